@@ -1,0 +1,48 @@
+// basicutil stand-in: small string and number helpers, paths of the
+// installation and of the device database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Bucket count of a GEN_STRING_HASH asked to hold about `requested` entries:
+// the smallest prime not below the request (never 0).
+uint64_t gen_hash_next_size(uint64_t requested);
+
+// 0 when equal (exactly, or ignoring ASCII letter case); the sign of the
+// first difference otherwise, as strcmp.
+int gen_strcmp(const char* a, const char* b);
+int gen_stricmp(const char* a, const char* b);
+
+// ASCII case conversion of one character and of a whole string in place.
+char gen_toupper(char c);
+char gen_tolower(char c);
+void gen_toupper(std::string& s);
+void gen_tolower(std::string& s);
+void gen_toupper(char* s);
+
+// Decimal conversion with an optional sign. The one-argument form answers 0
+// for text that is not a number; the two-argument form answers true only when
+// the whole text (after leading and trailing white space) was consumed and
+// the value fits an int.
+int gen_atoi(const char* s);
+bool gen_atoi(const char* s, int& value);
+std::string gen_itoa(long long value);
+
+// True for a null pointer or a text of white space only.
+bool gen_is_empty_string(const char* s);
+
+// Removes leading and trailing white space (space, tab, CR, LF, FF, VT).
+void gen_remove_leading_and_trailing_white_spaces(std::string& s);
+// Removes leading and trailing blanks only.
+void gen_remove_leading_and_trailing_spaces(std::string& s);
+
+// Directory of the installation: the directory above the one that holds this
+// library (the build tree's `lib` directory sits below the build root).
+std::string gen_get_vornexa_path();
+
+// Device-database directory: the ini value `device_db_path` when set,
+// otherwise `<installation>/ddb`. Without a trailing slash.
+std::string gen_get_device_db_fullpath();
+// For tests and tools: use `path` as the device-database directory from now on.
+void gen_set_device_db_fullpath(const char* path);

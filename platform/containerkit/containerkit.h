@@ -1,0 +1,57 @@
+// containerkit stand-in: the non-template part of the container library:
+// bucket-count rules, the load factor of the light hashes and the memory pool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Smallest prime not below `n` (2 for n < 2).
+unsigned vtl_hash_lite_get_next_prime(unsigned n);
+
+// Bucket count for about `n` keys with room to spare: the smallest prime not
+// below n + n/2 (never below n, never 0).
+unsigned vtl_hash_50_percent_increase_size(unsigned n);
+
+// The next bucket count of a light hash: the smallest prime not below
+// n + n/2 + 1, so always larger than n.
+unsigned vtl_hash_lite_50_percent_increase_size(unsigned n);
+
+// The load factor at which the light hashes grow: m_numerator / m_denominator.
+struct VTL_INT_FACTOR {
+    int32_t m_numerator;
+    int32_t m_denominator;
+};
+extern const VTL_INT_FACTOR vtl_hash_load_factor_to_resize;
+
+// Setup of a memory pool, in field order: alignment of every object, the
+// number of objects of the first chunk, the largest chunk in bytes, the growth
+// factor of chunk sizes and the number of chunks kept before growth stops.
+struct VTL_MEM_POOL_SETUP_TABLE {
+    unsigned m_alignment;
+    unsigned m_first_chunk_objects;
+    unsigned m_max_chunk_bytes;
+    unsigned m_growth_factor;
+    unsigned m_growth_steps;
+};
+
+// A pool of fixed-lifetime storage: allocate hands out storage from chunks;
+// nothing is freed singly; destroying the pool releases every chunk.
+class VTL_MEM_POOL {
+public:
+    explicit VTL_MEM_POOL(const VTL_MEM_POOL_SETUP_TABLE& setup);
+    ~VTL_MEM_POOL();
+    VTL_MEM_POOL(const VTL_MEM_POOL&) = delete;
+    VTL_MEM_POOL& operator=(const VTL_MEM_POOL&) = delete;
+
+    void* allocate(unsigned size);
+    std::size_t chunk_count() const { return m_chunks.size(); }
+
+private:
+    VTL_MEM_POOL_SETUP_TABLE m_setup;
+    std::vector<char*> m_chunks;
+    char* m_cursor = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_next_chunk = 0;
+    unsigned m_steps = 0;
+};

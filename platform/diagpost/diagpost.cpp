@@ -1,0 +1,132 @@
+#include "diagpost.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "startupopts.h"
+
+namespace {
+
+std::mutex& sink_mutex() {
+    static std::mutex m;
+    return m;
+}
+MSG_DEBUG_SINK& debug_sink() {
+    static MSG_DEBUG_SINK s;
+    return s;
+}
+MSG_POST_SINK& post_sink() {
+    static MSG_POST_SINK s;
+    return s;
+}
+
+std::string vformat(const char* format, va_list args) {
+    if (!format) return std::string();
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    va_copy(copy, args);
+    std::vsnprintf(&out[0], out.size(), format, copy);
+    va_end(copy);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+ERR_MSG_EXCEPTION::ERR_MSG_EXCEPTION(std::string text, std::string module_tag, std::string file, int line)
+    : m_text(std::move(text)), m_module_tag(std::move(module_tag)), m_file(std::move(file)), m_line(line) {}
+
+void ERR_MSG_EXCEPTION::post() const {
+    std::string t = "Internal Error: Sub-system: " + m_module_tag + ", File: " + m_file + ", Line: " +
+                    std::to_string(m_line) + "\n" + m_text;
+    msg_post(MSG_POST_ERROR, 0, t.c_str());
+}
+
+void MSG_INTERNAL_ERROR::report(const char* text, const char* module_tag, const char* file, int line) {
+    throw ERR_MSG_EXCEPTION(text ? text : "", module_tag ? module_tag : "", file ? file : "", line);
+}
+
+void MSG_INTERNAL_ERROR::reportf(const char* module_tag, const char* file, int line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    throw ERR_MSG_EXCEPTION(text, module_tag ? module_tag : "", file ? file : "", line);
+}
+
+bool msg_local_vdebug(const char* module_tag, MSG_D_LEVEL level, const char* format, va_list args) {
+    MSG_DEBUG_SINK sink;
+    {
+        std::lock_guard<std::mutex> lock(sink_mutex());
+        sink = debug_sink();
+    }
+    if (sink) {
+        sink(module_tag ? module_tag : "", level, vformat(format, args));
+        return true;
+    }
+    if (cfg_get_int_value("debug_level", 0) < static_cast<int>(level)) return false;
+    std::string text = vformat(format, args);
+    std::fprintf(stderr, "%s: %s%s", module_tag ? module_tag : "", text.c_str(),
+                 (!text.empty() && text.back() == '\n') ? "" : "\n");
+    return true;
+}
+
+bool msg_local_debug(const char* module_tag, MSG_D_LEVEL level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool r = msg_local_vdebug(module_tag, level, format, args);
+    va_end(args);
+    return r;
+}
+
+MSG_DEBUG_SINK msg_set_debug_sink(MSG_DEBUG_SINK sink) {
+    std::lock_guard<std::mutex> lock(sink_mutex());
+    MSG_DEBUG_SINK prev = std::move(debug_sink());
+    debug_sink() = std::move(sink);
+    return prev;
+}
+
+void msg_post(MSG_POST_TYPE type, int id, const char* text) {
+    MSG_POST_SINK sink;
+    {
+        std::lock_guard<std::mutex> lock(sink_mutex());
+        sink = post_sink();
+    }
+    MSG_POSTED m{type, id, text ? text : ""};
+    if (sink) {
+        sink(m);
+        return;
+    }
+    static const char* const kinds[] = {"Error", "Warning", "Info", "Prompt"};
+    std::fprintf(stderr, "%s (%d): %s\n", kinds[type], id, m.text.c_str());
+}
+
+MSG_POST_SINK msg_set_post_sink(MSG_POST_SINK sink) {
+    std::lock_guard<std::mutex> lock(sink_mutex());
+    MSG_POST_SINK prev = std::move(post_sink());
+    post_sink() = std::move(sink);
+    return prev;
+}
+
+MSG_CAPTURE::MSG_CAPTURE() {
+    m_prev_debug = msg_set_debug_sink(
+        [this](const char*, int, const std::string& text) { m_debug.push_back(text); });
+    m_prev_post = msg_set_post_sink([this](const MSG_POSTED& m) { m_posted.push_back(m); });
+}
+
+MSG_CAPTURE::~MSG_CAPTURE() {
+    msg_set_debug_sink(std::move(m_prev_debug));
+    msg_set_post_sink(std::move(m_prev_post));
+}
+
+bool MSG_CAPTURE::has_debug(const std::string& text) const {
+    for (const auto& l : m_debug)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}

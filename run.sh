@@ -1,0 +1,30 @@
+#!/bin/sh
+# Quick start: ./run.sh demo   (set up, build, run the main job)
+#              ./run.sh test   (set up, build, run the whole test suite)
+set -eu
+cd "$(dirname "$0")"
+BUILD=${VORNEXA_BUILD_DIR:-build}
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+build() {
+  tools/setup.sh
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$BUILD" -j "$JOBS"
+}
+
+case "${1:-}" in
+  demo)
+    build
+    exec "$BUILD/bin/vornexa_demo"
+    ;;
+  test)
+    build
+    exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300
+    ;;
+  *)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac

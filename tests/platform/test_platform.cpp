@@ -1,0 +1,152 @@
+// The stand-ins of the outside libraries: what the system relies on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "basicutil.h"
+#include "containerkit.h"
+#include "diagpost.h"
+#include "heapsvc.h"
+#include "lockkit.h"
+#include "startupopts.h"
+
+TEST(StartupOpts, ReadsIniFileCaseInsensitivelyWithComments) {
+    const char* path = "test_platform.ini";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "# comment\r\nDev_Debug_Path = on\r\nddb_compression_level=4\n  empty_value =\nbad line\n"
+             "off_key = off\nnumber_key = 0x10\n";
+    }
+    ASSERT_TRUE(cfg_test_load_file(path));
+    EXPECT_TRUE(cfg_is_on("dev_debug_path"));
+    EXPECT_TRUE(cfg_is_on("DEV_DEBUG_PATH"));
+    EXPECT_FALSE(cfg_is_on("off_key", true));
+    EXPECT_TRUE(cfg_is_on("missing", true));
+    EXPECT_FALSE(cfg_is_on("missing"));
+    EXPECT_EQ(cfg_get_int_value("ddb_compression_level", 9), 4);
+    EXPECT_EQ(cfg_get_int_value("number_key", 9), 9);  // not decimal: default
+    EXPECT_TRUE(cfg_key_exists("empty_value"));
+    EXPECT_EQ(cfg_get_value("empty_value", "x"), "");
+    EXPECT_FALSE(cfg_key_exists("bad line"));
+    std::remove(path);
+}
+
+TEST(StartupOpts, TestFunctionsSetAndClear) {
+    cfg_test_clear_all();
+    EXPECT_FALSE(cfg_is_on("u2b2_module_disable"));
+    cfg_test_set_value("U2B2_MODULE_DISABLE", "lab m20k");
+    EXPECT_EQ(cfg_get_value("u2b2_module_disable"), "lab m20k");
+    cfg_test_clear_value("u2b2_module_disable");
+    EXPECT_FALSE(cfg_key_exists("u2b2_module_disable"));
+}
+
+TEST(DiagPost, InternalErrorCarriesTextTagFileAndLine) {
+    try {
+        MSG_INTERNAL_ERROR::reportf("DEV", "dev_archive", 42, "Failed obtaining data for part %s", "X1");
+        FAIL() << "report returned";
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_STREQ(e.what(), "Failed obtaining data for part X1");
+        EXPECT_EQ(e.module_tag(), "DEV");
+        EXPECT_EQ(e.file(), "dev_archive");
+        EXPECT_EQ(e.line(), 42);
+        MSG_CAPTURE cap;
+        e.post();
+        ASSERT_EQ(cap.posted().size(), 1u);
+        EXPECT_EQ(cap.posted()[0].type, MSG_POST_ERROR);
+        EXPECT_NE(cap.posted()[0].text.find("Failed obtaining data for part X1"), std::string::npos);
+    }
+    EXPECT_THROW(VX_ASSERT(2 < 1), ERR_MSG_EXCEPTION);
+}
+
+TEST(DiagPost, DebugChannelGoesToSinkOrByIniLevel) {
+    cfg_test_clear_all();
+    {
+        MSG_CAPTURE cap;
+        EXPECT_TRUE(msg_local_debug("DEV", MSG_D_LEVEL_2, "Syntax error in file %s, line %d: %s", "a.txt", 3, "%s%n"));
+        ASSERT_EQ(cap.debug_lines().size(), 1u);
+        EXPECT_EQ(cap.debug_lines()[0], "Syntax error in file a.txt, line 3: %s%n");
+    }
+    EXPECT_FALSE(msg_local_debug("DEV", MSG_D_LEVEL_2, "quiet"));
+    cfg_test_set_value("debug_level", "2");
+    EXPECT_TRUE(msg_local_debug("DEV", MSG_D_LEVEL_2, "to stderr"));
+}
+
+TEST(BasicUtil, StringHelpers) {
+    EXPECT_EQ(gen_stricmp("NONE", "none"), 0);
+    EXPECT_LT(gen_stricmp("abc", "abd"), 0);
+    EXPECT_NE(gen_strcmp("a", "A"), 0);
+    std::string s = "mux_In0";
+    gen_toupper(s);
+    EXPECT_EQ(s, "MUX_IN0");
+    int v = 0;
+    EXPECT_TRUE(gen_atoi(" -12 ", v));
+    EXPECT_EQ(v, -12);
+    EXPECT_FALSE(gen_atoi("12x", v));
+    EXPECT_FALSE(gen_atoi("99999999999", v));
+    EXPECT_FALSE(gen_atoi("", v));
+    EXPECT_TRUE(gen_is_empty_string(" \t"));
+    std::string t = " \t a b \r\n";
+    gen_remove_leading_and_trailing_white_spaces(t);
+    EXPECT_EQ(t, "a b");
+    EXPECT_EQ(gen_hash_next_size(2042), 2053u);
+    gen_set_device_db_fullpath("/tmp/ddb/");
+    EXPECT_EQ(gen_get_device_db_fullpath(), "/tmp/ddb");
+}
+
+TEST(ContainerKit, SizingRules) {
+    for (unsigned n : {1u, 2u, 48u, 65u, 1000u, 4000000000u}) {
+        EXPECT_GE(vtl_hash_50_percent_increase_size(n), n);
+        EXPECT_GT(vtl_hash_lite_50_percent_increase_size(n), n < 4000000000u ? n : 0u);
+        EXPECT_GE(vtl_hash_lite_get_next_prime(n), n);
+    }
+    EXPECT_EQ(vtl_hash_lite_get_next_prime(64), 67u);
+    EXPECT_NE(vtl_hash_load_factor_to_resize.m_numerator, 0);
+    EXPECT_NE(vtl_hash_load_factor_to_resize.m_denominator, 0);
+}
+
+TEST(ContainerKit, MemPoolGivesDistinctAlignedStorage) {
+    VTL_MEM_POOL pool({4, 256, 4096, 4, 7});
+    std::set<void*> seen;
+    for (int i = 0; i < 10000; ++i) {
+        void* p = pool.allocate(16);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(void*), 0u);
+        EXPECT_TRUE(seen.insert(p).second);
+        *static_cast<long*>(p) = i;
+    }
+    EXPECT_GT(pool.chunk_count(), 1u);
+}
+
+TEST(LockKit, MutexAndLibraryLoading) {
+    THR_MUTEX m = thr_mutex_create();
+    thr_mutex_lock(m);
+    thr_mutex_unlock(m);
+    thr_mutex_destroy(m);
+
+    EXPECT_EQ(thr_drl_load("no_such_library_here"), nullptr);
+    EXPECT_STRNE(thr_drl_get_error(), "");
+    // A bare name resolves next to lockkit itself, never through a search path.
+    std::string p = thr_drl_resolve_path("vx_startupopts");
+    EXPECT_EQ(p.rfind('/') != std::string::npos, true);
+    THR_DRL_HANDLE h = thr_drl_load("vx_startupopts");
+    ASSERT_NE(h, nullptr) << thr_drl_get_error();
+    EXPECT_NE(thr_drl_find_function(h, "_Z18cfg_test_clear_allv"), nullptr);
+    EXPECT_EQ(thr_drl_find_function(h, "no_such_symbol"), nullptr);
+    thr_drl_unload(h);
+    cfg_test_set_value("drl_path_diestream", "/nonexistent/libdiestream.so");
+    EXPECT_EQ(thr_drl_resolve_path("diestream"), "/nonexistent/libdiestream.so");
+}
+
+TEST(HeapSvc, InitialiserRecordsTagAndAllocatorWorks) {
+    MEM_INITIALIZER init("DSTR");
+    auto tags = mem_registered_module_tags();
+    EXPECT_EQ(tags.back(), "DSTR");
+    std::vector<int, MEM_STL_ALLOCATOR<int>> v(100, 7);
+    EXPECT_EQ(v[99], 7);
+    long before = mem_live_allocation_count();
+    void* p = mem_malloc_wrapper(10, "int", "test");
+    EXPECT_EQ(mem_live_allocation_count(), before + 1);
+    mem_free_wrapper(p);
+    EXPECT_EQ(mem_live_allocation_count(), before);
+}
