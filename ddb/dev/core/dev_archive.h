@@ -51,6 +51,7 @@ public:
 private:
     void flush();
     bool is_file_compressed(const FIO_PATH& path);
+    bool read_char(char& c);
     void fill_out_buffer();
     void reset_stream();
     void write_pending();
