@@ -39,6 +39,7 @@ DEV_ARCHIVE::DEV_ARCHIVE(int compression_level)
       m_out_pos(0),
       m_end_of_stream(false),
       m_start_time(0),
+      m_read_past_end(false),
       m_stream_error(false),
       m_deflate_failed(false) {
     std::memset(&m_compressor, 0, sizeof(m_compressor));
@@ -92,9 +93,14 @@ bool DEV_ARCHIVE::is_file_compressed(const FIO_PATH& path) {
                 compressed = false;  // a plain text fails the header check
                 break;
             }
-            if (result == Z_STREAM_END || m_compressor.avail_out != COMPRESSED_BUFFER_SIZE ||
-                m_compressor.avail_in == 0)
+            if (result == Z_STREAM_END || m_compressor.avail_out != COMPRESSED_BUFFER_SIZE) break;
+            if (m_compressor.avail_in == 0) {
+                // Used up without a byte of output or the end of a stream:
+                // no zlib stream, but a short text that begins like one
+                // (a lone "x"). Taking it as compressed would lose it.
+                compressed = false;
                 break;
+            }
         }
     }
     zlib_inflateEnd(&m_compressor);
@@ -139,6 +145,7 @@ bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
         return false;
     }
     m_end_of_stream = false;
+    m_read_past_end = false;
     m_compression_level = is_file_compressed(m_path) ? 9 : 0;
     m_in_file.open(full, std::ios::in | std::ios::binary);
     if (m_compression_level == 9 && m_in_file.good()) {
@@ -171,8 +178,10 @@ bool DEV_ARCHIVE::eof() {
     if (m_io_type == WRITE) VX_INTERNAL_ERROR("Illega call to eof() for write operation.");
     if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
     if (m_compression_level == 0) return m_in_file.eof();
-    // Bytes after the end of the zlib stream are not part of the text.
-    return m_end_of_stream && m_out_pos >= COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
+    // As for a plain file: true once a read found no more character, so
+    // that the last character is handed out before the end shows, and bytes
+    // after the end of the zlib stream are not part of the text.
+    return m_read_past_end;
 }
 
 void DEV_ARCHIVE::fill_out_buffer() {
@@ -202,7 +211,10 @@ void DEV_ARCHIVE::fill_out_buffer() {
         dev_debug_printf("zlib_inflat() normal cond to indicate no data.");
         return;
     }
+    // What the failing call produced is not trusted; later reads find the end.
     m_stream_error = true;
+    m_compressor.next_out = m_out_buffer;
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
     dev_debug_printf("zlib_inflate() returned error: %d", result);
     VX_INTERNAL_ERROR("encounter error.");
 }
@@ -211,8 +223,7 @@ void DEV_ARCHIVE::fill_out_buffer() {
 // (`c` is then 0xFF).
 bool DEV_ARCHIVE::read_char(char& c) {
     if (m_compression_level == 0) {
-        std::streambuf* buf = m_in_file.rdbuf();
-        const int v = m_in_file.good() ? buf->sbumpc() : std::char_traits<char>::eof();
+        const int v = m_in_file.good() ? m_in_file.rdbuf()->sbumpc() : std::char_traits<char>::eof();
         if (v == std::char_traits<char>::eof()) {
             m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
             c = static_cast<char>(0xFF);
@@ -223,8 +234,9 @@ bool DEV_ARCHIVE::read_char(char& c) {
     }
     VX_ASSERT_TEXT(m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE,
                    "m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE");
-    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out) fill_out_buffer();
-    if (m_compressor.avail_out == COMPRESSED_BUFFER_SIZE) {
+    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out && !m_end_of_stream) fill_out_buffer();
+    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out) {
+        m_read_past_end = true;
         c = static_cast<char>(0xFF);
         return false;
     }
@@ -238,55 +250,73 @@ DEV_ARCHIVE& DEV_ARCHIVE::get(char& c) {
     return *this;
 }
 
+namespace {
+bool is_delimiter(char c, int delimiter) { return static_cast<int>(static_cast<signed char>(c)) == delimiter; }
+}  // namespace
+
 bool DEV_ARCHIVE::getline(MEM_STRING* line, int delimiter, bool keep_delimiter) {
     line->clear();
     if (!good()) return false;
     if (eof()) return true;
-    const bool crlf = delimiter == '\n';
-    bool result = true;
-    for (;;) {
-        char c;
-        if (m_compression_level != 0 && m_out_pos < COMPRESSED_BUFFER_SIZE - m_compressor.avail_out) {
-            // Bulk path: the decompressed block already holds characters.
-            const unsigned char* begin = m_out_buffer + m_out_pos;
-            const std::size_t avail = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out - m_out_pos;
-            const void* hit = delimiter >= -128 && delimiter <= 255
-                                  ? std::memchr(begin, static_cast<unsigned char>(delimiter), avail)
-                                  : nullptr;
-            const std::size_t run = hit ? static_cast<const unsigned char*>(hit) - begin : avail;
-            // Everything before the delimiter (or the whole block) but its
-            // last character, which goes through the common path below.
-            if (run > 0) {
-                const std::size_t take = hit ? run : run - 1;
-                line->append(reinterpret_cast<const char*>(begin), take);
-                m_out_pos += static_cast<uint32_t>(take);
-                if (take > 0 && !hit) continue;
+    bool result = false;
+    bool at_delimiter = false;
+    if (m_compression_level == 0) {
+        // Character by character through the file stream's buffer, gathered
+        // in blocks so that the string grows in few steps.
+        std::streambuf* buf = m_in_file.rdbuf();
+        char block[256];
+        std::size_t n = 0;
+        for (;;) {
+            const int v = buf->sbumpc();
+            if (v == std::char_traits<char>::eof()) {
+                m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
+                break;
+            }
+            const char c = static_cast<char>(v);
+            if (is_delimiter(c, delimiter)) {
+                at_delimiter = true;
+                break;
+            }
+            block[n++] = c;
+            if (n == sizeof(block)) {
+                line->append(block, n);
+                n = 0;
             }
         }
-        const bool got = read_char(c);
-        const bool at_end = eof();
-        if (got && static_cast<int>(static_cast<signed char>(c)) == delimiter) {
-            if (keep_delimiter && !at_end) *line += c;
-            if (crlf && !line->empty()) {
-                // A CR before the line feed belongs to the line end.
-                const std::size_t n = line->size();
-                if (keep_delimiter && !at_end && n >= 2 && (*line)[n - 2] == '\r')
-                    line->erase(n - 2, 1);
-                else if ((!keep_delimiter || at_end) && (*line)[n - 1] == '\r')
-                    line->pop_back();
+        line->append(block, n);
+    } else {
+        const bool scan = delimiter >= -128 && delimiter <= 255;
+        for (;;) {
+            const std::size_t produced = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
+            if (m_out_pos < produced) {
+                // The decompressed block already holds characters.
+                const char* begin = reinterpret_cast<const char*>(m_out_buffer) + m_out_pos;
+                const std::size_t avail = produced - m_out_pos;
+                const void* hit = scan ? std::memchr(begin, static_cast<unsigned char>(delimiter), avail) : nullptr;
+                if (hit && is_delimiter(*static_cast<const char*>(hit), delimiter)) {
+                    const std::size_t run = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+                    line->append(begin, run);
+                    m_out_pos += static_cast<uint32_t>(run + 1);
+                    at_delimiter = true;
+                    break;
+                }
+                line->append(begin, avail);
+                m_out_pos += static_cast<uint32_t>(avail);
             }
-            result = !at_end;
-            break;
+            char c;
+            if (!read_char(c)) break;
+            if (is_delimiter(c, delimiter)) {
+                at_delimiter = true;
+                break;
+            }
+            *line += c;
         }
-        if (at_end) {
-            // The last character of a text that does not end with the
-            // delimiter is kept, also when the inflate call that produced
-            // it ended the stream.
-            if (got) *line += c;
-            result = false;
-            break;
-        }
-        *line += c;
+    }
+    if (at_delimiter) {
+        // A CR before the line feed belongs to the line end.
+        if (delimiter == '\n' && !line->empty() && line->back() == '\r') line->pop_back();
+        if (keep_delimiter) *line += static_cast<char>(delimiter);
+        result = true;
     }
     return result;
 }
@@ -392,6 +422,7 @@ void DEV_ARCHIVE::close(bool quiet) {
     m_io_type = NONE;
     m_out_pos = 0;
     m_end_of_stream = false;
+    m_read_past_end = false;
     m_stream_error = false;
     m_deflate_failed = false;
     m_compressor.next_in = nullptr;
