@@ -11,9 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "basicutil.h"
 #include "diagpost.h"
 #include "dstr_translator.h"
+#include "dstr_translator_auto.h"
 #include "heapsvc.h"
+
+// Reads the sizes of the built hashes.
+struct DSTR_TRANSLATOR_INSPECTOR {
+    struct SIZES {
+        uint32_t keys;
+        int32_t buckets;
+    };
+    template <class H>
+    static SIZES sizes(const H& h) { return {h.size(), h.get_bucket_count()}; }
+    static SIZES part() { return sizes(DSTR_TRANSLATOR::get_instance()->m_dev_part_enum_hash); }
+    static SIZES family() { return sizes(DSTR_TRANSLATOR::get_instance()->m_dev_family_enum_hash); }
+    static SIZES device() { return sizes(DSTR_TRANSLATOR::get_instance()->m_dev_device_enum_hash); }
+    static SIZES element() { return sizes(DSTR_TRANSLATOR::get_instance()->m_dev_element_enum_hash); }
+    static void fill(GEN_STRING_HASH<int>& hash, const char* const* table, int count) {
+        DSTR_TRANSLATOR::init_hash_from_table(hash, table, count);
+    }
+};
 
 namespace {
 
@@ -251,6 +270,61 @@ TEST(EnumtextHashes, KeyCounts) {
         auto it = alias_counts.find(e.first);
         EXPECT_EQ(aliases, it == alias_counts.end() ? 0u : it->second) << e.first;
     }
+}
+
+// The bucket count a hash ends with when it starts with `start` buckets and
+// `keys` distinct keys are added one by one (growth at one key per bucket).
+int32_t grown_bucket_count(int32_t start, uint32_t keys) {
+    int32_t buckets = start;
+    for (uint32_t k = 1; k <= keys; ++k) {
+        if (static_cast<int32_t>(k) >= buckets) {
+            int32_t next = static_cast<int32_t>(gen_hash_next_size(2ull * k));
+            if (next > buckets) buckets = next;
+        }
+    }
+    return buckets;
+}
+
+// The built hashes: their key counts, and the part hash grown from the 3268
+// buckets of its resize request, the others from the default 1021.
+TEST(EnumtextHashes, BuiltSizes) {
+    const auto part = DSTR_TRANSLATOR_INSPECTOR::part();
+    EXPECT_EQ(part.keys, 15853u);
+    EXPECT_EQ(part.buckets, grown_bucket_count(3268, 15853));
+    EXPECT_NE(part.buckets, grown_bucket_count(1021, 15853));
+    const auto family = DSTR_TRANSLATOR_INSPECTOR::family();
+    EXPECT_EQ(family.keys, 267u);
+    EXPECT_EQ(family.buckets, 1021);
+    const auto device = DSTR_TRANSLATOR_INSPECTOR::device();
+    EXPECT_EQ(device.keys, 1050u);
+    EXPECT_EQ(device.buckets, grown_bucket_count(1021, 1050));
+    const auto element = DSTR_TRANSLATOR_INSPECTOR::element();
+    EXPECT_EQ(element.keys, 1800u);
+}
+
+// Filling a hash from a table: entry 0 is never stored, a value's own strings
+// may coincide, and two values whose strings collide in upper case stop the
+// build naming the upper-cased key.
+TEST(EnumtextHashes, FillFromTable) {
+    const char* const user[] = {"", "Series", "Off", "mixed Case"};
+    const char* const debug[] = {"", "SERIES", "OFF_STATE", "MIXED_CASE"};
+    GEN_STRING_HASH<int> hash;
+    DSTR_TRANSLATOR_INSPECTOR::fill(hash, user, 3);
+    DSTR_TRANSLATOR_INSPECTOR::fill(hash, debug, 3);
+    EXPECT_EQ(hash.size(), 5u);
+    EXPECT_EQ(hash.find(""), nullptr);
+    ASSERT_NE(hash.find("SERIES"), nullptr);
+    EXPECT_EQ(hash.find("SERIES")->get_value(), 1);
+    EXPECT_EQ(hash.find("MIXED CASE")->get_value(), 3);
+    EXPECT_EQ(hash.find("Series"), nullptr);
+    DSTR_TRANSLATOR_INSPECTOR::fill(hash, debug, 0);
+    DSTR_TRANSLATOR_INSPECTOR::fill(hash, debug, -1);
+    EXPECT_EQ(hash.size(), 5u);
+
+    const char* const clash[] = {"", "Off", "Parallel", "OFF"};
+    GEN_STRING_HASH<int> broken;
+    EXPECT_EQ(error_of([&] { DSTR_TRANSLATOR_INSPECTOR::fill(broken, clash, 3); }),
+              "Duplicate key \"OFF\" found with mismatched values.");
 }
 
 // ---- edge cases of the tables ---------------------------------------------------
