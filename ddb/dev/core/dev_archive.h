@@ -38,6 +38,7 @@ public:
     // One line without its delimiter (kept when keep_delimiter); a CR before
     // a line-feed delimiter is dropped. False when the end of the input was
     // reached during this call: the line then holds what was read before it.
+    // Plain and compressed files give the same lines and results.
     bool getline(MEM_STRING* line, int delimiter = '\n', bool keep_delimiter = false);
 
     void sprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -51,6 +52,7 @@ public:
 private:
     void flush();
     bool is_file_compressed(const FIO_PATH& path);
+    bool read_char(char& c);
     void fill_out_buffer();
     void reset_stream();
     void write_pending();
@@ -69,6 +71,8 @@ private:
     MEM_STRING m_text;
     z_stream m_compressor;
     FIO_PATH m_path;
+    // Reading a compressed file: a read found no more character.
+    bool m_read_past_end;
     // Set when the compressed stream was cut short or corrupt: reading stops.
     bool m_stream_error;
     // Set when deflate failed while writing: nothing more is compressed.
