@@ -412,6 +412,7 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
 
     int block = -1;
     int context = 0;
+    DEV_STRING block_name;
     DEV_STRING line;
     DEV_STRING key;
     DEV_STRING value;
@@ -433,6 +434,7 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
                 message = "Failed loading included file " + quoted;
                 DEV_GRAMMAR_REPORT(path, input.line_number(), message);
             }
+            if (block >= 0 && m_blocks[block].resume) m_blocks[block].resume(block_name);
             continue;
         }
 
@@ -445,11 +447,11 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
                 DEV_GRAMMAR_REPORT(path, input.line_number(), DEV_STRING("Embedded definitions not allowed!"));
                 break;
             }
-            DEV_STRING name;
-            if (m_blocks[b].has_name) c.headers[b].group(1, name);
+            block_name.clear();
+            if (m_blocks[b].has_name) c.headers[b].group(1, block_name);
             block = static_cast<int>(b);
             context = m_blocks[b].context;
-            if (m_blocks[b].open) m_blocks[b].open(name);
+            if (m_blocks[b].open) m_blocks[b].open(block_name);
         }
         if (handled) continue;
 

@@ -452,13 +452,17 @@ DEV_GRAMMAR_KEYS dev_grammar_string_hash_keys(SET set) {
 
 // A block kind: its header word, whether the header names the block, the
 // context of its keys; `open` is called with the name (empty without one)
-// when a block opens, `close` when its "end" line closes it.
+// when a block opens, `close` when its "end" line closes it. An included
+// file has its own block state: when it was included inside a block,
+// `resume` (when given) is called with the block's name afterwards, so that
+// the keys that follow go to that block's owner again.
 struct VX_EXPORT DEV_GRAMMAR_BLOCK {
     DEV_STRING word;
     bool has_name;
     int context;
     std::function<void(const DEV_STRING& name)> open;
     std::function<void()> close;
+    std::function<void(const DEV_STRING& name)> resume;
 };
 
 class VX_EXPORT DEV_GRAMMAR_READER {
