@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dev_debug.h"
@@ -290,6 +291,10 @@ bool DEV_GRAMMAR_LINE_READER::open(const FIO_PATH& path) {
     m_has_line = false;
     m_at_end = true;
     if (!FIO_FILE_SYSTEM::exists(path)) return false;
+    // Only regular files: a directory, device or pipe named by an include
+    // line is no data file (and a device such as /dev/zero never ends).
+    struct stat st;
+    if (::stat(path.fullpath().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!m_archive.open(path, DEV_ARCHIVE::READ) || !m_archive.good()) {
         m_archive.close(true);
         return false;
