@@ -547,7 +547,7 @@ void dev_grammar_write_text(DEV_STRING& out, bool in_block, const char* name, co
 void dev_grammar_write_string(DEV_STRING& out, bool in_block, const char* name, const DEV_STRING& value) {
     // No escapes: a double quote ends the value and a line feed the line.
     DEV_STRING written = value;
-    if (replace_characters(written, "\"", '\'') | replace_characters(written, "\n", ' '))
+    if (replace_characters(written, "\"", '\'') + replace_characters(written, "\n", ' ') > 0)
         warn_rewritten(name, value, written);
     begin_key(out, in_block, name);
     out.push_back('"');
@@ -595,7 +595,7 @@ void dev_grammar_write_vec_string(DEV_STRING& out, bool in_block, const char* na
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out.append(", ");
         DEV_STRING written = values[i];
-        if (replace_characters(written, "\"", '\'') | replace_characters(written, "\n", ' '))
+        if (replace_characters(written, "\"", '\'') + replace_characters(written, "\n", ' ') > 0)
             warn_rewritten(name, values[i], written);
         out.push_back('"');
         out.append(written);
