@@ -144,7 +144,8 @@ template <class E>
 void gt_bind(DEV_GRAMMAR_READER& r, int ctx, std::map<E, GT_PAIRS>& m) {
     r.add_keys(ctx, dev_grammar_string_hash_keys<E>([&m](E k, const DEV_STRING_STRING_HASH& v) {
                    GT_PAIRS pairs;
-                   for (auto it = v.begin(); it != v.end(); ++it) pairs[it.key()] = it.value();
+                   for (auto it = v.begin(); it != v.end(); ++it)
+                       pairs[DEV_STRING(it.get_key().c_str())] = DEV_STRING(it.get_value().c_str());
                    m[k] = pairs;
                }));
 }

@@ -443,6 +443,14 @@ const READ_CASE k_read_cases[] = {
          EXPECT_EQ(d.top.h.at(DEV_PAD_STRING_HASH_KEY_000), expected);
          EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_000), 1);
      }},
+    {"hash_list_ends_at_its_closing_brace",
+     "STRING_HASH_KEY_000 = {\n\t\t\"a\" -> \"b\"}\nSTRING_HASH_KEY_001 = {c -> d}\nSTRING_KEY_000 = \"x -> y\"\n",
+     true, {},
+     [](const GT_DATA& d) {
+         EXPECT_EQ(d.top.h.at(DEV_PAD_STRING_HASH_KEY_000), (GT_PAIRS{{"a", "b"}}));
+         EXPECT_EQ(d.top.h.at(DEV_PAD_STRING_HASH_KEY_001), (GT_PAIRS{{"c", "d"}}));
+         EXPECT_EQ(std::string(d.top.s.at(DEV_BASIC_INFO_STRING_KEY_000).c_str()), "x -> y");
+     }},
     {"hash_invalid", "STRING_HASH_NOPE = {}\nSTRING_HASH_KEY_000 = {a-b -> c}\n", true,
      {"1: Invalid STRING_HASH key: STRING_HASH_NOPE", "2: Invalid STRING_HASH value: {a-b -> c}"}, nothing},
 #endif

@@ -4,8 +4,10 @@
 Inputs (h/data/blockenumtext/):
   keys.tsv         one row per key of every key enumeration:
                    enumeration, index, name, value_type, values
-  value_enums.tsv  one row per value of every value enumeration:
+  value_enums.tsv  one row per value of every value enumeration of its own:
                    enumeration, value, name, user_string, served
+and, from the shared registry (--shared, h/data/translators), the value
+enumerations named in SHARED_VALUE_ENUMS (value, debug_string, user_string).
 
 Outputs (into the output directory):
   astr_data_enums_auto.h   the enumeration types with their _DATA_MAX counts
@@ -20,6 +22,10 @@ import re
 import sys
 
 KINDS = ['BOOL', 'INT', 'ENUM', 'STRING', '2D_INT', 'VEC_INT', 'VEC_DOUBLE', 'VEC_STRING', 'STRING_HASH']
+# The value enumerations of other registry files that the key rules and the
+# value types use.
+SHARED_VALUE_ENUMS = ['DEV_POWER_TYPE_NAME_ENUM', 'DEV_VOLTAGE_OPTION_TYPE_ENUM', 'DEV_VOLTAGE_OPTION_ENUM',
+                      'GEN_TYPE_ENUM']
 NAME_RE = re.compile(r'^[A-Za-z0-9_]+$')
 
 
@@ -90,11 +96,42 @@ class ValueEnum:
         return self.name.lower()
 
 
-def load(data_dir):
+def load_shared_enum(path, enum):
+    """A value enumeration of the shared registry (value, debug_string, user_string)."""
+    ve = ValueEnum(enum)
+    ve.served = 'no'
+    with open(path, encoding='utf-8') as f:
+        header = f.readline().rstrip('\n').split('\t')
+        if header[:2] != ['value', 'debug_string']:
+            fail('%s: unexpected header %r' % (path, header))
+        for lineno, line in enumerate(f, 2):
+            line = line.rstrip('\n').rstrip('\r')
+            if not line or line.startswith('#'):
+                continue
+            cells = line.split('\t')
+            if int(cells[0]) != len(ve.values):
+                fail('%s:%d: values must run from 0 without gaps' % (path, lineno))
+            ve.values.append((int(cells[0]), cells[1], cells[2] if len(cells) > 2 and cells[2] else cells[1]))
+    return ve
+
+
+def load(data_dir, shared_dirs, referenced):
     key_rows = read_tsv(os.path.join(data_dir, 'keys.tsv'), 5)
     value_rows = read_tsv(os.path.join(data_dir, 'value_enums.tsv'), 5)
     values = {}
     order_values = []
+    # Value enumerations that other parts of the registry keep (enumtext's
+    # tables) are read from there, not copied.
+    for enum in referenced:
+        for d in shared_dirs:
+            path = os.path.join(d, enum.lower() + '.tsv')
+            if os.path.exists(path):
+                ve = load_shared_enum(path, enum)
+                values[enum] = ve
+                order_values.append(ve)
+                break
+        else:
+            fail('value enumeration %s is in no registry directory' % enum)
     for lineno, (enum, value, name, user, served) in value_rows:
         ve = values.get(enum)
         if ve is None:
@@ -367,9 +404,11 @@ def write_if_changed(path, text):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--data', required=True)
+    ap.add_argument('--shared', action='append', default=[],
+                    help='registry directory of enumerations named by value rules')
     ap.add_argument('--out', required=True)
     args = ap.parse_args()
-    enums, values, _ = load(args.data)
+    enums, values, _ = load(args.data, args.shared, SHARED_VALUE_ENUMS)
     os.makedirs(args.out, exist_ok=True)
     write_if_changed(os.path.join(args.out, 'astr_data_enums_auto.h'), gen_enums_header(enums, values))
     write_if_changed(os.path.join(args.out, 'astr_functions_auto.h'), gen_functions_header(enums, values))

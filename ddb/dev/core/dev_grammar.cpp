@@ -334,7 +334,16 @@ void DEV_GRAMMAR_LINE_READER::read_continuation(DEV_REGEXP& pattern, bool trim_g
             return;
         }
         pattern.group(1, group);
-        if (trim_group) trim_trailing_blanks(group);
+        if (trim_group) {
+            // A pair list: group 1 is the line less its outer blanks, and
+            // the list ends with the pair that closes its brace, so that a
+            // following line holding "->" (another key's one-line list, a
+            // string) is not taken into this value.
+            trim_trailing_blanks(group);
+            value += group;
+            if (!group.empty() && group.back() == '}') return;
+            continue;
+        }
         value += group;
     }
 }

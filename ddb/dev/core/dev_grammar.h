@@ -339,8 +339,10 @@ public:
 
     // Continuation of a 2D_INT or STRING_HASH value whose key line gave the
     // value "{": appends group 1 of every following line that matches the
-    // pattern; the first line that does not becomes the pending line.
-    void read_continuation(DEV_REGEXP& pattern, bool trim_group, DEV_STRING& value);
+    // pattern; the first line that does not becomes the pending line. With
+    // `pair_list` (STRING_HASH) group 1 loses its trailing blanks and the
+    // value also ends after the line that ends with the closing brace.
+    void read_continuation(DEV_REGEXP& pattern, bool pair_list, DEV_STRING& value);
 
 private:
     DEV_ARCHIVE m_archive;
@@ -595,7 +597,11 @@ void dev_grammar_write_vec_string(DEV_STRING& out, bool in_block, E key, const D
 template <class E>
 void dev_grammar_write_string_hash(DEV_STRING& out, bool in_block, E key, const DEV_STRING_STRING_HASH& hash) {
     std::vector<std::pair<DEV_STRING, DEV_STRING>> pairs;
-    for (auto it = hash.begin(); it != hash.end(); ++it) pairs.emplace_back(it.key(), it.value());
+    for (auto it = hash.begin(); it != hash.end(); ++it) {
+        const auto& k = it.get_key();
+        const auto& v = it.get_value();
+        pairs.emplace_back(DEV_STRING(k.data(), k.size()), DEV_STRING(v.data(), v.size()));
+    }
     dev_grammar_write_string_pairs(out, in_block, astr_get_debug_string(key), pairs);
 }
 #endif
