@@ -729,4 +729,19 @@ TEST(GrammarTemplates, VecIntStopsAtTheFirstBadValue) {
     EXPECT_EQ(v, expected);
 }
 
+TEST(GrammarTemplates, CurrentStrength) {
+    struct CASE {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const CASE cases[] = {{"8MA", true, 9}, {"8mA", true, 9}, {"STRENGTH_8MA", true, 9}, {"8", true, 8},
+                          {"-1", true, -1}, {"8 mA", false, 77}, {"NONE_SUCH", false, 77}};
+    for (const CASE& c : cases) {
+        DEV_CURRENT_STRENGTH_ENUM v = static_cast<DEV_CURRENT_STRENGTH_ENUM>(77);
+        EXPECT_EQ(dev_string_to_current_strength(DEV_STRING(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(static_cast<int>(v), c.value) << c.text;
+    }
+}
+
 }  // namespace

@@ -208,6 +208,18 @@ int dev_grammar_atoi(const char* text) {
     return static_cast<int>(v);
 }
 
+bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURRENT_STRENGTH_ENUM& value) {
+    if (dev_grammar_is_integer_text(text)) {
+        value = static_cast<DEV_CURRENT_STRENGTH_ENUM>(dev_grammar_atoi(text.c_str()));
+        return true;
+    }
+    if (dstr_exists_dev_current_strength_enum_by_string(text.c_str())) {
+        value = dstr_get_dev_current_strength_enum_by_string(text.c_str());
+        return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 
 DEV_STRING dev_grammar_file_name(const DEV_STRING& path) {

@@ -22,6 +22,7 @@
 #include "dev_data_key_traits_auto.h"
 #include "dev_utility.h"
 #include "diagpost.h"
+#include "dstr_translator.h"
 #include "filepaths.h"
 #include "vx_export.h"
 
@@ -94,6 +95,12 @@ VX_EXPORT bool dev_grammar_is_integer_text(const char* text, std::size_t size);
 // The C decimal conversion of such a text (stops at the first character that
 // does not continue the number), kept within the range of int.
 VX_EXPORT int dev_grammar_atoi(const char* text);
+
+// The current strength of an IO standard's current values (the pad reader):
+// an integer text gives its C decimal conversion, else a name of
+// DEV_CURRENT_STRENGTH_ENUM (enumtext) its value; false, with the value
+// unchanged, when the text is neither.
+VX_EXPORT bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURRENT_STRENGTH_ENUM& value);
 
 // ---------------------------------------------------------------------------
 // Conversion templates, one instance per data-key enumeration KEY.
