@@ -10,3 +10,11 @@ target_sources(partbase PRIVATE
 )
 target_include_directories(partbase PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(partbase PUBLIC vx_containerkit vx_deflatewrap vx_filepaths vx_heapsvc vx_diagpost)
+
+# Device-database text grammar: line patterns, typed-key conversions, the
+# reading frame with includes and blocks, and the writers' formats.
+target_sources(partbase PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dev_grammar.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_grammar.cpp
+)
+target_link_libraries(partbase PUBLIC vx_blockenumtext)

@@ -1,0 +1,78 @@
+// The device-database grammar over arbitrary bytes with the small test
+// schema: reading may report errors or end in an internal error, never
+// crash or hang. What was read, written and read again must read without an
+// error, and a second write and read must give the same data again.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "../../tests/grammar/grammar_schema.h"
+#include "diagpost.h"
+
+namespace {
+
+std::string temp_name(const char* tag) {
+    return std::string("fuzz_grammar_") + tag + "_" + std::to_string(::getpid()) + ".gt";
+}
+
+void write_bytes(const std::string& path, const char* data, std::size_t size) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(data, static_cast<std::streamsize>(size));
+}
+
+bool read_into(const std::string& path, GT_DATA& data, bool fatal, bool slash_comments, int* errors) {
+    DEV_GRAMMAR_READER reader;
+    reader.set_fatal(fatal);
+    reader.set_include_mode(DEV_GRAMMAR_INCLUDE_RELATIVE);
+    reader.set_comment_style(slash_comments ? DEV_GRAMMAR_READER::COMMENT_HASH_BAR_SLASH
+                                            : DEV_GRAMMAR_READER::COMMENT_HASH);
+    gt_bind_schema(reader, data);
+    const bool ok = reader.read(FIO_PATH(path));
+    if (errors) *errors = reader.error_count();
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Debug lines go nowhere.
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const bool slash_comments = size > 0 && (bytes[0] & 1);
+    const std::string input = temp_name("in");
+    write_bytes(input, reinterpret_cast<const char*>(bytes), size);
+
+    // Fatal reading: an internal error is an acceptable end.
+    try {
+        GT_DATA fatal;
+        read_into(input, fatal, true, slash_comments, nullptr);
+    } catch (const ERR_MSG_EXCEPTION&) {
+    }
+    if (DEV_GRAMMAR_INCLUDE_SCOPE::depth() != 0) std::abort();
+
+    GT_DATA first;
+    try {
+        read_into(input, first, false, slash_comments, nullptr);
+    } catch (const ERR_MSG_EXCEPTION&) {
+        return 0;  // internal errors of the owners are not the grammar's
+    }
+    // The text of what was read reads back without an error, and again to
+    // the same data.
+    const DEV_STRING text1 = gt_write_data(first);
+    const std::string written = temp_name("out");
+    write_bytes(written, text1.data(), text1.size());
+    GT_DATA second;
+    int errors = 0;
+    if (!read_into(written, second, false, slash_comments, &errors) || errors != 0) std::abort();
+    const DEV_STRING text2 = gt_write_data(second);
+    write_bytes(written, text2.data(), text2.size());
+    GT_DATA third;
+    if (!read_into(written, third, false, slash_comments, &errors) || errors != 0) std::abort();
+    if (!(third == second)) std::abort();
+    return 0;
+}
