@@ -364,10 +364,14 @@ const READ_CASE k_read_cases[] = {
     {"string_with_quote_is_syntax_error", "STRING_KEY_000 = \"a\"b\"\n", true,
      {"1: Syntax error in file read.gt, line 1: STRING_KEY_000 = \"a\"b\""}, nothing},
     {"bool_upper_case", "BOOL_KEY_000 = TRUE\n", true, {"1: Invalid boolean value: TRUE"}, nothing},
-    {"int_one_minus_two", "INT_KEY_001 = 1-2\nINT_KEY_002 = --\n", true, {},
+    // A minus sign counts only in front: "1-2" and "--" are not numbers, and
+    // being no value names either they are refused instead of read as 1 and 0.
+    {"int_inner_minus_is_invalid", "INT_KEY_001 = 1-2\nINT_KEY_002 = --\nINT_KEY_003 = -7\n", true,
+     {"1: Invalid int value: 1-2", "2: Invalid int value: --"},
      [](const GT_DATA& d) {
-         EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_001), 1);
-         EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_002), 0);
+         EXPECT_EQ(d.top.i.count(DEV_BASIC_INFO_INT_KEY_001), 0u);
+         EXPECT_EQ(d.top.i.count(DEV_BASIC_INFO_INT_KEY_002), 0u);
+         EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_003), -7);
      }},
     {"int_hex_is_looked_up_as_name", "INT_KEY_001 = 0x10\n", true, {"1: Invalid int value: 0x10"}, nothing},
     {"int_beyond_range_is_held", "INT_KEY_001 = 99999999999\n", true, {},

@@ -188,16 +188,6 @@ DEV_STRING dev_grammar_header_pattern(const char* word, bool has_name) {
     return pattern;
 }
 
-bool dev_grammar_is_integer_text(const char* text, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-        if ((text[i] < '0' || text[i] > '9') && text[i] != '-') return false;
-    return true;
-}
-
-bool dev_grammar_is_integer_text(const DEV_STRING& text) {
-    return dev_grammar_is_integer_text(text.data(), text.size());
-}
-
 int dev_grammar_atoi(const char* text) {
     // As atoi: leading blanks, a sign, digits; the rest is ignored. Values
     // beyond int are held at its bounds instead of overflowing.
@@ -209,7 +199,7 @@ int dev_grammar_atoi(const char* text) {
 }
 
 bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURRENT_STRENGTH_ENUM& value) {
-    if (dev_grammar_is_integer_text(text)) {
+    if (dev_string_is_integer(text)) {
         value = static_cast<DEV_CURRENT_STRENGTH_ENUM>(dev_grammar_atoi(text.c_str()));
         return true;
     }

@@ -88,10 +88,8 @@ VX_EXPORT DEV_STRING dev_grammar_header_pattern(const char* word, bool has_name)
 // ---------------------------------------------------------------------------
 // Numbers of the typed values.
 
-// True when every character is a decimal digit or a minus sign, in any place
-// and number ("1-2" and "--" are integers to the grammar); the empty text too.
-VX_EXPORT bool dev_grammar_is_integer_text(const DEV_STRING& text);
-VX_EXPORT bool dev_grammar_is_integer_text(const char* text, std::size_t size);
+// Integer texts are those of dev_string_is_integer: digits with at most a
+// leading minus, or the empty text (which converts to 0).
 // The C decimal conversion of such a text (stops at the first character that
 // does not continue the number), kept within the range of int.
 VX_EXPORT int dev_grammar_atoi(const char* text);
@@ -110,7 +108,7 @@ VX_EXPORT bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURREN
 template <class KEY>
 VX_EXPORT bool dev_string_to_int_data(KEY key, const DEV_STRING& text, int* int_value) {
     VX_ASSERT_TEXT(int_value != nullptr, "int_value != NULL");
-    if (dev_grammar_is_integer_text(text)) {
+    if (dev_string_is_integer(text)) {
         *int_value = dev_grammar_atoi(text.c_str());
         return true;
     }
@@ -149,7 +147,7 @@ VX_EXPORT bool dev_string_to_2d_int_data(KEY key, const DEV_STRING& text, DEV_IN
         int column = 0;
         while (ok && tokenizer.get_token(token)) {
             int value;
-            if (dev_grammar_is_integer_text(token)) {
+            if (dev_string_is_integer(token)) {
                 value = dev_grammar_atoi(token.c_str());
             } else if (astr_exists_enum_data_by_string(key, row, column, token.c_str())) {
                 value = astr_get_enum_data_by_string(key, row, column, token.c_str());
@@ -183,7 +181,7 @@ VX_EXPORT bool dev_string_to_vec_int_data(KEY key, const DEV_STRING& text, DEV_I
     tokenizer.init(text, "{}, ", false, false);
     while (ok && tokenizer.get_token(token)) {
         int value;
-        if (dev_grammar_is_integer_text(token)) {
+        if (dev_string_is_integer(token)) {
             value = dev_grammar_atoi(token.c_str());
         } else if (astr_exists_enum_data_by_string(key, index, token.c_str())) {
             value = astr_get_enum_data_by_string(key, index, token.c_str());
