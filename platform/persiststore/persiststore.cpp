@@ -328,6 +328,7 @@ const void* PDB_SEGMENT::neutral_item() {
 
 void PDB_SEGMENT::serialize_begin(PDB_CLASS_INFO* info, void* object) {
     (void)info;
+    if (object == m_pending_object) m_pending_constructed = true;
     m_object_stack.push_back(object);
 }
 
@@ -600,10 +601,6 @@ struct PDB_SEGMENT_READER::IMPL {
     std::vector<PDB_CLASS_INFO*> classes;
     std::uint32_t declared_objects = 0;
     std::vector<unsigned char> inflated;
-    // The object whose construct callback runs, and whether its constructor
-    // has completed (its transfer has begun).
-    void* pending = nullptr;
-    bool pending_constructed = false;
     // Releasing a failed read: the objects' members are emptied first.
     bool clearing = false;
     std::size_t clearing_index = 0;
@@ -660,24 +657,24 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     void* storage = ::operator new(cls->object_size());
     impl.objects.push_back(IMPL::ENTRY{storage, cls, false, owning, false, false, 0});
     std::size_t idx = impl.objects.size() - 1;
-    void* saved_pending = impl.pending;
-    bool saved_constructed = impl.pending_constructed;
-    impl.pending = storage;
-    impl.pending_constructed = false;
+    void* saved_pending = m_pending_object;
+    bool saved_constructed = m_pending_constructed;
+    m_pending_object = storage;
+    m_pending_constructed = false;
     ++m_object_depth;
     try {
         cls->construct_fn()(*this, storage);
     } catch (...) {
-        impl.objects[idx].constructed = impl.pending_constructed;
-        impl.pending = saved_pending;
-        impl.pending_constructed = saved_constructed;
+        impl.objects[idx].constructed = m_pending_constructed;
+        m_pending_object = saved_pending;
+        m_pending_constructed = saved_constructed;
         --m_object_depth;
         throw;
     }
     --m_object_depth;
     impl.objects[idx].constructed = true;
-    impl.pending = saved_pending;
-    impl.pending_constructed = saved_constructed;
+    m_pending_object = saved_pending;
+    m_pending_constructed = saved_constructed;
     *cls_out = cls;
     return storage;
 }
