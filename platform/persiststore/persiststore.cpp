@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -203,10 +204,12 @@ private:
         const void* key;
         std::uint32_t id;
     };
+    // Objects allocated one after the other lie close together: a hash that
+    // keeps their order keeps the table's accesses close together too; the
+    // high bits folded in spread objects of distant arenas.
     static std::size_t hash(const void* p) {
-        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p);
-        v *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(v >> 20);
+        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p) >> 3;
+        return static_cast<std::size_t>(v ^ (v >> 23) * 0x9E3779B1u);
     }
     void rehash(std::size_t n) {
         std::vector<SLOT> old(n, SLOT{nullptr, 0});
@@ -398,8 +401,8 @@ PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() = default;
 inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) {
     auto& out = m_impl->out;
     std::size_t at = out.size();
-    out.resize(at + n);
-    std::memcpy(out.data() + at, bytes, n);
+    if (out.capacity() - at < n) out.reserve(std::max(out.capacity() * 2, at + n));
+    out.insert(out.end(), static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
 }
 inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put(&v, 4); }
 
