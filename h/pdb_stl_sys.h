@@ -4,7 +4,8 @@
 //
 // A keyed container type C is moved through PDB_KEYED_TRAITS<C>; a bit
 // vector type through PDB_BOOL_VECTOR_TRAITS<V>. A container not known here
-// is made persistent by specialising its traits next to its definition.
+// is made persistent by specialising its traits next to its definition; the
+// in-house VTL_HASH and VTL_BOOL_VECTOR have theirs in pdb_vtl_sys.h.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +36,10 @@ struct PDB_K_SEQUENCE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         using E = typename M::value_type;
+        if (s.is_releasing()) {
+            for (E& e : m) K::xfer(s, e);
+            return;
+        }
         unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
         PDB_DISTANCE_SCOPE keep(s);
         s.stl_begin();
@@ -115,6 +120,10 @@ struct PDB_K_KEYED {
         using T = PDB_KEYED_TRAITS<M>;
         using KT = typename T::key_type;
         using VT = typename T::mapped_type;
+        if (s.is_releasing()) {
+            T::for_each(m, [&](const KT&, VT& value) { VK::xfer(s, value); });
+            return;
+        }
         unsigned n = pdb_collection_count(s, T::size(m), KK::template min_bytes<KT>() + VK::template min_bytes<VT>());
         PDB_DISTANCE_SCOPE keep(s);
         s.stl_begin();
@@ -194,6 +203,7 @@ struct PDB_K_BOOLVEC {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         using T = PDB_BOOL_VECTOR_TRAITS<M>;
+        if (s.is_releasing()) return;
         std::size_t bits = T::bit_count(m);
         if (!s.is_reading() && static_cast<unsigned long long>(bits) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
         unsigned n = s.xfer_count(static_cast<unsigned>(bits));
@@ -225,12 +235,17 @@ struct PDB_K_BOOLVEC {
 
 // One presence byte (1 or 0), then the container as kind CK. Reading builds a
 // new container when the byte is 1, then deletes the one the member held.
+// (Releasing a failed read visits the container in place.)
 template <class CK>
 struct PDB_K_OWNED {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_pointer<M>::value, "owned container member");
         using C = typename std::remove_pointer<M>::type;
+        if (s.is_releasing()) {
+            if (m) CK::xfer(s, *m);
+            return;
+        }
         if (s.is_reading()) {
             unsigned char flag = s.read_flag();
             std::unique_ptr<C> fresh;
@@ -254,7 +269,3 @@ struct PDB_K_OWNED {
         return 1;
     }
 };
-
-#if __has_include("vtl_bool_vector_sys.h")
-#include "pdb_vtl_sys.h"
-#endif

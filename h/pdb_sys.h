@@ -249,6 +249,7 @@ struct PDB_K_ENUM {
 struct PDB_K_STRING {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
+        if (s.is_releasing()) return;
         if (s.is_reading()) {
             unsigned n = s.read_length();
             m.resize(n);

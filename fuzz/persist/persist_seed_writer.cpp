@@ -37,6 +37,9 @@ TP_NODE* small_graph() {
     n->m_bits.resize(33);
     n->m_bits.set(32);
     n->m_children.push_back(new TP_NODE());
+    n->m_leaf_hash["leaf"] = l;
+    n->m_port_lists[7] = new std::vector<std::string>{"p"};
+    n->m_port_lists[8] = nullptr;
     return n;
 }
 

@@ -799,12 +799,14 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
     IMPL& impl = *m_impl;
     if (impl.objects.empty()) return;
     try {
-        // Empty the members of every object that was built, so that each
-        // object stays reachable from at most one owner; then destroy the
-        // objects no owner holds (an owner's destructor destroys the rest).
+        // Visit the members of every object that was built, leaving each
+        // object in at most one owning member and emptying every other
+        // pointer between them; then destroy the objects no owner keeps (an
+        // owner's destructor destroys the rest).
         impl.index_of.reserve(impl.objects.size());
         for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace(impl.objects[i].storage, i);
         impl.clearing = true;
+        m_releasing = true;
         m_pos = m_end = nullptr;
         m_depth = 0;
         for (std::size_t i = 0; i < impl.objects.size(); ++i) {
@@ -824,6 +826,7 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
         // while something may still point to it.
     }
     impl.clearing = false;
+    m_releasing = false;
     impl.objects.clear();
     impl.index_of.clear();
 }

@@ -184,6 +184,11 @@ public:
     virtual ~PDB_SEGMENT();
 
     bool is_reading() const { return m_is_reading; }
+    // Releasing the objects of a failed read: each transfer visits its
+    // members in place (collections keep their elements, owned containers
+    // stay), so that the reader can empty the pointers between the objects
+    // before it destroys them.
+    bool is_releasing() const { return m_releasing; }
     PDB_SEGMENT_KIND kind() const { return m_kind; }
 
     // Member context, set before each transfer (used in error texts).
@@ -252,6 +257,7 @@ protected:
     std::string m_name;
     std::string m_extension;
     bool m_is_reading;
+    bool m_releasing = false;
     int m_object_depth = 0;
     // Reading: the bytes of the member stream still to read.
     const unsigned char* m_pos = nullptr;

@@ -11,19 +11,6 @@ int TP_COUNTS::tags = 0;
 
 bool TP_TRIGGER::s_fail = false;
 
-void TP_BITS::resize(unsigned n) {
-    unsigned words = (n + 31) / 32;
-    if (words > m_word_capacity) {
-        unsigned* w = new unsigned[words]();
-        for (unsigned i = 0; i < m_word_capacity; ++i) w[i] = m_words[i];
-        delete[] m_words;
-        m_words = w;
-        m_word_capacity = words;
-    }
-    for (unsigned i = n; i < m_bit_count; ++i) m_words[i / 32] &= ~(1u << (i % 32));
-    m_bit_count = n;
-}
-
 void TP_TRIGGER::operator<<(PDB_SEGMENT_TEMPLATE<PDB_DDB_SEG_BASE>& segment) {
     PDB_SEGMENT& s = segment.segment();
     if (s_fail) VX_INTERNAL_ERROR("trigger fired");
@@ -54,4 +41,5 @@ TP_NODE::~TP_NODE() {
     delete m_extra;
     delete m_names;
     delete m_tags;
+    for (auto it = m_port_lists.begin(); !it.is_end(); ++it) delete it.get_value();
 }

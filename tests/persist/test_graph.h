@@ -12,31 +12,12 @@
 
 #include "dev_enum_flag.h"
 #include "pdb_stl_sys.h"
+#include "pdb_vtl_sys.h"
 
 // Live-object counters, so that tests see leaks without the sanitizer too.
 struct TP_COUNTS {
     static int leaves, nodes, bodies, facades, values, tags;
     static int total() { return leaves + nodes + bodies + facades + values + tags; }
-};
-
-// A bit vector laid out as the in-house one: words, bit count, capacity.
-struct TP_BITS {
-    unsigned* m_words = nullptr;
-    unsigned m_bit_count = 0;
-    unsigned m_word_capacity = 0;
-    TP_BITS() = default;
-    TP_BITS(const TP_BITS&) = delete;
-    TP_BITS& operator=(const TP_BITS&) = delete;
-    ~TP_BITS() { delete[] m_words; }
-    void resize(unsigned n);
-    void set(unsigned i) { m_words[i / 32] |= 1u << (i % 32); }
-    bool test(unsigned i) const { return (m_words[i / 32] >> (i % 32)) & 1u; }
-};
-template <>
-struct PDB_BOOL_VECTOR_TRAITS<TP_BITS> {
-    static std::size_t bit_count(const TP_BITS& v) { return v.m_bit_count; }
-    static void resize(TP_BITS& v, unsigned n) { v.resize(n); }
-    static unsigned* words(TP_BITS& v) { return v.m_words; }
 };
 
 enum TP_COLOUR { TP_RED, TP_GREEN, TP_BLUE };
@@ -173,8 +154,10 @@ public:
     std::list<TP_LEAF*>* m_extra = nullptr;
     std::vector<TP_TAG>* m_tags = nullptr;
     std::vector<TP_FACADE*> m_facades;
-    TP_BITS m_bits;
-    TP_BITS m_no_bits;
+    VTL_BOOL_VECTOR m_bits;
+    VTL_BOOL_VECTOR m_no_bits;
+    VTL_HASH<std::string, TP_LEAF*, VTL_STL_STRING_OPS> m_leaf_hash;
+    VTL_HASH<unsigned, std::vector<std::string>*, VTL_OPS<unsigned>> m_port_lists;
 };
 
 // A chip-like family root whose members add nothing of their own.

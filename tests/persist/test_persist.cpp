@@ -131,7 +131,11 @@ TP_NODE* make_graph(bool large) {
     n->m_bits.resize(33);
     n->m_bits.set(0);
     n->m_bits.set(32);
-    n->m_bits.m_words[1] |= 0xFFFFFFFEu;  // garbage beyond the bit count
+    n->m_bits.get_words()[1] |= 0xFFFFFFFEu;  // garbage beyond the bit count
+    for (std::size_t k = 0; k < n->m_leaves.size(); ++k) n->m_leaf_hash[n->m_leaves[k]->m_name] = n->m_leaves[k];
+    n->m_port_lists[1] = new std::vector<std::string>{"a", "b"};
+    n->m_port_lists[2] = nullptr;  // a null list moves as presence byte 0
+    n->m_port_lists[3] = new std::vector<std::string>();
     return n;
 }
 
@@ -222,11 +226,26 @@ void check_graph(const TP_NODE* n, bool large) {
     }
     EXPECT_EQ(n->m_facades[0]->m_body->m_default_body, n->m_facades[2]->m_body);
     // 33 bits: two words, and the bits beyond the count read back clear.
-    EXPECT_EQ(n->m_bits.m_bit_count, 33u);
+    EXPECT_EQ(n->m_bits.size(), 33u);
+    EXPECT_EQ(n->m_bits.get_word_count(), 2u);
     EXPECT_TRUE(n->m_bits.test(0));
     EXPECT_TRUE(n->m_bits.test(32));
-    EXPECT_EQ(n->m_bits.m_words[1], 1u);
-    EXPECT_EQ(n->m_no_bits.m_bit_count, 0u);
+    EXPECT_EQ(n->m_bits.get_words()[1], 1u);
+    EXPECT_EQ(n->m_no_bits.size(), 0u);
+    ASSERT_EQ(n->m_leaf_hash.size(), n->m_leaves.size());
+    for (const TP_LEAF* l : n->m_leaves) {
+        auto it = n->m_leaf_hash.find(l->m_name);
+        ASSERT_FALSE(it.is_end());
+        EXPECT_EQ(it.get_value(), l);
+    }
+    ASSERT_EQ(n->m_port_lists.size(), 3u);
+    ASSERT_NE(n->m_port_lists.find(1).get_value(), nullptr);
+    EXPECT_EQ(*n->m_port_lists.find(1).get_value(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(n->m_port_lists.find(2).is_end());
+    EXPECT_EQ(n->m_port_lists.find(2).get_value(), nullptr);
+    ASSERT_NE(n->m_port_lists.find(3).get_value(), nullptr);
+    EXPECT_TRUE(n->m_port_lists.find(3).get_value()->empty());
+    EXPECT_TRUE(n->m_children[0]->m_leaf_hash.empty());
 }
 
 class PersistTest : public ::testing::Test {
@@ -484,6 +503,17 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
         EXPECT_LE(TP_COUNTS::facades, 1) << "stream cut at " << len;
         TP_COUNTS::facades = 0;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
+    }
+}
+
+// The fuzzer's seed archives are current: they read back without error
+// (after a format or class change, fuzz/persist's persist_seed_writer
+// writes them anew).
+TEST_F(PersistTest, SeedArchivesReadBack) {
+    for (const char* name : {"graph_small.ddb", "graph_small_zlib.ddb", "graph_empty.ddb"}) {
+        TP_NODE* n = read_back<TP_NODE>(std::string(VX_TEST_DATA_DIR) + "/persist/" + name);
+        ASSERT_NE(n, nullptr) << name;
+        delete n;
     }
 }
 
