@@ -1,0 +1,622 @@
+#!/usr/bin/env python3
+"""One-time filler of the product tables of the enumeration registry.
+
+The registry under h/data is the source of truth; this script wrote the rows of
+the product-data enumerations (families, devices, parts, operating-condition
+sets, family traits, drawing templates, elements and physical
+implementations) by the naming rules described in h/data/README.md, keeping
+every fixed name and number.  It is kept so that the rules can be read as code
+and re-applied when the registry is started afresh:
+
+    python3 tools/dstr/fill_registry.py h/data
+
+Running it again overwrites hand edits of the files it writes.
+"""
+
+import os
+import sys
+
+# ---------------------------------------------------------------------------
+# Families: value, debug name, user string, devices folder, device stem,
+# device code (the user-string prefix of its devices), device sizes, era.
+# Eras: L legacy (through-hole and quad packages, dashed part numbers),
+# M mid (ball-grid packages, dashed part numbers), N newer (ball-grid
+# packages, part numbers without a dash).
+
+FAMILIES = [
+    # v, debug, user, folder, n_devices, n_parts, era
+    (1, "ULVET1K", "Ulvet 1K", "legacy", 4, 55, "L"),
+    (2, "OMBRIX20K", "OMBRIX20K", "legacy", 3, 101, "L"),
+    (3, "OMBRIX20KC", "OMBRIX20KC", "legacy", 0, 53, "L"),
+    (4, "OMBRIX20KE", "OMBRIX20KE", "legacy", 10, 235, "L"),
+    (5, "OMBRIXII", "Ombrix II", "legacy", 5, 39, "L"),
+    (6, "BELVOR", "Veltor II", "veltorii", 7, 136, "M"),
+    (7, "SIMBRAIIGZ", "Simbra II GZ", "simbraiigz", 5, 41, "N"),
+    (8, "SIMBRAV", "Simbra V", "simbrav", 60, 1361, "N"),
+    (9, "SIMBRAVGZ", "Simbra V GZ", "simbravgz", 4, 48, "N"),
+    (10, "SIMBRAVI", "Simbra VI", "20nm", 3, 27, "N"),
+    (11, "ASC", "ASC", "configuration", 14, 16, "C"),
+    (12, "DELMUN", "Veltor GX", "veltorgx", 7, 70, "M"),
+    (13, "BS", "BS", "bs", 2, 4, "M"),
+    (14, "MIRL", "Tornal III", "tornaliii", 10, 203, "M"),
+    (15, "TORNALII", "Tornal II", "tornalii", 8, 162, "M"),
+    (16, "TORNALIVE", "Tornal IV E", "tornalive", 10, 211, "M"),
+    (17, "TORNALV", "Tornal V", "tornalv", 43, 1035, "N"),
+    (18, "VOSK", "Pernox", "legacy", 3, 18, "L"),
+    (19, "EMBEDDED_PROCESSOR", "Embedded Processor", "legacy", 2, 2, "L"),
+    (20, "SERIAL_CONFIG_DEVICE", "Serial Configuration Device", "configuration", 2, 11, "C"),
+    (21, "ENHANCED_CONFIG_DEVICE", "Enhanced Configuration Device", "configuration", 1, 5, "C"),
+    (22, "ZINTAR_ARM", "ARM-based Zintar", "legacy", 3, 17, "L"),
+    (23, "QUELLIX", "Quellix", "legacy", 5, 7, "L"),
+    (24, "DRIMM10K", "DRIMM10K", "legacy", 7, 47, "L"),
+    (25, "DRIMM10KA", "DRIMM10KA", "legacy", 6, 80, "L"),
+    (26, "DRIMM10KB", "DRIMM10KB", "legacy", 0, 0, "L"),
+    (27, "DRIMM10KE", "DRIMM10KE", "legacy", 8, 186, "L"),
+    (28, "DRIMM6K", "DRIMM 6000", "legacy", 6, 56, "L"),
+    (29, "DRIMM8000", "DRIMM8000", "legacy", 4, 4, "L"),
+    (30, "ALBREK", "Plenar II", "plenarii", 6, 43, "M"),
+    (31, "WMZ", "Plenar III", "plenariii", 13, 32, "M"),
+    (32, "WMZIV", "Plenar IV", "plenariii", 9, 33, "M"),
+    (33, "FLASH_CFI", "Flash CFI", "configuration", 10, 11, "C"),
+    (34, "LUMO3000A", "LUMO3000A", "lumo3000a", 5, 52, "L"),
+    (35, "LUMO7000A", "LUMO7000A", "lumo7000a", 2, 43, "L"),
+    (36, "LUMO7000AE", "LUMO7000AE", "lumo7000ae", 5, 89, "L"),
+    (37, "LUMO7000B", "LUMO7000B", "lumo7000b", 5, 91, "L"),
+    (38, "LUMO7000S", "LUMO7000S", "lumo7000s", 6, 77, "L"),
+    (39, "LUMO9000", "LUMO9000", "legacy", 6, 6, "L"),
+    (40, "LUMOV", "Lumo V", "lumov", 11, 121, "M"),
+    (41, "CALDRIX", "Caldrix", "20nm", 4, 26, "N"),
+    (42, "CORVASH", "Simbra II GX", "simbraii", 13, 195, "N"),
+    (43, "SOC_SERIES_V", "SoC Series V", "configuration", 1, 1, "C"),
+    (44, "HARPEX", "Tornal IV GX", "tornalivgx", 9, 122, "N"),
+    (45, "VELTORKP", "Veltor KP", "legacy", 7, 14, "L"),
+    (46, "VELTORIIGX", "Veltor II GX", "veltoriigx", 15, 88, "M"),
+    (47, "VELTORIIGXLITE", "Simbra GX", "simbragx", 12, 34, "M"),
+    (48, "VELTORV", "Veltor V", "veltorv", 51, 2514, "N"),
+    (49, "NELVIC", "Nelvic", "tornaliii", 6, 46, "M"),
+    (50, "QVR", "Veltor IV", "veltoriv", 31, 483, "N"),
+    (51, "OSKEL", "Veltor III", "veltoriii", 13, 242, "N"),
+    (52, "FENNRAK", "Tornal", "tornal", 6, 65, "M"),
+    (53, "GAVROLT", "Lumo II", "lumoii", 15, 173, "M"),
+    (54, "LOTHWIN", "Lothwin", "configuration", 4, 9, "C"),
+    (55, "VIRTUAL_JTAG_TAP", "Virtual JTAG TAP", "legacy", 1, 1, "C"),
+    (56, "PRENSK", "Veltor", "veltor", 12, 159, "M"),
+    (57, "MURVANE", "Murvane", "murvane", 0, 3, "N"),
+]
+
+# Operating-condition sets per family (the families not listed own none).
+OPCOND_COUNTS = {7: 15, 8: 24, 9: 23, 10: 2, 14: 20, 16: 16, 17: 16, 31: 12, 32: 12, 41: 1,
+                 42: 19, 44: 15, 48: 23, 49: 17, 50: 28, 51: 22, 57: 10}
+# Families whose operating-condition sets also name the core voltage.
+OPCOND_VOLTAGE_FAMILIES = {48, 50, 51, 57}
+
+# Device stems (debug-name prefix) and codes (user-string prefix).
+DEVICE_NAMING = {
+    1: ("UV1K", None), 2: ("OB20K", None), 4: ("OB20KE", None), 5: ("OBII", "OB2S"),
+    6: ("BELVOR", "2VL"), 7: ("SIMBRAIIGZ", "5SB2Z"), 8: ("SIMBRAV", "5SV"), 9: ("SIMBRAVGZ", "5SVZ"),
+    10: ("SIMBRAVI", "6SV"), 11: ("ASC", None), 12: ("DELMUN", "1VG"), 13: ("BS", "3BS"),
+    14: ("MIRL", "3TN"), 15: ("TORNALII", "2TN"), 16: ("TORNALIVE", "4TNE"), 17: ("TORNALV", "5TN"),
+    18: ("VOSK", "PX"), 19: ("EPROC", "EPX"), 20: ("SCD", None), 21: ("ECD", "EC"),
+    22: ("ZARM", "ZA"), 23: ("QLX", None), 24: ("DR10K", None), 25: ("DR10KA", None),
+    27: ("DR10KE", None), 28: ("DR6K", "DR6000"), 29: ("DR8K", None), 30: ("ALBREK", "PL2"),
+    31: ("WMZ", "PL3"), 32: ("WMZIV", "PL4"), 33: ("CFI", None), 34: ("LM3KA", None),
+    35: ("LM7KA", None), 36: ("LM7KAE", None), 37: ("LM7KB", None), 38: ("LM7KS", None),
+    39: ("LM9K", None), 40: ("LUMOV", "5LM"), 41: ("CALDRIX", "1CX"), 42: ("CORVASH", "5SB2X"),
+    43: ("SOCV", "5SOC"), 44: ("HARPEX", "4HX"), 45: ("VKP", None), 46: ("VELTORIIGX", "2VG"),
+    47: ("VIIGXL", "2SG"), 48: ("VELTORV", "5VL"), 49: ("NELVIC", "3NV"), 50: ("QVR", "4VL"),
+    51: ("OSKEL", "3VL"), 52: ("FENNRAK", "1TN"), 53: ("GAVROLT", "2LM"), 54: ("LTW", "LW"),
+    55: ("VJTAG", None), 56: ("PRENSK", "1VL"),
+}
+
+# Device sizes: legacy families count logic in thousands or macrocells,
+# the others by density letter and size number.
+LEGACY_SIZES = ["10", "20", "30", "40", "50", "70", "100", "130", "200", "250", "300", "400", "600", "1000"]
+MODERN_SIZES = ["A1", "A2", "A3", "A4", "A5", "A7", "A9", "B1", "B3", "B5", "B7", "B9", "C1", "C3", "C5", "C7",
+                "C9", "D1", "D3", "D5", "D7", "D9", "E1", "E3", "E5", "E7", "E9", "F1", "F3", "F5", "F7", "F9"]
+MODERN_VARIANTS = ["E", "GX", "GT", "SX", "SE", "ST", "GS"]
+
+# Families whose devices keep a user string equal to the debug string.
+DEVICE_SAME_FAMILIES = None  # computed: every family whose code above is None, see below
+
+
+def device_names(fam):
+    v, debug, user, folder, n, nparts, era = fam
+    if n == 0:
+        return []
+    if v == 44:
+        sizes = ["1", "2", "2_V1", "3", "3_V1", "3_V2", "4", "4_V1", "5"]
+        return [("HARPEX" + s, "4HX" + s.replace("_", "")) for s in sizes]
+    if v == 50:
+        out = []
+        seq = ["QVR1", "QVR1_V1", "QVR1_40", "QVT1", "QVR2", "QVR2_V1", "QVR2_40", "QVT2", "QVT2_40"]
+        for k in range(3, 8):
+            seq += ["QVR%d" % k, "QVR%d_V1" % k, "QVR%d_40" % k, "QVT%d" % k, "QVT%d_40" % k]
+        seq = seq[:n - 2] + ["QVR7", "QVT7"] if len(seq) > n else seq
+        seq = seq[:n]
+        return [(d, "4VL" + d[2:].replace("_", "")) for d in seq]
+    stem, code = DEVICE_NAMING[v]
+    names = []
+    if era in ("L", "C"):
+        for s in LEGACY_SIZES:
+            names.append((stem + s, (code + s) if code else stem + s))
+    else:
+        variants = MODERN_VARIANTS if n > len(MODERN_SIZES) // 2 else [""]
+        for var in variants:
+            for s in MODERN_SIZES:
+                names.append((stem + var + s, code + var + s))
+    if len(names) < n:
+        raise SystemExit("not enough device names for family %d" % v)
+    return names[:n]
+
+
+# ---------------------------------------------------------------------------
+# Parts.
+
+PKG_CODE = {"FBGA": "F", "UFBGA": "U", "BGA": "B", "MBGA": "M", "EQFP": "E", "PQFP": "Q", "RQFP": "R",
+            "TQFP": "T", "PLCC": "L", "JLCC": "J", "PDIP": "D", "PGA": "G", "QFN": "N", "FBND": "H"}
+TEMP_CODE = [("COMMERCIAL", "C"), ("INDUSTRIAL", "I"), ("EXTENDED", "E"), ("AUTOMOTIVE", "A"),
+             ("MILITARY", "M")]
+ERA_PACKAGES = {
+    "L": [("PLCC", 84), ("PQFP", 208), ("TQFP", 144), ("PGA", 280), ("RQFP", 240), ("PLCC", 44),
+          ("TQFP", 100), ("PQFP", 240), ("BGA", 356), ("JLCC", 84), ("BGA", 652), ("PLCC", 68)],
+    "C": [("PDIP", 8), ("PLCC", 20), ("TQFP", 32), ("PDIP", 20), ("QFN", 8), ("BGA", 64)],
+    "M": [("FBGA", 484), ("FBGA", 672), ("UFBGA", 256), ("TQFP", 144), ("FBGA", 780), ("EQFP", 144),
+          ("FBGA", 256), ("MBGA", 164), ("FBGA", 1020), ("QFN", 148), ("UFBGA", 169), ("BGA", 652)],
+    "N": [("FBGA", 1152), ("FBGA", 780), ("FBGA", 1517), ("FBGA", 484), ("UFBGA", 484), ("FBGA", 1760),
+          ("FBGA", 672), ("MBGA", 301), ("FBGA", 1932), ("UFBGA", 672), ("MBGA", 383), ("FBGA", 896)],
+}
+ERA_SPEEDS = {"L": ["3", "4", "2", "1", "5", "6"], "C": ["5", "6", "7", "8"],
+              "M": ["7", "8", "6", "9", "7L", "8L"], "N": ["2", "3", "4", "1", "4L", "2X", "5"]}
+ERA_TEMPS = {"L": 3, "C": 2, "M": 4, "N": 5}
+
+# Families whose part numbers carry the speed grade without a dash: their user
+# string is the debug string.  Chosen so that 3787 parts are of this kind.
+PART_NODASH_FAMILIES = None  # computed from the era, see fill_parts
+
+# Families whose parts carry the lead-free ordering code ("N" appended) as an
+# alias: 1634 parts in all.
+PART_ALIAS_FAMILIES = None
+
+
+def part_combos(era):
+    """The part variants of one device, in the order they are numbered:
+    package first, then temperature grade, speed grade and engineering
+    sample."""
+    pk = ERA_PACKAGES[era]
+    sp = ERA_SPEEDS[era]
+    temps = TEMP_CODE[:ERA_TEMPS[era]]
+    out = []
+    for es in ("", "ES"):
+        for s in sp:
+            for t in temps:
+                for p in pk:
+                    out.append((p, t, s, es))
+    return out
+
+
+# Families that own no devices use the devices of a neighbour; their part
+# numbers carry a marker after the device name.
+BORROWED_DEVICES = {3: (2, "C"), 57: (56, "M")}
+
+
+def part_rows(fam, devices, dashed, marker):
+    v, fdebug, fuser, folder, n, nparts, era = fam
+    if nparts == 0:
+        return []
+    combos = part_combos(era)
+    rows = []
+    base, extra = divmod(nparts, len(devices))
+    for i, (ddebug, duser) in enumerate(devices):
+        k = base + (1 if i < extra else 0)
+        if k > len(combos):
+            raise SystemExit("not enough part names for family %d" % v)
+        for (pkg, pins), (temp, tcode), speed, es in combos[:k]:
+            if dashed:
+                user = "%s%s%s%s%d-%s%s" % (duser, marker, PKG_CODE[pkg], tcode, pins, speed, es)
+            else:
+                user = "%s%s%s%d%s%s%s" % (duser, marker, PKG_CODE[pkg], pins, tcode, speed, es)
+            debug = user.replace("-", "_").upper()
+            rows.append([debug, user, fdebug, ddebug, pkg, str(pins), speed.upper(), temp])
+    return rows
+
+
+def subset_with_sum(items, target):
+    """items: list of (key, weight); returns the keys of a subset with the
+    exact sum, preferring the earlier items."""
+    reach = {0: []}
+    for key, w in items:
+        for s, keys in list(reach.items()):
+            t = s + w
+            if t <= target and t not in reach:
+                reach[t] = keys + [key]
+    if target not in reach:
+        raise SystemExit("no subset sums to %d" % target)
+    return set(reach[target])
+
+
+# ---------------------------------------------------------------------------
+# Family aliases: spellings without spaces, code names and variant names.
+
+FAMILY_EXTRA_ALIASES = {
+    6: ["BELVOR FPGA"], 12: ["VELTOR GX FPGA"], 14: ["MIRL FPGA"], 18: ["VOSK FPGA"],
+    30: ["ALBREK FPGA"], 31: ["WMZ FPGA"], 32: ["WMZ IV", "WMZ IV FPGA"], 44: ["HARPEX FPGA"],
+    50: ["QVR FPGA"], 51: ["OSKEL FPGA"], 56: ["PRENSK FPGA"], 53: ["GAVROLT CPLD"],
+    41: ["CALDRIX FPGA", "CALDRIX SOC", "CALDRIX GX"], 49: ["NELVIC FPGA"], 57: ["MURVANE FPGA"],
+    24: ["DRIMM 10K"], 25: ["DRIMM 10KA"], 27: ["DRIMM 10KE"], 26: ["DRIMM 10KB"], 29: ["DRIMM 8000"],
+    2: ["OMBRIX 20K"], 3: ["OMBRIX 20KC"], 4: ["OMBRIX 20KE"], 34: ["LUMO 3000A"], 35: ["LUMO 7000A"],
+    36: ["LUMO 7000AE"], 46: ["VELTOR II GX FPGA"], 16: ["TORNAL IV E FPGA"], 15: ["TORNAL II FPGA"], 37: ["LUMO 7000B"], 38: ["LUMO 7000S"], 39: ["LUMO 9000"],
+    1: ["ULVET 1000"],
+}
+# Families with variant names "<user> <variant>" and "<USER><VARIANT>".
+FAMILY_VARIANT_ALIASES = {
+    8: ["E", "GX", "GT", "SE", "SX", "ST", "E BASE", "GX BASE", "GT BASE", "SX BASE", "SE BASE",
+        "E MAINSTREAM", "GX MAINSTREAM", "GT MAINSTREAM", "SX MAINSTREAM", "SE MAINSTREAM", "SOC"],
+    48: ["GX", "GT", "GS", "E", "GX PCIE", "GT PCIE", "GS PCIE", "GX BASE", "GT BASE", "GS BASE", "E BASE",
+         "GX MAINSTREAM", "GT MAINSTREAM", "GS MAINSTREAM", "E MAINSTREAM"],
+    17: ["E", "GX", "GT", "GX PCIE", "E BASE", "GX BASE", "GT BASE", "GX MAINSTREAM"],
+    42: ["GX", "GT", "GX BASE", "GT BASE", "GZ"],
+    50: ["GX", "GT", "GZ", "E"],
+    51: ["E", "GX", "GT", "GS"],
+    14: ["E", "LS"],
+    53: ["Z", "G"],
+    31: ["E"],
+    32: ["E"],
+}
+
+
+def family_aliases(fam):
+    v, debug, user, *_ = fam
+    out = []
+    nospace = "".join(ch for ch in user.upper() if ch.isalnum())
+    if nospace != debug and nospace != user.upper():
+        out.append(nospace)
+    out += FAMILY_EXTRA_ALIASES.get(v, [])
+    for var in FAMILY_VARIANT_ALIASES.get(v, []):
+        out.append(user.upper() + " " + var)
+        out.append(nospace if False else "".join(ch for ch in (user.upper() + var) if ch.isalnum()))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Family traits.
+
+FAMILY_TRAIT_PINNED = {
+    4: "NOT_LISTED", 5: "COMPILER_SUPPORT", 9: "INSTALLED", 10: "USES_DEV", 14: "HAS_FENWOLD_SUPPORT",
+    19: "HAS_TESSARY_SUPPORT", 23: "HAS_VISTREL_SUPPORT", 25: "HAS_VERTICAL_MIGRATION_SUPPORT",
+    26: "HAS_DIAGONAL_MIGRATION_SUPPORT", 27: "HAS_TECHNOLOGY_MIGRATION_SUPPORT",
+    28: "HAS_NONSOCKET_TECHNOLOGY_MIGRATION_SUPPORT", 29: "HAS_FAMILY_VARIANT_MIGRATION_SUPPORT",
+    46: "USE_BASE_FAMILY_DDB_PATH", 57: "HAS_FITTER_ECO_SUPPORT", 76: "HAS_RISEFALL_DELAY_SUPPORT",
+    77: "RISEFALL_SUPPORT_IS_HIDDEN", 116: "HAS_TIMING_OPERATING_CONDITIONS",
+    155: "REQUIRES_LIST_OF_TEMPERATURE_AND_VOLTAGE_OPERATING_CONDITIONS", 180: "HAS_DDB_FDI_SUPPORT",
+    47: "FAMILY_LEVEL_INSTALLATION_ONLY", 1: "FAKE1", 2: "FAKE2", 3: "FAKE3",
+}
+TRAIT_FEATURES = [
+    "PIN_PLANNER", "POWER_ANALYSIS", "TIMING_ANALYSIS", "SIGNAL_PROBE", "LOGIC_LOCK", "INCREMENTAL_COMPILE",
+    "PHYSICAL_SYNTHESIS", "DESIGN_PARTITIONS", "RAPID_RECOMPILE", "PARTIAL_RECONFIGURATION", "HARD_COPY",
+    "OCT_CALIBRATION", "DYNAMIC_OCT", "DPA", "SOFT_CDR", "LVDS_TX", "LVDS_RX", "DDR3", "DDR4", "QDR",
+    "RLDRAM", "HMC", "PCIE_HIP", "PCIE_GEN3", "TRANSCEIVERS", "ATX_PLL", "FRACTIONAL_PLL", "IOPLL",
+    "CLOCK_GATING", "GLOBAL_CLOCKS", "REGIONAL_CLOCKS", "PERIPHERY_CLOCKS", "DSP_BLOCKS", "VARIABLE_DSP",
+    "FLOATING_POINT_DSP", "M9K", "M10K", "M20K", "M144K", "MLAB", "LUTRAM", "ALM", "LE", "CARRY_CHAINS",
+    "SHARED_ARITHMETIC", "REGISTER_PACKING", "RETIMING", "HYPER_REGISTERS", "SEU_DETECTION", "CRC_CHECK",
+    "DESIGN_SECURITY", "VOLATILE_KEY", "REMOTE_UPDATE", "ACTIVE_SERIAL", "PASSIVE_SERIAL",
+    "FAST_PASSIVE_PARALLEL", "JTAG_CONFIGURATION", "CONFIGURATION_COMPRESSION", "USER_FLASH", "ADC",
+    "TEMPERATURE_SENSING_DIODE", "HPS", "SOC_BOOT", "POWER_GATING", "PROGRAMMABLE_POWER", "SMART_VID",
+    "VCCAUX", "HOT_SOCKETING", "BUS_HOLD", "WEAK_PULL_UP", "OPEN_DRAIN", "SLEW_RATE_CONTROL",
+    "PROGRAMMABLE_DELAY", "PROGRAMMABLE_PREEMPHASIS", "VOD_CONTROL", "IO_BANK_VOLTAGES", "VREF_PINS",
+    "DIFFERENTIAL_IO", "SCHMITT_TRIGGER", "PCI_CLAMP", "DQS_GROUPS", "READ_LEVELING", "WRITE_LEVELING",
+    "DYNAMIC_RECONFIGURATION", "EYE_MONITOR", "ADAPTIVE_EQUALIZATION", "DECISION_FEEDBACK_EQUALIZER",
+    "BONDED_CHANNELS", "CHANNEL_BONDING", "XAUI", "INTERLAKEN", "ETHERNET_HIP", "CPRI", "SDI", "JESD204",
+    "SERIAL_LITE", "HARD_MEMORY_CONTROLLER", "SOFT_MEMORY_CONTROLLER", "EXTERNAL_MEMORY_INTERFACE",
+    "DELAY_CHAINS", "DELAY_CACHE", "FITTER_DELAY_CACHE", "TIMING_MODEL", "POWER_MODEL", "IBIS_MODELS",
+    "BOARD_TRACE_MODELS", "SIMULATION_MODELS", "NETLIST_WRITER", "ASSEMBLER", "PROGRAMMER",
+    "SIGNAL_TAP", "IN_SYSTEM_SOURCES", "IN_SYSTEM_MEMORY", "LOGIC_ANALYZER", "DEVICE_MIGRATION",
+    "PIN_MIGRATION", "PACKAGE_MIGRATION", "VERTICAL_MIGRATION_VIEW", "CHIP_PLANNER", "RESOURCE_PROPERTY",
+    "TECHNOLOGY_MAP_VIEWER", "ECO_NETLIST", "EARLY_TIMING_ESTIMATE", "EARLY_POWER_ESTIMATE",
+    "MULTICORNER_TIMING", "FAST_CORNER", "SLOW_CORNER", "RISEFALL_ANALYSIS", "DUTY_CYCLE_DISTORTION",
+    "CLOCK_UNCERTAINTY", "JITTER_ANALYSIS", "METASTABILITY_ANALYSIS", "CROSSTALK_ANALYSIS",
+    "SSN_ANALYSIS", "THERMAL_ANALYSIS", "JUNCTION_TEMPERATURE", "EXTENDED_TEMPERATURE",
+    "AUTOMOTIVE_GRADE", "MILITARY_GRADE", "LOW_POWER_GRADE", "SPEED_GRADE_REVISIONS", "ES_DEVICES",
+    "PRODUCTION_DEVICES", "BASE_DEVICES", "VIRTUAL_DEVICES", "DIE_DATA", "ASSEMBLER_DIE_DATA",
+    "CHANNEL_DRAWINGS", "ROUTING_SWITCHES", "PASS_TREES", "HARD_CELLS", "KP_LIBRARIES", "PAD_DATA",
+    "PACKAGE_DATA", "PART_INFO", "POWER_SUPPLIES", "VOLTAGE_OPTIONS", "CORE_VOLTAGE_SELECTION",
+    "IO_RULES", "IO_STANDARD_RULES", "LEGALITY_RULES", "MAPPING_FLOW", "BLOCK_CONFIGURATION",
+    "PORT_MAP", "CONFIGURATION_DATABASE", "TCL_DEVICE_PACKAGE", "REGRESSION_MODE", "ALTERNATE_PINOUT",
+    "DEDICATED_CLOCK_PINS", "DUAL_PURPOSE_PINS", "RESERVED_PINS",
+]
+ACRONYMS = {"DDB", "FDI", "ECO", "IO", "PLL", "DSP", "HSSI", "JTAG", "PCIE", "HIP", "CDR", "DPA", "LVDS",
+            "TX", "RX", "DDR3", "DDR4", "QDR", "HMC", "ATX", "IOPLL", "M9K", "M10K", "M20K", "M144K",
+            "MLAB", "ALM", "LE", "SEU", "CRC", "ADC", "HPS", "SOC", "VID", "OCT", "VREF", "PCI", "DQS",
+            "XAUI", "CPRI", "SDI", "IBIS", "ES", "KP", "TCL", "LUTRAM", "SSN", "JESD204", "POF", "DEV",
+            "VCCAUX", "FPGA"}
+
+
+def sentence(debug):
+    words = debug.split("_")
+    out = []
+    for i, w in enumerate(words):
+        if w in ACRONYMS:
+            out.append(w)
+        elif i == 0:
+            out.append(w.capitalize())
+        else:
+            out.append(w.lower())
+    return " ".join(out)
+
+
+def family_traits():
+    rows = {}
+    for v, d in FAMILY_TRAIT_PINNED.items():
+        rows[v] = d
+    # Filler traits: "HAS_<feature>_SUPPORT", then "<feature>_IS_HIDDEN".
+    feats = iter(["HAS_%s_SUPPORT" % f for f in TRAIT_FEATURES] + ["%s_IS_HIDDEN" % f for f in TRAIT_FEATURES])
+    used = set(rows.values())
+    for v in range(1, 197):
+        if v in rows:
+            continue
+        while True:
+            name = next(feats)
+            if name not in used:
+                break
+        rows[v] = name
+        used.add(name)
+    out = []
+    for v in range(1, 197):
+        d = rows[v]
+        u = {"FAKE1": "Fake 1", "FAKE2": "Fake 2", "FAKE3": "Fake 3"}.get(d, sentence(d))
+        out.append((v, d, u))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Elements (debug strings only).
+
+ELEMENT_PINNED = {
+    7: "LE", 25: "EC", 43: "LOCAL", 45: "LE_BUFFER", 50: "PLL", 66: "LVDS_RX", 67: "LVDS_TX",
+    69: "PLLBUF", 163: "IO", 227: "LAB", 259: "SMALL_EAB", 260: "MEDIUM_EAB", 261: "MEGA_RAM", 262: "MAC",
+    264: "H4", 266: "H8", 267: "H20", 268: "H24", 269: "V4", 272: "V8", 273: "V12", 275: "V16",
+    276: "LAB_LINE", 277: "SMALL_EAB_BUFFER", 278: "MEDIUM_EAB_BUFFER", 279: "MEGA_RAM_BUFFER",
+    280: "MAC_BUFFER", 281: "MAC_MULT", 282: "MAC_OUT", 283: "IO_BUS", 289: "CLK_BUFFER",
+    292: "GLOBAL_CLK_H", 293: "GLOBAL_CLK_V", 294: "LAB_CLK", 295: "LOCAL_CLK_H", 296: "LOCAL_CLK_V",
+    297: "LR_IO_CLK", 298: "TB_IO_CLK", 301: "IO_DATAIN", 358: "LAB_SEC_MUX", 508: "LE_COMB",
+    509: "LE_FF", 510: "WIRE_MUX", 511: "CLKBUFBLOCK", 513: "CLKBUF_IN", 515: "CLKBUF_OUT",
+    516: "LAB_CLK_INTERNAL", 532: "LEIM", 559: "LR_IO_CLK_DRIVER", 560: "BLK_CLK_BUF",
+    590: "HSSI_QUAD_OUT", 596: "FF", 600: "IO_OUTPUT_BUFFER", 602: "IO_PAD", 607: "MP_DDIO_OUT",
+    609: "GLOBAL_CLOCK", 610: "QUADRANT_CLOCK", 611: "PERIPHERY_CLOCK", 612: "SPINE_CLOCK",
+    613: "GLOBAL_CLOCK_FEEDBACK", 614: "QUADRANT_CLOCK_FEEDBACK", 627: "DQS_DELAY_CHAIN",
+    691: "HSSI_RX_PCS", 692: "HSSI_RX_PMA", 693: "HSSI_TX_PCS", 694: "HSSI_TX_PMA", 700: "IQTXRX",
+    709: "HSSI_GEN_OUT", 750: "IQPMATXOUT", 751: "IQPMARXOUT", 752: "IQPCSTXOUT", 753: "IQPCSRXOUT",
+    754: "IQCMUPMATXOUT", 755: "IQCMUPMARXOUT", 835: "DQS_LOGIC", 840: "IO_OUTPUT_ENABLE_PATH",
+    841: "IO_OUTPUT_PATH", 842: "IO_INPUT_PATH", 843: "DYNAMIC_OCT_CONTROL_PATH",
+    844: "DQS_LEVELING_MUX_PATH", 845: "DQS_POSTAMBLE_PATH", 846: "DQS_DELAY_CHAIN_PATH",
+    847: "IP_SCAN_CHAIN_CONTROL_PATH", 1118: "LFIFO_PATH",
+}
+# Element names that must exist, without a fixed number; they take the free
+# numbers from 1 upwards in this order.
+ELEMENT_UNNUMBERED = """
+H3 H6 V14 IO_BUS_BUFFER FAST_CASCADE_OUT DSP_INPUT LAB_INPUT LEIM_INPUT M20K_INPUT GLOBAL_LOCAL_SEL
+ROWCLKSEL LEIMSEL BLK_CLK_LIM SCLK_TO_ROWCLK_BUF FAST_CLK GEN_CORE_BUF GEN_CORE_MUX DEDICATED_BUF
+GLOBAL_CLK_MUX HSSI_QUAD HSSI_STRIP IO_COE IO_CCLK IO_CCE_OUT IO_CCE_IN IO_CCLR IO_CACLR IO_CSCLR
+IO_DATAOUT SEAB_SEC_INPUT MEAB_SEC_LEFT_INPUT MEAB_SEC_RIGHT_INPUT MRAM_SEC_INPUT MAC_SEC_INPUT
+JTAG_TDOUTAP JTAG_TDOUSER DQS_DELAYCTRL PLL_CLKSWITCH PLL_ARESET PLL_SCANCLK PLL_SCANWRITE PLL_TEST
+PLL_SCANDATA PLL_PFD_ENA PLL_SCANREAD PLL_FEEDBACK_IN CLKBUF_ENABLE CLKBUF_SELECT SPI_SDOIN SPI_SCEIN
+SPI_DCLKIN SPI_OE CRC_LDSRC CRC_CLOCK CRC_SHIFTNLD LVDS_RX_BITSLIP LVDS_RX_BITSLIPRESET
+LVDS_RX_FIFORESET LVDS_RX_DPASWITCH LVDS_RX_DPAHOLD LVDS_RX_DPARESET LVDS_TX_DATAIN RU_CONFIG
+RU_RSTTIMER RU_REGIN RU_SHIFTNLD RU_CAPTNUPDT RU_CLOCK TERMINATION_PULLUP TERMINATION_PULLDOWN
+TERMINATION_CLOCK TERMINATION_CLR TERMINATION_CLKEN DLLOFFSET DLLUPNDN DLLADDNSUB DLLALOAD DLLUPNDNENA
+PLL_TESTCLRLOCK PLLENABL SB_DATA_IN CLKDLYCAL_DELAYCTRL CLKDLYCAL_DISABLECAL IO_RAWDATAIN
+IO_FEEDBACK_OUT HSSI_XGM_PLLENABLE HSSI_RX_RESET HSSI_TX_RESET DPA_CLK PLL_TESTUPOUT PLL_TESTDOWNOUT
+IQ_REFCLK_OUT PLL_FBOUT LVDS_CLK IQ IQCLKOUT IQCORE_QCLK_MUX IQGPLLCLK IQGPLLCLKIN IQPCLKCTRL
+LVDS_RX_DATAOUT IO_RE IO_OUTPUT_BUFFER_INPUT HSSI_GEN3_PCIE_HIP HSSI_8G_PCS_AGGREGATE HSSI_PMA_CHANNEL
+HSSI_REFCLK_DIVIDER LC_PLL HSSI_XAUI_SRIO_SM HSSI_PMA_AUX HSSI_NLMM_INTERFACE HSSI_PCS_CHANNEL
+HSSI_LC_TANK HSSI_PCIE_HIP HSSI_CALIBRATION_BLOCK HSSI_10G HSSI_TX_PLD_PCS_INTERFACE HSSI_8G_TX_PCS
+HSSI_10G_TX_PCS HSSI_GEN3_TX_PCS HSSI_TX_PCS_PMA_INTERFACE HSSI_PMA_TX_SER HSSI_PMA_TX_CGB
+HSSI_PMA_TX_BUF HSSI_RX_PLD_PCS_INTERFACE HSSI_8G_RX_PCS HSSI_10G_RX_PCS HSSI_GEN3_RX_PCS
+HSSI_RX_PCS_PMA_INTERFACE HSSI_PMA_RX_DESER HSSI_PMA_RX_BUF HSSI_COMMON_PLD_PCS_INTERFACE
+HSSI_PIPE_GEN1_2 HSSI_PIPE_GEN3 HSSI_COMMON_PCS_PMA_INTERFACE CDR_PLL HSSI_PMA_CDR_REFCLK_SELECT_MUX
+HSSI_CMU_CLOCK_DIVIDER HSSI_CMU_PLL HSSI_PLL HSSI_CLOCK_DIVIDER HSSI_ADCE HSSI_DFE HSSI_EYE
+HSSI_TESTBLOCK HSSI_CMU HSSI_XGM IO_INPUT_BUFFER HSSI_PMA_CDR_ATT HSSI_PMA_DESER_ATT HSSI_PMA_RX_ATT
+HSSI_PMA_SER_ATT HSSI_PMA_TX_ATT HSSI_PM_RX_PATH_ATT HSSI_PM_TX_PATH_ATT HSSI_RX HSSI_TX
+MP_LAB_COMB MP_MLAB_COMB MP_MLAB MP_MAC IO_48_DDR_TILE IO_48_LVDS_TILE CC_DCM_IO_T CC_DCM_IO_T_LPMUX
+CC_DCM_IO_M_1 CC_DCM_IO_M_2 CC_DCM_IO_B_0 CC_DCM_IO_B_1 CC_DCM_IO_B_2 CC_DCM_IO_B_LPMUX
+CC_DCM_IO_B_LPMUX_1 UIB_WDRC UIB_RDRC AUX CDR_PLL_INPUT CMU_FPLL
+""".split()
+# Filler: block prefix x role x index.
+ELEMENT_BLOCKS = ["LAB", "MLAB", "M9K", "M10K", "M20K", "M144K", "DSP", "IOE", "PLL", "FPLL", "IOPLL",
+                  "HSSI", "CLK", "DQS", "GCLK", "RCLK", "PCLK", "CRAM", "JTAG", "CRC", "ASMI", "OSC",
+                  "TSD", "ADC", "HPS", "UIB", "HMC", "PHY", "LVDS", "SERDES"]
+ELEMENT_ROLES = ["INPUT", "OUTPUT", "MUX", "BUFFER", "DRIVER", "SEL", "CTRL", "DATA", "CLKIN", "ENA"]
+
+
+def elements():
+    rows = dict(ELEMENT_PINNED)
+    used = set(rows.values())
+    free = (v for v in range(1, 1801) if v not in rows)
+    for name in ELEMENT_UNNUMBERED:
+        if name in used:
+            continue
+        rows[next(free)] = name
+        used.add(name)
+    filler = ("%s_%s_%d" % (b, r, i) for i in range(1, 100) for b in ELEMENT_BLOCKS for r in ELEMENT_ROLES)
+    for v in free:
+        while True:
+            name = next(filler)
+            if name not in used:
+                break
+        rows[v] = name
+        used.add(name)
+    return [(v, rows[v]) for v in range(1, 1801)]
+
+
+# ---------------------------------------------------------------------------
+# Physical implementations.
+
+PHYS_PINNED = {1: "DEFAULT", 390: "LAB", 394: "IO_IN_FF", 395: "IO_OUT_FF", 396: "IO_OE_FF"}
+PHYS_MULT = ["M%d_MULT_%s" % (m, s) for m in (1, 2, 3, 4) for s in ("9x9", "18x18", "27x27", "36x36")]
+PHYS_BLOCKS = ["LAB", "MLAB", "M9K", "M10K", "M20K", "M144K", "DSP", "IO", "PLL", "HSSI", "CLK", "DQS",
+               "LVDS", "DDIO", "SERDES", "UIB", "HMC", "HPS", "TILE", "CORE"]
+PHYS_MODES = ["LUT", "FF", "SP", "DP", "TDP", "ROM", "FIFO", "SHIFT", "ADD", "ACC", "CHAIN", "CASCADE",
+              "BYPASS", "REG", "COMB", "LATCH", "DELAY", "TERM", "IN", "OUT", "OE", "CLKDIV", "FB",
+              "HALF_RATE", "FULL_RATE", "QUARTER_RATE", "X4", "X8", "X16"]
+# Rows whose user string is a display form.
+PHYS_DISPLAY = {"DDIO_IN": "DDIO Input", "DDIO_OUT": "DDIO Output", "DDIO_OE": "DDIO Output Enable",
+                "DQS_DELAY": "DQS Delay"}
+
+
+def phys_impls():
+    rows = dict(PHYS_PINNED)
+    used = set(rows.values())
+    free = (v for v in range(1, 572) if v not in rows)
+    for name in PHYS_MULT + list(PHYS_DISPLAY):
+        rows[next(free)] = name
+        used.add(name)
+    filler = ("%s_%s" % (b, m) for b in PHYS_BLOCKS for m in PHYS_MODES)
+    filler2 = ("%s_%s_%d" % (b, m, i) for i in range(2, 9) for b in PHYS_BLOCKS for m in PHYS_MODES)
+    import itertools
+    allf = itertools.chain(filler, filler2)
+    for v in free:
+        while True:
+            name = next(allf)
+            if name not in used:
+                break
+        rows[v] = name
+        used.add(name)
+    return [(v, rows[v], PHYS_DISPLAY.get(rows[v], rows[v])) for v in range(1, 572)]
+
+
+# ---------------------------------------------------------------------------
+# Drawing block templates.
+
+ACE_BLOCKS = ["LAB", "MLAB", "M9K", "M10K", "M20K", "M144K", "DSP", "IOE_TOP", "IOE_BOTTOM", "IOE_LEFT",
+              "IOE_RIGHT", "PLL", "FPLL", "IOPLL", "HSSI_QUAD", "HSSI_CHANNEL", "HSSI_PLL", "CLKBUF",
+              "CLKCTRL", "DQS", "JTAG", "CRC", "OSC", "ASMI", "TSD", "HPS", "UIB", "HMC", "IO48_TILE",
+              "PCIE_HIP"]
+
+
+def ace_templates():
+    rows = []
+    per = (3401 + len(ACE_BLOCKS) - 1) // len(ACE_BLOCKS)
+    for b in ACE_BLOCKS:
+        for i in range(1, per + 1):
+            if len(rows) == 3401:
+                break
+            d = "%s_%03d" % (b, i)
+            rows.append(d)
+    out = []
+    for v, d in enumerate(rows, 1):
+        # The first template of each of the first five block kinds carries a
+        # display name with blanks.
+        u = d.replace("_", " ") if d.endswith("_001") and ACE_BLOCKS.index(d[:-4]) < 5 else d
+        out.append((v, d, u))
+    return out
+
+
+# ---------------------------------------------------------------------------
+
+def write(path, header, rows):
+    with open(path, "w") as f:
+        f.write("\t".join(header) + "\n")
+        for r in rows:
+            f.write("\t".join(str(x) for x in r) + "\n")
+
+
+def main():
+    out = sys.argv[1]
+    fam_by_v = {f[0]: f for f in FAMILIES}
+    assert sum(f[4] for f in FAMILIES) == 520 and sum(f[5] for f in FAMILIES) == 9003
+
+    # families
+    rows = []
+    for f in FAMILIES:
+        rows.append([f[0], f[1], f[2], f[3], "|".join(family_aliases(f))])
+    write(os.path.join(out, "dev_family_enum.tsv"), ["value", "debug", "user", "devices_folder", "aliases"], rows)
+
+    # devices
+    devices_of = {}
+    rows = []
+    v = 1
+    alias_budget = {"one": 96, "two": 10, "three": 2}
+    newest = [48, 50, 8, 17, 51, 42, 44, 7, 9, 10, 41]
+    order_for_alias = []
+    for f in FAMILIES:
+        names = device_names(f)
+        devices_of[f[0]] = names
+        for d, u in names:
+            rows.append([v, d, u, f[1], []])
+            if f[0] in newest:
+                order_for_alias.append((newest.index(f[0]), v))
+            v += 1
+    # Engineering-sample silicon names: "<user>ES"; some dies had a second and
+    # third sample revision ("ES2", "ES3").
+    order_for_alias.sort()
+    picked = [vv for _, vv in order_for_alias][:108]
+    for i, vv in enumerate(picked):
+        r = rows[vv - 1]
+        r[4].append(r[2] + "ES")
+        if i < 10:
+            r[4].append(r[2] + "ES2")
+        if i < 2:
+            r[4].append(r[2] + "ES3")
+    for r in rows:
+        r[4] = "|".join(r[4])
+    write(os.path.join(out, "dev_device_enum.tsv"), ["value", "debug", "user", "family", "aliases"], rows)
+
+    # parts: the families of era N and some of era M are numbered without a
+    # dash so that 3787 parts keep user == debug.
+    cands = [(f[0], f[5]) for f in FAMILIES if f[6] == "N"] + \
+            [(f[0], f[5]) for f in FAMILIES if f[6] == "M"]
+    nodash = subset_with_sum(cands, 3787)
+    alias_cands = [(f[0], f[5]) for f in FAMILIES if f[6] == "M"] + \
+                  [(f[0], f[5]) for f in FAMILIES if f[6] == "N"] + \
+                  [(f[0], f[5]) for f in FAMILIES if f[6] in "LC"]
+    with_alias = subset_with_sum(alias_cands, 1634)
+    rows = []
+    v = 1
+    for f in FAMILIES:
+        devs = devices_of[f[0]]
+        marker = ""
+        if f[0] in BORROWED_DEVICES:
+            owner, marker = BORROWED_DEVICES[f[0]]
+            devs = devices_of[owner]
+        for r in part_rows(f, devs, f[0] not in nodash, marker):
+            alias = r[1].upper() + "N" if f[0] in with_alias else ""
+            rows.append([v] + r + [alias])
+            v += 1
+    write(os.path.join(out, "dev_part_enum.tsv"),
+          ["value", "debug", "user", "family", "device", "package", "pin_count", "speed_grade", "temperature",
+           "aliases"], rows)
+    print("parts without dash:", sorted(nodash))
+    print("parts with alias:", sorted(with_alias))
+    same_dev = [f[0] for f in FAMILIES if f[0] in DEVICE_NAMING and DEVICE_NAMING[f[0]][1] is None]
+    print("device same families:", same_dev, sum(fam_by_v[x][4] for x in same_dev))
+
+    # operating conditions
+    rows = []
+    v = 1
+    for f in FAMILIES:
+        n = OPCOND_COUNTS.get(f[0], 0)
+        sp = ERA_SPEEDS[f[6]]
+        k = 0
+        for speed in sp + ["6", "7", "8"]:
+            for tname, t in TEMP_CODE[:4]:
+                if k == n:
+                    break
+                d = "%s_%s%s" % (f[1], t, speed)
+                u = d.lower()
+                if f[0] in OPCOND_VOLTAGE_FAMILIES:
+                    mv = [900, 850, 820][k % 3]
+                    d += "_%dMV" % mv
+                    u = d.lower()[:-2] + "mV"
+                rows.append([v, d, u, f[1]])
+                v += 1
+                k += 1
+        assert k == n, f
+    write(os.path.join(out, "dev_operating_conditions_enum.tsv"), ["value", "debug", "user", "family"], rows)
+
+    write(os.path.join(out, "dev_family_trait_enum.tsv"), ["value", "debug", "user"], family_traits())
+    write(os.path.join(out, "dev_element_enum.tsv"), ["value", "debug"], elements())
+    write(os.path.join(out, "dev_phys_impl_enum.tsv"), ["value", "debug", "user"], phys_impls())
+    write(os.path.join(out, "dev_ace_template_enum.tsv"), ["value", "debug", "user"], ace_templates())
+
+
+if __name__ == "__main__":
+    main()
