@@ -1,6 +1,7 @@
 #include "heapsvc.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -48,4 +49,26 @@ std::vector<std::string> mem_registered_module_tags() {
 
 bool mem_msg_local_vdebug(const char* module_tag, const char* format, va_list args) {
     return msg_local_vdebug(module_tag, MSG_D_LEVEL_2, format, args);
+}
+
+void stl_vsprintf(MEM_STRING& out, const char* format, va_list args) {
+    va_list probe;
+    va_copy(probe, args);
+    // First try into the room the string already has.
+    std::size_t room = out.capacity() < 64 ? 64 : out.capacity();
+    out.resize(room);
+    int n = std::vsnprintf(&out[0], room + 1, format, probe);
+    va_end(probe);
+    if (n < 0) {
+        out.clear();
+        return;
+    }
+    if (static_cast<std::size_t>(n) > room) {
+        out.resize(static_cast<std::size_t>(n));
+        va_list again;
+        va_copy(again, args);
+        std::vsnprintf(&out[0], static_cast<std::size_t>(n) + 1, format, again);
+        va_end(again);
+    }
+    out.resize(static_cast<std::size_t>(n));
 }

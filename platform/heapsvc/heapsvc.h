@@ -56,3 +56,7 @@ public:
 };
 
 using MEM_STRING = std::basic_string<char, std::char_traits<char>, MEM_STL_ALLOCATOR<char>>;
+
+// Formats a variable argument list like vsprintf into `out`, replacing its
+// content (the string keeps its capacity from call to call).
+void stl_vsprintf(MEM_STRING& out, const char* format, va_list args);

@@ -1,0 +1,431 @@
+#include "dev_archive.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <new>
+
+#include "deflatewrap.h"
+#include "dev_debug.h"
+#include "diagpost.h"
+
+namespace {
+const char* const k_already_open = "DEV_ARCHIVE is already openned. Please call close().";
+const char* const k_illegal_io = "Illegal io type encounter.";
+const char* const k_write_only = "DEV_ARCHIVE::WRITE == m_io_type";
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// zlib's allocation callbacks: the suite's tracked heap.
+
+void* DEV_ARCHIVE::zalloc(void*, uint32_t items, uint32_t size) {
+    const uint64_t bytes = static_cast<uint64_t>(items) * size;
+    if (bytes > 0xFFFFFFFFull) return nullptr;  // zlib answers Z_MEM_ERROR
+    try {
+        return mem_malloc_wrapper(static_cast<std::size_t>(bytes), "DEV_ARCHIVE", __FILE__);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // never throw through zlib
+    }
+}
+
+void DEV_ARCHIVE::zfree(void*, void* address) {
+    if (address) mem_free_wrapper(address);
+}
+
+// ---------------------------------------------------------------------------
+
+DEV_ARCHIVE::DEV_ARCHIVE(int compression_level)
+    : m_compression_level(compression_level),
+      m_io_type(NONE),
+      m_out_pos(0),
+      m_end_of_stream(false),
+      m_start_time(0),
+      m_read_past_end(false),
+      m_stream_error(false),
+      m_deflate_failed(false) {
+    std::memset(&m_compressor, 0, sizeof(m_compressor));
+    VX_ASSERT_TEXT((m_compression_level >= ZLIB_NO_COMPRESSION) && (m_compression_level <= ZLIB_BEST_COMPRESSION),
+                   "(m_compression_level >= ZLIB_NO_COMPRESSION) && (m_compression_level <= ZLIB_BEST_COMPRESSION)");
+    reset_stream();
+}
+
+DEV_ARCHIVE::~DEV_ARCHIVE() {
+    try {
+        close(false);
+    } catch (...) {
+        // An internal error cannot leave a destructor.
+    }
+}
+
+void DEV_ARCHIVE::reset_stream() {
+    m_compressor.zalloc = &DEV_ARCHIVE::zalloc;
+    m_compressor.zfree = &DEV_ARCHIVE::zfree;
+    m_compressor.opaque = nullptr;
+    m_compressor.next_out = m_out_buffer;
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+bool DEV_ARCHIVE::is_file_compressed(const FIO_PATH& path) {
+    std::ifstream test(path.fullpath().c_str(), std::ios::in | std::ios::binary);
+    if (!test.good()) return false;
+    test.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
+    const uInt first = static_cast<uInt>(test.gcount());
+    m_compressor.next_in = m_in_buffer;
+    m_compressor.avail_in = first;
+    m_compressor.next_out = m_out_buffer;
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+    if (zlib_inflateInit(&m_compressor) != Z_OK) {
+        dev_debug_printf("zlib_inflateInit() failed.");
+        return false;
+    }
+    bool compressed = true;  // an empty file counts as compressed
+    if (first != 0) {
+        for (;;) {
+            const int result = zlib_inflate(&m_compressor, Z_SYNC_FLUSH);
+            if (m_compressor.avail_in == 0 && !test.eof()) {
+                test.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
+                m_compressor.next_in = m_in_buffer;
+                m_compressor.avail_in = static_cast<uInt>(test.gcount());
+            }
+            if (result != Z_OK && result != Z_STREAM_END) {
+                compressed = false;  // a plain text fails the header check
+                break;
+            }
+            if (result == Z_STREAM_END || m_compressor.avail_out != COMPRESSED_BUFFER_SIZE) break;
+            if (m_compressor.avail_in == 0) {
+                // Used up without a byte of output or the end of a stream:
+                // no zlib stream, but a short text that begins like one
+                // (a lone "x"). Taking it as compressed would lose it.
+                compressed = false;
+                break;
+            }
+        }
+    }
+    zlib_inflateEnd(&m_compressor);
+    return compressed;
+}
+
+bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
+    if (m_io_type != NONE) VX_INTERNAL_ERROR(k_already_open);
+    if (mode != READ && mode != WRITE) VX_INTERNAL_ERROR(k_illegal_io);
+    m_io_type = mode;
+    m_path = path;
+    m_start_time = static_cast<int64_t>(std::time(nullptr));
+    m_stream_error = false;
+    m_deflate_failed = false;
+    const char* full = m_path.fullpath().c_str();
+
+    if (mode == WRITE) {
+        m_out_file.open(full, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!m_out_file.is_open()) {
+            // Nothing can be written: say so instead of pretending.
+            dev_debug_printf("Cannot open file %s for writing.", full);
+            m_deflate_failed = true;
+            return false;
+        }
+        if (m_compression_level != 0) {
+            m_compressor.next_in = nullptr;
+            m_compressor.avail_in = 0;
+            m_compressor.next_out = m_out_buffer;
+            m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+            if (zlib_deflateInit(&m_compressor, m_compression_level) != Z_OK) {
+                dev_debug_printf("zlib_deflateInit() failed.");
+                m_deflate_failed = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    if (!FIO_FILE_SYSTEM::exists(m_path)) {
+        dev_debug_printf("File %s does not exist.", full);
+        m_compression_level = 0;  // nothing to decompress until the next open
+        return false;
+    }
+    m_end_of_stream = false;
+    m_read_past_end = false;
+    m_compression_level = is_file_compressed(m_path) ? 9 : 0;
+    m_in_file.open(full, std::ios::in | std::ios::binary);
+    if (m_compression_level == 9 && m_in_file.good()) {
+        m_in_file.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
+        m_compressor.next_in = m_in_buffer;
+        m_compressor.avail_in = static_cast<uInt>(m_in_file.gcount());
+        m_compressor.next_out = m_out_buffer;
+        m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+        m_out_pos = 0;
+        if (zlib_inflateInit(&m_compressor) != Z_OK) dev_debug_printf("zlib_inflateInit() failed.");
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool DEV_ARCHIVE::good() {
+    if (m_io_type == WRITE) VX_INTERNAL_ERROR("Illega call to good() for write operation.");
+    if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
+    if (m_compression_level == 0) return m_in_file.good();
+    if (m_in_file.bad()) return false;
+    if (m_in_file.fail() && !m_in_file.eof()) return false;
+    // Also with a clean file state: once the stream has ended and every byte
+    // was handed out nothing is left, even when bytes follow the stream.
+    return !eof();
+}
+
+bool DEV_ARCHIVE::eof() {
+    if (m_io_type == WRITE) VX_INTERNAL_ERROR("Illega call to eof() for write operation.");
+    if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
+    if (m_compression_level == 0) return m_in_file.eof();
+    // As for a plain file: true once a read found no more character, so
+    // that the last character is handed out before the end shows, and bytes
+    // after the end of the zlib stream are not part of the text.
+    return m_read_past_end;
+}
+
+void DEV_ARCHIVE::fill_out_buffer() {
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+    m_compressor.next_out = m_out_buffer;
+    m_out_pos = 0;
+    if (m_stream_error) {
+        m_end_of_stream = true;
+        return;
+    }
+    int result = Z_OK;
+    do {
+        if (m_compressor.avail_out != COMPRESSED_BUFFER_SIZE) break;
+        result = zlib_inflate(&m_compressor, Z_SYNC_FLUSH);
+        if (m_compressor.avail_in == 0 && !m_in_file.eof()) {
+            m_in_file.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
+            m_compressor.next_in = m_in_buffer;
+            m_compressor.avail_in = static_cast<uInt>(m_in_file.gcount());
+        }
+    } while (result == Z_OK);
+    m_end_of_stream = result == Z_STREAM_END || result < 0;
+    if (result >= 0) return;
+    // Out of compressed data with nothing produced. An empty file is the
+    // empty text; a stream that began and was cut short is a damaged file.
+    if (result == Z_BUF_ERROR && m_compressor.avail_in == 0 && m_compressor.avail_out == COMPRESSED_BUFFER_SIZE &&
+        m_compressor.total_in == 0) {
+        dev_debug_printf("zlib_inflat() normal cond to indicate no data.");
+        return;
+    }
+    // What the failing call produced is not trusted; later reads find the end.
+    m_stream_error = true;
+    m_compressor.next_out = m_out_buffer;
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+    dev_debug_printf("zlib_inflate() returned error: %d", result);
+    VX_INTERNAL_ERROR("encounter error.");
+}
+
+// One character: true when one was read, false at the end of the input
+// (`c` is then 0xFF).
+bool DEV_ARCHIVE::read_char(char& c) {
+    if (m_compression_level == 0) {
+        const int v = m_in_file.good() ? m_in_file.rdbuf()->sbumpc() : std::char_traits<char>::eof();
+        if (v == std::char_traits<char>::eof()) {
+            m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
+            c = static_cast<char>(0xFF);
+            return false;
+        }
+        c = static_cast<char>(v);
+        return true;
+    }
+    VX_ASSERT_TEXT(m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE,
+                   "m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE");
+    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out && !m_end_of_stream) fill_out_buffer();
+    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out) {
+        m_read_past_end = true;
+        c = static_cast<char>(0xFF);
+        return false;
+    }
+    c = static_cast<char>(m_out_buffer[m_out_pos++]);
+    return true;
+}
+
+DEV_ARCHIVE& DEV_ARCHIVE::get(char& c) {
+    if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
+    read_char(c);
+    return *this;
+}
+
+namespace {
+bool is_delimiter(char c, int delimiter) { return static_cast<int>(static_cast<signed char>(c)) == delimiter; }
+}  // namespace
+
+bool DEV_ARCHIVE::getline(MEM_STRING* line, int delimiter, bool keep_delimiter) {
+    line->clear();
+    if (!good()) return false;
+    if (eof()) return true;
+    bool result = false;
+    bool at_delimiter = false;
+    if (m_compression_level == 0) {
+        // Character by character through the file stream's buffer, gathered
+        // in blocks so that the string grows in few steps.
+        std::streambuf* buf = m_in_file.rdbuf();
+        char block[256];
+        std::size_t n = 0;
+        for (;;) {
+            const int v = buf->sbumpc();
+            if (v == std::char_traits<char>::eof()) {
+                m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
+                break;
+            }
+            const char c = static_cast<char>(v);
+            if (is_delimiter(c, delimiter)) {
+                at_delimiter = true;
+                break;
+            }
+            block[n++] = c;
+            if (n == sizeof(block)) {
+                line->append(block, n);
+                n = 0;
+            }
+        }
+        line->append(block, n);
+    } else {
+        const bool scan = delimiter >= -128 && delimiter <= 255;
+        for (;;) {
+            const std::size_t produced = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
+            if (m_out_pos < produced) {
+                // The decompressed block already holds characters.
+                const char* begin = reinterpret_cast<const char*>(m_out_buffer) + m_out_pos;
+                const std::size_t avail = produced - m_out_pos;
+                const void* hit = scan ? std::memchr(begin, static_cast<unsigned char>(delimiter), avail) : nullptr;
+                if (hit && is_delimiter(*static_cast<const char*>(hit), delimiter)) {
+                    const std::size_t run = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+                    line->append(begin, run);
+                    m_out_pos += static_cast<uint32_t>(run + 1);
+                    at_delimiter = true;
+                    break;
+                }
+                line->append(begin, avail);
+                m_out_pos += static_cast<uint32_t>(avail);
+            }
+            char c;
+            if (!read_char(c)) break;
+            if (is_delimiter(c, delimiter)) {
+                at_delimiter = true;
+                break;
+            }
+            *line += c;
+        }
+    }
+    if (at_delimiter) {
+        // A CR before the line feed belongs to the line end.
+        if (delimiter == '\n' && !line->empty() && line->back() == '\r') line->pop_back();
+        if (keep_delimiter) *line += static_cast<char>(delimiter);
+        result = true;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void DEV_ARCHIVE::write_pending() {
+    const std::size_t pending = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
+    if (pending > 0) m_out_file.write(reinterpret_cast<const char*>(m_out_buffer), static_cast<std::streamsize>(pending));
+    m_compressor.next_out = m_out_buffer;
+    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
+}
+
+void DEV_ARCHIVE::sprintf(const char* format, ...) {
+    if (m_io_type != WRITE) VX_INTERNAL_ERROR(k_write_only);
+    va_list args;
+    va_start(args, format);
+    stl_vsprintf(m_text, format, args);
+    va_end(args);
+    if (m_compression_level == 0) {
+        m_out_file.write(m_text.data(), static_cast<int32_t>(m_text.size()));
+        return;
+    }
+    if (m_deflate_failed) return;
+    m_compressor.next_in = reinterpret_cast<Bytef*>(&m_text[0]);
+    m_compressor.avail_in = static_cast<uInt>(m_text.size());
+    while (m_compressor.avail_in > 0) {
+        const int result = zlib_deflate(&m_compressor, Z_NO_FLUSH);
+        if (m_compressor.avail_out == 0) write_pending();
+        if (result != Z_OK) {
+            // With room in the output deflate always moves on; anything else
+            // is a broken stream, and looping on it would never end.
+            dev_debug_printf("zlib_deflate() returned error: %d", result);
+            m_deflate_failed = true;
+            break;
+        }
+    }
+    if (m_compressor.avail_out == 0) write_pending();
+    m_compressor.next_in = nullptr;
+    m_compressor.avail_in = 0;
+}
+
+void DEV_ARCHIVE::flush() {
+    if (m_io_type != WRITE) VX_INTERNAL_ERROR(k_write_only);
+    if (m_compression_level == 0 || !m_out_file.is_open()) return;
+    write_pending();
+    if (m_deflate_failed) return;
+    for (;;) {
+        const int result = zlib_deflate(&m_compressor, Z_FINISH);
+        write_pending();
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK) {
+            // Z_FINISH with a free block either progresses or the stream is
+            // broken: stop instead of repeating forever.
+            dev_debug_printf("zlib_deflate() returned error: %d", result);
+            m_deflate_failed = true;
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void DEV_ARCHIVE::close(bool quiet) {
+    const char* full = m_path.fullpath().c_str();
+    if (m_io_type == WRITE) {
+        flush();
+        const bool was_open = m_out_file.is_open();
+        m_out_file.close();
+        const uLong total_in = m_compressor.total_in;
+        const uLong total_out = m_compressor.total_out;
+        if (m_compression_level != 0 && was_open) zlib_deflateEnd(&m_compressor);
+        const double secs = std::difftime(std::time(nullptr), static_cast<std::time_t>(m_start_time));
+        if (!quiet) {
+            if (m_compression_level != 0)
+                dev_debug_printf("Spent %.0f secs writing \"%s\": %d bytes (%d compressed) (%1.1fx compression)", secs,
+                                 full, static_cast<int>(total_in), static_cast<int>(total_out),
+                                 total_out ? static_cast<double>(total_in) / static_cast<double>(total_out) : 0.0);
+            else
+                dev_debug_printf("Spent %.0f secs writing \"%s\"", secs, full);
+        }
+    } else if (m_io_type == READ) {
+        const bool was_open = m_in_file.is_open();
+        m_in_file.close();
+        const uLong total_in = m_compressor.total_in;
+        const uLong total_out = m_compressor.total_out;
+        if (m_compression_level != 0 && was_open) zlib_inflateEnd(&m_compressor);
+        const double secs = std::difftime(std::time(nullptr), static_cast<std::time_t>(m_start_time));
+        if (!quiet) {
+            if (m_compression_level != 0)
+                dev_debug_printf("Spent %.0f secs reading \"%s\": %d bytes (%d compressed) (%1.1fx compression)", secs,
+                                 full, static_cast<int>(total_out), static_cast<int>(total_in),
+                                 total_in ? static_cast<double>(total_out) / static_cast<double>(total_in) : 0.0);
+            else
+                dev_debug_printf("Spent %.0f secs reading \"%s\"", secs, full);
+        }
+    } else if (m_io_type != NONE) {
+        VX_INTERNAL_ERROR(k_illegal_io);
+    }
+    m_path.clear();
+    m_io_type = NONE;
+    m_out_pos = 0;
+    m_end_of_stream = false;
+    m_read_past_end = false;
+    m_stream_error = false;
+    m_deflate_failed = false;
+    m_compressor.next_in = nullptr;
+    m_compressor.avail_in = 0;
+    reset_stream();
+}

@@ -1,0 +1,80 @@
+// DEV_ARCHIVE: the stream through which every device-database text file is
+// read and written. A file is plain text or one zlib stream of that text;
+// reading detects the form and decompresses transparently, writing chooses it
+// by the compression level (0 plain, 1..9 deflate).
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+
+#include <zlib.h>
+
+#include "filepaths.h"
+#include "heapsvc.h"
+#include "vx_export.h"
+
+#define ZLIB_NO_COMPRESSION 0
+#define ZLIB_BEST_COMPRESSION 9
+
+class VX_EXPORT DEV_ARCHIVE {
+public:
+    enum IO_TYPE { NONE = 0, READ = 1, WRITE = 2 };
+    enum { COMPRESSED_BUFFER_SIZE = 1024 };
+
+    explicit DEV_ARCHIVE(int compression_level = 0);
+    ~DEV_ARCHIVE();
+    DEV_ARCHIVE(const DEV_ARCHIVE&) = delete;
+    DEV_ARCHIVE& operator=(const DEV_ARCHIVE&) = delete;
+
+    // READ: false when the file does not exist (the archive stays in READ
+    // until close). WRITE: false when the file cannot be created (the archive
+    // stays in WRITE until close; writes then have no effect).
+    bool open(const FIO_PATH& path, IO_TYPE mode);
+
+    bool good();
+    bool eof();
+    DEV_ARCHIVE& get(char& c);
+    // One line without its delimiter (kept when keep_delimiter); a CR before
+    // a line-feed delimiter is dropped. False when the end of the input was
+    // reached during this call: the line then holds what was read before it.
+    // Plain and compressed files give the same lines and results.
+    bool getline(MEM_STRING* line, int delimiter = '\n', bool keep_delimiter = false);
+
+    void sprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Finishes the file; unless quiet, writes the timing line.
+    void close(bool quiet = false);
+
+    int compression_level() const { return m_compression_level; }
+    IO_TYPE io_type() const { return m_io_type; }
+
+private:
+    void flush();
+    bool is_file_compressed(const FIO_PATH& path);
+    bool read_char(char& c);
+    void fill_out_buffer();
+    void reset_stream();
+    void write_pending();
+    static void* zalloc(void* opaque, uint32_t items, uint32_t size);
+    static void zfree(void* opaque, void* address);
+
+    int32_t m_compression_level;
+    IO_TYPE m_io_type;
+    uint32_t m_out_pos;
+    bool m_end_of_stream;
+    std::ofstream m_out_file;
+    std::ifstream m_in_file;
+    int64_t m_start_time;
+    unsigned char m_out_buffer[COMPRESSED_BUFFER_SIZE];
+    unsigned char m_in_buffer[COMPRESSED_BUFFER_SIZE];
+    MEM_STRING m_text;
+    z_stream m_compressor;
+    FIO_PATH m_path;
+    // Reading a compressed file: a read found no more character.
+    bool m_read_past_end;
+    // Set when the compressed stream was cut short or corrupt: reading stops.
+    bool m_stream_error;
+    // Set when deflate failed while writing: nothing more is compressed.
+    bool m_deflate_failed;
+};
