@@ -240,7 +240,7 @@ TEST(DevArchive, DamagedStreamsAreErrorsNotEnds) {
     }
     // Short files that begin like a zlib stream but are used up before any
     // output are text: a lone "x", "x^", a bare zlib header.
-    for (const std::string text : {std::string("x"), std::string("x^"), zlib_compress("", 9).substr(0, 2)}) {
+    for (const std::string& text : {std::string("x"), std::string("x^"), zlib_compress("", 9).substr(0, 2)}) {
         write_bytes("archive_header_only.z", text);
         int level = -1;
         EXPECT_EQ(read_lines("archive_header_only.z", &level), (LINES{{text, false}}));

@@ -260,30 +260,24 @@ bool DEV_ARCHIVE::getline(MEM_STRING* line, int delimiter, bool keep_delimiter) 
     if (eof()) return true;
     bool result = false;
     bool at_delimiter = false;
-    if (m_compression_level == 0) {
-        // Character by character through the file stream's buffer, gathered
-        // in blocks so that the string grows in few steps.
-        std::streambuf* buf = m_in_file.rdbuf();
-        char block[256];
-        std::size_t n = 0;
+    if (m_compression_level == 0 && delimiter >= -128 && delimiter <= 127) {
+        // Through the file stream's own buffer, scanned in blocks.
+        std::getline(m_in_file, m_line, static_cast<char>(delimiter));
+        line->assign(m_line.data(), m_line.size());
+        if (m_in_file.eof())
+            m_in_file.setstate(std::ios::failbit);  // as a read at the end of the file
+        else
+            at_delimiter = true;
+    } else if (m_compression_level == 0) {
         for (;;) {
-            const int v = buf->sbumpc();
-            if (v == std::char_traits<char>::eof()) {
-                m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
-                break;
-            }
-            const char c = static_cast<char>(v);
+            char c;
+            if (!read_char(c)) break;
             if (is_delimiter(c, delimiter)) {
                 at_delimiter = true;
                 break;
             }
-            block[n++] = c;
-            if (n == sizeof(block)) {
-                line->append(block, n);
-                n = 0;
-            }
+            *line += c;
         }
-        line->append(block, n);
     } else {
         const bool scan = delimiter >= -128 && delimiter <= 255;
         for (;;) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <string>
 
 #include <zlib.h>
 
@@ -69,6 +70,7 @@ private:
     unsigned char m_out_buffer[COMPRESSED_BUFFER_SIZE];
     unsigned char m_in_buffer[COMPRESSED_BUFFER_SIZE];
     MEM_STRING m_text;
+    std::string m_line;  // plain reading: the line as the file stream gives it
     z_stream m_compressor;
     FIO_PATH m_path;
     // Reading a compressed file: a read found no more character.

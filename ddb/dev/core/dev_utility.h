@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "heapsvc.h"
@@ -21,11 +22,12 @@
 // suite's allocator.
 using DEV_STRING = MEM_STRING;
 
-// The string-to-string hash of the in-house containers (exact keys).
+// The string-to-string hash of the in-house containers (exact keys; the
+// container's string keys are std::string).
 template <class K, class V, class OPS>
 class VTL_HASH;
 struct VTL_STL_STRING_OPS;
-using DEV_STRING_STRING_HASH = VTL_HASH<DEV_STRING, DEV_STRING, VTL_STL_STRING_OPS>;
+using DEV_STRING_STRING_HASH = VTL_HASH<std::string, std::string, VTL_STL_STRING_OPS>;
 
 // ---------------------------------------------------------------------------
 // DEV_STRTOK: cuts a caller's writable buffer into tokens in place.
