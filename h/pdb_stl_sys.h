@@ -1,0 +1,260 @@
+// Container kinds of the generated persistence scheme: vectors and lists,
+// keyed collections (standard maps and the in-house hashes), pairs, bit
+// vectors and owned pointers to containers.
+//
+// A keyed container type C is moved through PDB_KEYED_TRAITS<C>; a bit
+// vector type through PDB_BOOL_VECTOR_TRAITS<V>. A container not known here
+// is made persistent by specialising its traits next to its definition.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "pdb_sys.h"
+
+// Moves the element count of a collection and checks the scheme's limits:
+// a count that does not fit in 32 bits, and a count of PDB_MAX_COLLECTION_SIZE
+// or more, end the transfer. Reading also checks that the elements fit in
+// what remains of the segment (each takes at least min_bytes).
+inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned min_bytes) {
+    if (!s.is_reading() && static_cast<unsigned long long>(size) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
+    unsigned n = s.xfer_count(static_cast<unsigned>(size));
+    if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
+    s.require_bytes(static_cast<std::uint64_t>(n) * std::max(min_bytes, 1u));
+    return n;
+}
+
+// vector and list: the count, then each element as its kind.
+template <class K>
+struct PDB_K_SEQUENCE {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        using E = typename M::value_type;
+        unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
+        PDB_DISTANCE_SCOPE keep(s);
+        s.stl_begin();
+        if (s.is_reading()) {
+            m.clear();
+            m.resize(n);
+        }
+        bool first = true;
+        for (E& e : m) {
+            s.m_ref_distance = first ? pdb_address_distance(&e, PDB_SEGMENT::neutral_item())
+                                     : -static_cast<std::ptrdiff_t>(sizeof(E));
+            first = false;
+            pdb_next_element(s);
+            K::xfer(s, e);
+        }
+        s.stl_end();
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+template <class K>
+using PDB_K_VECTOR = PDB_K_SEQUENCE<K>;
+template <class K>
+using PDB_K_LIST = PDB_K_SEQUENCE<K>;
+
+// ---- keyed collections -----------------------------------------------------
+
+// What the keyed kind needs of a container: key and value types, size, an
+// emptying that prepares for n entries, find-or-insert of a key, and a walk
+// over the entries in the container's own order.
+template <class C, class = void>
+struct PDB_KEYED_TRAITS;
+
+template <class K, class V, class CMP, class A>
+struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> {
+    using C = std::map<K, V, CMP, A>;
+    using key_type = K;
+    using mapped_type = V;
+    static std::size_t size(const C& c) { return c.size(); }
+    static void reset(C& c, unsigned) { c.clear(); }
+    static V& find_or_insert(C& c, const K& k) { return c[k]; }
+    template <class F>
+    static void for_each(C& c, F f) {
+        for (auto& e : c) f(e.first, e.second);
+    }
+};
+
+template <class K, class V, class H, class EQ, class A>
+struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>> {
+    using C = std::unordered_map<K, V, H, EQ, A>;
+    using key_type = K;
+    using mapped_type = V;
+    static std::size_t size(const C& c) { return c.size(); }
+    static void reset(C& c, unsigned n) {
+        c.clear();
+        c.reserve(n);
+    }
+    static V& find_or_insert(C& c, const K& k) { return c[k]; }
+    template <class F>
+    static void for_each(C& c, F f) {
+        for (auto& e : c) f(e.first, e.second);
+    }
+};
+
+// Keyed collection: the count, then per entry the key (kind KK) and the value
+// (kind VK). Reading empties the container, reads each key into a temporary,
+// finds or inserts it and moves the value in place.
+template <class KK, class VK>
+struct PDB_K_KEYED {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        using T = PDB_KEYED_TRAITS<M>;
+        using KT = typename T::key_type;
+        using VT = typename T::mapped_type;
+        unsigned n = pdb_collection_count(s, T::size(m), KK::template min_bytes<KT>() + VK::template min_bytes<VT>());
+        PDB_DISTANCE_SCOPE keep(s);
+        s.stl_begin();
+        const void* previous = PDB_SEGMENT::neutral_item();
+        if (s.is_reading()) {
+            T::reset(m, n);
+            for (unsigned i = 0; i < n; ++i) {
+                pdb_next_element(s);
+                KT key{};
+                s.m_ref_distance = pdb_address_distance(&key, previous);
+                KK::xfer(s, key);
+                VT& value = T::find_or_insert(m, key);
+                s.m_ref_distance = pdb_address_distance(&value, previous);
+                VK::xfer(s, value);
+                previous = &value;
+            }
+        } else {
+            T::for_each(m, [&](const KT& k, VT& value) {
+                pdb_next_element(s);
+                KT key(k);
+                s.m_ref_distance = pdb_address_distance(&k, previous);
+                KK::xfer(s, key);
+                s.m_ref_distance = pdb_address_distance(&value, previous);
+                VK::xfer(s, value);
+                previous = &value;
+            });
+        }
+        s.stl_end();
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+template <class KK, class VK>
+using PDB_K_MAP = PDB_K_KEYED<KK, VK>;
+template <class KK, class VK>
+using PDB_K_HASH = PDB_K_KEYED<KK, VK>;
+
+// A standard pair: first, then second, under the names "p.first" and
+// "p.second".
+template <class KA, class KB>
+struct PDB_K_PAIR {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        const char* name = s.m_member_name;
+        s.m_member_name = "p.first";
+        KA::xfer(s, m.first);
+        s.m_member_name = "p.second";
+        KB::xfer(s, m.second);
+        s.m_member_name = name;
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return KA::template min_bytes<typename M::first_type>() + KB::template min_bytes<typename M::second_type>();
+    }
+};
+
+// ---- bit vectors -----------------------------------------------------------
+
+// What the bit-vector kind needs of a bit vector type: its bit count, a
+// resize to n bits (new bits clear) and its 32-bit words.
+template <class V, class = void>
+struct PDB_BOOL_VECTOR_TRAITS;
+
+// The bit count as a collection size, then the (count + 31) / 32 words;
+// reading clears the bits of the last word beyond the count.
+struct PDB_K_BOOLVEC {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        using T = PDB_BOOL_VECTOR_TRAITS<M>;
+        std::size_t bits = T::bit_count(m);
+        if (!s.is_reading() && static_cast<unsigned long long>(bits) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
+        unsigned n = s.xfer_count(static_cast<unsigned>(bits));
+        if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
+        unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);
+        s.require_bytes(static_cast<std::uint64_t>(words) * 4);
+        PDB_DISTANCE_SCOPE keep(s);
+        s.stl_begin();
+        if (s.is_reading()) T::resize(m, n);
+        unsigned* w = T::words(m);
+        for (unsigned i = 0; i < words; ++i) {
+            pdb_next_element(s);
+            w[i] = static_cast<unsigned>(s.xfer_int(static_cast<int>(w[i])));
+        }
+        if (s.is_reading() && (n % 32) != 0) w[words - 1] &= (1u << (n % 32)) - 1u;
+        s.stl_end();
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+
+// ---- owned pointers to containers ------------------------------------------
+
+// One presence byte (1 or 0), then the container as kind CK. Reading builds a
+// new container when the byte is 1, then deletes the one the member held.
+template <class CK>
+struct PDB_K_OWNED {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(std::is_pointer<M>::value, "owned container member");
+        using C = typename std::remove_pointer<M>::type;
+        if (s.is_reading()) {
+            unsigned char flag = s.read_flag();
+            std::unique_ptr<C> fresh;
+            if (flag) {
+                fresh.reset(new C());
+                CK::xfer(s, *fresh);
+            }
+            delete m;
+            m = fresh.release();
+        } else {
+            s.write_flag(m ? 1 : 0);
+            if (m) CK::xfer(s, *m);
+        }
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_pointer_step<typename std::remove_pointer<M>::type>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 1;
+    }
+};
+
+#if __has_include("vtl_bool_vector_sys.h")
+#include "pdb_vtl_sys.h"
+#endif

@@ -1,0 +1,445 @@
+// The generated persistence scheme: bases of persisted classes, the members
+// the generator defines for each class, the transfer scope of one object, the
+// scalar, string and pointer member kinds, and the root functions of archive
+// readers and writers. Containers are in pdb_stl_sys.h.
+//
+// A persisted class derives from PDB_OBJECT<T> (or, in a polymorphic family,
+// from PDB_VIRTUAL_OBJECT<ROOT>), puts PDB_PERSISTENT_CLASS(T, BASE) (or
+// PDB_VIRTUAL_CLASS(T, BASE)) in its body, and lists its persisted members in
+// a declaration file that tools/pdb/pdb_gen.py turns into the definitions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "diagpost.h"
+#include "persiststore.h"
+
+constexpr unsigned PDB_HASH_PRIME = 16777619u;
+
+// The segment as the transfer function of a class of segment base B sees it.
+template <class B>
+class PDB_SEGMENT_TEMPLATE : public B {
+public:
+    explicit PDB_SEGMENT_TEMPLATE(PDB_SEGMENT& segment) : m_segment(segment) {}
+    PDB_SEGMENT& segment() const { return m_segment; }
+    PDB_SEGMENT* operator->() const { return &m_segment; }
+    bool is_reading() const { return m_segment.is_reading(); }
+
+private:
+    PDB_SEGMENT& m_segment;
+};
+
+// Class and object information of a persisted class, filled by registration.
+template <class T>
+struct PDB_BASE_CLASS_THUNK {
+    PDB_CLASS_INFO* m_class_info;
+    PDB_OBJECT_INFO* m_object_info;
+};
+
+// Base of a persisted class without virtual operations.
+template <class T>
+class PDB_OBJECT {
+public:
+    PDB_OBJECT() = default;
+    PDB_OBJECT(const PDB_OBJECT&) = default;
+    ~PDB_OBJECT() {}
+    PDB_OBJECT& operator=(const PDB_OBJECT&) { return *this; }
+};
+
+// Base of a persisted polymorphic family rooted at ROOT.
+template <class ROOT>
+class PDB_VIRTUAL_OBJECT : public PDB_VIRTUAL_OBJECT_BASE {
+public:
+    PDB_VIRTUAL_OBJECT() {}
+    ~PDB_VIRTUAL_OBJECT() override {}
+};
+
+// The generated members of a class (declared in the class body).
+#define PDB_PERSISTENT_CLASS(T, BASE)                                                \
+public:                                                                              \
+    typedef BASE pdb_seg_base;                                                       \
+    static PDB_BASE_CLASS_THUNK<T> s_base_thunk;                                     \
+    void operator<<(PDB_SEGMENT_TEMPLATE<BASE>& segment);                            \
+    void serialize(PDB_SEGMENT& segment);                                            \
+    PDB_CLASS_INFO* pdb_class_info() const;                                          \
+    void operator<<(const PDB_SET_LAST_THIS_PTR& last);                              \
+    unsigned pdb_class_body_hash() const;                                            \
+    bool is_auto_match_pdb_xfr(const T* other, PDB_MATCH_DATA* data) const;          \
+    static unsigned pdb_compute_body_hash();                                         \
+    static unsigned pdb_min_bytes();                                                 \
+    static void pdb_construct(PDB_SEGMENT& segment, void* storage);                  \
+    static void pdb_transfer(PDB_SEGMENT& segment, void* object);                    \
+    static void pdb_destroy(void* object);                                           \
+    static void pdb_register();
+
+// The same for a member of a polymorphic family (the root included).
+#define PDB_VIRTUAL_CLASS(T, BASE)                                                   \
+public:                                                                              \
+    typedef BASE pdb_seg_base;                                                       \
+    static PDB_BASE_CLASS_THUNK<T> s_base_thunk;                                     \
+    void operator<<(PDB_SEGMENT_TEMPLATE<BASE>& segment);                            \
+    PDB_CLASS_INFO* pdb_class_info() override;                                       \
+    PDB_CLASS_INFO* pdb_class_info() const override;                                 \
+    void serialize(PDB_SEGMENT& segment) override;                                   \
+    bool is_auto_match_pdb_xfr(const PDB_VIRTUAL_OBJECT_BASE* other, PDB_MATCH_DATA* data) const override; \
+    void operator<<(const PDB_SET_LAST_THIS_PTR& last);                              \
+    unsigned pdb_class_body_hash() const;                                            \
+    static unsigned pdb_compute_body_hash();                                         \
+    static unsigned pdb_min_bytes();                                                 \
+    static void pdb_construct(PDB_SEGMENT& segment, void* storage);                  \
+    static void pdb_transfer(PDB_SEGMENT& segment, void* object);                    \
+    static void pdb_destroy(void* object);                                           \
+    static PDB_VIRTUAL_OBJECT_BASE* pdb_to_virtual_base(void* object);               \
+    static void pdb_register();
+
+// ---- the transfer of one object --------------------------------------------
+
+inline std::ptrdiff_t pdb_address_distance(const void* from, const void* to) {
+    return static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(from) -
+                                       reinterpret_cast<std::uintptr_t>(to));
+}
+
+// Brackets the transfer of one object: keeps the segment's reference
+// distance, module tag and source file, opens the object, and on leaving
+// restores them, records the object as its class's last and closes it.
+class PDB_TRANSFER_SCOPE {
+public:
+    PDB_TRANSFER_SCOPE(PDB_SEGMENT& s, PDB_CLASS_INFO* info, void* object, const char* tag, const char* file)
+        : m_s(s), m_info(info), m_object(object), m_distance(s.m_ref_distance), m_tag(s.m_module_tag),
+          m_file(s.m_source_file) {
+        s.serialize_begin(info, object);
+        s.m_module_tag = tag;
+        s.m_source_file = file;
+        const void* last = info ? info->last_this() : nullptr;
+        s.m_ref_distance = pdb_address_distance(object, last ? last : PDB_SEGMENT::neutral_item());
+    }
+    ~PDB_TRANSFER_SCOPE() {
+        m_s.m_ref_distance = m_distance;
+        if (m_info) m_info->set_last_this(m_object);
+        m_s.m_module_tag = m_tag;
+        m_s.m_source_file = m_file;
+        m_s.serialize_end();
+    }
+    PDB_TRANSFER_SCOPE(const PDB_TRANSFER_SCOPE&) = delete;
+    PDB_TRANSFER_SCOPE& operator=(const PDB_TRANSFER_SCOPE&) = delete;
+
+private:
+    PDB_SEGMENT& m_s;
+    PDB_CLASS_INFO* m_info;
+    void* m_object;
+    std::ptrdiff_t m_distance;
+    const char* m_tag;
+    const char* m_file;
+};
+
+// Keeps the reference distance across a collection or an array.
+class PDB_DISTANCE_SCOPE {
+public:
+    explicit PDB_DISTANCE_SCOPE(PDB_SEGMENT& s) : m_s(s), m_distance(s.m_ref_distance) {}
+    ~PDB_DISTANCE_SCOPE() { m_s.m_ref_distance = m_distance; }
+    PDB_DISTANCE_SCOPE(const PDB_DISTANCE_SCOPE&) = delete;
+    PDB_DISTANCE_SCOPE& operator=(const PDB_DISTANCE_SCOPE&) = delete;
+
+private:
+    PDB_SEGMENT& m_s;
+    std::ptrdiff_t m_distance;
+};
+
+inline void pdb_next_element(PDB_SEGMENT& s) {
+    if (s.m_depth > 0 && s.m_depth <= PDB_SEGMENT::MAX_DEPTH) ++s.m_element_index[s.m_depth - 1];
+}
+
+// ---- layout hash steps -----------------------------------------------------
+
+inline unsigned pdb_hash_size_step(unsigned h, unsigned size) { return (h ^ size) * PDB_HASH_PRIME; }
+template <class M>
+unsigned pdb_hash_type_step(unsigned h) {
+    return pdb_type_id_hash(h, typeid(M));
+}
+template <class P>
+unsigned pdb_hash_pointer_step(unsigned h) {
+    return pdb_type_id_hash(h, typeid(P)) * PDB_HASH_PRIME;
+}
+
+// ---- member kinds ----------------------------------------------------------
+// Each kind moves a member of that kind (xfer), continues the layout hash
+// over the member's declared type M (hash) and tells the fewest bytes a value
+// of the kind takes in an archive (min_bytes), with which counts read are
+// checked before anything is allocated.
+
+template <unsigned SIZE>
+struct PDB_K_PRIMITIVE {
+    template <class M>
+    static unsigned hash(unsigned h) {
+        static_assert(sizeof(M) == SIZE, "member size does not match its kind");
+        return pdb_hash_size_step(h, SIZE);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return SIZE;
+    }
+};
+
+struct PDB_K_BOOL : PDB_K_PRIMITIVE<1> {
+    static void xfer(PDB_SEGMENT& s, bool& m) { m = s.xfer_bool(m); }
+};
+// A bool moved through its address (values of a lite hash).
+struct PDB_K_BOOL_PTR : PDB_K_PRIMITIVE<1> {
+    static void xfer(PDB_SEGMENT& s, bool& m) { s.xfer_bool_ptr(&m); }
+};
+struct PDB_K_U8 : PDB_K_PRIMITIVE<1> {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(sizeof(M) == 1, "u8 member");
+        m = static_cast<M>(s.xfer_uchar(static_cast<unsigned char>(m)));
+    }
+};
+struct PDB_K_I16 : PDB_K_PRIMITIVE<2> {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(sizeof(M) == 2, "16-bit member");
+        m = static_cast<M>(s.xfer_short(static_cast<short>(m)));
+    }
+};
+struct PDB_K_I32 : PDB_K_PRIMITIVE<4> {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(sizeof(M) == 4 && std::is_integral<M>::value, "32-bit integer member");
+        m = static_cast<M>(s.xfer_int(static_cast<int>(m)));
+    }
+};
+struct PDB_K_U64 : PDB_K_PRIMITIVE<8> {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(sizeof(M) == 8 && std::is_integral<M>::value, "64-bit integer member");
+        m = static_cast<M>(s.xfer_uint64(static_cast<std::uint64_t>(m)));
+    }
+};
+struct PDB_K_FLOAT : PDB_K_PRIMITIVE<4> {
+    static void xfer(PDB_SEGMENT& s, float& m) { m = s.xfer_float(m); }
+};
+struct PDB_K_DOUBLE : PDB_K_PRIMITIVE<8> {
+    static void xfer(PDB_SEGMENT& s, double& m) { m = s.xfer_double(m); }
+};
+
+// An enumeration, moved as a 32-bit integer.
+struct PDB_K_ENUM {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(std::is_enum<M>::value && sizeof(M) <= 4, "enumeration member");
+        m = static_cast<M>(s.xfer_enum(static_cast<int>(m)));
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+
+// A standard string: its length as 32 bits, then its characters.
+struct PDB_K_STRING {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        if (s.is_reading()) {
+            unsigned n = s.read_length();
+            m.resize(n);
+            if (n) s.xfer_chars(&m[0], n);
+        } else {
+            if (m.size() > 0xFFFFFFFFull) pdb_internal_error("stsize <= UINT_MAX");
+            unsigned n = static_cast<unsigned>(m.size());
+            s.write_length(n);
+            if (n) s.xfer_chars(&m[0], n);
+        }
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+
+// Pointers to an object of a registered class T: a reference (PDB_K_PTR),
+// the one owner of the object (PDB_K_OWN), or the owner that must hold an
+// object (PDB_K_BODY, a facade's body).
+template <class T, bool OWNING, bool REQUIRED>
+struct PDB_K_POINTER {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(std::is_pointer<M>::value, "pointer member");
+        void* p = const_cast<void*>(static_cast<const void*>(m));
+        s.m_owning = OWNING;
+        s.m_required = REQUIRED;
+        s.xfer_pointer(p, T::s_base_thunk.m_object_info);
+        s.m_owning = false;
+        s.m_required = false;
+        m = static_cast<M>(p);
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_pointer_step<typename std::remove_cv<typename std::remove_pointer<M>::type>::type>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+template <class T>
+using PDB_K_PTR = PDB_K_POINTER<T, false, false>;
+template <class T>
+using PDB_K_OWN = PDB_K_POINTER<T, true, false>;
+template <class T>
+using PDB_K_BODY = PDB_K_POINTER<T, true, true>;
+
+// Pointers to a member of the polymorphic family rooted at R.
+template <class R, bool OWNING>
+struct PDB_K_VIRTUAL_POINTER {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(std::is_pointer<M>::value, "pointer member");
+        using P = typename std::remove_cv<typename std::remove_pointer<M>::type>::type;
+        PDB_VIRTUAL_OBJECT_BASE* b = const_cast<P*>(m);
+        s.m_owning = OWNING;
+        s.m_required = false;
+        s.xfer_virtual_pointer(b, static_cast<PDB_VIRTUAL_OBJECT_INFO*>(R::s_base_thunk.m_object_info));
+        s.m_owning = false;
+        if (s.is_reading()) {
+            P* typed = b ? dynamic_cast<P*>(b) : nullptr;
+            if (b && !typed) s.fail("An object of the family is not of the member's class");
+            m = typed;
+        }
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_pointer_step<typename std::remove_cv<typename std::remove_pointer<M>::type>::type>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+template <class R>
+using PDB_K_VPTR = PDB_K_VIRTUAL_POINTER<R, false>;
+template <class R>
+using PDB_K_VOWN = PDB_K_VIRTUAL_POINTER<R, true>;
+
+// An embedded object of a registered class (or of an outside class with its
+// own transfer), moved by its own transfer function.
+struct PDB_K_OBJ {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        PDB_SEGMENT_TEMPLATE<typename M::pdb_seg_base> t(s);
+        m << t;
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return M::pdb_min_bytes();
+    }
+};
+
+// A fixed array of elements of kind K, in index order.
+template <class K>
+struct PDB_K_ARRAY {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        static_assert(std::is_array<M>::value, "array member");
+        using E = typename std::remove_extent<M>::type;
+        PDB_DISTANCE_SCOPE keep(s);
+        for (std::size_t i = 0; i < std::extent<M>::value; ++i) {
+            if (i == 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
+            K::xfer(s, m[i]);
+        }
+    }
+    template <class M>
+    static unsigned hash(unsigned h) {
+        using E = typename std::remove_extent<M>::type;
+        h = K::template hash<E>(h);
+        return (h ^ (26214u ^ static_cast<unsigned>(std::extent<M>::value))) * PDB_HASH_PRIME;
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        using E = typename std::remove_extent<M>::type;
+        return static_cast<unsigned>(std::extent<M>::value) * K::template min_bytes<E>();
+    }
+};
+
+// ---- registration and root functions ---------------------------------------
+
+// Registers T with its generated callbacks.
+template <class T>
+void pdb_register_class() {
+    T::pdb_register();
+}
+
+// Root functions: move the root pointer of an archive as the member "ptr".
+template <class T>
+void pdb_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
+    static const PDB_MEMBER_DESC desc = {&typeid(T*), sizeof(T*), __LINE__};
+    s.m_module_tag = VX_MODULE_TAG;
+    s.m_source_file = "h/pdb_sys";
+    s.set_member("ptr", __LINE__, &desc);
+    s.m_owning = true;
+    s.m_required = false;
+    s.xfer_pointer(root, T::s_base_thunk.m_object_info);
+    s.m_owning = false;
+}
+
+template <class R>
+void pdb_virtual_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
+    static const PDB_MEMBER_DESC desc = {&typeid(R*), sizeof(R*), __LINE__};
+    s.m_module_tag = VX_MODULE_TAG;
+    s.m_source_file = "h/pdb_sys";
+    s.set_member("ptr", __LINE__, &desc);
+    R* typed = static_cast<R*>(root);
+    PDB_VIRTUAL_OBJECT_BASE* b = typed;
+    s.m_owning = true;
+    s.m_required = false;
+    s.xfer_virtual_pointer(b, static_cast<PDB_VIRTUAL_OBJECT_INFO*>(R::s_base_thunk.m_object_info));
+    s.m_owning = false;
+    if (s.is_reading()) {
+        typed = b ? dynamic_cast<R*>(b) : nullptr;
+        if (b && !typed) s.fail("The root object is not of the family's class");
+        root = typed;
+    }
+}
+
+// Typed forms of pdb_read_ptr and pdb_write_ptr for a root of class T.
+template <class T>
+bool pdb_read_root(PDB_SEGMENT_READER& reader, T*& root) {
+    void* p = nullptr;
+    bool ok = pdb_read_ptr(reader, &pdb_root_ptr_fn<T>, p);
+    root = static_cast<T*>(p);
+    return ok;
+}
+template <class T>
+bool pdb_write_root(PDB_SEGMENT_WRITER& writer, T* root, int level, CLW_COMPRESSION_TYPE type) {
+    void* p = root;
+    return pdb_write_ptr(writer, &pdb_root_ptr_fn<T>, p, level, type);
+}
+template <class R>
+bool pdb_read_virtual_root(PDB_SEGMENT_READER& reader, R*& root) {
+    void* p = nullptr;
+    bool ok = pdb_read_ptr(reader, &pdb_virtual_root_ptr_fn<R>, p);
+    root = static_cast<R*>(p);
+    return ok;
+}
+template <class R>
+bool pdb_write_virtual_root(PDB_SEGMENT_WRITER& writer, R* root, int level, CLW_COMPRESSION_TYPE type) {
+    void* p = root;
+    return pdb_write_ptr(writer, &pdb_virtual_root_ptr_fn<R>, p, level, type);
+}

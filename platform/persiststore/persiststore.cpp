@@ -1,0 +1,1079 @@
+#include "persiststore.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "diagpost.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the archive format is little-endian");
+
+namespace {
+
+constexpr unsigned char FILE_MAGIC[8] = {'V', 'X', 'P', 'D', 'B', '\r', '\n', 0x1a};
+constexpr std::uint32_t FORMAT_VERSION = 1;
+constexpr std::uint32_t SEGMENT_MAGIC = 0x4d474553;  // "SEGM"
+constexpr std::uint32_t NEW_OBJECT = 0xFFFFFFFFu;
+// Objects nested deeper than this (an object reached first through a member
+// of an object that is itself still being moved) are refused: deeper graphs
+// would exhaust the stack.
+constexpr int MAX_OBJECT_NESTING = 1000;
+// The longest type name accepted in a class table.
+constexpr std::uint32_t MAX_CLASS_NAME = 4096;
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string(format);
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    va_copy(copy, args);
+    std::vsnprintf(&out[0], out.size(), format, copy);
+    va_end(copy);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+[[noreturn]] void raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void raise(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    throw PDB_DATABASE_EXCEPTION(text);
+}
+
+inline std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+// Checksum of the stored bytes of a segment: four lanes of a bijective
+// multiply-rotate step, so any change of a single word changes the result.
+std::uint64_t payload_checksum(const unsigned char* p, std::size_t n) {
+    const std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t a = P1 ^ n, b = P2, c = P1 + P2, d = ~P1;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        a = rotl((a ^ w[0]) * P2, 31);
+        b = rotl((b ^ w[1]) * P2, 31);
+        c = rotl((c ^ w[2]) * P2, 31);
+        d = rotl((d ^ w[3]) * P2, 31);
+    }
+    for (; i < n; ++i) a = rotl((a ^ p[i]) * P1, 23);
+    std::uint64_t h = a;
+    h = rotl(h, 7) ^ (b * P1);
+    h = rotl(h, 11) ^ (c * P2);
+    h = rotl(h, 13) ^ (d * P1);
+    return h ^ (h >> 29);
+}
+
+std::uint32_t crc(const unsigned char* p, std::size_t n) {
+    return static_cast<std::uint32_t>(crc32(0L, p, static_cast<uInt>(n)));
+}
+
+void put_bytes(std::vector<unsigned char>& out, const void* p, std::size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    out.insert(out.end(), b, b + n);
+}
+void put32(std::vector<unsigned char>& out, std::uint32_t v) { put_bytes(out, &v, 4); }
+void put64(std::vector<unsigned char>& out, std::uint64_t v) { put_bytes(out, &v, 8); }
+
+// A bounded cursor over bytes of a file or payload.
+struct CURSOR {
+    const unsigned char* pos;
+    const unsigned char* end;
+    const char* what;
+    std::size_t left() const { return static_cast<std::size_t>(end - pos); }
+    void need(std::uint64_t n) const {
+        if (n > left()) raise("Truncated archive: %s needs %llu bytes, %zu remain", what,
+                              static_cast<unsigned long long>(n), left());
+    }
+    std::uint32_t u32() {
+        need(4);
+        std::uint32_t v;
+        std::memcpy(&v, pos, 4);
+        pos += 4;
+        return v;
+    }
+    std::uint64_t u64() {
+        need(8);
+        std::uint64_t v;
+        std::memcpy(&v, pos, 8);
+        pos += 8;
+        return v;
+    }
+    unsigned char u8() {
+        need(1);
+        return *pos++;
+    }
+    std::string str(std::uint32_t max) {
+        std::uint32_t n = u32();
+        if (n > max) raise("Damaged archive: a %s of %u bytes exceeds the limit of %u", what, n, max);
+        need(n);
+        std::string s(reinterpret_cast<const char*>(pos), n);
+        pos += n;
+        return s;
+    }
+};
+
+// Registry of classes, kept for the life of the process.
+std::unordered_map<std::string, PDB_CLASS_INFO*>& registry() {
+    static auto* r = new std::unordered_map<std::string, PDB_CLASS_INFO*>();
+    return *r;
+}
+
+const char* kind_name(unsigned kind) {
+    switch (kind) {
+    case PDB_KIND_ANY: return "any";
+    case PDB_KIND_DDB: return "device database";
+    case PDB_KIND_CDB: return "compiler database";
+    default: return "unknown";
+    }
+}
+
+bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
+    return class_kind == PDB_KIND_ANY || class_kind == segment_kind;
+}
+
+// Identity map of the writer: object address -> id, open addressing.
+class IDENTITY_MAP {
+public:
+    IDENTITY_MAP() { rehash(1024); }
+    // The id of `key`, or 0 after inserting it with `id`.
+    std::uint32_t find_or_insert(const void* key, std::uint32_t id) {
+        if ((m_count + 1) * 2 > m_slots.size()) rehash(m_slots.size() * 2);
+        std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            SLOT& s = m_slots[i];
+            if (s.key == key) return s.id;
+            if (!s.key) {
+                s.key = key;
+                s.id = id;
+                ++m_count;
+                return 0;
+            }
+        }
+    }
+
+private:
+    struct SLOT {
+        const void* key;
+        std::uint32_t id;
+    };
+    static std::size_t hash(const void* p) {
+        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p);
+        v *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(v >> 20);
+    }
+    void rehash(std::size_t n) {
+        std::vector<SLOT> old(n, SLOT{nullptr, 0});
+        old.swap(m_slots);
+        std::size_t mask = n - 1;
+        for (const SLOT& s : old) {
+            if (!s.key) continue;
+            std::size_t i = hash(s.key) & mask;
+            while (m_slots[i].key) i = (i + 1) & mask;
+            m_slots[i] = s;
+        }
+    }
+    std::vector<SLOT> m_slots;
+    std::size_t m_count = 0;
+};
+
+}  // namespace
+
+// ---- errors ----------------------------------------------------------------
+
+void PDB_DATABASE_EXCEPTION::post() const {
+    std::string t = "Persistent database error: " + m_text;
+    msg_post(MSG_POST_ERROR, 0, t.c_str());
+}
+
+void pdb_internal_error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    throw PDB_DATABASE_EXCEPTION(text);
+}
+
+unsigned pdb_type_id_hash(unsigned h, const std::type_info& type) {
+    const char* name = type.name();
+    if (*name == '*') ++name;  // a local type's name may carry a leading marker
+    std::uint32_t v = h;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        v ^= *p;
+        v *= 16777619u;
+    }
+    return v;
+}
+
+// ---- segment kinds ---------------------------------------------------------
+
+PDB_SEGMENT_INFO PDB_ANY_SEG_BASE::s_segment_info = {PDB_KIND_ANY, "any"};
+PDB_SEGMENT_INFO PDB_DDB_SEG_BASE::s_segment_info = {PDB_KIND_DDB, "ddb"};
+PDB_SEGMENT_INFO PDB_CDB_SEG_BASE::s_segment_info = {PDB_KIND_CDB, "cdb"};
+
+// ---- classes ---------------------------------------------------------------
+
+PDB_CLASS_INFO* PDB_CLASS_INFO::register_class(const std::type_info& type, const std::type_info& root_type,
+                                               std::size_t object_size, unsigned layout_hash,
+                                               const PDB_SEGMENT_INFO& segment_info,
+                                               PDB_OBJECT_INFO** object_info, PDB_CONSTRUCT_FN construct,
+                                               PDB_TRANSFER_FN transfer, PDB_DESTROY_FN destroy,
+                                               PDB_VIRTUAL_BASE_FN to_virtual_base) {
+    auto& reg = registry();
+    std::string name = type.name();
+    auto it = reg.find(name);
+    if (it != reg.end()) {
+        if (object_info && !*object_info) *object_info = it->second->m_object_info;
+        return it->second;
+    }
+    PDB_CLASS_INFO* info = new PDB_CLASS_INFO();
+    info->m_name = name;
+    info->m_hash = layout_hash;
+    info->m_size = object_size ? object_size : 1;
+    info->m_kind = segment_info.kind;
+    info->m_construct = construct;
+    info->m_transfer = transfer;
+    info->m_destroy = destroy;
+    info->m_to_virtual_base = to_virtual_base;
+    if (type == root_type) {
+        PDB_OBJECT_INFO* oi;
+        if (to_virtual_base || !construct) {
+            // A family root (abstract roots register without callbacks).
+            oi = new PDB_VIRTUAL_OBJECT_INFO();
+            oi->is_virtual = to_virtual_base != nullptr || !construct;
+        } else {
+            oi = new PDB_OBJECT_INFO();
+            oi->is_virtual = false;
+        }
+        oi->class_info = info;
+        info->m_object_info = oi;
+    } else {
+        auto root = reg.find(root_type.name());
+        if (root == reg.end())
+            pdb_internal_error("Class %s is registered before the root %s of its family", type.name(),
+                               root_type.name());
+        info->m_object_info = root->second->m_object_info;
+        info->m_object_info->is_virtual = true;
+    }
+    if (object_info) *object_info = info->m_object_info;
+    reg.emplace(name, info);
+    return info;
+}
+
+PDB_CLASS_INFO* PDB_CLASS_INFO::find(const char* type_name) {
+    auto& reg = registry();
+    auto it = reg.find(type_name);
+    return it == reg.end() ? nullptr : it->second;
+}
+
+// ---- segment base ----------------------------------------------------------
+
+PDB_SEGMENT::PDB_SEGMENT(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* name,
+                         const char* extension, bool reading)
+    : m_archive(archive), m_kind(info.kind), m_name(name ? name : ""), m_extension(extension ? extension : ""),
+      m_is_reading(reading) {}
+
+PDB_SEGMENT::~PDB_SEGMENT() = default;
+
+const void* PDB_SEGMENT::neutral_item() {
+    static const std::uint64_t item = 0;
+    return &item;
+}
+
+void PDB_SEGMENT::serialize_begin(PDB_CLASS_INFO* info, void* object) {
+    (void)info;
+    m_object_stack.push_back(object);
+}
+
+void PDB_SEGMENT::serialize_end() {
+    if (!m_object_stack.empty()) m_object_stack.pop_back();
+}
+
+void PDB_SEGMENT::stl_begin() {
+    ++m_depth;
+    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
+}
+
+void PDB_SEGMENT::stl_end() {
+    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
+    if (m_depth > 0) --m_depth;
+}
+
+void PDB_SEGMENT::fail(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    text += " (member ";
+    text += m_member_name ? m_member_name : "";
+    text += ", ";
+    text += m_source_file ? m_source_file : "";
+    text += " line " + std::to_string(m_source_line) + ", segment \"" + m_name + "\" of " + m_archive.path() + ")";
+    throw PDB_DATABASE_EXCEPTION(text);
+}
+
+void PDB_SEGMENT::fail_truncated() { fail("Truncated archive: the segment ends inside a member"); }
+
+// ---- writer ----------------------------------------------------------------
+
+struct PDB_SEGMENT_WRITER::IMPL {
+    std::vector<unsigned char> out;
+    IDENTITY_MAP ids;
+    std::uint32_t object_count = 0;
+    std::vector<PDB_CLASS_INFO*> classes;
+    std::unordered_map<PDB_CLASS_INFO*, std::uint32_t> class_index;
+    PDB_CLASS_INFO* last_class = nullptr;
+    std::uint32_t last_index = 0;
+
+    std::uint32_t index_of(PDB_CLASS_INFO* cls) {
+        if (cls == last_class) return last_index;
+        auto it = class_index.find(cls);
+        std::uint32_t idx;
+        if (it == class_index.end()) {
+            idx = static_cast<std::uint32_t>(classes.size());
+            classes.push_back(cls);
+            class_index.emplace(cls, idx);
+        } else {
+            idx = it->second;
+        }
+        last_class = cls;
+        last_index = idx;
+        return idx;
+    }
+};
+
+PDB_SEGMENT_WRITER::PDB_SEGMENT_WRITER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info,
+                                       const char* segment_name, const char* extension)
+    : PDB_SEGMENT(archive, info, segment_name, extension, false), m_impl(new IMPL()) {}
+
+PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() = default;
+
+inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) {
+    auto& out = m_impl->out;
+    std::size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, bytes, n);
+}
+inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put(&v, 4); }
+
+void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls) {
+    if (!cls->transfer_fn())
+        pdb_internal_error("Class %s has no transfer and cannot be written", cls->name().c_str());
+    if (!kind_fits(cls->segment_kind(), m_kind))
+        fail("Class %s belongs in a %s segment, not in a %s segment", cls->name().c_str(),
+             kind_name(cls->segment_kind()), kind_name(m_kind));
+    if (m_object_depth >= MAX_OBJECT_NESTING)
+        fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
+    put_u32(NEW_OBJECT);
+    put_u32(m_impl->index_of(cls));
+    ++m_object_depth;
+    cls->transfer_fn()(*this, object);
+    --m_object_depth;
+}
+
+void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
+    if (!ptr) {
+        if (m_required) fail("A required pointer is null");
+        put_u32(0);
+        return;
+    }
+    if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
+    if (info->is_virtual) pdb_internal_error("Pointer member %s names a polymorphic family", m_member_name);
+    std::uint32_t id = m_impl->ids.find_or_insert(ptr, m_impl->object_count + 1);
+    if (id) {
+        put_u32(id);
+        return;
+    }
+    ++m_impl->object_count;
+    write_object(ptr, info->class_info);
+}
+
+void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
+    if (!ptr) {
+        if (m_required) fail("A required pointer is null");
+        put_u32(0);
+        return;
+    }
+    PDB_CLASS_INFO* cls = ptr->pdb_class_info();
+    if (!info || !cls || cls->object_info() != info)
+        pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
+    void* object = dynamic_cast<void*>(ptr);
+    std::uint32_t id = m_impl->ids.find_or_insert(object, m_impl->object_count + 1);
+    if (id) {
+        put_u32(id);
+        return;
+    }
+    ++m_impl->object_count;
+    write_object(object, cls);
+}
+
+void PDB_SEGMENT_WRITER::write_flag(unsigned char flag) { put(&flag, 1); }
+void PDB_SEGMENT_WRITER::write_length(unsigned length) { put_u32(length); }
+unsigned char PDB_SEGMENT_WRITER::read_flag() { pdb_internal_error("read_flag on a segment writer"); }
+unsigned PDB_SEGMENT_WRITER::read_length() { pdb_internal_error("read_length on a segment writer"); }
+unsigned char PDB_SEGMENT_WRITER::xfer_uchar(unsigned char value) {
+    put(&value, 1);
+    return value;
+}
+short PDB_SEGMENT_WRITER::xfer_short(short value) {
+    put(&value, 2);
+    return value;
+}
+int PDB_SEGMENT_WRITER::xfer_int(int value) {
+    put(&value, 4);
+    return value;
+}
+std::uint64_t PDB_SEGMENT_WRITER::xfer_uint64(std::uint64_t value) {
+    put(&value, 8);
+    return value;
+}
+void PDB_SEGMENT_WRITER::xfer_chars(char* chars, unsigned count) {
+    if (count) put(chars, count);
+}
+unsigned PDB_SEGMENT_WRITER::xfer_count(unsigned count) {
+    put_u32(count);
+    return count;
+}
+float PDB_SEGMENT_WRITER::xfer_float(float value) {
+    put(&value, 4);
+    return value;
+}
+double PDB_SEGMENT_WRITER::xfer_double(double value) {
+    put(&value, 8);
+    return value;
+}
+bool PDB_SEGMENT_WRITER::xfer_bool(bool value) {
+    unsigned char b = value ? 1 : 0;
+    put(&b, 1);
+    return value;
+}
+void PDB_SEGMENT_WRITER::xfer_bool_ptr(bool* value) { xfer_bool(*value); }
+int PDB_SEGMENT_WRITER::xfer_enum(int value) { return xfer_int(value); }
+
+bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
+                   CLW_COMPRESSION_TYPE type) {
+    if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
+        pdb_internal_error("Unsupported compression type %d", static_cast<int>(type));
+    if (level < -1 || level > 9) pdb_internal_error("Unsupported compression level %d", level);
+    PDB_ARCHIVE_BASE& archive = writer.m_archive;
+    if (!archive.is_open()) pdb_internal_error("The archive is not open");
+
+    writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
+    PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
+    impl.out.reserve(1 << 16);
+    writer.m_object_depth = 0;
+    writer.m_object_stack.clear();
+    writer.put_u32(0);  // stream size, patched below
+    root_fn(writer, root);
+    std::uint64_t stream = impl.out.size() - 4;
+    if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
+    std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
+    std::memcpy(impl.out.data(), &stream32, 4);
+    writer.put_u32(impl.object_count);
+    writer.put_u32(static_cast<std::uint32_t>(impl.classes.size()));
+    for (PDB_CLASS_INFO* cls : impl.classes) {
+        writer.put_u32(static_cast<std::uint32_t>(cls->name().size()));
+        writer.put(cls->name().data(), cls->name().size());
+        writer.put_u32(cls->layout_hash());
+        writer.put_u32(cls->segment_kind());
+    }
+
+    PDB_ARCHIVE_BASE::SEGMENT seg;
+    seg.kind = writer.m_kind;
+    seg.name = writer.m_name;
+    seg.extension = writer.m_extension;
+    seg.raw_size = impl.out.size();
+    if (type == CLW_COMPRESSION_ZLIB) {
+        uLongf bound = compressBound(static_cast<uLong>(impl.out.size()));
+        seg.stored.resize(bound);
+        int rc = compress2(seg.stored.data(), &bound, impl.out.data(), static_cast<uLong>(impl.out.size()),
+                           level == -1 ? Z_DEFAULT_COMPRESSION : level);
+        if (rc != Z_OK) pdb_internal_error("Compression of segment \"%s\" failed (%d)", seg.name.c_str(), rc);
+        seg.stored.resize(bound);
+        seg.compression = 1;
+        seg.level = static_cast<unsigned char>(level == -1 ? 6 : level);
+        std::vector<unsigned char>().swap(impl.out);
+    } else {
+        seg.stored.swap(impl.out);
+        seg.compression = 0;
+        seg.level = 0;
+    }
+    PDB_ARCHIVE_BASE::SEGMENT* old = archive.find(seg.kind, seg.name);
+    if (old) {
+        std::swap(*old, seg);
+        try {
+            archive.commit();
+        } catch (...) {
+            std::swap(*old, seg);  // the archive keeps what the file holds
+            throw;
+        }
+    } else {
+        archive.m_segments.push_back(std::move(seg));
+        try {
+            archive.commit();
+        } catch (...) {
+            archive.m_segments.pop_back();
+            throw;
+        }
+    }
+    return true;
+}
+
+// ---- reader ----------------------------------------------------------------
+
+struct PDB_SEGMENT_READER::IMPL {
+    struct ENTRY {
+        void* storage;
+        PDB_CLASS_INFO* cls;
+        bool constructed;
+        bool owned;
+        bool claimed;
+        bool no_destroy;
+        std::size_t owner;  // while releasing: the object that keeps this one
+    };
+    // While releasing: lets the object being emptied keep object `i` when no
+    // other object keeps it and keeping it makes no cycle of owners (a cycle
+    // would never be destroyed). An object not kept is emptied from the
+    // member and destroyed by the reader itself.
+    bool claim(std::size_t i) {
+        ENTRY& e = objects[i];
+        if (e.claimed || !e.constructed) return false;
+        std::size_t o = clearing_index;
+        for (int steps = 0; steps < 100000; ++steps) {
+            if (o == i) return false;
+            if (!objects[o].claimed) {
+                e.claimed = true;
+                e.owner = clearing_index;
+                return true;
+            }
+            o = objects[o].owner;
+        }
+        return false;
+    }
+    std::vector<ENTRY> objects;
+    std::vector<PDB_CLASS_INFO*> classes;
+    std::uint32_t declared_objects = 0;
+    std::vector<unsigned char> inflated;
+    // The object whose construct callback runs, and whether its constructor
+    // has completed (its transfer has begun).
+    void* pending = nullptr;
+    bool pending_constructed = false;
+    // Releasing a failed read: the objects' members are emptied first.
+    bool clearing = false;
+    std::size_t clearing_index = 0;
+    std::unordered_map<void*, std::size_t> index_of;
+};
+
+PDB_SEGMENT_READER::PDB_SEGMENT_READER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info,
+                                       const char* segment_name, const char* extension)
+    : PDB_SEGMENT(archive, info, segment_name, extension, true), m_impl(new IMPL()) {}
+
+PDB_SEGMENT_READER::~PDB_SEGMENT_READER() { release_objects(); }
+
+inline void PDB_SEGMENT_READER::get(void* bytes, std::size_t n) {
+    if (n > static_cast<std::size_t>(m_end - m_pos)) fail_truncated();
+    std::memcpy(bytes, m_pos, n);
+    m_pos += n;
+}
+inline std::uint32_t PDB_SEGMENT_READER::get_u32() {
+    std::uint32_t v;
+    get(&v, 4);
+    return v;
+}
+
+void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_out) {
+    IMPL& impl = *m_impl;
+    const bool owning = m_owning || m_required;
+    std::uint32_t tag = get_u32();
+    if (tag == 0) {
+        if (m_required) fail("A required pointer is null");
+        *cls_out = nullptr;
+        return nullptr;
+    }
+    if (tag != NEW_OBJECT) {
+        if (tag > impl.objects.size()) fail("Bad pointer id %u (%zu objects read so far)", tag, impl.objects.size());
+        IMPL::ENTRY& e = impl.objects[tag - 1];
+        if (e.cls->object_info() != info)
+            fail("Object %u of class %s is not of the class this pointer holds", tag, e.cls->name().c_str());
+        if (owning) {
+            if (e.owned) fail("Object %u of class %s is owned by two members", tag, e.cls->name().c_str());
+            e.owned = true;
+        }
+        *cls_out = e.cls;
+        return e.storage;
+    }
+    std::uint32_t ci = get_u32();
+    if (ci >= impl.classes.size()) fail("Bad class index %u", ci);
+    PDB_CLASS_INFO* cls = impl.classes[ci];
+    if (cls->object_info() != info)
+        fail("An object of class %s is not of the class this pointer holds", cls->name().c_str());
+    if (!cls->construct_fn()) fail("Class %s is abstract and cannot be read", cls->name().c_str());
+    if (impl.objects.size() >= impl.declared_objects)
+        fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
+    if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
+    void* storage = ::operator new(cls->object_size());
+    impl.objects.push_back(IMPL::ENTRY{storage, cls, false, owning, false, false, 0});
+    std::size_t idx = impl.objects.size() - 1;
+    void* saved_pending = impl.pending;
+    bool saved_constructed = impl.pending_constructed;
+    impl.pending = storage;
+    impl.pending_constructed = false;
+    ++m_object_depth;
+    try {
+        cls->construct_fn()(*this, storage);
+    } catch (...) {
+        impl.objects[idx].constructed = impl.pending_constructed;
+        impl.pending = saved_pending;
+        impl.pending_constructed = saved_constructed;
+        --m_object_depth;
+        throw;
+    }
+    --m_object_depth;
+    impl.objects[idx].constructed = true;
+    impl.pending = saved_pending;
+    impl.pending_constructed = saved_constructed;
+    *cls_out = cls;
+    return storage;
+}
+
+void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
+    IMPL& impl = *m_impl;
+    if (impl.clearing) {
+        // Releasing a failed read: keep each object in at most one owning
+        // member and empty every other pointer that names an object read.
+        if (!ptr) {
+            if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+            return;
+        }
+        auto it = impl.index_of.find(ptr);
+        if (it == impl.index_of.end()) return;  // not an object of this read
+        if ((m_owning || m_required) && impl.claim(it->second)) return;
+        ptr = nullptr;
+        if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+        return;
+    }
+    if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
+    PDB_CLASS_INFO* cls;
+    ptr = read_ref(info, &cls);
+}
+
+void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
+    IMPL& impl = *m_impl;
+    if (impl.clearing) {
+        if (!ptr) {
+            if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+            return;
+        }
+        void* object = dynamic_cast<void*>(ptr);
+        auto it = impl.index_of.find(object);
+        if (it == impl.index_of.end()) return;
+        if ((m_owning || m_required) && impl.claim(it->second)) return;
+        ptr = nullptr;
+        if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+        return;
+    }
+    if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
+    PDB_CLASS_INFO* cls;
+    void* storage = read_ref(info, &cls);
+    if (!storage) {
+        ptr = nullptr;
+        return;
+    }
+    if (!cls->virtual_base_fn()) fail("Class %s is not polymorphic", cls->name().c_str());
+    ptr = cls->virtual_base_fn()(storage);
+}
+
+void PDB_SEGMENT_READER::write_flag(unsigned char) { pdb_internal_error("write_flag on a segment reader"); }
+void PDB_SEGMENT_READER::write_length(unsigned) { pdb_internal_error("write_length on a segment reader"); }
+unsigned char PDB_SEGMENT_READER::read_flag() {
+    if (m_impl->clearing) return 0;
+    unsigned char f;
+    get(&f, 1);
+    if (f > 1) fail("Bad presence byte %u", f);
+    return f;
+}
+unsigned PDB_SEGMENT_READER::read_length() {
+    if (m_impl->clearing) return 0;
+    std::uint32_t n = get_u32();
+    if (n > static_cast<std::size_t>(m_end - m_pos))
+        fail("Damaged archive: a length of %u exceeds the %zu bytes that remain", n,
+             static_cast<std::size_t>(m_end - m_pos));
+    return n;
+}
+unsigned char PDB_SEGMENT_READER::xfer_uchar(unsigned char value) {
+    if (m_impl->clearing) return value;
+    get(&value, 1);
+    return value;
+}
+short PDB_SEGMENT_READER::xfer_short(short value) {
+    if (m_impl->clearing) return value;
+    get(&value, 2);
+    return value;
+}
+int PDB_SEGMENT_READER::xfer_int(int value) {
+    if (m_impl->clearing) return value;
+    get(&value, 4);
+    return value;
+}
+std::uint64_t PDB_SEGMENT_READER::xfer_uint64(std::uint64_t value) {
+    if (m_impl->clearing) return value;
+    get(&value, 8);
+    return value;
+}
+void PDB_SEGMENT_READER::xfer_chars(char* chars, unsigned count) {
+    if (m_impl->clearing || !count) return;
+    get(chars, count);
+}
+unsigned PDB_SEGMENT_READER::xfer_count(unsigned count) {
+    if (m_impl->clearing) return 0;
+    (void)count;
+    return get_u32();
+}
+float PDB_SEGMENT_READER::xfer_float(float value) {
+    if (m_impl->clearing) return value;
+    get(&value, 4);
+    return value;
+}
+double PDB_SEGMENT_READER::xfer_double(double value) {
+    if (m_impl->clearing) return value;
+    get(&value, 8);
+    return value;
+}
+bool PDB_SEGMENT_READER::xfer_bool(bool value) {
+    if (m_impl->clearing) return value;
+    unsigned char b;
+    get(&b, 1);
+    if (b > 1) fail("Bad bool value %u", b);
+    return b != 0;
+}
+void PDB_SEGMENT_READER::xfer_bool_ptr(bool* value) { *value = xfer_bool(*value); }
+int PDB_SEGMENT_READER::xfer_enum(int value) { return xfer_int(value); }
+
+void PDB_SEGMENT_READER::release_objects() noexcept {
+    IMPL& impl = *m_impl;
+    if (impl.objects.empty()) return;
+    try {
+        // Empty the members of every object that was built, so that each
+        // object stays reachable from at most one owner; then destroy the
+        // objects no owner holds (an owner's destructor destroys the rest).
+        impl.index_of.reserve(impl.objects.size());
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace(impl.objects[i].storage, i);
+        impl.clearing = true;
+        m_pos = m_end = nullptr;
+        m_depth = 0;
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) {
+            IMPL::ENTRY& e = impl.objects[i];
+            if (!e.constructed || !e.cls->transfer_fn()) continue;
+            impl.clearing_index = i;
+            e.cls->transfer_fn()(*this, e.storage);
+        }
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) {
+            IMPL::ENTRY e = impl.objects[i];
+            if (e.claimed) continue;
+            if (e.constructed && !e.no_destroy && e.cls->destroy_fn()) e.cls->destroy_fn()(e.storage);
+            ::operator delete(e.storage);
+        }
+    } catch (...) {
+        // An object that cannot be emptied is left behind rather than freed
+        // while something may still point to it.
+    }
+    impl.clearing = false;
+    impl.objects.clear();
+    impl.index_of.clear();
+}
+
+bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) {
+    PDB_ARCHIVE_BASE& archive = reader.m_archive;
+    if (!archive.is_open()) return false;
+    if (!archive.m_error.empty()) throw PDB_DATABASE_EXCEPTION(archive.m_error);
+    PDB_ARCHIVE_BASE::SEGMENT* seg = archive.find(reader.m_kind, reader.m_name);
+    if (!seg) return false;
+
+    PDB_SEGMENT_READER::IMPL& impl = *reader.m_impl;
+    reader.release_objects();
+    impl.classes.clear();
+    impl.inflated.clear();
+    const unsigned char* data;
+    std::size_t size;
+    if (seg->compression == 1) {
+        uLongf n = static_cast<uLongf>(seg->raw_size);
+        impl.inflated.resize(n);
+        int rc = uncompress(impl.inflated.data(), &n, seg->stored.data(), static_cast<uLong>(seg->stored.size()));
+        if (rc != Z_OK || n != seg->raw_size)
+            raise("Damaged archive %s: segment \"%s\" does not decompress (%d)", archive.m_path.c_str(),
+                  seg->name.c_str(), rc);
+        data = impl.inflated.data();
+        size = n;
+    } else {
+        data = seg->stored.data();
+        size = seg->stored.size();
+    }
+
+    CURSOR head{data, data + size, "segment payload"};
+    std::uint32_t stream = head.u32();
+    head.need(stream);
+    const unsigned char* stream_begin = head.pos;
+    head.pos += stream;
+    impl.declared_objects = head.u32();
+    // Every object takes at least 8 bytes of the stream.
+    if (impl.declared_objects > stream / 8)
+        raise("Damaged archive %s: %u objects cannot fit in %u bytes", archive.m_path.c_str(),
+              impl.declared_objects, stream);
+    std::uint32_t nclasses = head.u32();
+    if (nclasses > head.left() / 12)
+        raise("Damaged archive %s: a class table of %u classes exceeds the segment", archive.m_path.c_str(),
+              nclasses);
+    for (std::uint32_t i = 0; i < nclasses; ++i) {
+        head.what = "class table";
+        std::string name = head.str(MAX_CLASS_NAME);
+        std::uint32_t hash = head.u32();
+        std::uint32_t kind = head.u32();
+        PDB_CLASS_INFO* cls = PDB_CLASS_INFO::find(name.c_str());
+        if (!cls) raise("Archive %s holds objects of unknown class %s", archive.m_path.c_str(), name.c_str());
+        if (cls->layout_hash() != hash)
+            raise("Archive %s: the layout of class %s does not match (archive %u, program %u)",
+                  archive.m_path.c_str(), name.c_str(), hash, cls->layout_hash());
+        if (kind != cls->segment_kind() || !kind_fits(cls->segment_kind(), reader.m_kind))
+            raise("Archive %s: class %s is stored with the wrong segment kind", archive.m_path.c_str(),
+                  name.c_str());
+        impl.classes.push_back(cls);
+    }
+    if (head.left() != 0) raise("Damaged archive %s: %zu bytes follow the class table", archive.m_path.c_str(),
+                                head.left());
+
+    reader.m_pos = stream_begin;
+    reader.m_end = stream_begin + stream;
+    reader.m_object_depth = 0;
+    reader.m_depth = 0;
+    reader.m_object_stack.clear();
+    impl.objects.reserve(impl.declared_objects);
+    void* result = nullptr;
+    try {
+        root_fn(reader, result);
+        if (reader.m_pos != reader.m_end)
+            reader.fail("%zu bytes follow the last object", static_cast<std::size_t>(reader.m_end - reader.m_pos));
+        if (impl.objects.size() != impl.declared_objects)
+            reader.fail("The segment holds %zu objects, its table declares %u", impl.objects.size(),
+                        impl.declared_objects);
+    } catch (...) {
+        reader.release_objects();
+        root = nullptr;
+        std::vector<unsigned char>().swap(impl.inflated);
+        throw;
+    }
+    // The objects now belong to the caller.
+    impl.objects.clear();
+    std::vector<unsigned char>().swap(impl.inflated);
+    root = result;
+    return true;
+}
+
+// ---- archives --------------------------------------------------------------
+
+PDB_ARCHIVE_BASE::PDB_ARCHIVE_BASE() = default;
+PDB_ARCHIVE_BASE::~PDB_ARCHIVE_BASE() = default;
+
+bool PDB_ARCHIVE_BASE::open(const char* path) {
+    close();
+    if (!path || !*path) return false;
+    m_path = path;
+    struct stat st;
+    if (::stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        std::FILE* f = std::fopen(path, "rb");
+        if (!f) return false;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
+        std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+        bool read_error = std::ferror(f) != 0;
+        std::fclose(f);
+        if (read_error) return false;
+        bytes.resize(got);
+        m_exists = true;
+        if (bytes.size() < sizeof FILE_MAGIC || std::memcmp(bytes.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0) {
+            m_foreign = !bytes.empty();
+            if (m_foreign) m_error = "File " + m_path + " is not an archive";
+        } else {
+            try {
+                parse(bytes);
+            } catch (const PDB_DATABASE_EXCEPTION& e) {
+                m_error = e.text();
+                m_segments.clear();
+            }
+        }
+    } else {
+        std::string dir = m_path;
+        std::size_t slash = dir.find_last_of('/');
+        dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool PDB_ARCHIVE_BASE::close() {
+    bool was_open = m_open;
+    m_open = false;
+    m_exists = false;
+    m_foreign = false;
+    m_error.clear();
+    m_segments.clear();
+    return was_open;
+}
+
+void PDB_ARCHIVE_BASE::parse(const std::vector<unsigned char>& file) {
+    CURSOR c{file.data(), file.data() + file.size(), "file header"};
+    c.need(20);
+    std::uint32_t header_crc = crc(file.data(), 16);
+    c.pos += 8;
+    std::uint32_t version = c.u32();
+    std::uint32_t count = c.u32();
+    if (c.u32() != header_crc) raise("Damaged archive %s: the file header is corrupt", m_path.c_str());
+    if (version != FORMAT_VERSION)
+        raise("Archive %s has format version %u; this program reads version %u", m_path.c_str(), version,
+              FORMAT_VERSION);
+    // Each segment record takes at least 52 bytes.
+    if (count > c.left() / 52) raise("Damaged archive %s: %u segments cannot fit in the file", m_path.c_str(), count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* record = c.pos;
+        c.what = "segment record";
+        if (c.u32() != SEGMENT_MAGIC) raise("Damaged archive %s: segment record %u is corrupt", m_path.c_str(), i);
+        SEGMENT s;
+        s.kind = c.u32();
+        s.name = c.str(0xFFFF);
+        s.extension = c.str(0xFFFF);
+        s.compression = c.u8();
+        s.level = c.u8();
+        c.u8();
+        c.u8();
+        s.raw_size = c.u64();
+        std::uint64_t stored = c.u64();
+        std::uint64_t sum = c.u64();
+        std::uint32_t record_crc = crc(record, static_cast<std::size_t>(c.pos - record));
+        if (c.u32() != record_crc)
+            raise("Damaged archive %s: the record of segment %u is corrupt", m_path.c_str(), i);
+        if (s.compression > 1)
+            raise("Damaged archive %s: segment \"%s\" has unknown compression %u", m_path.c_str(), s.name.c_str(),
+                  s.compression);
+        c.what = "segment data";
+        c.need(stored);
+        if (payload_checksum(c.pos, static_cast<std::size_t>(stored)) != sum)
+            raise("Damaged archive %s: the data of segment \"%s\" is corrupt", m_path.c_str(), s.name.c_str());
+        // A zlib stream expands at most about 1032 times; anything more is damage.
+        if (s.compression == 0 ? s.raw_size != stored : (s.raw_size > stored * 1032 + 64 || s.raw_size > 0xFFFFFFFFull))
+            raise("Damaged archive %s: segment \"%s\" claims %llu bytes from %llu stored", m_path.c_str(),
+                  s.name.c_str(), static_cast<unsigned long long>(s.raw_size),
+                  static_cast<unsigned long long>(stored));
+        s.stored.assign(c.pos, c.pos + stored);
+        c.pos += stored;
+        m_segments.push_back(std::move(s));
+    }
+    if (c.left() != 0) raise("Damaged archive %s: %zu bytes follow the last segment", m_path.c_str(), c.left());
+}
+
+PDB_ARCHIVE_BASE::SEGMENT* PDB_ARCHIVE_BASE::find(unsigned kind, const std::string& name) {
+    for (SEGMENT& s : m_segments)
+        if (s.kind == kind && s.name == name) return &s;
+    return nullptr;
+}
+
+void PDB_ARCHIVE_BASE::commit() {
+    if (m_foreign) raise("File %s exists and is not an archive; it is not overwritten", m_path.c_str());
+    if (!m_error.empty()) {
+        // The damaged segments cannot be kept; the archive is written anew.
+        msg_local_debug("PDB", MSG_D_LEVEL_2, "Replacing damaged archive %s: %s", m_path.c_str(), m_error.c_str());
+        m_error.clear();
+    }
+    std::vector<unsigned char> head;
+    put_bytes(head, FILE_MAGIC, sizeof FILE_MAGIC);
+    put32(head, FORMAT_VERSION);
+    put32(head, static_cast<std::uint32_t>(m_segments.size()));
+    put32(head, crc(head.data(), 16));
+
+    std::string tmp = m_path + ".tmpXXXXXX";
+    int fd = ::mkstemp(&tmp[0]);
+    if (fd < 0) raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(errno));
+    auto write_all = [&](const unsigned char* p, std::size_t n) {
+        while (n) {
+            ssize_t w = ::write(fd, p, n);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+        return true;
+    };
+    bool ok = write_all(head.data(), head.size());
+    for (const SEGMENT& s : m_segments) {
+        if (!ok) break;
+        std::vector<unsigned char> rec;
+        put32(rec, SEGMENT_MAGIC);
+        put32(rec, s.kind);
+        put32(rec, static_cast<std::uint32_t>(s.name.size()));
+        put_bytes(rec, s.name.data(), s.name.size());
+        put32(rec, static_cast<std::uint32_t>(s.extension.size()));
+        put_bytes(rec, s.extension.data(), s.extension.size());
+        rec.push_back(s.compression);
+        rec.push_back(s.level);
+        rec.push_back(0);
+        rec.push_back(0);
+        put64(rec, s.raw_size);
+        put64(rec, s.stored.size());
+        put64(rec, payload_checksum(s.stored.data(), s.stored.size()));
+        put32(rec, crc(rec.data(), rec.size()));
+        ok = write_all(rec.data(), rec.size()) && write_all(s.stored.data(), s.stored.size());
+    }
+    int saved = errno;
+    if (ok) {
+        // The new file gets the mode of the one it replaces, else 0666 less the umask.
+        struct stat st;
+        mode_t mode;
+        if (::stat(m_path.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(fd, mode) != 0) {
+            ok = false;
+            saved = errno;
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(saved));
+    }
+    m_exists = true;
+}
+
+PDB_ARCHIVE::PDB_ARCHIVE(const char* path) {
+    if (path && *path) open(path);
+}
+
+PDB_ARCHIVE::~PDB_ARCHIVE() = default;

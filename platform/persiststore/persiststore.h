@@ -1,0 +1,395 @@
+// persiststore stand-in: archives of persistent objects, segment by segment.
+//
+// An archive file holds named segments; each segment holds one object graph
+// moved by the generated transfer functions of its classes. The same transfer
+// function reads and writes: the segment says which (is_reading).
+//
+// File format (all integers little-endian):
+//   file header    "VXPDB\r\n\x1a", u32 format version, u32 segment count,
+//                  u32 CRC-32 of the preceding 16 bytes
+//   per segment    u32 "SEGM", u32 segment kind, u32 name length + name,
+//                  u32 extension length + extension, u8 compression (0 none,
+//                  1 zlib), u8 level, u16 0, u64 payload size, u64 stored size,
+//                  u64 checksum of the stored bytes, u32 CRC-32 of this record
+//                  header, then the stored bytes
+//   payload        u32 stream size, the member stream of the root pointer,
+//                  then u32 object count, u32 class count and per class: u32
+//                  name length + type name, u32 layout hash, u32 segment kind
+//   pointer        u32 0 (null), u32 id (an object already moved, 1-based) or
+//                  u32 0xFFFFFFFF, u32 class index, then the object's members
+//
+// Every count and length read is checked against the bytes that remain before
+// anything is allocated; a damaged archive raises PDB_DATABASE_EXCEPTION.
+// A write goes to a temporary file in the target's directory that is renamed
+// over the target only when complete.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+// ---- errors ----------------------------------------------------------------
+
+// Raised by every failed archive operation.
+class PDB_DATABASE_EXCEPTION : public std::exception {
+public:
+    explicit PDB_DATABASE_EXCEPTION(std::string text) : m_text(std::move(text)) {}
+    const char* what() const noexcept override { return m_text.c_str(); }
+    const std::string& text() const { return m_text; }
+    // Posts the message as an error message for the user.
+    void post() const;
+
+private:
+    std::string m_text;
+};
+
+// Reports a broken limit: raises PDB_DATABASE_EXCEPTION with the formatted
+// text, since no transfer may go on past it.
+[[noreturn]] void pdb_internal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Continues the 32-bit hash `h` over a type (FNV-1a over the bytes of its
+// mangled name, which is the same in every library and every run).
+unsigned pdb_type_id_hash(unsigned h, const std::type_info& type);
+
+// ---- segment kinds ---------------------------------------------------------
+
+enum CLW_COMPRESSION_TYPE { CLW_COMPRESSION_NONE = 0, CLW_COMPRESSION_ZLIB = 1 };
+
+// Collections hold fewer elements than this.
+constexpr unsigned PDB_MAX_COLLECTION_SIZE = 0x3FFFFFFFu;
+
+enum PDB_SEGMENT_KIND : unsigned { PDB_KIND_ANY = 0, PDB_KIND_DDB = 1, PDB_KIND_CDB = 2 };
+
+struct PDB_SEGMENT_INFO {
+    PDB_SEGMENT_KIND kind;
+    const char* name;
+};
+
+// Segment bases: a class is moved over the segment template of its base. A
+// class of the any-kind base can be moved in a segment of any kind.
+struct PDB_ANY_SEG_BASE {
+    static PDB_SEGMENT_INFO s_segment_info;
+    static const PDB_SEGMENT_INFO& segment_info() { return s_segment_info; }
+    static const char* extension() { return "pdb"; }
+};
+struct PDB_DDB_SEG_BASE {
+    static PDB_SEGMENT_INFO s_segment_info;
+    static const PDB_SEGMENT_INFO& segment_info() { return s_segment_info; }
+    static const char* extension() { return "ddb"; }
+};
+struct PDB_CDB_SEG_BASE {
+    static PDB_SEGMENT_INFO s_segment_info;
+    static const PDB_SEGMENT_INFO& segment_info() { return s_segment_info; }
+    static const char* extension() { return "cdb"; }
+};
+
+// ---- classes ---------------------------------------------------------------
+
+class PDB_SEGMENT;
+class PDB_CLASS_INFO;
+struct PDB_MATCH_DATA;
+
+// Base of every polymorphic persisted family (virtual slots in this order).
+class PDB_VIRTUAL_OBJECT_BASE {
+public:
+    virtual PDB_CLASS_INFO* pdb_class_info() = 0;
+    virtual PDB_CLASS_INFO* pdb_class_info() const = 0;
+    virtual void serialize(PDB_SEGMENT& segment) = 0;
+    virtual bool is_auto_match_pdb_xfr(const PDB_VIRTUAL_OBJECT_BASE* other, PDB_MATCH_DATA* data) const = 0;
+    virtual ~PDB_VIRTUAL_OBJECT_BASE() {}
+};
+
+// What a pointer transfer names: the class (or, for a polymorphic family, the
+// family's root class) whose objects the pointer may hold.
+struct PDB_OBJECT_INFO {
+    PDB_CLASS_INFO* class_info;
+    bool is_virtual;
+};
+struct PDB_VIRTUAL_OBJECT_INFO : PDB_OBJECT_INFO {};
+
+using PDB_CONSTRUCT_FN = void (*)(PDB_SEGMENT& segment, void* storage);
+using PDB_TRANSFER_FN = void (*)(PDB_SEGMENT& segment, void* object);
+using PDB_DESTROY_FN = void (*)(void* object);
+using PDB_VIRTUAL_BASE_FN = PDB_VIRTUAL_OBJECT_BASE* (*)(void* object);
+
+class PDB_CLASS_INFO {
+public:
+    // Registers a class (once; a second registration of the same type answers
+    // the first). `object_info` receives the object information pointer
+    // transfers use; for a member of a polymorphic family (root_type differs
+    // from type) it is the family root's slot, which then already holds the
+    // family's information. `to_virtual_base` converts an object of a
+    // polymorphic class to its virtual base (null for other classes). A class
+    // without construct callback can never be built from an archive.
+    static PDB_CLASS_INFO* register_class(const std::type_info& type, const std::type_info& root_type,
+                                          std::size_t object_size, unsigned layout_hash,
+                                          const PDB_SEGMENT_INFO& segment_info, PDB_OBJECT_INFO** object_info,
+                                          PDB_CONSTRUCT_FN construct, PDB_TRANSFER_FN transfer,
+                                          PDB_DESTROY_FN destroy, PDB_VIRTUAL_BASE_FN to_virtual_base = nullptr);
+    // The registered class of a type name, or null.
+    static PDB_CLASS_INFO* find(const char* type_name);
+
+    const std::string& name() const { return m_name; }
+    unsigned layout_hash() const { return m_hash; }
+    std::size_t object_size() const { return m_size; }
+    PDB_SEGMENT_KIND segment_kind() const { return m_kind; }
+    PDB_OBJECT_INFO* object_info() const { return m_object_info; }
+    PDB_CONSTRUCT_FN construct_fn() const { return m_construct; }
+    PDB_TRANSFER_FN transfer_fn() const { return m_transfer; }
+    PDB_DESTROY_FN destroy_fn() const { return m_destroy; }
+    PDB_VIRTUAL_BASE_FN virtual_base_fn() const { return m_to_virtual_base; }
+    // The class's last transferred object (kept for the reference distance).
+    void* last_this() const { return m_last_this; }
+    void set_last_this(void* object) { m_last_this = object; }
+
+private:
+    PDB_CLASS_INFO() = default;
+    std::string m_name;
+    unsigned m_hash = 0;
+    std::size_t m_size = 0;
+    PDB_SEGMENT_KIND m_kind = PDB_KIND_ANY;
+    PDB_OBJECT_INFO* m_object_info = nullptr;
+    PDB_CONSTRUCT_FN m_construct = nullptr;
+    PDB_TRANSFER_FN m_transfer = nullptr;
+    PDB_DESTROY_FN m_destroy = nullptr;
+    PDB_VIRTUAL_BASE_FN m_to_virtual_base = nullptr;
+    void* m_last_this = nullptr;
+};
+
+// ---- segments --------------------------------------------------------------
+
+// Static description of one persisted member.
+struct PDB_MEMBER_DESC {
+    const std::type_info* type;
+    std::size_t size;
+    int line;
+};
+
+struct PDB_SET_LAST_THIS_PTR {
+    void* ptr;
+};
+
+class PDB_ARCHIVE_BASE;
+
+class PDB_SEGMENT {
+public:
+    static constexpr int MAX_DEPTH = 32;
+
+    PDB_SEGMENT(const PDB_SEGMENT&) = delete;
+    PDB_SEGMENT& operator=(const PDB_SEGMENT&) = delete;
+    virtual ~PDB_SEGMENT();
+
+    bool is_reading() const { return m_is_reading; }
+    PDB_SEGMENT_KIND kind() const { return m_kind; }
+
+    // Member context, set before each transfer (used in error texts).
+    int m_source_line = 0;
+    const char* m_member_name = "";
+    const char* m_module_tag = "";
+    const char* m_source_file = "";
+    const PDB_MEMBER_DESC* m_member_desc = nullptr;
+    int m_depth = 0;
+    int m_element_index[MAX_DEPTH] = {};
+    std::ptrdiff_t m_ref_distance = 0;
+    // Set by the generated code before a pointer transfer: the member owns
+    // the object (an object has at most one owner in an archive), and the
+    // member must not be null.
+    bool m_owning = false;
+    bool m_required = false;
+
+    void set_member(const char* name, int line, const PDB_MEMBER_DESC* desc) {
+        m_member_name = name;
+        m_source_line = line;
+        m_member_desc = desc;
+    }
+    // The item that the first element of a collection is compared with.
+    static const void* neutral_item();
+
+    void serialize_begin(PDB_CLASS_INFO* info, void* object);
+    void serialize_end();
+    void stl_begin();
+    void stl_end();
+    // Reading: fails unless `bytes` more bytes remain (counts and lengths are
+    // checked with this before anything is allocated). Writing: no effect.
+    void require_bytes(std::uint64_t bytes) {
+        if (m_is_reading && bytes > static_cast<std::uint64_t>(m_end - m_pos)) fail_truncated();
+    }
+
+    // Transfers, in slot order. The value forms answer the value read (or the
+    // value given, when writing).
+    virtual void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) = 0;
+    virtual void xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) = 0;
+    virtual void write_flag(unsigned char flag) = 0;
+    virtual void write_length(unsigned length) = 0;
+    virtual unsigned char read_flag() = 0;
+    virtual unsigned read_length() = 0;
+    virtual unsigned char xfer_uchar(unsigned char value) = 0;
+    virtual short xfer_short(short value) = 0;
+    virtual int xfer_int(int value) = 0;
+    virtual std::uint64_t xfer_uint64(std::uint64_t value) = 0;
+    virtual void xfer_chars(char* chars, unsigned count) = 0;
+    virtual unsigned xfer_count(unsigned count) = 0;
+    virtual float xfer_float(float value) = 0;
+    virtual double xfer_double(double value) = 0;
+    virtual bool xfer_bool(bool value) = 0;
+    virtual void xfer_bool_ptr(bool* value) = 0;
+    virtual int xfer_enum(int value) = 0;
+
+    // Raises PDB_DATABASE_EXCEPTION naming the current member.
+    [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+protected:
+    PDB_SEGMENT(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* name, const char* extension,
+                bool reading);
+    [[noreturn]] void fail_truncated();
+
+    PDB_ARCHIVE_BASE& m_archive;
+    PDB_SEGMENT_KIND m_kind;
+    std::string m_name;
+    std::string m_extension;
+    bool m_is_reading;
+    int m_object_depth = 0;
+    // Reading: the bytes of the member stream still to read.
+    const unsigned char* m_pos = nullptr;
+    const unsigned char* m_end = nullptr;
+    std::vector<void*> m_object_stack;
+};
+
+using PDB_ROOT_FN = void (*)(PDB_SEGMENT& segment, void*& root);
+
+class PDB_SEGMENT_WRITER;
+class PDB_SEGMENT_READER;
+bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root);
+bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
+                   CLW_COMPRESSION_TYPE type);
+
+class PDB_SEGMENT_WRITER : public PDB_SEGMENT {
+public:
+    PDB_SEGMENT_WRITER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* segment_name,
+                       const char* extension);
+    ~PDB_SEGMENT_WRITER() override;
+
+    void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) override;
+    void xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) override;
+    void write_flag(unsigned char flag) override;
+    void write_length(unsigned length) override;
+    unsigned char read_flag() override;
+    unsigned read_length() override;
+    unsigned char xfer_uchar(unsigned char value) override;
+    short xfer_short(short value) override;
+    int xfer_int(int value) override;
+    std::uint64_t xfer_uint64(std::uint64_t value) override;
+    void xfer_chars(char* chars, unsigned count) override;
+    unsigned xfer_count(unsigned count) override;
+    float xfer_float(float value) override;
+    double xfer_double(double value) override;
+    bool xfer_bool(bool value) override;
+    void xfer_bool_ptr(bool* value) override;
+    int xfer_enum(int value) override;
+
+private:
+    friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
+    struct IMPL;
+    void put(const void* bytes, std::size_t n);
+    void put_u32(std::uint32_t v);
+    void write_object(void* object, PDB_CLASS_INFO* cls);
+    std::unique_ptr<IMPL> m_impl;
+};
+
+class PDB_SEGMENT_READER : public PDB_SEGMENT {
+public:
+    PDB_SEGMENT_READER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* segment_name,
+                       const char* extension);
+    ~PDB_SEGMENT_READER() override;
+
+    // The module tag and heapsvc allocation record under which the reader
+    // creates objects (kept for diagnostics).
+    void set_module_tag(const char* tag) { m_alloc_tag = tag ? tag : ""; }
+    void set_allocation_record(const char* record) { m_alloc_record = record ? record : ""; }
+    const std::string& allocation_module_tag() const { return m_alloc_tag; }
+
+    void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) override;
+    void xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) override;
+    void write_flag(unsigned char flag) override;
+    void write_length(unsigned length) override;
+    unsigned char read_flag() override;
+    unsigned read_length() override;
+    unsigned char xfer_uchar(unsigned char value) override;
+    short xfer_short(short value) override;
+    int xfer_int(int value) override;
+    std::uint64_t xfer_uint64(std::uint64_t value) override;
+    void xfer_chars(char* chars, unsigned count) override;
+    unsigned xfer_count(unsigned count) override;
+    float xfer_float(float value) override;
+    double xfer_double(double value) override;
+    bool xfer_bool(bool value) override;
+    void xfer_bool_ptr(bool* value) override;
+    int xfer_enum(int value) override;
+
+private:
+    friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
+    struct IMPL;
+    void get(void* bytes, std::size_t n);
+    std::uint32_t get_u32();
+    // Reads a pointer: the object's storage and class, or null.
+    void* read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls);
+    void release_objects() noexcept;
+    std::unique_ptr<IMPL> m_impl;
+    std::string m_alloc_tag;
+    std::string m_alloc_record;
+};
+
+// ---- archives --------------------------------------------------------------
+
+class PDB_ARCHIVE_BASE {
+public:
+    PDB_ARCHIVE_BASE();
+    PDB_ARCHIVE_BASE(const PDB_ARCHIVE_BASE&) = delete;
+    PDB_ARCHIVE_BASE& operator=(const PDB_ARCHIVE_BASE&) = delete;
+    virtual ~PDB_ARCHIVE_BASE();
+
+    // Opens the archive at `path`: an existing file is read (a damaged one is
+    // reported by the first read of a segment), a missing one is created by
+    // the first write. False when the path is empty, the file cannot be read
+    // or its directory does not exist.
+    bool open(const char* path);
+    bool close();
+    bool is_open() const { return m_open; }
+    const std::string& path() const { return m_path; }
+
+private:
+    friend class PDB_SEGMENT_READER;
+    friend class PDB_SEGMENT_WRITER;
+    friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
+    friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
+    struct SEGMENT {
+        unsigned kind;
+        std::string name;
+        std::string extension;
+        unsigned char compression;
+        unsigned char level;
+        std::uint64_t raw_size;
+        std::vector<unsigned char> stored;
+    };
+    void parse(const std::vector<unsigned char>& file);
+    SEGMENT* find(unsigned kind, const std::string& name);
+    void commit();
+
+    bool m_open = false;
+    std::string m_path;
+    bool m_exists = false;
+    bool m_foreign = false;  // the file exists but is not an archive
+    std::string m_error;     // damage found when the file was read
+    std::vector<SEGMENT> m_segments;
+};
+
+class PDB_ARCHIVE : public PDB_ARCHIVE_BASE {
+public:
+    // Opens `path` unless it is empty.
+    explicit PDB_ARCHIVE(const char* path);
+    ~PDB_ARCHIVE() override;
+};
