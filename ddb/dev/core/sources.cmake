@@ -1,17 +1,12 @@
 # Text layer of partbase: tokenizers, regular expressions, string conversions
 # and the database file archive.
-# The string-hash conversion needs the in-house hash header.
-set(VX_DEV_CORE_HASH_SOURCES "")
-if(EXISTS ${PROJECT_SOURCE_DIR}/h/vtl_hash_sys.h)
-  set(VX_DEV_CORE_HASH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/dev_utility_hash.cpp)
-endif()
 target_sources(partbase PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dev_utility.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_utility_internal.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_utility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_archive.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_archive.cpp
-  ${VX_DEV_CORE_HASH_SOURCES}
+  ${CMAKE_CURRENT_LIST_DIR}/dev_utility_hash.cpp
 )
 target_include_directories(partbase PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(partbase PUBLIC vx_containerkit vx_deflatewrap vx_filepaths vx_heapsvc vx_diagpost)

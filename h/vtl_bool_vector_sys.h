@@ -1,0 +1,234 @@
+// VTL_BOOL_VECTOR: a bit vector stored in 32-bit words. Bit i is bit i % 32 of
+// word i / 32, counting from the least significant bit. Bits at or above the
+// bit count, and words beyond those in use, are always clear, so vectors
+// compare word by word. Storage only grows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "diagpost.h"
+#include "heapsvc.h"
+
+class VTL_BOOL_VECTOR {
+public:
+    // Width of one storage word in bits.
+    static constexpr unsigned BIT_STORE_SIZE = 32;
+
+    VTL_BOOL_VECTOR() : m_words(nullptr), m_num_bits(0), m_capacity(0) {}
+
+    // n bits, all clear; n = 0 allocates nothing.
+    explicit VTL_BOOL_VECTOR(uint32_t n) : m_words(nullptr), m_num_bits(0), m_capacity(0) {
+        const uint32_t w = words_for(n);
+        if (w) {
+            m_words = alloc_words(w);
+            m_capacity = w;
+        }
+        m_num_bits = n;
+    }
+
+    VTL_BOOL_VECTOR(const VTL_BOOL_VECTOR& other) : m_words(nullptr), m_num_bits(0), m_capacity(0) {
+        const uint32_t w = other.get_word_count();
+        if (w) {
+            m_words = alloc_words(w);
+            m_capacity = w;
+            std::memcpy(m_words, other.m_words, w * sizeof(uint32_t));
+        }
+        m_num_bits = other.m_num_bits;
+    }
+
+    // Takes the other vector's size and bits; storage is kept when it is large enough.
+    VTL_BOOL_VECTOR& operator=(const VTL_BOOL_VECTOR& other) {
+        if (this == &other) return *this;
+        const uint32_t w = other.get_word_count();
+        if (w > m_capacity) {
+            uint32_t* words = alloc_words(w);
+            mem_free_wrapper(m_words);
+            m_words = words;
+            m_capacity = w;
+        }
+        if (w) std::memcpy(m_words, other.m_words, w * sizeof(uint32_t));
+        if (m_capacity > w) std::memset(m_words + w, 0, (m_capacity - w) * sizeof(uint32_t));
+        m_num_bits = other.m_num_bits;
+        return *this;
+    }
+
+    // A text of '0' and '1', the last character being bit 0. The text is
+    // checked before the vector changes.
+    VTL_BOOL_VECTOR& operator=(const char* bit_str) {
+        if (!(bit_str != 0)) MSG_INTERNAL_ERROR::report("bit_str != 0", VX_MODULE_TAG, "vtl_bool_vector_sys", __LINE__);
+        const std::size_t len = std::strlen(bit_str);
+        for (std::size_t i = 0; i < len; ++i)
+            if (bit_str[i] != '0' && bit_str[i] != '1')
+                MSG_INTERNAL_ERROR::report("Invalid character seen in VTL_BOOL_VECTOR::operator =", VX_MODULE_TAG,
+                                           "vtl_bool_vector_sys", __LINE__);
+        if (len > 0xFFFFFFFFu)
+            MSG_INTERNAL_ERROR::report("strlen(bit_str) <= UINT_MAX", VX_MODULE_TAG, "vtl_bool_vector_sys", __LINE__);
+        resize(0);
+        resize(static_cast<uint32_t>(len));
+        for (std::size_t i = 0; i < len; ++i)
+            if (bit_str[len - 1 - i] == '1') m_words[i / 32] |= 1u << (i % 32);
+        return *this;
+    }
+
+    ~VTL_BOOL_VECTOR() { mem_free_wrapper(m_words); }
+
+    uint32_t size() const { return m_num_bits; }
+    uint32_t get_capacity() const { return m_capacity; }
+    // Words in use: (bit count + 31) / 32.
+    uint32_t get_word_count() const { return words_for(m_num_bits); }
+    // The words themselves, for persistence. A writer through the non-const
+    // pointer calls clear_unused_bits() afterwards.
+    const uint32_t* get_words() const { return m_words; }
+    uint32_t* get_words() { return m_words; }
+    // Clears the bits of the last word in use at or above the bit count.
+    void clear_unused_bits() {
+        const uint32_t r = m_num_bits % 32;
+        if (r) m_words[m_num_bits / 32] &= (1u << r) - 1u;
+    }
+
+    // Storage for at least n bits; the bit count does not change.
+    void reserve(uint32_t n) {
+        if (static_cast<uint64_t>(n) <= static_cast<uint64_t>(m_capacity) * 32u) return;
+        const uint32_t w = words_for(n);
+        uint32_t* words = alloc_words(w);
+        if (m_capacity) std::memcpy(words, m_words, m_capacity * sizeof(uint32_t));
+        mem_free_wrapper(m_words);
+        m_words = words;
+        m_capacity = w;
+    }
+
+    // n bits: bits from n on are cleared when shrinking; new bits take `fill`.
+    void resize(uint32_t n, bool fill = false) {
+        const uint32_t old = m_num_bits;
+        if (old > n) clear_range(n, old - 1);
+        reserve(n);
+        m_num_bits = n;
+        if (fill && n > old) set_range(old, n - 1);
+    }
+
+    // Clears bits first to last inclusive.
+    void reset(uint32_t first, uint32_t last) {
+        if (first == 0 && last == m_num_bits - 1) {
+            clear_all();
+            return;
+        }
+        if (!(first <= last && last < m_num_bits))
+            MSG_INTERNAL_ERROR::report("first <= last && last < m_num_bits", VX_MODULE_TAG, "vtl_bool_vector_sys",
+                                       __LINE__);
+        clear_range(first, last);
+    }
+
+    // Zeroes every word in use; the bit count stays.
+    void clear_all() {
+        const uint32_t w = get_word_count();
+        if (w) std::memset(m_words, 0, w * sizeof(uint32_t));
+    }
+
+    void set(uint32_t i) {
+        check_index(i, __LINE__);
+        m_words[i / 32] |= 1u << (i % 32);
+    }
+    void clear(uint32_t i) {
+        check_index(i, __LINE__);
+        m_words[i / 32] &= ~(1u << (i % 32));
+    }
+    void set_value(uint32_t i, bool value) {
+        if (value)
+            set(i);
+        else
+            clear(i);
+    }
+    bool test(uint32_t i) const {
+        check_index(i, __LINE__);
+        return (m_words[i / 32] >> (i % 32)) & 1u;
+    }
+    bool get_value(uint32_t i) const { return test(i); }
+
+    // Bit k of value (k below num_bits) becomes bit position + k.
+    void set_bits_from_value(uint32_t value, uint32_t num_bits, uint32_t position) {
+        if (!(num_bits <= BIT_STORE_SIZE))
+            MSG_INTERNAL_ERROR::report("num_bits <= BIT_STORE_SIZE", VX_MODULE_TAG, "vtl_bool_vector_sys", __LINE__);
+        if (!(static_cast<uint64_t>(position) + num_bits <= m_num_bits))
+            MSG_INTERNAL_ERROR::report("position + num_bits <= m_num_bits", VX_MODULE_TAG, "vtl_bool_vector_sys",
+                                       __LINE__);
+        for (uint32_t k = 0; k < num_bits; ++k) {
+            const uint32_t i = position + k;
+            if ((value >> k) & 1u)
+                m_words[i / 32] |= 1u << (i % 32);
+            else
+                m_words[i / 32] &= ~(1u << (i % 32));
+        }
+    }
+
+    // Every bit complemented; bits past the size stay clear.
+    VTL_BOOL_VECTOR operator~() const {
+        VTL_BOOL_VECTOR r(m_num_bits);
+        const uint32_t w = get_word_count();
+        for (uint32_t i = 0; i < w; ++i) r.m_words[i] = ~m_words[i];
+        r.clear_unused_bits();
+        return r;
+    }
+
+    // One character per bit, '1' set and '0' clear, the highest index first.
+    std::string to_string() const {
+        std::string s(m_num_bits, '0');
+        for (uint32_t i = 0; i < m_num_bits; ++i)
+            if ((m_words[i / 32] >> (i % 32)) & 1u) s[m_num_bits - 1 - i] = '1';
+        return s;
+    }
+
+    bool operator==(const VTL_BOOL_VECTOR& o) const {
+        if (m_num_bits != o.m_num_bits) return false;
+        const uint32_t w = get_word_count();
+        return w == 0 || std::memcmp(m_words, o.m_words, w * sizeof(uint32_t)) == 0;
+    }
+    bool operator!=(const VTL_BOOL_VECTOR& o) const { return !(*this == o); }
+
+private:
+    static uint32_t words_for(uint32_t n) { return static_cast<uint32_t>((static_cast<uint64_t>(n) + 31u) / 32u); }
+
+    static uint32_t* alloc_words(uint32_t w) {
+        void* p = mem_malloc_wrapper(static_cast<std::size_t>(w) * sizeof(uint32_t), "uint32_t", "vtl_bool_vector_sys");
+        std::memset(p, 0, static_cast<std::size_t>(w) * sizeof(uint32_t));
+        return static_cast<uint32_t*>(p);
+    }
+
+    void check_index(uint32_t i, int line) const {
+        if (!(i < m_num_bits)) MSG_INTERNAL_ERROR::report("i < m_num_bits", VX_MODULE_TAG, "vtl_bool_vector_sys", line);
+    }
+
+    // Bits first to last inclusive (first <= last < capacity * 32): within one
+    // word a mask; otherwise the two partial end words and every word between.
+    void clear_range(uint32_t first, uint32_t last) {
+        const uint32_t lo = first / 32, hi = last / 32;
+        if (lo == hi) {
+            m_words[lo] &= ~span_mask(first % 32, last % 32);
+            return;
+        }
+        m_words[lo] &= ~span_mask(first % 32, 31);
+        m_words[hi] &= ~span_mask(0, last % 32);
+        for (uint32_t w = lo + 1; w < hi; ++w) m_words[w] = 0;
+    }
+    void set_range(uint32_t first, uint32_t last) {
+        const uint32_t lo = first / 32, hi = last / 32;
+        if (lo == hi) {
+            m_words[lo] |= span_mask(first % 32, last % 32);
+            return;
+        }
+        m_words[lo] |= span_mask(first % 32, 31);
+        m_words[hi] |= span_mask(0, last % 32);
+        for (uint32_t w = lo + 1; w < hi; ++w) m_words[w] = 0xFFFFFFFFu;
+    }
+    // Bits a to b (a <= b <= 31) of one word.
+    static uint32_t span_mask(uint32_t a, uint32_t b) {
+        const uint64_t width = b - a + 1;
+        return static_cast<uint32_t>(((uint64_t{1} << width) - 1u) << a);
+    }
+
+    uint32_t* m_words;
+    uint32_t m_num_bits;
+    uint32_t m_capacity;  // words allocated
+};
