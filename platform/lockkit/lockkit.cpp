@@ -1,6 +1,7 @@
 #include "lockkit.h"
 
 #include <dlfcn.h>
+#include <atomic>
 #include <mutex>
 
 #include "startupopts.h"
@@ -15,6 +16,7 @@ struct THR_DRL_OBJ {
 
 namespace {
 thread_local std::string t_error;
+std::atomic<long> g_lock_count{0};
 
 std::string own_directory() {
     Dl_info info;
@@ -28,7 +30,11 @@ std::string own_directory() {
 }  // namespace
 
 THR_MUTEX thr_mutex_create() { return new THR_MUTEX_OBJ(); }
-void thr_mutex_lock(THR_MUTEX mutex) { mutex->m.lock(); }
+void thr_mutex_lock(THR_MUTEX mutex) {
+    ++g_lock_count;
+    mutex->m.lock();
+}
+long thr_mutex_lock_count() { return g_lock_count.load(); }
 void thr_mutex_unlock(THR_MUTEX mutex) { mutex->m.unlock(); }
 void thr_mutex_destroy(THR_MUTEX mutex) { delete mutex; }
 

@@ -12,6 +12,8 @@ THR_MUTEX thr_mutex_create();
 void thr_mutex_lock(THR_MUTEX mutex);
 void thr_mutex_unlock(THR_MUTEX mutex);
 void thr_mutex_destroy(THR_MUTEX mutex);
+// Number of thr_mutex_lock calls in this process so far (for tests).
+long thr_mutex_lock_count();
 
 // A read-write semaphore: many readers or one writer.
 class THR_READ_WRITE_SEMAPHORE {
