@@ -98,7 +98,7 @@ DEVICE_NAMING = {
     14: ("MIRL", "3TN"), 15: ("TORNALII", "2TN"), 16: ("TORNALIVE", "4TNE"), 17: ("TORNALV", "5TN"),
     18: ("VOSK", "PX"), 19: ("EPROC", "EPX"), 20: ("SCD", None), 21: ("ECD", "EC"),
     22: ("ZARM", "ZA"), 23: ("QLX", None), 24: ("DR10K", None), 25: ("DR10KA", None),
-    27: ("DR10KE", None), 28: ("DR6K", "DR6000"), 29: ("DR8K", None), 30: ("ALBREK", "PL2"),
+    27: ("DR10KE", None), 28: ("DR6K", "D6K"), 29: ("DR8K", None), 30: ("ALBREK", "PL2"),
     31: ("WMZ", "PL3"), 32: ("WMZIV", "PL4"), 33: ("CFI", None), 34: ("LM3KA", None),
     35: ("LM7KA", None), 36: ("LM7KAE", None), 37: ("LM7KB", None), 38: ("LM7KS", None),
     39: ("LM9K", None), 40: ("LUMOV", "5LM"), 41: ("CALDRIX", "1CX"), 42: ("CORVASH", "5SB2X"),

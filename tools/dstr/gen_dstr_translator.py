@@ -432,7 +432,8 @@ def gen_class_header(tables):
         if t.has_user:
             o.append("    const char* get_user_string(%s value) const;\n" % E)
         o.append("    const char* get_debug_string(%s value) const;\n\n" % E)
-    o.append("private:\n    DSTR_TRANSLATOR();\n\n")
+    o.append("private:\n    // Lets the tests read the sizes of the hashes.\n    friend struct DSTR_TRANSLATOR_INSPECTOR;\n\n")
+    o.append("    DSTR_TRANSLATOR();\n\n")
     o.append("    static void init_hash_from_table(GEN_STRING_HASH<int>& hash, const char* const* table, int count);\n")
     for t in tables.values():
         o.append("    void init_%s_by_string();\n" % t.lower)
@@ -486,7 +487,7 @@ private:
 // The value stored under `key`, or null when the key is absent.
 inline const int* dstr_find(const GEN_STRING_HASH<int>& hash, const char* key) {
     const auto* node = hash.find(key);
-    return node ? &node->m_pair.m_value : nullptr;
+    return node ? &node->get_value() : nullptr;
 }
 
 struct DSTR_ALIAS {
