@@ -129,6 +129,36 @@ struct CURSOR {
     }
 };
 
+std::vector<unsigned char> file_header(std::uint32_t segments) {
+    std::vector<unsigned char> head;
+    put_bytes(head, FILE_MAGIC, sizeof FILE_MAGIC);
+    put32(head, FORMAT_VERSION);
+    put32(head, segments);
+    put32(head, crc(head.data(), 16));
+    return head;
+}
+
+std::vector<unsigned char> record_header(unsigned kind, const std::string& name, const std::string& extension,
+                                         unsigned char compression, unsigned char level, std::uint64_t raw_size,
+                                         const std::vector<unsigned char>& stored) {
+    std::vector<unsigned char> rec;
+    put32(rec, SEGMENT_MAGIC);
+    put32(rec, kind);
+    put32(rec, static_cast<std::uint32_t>(name.size()));
+    put_bytes(rec, name.data(), name.size());
+    put32(rec, static_cast<std::uint32_t>(extension.size()));
+    put_bytes(rec, extension.data(), extension.size());
+    rec.push_back(compression);
+    rec.push_back(level);
+    rec.push_back(0);
+    rec.push_back(0);
+    put64(rec, raw_size);
+    put64(rec, stored.size());
+    put64(rec, payload_checksum(stored.data(), stored.size()));
+    put32(rec, crc(rec.data(), rec.size()));
+    return rec;
+}
+
 // Registry of classes, kept for the life of the process.
 std::unordered_map<std::string, PDB_CLASS_INFO*>& registry() {
     static auto* r = new std::unordered_map<std::string, PDB_CLASS_INFO*>();
@@ -906,8 +936,10 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
         bytes.resize(got);
         m_exists = true;
         if (bytes.size() < sizeof FILE_MAGIC || std::memcmp(bytes.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0) {
+            // An empty file is a damaged archive (a write replaces it); any
+            // other file is not ours and is never overwritten.
             m_foreign = !bytes.empty();
-            if (m_foreign) m_error = "File " + m_path + " is not an archive";
+            m_error = m_foreign ? "File " + m_path + " is not an archive" : "Archive " + m_path + " is empty";
         } else {
             try {
                 parse(bytes);
@@ -999,11 +1031,7 @@ void PDB_ARCHIVE_BASE::commit() {
         msg_local_debug("PDB", MSG_D_LEVEL_2, "Replacing damaged archive %s: %s", m_path.c_str(), m_error.c_str());
         m_error.clear();
     }
-    std::vector<unsigned char> head;
-    put_bytes(head, FILE_MAGIC, sizeof FILE_MAGIC);
-    put32(head, FORMAT_VERSION);
-    put32(head, static_cast<std::uint32_t>(m_segments.size()));
-    put32(head, crc(head.data(), 16));
+    std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(m_segments.size()));
 
     std::string tmp = m_path + ".tmpXXXXXX";
     int fd = ::mkstemp(&tmp[0]);
@@ -1023,21 +1051,8 @@ void PDB_ARCHIVE_BASE::commit() {
     bool ok = write_all(head.data(), head.size());
     for (const SEGMENT& s : m_segments) {
         if (!ok) break;
-        std::vector<unsigned char> rec;
-        put32(rec, SEGMENT_MAGIC);
-        put32(rec, s.kind);
-        put32(rec, static_cast<std::uint32_t>(s.name.size()));
-        put_bytes(rec, s.name.data(), s.name.size());
-        put32(rec, static_cast<std::uint32_t>(s.extension.size()));
-        put_bytes(rec, s.extension.data(), s.extension.size());
-        rec.push_back(s.compression);
-        rec.push_back(s.level);
-        rec.push_back(0);
-        rec.push_back(0);
-        put64(rec, s.raw_size);
-        put64(rec, s.stored.size());
-        put64(rec, payload_checksum(s.stored.data(), s.stored.size()));
-        put32(rec, crc(rec.data(), rec.size()));
+        std::vector<unsigned char> rec = record_header(s.kind, s.name, s.extension, s.compression, s.level,
+                                                       s.raw_size, s.stored);
         ok = write_all(rec.data(), rec.size()) && write_all(s.stored.data(), s.stored.size());
     }
     int saved = errno;
@@ -1077,3 +1092,41 @@ PDB_ARCHIVE::PDB_ARCHIVE(const char* path) {
 }
 
 PDB_ARCHIVE::~PDB_ARCHIVE() = default;
+
+// ---- archive images --------------------------------------------------------
+
+std::vector<unsigned char> pdb_archive_image(const PDB_SEGMENT_INFO& info, const char* segment_name,
+                                             const char* extension, const std::vector<unsigned char>& payload,
+                                             bool compress) {
+    std::vector<unsigned char> stored = payload;
+    if (compress) {
+        uLongf bound = compressBound(static_cast<uLong>(payload.size()));
+        stored.resize(bound);
+        if (compress2(stored.data(), &bound, payload.data(), static_cast<uLong>(payload.size()), 6) != Z_OK)
+            raise("Compression failed");
+        stored.resize(bound);
+    }
+    std::vector<unsigned char> image = file_header(1);
+    std::vector<unsigned char> rec = record_header(info.kind, segment_name ? segment_name : "",
+                                                   extension ? extension : "", compress ? 1 : 0, compress ? 6 : 0,
+                                                   payload.size(), stored);
+    image.insert(image.end(), rec.begin(), rec.end());
+    image.insert(image.end(), stored.begin(), stored.end());
+    return image;
+}
+
+std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
+                                               const char* segment_name) {
+    PDB_ARCHIVE_BASE archive;
+    if (image.size() < sizeof FILE_MAGIC || std::memcmp(image.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0)
+        raise("The image is not an archive");
+    archive.parse(image);
+    PDB_ARCHIVE_BASE::SEGMENT* s = archive.find(info.kind, segment_name ? segment_name : "");
+    if (!s) raise("The image has no such segment");
+    if (s->compression == 0) return s->stored;
+    std::vector<unsigned char> out(static_cast<std::size_t>(s->raw_size));
+    uLongf n = static_cast<uLongf>(out.size());
+    if (uncompress(out.data(), &n, s->stored.data(), static_cast<uLong>(s->stored.size())) != Z_OK || n != out.size())
+        raise("The segment does not decompress");
+    return out;
+}

@@ -366,6 +366,8 @@ private:
     friend class PDB_SEGMENT_WRITER;
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
     friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
+    friend std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&, const PDB_SEGMENT_INFO&,
+                                                          const char*);
     struct SEGMENT {
         unsigned kind;
         std::string name;
@@ -393,3 +395,16 @@ public:
     explicit PDB_ARCHIVE(const char* path);
     ~PDB_ARCHIVE() override;
 };
+
+// ---- archive images (for tests and fuzzing) --------------------------------
+
+// The bytes of an archive file holding one segment whose payload (the
+// decompressed content: stream size, member stream, object and class table)
+// is `payload`, zlib-compressed when `compress`.
+std::vector<unsigned char> pdb_archive_image(const PDB_SEGMENT_INFO& info, const char* segment_name,
+                                             const char* extension, const std::vector<unsigned char>& payload,
+                                             bool compress);
+// The payload of segment `segment_name` of kind `info` in an archive image;
+// raises PDB_DATABASE_EXCEPTION when the image is damaged or lacks it.
+std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
+                                               const char* segment_name);

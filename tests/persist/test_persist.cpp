@@ -1,0 +1,741 @@
+// Round trips of the test class graph through archives, the layout hashes,
+// damaged archives and failed writes.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dev_pdb_archive.h"
+#include "diagpost.h"
+#include "test_graph.h"
+#include "test_persist__pdb_auto.h"
+
+namespace {
+
+struct REGISTRATION {
+    REGISTRATION() { test_persist_pdb_register_classes(); }
+} s_registration;
+
+constexpr unsigned P = 16777619u;
+unsigned step(unsigned h, unsigned n) { return (h ^ n) * P; }
+
+std::vector<unsigned char> read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+std::vector<std::string> list_dir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string str15() { return "abcdefghijklmno"; }
+std::string str16() { return "abcdefghijklmnop"; }
+
+// The graph: `large` adds big collections.
+TP_NODE* make_graph(bool large) {
+    TP_NODE* n = new TP_NODE();
+    n->m_flag = true;
+    n->m_flag_by_address = true;
+    n->m_byte = 0xAB;
+    n->m_short = -12345;
+    n->m_ushort = 54321;
+    n->m_int = -2000000000;
+    n->m_uint = 4000000000u;
+    n->m_u64 = 0xFEDCBA9876543210ull;
+    n->m_float = 1.5f;
+    n->m_double = -2.25e300;
+    n->m_colour = TP_BLUE;
+    n->m_name = "root";
+    n->m_labels[0] = "";
+    n->m_labels[1] = str15();
+    n->m_labels[2] = str16();
+    n->m_origin.m_x = -3;
+    n->m_origin.m_y = 7;
+    n->m_points.resize(3);
+    for (int i = 0; i < 3; ++i) n->m_points[i].m_x = static_cast<short>(i * 10);
+    n->m_traits.m_flags[0] = 0x81;
+    n->m_traits.m_flags[24] = 0x40;
+    n->m_trigger.m_value = 99;
+    n->m_self = n;
+    TP_NODE* child = new TP_NODE();  // an almost empty node
+    delete child->m_tags;
+    child->m_tags = new std::vector<TP_TAG>(2);
+    (*child->m_tags)[1].m_code = 5;
+    child->m_peer = n;
+    n->m_children.push_back(child);
+    n->m_peer = child;
+    int leaves = large ? 1000 : 3;
+    for (int i = 0; i < leaves; ++i) {
+        TP_LEAF* l = new TP_LEAF();
+        l->m_id = i;
+        l->m_name = "leaf" + std::to_string(i);
+        l->m_owner = (i % 2) ? child : n;
+        n->m_leaves.push_back(l);
+        n->m_leaf_by_name[l->m_name] = l;
+    }
+    n->m_leaf_by_slot[0] = n->m_leaves[2];
+    n->m_leaf_by_slot[3] = n->m_leaves[0];
+    for (unsigned i = 0; i < (large ? 5000u : 3u); ++i) n->m_ids[i * 7] = static_cast<int>(i) - 1;
+    n->m_grid[0].push_back({1, 2, 3});
+    n->m_grid[0].push_back({});
+    n->m_grid[1].push_back(std::vector<int>(large ? 200000 : 4, 42));
+    n->m_order = {3, 1, 3, 2};
+    n->m_pairs["a"] = {1, "one"};
+    n->m_pairs["b"] = {2, str16()};
+    auto* s = new TH_STRING_VALUE();
+    s->m_value = "text";
+    auto* i = new TH_INT_VALUE();
+    i->m_value = -7;
+    auto* q = new TH_QWORD_VALUE();
+    q->m_value = 0x8000000000000001ull;
+    auto* b = new TH_BOOL_VALUE();
+    b->m_value = true;
+    n->m_values = {s, i, nullptr, q, b};
+    n->m_favourite = q;
+    n->m_names = new std::vector<std::string>{"x", str15()};
+    n->m_extra = new std::list<TP_LEAF*>();
+    TP_LEAF* extra = new TP_LEAF();
+    extra->m_id = 77;
+    n->m_extra->push_back(extra);
+    n->m_leaf_by_name["extra"] = extra;
+    delete n->m_tags;
+    n->m_tags = nullptr;
+    for (unsigned k = 0; k < 3; ++k) {
+        TP_FACADE* f = new TP_FACADE();
+        f->m_body = new TP_BODY();
+        f->m_body->m_id = k;
+        f->m_body->m_data.assign(k, static_cast<int>(k));
+        n->m_facades.push_back(f);
+    }
+    // A body that names a later pad's body first: it is built there.
+    n->m_facades[0]->m_body->m_default_body = n->m_facades[2]->m_body;
+    n->m_bits.resize(33);
+    n->m_bits.set(0);
+    n->m_bits.set(32);
+    n->m_bits.m_words[1] |= 0xFFFFFFFEu;  // garbage beyond the bit count
+    return n;
+}
+
+void check_graph(const TP_NODE* n, bool large) {
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->m_flag);
+    EXPECT_TRUE(n->m_flag_by_address);
+    EXPECT_EQ(n->m_byte, 0xAB);
+    EXPECT_EQ(n->m_short, -12345);
+    EXPECT_EQ(n->m_ushort, 54321);
+    EXPECT_EQ(n->m_int, -2000000000);
+    EXPECT_EQ(n->m_uint, 4000000000u);
+    EXPECT_EQ(n->m_u64, 0xFEDCBA9876543210ull);
+    EXPECT_EQ(n->m_float, 1.5f);
+    EXPECT_EQ(n->m_double, -2.25e300);
+    EXPECT_EQ(n->m_colour, TP_BLUE);
+    EXPECT_EQ(n->m_name, "root");
+    EXPECT_EQ(n->m_labels[0], "");
+    EXPECT_EQ(n->m_labels[1], str15());
+    EXPECT_EQ(n->m_labels[1].size(), 15u);
+    EXPECT_EQ(n->m_labels[2], str16());
+    EXPECT_EQ(n->m_labels[2].size(), 16u);
+    EXPECT_EQ(n->m_origin.m_x, -3);
+    EXPECT_EQ(n->m_origin.m_y, 7);
+    ASSERT_EQ(n->m_points.size(), 3u);
+    EXPECT_EQ(n->m_points[2].m_x, 20);
+    EXPECT_EQ(n->m_traits.m_flags[0], 0x81);
+    EXPECT_EQ(n->m_traits.m_flags[24], 0x40);
+    EXPECT_EQ(n->m_trigger.m_value, 99);
+    // Object identity: every pointer to one object comes back as one object.
+    EXPECT_EQ(n->m_self, n);
+    ASSERT_EQ(n->m_children.size(), 1u);
+    const TP_NODE* child = n->m_children[0];
+    EXPECT_EQ(n->m_peer, child);
+    EXPECT_EQ(child->m_peer, n);
+    ASSERT_EQ(n->m_leaves.size(), large ? 1000u : 3u);
+    for (std::size_t k = 0; k < n->m_leaves.size(); ++k) {
+        const TP_LEAF* l = n->m_leaves[k];
+        EXPECT_EQ(l->m_id, static_cast<int>(k));
+        EXPECT_EQ(l->m_owner, (k % 2) ? child : n);
+        auto it = n->m_leaf_by_name.find(l->m_name);
+        ASSERT_NE(it, n->m_leaf_by_name.end());
+        EXPECT_EQ(it->second, l);
+    }
+    EXPECT_EQ(n->m_leaf_by_slot[0], n->m_leaves[2]);
+    EXPECT_EQ(n->m_leaf_by_slot[1], nullptr);
+    EXPECT_EQ(n->m_leaf_by_slot[2], nullptr);
+    EXPECT_EQ(n->m_leaf_by_slot[3], n->m_leaves[0]);
+    EXPECT_EQ(n->m_ids.size(), large ? 5000u : 3u);
+    EXPECT_EQ(n->m_ids.at(14), 1);
+    ASSERT_EQ(n->m_grid[0].size(), 2u);
+    EXPECT_EQ(n->m_grid[0][0], (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(n->m_grid[0][1].empty());
+    ASSERT_EQ(n->m_grid[1].size(), 1u);
+    EXPECT_EQ(n->m_grid[1][0].size(), large ? 200000u : 4u);
+    EXPECT_EQ(n->m_order, (std::list<unsigned>{3, 1, 3, 2}));
+    EXPECT_EQ(n->m_pairs.at("b").second, str16());
+    ASSERT_EQ(n->m_values.size(), 5u);
+    EXPECT_EQ(n->m_values[0]->kind(), 1);
+    EXPECT_EQ(static_cast<TH_STRING_VALUE*>(n->m_values[0])->m_value, "text");
+    EXPECT_EQ(n->m_values[1]->kind(), 2);
+    EXPECT_EQ(static_cast<TH_INT_VALUE*>(n->m_values[1])->m_value, -7);
+    EXPECT_EQ(n->m_values[2], nullptr);
+    EXPECT_EQ(n->m_values[3]->kind(), 3);
+    EXPECT_EQ(static_cast<TH_QWORD_VALUE*>(n->m_values[3])->m_value, 0x8000000000000001ull);
+    EXPECT_EQ(n->m_values[4]->kind(), 4);
+    EXPECT_TRUE(static_cast<TH_BOOL_VALUE*>(n->m_values[4])->m_value);
+    EXPECT_EQ(n->m_favourite, n->m_values[3]);
+    ASSERT_NE(n->m_names, nullptr);
+    EXPECT_EQ(*n->m_names, (std::vector<std::string>{"x", str15()}));
+    ASSERT_NE(n->m_extra, nullptr);
+    ASSERT_EQ(n->m_extra->size(), 1u);
+    EXPECT_EQ(n->m_extra->front()->m_id, 77);
+    EXPECT_EQ(n->m_leaf_by_name.at("extra"), n->m_extra->front());
+    EXPECT_EQ(n->m_tags, nullptr);
+    ASSERT_NE(child->m_tags, nullptr);
+    ASSERT_EQ(child->m_tags->size(), 2u);
+    EXPECT_EQ((*child->m_tags)[1].m_code, 5);
+    EXPECT_EQ(child->m_names, nullptr);
+    EXPECT_TRUE(child->m_leaves.empty());
+    EXPECT_TRUE(child->m_ids.empty());
+    EXPECT_TRUE(child->m_order.empty());
+    ASSERT_EQ(n->m_facades.size(), 3u);
+    for (unsigned k = 0; k < 3; ++k) {
+        ASSERT_NE(n->m_facades[k]->m_body, nullptr);
+        EXPECT_EQ(n->m_facades[k]->m_body->m_id, k);
+        EXPECT_EQ(n->m_facades[k]->m_body->m_data.size(), k);
+    }
+    EXPECT_EQ(n->m_facades[0]->m_body->m_default_body, n->m_facades[2]->m_body);
+    // 33 bits: two words, and the bits beyond the count read back clear.
+    EXPECT_EQ(n->m_bits.m_bit_count, 33u);
+    EXPECT_TRUE(n->m_bits.test(0));
+    EXPECT_TRUE(n->m_bits.test(32));
+    EXPECT_EQ(n->m_bits.m_words[1], 1u);
+    EXPECT_EQ(n->m_no_bits.m_bit_count, 0u);
+}
+
+class PersistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/vx_persist_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_dir = templ;
+        m_path = m_dir + "/graph.ddb";
+    }
+    void TearDown() override {
+        chmod(m_dir.c_str(), 0755);
+        for (const std::string& name : list_dir(m_dir)) std::remove((m_dir + "/" + name).c_str());
+        rmdir(m_dir.c_str());
+        EXPECT_EQ(TP_COUNTS::total(), 0) << "objects leaked or destroyed twice";
+    }
+    bool write_graph(TP_NODE* root, CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE, const char* segment = "") {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
+        return pdb_write_root(writer, root, 6, type);
+    }
+    template <class T>
+    T* read_back(const std::string& path, const char* segment = "") {
+        PDB_ARCHIVE archive(path.c_str());
+        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
+        T* root = nullptr;
+        pdb_read_root(reader, root);
+        return root;
+    }
+    // The message of the PDB_DATABASE_EXCEPTION that reading `bytes` as a
+    // root of class T raises.
+    template <class T = TP_NODE>
+    std::string read_failure(const std::vector<unsigned char>& bytes) {
+        std::string path = m_dir + "/bad.ddb";
+        write_file(path, bytes);
+        try {
+            T* n = read_back<T>(path);
+            delete n;
+        } catch (const PDB_DATABASE_EXCEPTION& e) {
+            return e.text();
+        }
+        return "";
+    }
+    std::string m_dir;
+    std::string m_path;
+};
+
+TEST_F(PersistTest, GraphRoundTripKeepsEveryMemberKindAndObjectIdentity) {
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        SCOPED_TRACE(type);
+        TP_NODE* graph = make_graph(true);
+        ASSERT_TRUE(write_graph(graph, type));
+        delete graph;
+        TP_NODE* back = read_back<TP_NODE>(m_path);
+        check_graph(back, true);
+        // Reading replaced the containers the default nodes held: only the
+        // two tags of the archive are alive.
+        EXPECT_EQ(TP_COUNTS::tags, 2);
+        delete back;
+        EXPECT_EQ(TP_COUNTS::total(), 0);
+    }
+}
+
+TEST_F(PersistTest, LayoutHashesFollowTheRule) {
+    struct ROW {
+        const char* what;
+        unsigned computed, expected;
+    };
+    const unsigned string_step_signal = (pdb_type_id_hash(909598832u, typeid(std::string)) ^ 1u) * P;
+    const ROW rows[] = {
+        {"bit setting", TH_BIT_SETTING::pdb_compute_body_hash(), 569793889u},
+        {"signal setting", TH_SIGNAL_SETTING::pdb_compute_body_hash(), string_step_signal},
+        {"abstract value root", TH_SMART_VALUE::pdb_compute_body_hash(), 1011985063u},
+        {"string value", TH_STRING_VALUE::pdb_compute_body_hash(),
+         pdb_type_id_hash(3376573211u, typeid(std::string))},
+        {"int value", TH_INT_VALUE::pdb_compute_body_hash(), 2777881742u},
+        {"qword value", TH_QWORD_VALUE::pdb_compute_body_hash(), 1027968775u},
+        {"bool value", TH_BOOL_VALUE::pdb_compute_body_hash(), 1025040657u},
+        {"input port positions", TH_IPORT_POSITIONS::pdb_compute_body_hash(), 3826631776u},
+        {"output port positions", TH_OPORT_POSITIONS::pdb_compute_body_hash(), 4156106853u},
+        {"pad body after m_id", TH_PAD_BODY_ID::pdb_compute_body_hash(), 1193360577u},
+        {"pin after m_id", TH_PIN_ID::pdb_compute_body_hash(), 1300535413u},
+        {"family traits", DEV_ENUM_FLAG<TH_FAMILY_TRAIT, 198>::pdb_compute_body_hash(), 822709171u},
+        {"device traits", DEV_ENUM_FLAG<TH_DEVICE_TRAIT, 19>::pdb_compute_body_hash(), 1258927265u},
+        {"part traits", DEV_ENUM_FLAG<TH_PART_TRAIT, 32>::pdb_compute_body_hash(), 1292482503u},
+        {"parent-only class", TP_SQUARE::pdb_compute_body_hash(), 1721727929u},
+        // A pointer member: the pointee's type, then the prime.
+        {"facade", TP_FACADE::pdb_compute_body_hash(), pdb_type_id_hash(3973355526u, typeid(TP_BODY)) * P},
+        // The rule as the scheme states it, step by step.
+        {"bit setting by steps", step(step(2135455642u, 4), 1), 569793889u},
+        {"trait array by steps", step(step(1675888427u, 1), 26214u ^ 25u), 822709171u},
+    };
+    for (const ROW& r : rows) EXPECT_EQ(r.computed, r.expected) << r.what;
+    EXPECT_EQ((DEV_ENUM_FLAG<TH_FAMILY_TRAIT, 198>::BYTE_COUNT), 25);
+    EXPECT_EQ((DEV_ENUM_FLAG<TH_DEVICE_TRAIT, 19>::BYTE_COUNT), 3);
+    EXPECT_EQ((DEV_ENUM_FLAG<TH_PART_TRAIT, 32>::BYTE_COUNT), 5);
+    // The registered hash is the class's own.
+    TH_INT_VALUE v;
+    EXPECT_EQ(v.pdb_class_info()->layout_hash(), 2777881742u);
+    EXPECT_EQ(v.pdb_class_body_hash(), 2777881742u);
+}
+
+TEST_F(PersistTest, RegistrationSharesOneObjectInformationPerFamily) {
+    PDB_OBJECT_INFO* family = TH_SMART_VALUE::s_base_thunk.m_object_info;
+    ASSERT_NE(family, nullptr);
+    EXPECT_TRUE(family->is_virtual);
+    EXPECT_EQ(TH_INT_VALUE::s_base_thunk.m_class_info->object_info(), family);
+    EXPECT_EQ(TH_BOOL_VALUE::s_base_thunk.m_class_info->object_info(), family);
+    EXPECT_EQ(TH_INT_VALUE::s_base_thunk.m_object_info, nullptr);  // the family's slot is the root's
+    EXPECT_NE(TH_INT_VALUE::s_base_thunk.m_class_info, TH_SMART_VALUE::s_base_thunk.m_class_info);
+    EXPECT_EQ(TH_SMART_VALUE::s_base_thunk.m_class_info->construct_fn(), nullptr);
+    EXPECT_EQ(TH_BIT_SETTING::s_base_thunk.m_class_info->segment_kind(), PDB_KIND_CDB);
+    EXPECT_EQ(TH_BIT_SETTING::s_base_thunk.m_class_info->destroy_fn(), nullptr);
+    EXPECT_NE(PDB_CLASS_INFO::find(typeid(DEV_ENUM_FLAG<TH_PART_TRAIT, 32>).name()), nullptr);
+    // The last transferred object, and setting it explicitly.
+    TP_LEAF leaf;
+    leaf << PDB_SET_LAST_THIS_PTR{&leaf};
+    EXPECT_EQ(TP_LEAF::s_base_thunk.m_class_info->last_this(), &leaf);
+}
+
+TEST_F(PersistTest, StubsReportTheirClass) {
+    TP_LEAF leaf;
+    try {
+        leaf.is_auto_match_pdb_xfr(&leaf, nullptr);
+        FAIL() << "the stub returned";
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "Auto-generation of TP_LEAF::is_auto_match_pdb_xfr is not enabled");
+        EXPECT_EQ(e.file(), "tests/persist/test_persist__pdbg");
+        EXPECT_EQ(e.module_tag(), "TEST");
+    }
+    TH_INT_VALUE v;
+    EXPECT_THROW(v.is_auto_match_pdb_xfr(&v, nullptr), ERR_MSG_EXCEPTION);
+    DEV_ENUM_FLAG<TH_PART_TRAIT, 32> flags;
+    try {
+        flags.is_auto_match_pdb_xfr(&flags, nullptr);
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "Auto-generation of DEV_ENUM_FLAG::is_auto_match_pdb_xfr is not enabled");
+        EXPECT_EQ(e.module_tag(), "DEV");
+        EXPECT_EQ(e.file(), "ddb/dev/partbase__pdbg");
+    }
+}
+
+TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "square", "ddb");
+        TP_SQUARE sq;
+        sq.m_size = 12;
+        ASSERT_TRUE(pdb_write_virtual_root<TP_SHAPE>(writer, &sq, 6, CLW_COMPRESSION_ZLIB));
+        PDB_SEGMENT_WRITER w2(archive, PDB_DDB_SEG_BASE::s_segment_info, "value", "ddb");
+        TH_QWORD_VALUE q;
+        q.m_value = 5;
+        ASSERT_TRUE(pdb_write_virtual_root<TH_SMART_VALUE>(w2, &q, -1, CLW_COMPRESSION_NONE));
+    }
+    PDB_ARCHIVE archive(m_path.c_str());
+    PDB_SEGMENT_READER r1(archive, PDB_DDB_SEG_BASE::s_segment_info, "square", "ddb");
+    TP_SHAPE* shape = nullptr;
+    ASSERT_TRUE(pdb_read_virtual_root(r1, shape));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->sides(), 4);
+    EXPECT_EQ(shape->m_size, 12);
+    delete shape;
+    PDB_SEGMENT_READER r2(archive, PDB_DDB_SEG_BASE::s_segment_info, "value", "ddb");
+    TH_SMART_VALUE* value = nullptr;
+    ASSERT_TRUE(pdb_read_virtual_root(r2, value));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->kind(), 3);
+    delete value;
+    // A segment that does not exist is no failure of the archive.
+    PDB_SEGMENT_READER r3(archive, PDB_DDB_SEG_BASE::s_segment_info, "absent", "ddb");
+    value = nullptr;
+    EXPECT_FALSE(pdb_read_virtual_root(r3, value));
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST_F(PersistTest, SegmentsOfOneArchiveAreKeptWhenOneIsRewritten) {
+    TS_VEC a, b;
+    a.m_s = "first";
+    b.m_s = "second";
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
+        ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
+        PDB_SEGMENT_WRITER wb(archive, PDB_DDB_SEG_BASE::s_segment_info, "b", "ddb");
+        ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
+    }
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        a.m_s = "third";
+        PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
+        ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_ZLIB));
+    }
+    TS_VEC* ra = read_back<TS_VEC>(m_path, "a");
+    TS_VEC* rb = read_back<TS_VEC>(m_path, "b");
+    ASSERT_NE(ra, nullptr);
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(ra->m_s, "third");
+    EXPECT_EQ(rb->m_s, "second");
+    delete ra;
+    delete rb;
+    // A class of the compiler-database kind does not go into a device segment.
+    PDB_ARCHIVE archive(m_path.c_str());
+    PDB_SEGMENT_WRITER wd(archive, PDB_DDB_SEG_BASE::s_segment_info, "bits", "ddb");
+    TH_BIT_SETTING bit;
+    EXPECT_THROW(pdb_write_root(wd, &bit, 6, CLW_COMPRESSION_NONE), PDB_DATABASE_EXCEPTION);
+    PDB_SEGMENT_WRITER wc(archive, PDB_CDB_SEG_BASE::s_segment_info, "bits", "cdb");
+    bit.bit = 17;
+    bit.setting = true;
+    EXPECT_TRUE(pdb_write_root(wc, &bit, 6, CLW_COMPRESSION_NONE));
+    PDB_SEGMENT_READER rc(archive, PDB_CDB_SEG_BASE::s_segment_info, "bits", "cdb");
+    TH_BIT_SETTING* rbit = nullptr;
+    ASSERT_TRUE(pdb_read_root(rc, rbit));
+    EXPECT_EQ(rbit->bit, 17);
+    EXPECT_TRUE(rbit->setting);
+    delete rbit;
+    // Bad compression arguments are refused before anything is written.
+    EXPECT_THROW(pdb_write_root(wc, &bit, 6, static_cast<CLW_COMPRESSION_TYPE>(2)), PDB_DATABASE_EXCEPTION);
+    EXPECT_THROW(pdb_write_root(wc, &bit, 10, CLW_COMPRESSION_ZLIB), PDB_DATABASE_EXCEPTION);
+}
+
+TEST_F(PersistTest, ArchiveTruncatedAtEveryOffsetIsRefusedWithoutLeaks) {
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        TP_NODE* graph = make_graph(false);
+        ASSERT_TRUE(write_graph(graph, type));
+        delete graph;
+        std::vector<unsigned char> good = read_file(m_path);
+        for (std::size_t len = 0; len < good.size(); ++len) {
+            std::vector<unsigned char> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(len));
+            EXPECT_NE(read_failure(cut), "") << "truncated at " << len;
+            ASSERT_EQ(TP_COUNTS::total(), 0) << "truncated at " << len;
+        }
+    }
+}
+
+TEST_F(PersistTest, FlippedByteAnywhereIsRefused) {
+    TP_NODE* graph = make_graph(false);
+    ASSERT_TRUE(write_graph(graph));
+    delete graph;
+    std::vector<unsigned char> good = read_file(m_path);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::vector<unsigned char> bad = good;
+        bad[at] ^= 0x10;
+        EXPECT_NE(read_failure(bad), "") << "flipped at " << at;
+        ASSERT_EQ(TP_COUNTS::total(), 0);
+    }
+}
+
+// Damaged payloads behind a valid checksum: the decoder itself refuses them.
+TEST_F(PersistTest, DamagedPayloadsAreRefusedWithTheirReason) {
+    TS_VEC v;
+    v.m_v = {1, 2};
+    v.m_s = "ab";
+    v.m_b = true;
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        ASSERT_TRUE(pdb_write_root(w, &v, 6, CLW_COMPRESSION_NONE));
+    }
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    // Payload: stream size @0; stream: tag @4, class @8, count @12, ints @16,
+    // @20, string length @24, chars @28, bool @30, next @31; then the object
+    // count @35, class count @39, name length @43, name @47.
+    ASSERT_EQ(payload.size() > 47, true);
+    auto patch32 = [&](std::size_t at, std::uint32_t value) {
+        std::vector<unsigned char> p = payload;
+        std::memcpy(&p[at], &value, 4);
+        return p;
+    };
+    std::uint32_t name_len;
+    std::memcpy(&name_len, &payload[43], 4);
+    std::vector<unsigned char> unknown = payload;
+    unknown[47] ^= 0x20;
+    std::vector<unsigned char> bad_bool = payload;
+    bad_bool[30] = 2;
+    struct ROW {
+        const char* what;
+        std::vector<unsigned char> payload;
+        const char* message;
+    };
+    const ROW rows[] = {
+        {"count above 32 bits of collection", patch32(12, 0xFFFFFFFFu), "size < PDB_MAX_COLLECTION_SIZE"},
+        {"count at the collection limit", patch32(12, 1073741823u), "size < PDB_MAX_COLLECTION_SIZE"},
+        {"count just below the limit", patch32(12, 1073741822u), "Truncated"},
+        {"huge string length", patch32(24, 0x7FFFFFFFu), "exceeds"},
+        {"bad pointer id", patch32(4, 7), "Bad pointer id 7"},
+        {"bad class index", patch32(8, 5), "Bad class index 5"},
+        {"bad bool", bad_bool, "Bad bool value 2 (member m_b"},
+        {"unknown class", unknown, "unknown class"},
+        {"layout hash mismatch", patch32(47 + name_len, 12345), "does not match"},
+        {"more objects declared", patch32(35, 2), "declares"},
+        {"huge object count", patch32(35, 0xFFFFFFF0u), "cannot fit"},
+        {"huge class count", patch32(39, 0xFFFFFFF0u), "exceeds the segment"},
+        {"stream size beyond payload", patch32(0, 0xFFFFFF00u), "Truncated"},
+    };
+    for (const ROW& r : rows) {
+        std::string text =
+            read_failure<TS_VEC>(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", r.payload, false));
+        EXPECT_NE(text.find(r.message), std::string::npos) << r.what << ": " << text;
+        text = read_failure<TS_VEC>(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", r.payload, true));
+        EXPECT_NE(text.find(r.message), std::string::npos) << r.what << " (compressed): " << text;
+    }
+    // The unpatched payload reads back.
+    write_file(m_path, pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", payload, true));
+    TS_VEC* back = read_back<TS_VEC>(m_path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_v, (std::vector<int>{1, 2}));
+    delete back;
+}
+
+TEST_F(PersistTest, OwnershipIsCheckedWhenReading) {
+    TS_OWNERS o;
+    TP_LEAF* leaf = new TP_LEAF();
+    o.m_a = {leaf, leaf};  // one object held by two owners
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        ASSERT_TRUE(pdb_write_root(w, &o, 6, CLW_COMPRESSION_NONE));
+    }
+    o.m_a = {leaf};
+    std::string text;
+    try {
+        delete read_back<TS_OWNERS>(m_path);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        text = e.text();
+    }
+    EXPECT_NE(text.find("owned by two members"), std::string::npos) << text;
+    EXPECT_EQ(TP_COUNTS::leaves, 1);
+
+    // A facade without a body is neither written nor read.
+    TP_FACADE* empty = new TP_FACADE();
+    o.m_facades = {empty};
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        EXPECT_THROW(pdb_write_root(w, &o, 6, CLW_COMPRESSION_NONE), PDB_DATABASE_EXCEPTION);
+    }
+    empty->m_body = new TP_BODY();
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        ASSERT_TRUE(pdb_write_root(w, &o, 6, CLW_COMPRESSION_NONE));
+    }
+    std::vector<unsigned char> payload = pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    // The root's stream: tag, class, m_a count, leaf (tag, class, id, name
+    // length, owner), m_facades count, facade tag, class, then the body pointer.
+    const std::size_t body_at = 4 + 8 + 4 + (8 + 4 + 4 + 4) + 4 + 8;
+    std::uint32_t tag;
+    std::memcpy(&tag, &payload[body_at], 4);
+    ASSERT_EQ(tag, 0xFFFFFFFFu);
+    // Replace the body (tag, class, m_id, m_default_body, m_data count) by
+    // null: the stream is 16 bytes shorter and declares one object less.
+    std::vector<unsigned char> bad(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(body_at));
+    bad.resize(bad.size() + 4, 0);
+    bad.insert(bad.end(), payload.begin() + static_cast<std::ptrdiff_t>(body_at + 20), payload.end());
+    std::uint32_t stream;
+    std::memcpy(&stream, &bad[0], 4);
+    stream -= 16;
+    std::memcpy(&bad[0], &stream, 4);
+    std::uint32_t objects;
+    std::memcpy(&objects, &bad[4 + stream], 4);
+    objects -= 1;
+    std::memcpy(&bad[4 + stream], &objects, 4);
+    text = read_failure<TS_OWNERS>(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", bad, false));
+    EXPECT_NE(text.find("required pointer is null"), std::string::npos) << text;
+    // The facade read without a body cannot run its destructor: its storage
+    // is freed without it (it holds nothing else), so its counter stays up.
+    EXPECT_EQ(TP_COUNTS::facades, 2);
+    TP_COUNTS::facades = 1;
+}
+
+TEST_F(PersistTest, GraphsNestedTooDeeplyAreRefusedNotCrashed) {
+    TS_OWNERS* head = new TS_OWNERS();
+    TS_OWNERS* cur = head;
+    for (int i = 0; i < 1500; ++i) {
+        cur->m_chain = new TS_OWNERS();
+        cur = cur->m_chain;
+    }
+    PDB_ARCHIVE archive(m_path.c_str());
+    PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+    std::string text;
+    try {
+        pdb_write_root(w, head, 6, CLW_COMPRESSION_NONE);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        text = e.text();
+    }
+    EXPECT_NE(text.find("nested more than"), std::string::npos) << text;
+    EXPECT_TRUE(list_dir(m_dir).empty());
+    delete head;
+}
+
+TEST_F(PersistTest, FailedWritesLeaveThePreviousArchive) {
+    TP_NODE* graph = make_graph(false);
+    ASSERT_TRUE(write_graph(graph));
+    const std::vector<unsigned char> before = read_file(m_path);
+
+    // An internal error raised inside a transfer.
+    graph->m_name = "changed";
+    TP_TRIGGER::s_fail = true;
+    EXPECT_THROW(write_graph(graph), ERR_MSG_EXCEPTION);
+    {
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(dev_pdb_write_tree(m_path.c_str(), graph, 6));
+        ASSERT_EQ(capture.posted().size(), 1u);
+        EXPECT_NE(capture.posted()[0].text.find("trigger fired"), std::string::npos);
+    }
+    TP_TRIGGER::s_fail = false;
+    EXPECT_EQ(read_file(m_path), before);
+    EXPECT_EQ(list_dir(m_dir), std::vector<std::string>{"graph.ddb"});
+
+    // The file system refuses the bytes midway.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string text;
+    try {
+        write_graph(graph);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        text = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_NE(text.find("Cannot write archive"), std::string::npos) << text;
+    EXPECT_EQ(read_file(m_path), before);
+    EXPECT_EQ(list_dir(m_dir), std::vector<std::string>{"graph.ddb"});
+
+    // A directory that cannot be written (only meaningful without root rights).
+    if (geteuid() != 0) {
+        chmod(m_dir.c_str(), 0555);
+        EXPECT_THROW(write_graph(graph), PDB_DATABASE_EXCEPTION);
+        chmod(m_dir.c_str(), 0755);
+        EXPECT_EQ(read_file(m_path), before);
+    }
+    delete graph;
+    TP_NODE* back = read_back<TP_NODE>(m_path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_name, "root");
+    delete back;
+}
+
+TEST_F(PersistTest, OtherFilesAreNotOverwrittenButDamagedArchivesAre) {
+    write_file(m_path, {'h', 'e', 'l', 'l', 'o'});
+    TP_NODE* graph = make_graph(false);
+    EXPECT_THROW(write_graph(graph), PDB_DATABASE_EXCEPTION);
+    EXPECT_EQ(read_file(m_path), (std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_NE(read_failure(read_file(m_path)), "");
+
+    std::remove(m_path.c_str());
+    ASSERT_TRUE(write_graph(graph));
+    std::vector<unsigned char> cut = read_file(m_path);
+    cut.resize(cut.size() / 2);
+    write_file(m_path, cut);
+    ASSERT_TRUE(write_graph(graph));
+    delete graph;
+    TP_NODE* back = read_back<TP_NODE>(m_path);
+    check_graph(back, false);
+    delete back;
+}
+
+TEST_F(PersistTest, DeviceArchiveServices) {
+    try {
+        dev_pdb_write_tree<TP_NODE>(m_path.c_str(), nullptr, 0);
+        FAIL();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "compression_level != 0");
+    }
+    try {
+        dev_pdb_write_tree<TP_NODE>((m_dir + "/no/such/dir.ddb").c_str(), nullptr, 6);
+        FAIL();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "archive.is_open()");
+    }
+    TP_NODE* graph = make_graph(false);
+    ASSERT_TRUE(dev_pdb_write_tree(m_path.c_str(), graph, 9));
+    // Reading deletes what the root held before.
+    EXPECT_TRUE(dev_pdb_read_tree(m_path.c_str(), graph));
+    check_graph(graph, false);
+    EXPECT_FALSE(dev_pdb_read_tree((m_dir + "/missing.ddb").c_str(), graph));
+    EXPECT_EQ(graph, nullptr);
+    // A damaged archive is not caught by the reader.
+    write_file(m_path, {1, 2, 3});
+    EXPECT_THROW(dev_pdb_read_tree(m_path.c_str(), graph), PDB_DATABASE_EXCEPTION);
+    EXPECT_EQ(graph, nullptr);
+    PDB_DATABASE_EXCEPTION e("some failure");
+    MSG_CAPTURE capture;
+    e.post();
+    ASSERT_EQ(capture.posted().size(), 1u);
+    EXPECT_NE(capture.posted()[0].text.find("some failure"), std::string::npos);
+}
+
+TEST_F(PersistTest, CollectionLimitsOnWriting) {
+    // The count checks of the scheme, on a segment that only counts.
+    PDB_ARCHIVE archive(m_path.c_str());
+    PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+    EXPECT_EQ(pdb_collection_count(w, 1073741822u, 4), 1073741822u);
+    try {
+        pdb_collection_count(w, 1073741823u, 4);
+        FAIL();
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "size < PDB_MAX_COLLECTION_SIZE");
+    }
+    try {
+        pdb_collection_count(w, static_cast<std::size_t>(UINT_MAX) + 1, 4);
+        FAIL();
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "stsize <= UINT_MAX");
+    }
+}
+
+}  // namespace
