@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <new>
-#include <tuple>
 
 #include "basicutil.h"
 #include "dev_archive.h"
@@ -466,7 +466,12 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
                     "DEV_OPERATING_CONDITIONS_GENERIC)");
             }
         }
-    if (info->m_part_data)
+    if (info->m_part_data) {
+        // Archives list parts in ascending order: the part after the last one
+        // found is tried first by its debug name (an exact match is what the
+        // name lookup would answer, since debug names are unique in any
+        // letter case); any other name goes through the lookup.
+        int32_t next = dev_part_number(DEV_PART_INVALID) + 1;
         for (DEV_PART_DESC* d : *info->m_part_data) {
             if (!d) continue;
             const int32_t df = fam(d->family);
@@ -474,16 +479,23 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
                 info->delete_descriptors_and_lists();
                 VX_INTERNAL_ERROR("(family >= DEV_FAMILY_INVALID) && (family <= DEV_FAMILY_GENERIC)");
             }
-            const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string(d->part_name.c_str());
+            DEV_PART_ENUM part = DEV_PART_INVALID;
+            if (next < dev_part_number(DEV_PART_GENERIC) &&
+                d->part_name.compare(dstr_get_debug_string(dev_make_part(next))) == 0)
+                part = dev_make_part(next);
+            else
+                part = dstr_get_dev_part_enum_by_string(d->part_name.c_str());
             if (dev_part_number(part) == dev_part_number(DEV_PART_INVALID)) {
                 const std::string name(d->part_name.c_str());
                 info->delete_descriptors_and_lists();
                 VX_INTERNAL_ERRORF("Invalid part name %s", name.c_str());
             }
             d->part = part;
+            next = dev_part_number(part) + 1;
             if (d->dev_resources.size() < static_cast<std::size_t>(DEV_CATALOGUE_NUM_RESOURCE_SLOTS))
                 d->dev_resources.resize(DEV_CATALOGUE_NUM_RESOURCE_SLOTS, -1);
         }
+    }
 
     if (info->m_family_data) {
         for (DEV_FAMILY_DESC* d : *info->m_family_data) {
@@ -686,36 +698,55 @@ bool DEV_FAMILY_INFO_MGR_BODY::read_default_family_data() {
 
 // ---- fastest-part traits ---------------------------------------------------------------------
 
+namespace {
+
+// The grouping key of the fastest-part traits: fixed family, device, package,
+// pin count, family variant (0 when outside 1..30) and package file suffix.
+// User strings of distinct values differ, so comparing the values compares
+// the strings.
+struct FASTEST_KEY {
+    int32_t family, device, package, pin_count, variant;
+    const DEV_DESC_STRING* suffix;
+    bool operator==(const FASTEST_KEY& o) const {
+        return family == o.family && device == o.device && package == o.package && pin_count == o.pin_count &&
+               variant == o.variant && *suffix == *o.suffix;
+    }
+};
+struct FASTEST_KEY_HASH {
+    std::size_t operator()(const FASTEST_KEY& k) const {
+        std::size_t h = std::hash<std::string_view>()(std::string_view(k.suffix->data(), k.suffix->size()));
+        for (int32_t v : {k.family, k.device, k.package, k.pin_count, k.variant})
+            h = h * 1000003u ^ static_cast<std::size_t>(static_cast<uint32_t>(v));
+        return h;
+    }
+};
+
+}  // namespace
+
 void DEV_FAMILY_INFO_MGR_BODY::generate_fastest_part_traits() {
-    // The grouping key: fixed family, device, package, pin count, family
-    // variant (0 when outside 1..30) and package file suffix. User strings of
-    // distinct values differ, so comparing the values compares the strings.
-    using KEY = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, std::string>;
     const DEV_PART_TRAIT_ENUM fastest = static_cast<DEV_PART_TRAIT_ENUM>(14);
     const DEV_PART_TRAIT_ENUM not_listed = static_cast<DEV_PART_TRAIT_ENUM>(7);
-    std::map<KEY, int32_t> fastest_by_key;
-    std::vector<const KEY*> key_of_part(DEV_CATALOGUE_NUM_PARTS + 1, nullptr);
+    std::unordered_map<FASTEST_KEY, int32_t, FASTEST_KEY_HASH> fastest_by_key;
+    fastest_by_key.reserve(DEV_CATALOGUE_NUM_PARTS);
+    std::vector<const int32_t*> fastest_of_part(DEV_CATALOGUE_NUM_PARTS + 1, nullptr);
     for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
         DEV_PART_DESC* d = m_part_descriptors[p];
         if (!d) continue;
         dev_enum_flag_reset(d->traits, fastest);
         if (dev_enum_flag_test(d->traits, not_listed)) continue;
         const int32_t variant = static_cast<int32_t>(d->family_variant);
-        KEY key(fam(m_family_by_part[p]), static_cast<int32_t>(d->device), static_cast<int32_t>(d->package),
-                d->pin_count, (variant >= 1 && variant <= DEV_CATALOGUE_NUM_FAMILY_VARIANTS) ? variant : 0,
-                std::string(d->package_ddb_file_name_suffix.c_str()));
+        const FASTEST_KEY key{fam(m_family_by_part[p]), static_cast<int32_t>(d->device), static_cast<int32_t>(d->package),
+                              d->pin_count, (variant >= 1 && variant <= DEV_CATALOGUE_NUM_FAMILY_VARIANTS) ? variant : 0,
+                              &d->package_ddb_file_name_suffix};
         const int32_t speed = static_cast<int32_t>(d->speed_grade);
-        auto it = fastest_by_key.find(key);
-        if (it == fastest_by_key.end())
-            it = fastest_by_key.emplace(std::move(key), speed).first;
-        else if (speed < it->second)
-            it->second = speed;
-        key_of_part[p] = &it->first;
+        auto inserted = fastest_by_key.emplace(key, speed);
+        if (!inserted.second && speed < inserted.first->second) inserted.first->second = speed;
+        fastest_of_part[p] = &inserted.first->second;
     }
     for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
         DEV_PART_DESC* d = m_part_descriptors[p];
-        if (!d || !key_of_part[p]) continue;
-        if (static_cast<int32_t>(d->speed_grade) == fastest_by_key.find(*key_of_part[p])->second) dev_enum_flag_set(d->traits, fastest);
+        if (!d || !fastest_of_part[p]) continue;
+        if (static_cast<int32_t>(d->speed_grade) == *fastest_of_part[p]) dev_enum_flag_set(d->traits, fastest);
     }
 }
 
