@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -203,10 +204,12 @@ private:
         const void* key;
         std::uint32_t id;
     };
+    // Objects allocated one after the other lie close together: a hash that
+    // keeps their order keeps the table's accesses close together too; the
+    // high bits folded in spread objects of distant arenas.
     static std::size_t hash(const void* p) {
-        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p);
-        v *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(v >> 20);
+        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p) >> 3;
+        return static_cast<std::size_t>(v ^ (v >> 23) * 0x9E3779B1u);
     }
     void rehash(std::size_t n) {
         std::vector<SLOT> old(n, SLOT{nullptr, 0});
@@ -328,6 +331,7 @@ const void* PDB_SEGMENT::neutral_item() {
 
 void PDB_SEGMENT::serialize_begin(PDB_CLASS_INFO* info, void* object) {
     (void)info;
+    if (object == m_pending_object) m_pending_constructed = true;
     m_object_stack.push_back(object);
 }
 
@@ -397,8 +401,8 @@ PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() = default;
 inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) {
     auto& out = m_impl->out;
     std::size_t at = out.size();
-    out.resize(at + n);
-    std::memcpy(out.data() + at, bytes, n);
+    if (out.capacity() - at < n) out.reserve(std::max(out.capacity() * 2, at + n));
+    out.insert(out.end(), static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
 }
 inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put(&v, 4); }
 
@@ -600,10 +604,6 @@ struct PDB_SEGMENT_READER::IMPL {
     std::vector<PDB_CLASS_INFO*> classes;
     std::uint32_t declared_objects = 0;
     std::vector<unsigned char> inflated;
-    // The object whose construct callback runs, and whether its constructor
-    // has completed (its transfer has begun).
-    void* pending = nullptr;
-    bool pending_constructed = false;
     // Releasing a failed read: the objects' members are emptied first.
     bool clearing = false;
     std::size_t clearing_index = 0;
@@ -660,24 +660,24 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     void* storage = ::operator new(cls->object_size());
     impl.objects.push_back(IMPL::ENTRY{storage, cls, false, owning, false, false, 0});
     std::size_t idx = impl.objects.size() - 1;
-    void* saved_pending = impl.pending;
-    bool saved_constructed = impl.pending_constructed;
-    impl.pending = storage;
-    impl.pending_constructed = false;
+    void* saved_pending = m_pending_object;
+    bool saved_constructed = m_pending_constructed;
+    m_pending_object = storage;
+    m_pending_constructed = false;
     ++m_object_depth;
     try {
         cls->construct_fn()(*this, storage);
     } catch (...) {
-        impl.objects[idx].constructed = impl.pending_constructed;
-        impl.pending = saved_pending;
-        impl.pending_constructed = saved_constructed;
+        impl.objects[idx].constructed = m_pending_constructed;
+        m_pending_object = saved_pending;
+        m_pending_constructed = saved_constructed;
         --m_object_depth;
         throw;
     }
     --m_object_depth;
     impl.objects[idx].constructed = true;
-    impl.pending = saved_pending;
-    impl.pending_constructed = saved_constructed;
+    m_pending_object = saved_pending;
+    m_pending_constructed = saved_constructed;
     *cls_out = cls;
     return storage;
 }

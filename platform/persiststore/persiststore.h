@@ -257,6 +257,10 @@ protected:
     const unsigned char* m_pos = nullptr;
     const unsigned char* m_end = nullptr;
     std::vector<void*> m_object_stack;
+    // Reading: the object whose construct callback runs, and whether its
+    // constructor has completed (its transfer has begun).
+    void* m_pending_object = nullptr;
+    bool m_pending_constructed = false;
 };
 
 using PDB_ROOT_FN = void (*)(PDB_SEGMENT& segment, void*& root);

@@ -461,6 +461,32 @@ TEST_F(PersistTest, ArchiveTruncatedAtEveryOffsetIsRefusedWithoutLeaks) {
     }
 }
 
+// The same behind a valid checksum: the object decoder meets the end of the
+// segment inside every member and releases what it has built.
+TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
+    TP_NODE* graph = make_graph(false);
+    ASSERT_TRUE(write_graph(graph));
+    delete graph;
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    std::uint32_t stream;
+    std::memcpy(&stream, payload.data(), 4);
+    const std::vector<unsigned char> table(payload.begin() + 4 + stream, payload.end());
+    for (std::uint32_t len = 0; len < stream; ++len) {
+        // The stream cut at `len`, followed by the intact object and class table.
+        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
+        std::memcpy(cut.data(), &len, 4);
+        cut.insert(cut.end(), table.begin(), table.end());
+        std::string text = read_failure(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false));
+        EXPECT_NE(text, "") << "stream cut at " << len;
+        // A facade whose body pointer was cut off is freed without its
+        // destructor (which refuses a facade without body); it holds nothing.
+        EXPECT_LE(TP_COUNTS::facades, 1) << "stream cut at " << len;
+        TP_COUNTS::facades = 0;
+        ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
+    }
+}
+
 TEST_F(PersistTest, FlippedByteAnywhereIsRefused) {
     TP_NODE* graph = make_graph(false);
     ASSERT_TRUE(write_graph(graph));
