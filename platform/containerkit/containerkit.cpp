@@ -3,19 +3,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "basicutil.h"
+
 namespace {
-bool is_prime(uint64_t n) {
-    if (n < 2) return false;
-    if (n % 2 == 0) return n == 2;
-    for (uint64_t d = 3; d * d <= n; d += 2)
-        if (n % d == 0) return false;
-    return true;
-}
+// Primes come from basicutil's sizing rule, capped to the largest 32-bit prime.
 unsigned next_prime(uint64_t n) {
-    if (n < 2) n = 2;
-    while (!is_prime(n)) ++n;
-    if (n > 0xFFFFFFFBull) return 0xFFFFFFFBu;  // largest 32-bit prime
-    return static_cast<unsigned>(n);
+    uint64_t p = gen_hash_next_size(n);
+    return p > 0xFFFFFFFBull ? 0xFFFFFFFBu : static_cast<unsigned>(p);
 }
 }  // namespace
 
