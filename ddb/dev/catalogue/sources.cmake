@@ -7,8 +7,8 @@ set(_cat_data ${PROJECT_SOURCE_DIR}/h/data)
 add_custom_command(
   OUTPUT ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
   COMMAND ${Python3_EXECUTABLE} ${_cat_tools}/gen_family_info_keys.py
-          ${_cat_data}/dev_family_info_keys.tsv ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
-  DEPENDS ${_cat_tools}/gen_family_info_keys.py ${_cat_data}/dev_family_info_keys.tsv
+          ${_cat_data}/catalogue/dev_family_info_keys.tsv ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
+  DEPENDS ${_cat_tools}/gen_family_info_keys.py ${_cat_data}/catalogue/dev_family_info_keys.tsv
   COMMENT "Generating the family-information key readers and writers")
 
 add_custom_command(
