@@ -1,0 +1,162 @@
+// Benchmarks of the part catalogue over the sample device database, each
+// printed as a ratio against its baseline measured in the same run:
+//   lookups      get_family_of / get_desc_of on a loaded catalogue against a
+//                std::unordered_map lookup of the same keys (goal: < 50 ns each)
+//   archive_load the whole catalogue from the cumulative archive against
+//                reading the same file's bytes (goal: within 5x)
+//   text_load    the whole catalogue from the text file against plain line
+//                reading of it
+//   filter       filter_part_list over all 9003 parts (goal: < 5 ms)
+//   dump         the full text dump against writing the same bytes (goal:
+//                < 1 s, linear in the catalogue)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basicutil.h"
+#include "dev_family_info_mgr_body.h"
+#include "dev_part_manager.h"
+
+namespace {
+
+using BODY = DEV_FAMILY_INFO_MGR_BODY;
+using CLOCK = std::chrono::steady_clock;
+
+double seconds_since(CLOCK::time_point start) {
+    return std::chrono::duration<double>(CLOCK::now() - start).count();
+}
+
+BODY* loaded_body() {
+    static BODY* body = [] {
+        gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+        BODY* b = BODY::get_instance();
+        b->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), nullptr);
+        return b;
+    }();
+    return body;
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_lookups(benchmark::State& state) {
+    BODY* body = loaded_body();
+    std::unordered_map<int, const void*> baseline;
+    for (int p = 1; p <= 9003; ++p) baseline[p] = body->peek_desc_of(p);
+    const int count = 10000000;
+    double catalogue = 0, map = 0;
+    for (auto _ : state) {
+        CLOCK::time_point t = CLOCK::now();
+        long sum = 0;
+        for (int i = 0; i < count; ++i) {
+            const DEV_PART_ENUM part(1 + (static_cast<long>(i) * 7919) % 9003);
+            sum += body->get_family_of(part);
+            sum += body->get_desc_of(part)->pin_count;
+        }
+        benchmark::DoNotOptimize(sum);
+        catalogue += seconds_since(t);
+        t = CLOCK::now();
+        long sum2 = 0;
+        for (int i = 0; i < count; ++i)
+            sum2 += reinterpret_cast<std::uintptr_t>(baseline.find(1 + (static_cast<long>(i) * 7919) % 9003)->second) & 1;
+        benchmark::DoNotOptimize(sum2);
+        map += seconds_since(t);
+    }
+    const double n = static_cast<double>(state.iterations()) * count;
+    state.counters["ns_per_lookup_pair"] = catalogue / n * 1e9;
+    state.counters["ns_per_unordered_map_find"] = map / n * 1e9;
+    state.counters["ratio"] = catalogue / map;
+}
+BENCHMARK(BM_lookups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_archive_load(benchmark::State& state) {
+    BODY* body = loaded_body();
+    const FIO_PATH path(std::string(VX_SAMPLE_DDB_DIR) + "/ddb_cumulative_info.ddb");
+    double load = 0, bytes = 0;
+    for (auto _ : state) {
+        CLOCK::time_point t = CLOCK::now();
+        body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), &path);
+        load += seconds_since(t);
+        t = CLOCK::now();
+        benchmark::DoNotOptimize(read_bytes(path.fullpath()).size());
+        bytes += seconds_since(t);
+    }
+    state.counters["load_ms"] = load / state.iterations() * 1e3;
+    state.counters["read_bytes_ms"] = bytes / state.iterations() * 1e3;
+    state.counters["ratio"] = load / bytes;
+}
+BENCHMARK(BM_archive_load)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_text_load(benchmark::State& state) {
+    BODY* body = loaded_body();
+    double load = 0, lines = 0;
+    for (auto _ : state) {
+        CLOCK::time_point t = CLOCK::now();
+        body->read_family_data(FIO_PATH(VX_SAMPLE_FAMILY_INFO));
+        load += seconds_since(t);
+        t = CLOCK::now();
+        std::ifstream in(VX_SAMPLE_FAMILY_INFO);
+        std::string line;
+        std::size_t n = 0;
+        while (std::getline(in, line)) n += line.size();
+        benchmark::DoNotOptimize(n);
+        lines += seconds_since(t);
+    }
+    state.counters["load_ms"] = load / state.iterations() * 1e3;
+    state.counters["getline_ms"] = lines / state.iterations() * 1e3;
+    state.counters["ratio"] = load / lines;
+}
+BENCHMARK(BM_text_load)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_filter(benchmark::State& state) {
+    loaded_body();
+    DEV_PART_MANAGER parts;
+    double filter = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<DEV_PART_ENUM> list;
+        CLOCK::time_point t = CLOCK::now();
+        parts.filter_part_list(&list, "any", "any", "", "", "", true, false);
+        filter += seconds_since(t);
+        found = list.size();
+    }
+    state.counters["parts"] = static_cast<double>(found);
+    state.counters["filter_ms"] = filter / state.iterations() * 1e3;
+    state.counters["ratio_to_5ms"] = filter / state.iterations() / 5e-3;
+}
+BENCHMARK(BM_filter)->Unit(benchmark::kMillisecond);
+
+void BM_dump(benchmark::State& state) {
+    BODY* body = loaded_body();
+    const std::string path = "/tmp/vx_bench_catalogue_dump.txt";
+    double dump = 0, write = 0;
+    for (auto _ : state) {
+        CLOCK::time_point t = CLOCK::now();
+        body->write_family_data(static_cast<DEV_FAMILY_ENUM>(58), BODY::ALL_DATA, FIO_PATH(path), 0);
+        dump += seconds_since(t);
+        const std::string text = read_bytes(path);
+        t = CLOCK::now();
+        std::FILE* f = std::fopen((path + ".copy").c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        write += seconds_since(t);
+    }
+    std::remove(path.c_str());
+    std::remove((path + ".copy").c_str());
+    state.counters["dump_ms"] = dump / state.iterations() * 1e3;
+    state.counters["fwrite_ms"] = write / state.iterations() * 1e3;
+    state.counters["ratio"] = dump / write;
+    state.counters["ratio_to_1s"] = dump / state.iterations();
+}
+BENCHMARK(BM_dump)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
