@@ -1,5 +1,5 @@
 #!/bin/sh
-# Quick start: ./run.sh demo   (set up, build, run the main job)
+# Quick start: ./run.sh demo [FAMILY [PIN_COUNT [SPEED]]]   (set up, build, run the main job)
 #              ./run.sh test   (set up, build, run the whole test suite)
 set -eu
 cd "$(dirname "$0")"
@@ -16,8 +16,9 @@ build() {
 
 case "${1:-}" in
   demo)
+    shift
     build
-    exec "$BUILD/bin/vornexa_demo"
+    exec "$BUILD/bin/vornexa_catalogue_tour" "$@"
     ;;
   test)
     build

@@ -126,7 +126,7 @@ std::string gen_get_device_db_fullpath() {
         while (v.size() > 1 && v.back() == '/') v.pop_back();
         return v;
     }
-    return gen_get_vornexa_path() + "/ddb";
+    return gen_get_vornexa_path() + "/devicedb";
 }
 
 void gen_set_device_db_fullpath(const char* path) {

@@ -42,7 +42,7 @@ void gen_remove_leading_and_trailing_spaces(std::string& s);
 std::string gen_get_vornexa_path();
 
 // Device-database directory: the ini value `device_db_path` when set,
-// otherwise `<installation>/ddb`. Without a trailing slash.
+// otherwise `<installation>/devicedb`. Without a trailing slash.
 std::string gen_get_device_db_fullpath();
 // For tests and tools: use `path` as the device-database directory from now on.
 void gen_set_device_db_fullpath(const char* path);

@@ -32,6 +32,3 @@ target_sources(partbase PRIVATE
 )
 target_include_directories(partbase PUBLIC ${_cat_dir})
 target_link_libraries(partbase PUBLIC vx_regressmode)
-
-# The sample device database and the catalogue programs.
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/catalogue ${CMAKE_BINARY_DIR}/tools/catalogue)
