@@ -1,9 +1,18 @@
 // filepaths stand-in: file paths and file-system queries.
+//
+// A path is kept as the text it was made from and read as three parts:
+//   directory   everything up to and including the last '/' ("" when none)
+//   file name   what follows the last '/' (empty for "dir/")
+//   extension   what follows the last '.' of the file name; dots that begin
+//               the name do not start one (".profile" has none), and "." and
+//               ".." have none
+// The base name is the file name without its extension and that dot.
+// Only '/' separates; a backslash is an ordinary character of a name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// A path of a file: kept as the text it was made from.
 class FIO_PATH {
 public:
     FIO_PATH() = default;
@@ -15,11 +24,54 @@ public:
     bool empty() const { return m_text.empty(); }
     void clear() { m_text.clear(); }
 
+    // The file name (base name, the dot and the extension).
+    std::string filename() const;
+    // Replaces the file name; the directory stays.
+    void filename(const std::string& name);
+
+    // The file name without extension.
+    std::string base() const;
+    // Replaces the base name; directory and extension stay.
+    void base(const std::string& name);
+
+    // The extension without its dot; "" when there is none.
+    std::string extension() const;
+    // Replaces the extension by `new_extension` when `old_extension` is empty
+    // or equals the current one; an empty new extension takes the extension
+    // off together with its dot, a name without one gets ".new_extension".
+    void extension(const std::string& new_extension, const std::string& old_extension);
+
+    // True when the path names a directory part (it holds a '/').
+    bool has_directory() const;
+    // True when the path does not begin at the root ('/'); so is an empty one.
+    bool relative() const;
+    // The directory part made absolute against the current working directory,
+    // ending in '/' (not simplified: "./" and "../" parts stay).
+    std::string full_directory() const;
+    // Rewrites the path without "." parts, repeated slashes and "name/.."
+    // pairs (".." above the root is the root; leading ".." of a relative path
+    // stay). A trailing '/' stays, an empty path stays empty and a path that
+    // folds away entirely becomes ".".
+    void become_simplified();
+
 private:
+    std::size_t name_begin() const;
+    // Position of the dot before the extension, or npos.
+    std::size_t extension_dot() const;
+
     std::string m_text;
+};
+
+// What the file system tells of a file.
+struct FIO_FILE_STATUS {
+    uint32_t mode = 0;               // type and permission bits as the system gives them
+    int64_t modification_time = 0;  // seconds since the epoch
 };
 
 struct FIO_FILE_SYSTEM {
     // True when a file (or directory) exists at the path.
     static bool exists(const FIO_PATH& path);
+    // Fills `status` for the file at the path (links are followed); false,
+    // with `status` untouched, when there is no such file.
+    static bool status(const FIO_PATH& path, FIO_FILE_STATUS* status);
 };
