@@ -2,8 +2,6 @@
 // files (with their includes) and the writer of the text dump.
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "dev_debug.h"
 #include "dev_family_info_kinds.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_grammar.h"
 #include "diagpost.h"
 
 namespace {
@@ -43,23 +42,13 @@ bool leading_word_is(const DEV_STRING& line, const char* word) {
     return line.compare(begin, size, word) == 0 && std::char_traits<char>::length(word) == size;
 }
 
-std::string file_name_of(const FIO_PATH& path) {
-    const std::string& full = path.fullpath();
-    const std::size_t slash = full.find_last_of("/\\");
-    return slash == std::string::npos ? full : full.substr(slash + 1);
-}
-
 // The identity of a file for the include-cycle check.
 std::string canonical_path(const FIO_PATH& path) {
-    char* resolved = ::realpath(path.fullpath().c_str(), nullptr);
-    if (!resolved) return path.fullpath();
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
+    return dev_grammar_file_identity(DEV_STRING(path.fullpath().c_str())).c_str();
 }
 
 void report_syntax_error(const FIO_PATH& path, int line_number, const DEV_STRING& line) {
-    dev_debug_printf("Syntax error in file %s, line %d: %s", file_name_of(path).c_str(), line_number, line.c_str());
+    dev_debug_printf("Syntax error in file %s, line %d: %s", path.filename().c_str(), line_number, line.c_str());
 }
 
 // One physical line; false at the end of the input (a last line without a
@@ -190,8 +179,8 @@ bool DEV_FAMILY_INFO_MGR_BODY::read_family_data(const FIO_PATH& path, int depth,
                 bool cycle = false;
                 for (const std::string& open : *open_files)
                     if (open == id) cycle = true;
-                struct stat st;
-                const bool special = ::stat(included.fullpath().c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+                FIO_FILE_STATUS status;
+                const bool special = FIO_FILE_SYSTEM::status(included, &status) && !S_ISREG(status.mode);
                 if (special) {
                     // Only files are read: a directory or device would never end.
                     dev_debug_printf("Include of %s skipped: it is no regular file", name.c_str());
@@ -263,7 +252,7 @@ bool DEV_FAMILY_INFO_MGR_BODY::read_family_data(const FIO_PATH& path, int depth,
             }
             if (block != FAMILY) {
                 if (family == 0)
-                    VX_INTERNAL_ERRORF("Missing family name in file %s, line %d: %s", file_name_of(path).c_str(),
+                    VX_INTERNAL_ERRORF("Missing family name in file %s, line %d: %s", path.filename().c_str(),
                                        line_number, line.c_str());
                 if (!existed) {
                     if (block == DEVICE) ++m_num_devices_of_family[family];

@@ -10,7 +10,6 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "dev_debug.h"
 
@@ -72,58 +71,12 @@ void trim_trailing_blanks(DEV_STRING& text) {
 
 // ---- paths ------------------------------------------------------------------
 
-DEV_STRING current_directory() {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return DEV_STRING();
-    return DEV_STRING(buffer);
-}
-
-// The full directory of a file, ending in a slash.
-DEV_STRING full_directory(const DEV_STRING& path) {
-    DEV_STRING full = path;
-    if (full.empty() || full[0] != '/') {
-        DEV_STRING cwd = current_directory();
-        if (!cwd.empty() && cwd.back() != '/') cwd.push_back('/');
-        full = cwd + full;
-    }
-    const std::size_t slash = full.rfind('/');
-    return slash == DEV_STRING::npos ? DEV_STRING("./") : full.substr(0, slash + 1);
-}
-
-// Removes "." parts, empty parts and "x/.." pairs.
-DEV_STRING simplified(const DEV_STRING& path) {
-    const bool absolute = !path.empty() && path[0] == '/';
-    std::vector<DEV_STRING> parts;
-    std::size_t i = 0;
-    while (i <= path.size()) {
-        std::size_t j = path.find('/', i);
-        if (j == DEV_STRING::npos) j = path.size();
-        DEV_STRING part = path.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..") {
-                parts.pop_back();
-            } else if (!absolute) {
-                parts.push_back(part);
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    DEV_STRING out = absolute ? "/" : "";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0) out.push_back('/');
-        out += parts[k];
-    }
-    return out.empty() ? DEV_STRING(".") : out;
-}
-
-// The name that identifies a file on the include stack: its real path when
-// it exists, else its simplified full path.
-DEV_STRING identity_of(const DEV_STRING& path) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) != nullptr) return DEV_STRING(buffer);
-    return simplified(full_directory(path) + dev_grammar_file_name(path));
+// The path made absolute against the working directory and simplified.
+FIO_PATH full_simplified(const DEV_STRING& path) {
+    const FIO_PATH given(std::string(path.c_str()));
+    FIO_PATH full(given.full_directory() + given.filename());
+    full.become_simplified();
+    return full;
 }
 
 std::vector<DEV_STRING>& include_stack() {
@@ -212,14 +165,15 @@ bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURRENT_STRENGTH
 
 // ---------------------------------------------------------------------------
 
-DEV_STRING dev_grammar_file_name(const DEV_STRING& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == DEV_STRING::npos ? path : path.substr(slash + 1);
+DEV_STRING dev_grammar_file_identity(const DEV_STRING& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) != nullptr) return DEV_STRING(buffer);
+    return DEV_STRING(full_simplified(path).fullpath().c_str());
 }
 
 DEV_STRING dev_grammar_syntax_error_message(const DEV_STRING& path, int line_number, const DEV_STRING& line) {
     DEV_STRING message;
-    const DEV_STRING name = dev_grammar_file_name(path);
+    const std::string name = FIO_PATH(std::string(path.c_str())).filename();
     const int n = std::snprintf(nullptr, 0, "Syntax error in file %s, line %d: %s", name.c_str(), line_number,
                                 line.c_str());
     message.resize(static_cast<std::size_t>(n) + 1);
@@ -246,7 +200,7 @@ void dev_grammar_report_warning(const char* source_file, int source_line, const 
 
 DEV_GRAMMAR_INCLUDE_SCOPE::DEV_GRAMMAR_INCLUDE_SCOPE(const DEV_STRING& path) : m_pushed(false) {
     std::vector<DEV_STRING>& stack = include_stack();
-    const DEV_STRING identity = identity_of(path);
+    const DEV_STRING identity = dev_grammar_file_identity(path);
     if (static_cast<int>(stack.size()) >= DEV_GRAMMAR_MAX_INCLUDE_DEPTH) {
         m_message = "Include depth limit of 32 files exceeded by file " + path;
         return;
@@ -270,16 +224,15 @@ int DEV_GRAMMAR_INCLUDE_SCOPE::depth() { return static_cast<int>(include_stack()
 DEV_STRING dev_grammar_include_path(const DEV_STRING& including_file, const DEV_STRING& quoted,
                                     DEV_GRAMMAR_INCLUDE_MODE mode) {
     if (mode == DEV_GRAMMAR_INCLUDE_AS_WRITTEN) return quoted;
-    const bool has_directory = including_file.find('/') != DEV_STRING::npos;
-    const bool relative = quoted.empty() || quoted[0] != '/';
-    if (!has_directory || !relative) return quoted;
-    const DEV_STRING directory = full_directory(including_file);
+    const FIO_PATH including(std::string(including_file.c_str()));
+    if (!including.has_directory() || !FIO_PATH(std::string(quoted.c_str())).relative()) return quoted;
+    const std::string directory = including.full_directory();
     dev_debug_printf("directory %s", directory.c_str());
-    const DEV_STRING resolved = simplified(directory + quoted);
-    const DEV_STRING including_full = simplified(full_directory(including_file) + dev_grammar_file_name(including_file));
-    dev_debug_printf("File %s's relative include file %s resolved to %s", including_full.c_str(), quoted.c_str(),
-                     resolved.c_str());
-    return resolved;
+    FIO_PATH resolved(directory + quoted.c_str());
+    resolved.become_simplified();
+    dev_debug_printf("File %s's relative include file %s resolved to %s",
+                     full_simplified(including_file).fullpath().c_str(), quoted.c_str(), resolved.fullpath().c_str());
+    return DEV_STRING(resolved.fullpath().c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -292,11 +245,10 @@ bool DEV_GRAMMAR_LINE_READER::open(const FIO_PATH& path) {
     m_pending = false;
     m_has_line = false;
     m_at_end = true;
-    if (!FIO_FILE_SYSTEM::exists(path)) return false;
     // Only regular files: a directory, device or pipe named by an include
     // line is no data file (and a device such as /dev/zero never ends).
-    struct stat st;
-    if (::stat(path.fullpath().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    FIO_FILE_STATUS status;
+    if (!FIO_FILE_SYSTEM::status(path, &status) || !S_ISREG(status.mode)) return false;
     if (!m_archive.open(path, DEV_ARCHIVE::READ) || !m_archive.good()) {
         m_archive.close(true);
         return false;

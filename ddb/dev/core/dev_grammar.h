@@ -269,8 +269,6 @@ DEV_GRAMMAR_INSTANCES(DEV_GRAMMAR_EXTERN_INT, DEV_GRAMMAR_EXTERN_2D, DEV_GRAMMAR
 // ---------------------------------------------------------------------------
 // Error reports.
 
-// The file name without its directory.
-VX_EXPORT DEV_STRING dev_grammar_file_name(const DEV_STRING& path);
 // "Syntax error in file %s, line %d: %s" (file name without directory).
 VX_EXPORT DEV_STRING dev_grammar_syntax_error_message(const DEV_STRING& path, int line_number,
                                                       const DEV_STRING& line);
@@ -317,6 +315,10 @@ enum DEV_GRAMMAR_INCLUDE_MODE {
     // "File %s's relative include file %s resolved to %s" are written.
     DEV_GRAMMAR_INCLUDE_RELATIVE
 };
+
+// The name that identifies a file on the include stack: its real path when it
+// exists, else its full path simplified.
+DEV_STRING dev_grammar_file_identity(const DEV_STRING& path);
 
 // The path of an included file.
 VX_EXPORT DEV_STRING dev_grammar_include_path(const DEV_STRING& including_file, const DEV_STRING& quoted,
