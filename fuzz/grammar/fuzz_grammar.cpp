@@ -4,22 +4,17 @@
 // error, and a second write and read must give the same data again.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "../../tests/grammar/grammar_schema.h"
+#include "../../tests/vx_test_support.h"
 #include "diagpost.h"
 
 namespace {
 
 std::string temp_name(const char* tag) {
     return std::string("fuzz_grammar_") + tag + "_" + std::to_string(::getpid()) + ".gt";
-}
-
-void write_bytes(const std::string& path, const char* data, std::size_t size) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(data, static_cast<std::streamsize>(size));
 }
 
 bool read_into(const std::string& path, GT_DATA& data, bool fatal, bool slash_comments, int* errors) {
@@ -45,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool slash_comments = size > 0 && (bytes[0] & 1);
     const std::string input = temp_name("in");
-    write_bytes(input, reinterpret_cast<const char*>(bytes), size);
+    vxtest::write_file(input, std::string(reinterpret_cast<const char*>(bytes), size));
 
     // Fatal reading: an internal error is an acceptable end.
     try {
@@ -65,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // the same data.
     const DEV_STRING text1 = gt_write_data(first);
     const std::string written = temp_name("out");
-    write_bytes(written, text1.data(), text1.size());
+    vxtest::write_file(written, std::string(text1.data(), text1.size()));
     GT_DATA second;
     int errors = 0;
     if (!read_into(written, second, false, slash_comments, &errors) || errors != 0) std::abort();
     const DEV_STRING text2 = gt_write_data(second);
-    write_bytes(written, text2.data(), text2.size());
+    vxtest::write_file(written, std::string(text2.data(), text2.size()));
     GT_DATA third;
     if (!read_into(written, third, false, slash_comments, &errors) || errors != 0) std::abort();
     if (!(third == second)) std::abort();

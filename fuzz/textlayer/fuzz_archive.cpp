@@ -11,18 +11,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "../../tests/vx_test_zlib.h"
 #include "dev_archive.h"
 #include "diagpost.h"
 
 namespace {
-std::string deflate_text(const std::string& text, int level) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), level);
-    out.resize(size);
-    return out;
-}
+using vxtest::deflate_text;
 
 const std::string& file_name() {
     static const std::string name = "fuzz_textlayer_archive_" + std::to_string(getpid()) + ".bin";

@@ -64,7 +64,7 @@ private:
 
 // What the file system tells of a file.
 struct FIO_FILE_STATUS {
-    uint32_t mode = 0;               // type and permission bits as the system gives them
+    uint32_t mode = 0;              // type and permission bits as the system gives them
     int64_t modification_time = 0;  // seconds since the epoch
 };
 

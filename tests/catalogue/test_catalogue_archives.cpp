@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,27 +25,7 @@ using BODY = DEV_FAMILY_INFO_MGR_BODY;
 BODY* body() { return BODY::get_instance(); }
 DEV_FAMILY_ENUM family(int f) { return static_cast<DEV_FAMILY_ENUM>(f); }
 
-// Runs `fn` in a child process (a catalogue of its own); its failures are
-// printed by the child and make the result false.
-bool in_child(const std::function<bool()>& fn) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        bool ok = false;
-        try {
-            ok = fn();
-        } catch (const ERR_MSG_EXCEPTION& e) {
-            std::fprintf(stderr, "child: internal error %s\n", e.text().c_str());
-        } catch (...) {
-            std::fprintf(stderr, "child: exception\n");
-        }
-        std::fflush(nullptr);
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using cattest::in_child;
 
 #define CHILD_CHECK(cond)                                                        \
     do {                                                                         \

@@ -2,9 +2,6 @@
 // the same catalogue.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "catalogue_test_support.h"
@@ -17,23 +14,7 @@ using BODY = DEV_FAMILY_INFO_MGR_BODY;
 BODY* body() { return BODY::get_instance(); }
 const DEV_FAMILY_ENUM k_all = static_cast<DEV_FAMILY_ENUM>(58);
 
-// Runs `fn` in a child process with a catalogue of its own; true when it
-// returned true.
-bool in_child(const std::function<bool()>& fn) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        bool ok = false;
-        try {
-            ok = fn();
-        } catch (...) {
-            ok = false;
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using cattest::in_child;
 
 const char* const k_banner =
     "#######################################################\n"

@@ -16,6 +16,7 @@
 #include "dstr_translator.h"
 #include "dstr_translator_auto.h"
 #include "heapsvc.h"
+#include "vx_test_support.h"
 
 // Reads the sizes of the built hashes.
 struct DSTR_TRANSLATOR_INSPECTOR {
@@ -92,10 +93,7 @@ std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using vxtest::lower;
 // Alternating case: "Series 34 Ohm" -> "sErIeS 34 oHm".
 std::string mixed(std::string s) {
     for (std::size_t i = 0; i < s.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "dstr_enum_translators.h"
 #include "translator_registry.h"
+#include "vx_test_support.h"
 
 #ifndef DSTR_TRANSLATOR_DATA_DIR
 #error "DSTR_TRANSLATOR_DATA_DIR must name h/data/translators"
@@ -41,11 +42,7 @@ std::vector<ROW> read_tsv(const std::string& file) {
     return rows;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using vxtest::lower;
 
 struct TABLE {
     int count = 0;

@@ -5,18 +5,12 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "filepaths.h"
+#include "vx_test_support.h"
 
 namespace {
-
-// Cases are named by their place in the table.
-template <typename T>
-std::string case_name(const testing::TestParamInfo<T>& info) {
-    return "case" + std::to_string(info.index);
-}
 
 std::string cwd() {
     char buffer[PATH_MAX];
@@ -74,7 +68,7 @@ const PARTS_CASE k_parts[] = {
     {"a/..", "..", "..", "", true, true},
     {"a\\b.txt", "a\\b.txt", "a\\b", "txt", false, true},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, FilePathParts, testing::ValuesIn(k_parts), case_name<FilePathParts::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Cases, FilePathParts, testing::ValuesIn(k_parts), vxtest::CASE_INDEX_NAME());
 
 // ---- setters -----------------------------------------------------------------------
 
@@ -135,7 +129,7 @@ const SET_CASE k_setters[] = {
     {"dir.d/file", SET_EXTENSION, "", "", "dir.d/file"},
     {"dir.d/file", SET_EXTENSION, "pad", "", "dir.d/file.pad"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, FilePathSetters, testing::ValuesIn(k_setters), case_name<FilePathSetters::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Cases, FilePathSetters, testing::ValuesIn(k_setters), vxtest::CASE_INDEX_NAME());
 
 // ---- simplifying ------------------------------------------------------------------
 
@@ -179,8 +173,7 @@ const SIMPLIFY_CASE k_simplify[] = {
     {"/db/.profile", "/db/.profile"},
     {"a/...", "a/..."},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, FilePathSimplified, testing::ValuesIn(k_simplify),
-                         case_name<FilePathSimplified::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Cases, FilePathSimplified, testing::ValuesIn(k_simplify), vxtest::CASE_INDEX_NAME());
 
 // ---- full directory ---------------------------------------------------------------
 
@@ -215,8 +208,7 @@ const DIRECTORY_CASE k_directories[] = {
     {"./dev.rsi", true, "./"},
     {"../x/dev.rsi", true, "../x/"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, FilePathFullDirectory, testing::ValuesIn(k_directories),
-                         case_name<FilePathFullDirectory::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Cases, FilePathFullDirectory, testing::ValuesIn(k_directories), vxtest::CASE_INDEX_NAME());
 
 // ---- value semantics ---------------------------------------------------------------
 
@@ -240,11 +232,9 @@ TEST(FilePath, CopiesAreIndependent) {
 class FileSystem : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vx_filepaths_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_file = m_dir + "/data.txt";
-        std::ofstream(m_file) << "x\n";
+        m_dir = vxtest::make_temp_dir("filepaths");
+        ASSERT_FALSE(m_dir.empty());
+        m_file = vxtest::write_file(m_dir + "/data.txt", "x\n");
     }
     void TearDown() override {
         std::remove(m_file.c_str());

@@ -151,6 +151,46 @@ void gt_bind(DEV_GRAMMAR_READER& r, int ctx, std::map<E, GT_PAIRS>& m) {
 }
 #endif
 
+// Keys of a named block go to the owner of the block being read, which the
+// block's open (and resume, after an include) points `owner` at.
+template <class T>
+using GT_OWNER = std::shared_ptr<T*>;
+
+template <class T, class E>
+void gt_bind(DEV_GRAMMAR_READER& r, int ctx, const GT_OWNER<T>& owner, std::map<E, bool> T::*m) {
+    r.add_keys(ctx, dev_grammar_bool_keys<E>([owner, m](E k, bool v) { ((*owner)->*m)[k] = v; }));
+}
+template <class T, class E>
+void gt_bind(DEV_GRAMMAR_READER& r, int ctx, const GT_OWNER<T>& owner, std::map<E, int> T::*m,
+             DEV_GRAMMAR_KIND kind) {
+    r.add_keys(ctx, dev_grammar_int_keys<E>([owner, m](E k, int v) { ((*owner)->*m)[k] = v; }, kind));
+}
+template <class T, class E>
+void gt_bind(DEV_GRAMMAR_READER& r, int ctx, const GT_OWNER<T>& owner, std::map<E, DEV_STRING> T::*m) {
+    r.add_keys(ctx,
+               dev_grammar_string_keys<E>([owner, m](E k, const DEV_STRING& v) { ((*owner)->*m)[k] = v; }));
+}
+template <class T, class E>
+void gt_bind(DEV_GRAMMAR_READER& r, int ctx, const GT_OWNER<T>& owner, std::map<E, DEV_INT_2D_VECTOR> T::*m) {
+    r.add_keys(ctx, dev_grammar_2d_int_keys<E>(
+                        [owner, m](E k, const DEV_INT_2D_VECTOR& v) { ((*owner)->*m)[k] = v; }));
+}
+
+// The named block `word`: each block read is items[name], and the events
+// record "open WORD NAME" and "close WORD".
+template <class T>
+void gt_add_named_block(DEV_GRAMMAR_READER& r, GT_DATA& d, const char* word, int ctx,
+                        std::map<DEV_STRING, T>& items, const GT_OWNER<T>& owner) {
+    const std::string w(word);
+    r.add_block({word, true, ctx,
+                 [&d, &items, owner, w](const DEV_STRING& name) {
+                     *owner = &items[name];
+                     d.events.push_back("open " + w + " " + std::string(name.c_str()));
+                 },
+                 [&d, w]() { d.events.push_back("close " + w); },
+                 [&items, owner](const DEV_STRING& name) { *owner = &items[name]; }});
+}
+
 // Binds the whole schema to `data`; the reader keeps references into it.
 // Top-level kinds are tried in the order STRING, INT, BOOL, ENUM, 2D_INT,
 // VEC_INT, VEC_DOUBLE, VEC_STRING, STRING_HASH.
@@ -167,51 +207,22 @@ inline void gt_bind_schema(DEV_GRAMMAR_READER& r, GT_DATA& d) {
     gt_bind(r, 0, d.top.h);
 #endif
 
-    auto current_element = std::make_shared<GT_ELEMENT*>(nullptr);
-    const int element = r.add_context();
-    r.add_keys(element, dev_grammar_bool_keys<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(
-                            [current_element](DEV_ELEMENT_DESC_BOOL_DATA_ENUM k, bool v) { (*current_element)->b[k] = v; }));
-    r.add_keys(element, dev_grammar_int_keys<DEV_ELEMENT_DESC_INT_DATA_ENUM>(
-                            [current_element](DEV_ELEMENT_DESC_INT_DATA_ENUM k, int v) { (*current_element)->i[k] = v; }));
-    r.add_keys(element, dev_grammar_string_keys<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(
-                            [current_element](DEV_ELEMENT_DESC_STRING_DATA_ENUM k, const DEV_STRING& v) {
-                                (*current_element)->s[k] = v;
-                            }));
-    r.add_keys(element, dev_grammar_2d_int_keys<DEV_ELEMENT_DESC_2D_INT_DATA_ENUM>(
-                            [current_element](DEV_ELEMENT_DESC_2D_INT_DATA_ENUM k, const DEV_INT_2D_VECTOR& v) {
-                                (*current_element)->t[k] = v;
-                            }));
-    r.add_block({"element", true, element,
-                 [&d, current_element](const DEV_STRING& name) {
-                     *current_element = &d.elements[name];
-                     d.events.push_back("open element " + std::string(name.c_str()));
-                 },
-                 [&d]() { d.events.push_back("close element"); },
-                 [&d, current_element](const DEV_STRING& name) { *current_element = &d.elements[name]; }});
+    const GT_OWNER<GT_ELEMENT> element = std::make_shared<GT_ELEMENT*>(nullptr);
+    const int element_context = r.add_context();
+    gt_bind(r, element_context, element, &GT_ELEMENT::b);
+    gt_bind(r, element_context, element, &GT_ELEMENT::i, DEV_GRAMMAR_INT);
+    gt_bind(r, element_context, element, &GT_ELEMENT::s);
+    gt_bind(r, element_context, element, &GT_ELEMENT::t);
+    gt_add_named_block(r, d, "element", element_context, d.elements, element);
 
-    auto current_supply = std::make_shared<GT_SUPPLY*>(nullptr);
-    const int supply = r.add_context();
-    r.add_keys(supply, dev_grammar_bool_keys<DEV_POWER_SUPPLY_DESC_BOOL_DATA_ENUM>(
-                           [current_supply](DEV_POWER_SUPPLY_DESC_BOOL_DATA_ENUM k, bool v) { (*current_supply)->b[k] = v; }));
-    r.add_keys(supply, dev_grammar_int_keys<DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM>(
-                           [current_supply](DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM k, int v) { (*current_supply)->i[k] = v; }));
-    r.add_keys(supply, dev_grammar_enum_keys<DEV_POWER_SUPPLY_DESC_ENUM_DATA_ENUM>(
-                           [current_supply](DEV_POWER_SUPPLY_DESC_ENUM_DATA_ENUM k, int v) { (*current_supply)->e[k] = v; }));
-    r.add_keys(supply, dev_grammar_string_keys<DEV_POWER_SUPPLY_DESC_STRING_DATA_ENUM>(
-                           [current_supply](DEV_POWER_SUPPLY_DESC_STRING_DATA_ENUM k, const DEV_STRING& v) {
-                               (*current_supply)->s[k] = v;
-                           }));
-    r.add_keys(supply, dev_grammar_2d_int_keys<DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM>(
-                           [current_supply](DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM k, const DEV_INT_2D_VECTOR& v) {
-                               (*current_supply)->t[k] = v;
-                           }));
-    r.add_block({"power_supply", true, supply,
-                 [&d, current_supply](const DEV_STRING& name) {
-                     *current_supply = &d.supplies[name];
-                     d.events.push_back("open power_supply " + std::string(name.c_str()));
-                 },
-                 [&d]() { d.events.push_back("close power_supply"); },
-                 [&d, current_supply](const DEV_STRING& name) { *current_supply = &d.supplies[name]; }});
+    const GT_OWNER<GT_SUPPLY> supply = std::make_shared<GT_SUPPLY*>(nullptr);
+    const int supply_context = r.add_context();
+    gt_bind(r, supply_context, supply, &GT_SUPPLY::b);
+    gt_bind(r, supply_context, supply, &GT_SUPPLY::i, DEV_GRAMMAR_INT);
+    gt_bind(r, supply_context, supply, &GT_SUPPLY::e, DEV_GRAMMAR_ENUM);
+    gt_bind(r, supply_context, supply, &GT_SUPPLY::s);
+    gt_bind(r, supply_context, supply, &GT_SUPPLY::t);
+    gt_add_named_block(r, d, "power_supply", supply_context, d.supplies, supply);
 
     const int global = r.add_context();
     gt_bind(r, global, d.global.i, DEV_GRAMMAR_INT);

@@ -11,22 +11,18 @@
 
 #include "diagpost.h"
 #include "grammar_schema.h"
+#include "vx_test_support.h"
 
 namespace {
 
 std::string temp_dir() {
-    static int counter = 0;
-    std::string dir = testing::TempDir() + "grammar_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    std::string cmd = "mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    const std::string dir = vxtest::make_temp_dir("grammar");
+    EXPECT_FALSE(dir.empty());
     return dir;
 }
 
 std::string write_file(const std::string& dir, const std::string& name, const std::string& text) {
-    const std::string path = dir + "/" + name;
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-    return path;
+    return vxtest::write_file(dir + "/" + name, text);
 }
 
 std::string fixture(const char* name) { return std::string(VX_TEST_DATA_DIR) + "/grammar/" + name; }
@@ -680,7 +676,7 @@ const PATH_CASE k_paths[] = {
     {"/db/fam/dev.hdr", "x.hdr", DEV_GRAMMAR_INCLUDE_AS_WRITTEN, "x.hdr"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, GrammarIncludePath, testing::ValuesIn(k_paths),
-                         [](const testing::TestParamInfo<PATH_CASE>& i) { return "case" + std::to_string(i.index); });
+                         vxtest::CASE_INDEX_NAME());
 
 // ---------------------------------------------------------------------------
 // The conversion templates

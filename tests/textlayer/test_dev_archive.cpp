@@ -4,41 +4,20 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dev_archive.h"
 #include "diagpost.h"
+#include "vx_test_support.h"
+#include "vx_test_zlib.h"
 
 namespace {
 using LINES = std::vector<std::pair<std::string, bool>>;
 
 std::string fixture(const char* name) { return std::string(VX_TEST_DATA_DIR) + "/textlayer/" + name; }
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
-std::string zlib_compress(const std::string& text, int level) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), level);
-    out.resize(size);
-    return out;
-}
 
 std::string zlib_uncompress(const std::string& bytes, std::size_t size) {
     std::string out(size, '\0');
@@ -134,7 +113,7 @@ TEST(DevArchive, RoundTripPlainAndEveryLevel) {
             SCOPED_TRACE(std::string(t.first) + " at level " + std::to_string(level));
             const std::string path = "archive_roundtrip.txt";
             write_text(path, t.second, level);
-            const std::string stored = read_bytes(path);
+            const std::string stored = vxtest::read_file(path);
             if (level == 0)
                 EXPECT_EQ(stored, t.second) << t.first;
             else
@@ -240,8 +219,8 @@ TEST(DevArchive, DamagedStreamsAreErrorsNotEnds) {
     }
     // Short files that begin like a zlib stream but are used up before any
     // output are text: a lone "x", "x^", a bare zlib header.
-    for (const std::string& text : {std::string("x"), std::string("x^"), zlib_compress("", 9).substr(0, 2)}) {
-        write_bytes("archive_header_only.z", text);
+    for (const std::string& text : {std::string("x"), std::string("x^"), vxtest::deflate_text("", 9).substr(0, 2)}) {
+        vxtest::write_file("archive_header_only.z", text);
         int level = -1;
         EXPECT_EQ(read_lines("archive_header_only.z", &level), (LINES{{text, false}}));
         EXPECT_EQ(level, 0);
@@ -310,7 +289,7 @@ TEST(DevArchive, TimingLines) {
         for (int i = 0; i < 100; ++i) ar.sprintf("line %d of the timing text\n", i);
         // The destructor closes and reports.
     }
-    const std::string stored = read_bytes("archive_timing.z");
+    const std::string stored = vxtest::read_file("archive_timing.z");
     bool seen = false;
     for (const auto& l : capture.debug_lines()) {
         if (l.rfind("Spent ", 0) != 0) continue;
