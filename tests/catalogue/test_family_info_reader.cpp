@@ -187,6 +187,44 @@ TEST(FamilyInfoReader, IncludesAndCycles) {
     }
 }
 
+TEST(FamilyInfoReader, IncludesOfNoRegularFileAndOtherSpellings) {
+    const std::string dir = cattest::make_temp_dir();
+    // A directory is no data file: skipped, and the include fails.
+    const std::string with_dir = cattest::write_file(dir + "/with_dir.part", "include \"" + dir + "\"\n");
+    {
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(body()->read_family_data(FIO_PATH(with_dir)));
+        EXPECT_TRUE(capture.has_debug("Include of " + dir + " skipped: it is no regular file"));
+        EXPECT_TRUE(capture.has_debug("Failed loading included file " + dir));
+    }
+    // The same file spelt with "./" and "//" is still the file being read.
+    const std::string self = dir + "/self.part";
+    const std::string spelt = dir + "/.//self.part";
+    cattest::write_file(self, "include \"" + spelt + "\"\n");
+    {
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(body()->read_family_data(FIO_PATH(self)));
+        EXPECT_TRUE(capture.has_debug("Include of " + spelt + " skipped: it is already being read"));
+    }
+}
+
+TEST(FamilyInfoReader, SyntaxErrorNamesTheFileWithoutItsDirectory) {
+    const std::string dir = cattest::make_temp_dir();
+    struct CASE {
+        const char* name;
+        const char* shown;
+    };
+    // Only '/' separates directories; a backslash belongs to the name.
+    const CASE cases[] = {{"plain.part", "plain.part"}, {"back\\slash.part", "back\\slash.part"}, {".dot", ".dot"}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = cattest::write_file(dir + "/" + c.name, "nonsense\n");
+        MSG_CAPTURE capture;
+        EXPECT_TRUE(body()->read_family_data(FIO_PATH(path)));
+        EXPECT_TRUE(capture.has_debug(std::string("Syntax error in file ") + c.shown + ", line 1: nonsense"));
+    }
+}
+
 TEST(FamilyInfoReader, CountsEachNewDescriptorOnce) {
     const std::string dir = cattest::make_temp_dir();
     const std::string text = part_block(30, "") + part_block(31, "") + part_block(30, "\tPIN_COUNT = 3\n");

@@ -3,6 +3,8 @@
 // includes, and the conversion templates.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -654,6 +656,32 @@ TEST(GrammarInclude, MissingIncludedFile) {
     EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_000), 2);
 }
 
+TEST(GrammarInclude, OnlyRegularFilesAreRead) {
+    const std::string dir = temp_dir();
+    write_file(dir, "data.gt", "INT_KEY_000 = 7\n");
+    ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0755), 0);
+    struct CASE {
+        const char* quoted;
+        bool read;
+    };
+    // A directory is no data file, and "data.gt/" names a directory that
+    // data.gt is not.
+    const CASE cases[] = {{"data.gt", true}, {"./sub/../data.gt", true}, {"sub", false}, {"sub/", false},
+                          {"data.gt/", false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        const std::string path = write_file(dir, "f.gt", std::string("include \"") + c.quoted + "\"\n");
+        GT_DATA d;
+        MSG_CAPTURE capture;
+        EXPECT_EQ(read_data(path, d), c.read);
+        EXPECT_EQ(d.top.i.count(DEV_BASIC_INFO_INT_KEY_000), c.read ? 1u : 0u);
+        if (!c.read) {
+            EXPECT_EQ(error_messages(capture),
+                      std::vector<std::string>{std::string("1: Failed loading included file ") + c.quoted});
+        }
+    }
+}
+
 struct PATH_CASE {
     const char* including;
     const char* quoted;
@@ -673,6 +701,8 @@ const PATH_CASE k_paths[] = {
     {"/db/fam/dev.rsi", "../shared/./x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/shared/x.rsi"},
     {"/db/fam/dev.rsi", "/abs/x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/abs/x.rsi"},
     {"dev.rsi", "x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "x.rsi"},
+    {"/db/fam/dev.rsi", "sub/", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/fam/sub/"},
+    {"/db/fam/dev.rsi", "../../../x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/x.rsi"},
     {"/db/fam/dev.hdr", "x.hdr", DEV_GRAMMAR_INCLUDE_AS_WRITTEN, "x.hdr"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, GrammarIncludePath, testing::ValuesIn(k_paths),
