@@ -1,10 +1,16 @@
 // A tour of the part catalogue over the sample device database: the listed
-// families, the parts of one family filtered and sorted, and the traits,
-// resources and family of one part. Every answer is loaded on first use from
-// the catalogue archives below the device-database directory.
+// families, the parts of one family filtered and sorted, the grades they are
+// offered in, and the traits, resources and family of one part. Every answer
+// is loaded on first use from the catalogue archives below the device-database
+// directory.
 //
 // usage: vornexa_catalogue_tour [FAMILY [PIN_COUNT [SPEED]]]
+//   PIN_COUNT: a pin count, or "any";
+//   SPEED: a speed grade ("2", "4L", "8"), or a temperature letter and a speed
+//          grade as the part numbers write them ("C2", "I3", "A7", "M4").
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,10 +19,62 @@
 #include "dev_part_manager.h"
 #include "diagpost.h"
 
+namespace {
+
+// Rows of a part list printed in full; longer lists are cut after them.
+constexpr std::size_t k_rows_shown = 15;
+constexpr DEV_PART_TRAIT_ENUM k_fastest = static_cast<DEV_PART_TRAIT_ENUM>(14);
+
+// The letter of a temperature grade in the part numbers.
+char temperature_letter(DEV_TEMPERATURE_ENUM t) {
+    switch (t) {
+        case DEV_TEMPERATURE_COMMERCIAL: return 'C';
+        case DEV_TEMPERATURE_INDUSTRIAL: return 'I';
+        case DEV_TEMPERATURE_EXTENDED: return 'E';
+        case DEV_TEMPERATURE_AUTOMOTIVE: return 'A';
+        case DEV_TEMPERATURE_MILITARY: return 'M';
+        default: return '-';
+    }
+}
+
+// "C2": the temperature letter and the speed grade of a part.
+std::string grade_of(const DEV_PART_MANAGER& parts, DEV_PART_ENUM p) {
+    const char* speed = dstr_get_user_string(parts.get_speed_of(p));
+    return std::string(1, temperature_letter(parts.get_temperature_grade_of(p))) + (speed ? speed : "");
+}
+
+void print_part_row(const DEV_PART_MANAGER& parts, DEV_PART_ENUM p) {
+    std::printf("  %-22s device %-13s %-5s %4d pins %4d I/O  speed %-3s %-11s %s\n",
+                parts.get_ordering_code_of(p).c_str(), dstr_get_debug_string(parts.get_device_of(p)),
+                dstr_get_debug_string(parts.get_pkg_of(p)), parts.get_pin_count_of(p), parts.get_io_count_of(p),
+                dstr_get_user_string(parts.get_speed_of(p)),
+                dstr_get_user_string(parts.get_temperature_grade_of(p)),
+                parts.test_part_trait_of(p, k_fastest) ? "FASTEST" : "");
+}
+
+void print_part_list(const DEV_PART_MANAGER& parts, const std::vector<DEV_PART_ENUM>& list) {
+    for (std::size_t i = 0; i < list.size() && i < k_rows_shown; ++i) print_part_row(parts, list[i]);
+    if (list.size() > k_rows_shown) std::printf("  ... and %zu more\n", list.size() - k_rows_shown);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::string family_name = argc > 1 ? argv[1] : "SIMBRAV";
     const std::string pin_count = argc > 2 ? argv[2] : "1152";
-    const std::string speed = argc > 3 ? argv[3] : "";
+    std::string speed = argc > 3 ? argv[3] : "";
+    // "C2" style: a temperature letter before a speed grade.
+    char temperature = 0;
+    if (speed.size() > 1 && std::isalpha(static_cast<unsigned char>(speed[0])) &&
+        !dstr_exists_dev_speed_enum_by_string(speed.c_str()) &&
+        dstr_exists_dev_speed_enum_by_string(speed.c_str() + 1)) {
+        temperature = static_cast<char>(std::toupper(static_cast<unsigned char>(speed[0])));
+        speed.erase(0, 1);
+    }
+    if (!speed.empty() && !dstr_exists_dev_speed_enum_by_string(speed.c_str())) {
+        std::fprintf(stderr, "%s is no speed grade\n", argv[3]);
+        return 1;
+    }
     try {
         DEV_FAMILY_MANAGER families;
         DEV_PART_MANAGER parts;
@@ -36,36 +94,64 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s is no family name\n", family_name.c_str());
             return 1;
         }
+        // All listed parts of the family with the pin count, and the grades
+        // they come in: what the speed filter can choose from.
+        std::vector<DEV_PART_ENUM> all;
+        parts.filter_part_list(&all, family_name, "", pin_count, "", true, false);
+        std::map<DEV_SPEED_ENUM, std::map<char, int>> grades;
+        for (DEV_PART_ENUM p : all) ++grades[parts.get_speed_of(p)][temperature_letter(parts.get_temperature_grade_of(p))];
+        std::printf("\n%zu listed parts of %s with pin count %s, by speed grade (fastest first):\n", all.size(),
+                    family_name.c_str(), pin_count.c_str());
+        for (const auto& g : grades) {
+            std::printf("  speed %-3s", dstr_get_user_string(g.first));
+            for (const auto& t : g.second) std::printf("  %c%s: %d", t.first, dstr_get_user_string(g.first), t.second);
+            std::printf("\n");
+        }
+
+        // The parts of the chosen grade, in the facade's order (device,
+        // package, pin count, speed grade).
         std::vector<DEV_PART_ENUM> list;
         parts.filter_part_list(&list, family_name, "", pin_count, speed, true, false);
-        std::printf("\n%zu listed parts of %s with pin count %s%s%s:\n", list.size(), family_name.c_str(),
-                    pin_count.c_str(), speed.empty() ? "" : " and speed grade ", speed.c_str());
-        for (DEV_PART_ENUM p : list)
-            std::printf("  %-24s device %-14s package %-6s speed %-4s %s\n", parts.get_ordering_code_of(p).c_str(),
-                        dstr_get_debug_string(parts.get_device_of(p)), dstr_get_debug_string(parts.get_pkg_of(p)),
-                        dstr_get_user_string(parts.get_speed_of(p)),
-                        parts.test_part_trait_of(p, static_cast<DEV_PART_TRAIT_ENUM>(14)) ? "FASTEST" : "");
+        if (temperature) {
+            std::vector<DEV_PART_ENUM> kept;
+            for (DEV_PART_ENUM p : list)
+                if (temperature_letter(parts.get_temperature_grade_of(p)) == temperature) kept.push_back(p);
+            list.swap(kept);
+        }
+        std::printf("\n%zu of them", list.size());
+        if (!speed.empty())
+            std::printf(" in grade %s%s", temperature ? std::string(1, temperature).c_str() : "", speed.c_str());
+        std::printf(", sorted by device, package, pin count and speed grade:\n");
+        print_part_list(parts, list);
         if (list.empty()) return 0;
 
+        // The fastest parts of every device and package among them.
+        std::vector<DEV_PART_ENUM> fastest;
+        for (DEV_PART_ENUM p : list)
+            if (parts.test_part_trait_of(p, k_fastest)) fastest.push_back(p);
+        std::printf("\n%zu of them are the fastest of their device and package:\n", fastest.size());
+        print_part_list(parts, fastest);
+
         const DEV_PART_ENUM part = list.front();
-        std::printf("\n%s (%s):\n", parts.get_user_string_name(part), dstr_get_debug_string(part));
-        std::printf("  family %s (internal %s), device %s, %d pins, %d I/O, %d logic cells\n",
+        std::printf("\n%s (%s), grade %s:\n", parts.get_user_string_name(part), dstr_get_debug_string(part),
+                    grade_of(parts, part).c_str());
+        std::printf("  family %s (internal %s), device %s, %s %d pins, %d I/O, %d logic cells\n",
                     dstr_get_debug_string(parts.get_external_family_view()->get_external_family_of(part)),
                     dstr_get_debug_string(parts.get_family_of(part)), dstr_get_debug_string(parts.get_device_of(part)),
-                    parts.get_pin_count_of(part), parts.get_io_count_of(part), parts.get_lcell_count_of(part));
+                    dstr_get_debug_string(parts.get_pkg_of(part)), parts.get_pin_count_of(part),
+                    parts.get_io_count_of(part), parts.get_lcell_count_of(part));
         std::printf("  traits:");
         for (int t = 1; t <= 30; ++t)
             if (parts.test_part_trait_of(part, static_cast<DEV_PART_TRAIT_ENUM>(t)))
                 std::printf(" %s", dstr_get_debug_string(static_cast<DEV_PART_TRAIT_ENUM>(t)));
-        std::printf("\n  resources:");
+        std::printf("\n  resources:\n");
         for (int r = 0; r < 34; ++r) {
             const int count = parts.get_device_resource_count_of(part, r);
             if (count < 0) continue;
             const char* name = dstr_get_user_string(static_cast<DEV_RESOURCE_ENUM>(r));
-            std::printf(" %s=%d", name && *name ? name : dstr_get_debug_string(static_cast<DEV_RESOURCE_ENUM>(r)),
+            std::printf("    %-36s %d\n", name && *name ? name : dstr_get_debug_string(static_cast<DEV_RESOURCE_ENUM>(r)),
                         count);
         }
-        std::printf("\n");
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "internal error: %s\n", e.text().c_str());
         return 1;

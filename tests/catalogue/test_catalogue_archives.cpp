@@ -235,21 +235,27 @@ TEST(CatalogueArchives, AsciiModeReadsTheArchivePathAsText) {
 
 TEST(FastestParts, RecomputedAfterAnArchiveLoad) {
     const std::string dir = cattest::make_temp_dir();
-    // UV1K10LC84_3 and UV1K10LI84_3 share device, package and pin count, so
-    // grade 2 beats grade 3; equal grades both win; NOT_LISTED parts never do.
+    // UV1K10LC84_3 and UV1K10LC84_4 share device, package and pin count, so
+    // grade 3 beats grade 4 (the stale FASTEST of the slower one is cleared);
+    // a NOT_LISTED part never wins, so UV1K10LI44_4 and UV1K10LM44_4, of equal
+    // grade, both are the fastest listed parts of their package even beside
+    // the faster UV1K10LC44_3; a part without a
+    // grade and one with another package file suffix are alone in their group.
     const std::string text =
+        "part UV1K10LC84_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
+        "\tSPEED_GRADE = 4\n\tTRAITS = FASTEST\n\tPART_NAME = \"UV1K10LC84_4\"\nend\n"
         "part UV1K10LC84_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
-        "\tSPEED_GRADE = 3\n\tTRAITS = FASTEST\n\tPART_NAME = \"UV1K10LC84_3\"\nend\n"
-        "part UV1K10LI84_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
-        "\tSPEED_GRADE = 2\n\tPART_NAME = \"UV1K10LI84_3\"\nend\n"
-        "part UV1K10QC208_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PQFP\n\tPIN_COUNT = 208\n"
-        "\tSPEED_GRADE = 3\n\tTRAITS = NOT_LISTED\n\tPART_NAME = \"UV1K10QC208_3\"\nend\n"
-        "part UV1K10QI208_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PQFP\n\tPIN_COUNT = 208\n"
-        "\tSPEED_GRADE = 3\n\tPART_NAME = \"UV1K10QI208_3\"\nend\n"
-        "part UV1K10TC144_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = TQFP\n\tPIN_COUNT = 144\n"
-        "\tPART_NAME = \"UV1K10TC144_3\"\nend\n"
-        "part UV1K10TC100_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = TQFP\n\tPIN_COUNT = 144\n"
-        "\tSPEED_GRADE = 3\n\tPACKAGE_DDB_FILE_NAME_SUFFIX = \"_b\"\n\tPART_NAME = \"UV1K10TC100_3\"\nend\n";
+        "\tSPEED_GRADE = 3\n\tPART_NAME = \"UV1K10LC84_3\"\nend\n"
+        "part UV1K10LC44_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 3\n\tTRAITS = NOT_LISTED\n\tPART_NAME = \"UV1K10LC44_3\"\nend\n"
+        "part UV1K10LI44_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K10LI44_4\"\nend\n"
+        "part UV1K10LM44_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K10LM44_4\"\nend\n"
+        "part UV1K10LC68_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
+        "\tPART_NAME = \"UV1K10LC68_3\"\nend\n"
+        "part UV1K10LC68_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
+        "\tSPEED_GRADE = 4\n\tPACKAGE_DDB_FILE_NAME_SUFFIX = \"_b\"\n\tPART_NAME = \"UV1K10LC68_4\"\nend\n";
     ASSERT_TRUE(body()->read_family_data(FIO_PATH(cattest::write_file(dir + "/f.part", text))));
     const FIO_PATH archive(dir + "/f.ddb");
     ASSERT_TRUE(body()->write_data_to_pdb(family(1), BODY::PART_DATA, &archive, 9));
@@ -259,8 +265,9 @@ TEST(FastestParts, RecomputedAfterAnArchiveLoad) {
     const struct {
         const char* part;
         bool fastest;
-    } expected[] = {{"UV1K10LC84_3", false}, {"UV1K10LI84_3", true},  {"UV1K10QC208_3", false},
-                    {"UV1K10QI208_3", true}, {"UV1K10TC144_3", true}, {"UV1K10TC100_3", true}};
+    } expected[] = {{"UV1K10LC84_4", false}, {"UV1K10LC84_3", true},  {"UV1K10LC44_3", false},
+                    {"UV1K10LI44_4", true},  {"UV1K10LM44_4", true},  {"UV1K10LC68_3", true},
+                    {"UV1K10LC68_4", true}};
     for (const auto& e : expected)
         EXPECT_EQ(e.fastest, m.test_part_trait_of(dstr_get_dev_part_enum_by_string(e.part), fastest)) << e.part;
 }

@@ -3,8 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "basicutil.h"
@@ -33,7 +37,7 @@ TEST(FamilyFacade, AnswersFromTheFamilyDescriptor) {
     EXPECT_EQ(-40, m.get_min_temperature_of(family(1), DEV_TEMPERATURE_INDUSTRIAL));
     EXPECT_EQ(family(1), m.get_base_family_enum(family(1)));
     EXPECT_EQ(0, m.get_kp_library_family_of(family(1)));
-    EXPECT_EQ(part("UV1K10QC208_3"), m.get_auto_default_part_of(family(1)));
+    EXPECT_EQ(part("UV1K10LC44_3"), m.get_auto_default_part_of(family(1)));
     std::vector<DEV_FAMILY_ENUM> mig;
     EXPECT_TRUE(m.get_tech_migration_families_of(family(1), &mig));
     EXPECT_EQ(std::vector<DEV_FAMILY_ENUM>{family(2)}, mig);
@@ -144,6 +148,8 @@ TEST(PartFacade, FilterAndSort) {
              return m.get_pkg_of(p) == dstr_get_dev_pkg_enum_by_string("FBGA") &&
                     m.get_speed_of(p) == dstr_get_dev_speed_enum_by_string("2");
          }},
+        {"speed grade alone", "SIMBRAV", "any", "", "", "4L", false, true, -1,
+         [&](DEV_PART_ENUM p) { return m.get_speed_of(p) == dstr_get_dev_speed_enum_by_string("4L"); }},
         {"package position names a part trait", "any", "any", "ENGINEERING_SAMPLE", "", "", false, true, 9003 / 23,
          [&](DEV_PART_ENUM p) { return m.test_part_trait_of(p, static_cast<DEV_PART_TRAIT_ENUM>(13)); }},
         {"speed position names a part trait", "any", "any", "", "", "ADVANCED_INFO", false, true, 9003 / 41,
@@ -183,6 +189,61 @@ TEST(PartFacade, FilterAndSort) {
     m.filter_part_list(&twice, "BS", "", "", "", false, false);
     ASSERT_EQ(8u, twice.size());
     EXPECT_EQ(twice[0], twice[1]);
+}
+
+// The sample's parts of one family and pin count come in several speed
+// grades, and the speed filter picks some of them.
+TEST(PartFacade, SampleSpeedGradesSortWithinAPackage) {
+    load_sample();
+    DEV_PART_MANAGER m;
+    std::vector<DEV_PART_ENUM> list;
+    ASSERT_TRUE(m.filter_part_list(&list, "SIMBRAV", "any", "", "1152", "", true, false));
+    std::set<int> speeds;
+    for (DEV_PART_ENUM p : list) speeds.insert(static_cast<int>(m.get_speed_of(p)));
+    EXPECT_GE(speeds.size(), 3u);
+    std::vector<DEV_PART_ENUM> fast;
+    ASSERT_TRUE(m.filter_part_list(&fast, "SIMBRAV", "any", "", "1152", "2", true, false));
+    EXPECT_FALSE(fast.empty());
+    EXPECT_LT(fast.size(), list.size());
+    for (DEV_PART_ENUM p : fast) EXPECT_NE(list.end(), std::find(list.begin(), list.end(), p));
+}
+
+// The sample's resources follow the device: the logic-cell count and every
+// count that the package does not limit are the same for all parts of a
+// device, the logic grows with the device size within a family variant, and
+// no part has more user I/O than pins.
+TEST(PartFacade, SampleResourcesFollowTheDevice) {
+    load_sample();
+    DEV_PART_MANAGER m;
+    // User I/O, LVDS and transceiver channels and the PCI Express blocks that
+    // they allow depend on the package.
+    const std::set<int> by_package = {4, 13, 14, 15, 16, 20, 21};
+    std::map<int, std::pair<int, std::vector<int>>> of_device;
+    std::map<std::pair<int, int>, std::pair<int, int>> last_of_variant;  // (family, variant) -> (device, cells)
+    for (int v = 1; v <= 9003; ++v) {
+        const DEV_PART_ENUM p(v);
+        SCOPED_TRACE(dstr_get_debug_string(p));
+        ASSERT_GE(m.get_io_count_of(p), 0);
+        ASSERT_LE(m.get_io_count_of(p), m.get_pin_count_of(p));
+        std::vector<int> counts;
+        for (int r = 0; r < 34; ++r) counts.push_back(by_package.count(r) ? 0 : m.get_device_resource_count_of(p, r));
+        const int device = static_cast<int>(m.get_device_of(p));
+        const int cells = m.get_lcell_count_of(p);
+        auto known = of_device.emplace(device, std::make_pair(cells, counts));
+        if (!known.second) {
+            ASSERT_EQ(known.first->second.first, cells);
+            ASSERT_EQ(known.first->second.second, counts);
+        }
+        const std::pair<int, int> variant(static_cast<int>(m.get_external_family_view()->get_external_family_of(p)),
+                                          static_cast<int>(m.get_family_variant_of(p)));
+        auto last = last_of_variant.find(variant);
+        if (last != last_of_variant.end() && last->second.first < device) {
+            ASSERT_GE(cells, last->second.second);
+        }
+        if (last == last_of_variant.end() || last->second.first < device) last_of_variant[variant] = {device, cells};
+    }
+    // The smallest and the largest device of a family differ.
+    EXPECT_LT(m.get_lcell_count_of(DEV_PART_ENUM(661)), m.get_lcell_count_of(DEV_PART_ENUM(2021)));
 }
 
 TEST(PartFacade, InstalledOnlyNeedsTheDeviceFiles) {

@@ -593,6 +593,50 @@ TEST(EnumtextParts, ConstantsByName) {
     }
 }
 
+// Every part number carries the package, pin count, temperature and speed
+// grade of its columns: "...<package><temperature><pins>-<speed>", or
+// "...<package><pins><temperature><speed>" in the families written without
+// a dash. Each family with more than one part comes in two to four speed
+// grades, and each with more than two in more than one temperature grade.
+TEST(EnumtextParts, NamesCarryTheirGrades) {
+    const std::map<std::string, char> package_letter = {
+        {"FBGA", 'F'}, {"UFBGA", 'U'}, {"BGA", 'B'}, {"MBGA", 'M'}, {"EQFP", 'E'}, {"PQFP", 'Q'}, {"RQFP", 'R'},
+        {"TQFP", 'T'}, {"PLCC", 'L'}, {"JLCC", 'J'}, {"PDIP", 'D'}, {"PGA", 'G'},  {"QFN", 'N'},  {"FBND", 'H'}};
+    const std::map<std::string, char> temperature_letter = {
+        {"COMMERCIAL", 'C'}, {"INDUSTRIAL", 'I'}, {"EXTENDED", 'E'}, {"AUTOMOTIVE", 'A'}, {"MILITARY", 'M'}};
+    const auto ends_with = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::map<std::string, std::set<std::string>> speeds, temperatures;
+    std::map<std::string, int> count;
+    for (const REGISTRY_ROW& row : registry("DEV_PART_ENUM").rows) {
+        const std::string& user = row.columns.at("user");
+        const std::string& speed = row.columns.at("speed_grade");
+        const std::string& pins = row.columns.at("pin_count");
+        ASSERT_TRUE(dstr_exists_dev_speed_enum_by_string(speed.c_str())) << user;
+        ASSERT_EQ(1u, package_letter.count(row.columns.at("package"))) << user;
+        ASSERT_EQ(1u, temperature_letter.count(row.columns.at("temperature"))) << user;
+        const char p = package_letter.at(row.columns.at("package"));
+        const char t = temperature_letter.at(row.columns.at("temperature"));
+        EXPECT_TRUE(ends_with(user, std::string(1, p) + t + pins + "-" + speed) ||
+                    ends_with(user, std::string(1, p) + pins + t + speed))
+            << user;
+        const std::string& family = row.columns.at("family");
+        speeds[family].insert(speed);
+        temperatures[family].insert(row.columns.at("temperature"));
+        ++count[family];
+    }
+    for (const auto& f : count) {
+        if (f.second < 2) continue;
+        SCOPED_TRACE(f.first);
+        EXPECT_GE(speeds[f.first].size(), 2u);
+        EXPECT_LE(speeds[f.first].size(), 4u);
+        if (f.second > 2) {
+            EXPECT_GE(temperatures[f.first].size(), 2u);
+        }
+    }
+}
+
 // ---- when the translator is built ------------------------------------------------
 
 // The validity tests are comparisons: they build nothing.  Every other

@@ -5,7 +5,10 @@ per family, one device block per device, one part block per part and one
 operating-conditions block per set, with traits, temperatures, voltages,
 resources, pin counts, speed grades and timing corners derived from the
 registry rows by fixed rules (no randomness: the output is the same on every
-run).
+run).  A part's resources come from its family's profile (the kind of family
+and the resources its generation has), its device's size code and its
+package; its operating-condition set and timing corners from its temperature
+and speed grade and its device's core voltage.
 
 usage: gen_sample_family_info.py DATA_DIR OUT_FILE
 """
@@ -29,6 +32,10 @@ def names(rows):
     return {r["debug"] for r in rows}
 
 
+# Family variants of the families whose parts all have one.
+FAMILY_VARIANTS = {7: "TRANSCEIVER_GZ", 9: "TRANSCEIVER_GZ", 42: "TRANSCEIVER", 44: "TRANSCEIVER",
+                   46: "TRANSCEIVER"}
+
 # Temperature ranges by grade (degrees Celsius), the same for every family.
 TEMPERATURES = {
     "COMMERCIAL": (0, 85), "INDUSTRIAL": (-40, 100), "EXTENDED": (0, 100),
@@ -40,6 +47,252 @@ COMMON_FAMILY_TRAITS = ["COMPILER_SUPPORT", "HAS_PIN_PLANNER_SUPPORT", "HAS_TIMI
                         "HAS_POWER_ANALYSIS_SUPPORT"]
 MODERN_FAMILY_TRAITS = ["HAS_INCREMENTAL_COMPILE_SUPPORT", "HAS_DESIGN_PARTITIONS_SUPPORT",
                         "HAS_VERTICAL_MIGRATION_SUPPORT", "HAS_OCT_CALIBRATION_SUPPORT"]
+
+
+# ---------------------------------------------------------------------------
+# Device resources.
+#
+# Every family has a profile: its kind, what its logic is counted in, the
+# logic-element range of its devices and the resources its generation has.
+# A device's resources follow from its size code (the density number of the
+# legacy and configuration families, the density letter and number of the
+# others, the die number of the QVR and HARPEX devices); those that depend
+# on the package (user I/O, LVDS channels, transceivers) are capped by the
+# package of the part.  Everything else is the same for every part of a
+# device.
+
+# The density codes of the modern devices, smallest first (the registry
+# names devices with the first n of them).
+MODERN_SIZES = ["A1", "A2", "A3", "A4", "A5", "A7", "A9", "B1", "B3", "B5", "B7", "B9", "C1", "C3", "C5", "C7",
+                "C9", "D1", "D3", "D5", "D7", "D9", "E1", "E3", "E5", "E7", "E9", "F1", "F3", "F5", "F7", "F9"]
+# Device variants with transceivers (the E and SE variants have none).
+TRANSCEIVER_VARIANTS = {"GX", "GT", "GS", "SX", "ST", "R", "T"}
+# Family variant of the devices of the families that name one.
+VARIANT_OF_DEVICE = {"E": "ENHANCED", "GX": "TRANSCEIVER", "GT": "HIGH_SPEED", "GS": "HIGH_DSP",
+                     "SX": "SX_BASE", "SE": "SE_BASE", "ST": "ST_MAINSTREAM", "R": "TRANSCEIVER",
+                     "T": "HIGH_SPEED"}
+
+# Kinds of family and what they have by default. Ranges (low, high) run from
+# the smallest to the largest device of the family.
+#   logic: LE (logic elements), ALM (adaptive logic modules, with two ALUTs
+#          each), MCELL (macrocells), KP (structured-array cells) or None;
+#   lcells: logic elements of the smallest and largest device (modern size
+#          codes), or per_10: logic elements per ten units of a density number;
+#   mem: memory bits per logic element and the memory block size;
+#   dsp: "mult9" (9-bit multiplier elements), "blocks" (DSP blocks, each with
+#          eight 9-bit multiplier elements), "dsp" (variable-precision DSP
+#          blocks) or None;
+#   io: user I/O of the smallest and largest device; io_share: the part of a
+#          package's pins that can be user I/O.
+PROFILE_KINDS = {
+    "config": dict(logic=None, voltage="3_3_V", io=(4, 48)),
+    "cpld": dict(logic="MCELL", per_10=32, voltage="3_3_V", io=(36, 164), gclk=(2, 2)),
+    "legacy": dict(logic="LE", per_10=576, voltage="2_5_V", io=(59, 406), gclk=(4, 6)),
+    "structured": dict(logic="KP", per_10=1000, lcells=(40000, 350000), mem=(10, 4096), voltage="1_5_V", io=(100, 740), gclk=(8, 16),
+                       pll=(2, 8), dsp="blocks"),
+    "ufm_cpld": dict(logic="LE", lcells=(240, 2210), ufm=1, voltage="1_8_V", io=(80, 272), gclk=(4, 4)),
+    "mid_lowcost": dict(logic="LE", lcells=(2910, 119088), mem=(30, 9216), dsp="mult9", pll=(2, 4), gclk=(10, 20),
+                        io=(128, 528), lvds=True, voltage="1_2_V"),
+    "mid_highend": dict(logic="ALM", lcells=(15600, 338000), mem=(40, 9216), dsp="blocks", pll=(4, 12), dll=2,
+                        gclk=(16, 16), io=(342, 1104), lvds=True, voltage="1_2_V"),
+    "new": dict(logic="ALM", lcells=(25000, 952000), mem=(55, 20480), dsp="dsp", fpll=(4, 28), dll=4,
+                gclk=(16, 16), io=(240, 1064), lvds=True, voltage="0_9_V"),
+}
+# Each family's kind and where it differs from its kind.
+FAMILY_PROFILES = {
+    "ULVET1K": ("legacy", {}),
+    "OMBRIX20K": ("legacy", dict(mem=(12, 2048), pll=(1, 2))),
+    "OMBRIX20KC": ("legacy", dict(mem=(12, 2048), pll=(1, 2))),
+    "OMBRIX20KE": ("legacy", dict(mem=(12, 2048), pll=(1, 4), voltage="1_8_V")),
+    "OMBRIXII": ("legacy", dict(mem=(12, 4096), pll=(2, 4), lvds=True, voltage="1_5_V")),
+    "BELVOR": ("mid_highend", {}),
+    "SIMBRAIIGZ": ("new", dict(lcells=(150000, 420000), xcvr=(12, 48), pcie="gen2", voltage="0_9_V")),
+    "SIMBRAV": ("new", dict(lcells=(75000, 504000), mem=(45, 10240), fpll=(6, 16), xcvr=(9, 36), pcie="gen2",
+                            hmc=(2, 4), voltage="1_1_V")),
+    "SIMBRAVGZ": ("new", dict(lcells=(220000, 450000), xcvr=(24, 66), pcie="gen3", voltage="0_85_V")),
+    "SIMBRAVI": ("new", dict(lcells=(160000, 660000), mem=(60, 20480), fpll=(8, 16), xcvr=(12, 48),
+                             pcie="gen3", hmc=(2, 4), voltage="0_9_V")),
+    "ASC": ("config", {}),
+    "DELMUN": ("mid_highend", dict(logic="LE", lcells=(10570, 41250), mem=(30, 4608), pll=(4, 8), xcvr=(4, 20),
+                                   voltage="1_5_V")),
+    "BS": ("mid_lowcost", dict(lcells=(24624, 39600))),
+    "MIRL": ("mid_lowcost", {}),
+    "TORNALII": ("mid_lowcost", dict(lcells=(4608, 68416), voltage="1_2_V")),
+    "TORNALIVE": ("mid_lowcost", dict(lcells=(6272, 114480))),
+    "TORNALV": ("new", dict(lcells=(25000, 301000), mem=(45, 10240), fpll=(4, 8), dll=None, io=(224, 560),
+                            xcvr=(3, 12), pcie="gen2", hmc=(1, 2), voltage="1_1_V")),
+    "VOSK": ("legacy", dict(voltage="3_3_V")),
+    "EMBEDDED_PROCESSOR": ("legacy", dict(mem=(12, 2048), pll=(2, 4), cpu=1, voltage="1_8_V")),
+    "SERIAL_CONFIG_DEVICE": ("config", {}),
+    "ENHANCED_CONFIG_DEVICE": ("config", {}),
+    "ZINTAR_ARM": ("legacy", dict(mem=(12, 2048), pll=(2, 4), cpu=1, voltage="1_8_V")),
+    "QUELLIX": ("legacy", dict(voltage="3_3_V")),
+    "DRIMM10K": ("legacy", dict(mem=(11, 2048), voltage="5_0_V")),
+    "DRIMM10KA": ("legacy", dict(mem=(11, 2048), voltage="3_3_V")),
+    "DRIMM10KB": ("legacy", dict(mem=(11, 2048))),
+    "DRIMM10KE": ("legacy", dict(mem=(22, 4096))),
+    "DRIMM6K": ("legacy", dict(voltage="3_3_V")),
+    "DRIMM8000": ("legacy", dict(voltage="5_0_V")),
+    "ALBREK": ("structured", {}),
+    "WMZ": ("structured", dict(voltage="1_2_V")),
+    "WMZIV": ("structured", dict(voltage="0_9_V", xcvr=(8, 24), pcie="gen2")),
+    "FLASH_CFI": ("config", {}),
+    "LUMO3000A": ("cpld", {}),
+    "LUMO7000A": ("cpld", {}),
+    "LUMO7000AE": ("cpld", {}),
+    "LUMO7000B": ("cpld", dict(voltage="2_5_V")),
+    "LUMO7000S": ("cpld", dict(voltage="5_0_V")),
+    "LUMO9000": ("cpld", dict(voltage="5_0_V")),
+    "LUMOV": ("ufm_cpld", {}),
+    "CALDRIX": ("new", dict(lcells=(160000, 1150000), mem=(60, 20480), fpll=(8, 32), xcvr=(24, 96), pcie="gen3",
+                            hmc=(2, 6), voltage="0_9_V")),
+    "CORVASH": ("new", dict(lcells=(45000, 350000), mem=(45, 9216), fpll=None, pll=(4, 8), xcvr=(8, 24),
+                            pcie="gen2", voltage="0_9_V")),
+    "SOC_SERIES_V": ("config", dict(cpu=2, no_memory=True)),
+    "HARPEX": ("mid_lowcost", dict(lcells=(14400, 149760), xcvr=(2, 8), pcie="gen2", pll=(4, 8), voltage="1_2_V")),
+    "VELTORKP": ("structured", dict(voltage="1_5_V")),
+    "VELTORIIGX": ("mid_highend", dict(lcells=(33520, 132540), xcvr=(4, 20), pcie="gen2", voltage="1_2_V")),
+    "VELTORIIGXLITE": ("mid_highend", dict(lcells=(21580, 90220), xcvr=(4, 12), pcie="gen2", dll=None)),
+    "VELTORV": ("new", dict(lcells=(236000, 952000), voltage="0_9_V", xcvr=(24, 48), pcie="gen3")),
+    "NELVIC": ("mid_lowcost", dict(lcells=(5136, 119088))),
+    "QVR": ("new", dict(lcells=(72600, 813050), mem=(30, 9216), fpll=None, pll=(3, 12), xcvr=(8, 48), pcie="gen2",
+                        voltage="0_9_V")),
+    "OSKEL": ("new", dict(lcells=(47500, 338000), mem=(35, 9216), fpll=None, pll=(4, 12), voltage="1_1_V")),
+    "FENNRAK": ("mid_lowcost", dict(lcells=(2910, 20060), mem=(15, 4608), dsp=None, pll=(1, 2), gclk=(8, 16),
+                                    voltage="1_5_V")),
+    "GAVROLT": ("ufm_cpld", dict(lcells=(240, 2210), voltage="3_3_V")),
+    "LOTHWIN": ("config", {}),
+    "VIRTUAL_JTAG_TAP": ("config", dict(io=(0, 0), no_memory=True)),
+    "PRENSK": ("mid_highend", dict(logic="LE", lcells=(10570, 79040), mem=(90, 4608), dsp="blocks", pll=(6, 12),
+                                   voltage="1_5_V")),
+    "MURVANE": ("mid_highend", dict(logic="LE", lcells=(10570, 79040), mem=(90, 4608), dsp="blocks", pll=(6, 12),
+                                    voltage="1_5_V")),
+}
+
+# The part of a package's pins that can be user I/O.
+IO_SHARE = {"PLCC": 0.72, "JLCC": 0.72, "PQFP": 0.72, "RQFP": 0.72, "TQFP": 0.7, "EQFP": 0.63, "PGA": 0.8,
+            "BGA": 0.7, "FBGA": 0.64, "UFBGA": 0.64, "MBGA": 0.6, "QFN": 0.6, "PDIP": 0.5, "FBND": 0.6}
+
+
+def profile_of(family):
+    kind, extra = FAMILY_PROFILES[family]
+    p = dict(PROFILE_KINDS[kind])
+    p.update(extra)
+    p["kind"] = kind
+    return p
+
+
+def size_of(device, family_devices):
+    """(variant, rank, numeric): the device's variant letters ('' when its
+    family has none), its size rank (the density number, or the position of
+    its density code or die number) and whether the rank is a density
+    number."""
+    d = device["debug"]
+    m = re.match(r"^QV([RT])(\d)(_V\d|_40)?$", d)
+    if m:
+        return m.group(1), int(m.group(2)) - 1, False
+    m = re.match(r"^HARPEX(\d)(_V\d)?$", d)
+    if m:
+        return "", int(m.group(1)) - 1, False
+    m = re.search(r"([A-F]\d)$", d)
+    if m and m.group(1) in MODERN_SIZES:
+        variant = ""
+        if len(family_devices) > 16:
+            stem = os.path.commonprefix([x["debug"] for x in family_devices])
+            variant = d[len(stem):-2]
+        return variant, MODERN_SIZES.index(m.group(1)), False
+    m = re.search(r"(\d+)$", d)
+    return "", int(m.group(1)) if m else 10, True
+
+
+def between(rng, t, step=1):
+    """The value at the fraction t of the range, rounded to the step."""
+    low, high = rng
+    v = low + (high - low) * t
+    return int(round(v / step)) * step
+
+
+def device_resources(profile, variant, rank, numeric, ranks):
+    """The resources of a device that the package does not limit; ranks are
+    those of all devices the family's parts are built on."""
+    kind = profile["kind"]
+    low, high = min(ranks), max(ranks)
+    t = (rank - low) / (high - low) if high > low else 0.0
+    r = {"variant": variant}
+    if numeric:
+        # Legacy and configuration families: the size is a density number.
+        cells = profile.get("per_10", 0) * rank // 10
+    elif "lcells" in profile:
+        lo, hi = profile["lcells"]
+        cells = lo * (hi / lo) ** t
+        cells = int(round(cells / 10.0)) * 10
+    else:
+        cells = 0
+    logic = profile.get("logic")
+    r["lcells"] = cells if logic else 0
+    if logic == "LE":
+        r["LE"] = cells
+    elif logic == "ALM":
+        alms = int(round(cells / 2.64 / 10.0)) * 10
+        r["ALM"] = alms
+        r["LE_COMB"] = 2 * alms
+    elif logic == "MCELL":
+        r["MCELL"] = cells
+    elif logic == "KP":
+        r["HLE"] = cells
+    if kind == "config":
+        if not profile.get("no_memory"):
+            # Configuration memory: a density number of 10 is one megabit.
+            r["MEMORY_BITS"] = rank * 1048576 // 10
+    elif "mem" in profile:
+        per_cell, block = profile["mem"]
+        r["MEMORY_BITS"] = max(1, int(round(cells * per_cell / block))) * block
+    if profile.get("ufm"):
+        r["UNVM"] = profile["ufm"]
+    dsp = profile.get("dsp")
+    if dsp == "mult9":
+        r["MAC_MULT"] = max(2, int(round(cells / 216.0 / 2)) * 2)
+    elif dsp == "blocks":
+        blocks = max(2, int(round(cells / 1900.0 / 2)) * 2)
+        r["MAC"] = blocks
+        r["MAC_MULT"] = 8 * blocks
+    elif dsp == "dsp":
+        r["MAC"] = max(4, int(round(cells / 1100.0)))
+    for key, res in (("pll", "PLL"), ("fpll", "FRACTIONAL_PLL"), ("gclk", "GLOBAL_CLOCK"), ("hmc", "MEM_PHY")):
+        if profile.get(key):
+            r[res] = between(profile[key], t)
+    if profile.get("dll"):
+        r["DLL"] = profile["dll"]
+    if profile.get("cpu"):
+        r["CPU_CORE"] = profile["cpu"]
+    r["io"] = between(profile["io"], t, 2 if profile["io"][1] > 100 else 1)
+    if profile.get("xcvr") and (not variant or variant in TRANSCEIVER_VARIANTS):
+        r["xcvr"] = between(profile["xcvr"], t, 1)
+    return r
+
+
+def part_resources(profile, dev, package, pins):
+    """The resources of one part: the device's, with user I/O, LVDS channels
+    and transceivers limited by the package. Returns (I/O count, resource
+    counts by debug name)."""
+    res = {k: v for k, v in dev.items() if k not in ("variant", "lcells", "io", "xcvr")}
+    io = min(dev["io"], int(pins * IO_SHARE.get(package, 0.6)))
+    if profile["kind"] == "config":
+        io = min(dev["io"], pins // 2)
+    io = max(0, min(io, pins))
+    if io:
+        res["PIN"] = io
+    if profile.get("lvds") and io:
+        res["LVDS_TX"] = io // 8
+        res["LVDS_RX"] = io // 8 + io // 40
+    if dev.get("xcvr"):
+        # A transceiver channel takes about forty balls of the package.
+        channels = min(dev["xcvr"], max(2, pins // 40))
+        res["HSSI_TX"] = channels
+        res["HSSI_RX"] = channels
+        hip = max(1, min(4, channels // 8))
+        res["HSSI_GEN3_PCIE_HIP" if profile.get("pcie") == "gen3" else "HSSI_PCIE_HIP"] = hip
+    return io, res
 
 
 def main():
@@ -63,6 +316,11 @@ def main():
             resources.append((int(r["value"]), r["debug_string"], user if user not in ("", "\\N") else ""))
 
     family_value = {r["debug"]: int(r["value"]) for r in families}
+    for f in families:
+        if f["debug"] not in FAMILY_PROFILES:
+            raise SystemExit("no resource profile for family %s" % f["debug"])
+        if profile_of(f["debug"])["voltage"] not in voltages:
+            raise SystemExit("unknown voltage of family %s" % f["debug"])
     devices_of = {}
     for d in devices:
         devices_of.setdefault(d["family"], []).append(d)
@@ -76,9 +334,6 @@ def main():
     for f in families:
         folder_families.setdefault(f["devices_folder"], []).append(f["debug"])
 
-    # Voltages of the corners: the 1.2 V, 1.1 V, 0.9 V ... models of the registry.
-    corner_models = [m for m in timing_models if re.match(r"^\d+MV_N?\d+C$", m)]
-    core_voltages = [v for v in voltages if re.match(r"^[01]_\d+_?V$", v)] or voltages[:1]
 
     out = []
     w = out.append
@@ -124,13 +379,22 @@ def main():
         w("end")
         w("")
 
+    # Every device's resources, from its size code and its family's profile.
+    dev_info = {}
+    for fam, fdevs in devices_of.items():
+        sizes = [size_of(d, fdevs) for d in fdevs]
+        ranks = [rank for _, rank, _ in sizes]
+        for d, (variant, rank, numeric) in zip(fdevs, sizes):
+            dev_info[d["debug"]] = (variant, rank, numeric, ranks)
+    device_family = {d["debug"]: d["family"] for d in devices}
+
     for i, d in enumerate(devices, start=1):
         fam = d["family"]
         w("device %s" % d["debug"])
         w("\tFAMILY = %s" % fam)
         w("\tINTERNAL_FAMILY = %s" % ("MIRL" if fam == "BS" else fam))
         w("\tBAK_VERSION = %d" % (i % 5 + 1))
-        w("\tVOLTAGE = %s" % core_voltages[i % len(core_voltages)])
+        w("\tVOLTAGE = %s" % profile_of(fam)["voltage"])
         w('\tFILE_NAME = "%s"' % d["debug"].lower())
         same = [x for x in devices_of[fam] if x["debug"] != d["debug"]]
         for other in same[:2]:
@@ -138,10 +402,58 @@ def main():
         w("end")
         w("")
 
-    opcond_names = {fam: [o["debug"] for o in lst] for fam, lst in opconds_of.items()}
+    # The operating-condition set of a part: the one of its temperature and
+    # speed grade (and of its device's voltage, where the sets name one),
+    # else the first of its temperature grade, else the family's first.
+    def opcond_of(fam, temp_letter, speed, millivolts):
+        sets = [o["debug"] for o in opconds_of.get(fam, [])]
+        if not sets:
+            return None
+        grade = "%s_%s%s" % (fam, temp_letter, speed)
+        exact = [s for s in sets if s == grade or s.startswith(grade + "_")]
+        for s in exact:
+            if s.endswith("_%dMV" % millivolts):
+                return s
+        if exact:
+            return exact[0]
+        same_temp = [s for s in sets if s[len(fam) + 1:].startswith(temp_letter)]
+        return (same_temp or sets)[0]
+
+    def millivolts_of(voltage):
+        m = re.match(r"^(\d)_(\d+)_V$", voltage)
+        if not m:
+            return 0
+        return int(m.group(1)) * 1000 + int((m.group(2) + "00")[:3])
+
+    # Timing corners of a temperature grade at a core voltage: the slow corner
+    # at the grade's highest temperature, the fast one at its lowest.
+    model_set = set(timing_models)
+
+    model_millivolts = sorted({int(m.split("MV_")[0]) for m in timing_models if re.match(r"^\d+MV_N?\d+C$", m)})
+
+    def corner(millivolts, celsius):
+        # The model of the nearest core voltage that has the temperature.
+        for mv in sorted(model_millivolts, key=lambda v: (abs(v - millivolts), v)):
+            name = "%dMV_%s%dC" % (mv, "N" if celsius < 0 else "", abs(celsius))
+            if name in model_set:
+                return name
+        return None
+
+    def corners_of(temperature, millivolts):
+        low, high = TEMPERATURES[temperature]
+        return corner(millivolts, high), corner(millivolts, low)
+
+    temp_letter = {"COMMERCIAL": "C", "INDUSTRIAL": "I", "EXTENDED": "E", "AUTOMOTIVE": "A", "MILITARY": "M"}
+    resource_names = {rdebug: (user or rdebug) for _, rdebug, user in resources}
+    resource_order = [rdebug for _, rdebug, _ in resources]
     for i, p in enumerate(parts, start=1):
         fam = p["family"]
         pins = int(p["pin_count"]) if p.get("pin_count", "").isdigit() else 0
+        profile = profile_of(fam)
+        variant, rank, numeric, ranks = dev_info[p["device"]]
+        dev = device_resources(profile, variant, rank, numeric, ranks)
+        io, counts = part_resources(profile, dev, p.get("package", ""), pins)
+        millivolts = millivolts_of(profile_of(device_family[p["device"]])["voltage"])
         w("part %s" % p["debug"])
         w("\tFAMILY = %s" % fam)
         w("\tDEVICE = %s" % p["device"])
@@ -156,17 +468,23 @@ def main():
             w("\tMAX_POWER_CHARACTERISTICS_TEMP_GRADE = %s" % p["temperature"])
         w('\tPART_NAME = "%s"' % p["debug"])
         w('\tORDERING_CODE = "%s"' % p["user"])
-        w("\tNUM_OF_IO = %d" % (pins * 7 // 10))
-        w("\tNUM_OF_LCELLS = %d" % (1000 * (i % 97 + 1)))
+        w("\tNUM_OF_IO = %d" % io)
+        w("\tNUM_OF_LCELLS = %d" % dev["lcells"])
         w("\tPOF_ID = %d" % (i * 13 % 4096))
-        if variants and family_value[fam] in (7, 9, 42, 44, 46):
-            w("\tFAMILY_VARIANT = %s" % variants[family_value[fam] % len(variants)])
-        sets = opcond_names.get(fam)
-        if sets:
-            w("\tOPERATING_CONDITIONS = %s" % sets[i % len(sets)])
-            if corner_models:
-                w('\tSLOW_TIMING_CORNERS = "%s"' % corner_models[i % len(corner_models)])
-                w('\tFAST_TIMING_CORNERS = "%s"' % corner_models[(i + 1) % len(corner_models)])
+        if variant and VARIANT_OF_DEVICE.get(variant) in variants:
+            w("\tFAMILY_VARIANT = %s" % VARIANT_OF_DEVICE[variant])
+        elif variants and family_value[fam] in FAMILY_VARIANTS:
+            w("\tFAMILY_VARIANT = %s" % FAMILY_VARIANTS[family_value[fam]])
+        oc = opcond_of(fam, temp_letter.get(p.get("temperature"), "C"), p.get("speed_grade", ""), millivolts)
+        if oc:
+            w("\tOPERATING_CONDITIONS = %s" % oc)
+            named = re.search(r"_(\d+)MV$", oc)
+            slow, fast = corners_of(p.get("temperature") or "COMMERCIAL",
+                                    int(named.group(1)) if named else millivolts)
+            if slow:
+                w('\tSLOW_TIMING_CORNERS = "%s"' % slow)
+            if fast:
+                w('\tFAST_TIMING_CORNERS = "%s"' % fast)
         traits = []
         if i % 17 == 0:
             traits.append("NOT_LISTED")
@@ -179,18 +497,23 @@ def main():
                 w("\tTRAITS = %s" % t)
         if resources:
             w("\tDEV_RESOURCES = {")
-            for value, rdebug, user in resources[: 6 + i % 5]:
-                w('\t\t"%s" = %d' % (user or rdebug, (value + 1) * (i % 50 + 1) * 16))
+            for rdebug in resource_order:
+                if rdebug in counts:
+                    w('\t\t"%s" = %d' % (resource_names[rdebug], counts[rdebug]))
             w("\t}")
         w("end")
         w("")
 
-    for i, o in enumerate(opconds, start=1):
+    for o in opconds:
+        fam = o["family"]
+        rest = o["debug"][len(fam) + 1:]
+        temperature = {v: k for k, v in temp_letter.items()}.get(rest[:1], "COMMERCIAL")
+        m = re.search(r"_(\d+)MV$", o["debug"])
+        millivolts = int(m.group(1)) if m else millivolts_of(profile_of(fam)["voltage"])
+        slow, fast = corners_of(temperature, millivolts)
         w("operating_conditions %s" % o["debug"])
-        w("\tFAMILY = %s" % o["family"])
-        if corner_models:
-            slow = corner_models[i % len(corner_models)]
-            fast = corner_models[(i + 3) % len(corner_models)]
+        w("\tFAMILY = %s" % fam)
+        if slow and fast:
             w('\tDEFAULT_SLOW_TIMING_CORNER = "%s"' % slow)
             w('\tDEFAULT_FAST_TIMING_CORNER = "%s"' % fast)
             w('\tSLOW_TIMING_CORNERS = "%s"' % slow)

@@ -168,9 +168,33 @@ ERA_PACKAGES = {
     "N": [("FBGA", 1152), ("FBGA", 780), ("FBGA", 1517), ("FBGA", 484), ("UFBGA", 484), ("FBGA", 1760),
           ("FBGA", 672), ("MBGA", 301), ("FBGA", 1932), ("UFBGA", 672), ("MBGA", 383), ("FBGA", 896)],
 }
-ERA_SPEEDS = {"L": ["3", "4", "2", "1", "5", "6"], "C": ["5", "6", "7", "8"],
-              "M": ["7", "8", "6", "9", "7L", "8L"], "N": ["2", "3", "4", "1", "4L", "2X", "5"]}
-ERA_TEMPS = {"L": 3, "C": 2, "M": 4, "N": 5}
+# Speed grades per era, the standard grades from the fastest to the slowest,
+# then the low-power grade: a family offers the first two to four of them
+# (see family_grades).  The first one is the grade of the family's first part.
+ERA_SPEEDS = {"L": ["3", "4", "5", "6"], "C": ["5", "6", "7", "8"],
+              "M": ["7", "8", "9", "8L"], "N": ["2", "3", "4", "4L"]}
+LOW_POWER_SPEEDS = {"8L", "4L"}
+# Speed grades named by the operating-condition sets of a family, in the order
+# the sets are numbered (the sets keep the names they were given first).
+OPCOND_SPEEDS = {"L": ["3", "4", "2", "1", "5", "6"], "C": ["5", "6", "7", "8"],
+                 "M": ["7", "8", "6", "9", "7L", "8L"], "N": ["2", "3", "4", "1", "4L", "2X", "5"]}
+
+# Temperature grades by the kind of family: every family is offered in the
+# commercial and industrial ranges; the low-cost FPGA and CPLD families also
+# in the automotive range, the high-end and legacy families in the military
+# range, the mid-range families in the extended range.  Configuration devices
+# come in the first two only.
+FAMILY_KINDS = {
+    "legacy": [1, 2, 3, 4, 5, 18, 19, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 39, 45],
+    "config": [11, 20, 21, 33, 43, 54, 55],
+    "lowcost": [13, 14, 15, 16, 17, 40, 44, 49, 52, 53],
+    "highend": [6, 12, 46, 48, 50, 51, 56, 57],
+    "midrange": [7, 8, 9, 10, 30, 31, 32, 41, 42, 47],
+}
+KIND_TEMPS = {"legacy": ["C", "I", "M"], "config": ["C", "I"], "lowcost": ["C", "I", "A"],
+              "highend": ["C", "I", "M"], "midrange": ["C", "I", "E"]}
+KIND_OF_FAMILY = {v: kind for kind, vs in FAMILY_KINDS.items() for v in vs}
+TEMP_NAME = {code: name for name, code in TEMP_CODE}
 
 # Families whose part numbers carry the speed grade without a dash: their user
 # string is the debug string.  Chosen so that 3787 parts are of this kind.
@@ -181,20 +205,43 @@ PART_NODASH_FAMILIES = None  # computed from the era, see fill_parts
 PART_ALIAS_FAMILIES = None
 
 
-def part_combos(era):
-    """The part variants of one device, in the order they are numbered:
-    package first, then temperature grade, speed grade and engineering
-    sample."""
-    pk = ERA_PACKAGES[era]
-    sp = ERA_SPEEDS[era]
-    temps = TEMP_CODE[:ERA_TEMPS[era]]
+def family_grades(fam, per_device):
+    """The (temperature letter, speed grade) pairs a family is offered in, in
+    the order its parts are numbered: temperature grade first, then speed
+    grade.  Families with more parts per device offer more speed grades: two
+    up to 3 parts a device, three up to 15, else four (the fourth is the
+    low-power grade).  The commercial range has every grade, the industrial
+    range all but the fastest, the further ranges only the second standard
+    grade."""
+    v, era = fam[0], fam[6]
+    n = 2 if per_device <= 3 else 3 if per_device <= 15 else 4
+    speeds = ERA_SPEEDS[era][:n]
+    standard = [s for s in speeds if s not in LOW_POWER_SPEEDS]
     out = []
-    for es in ("", "ES"):
-        for s in sp:
-            for t in temps:
-                for p in pk:
-                    out.append((p, t, s, es))
+    for t in KIND_TEMPS[KIND_OF_FAMILY[v]]:
+        if t == "C":
+            sp = speeds
+        elif t == "I":
+            sp = speeds[1:]
+        else:
+            sp = standard[1:2]
+        out += [(t, s) for s in sp]
     return out
+
+
+def device_packages(era, rank, count):
+    """The packages of a device of the given size rank (0 for the smallest of
+    its family, 1 for the largest): the era's lead package (the first of its
+    list), which every device offers, then count - 1 more from a window of the
+    era's other packages, ordered by pin count, that moves from the small to
+    the large packages with the device size."""
+    lead = ERA_PACKAGES[era][0]
+    others = sorted(ERA_PACKAGES[era][1:], key=lambda p: (p[1], p[0]))
+    extra = count - 1
+    if extra > len(others):
+        raise SystemExit("not enough packages for era %s" % era)
+    start = int(round(rank * (len(others) - extra)))
+    return [lead] + others[start:start + extra]
 
 
 # Families that own no devices use the devices of a neighbour; their part
@@ -206,20 +253,32 @@ def part_rows(fam, devices, dashed, marker):
     v, fdebug, fuser, folder, n, nparts, era = fam
     if nparts == 0:
         return []
-    combos = part_combos(era)
     rows = []
     base, extra = divmod(nparts, len(devices))
+    grades = family_grades(fam, base + (1 if extra else 0))
+    used = 0  # parts numbered so far: where a device with few parts starts in the grade list
     for i, (ddebug, duser) in enumerate(devices):
         k = base + (1 if i < extra else 0)
-        if k > len(combos):
-            raise SystemExit("not enough part names for family %d" % v)
-        for (pkg, pins), (temp, tcode), speed, es in combos[:k]:
+        if k == 0:
+            continue
+        rank = i / (len(devices) - 1) if len(devices) > 1 else 0.0
+        if k >= len(grades):
+            # Every grade in each package; the last package in the first grades only.
+            pkgs = device_packages(era, rank, -(-k // len(grades)))
+            combos = [(p, g) for p in pkgs for g in grades][:k]
+        else:
+            # Fewer parts than grades: the lead package in the next grades in
+            # turn, so that the family's parts still spread over its grades.
+            picked = sorted((used + j) % len(grades) for j in range(k))
+            combos = [(ERA_PACKAGES[era][0], grades[j]) for j in picked]
+        used += k
+        for (pkg, pins), (tcode, speed) in combos:
             if dashed:
-                user = "%s%s%s%s%d-%s%s" % (duser, marker, PKG_CODE[pkg], tcode, pins, speed, es)
+                user = "%s%s%s%s%d-%s" % (duser, marker, PKG_CODE[pkg], tcode, pins, speed)
             else:
-                user = "%s%s%s%d%s%s%s" % (duser, marker, PKG_CODE[pkg], pins, tcode, speed, es)
+                user = "%s%s%s%d%s%s" % (duser, marker, PKG_CODE[pkg], pins, tcode, speed)
             debug = user.replace("-", "_").upper()
-            rows.append([debug, user, fdebug, ddebug, pkg, str(pins), speed.upper(), temp])
+            rows.append([debug, user, fdebug, ddebug, pkg, str(pins), speed.upper(), TEMP_NAME[tcode]])
     return rows
 
 
@@ -552,7 +611,7 @@ def main():
     v = 1
     for f in FAMILIES:
         n = OPCOND_COUNTS.get(f[0], 0)
-        sp = ERA_SPEEDS[f[6]]
+        sp = OPCOND_SPEEDS[f[6]]
         k = 0
         for speed in sp + ["6", "7", "8"]:
             for tname, t in TEMP_CODE[:4]:
