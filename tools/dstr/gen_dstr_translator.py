@@ -458,30 +458,33 @@ def gen_source(tables):
     o.append(r'''namespace {
 
 // The upper-cased copy of a looked-up name, with its length and its string
-// hash, all made in one pass over the name.  Names of the tables are short, so
-// the copy lives on the stack unless the name is long.
+// hash.  Names of the tables are short, so the copy lives on the stack unless
+// the name is long; it is upper-cased eight bytes at a time.
 class DSTR_UPPER_KEY {
 public:
     explicit DSTR_UPPER_KEY(const char* name) {
         if (name == nullptr) VX_INTERNAL_ERROR("name != NULL");
-        uint32_t h = 0;
-        std::size_t i = 0;
-        for (; i < sizeof m_small; ++i) {
-            const char c = name[i];
-            if (c == '\0') {
-                m_key = m_small;
-                m_length = i;
-                m_hash = h;
-                return;
+        const std::size_t length = std::strlen(name);
+        if (length < sizeof m_small) {
+            // Whole words, then a last word that overlaps the previous one
+            // (upper-casing the same bytes again gives the same result).
+            if (length >= 8) {
+                std::size_t i = 0;
+                for (; i + 8 <= length; i += 8) upper_chunk<uint64_t>(name + i, m_small + i);
+                if (i < length) upper_chunk<uint64_t>(name + length - 8, m_small + length - 8);
+            } else if (length >= 4) {
+                upper_chunk<uint32_t>(name, m_small);
+                upper_chunk<uint32_t>(name + length - 4, m_small + length - 4);
+            } else {
+                for (std::size_t i = 0; i < length; ++i) m_small[i] = upper(name[i]);
             }
-            const char u = upper(c);
-            m_small[i] = u;
-            h = vtl_detail::hash_step(h, u);
+            m_key = m_small;
+        } else {
+            m_large.assign(name, length);
+            gen_toupper(m_large);
+            m_key = m_large.data();
         }
-        m_large.assign(name);
-        gen_toupper(m_large);
-        m_key = m_large.data();
-        m_length = m_large.size();
+        m_length = length;
         m_hash = vtl_string_hash(m_key, m_length);
     }
     DSTR_UPPER_KEY(const DSTR_UPPER_KEY&) = delete;
@@ -500,6 +503,30 @@ private:
         const unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x80) return static_cast<unsigned>(u - 'a') < 26u ? static_cast<char>(u - ('a' - 'A')) : c;
         return gen_toupper(c);
+    }
+    // The same for the bytes of a word, all of them ASCII (below 0x80): a byte
+    // from 'a' to 'z' gets the high bit in the first sum but not in the
+    // second, and that bit shifted down to 0x20 clears its lower-case bit.
+    template <class WORD>
+    static WORD upper_ascii_word(WORD w) {
+        const WORD ones = static_cast<WORD>(~WORD(0)) / 0xFF;
+        const WORD at_least_a = w + ones * (0x80 - 'a');
+        const WORD above_z = w + ones * (0x80 - 'z' - 1);
+        const WORD lower = (at_least_a & ~above_z) & (ones * 0x80);
+        return w ^ (lower >> 2);
+    }
+    // Upper-cases sizeof(WORD) bytes from src into dst, a word at a time
+    // when they are all ASCII.
+    template <class WORD>
+    static void upper_chunk(const char* src, char* dst) {
+        WORD w;
+        std::memcpy(&w, src, sizeof w);
+        if (w & (static_cast<WORD>(~WORD(0)) / 0xFF * 0x80)) {
+            for (std::size_t j = 0; j < sizeof w; ++j) dst[j] = upper(src[j]);
+        } else {
+            w = upper_ascii_word(w);
+            std::memcpy(dst, &w, sizeof w);
+        }
     }
 
     char m_small[128];  // not zero-terminated: the length is m_length
