@@ -56,8 +56,8 @@ public:
         const uint32_t h = vtl_cstring_hash(key, &len);
         return find_hashed(key, len, h);
     }
-    // The same for a key whose length is known (key[len] is its terminating
-    // zero or the key is not zero-terminated at all).
+    // The same for the key made of the len bytes at key (it need not be
+    // zero-terminated).
     NODE* find(const char* key, std::size_t len) const { return find_hashed(key, len, vtl_string_hash(key, len)); }
     // The same for a caller that has already computed the string hash of the
     // key, hash == vtl_string_hash(key, len) (for instance while copying it).
