@@ -54,7 +54,15 @@ public:
     NODE* find(const char* key) const {
         std::size_t len;
         const uint32_t h = vtl_cstring_hash(key, &len);
-        TREE* t = m_table[h % static_cast<uint32_t>(m_bucket_count)];
+        return find_hashed(key, len, h);
+    }
+    // The same for the key made of the len bytes at key (it need not be
+    // zero-terminated).
+    NODE* find(const char* key, std::size_t len) const { return find_hashed(key, len, vtl_string_hash(key, len)); }
+    // The same for a caller that has already computed the string hash of the
+    // key, hash == vtl_string_hash(key, len) (for instance while copying it).
+    NODE* find_hashed(const char* key, std::size_t len, uint32_t hash) const {
+        TREE* t = m_table[hash % static_cast<uint32_t>(m_bucket_count)];
         if (!t) return nullptr;
         NODE* n = t->find(key, len);
         return n == t->nil() ? nullptr : n;

@@ -65,6 +65,13 @@ struct GEN_STRING_RBTREE_NODE {
         n->m_pair = pair;
         return n;
     }
+    // The pair of a node made by create(): it sits at the start of the node's
+    // block, so a search reaches the key without first loading m_pair. Not
+    // for a sentinel, which has no pair.
+    static PAIR* pair_of(GEN_STRING_RBTREE_NODE* n) {
+        return reinterpret_cast<PAIR*>(reinterpret_cast<char*>(n) - node_offset());
+    }
+
     // Releases the pair (with its key) and then the node.
     static void destroy(GEN_STRING_RBTREE_NODE* n) {
         PAIR* pair = n->m_pair;
@@ -86,16 +93,79 @@ public:
           m_tree(nullptr), m_color(GEN_RB_BLACK) {}
 };
 
-// Three-way comparison of the stored key with the search key: bytes as
-// unsigned values over the shorter length, then the shorter is smaller.
-inline int gen_string_key_compare(const std::string& a, const char* b, std::size_t blen) {
-    const std::size_t alen = a.size();
-    const std::size_t n = alen < blen ? alen : blen;
-    if (n) {
-        const int c = std::memcmp(a.data(), b, n);
-        if (c) return c;
+namespace gen_string_detail {
+
+#if defined(__GNUC__) && defined(__BYTE_ORDER__)
+#define GEN_STRING_FAST_COMPARE 1
+// Bytes read as a big-endian number, so that comparing the numbers as
+// unsigned integers compares the bytes as unsigned values in order.
+inline uint64_t load_be64(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+inline uint64_t load_be32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    return v;
+}
+#endif
+
+// memcmp over n bytes as unsigned values: negative, 0 or positive. Reads only
+// the n bytes of each side. The keys are short, so the comparison runs inline
+// on 8-byte words; a last partial word is read as the final 8 bytes, whose
+// overlap with the previous word is known to be equal.
+inline int compare_bytes(const char* a, const char* b, std::size_t n) {
+#ifdef GEN_STRING_FAST_COMPARE
+    uint64_t x, y;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            x = load_be64(a + i);
+            y = load_be64(b + i);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        if (i == n) return 0;
+        x = load_be64(a + n - 8);
+        y = load_be64(b + n - 8);
+    } else if (n >= 4) {
+        // The first four bytes, then the last four (overlapping when n < 8).
+        x = (load_be32(a) << 32) | load_be32(a + n - 4);
+        y = (load_be32(b) << 32) | load_be32(b + n - 4);
+    } else if (n > 0) {
+        // Bytes 0, n/2 and n-1: for n of 1 to 3 that is every byte in order.
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+        const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+        x = (uint64_t{p[0]} << 16) | (uint64_t{p[n / 2]} << 8) | p[n - 1];
+        y = (uint64_t{q[0]} << 16) | (uint64_t{q[n / 2]} << 8) | q[n - 1];
+    } else {
+        return 0;
     }
+    return x == y ? 0 : (x < y ? -1 : 1);
+#else
+    return n ? std::memcmp(a, b, n) : 0;
+#endif
+}
+
+}  // namespace gen_string_detail
+
+// Three-way comparison of two keys given with their lengths: bytes as
+// unsigned values over the shorter length, then the shorter is smaller.
+inline int gen_string_key_compare(const char* a, std::size_t alen, const char* b, std::size_t blen) {
+    const int c = gen_string_detail::compare_bytes(a, b, alen < blen ? alen : blen);
+    if (c) return c;
     return alen < blen ? -1 : (alen > blen ? 1 : 0);
+}
+
+// The same with the stored key as a string.
+inline int gen_string_key_compare(const std::string& a, const char* b, std::size_t blen) {
+    return gen_string_key_compare(a.data(), a.size(), b, blen);
 }
 
 template <class V>
@@ -128,13 +198,15 @@ public:
 
     // The node whose key equals the search key, or the sentinel.
     NODE* find(const char* key, std::size_t len) const {
+        NODE* const nil = m_nil;
         NODE* x = m_root;
-        while (x != m_nil) {
-            const int c = gen_string_key_compare(x->m_pair->m_key, key, len);
+        while (x != nil) {
+            const std::string& k = NODE::pair_of(x)->m_key;
+            const int c = gen_string_key_compare(k.data(), k.size(), key, len);
             if (c == 0) return x;
             x = c < 0 ? x->m_right : x->m_left;
         }
-        return m_nil;
+        return nil;
     }
     NODE* find(const char* key) const { return find(key, std::strlen(key)); }
 

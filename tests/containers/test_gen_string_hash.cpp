@@ -185,6 +185,51 @@ TEST(GenStringHash, KeysAreCaseSensitiveAndOrderedBytewise) {
     check_tree(t);
 }
 
+// The key order of the trees against std::string's (bytes as unsigned values,
+// then length), over pairs of keys that share prefixes of every length up to
+// and past several 8-byte words and then differ in a low or high byte.
+TEST(GenStringHash, KeyCompareMatchesBytewiseOrderAtEveryLength) {
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    const char bytes[] = {'\x01', 'A', 'Z', '\x7f', '\x80', '\xe9', '\xff'};
+    std::mt19937 rng(7);
+    for (std::size_t prefix = 0; prefix <= 40; ++prefix) {
+        std::string common;
+        for (std::size_t i = 0; i < prefix; ++i) common.push_back(bytes[rng() % sizeof bytes]);
+        for (char x : bytes) {
+            for (char y : bytes) {
+                for (std::size_t tail = 0; tail <= 9; ++tail) {
+                    std::string a = common + x, b = common + y;
+                    a.append(tail, bytes[rng() % sizeof bytes]);
+                    b.append(rng() % 10, bytes[rng() % sizeof bytes]);
+                    for (const auto& kb : {std::make_pair(a, b), std::make_pair(a, common), std::make_pair(common, b),
+                                           std::make_pair(a, a)}) {
+                        const std::string& k = kb.first;
+                        const std::string& l = kb.second;
+                        ASSERT_EQ(sign(gen_string_key_compare(k.data(), k.size(), l.data(), l.size())),
+                                  sign(k.compare(l)))
+                            << "prefix " << prefix << " lengths " << k.size() << " " << l.size();
+                    }
+                }
+            }
+        }
+    }
+    // Long keys with shared prefixes land in one tree and are found again.
+    HASH h(1, false);
+    std::vector<std::string> keys;
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (char x : bytes) keys.push_back(std::string(n, 'P') + x);
+    int i = 0;
+    for (const std::string& k : keys) h[k.c_str()] = i++;
+    check_tree(*h.get_tree(0));
+    i = 0;
+    for (const std::string& k : keys) {
+        ASSERT_NE(h.find(k.c_str()), nullptr) << k;
+        EXPECT_EQ(h.find(k.c_str())->get_value(), i++);
+        // Its prefix without the last byte is all P, never a key.
+        EXPECT_EQ(h.find(k.c_str(), k.size() - 1), nullptr) << k;
+    }
+}
+
 TEST(GenStringHash, ClearKeepsBucketsAndTrees) {
     HASH h;
     for (int i = 0; i < 2000; ++i) h[std::to_string(i).c_str()] = i;

@@ -452,41 +452,93 @@ def gen_class_header(tables):
 def gen_source(tables):
     o = [HEADER_NOTE,
          "#include \"dstr_translator_auto.h\"\n\n"
-         "#include <cstring>\n#include <string>\n\n"
+         "#include <cstdint>\n#include <cstring>\n#include <string>\n\n"
          "#include \"basicutil.h\"\n#include \"diagpost.h\"\n"
          "#include \"dstr_translator_functions_auto.h\"\n\n"]
     o.append(r'''namespace {
 
-// The upper-cased copy of a looked-up name.  Names of the tables are short, so
-// the copy lives on the stack unless the name is long.
+// The upper-cased copy of a looked-up name, with its length and its string
+// hash.  Names of the tables are short, so the copy lives on the stack unless
+// the name is long; it is upper-cased eight bytes at a time.
 class DSTR_UPPER_KEY {
 public:
     explicit DSTR_UPPER_KEY(const char* name) {
         if (name == nullptr) VX_INTERNAL_ERROR("name != NULL");
-        std::size_t length = std::strlen(name);
+        const std::size_t length = std::strlen(name);
         if (length < sizeof m_small) {
-            std::memcpy(m_small, name, length + 1);
-            gen_toupper(m_small);
+            // Whole words, then a last word that overlaps the previous one
+            // (upper-casing the same bytes again gives the same result).
+            if (length >= 8) {
+                std::size_t i = 0;
+                for (; i + 8 <= length; i += 8) upper_chunk<uint64_t>(name + i, m_small + i);
+                if (i < length) upper_chunk<uint64_t>(name + length - 8, m_small + length - 8);
+            } else if (length >= 4) {
+                upper_chunk<uint32_t>(name, m_small);
+                upper_chunk<uint32_t>(name + length - 4, m_small + length - 4);
+            } else {
+                for (std::size_t i = 0; i < length; ++i) m_small[i] = upper(name[i]);
+            }
             m_key = m_small;
         } else {
             m_large.assign(name, length);
             gen_toupper(m_large);
-            m_key = m_large.c_str();
+            m_key = m_large.data();
         }
+        m_length = length;
+        m_hash = vtl_string_hash(m_key, m_length);
     }
     DSTR_UPPER_KEY(const DSTR_UPPER_KEY&) = delete;
     DSTR_UPPER_KEY& operator=(const DSTR_UPPER_KEY&) = delete;
-    const char* c_str() const { return m_key; }
+
+    // The value stored under the key, or null when the key is absent.
+    const int* find_in(const GEN_STRING_HASH<int>& hash) const {
+        const auto* node = hash.find_hashed(m_key, m_length, m_hash);
+        return node ? &node->get_value() : nullptr;
+    }
 
 private:
-    char m_small[128];
+    // gen_toupper of one character.  In ASCII only the lower-case letters
+    // change, which is done here; any other byte is left to gen_toupper.
+    static char upper(char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80) return static_cast<unsigned>(u - 'a') < 26u ? static_cast<char>(u - ('a' - 'A')) : c;
+        return gen_toupper(c);
+    }
+    // The same for the bytes of a word, all of them ASCII (below 0x80): a byte
+    // from 'a' to 'z' gets the high bit in the first sum but not in the
+    // second, and that bit shifted down to 0x20 clears its lower-case bit.
+    template <class WORD>
+    static WORD upper_ascii_word(WORD w) {
+        const WORD ones = static_cast<WORD>(~WORD(0)) / 0xFF;
+        const WORD at_least_a = w + ones * (0x80 - 'a');
+        const WORD above_z = w + ones * (0x80 - 'z' - 1);
+        const WORD lower = (at_least_a & ~above_z) & (ones * 0x80);
+        return w ^ (lower >> 2);
+    }
+    // Upper-cases sizeof(WORD) bytes from src into dst, a word at a time
+    // when they are all ASCII.
+    template <class WORD>
+    static void upper_chunk(const char* src, char* dst) {
+        WORD w;
+        std::memcpy(&w, src, sizeof w);
+        if (w & (static_cast<WORD>(~WORD(0)) / 0xFF * 0x80)) {
+            for (std::size_t j = 0; j < sizeof w; ++j) dst[j] = upper(src[j]);
+        } else {
+            w = upper_ascii_word(w);
+            std::memcpy(dst, &w, sizeof w);
+        }
+    }
+
+    char m_small[128];  // not zero-terminated: the length is m_length
     std::string m_large;
     const char* m_key;
+    std::size_t m_length;
+    uint32_t m_hash;
 };
 
 // The value stored under `key`, or null when the key is absent.
-inline const int* dstr_find(const GEN_STRING_HASH<int>& hash, const char* key) {
-    const auto* node = hash.find(key);
+inline const int* dstr_find(const GEN_STRING_HASH<int>& hash, const std::string& key) {
+    const auto* node = hash.find(key.data(), key.size());
     return node ? &node->get_value() : nullptr;
 }
 
@@ -545,7 +597,7 @@ DSTR_TRANSLATOR::DSTR_TRANSLATOR() {
     for (int i = 1; i <= count; ++i) {
         std::string key(table[i]);
         gen_toupper(key);
-        const int* found = dstr_find(hash, key.c_str());
+        const int* found = dstr_find(hash, key);
         if (found != nullptr) {
             // A value's user and debug strings may coincide.
             if (*found == i) continue;
@@ -587,10 +639,10 @@ DSTR_TRANSLATOR::DSTR_TRANSLATOR() {
             val = "static_cast<int>(value)"
         o.append("bool DSTR_TRANSLATOR::exists_%s_by_string(const char* name) const {\n" % e)
         o.append("    DSTR_UPPER_KEY key(name);\n")
-        o.append("    return dstr_find(m_%s_hash, key.c_str()) != nullptr;\n}\n\n" % e)
+        o.append("    return key.find_in(m_%s_hash) != nullptr;\n}\n\n" % e)
         o.append("%s DSTR_TRANSLATOR::get_%s_by_string(const char* name) const {\n" % (E, e))
         o.append("    DSTR_UPPER_KEY key(name);\n")
-        o.append("    const int* found = dstr_find(m_%s_hash, key.c_str());\n" % e)
+        o.append("    const int* found = key.find_in(m_%s_hash);\n" % e)
         o.append("    if (found == nullptr) return %s;\n" % unknown)
         o.append("    if (*found == 0) VX_INTERNAL_ERROR(\"The calling function has passed a string for which there is no %s\");\n" % E)
         o.append("    return %s;\n}\n\n" % ret)
