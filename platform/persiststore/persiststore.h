@@ -287,7 +287,7 @@ public:
             return true;
         }
         if (m_fast == FAST_WRITE) {
-            put_raw(p, n);
+            if (n) put_raw(p, n);
             return true;
         }
         return false;
