@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,23 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
     return std::shared_ptr<const unsigned char>(p, [](const unsigned char* q) {
         std::free(const_cast<unsigned char*>(q));
     });
+}
+
+// A transient buffer of `n` bytes that are written in full before being read
+// (a file's bytes, an inflated payload). A large one is mapped apart from the
+// heap and populated at once: it is released as a whole, without faulting in
+// page by page, and without growing the heap that the objects read live in.
+constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
+std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
+    if (n >= LARGE_BUFFER) {
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            // (Should the shared owner fail to be made, it unmaps the bytes.)
+            return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
+                                                  [n](unsigned char* q) { ::munmap(q, n); });
+        }
+    }
+    return std::shared_ptr<unsigned char>(alloc_bytes(n), [](unsigned char* q) { std::free(q); });
 }
 
 // Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
@@ -675,17 +693,13 @@ struct PDB_SEGMENT_READER::IMPL {
         if (it == index_of.end() || it->first != p) return -1;
         return static_cast<std::ptrdiff_t>(it->second);
     }
-    void free_inflated() {
-        std::free(inflated);
-        inflated = nullptr;
-    }
-    ~IMPL() { free_inflated(); }
+    void free_inflated() { inflated.reset(); }
     std::vector<ENTRY> objects;
     std::vector<unsigned char> flags;  // per object
     std::vector<std::size_t> owner;    // while releasing: the object that keeps each one
     std::vector<PDB_CLASS_INFO*> classes;
     std::uint32_t declared_objects = 0;
-    unsigned char* inflated = nullptr;  // the payload of a compressed segment
+    std::shared_ptr<unsigned char> inflated;  // the payload of a compressed segment
     // Releasing a failed read: the objects' members are emptied first.
     bool clearing = false;
     std::size_t clearing_index = 0;
@@ -948,14 +962,14 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     if (seg->compression == 1) {
         // Inflated straight into a buffer of the size the record gives.
         size = static_cast<std::size_t>(seg->raw_size);
-        impl.inflated = alloc_bytes(size);
-        int rc = inflate_exact(seg->stored, seg->stored_size, impl.inflated, size);
+        impl.inflated = transient_bytes(size);
+        int rc = inflate_exact(seg->stored, seg->stored_size, impl.inflated.get(), size);
         if (rc != Z_OK) {
             impl.free_inflated();
             raise("Damaged archive %s: segment \"%s\" does not decompress (%d)", archive.m_path.c_str(),
                   seg->name.c_str(), rc);
         }
-        data = impl.inflated;
+        data = impl.inflated.get();
     } else {
         data = seg->stored;
         size = seg->stored_size;
@@ -1040,8 +1054,9 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
         if (fd < 0) return false;
         // The file's bytes are read once, into the buffer its segments keep.
         const std::size_t want = static_cast<std::size_t>(st.st_size);
-        unsigned char* buffer = alloc_bytes(want);
-        std::shared_ptr<const unsigned char> bytes = own_bytes(buffer);
+        std::shared_ptr<unsigned char> owner = transient_bytes(want);
+        unsigned char* buffer = owner.get();
+        std::shared_ptr<const unsigned char> bytes = owner;
         std::size_t got = 0;
         bool read_error = false;
         while (got < want) {
