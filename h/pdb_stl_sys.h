@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -24,11 +25,40 @@
 // what remains of the segment (each takes at least min_bytes).
 inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned min_bytes) {
     if (!s.is_reading() && static_cast<unsigned long long>(size) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
-    unsigned n = s.xfer_count(static_cast<unsigned>(size));
+    unsigned n = s.move_count(static_cast<unsigned>(size));
     if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
     s.require_bytes(static_cast<std::uint64_t>(n) * std::max(min_bytes, 1u));
     return n;
 }
+
+// A vector of values that are their own bytes moves them as one block.
+template <class K, class M>
+struct PDB_SEQUENCE_BLOCK {
+    static bool xfer(PDB_SEGMENT&, M&, unsigned) { return false; }
+};
+template <class K, class E, class A>
+struct PDB_SEQUENCE_BLOCK<K, std::vector<E, A>> {
+    // Moves the n elements (reading: the vector is already empty) as one
+    // block; false when the segment moves them one by one.
+    static bool xfer(PDB_SEGMENT& s, std::vector<E, A>& m, unsigned n) {
+        if constexpr (PDB_K_IS_RAW<K, E>::value) {
+            if (s.is_reading()) {
+                // The count has been checked against the bytes that remain.
+                const unsigned char* bytes = s.read_in_place(static_cast<std::size_t>(n) * sizeof(E));
+                if (!bytes) return false;
+                m.resize(n);
+                if (n) std::memcpy(m.data(), bytes, static_cast<std::size_t>(n) * sizeof(E));
+                return true;
+            }
+            return s.move_bytes(m.data(), m.size() * sizeof(E));
+        } else {
+            (void)s;
+            (void)m;
+            (void)n;
+            return false;
+        }
+    }
+};
 
 // vector and list: the count, then each element as its kind.
 template <class K>
@@ -43,10 +73,12 @@ struct PDB_K_SEQUENCE {
         unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
         PDB_DISTANCE_SCOPE keep(s);
         s.stl_begin();
-        if (s.is_reading()) {
-            m.clear();
-            m.resize(n);
+        if (s.is_reading()) m.clear();
+        if (PDB_SEQUENCE_BLOCK<K, M>::xfer(s, m, n)) {
+            s.stl_end();
+            return;
         }
+        if (s.is_reading()) m.resize(n);
         bool first = true;
         for (E& e : m) {
             s.m_ref_distance = first ? pdb_address_distance(&e, PDB_SEGMENT::neutral_item())
@@ -206,7 +238,7 @@ struct PDB_K_BOOLVEC {
         if (s.is_releasing()) return;
         std::size_t bits = T::bit_count(m);
         if (!s.is_reading() && static_cast<unsigned long long>(bits) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
-        unsigned n = s.xfer_count(static_cast<unsigned>(bits));
+        unsigned n = s.move_count(static_cast<unsigned>(bits));
         if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
         unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);
         s.require_bytes(static_cast<std::uint64_t>(words) * 4);
@@ -214,9 +246,12 @@ struct PDB_K_BOOLVEC {
         s.stl_begin();
         if (s.is_reading()) T::resize(m, n);
         unsigned* w = T::words(m);
-        for (unsigned i = 0; i < words; ++i) {
-            pdb_next_element(s);
-            w[i] = static_cast<unsigned>(s.xfer_int(static_cast<int>(w[i])));
+        // The words move as one block where the segment allows it.
+        if (!words || !s.move_bytes(w, static_cast<std::size_t>(words) * 4)) {
+            for (unsigned i = 0; i < words; ++i) {
+                pdb_next_element(s);
+                w[i] = static_cast<unsigned>(s.xfer_int(static_cast<int>(w[i])));
+            }
         }
         if (s.is_reading() && (n % 32) != 0) w[words - 1] &= (1u << (n % 32)) - 1u;
         s.stl_end();

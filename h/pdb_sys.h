@@ -171,10 +171,13 @@ unsigned pdb_hash_pointer_step(unsigned h) {
 // Each kind moves a member of that kind (xfer), continues the layout hash
 // over the member's declared type M (hash) and tells the fewest bytes a value
 // of the kind takes in an archive (min_bytes), with which counts read are
-// checked before anything is allocated.
+// checked before anything is allocated. A kind whose values are their own
+// bytes (RAW_BYTES of them, no check on reading) lets runs of them be moved
+// at once (see PDB_K_IS_RAW).
 
 template <unsigned SIZE>
 struct PDB_K_PRIMITIVE {
+    static constexpr unsigned RAW_BYTES = 0;
     template <class M>
     static unsigned hash(unsigned h) {
         static_assert(sizeof(M) == SIZE, "member size does not match its kind");
@@ -187,53 +190,69 @@ struct PDB_K_PRIMITIVE {
 };
 
 struct PDB_K_BOOL : PDB_K_PRIMITIVE<1> {
-    static void xfer(PDB_SEGMENT& s, bool& m) { m = s.xfer_bool(m); }
+    static void xfer(PDB_SEGMENT& s, bool& m) { m = s.move_bool(m); }
 };
 // A bool moved through its address (values of a lite hash).
 struct PDB_K_BOOL_PTR : PDB_K_PRIMITIVE<1> {
-    static void xfer(PDB_SEGMENT& s, bool& m) { s.xfer_bool_ptr(&m); }
+    static void xfer(PDB_SEGMENT& s, bool& m) { s.move_bool_ptr(&m); }
 };
 struct PDB_K_U8 : PDB_K_PRIMITIVE<1> {
+    static constexpr unsigned RAW_BYTES = 1;
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 1, "u8 member");
-        m = static_cast<M>(s.xfer_uchar(static_cast<unsigned char>(m)));
+        m = static_cast<M>(s.move_uchar(static_cast<unsigned char>(m)));
     }
 };
 struct PDB_K_I16 : PDB_K_PRIMITIVE<2> {
+    static constexpr unsigned RAW_BYTES = 2;
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 2, "16-bit member");
-        m = static_cast<M>(s.xfer_short(static_cast<short>(m)));
+        m = static_cast<M>(s.move_short(static_cast<short>(m)));
     }
 };
 struct PDB_K_I32 : PDB_K_PRIMITIVE<4> {
+    static constexpr unsigned RAW_BYTES = 4;
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 4 && std::is_integral<M>::value, "32-bit integer member");
-        m = static_cast<M>(s.xfer_int(static_cast<int>(m)));
+        m = static_cast<M>(s.move_int(static_cast<int>(m)));
     }
 };
 struct PDB_K_U64 : PDB_K_PRIMITIVE<8> {
+    static constexpr unsigned RAW_BYTES = 8;
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 8 && std::is_integral<M>::value, "64-bit integer member");
-        m = static_cast<M>(s.xfer_uint64(static_cast<std::uint64_t>(m)));
+        m = static_cast<M>(s.move_uint64(static_cast<std::uint64_t>(m)));
     }
 };
 struct PDB_K_FLOAT : PDB_K_PRIMITIVE<4> {
-    static void xfer(PDB_SEGMENT& s, float& m) { m = s.xfer_float(m); }
+    static constexpr unsigned RAW_BYTES = 4;
+    static void xfer(PDB_SEGMENT& s, float& m) { m = s.move_float(m); }
 };
 struct PDB_K_DOUBLE : PDB_K_PRIMITIVE<8> {
-    static void xfer(PDB_SEGMENT& s, double& m) { m = s.xfer_double(m); }
+    static constexpr unsigned RAW_BYTES = 8;
+    static void xfer(PDB_SEGMENT& s, double& m) { m = s.move_double(m); }
 };
+
+// Whether values of type E moved as kind K are their own bytes: an
+// arithmetic type other than bool, of the kind's size. A run of them moves
+// as one block of bytes (same bytes as one by one).
+template <class K, class E, class = void>
+struct PDB_K_IS_RAW : std::false_type {};
+template <class K, class E>
+struct PDB_K_IS_RAW<K, E, typename std::enable_if<(K::RAW_BYTES > 0)>::type>
+    : std::integral_constant<bool, std::is_arithmetic<E>::value && !std::is_same<E, bool>::value &&
+                                       sizeof(E) == K::RAW_BYTES> {};
 
 // An enumeration, moved as a 32-bit integer.
 struct PDB_K_ENUM {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_enum<M>::value && sizeof(M) <= 4, "enumeration member");
-        m = static_cast<M>(s.xfer_enum(static_cast<int>(m)));
+        m = static_cast<M>(s.move_enum(static_cast<int>(m)));
     }
     template <class M>
     static unsigned hash(unsigned h) {
@@ -251,14 +270,18 @@ struct PDB_K_STRING {
     static void xfer(PDB_SEGMENT& s, M& m) {
         if (s.is_releasing()) return;
         if (s.is_reading()) {
-            unsigned n = s.read_length();
+            unsigned n = s.move_length(0);
+            if (const unsigned char* chars = s.read_in_place(n)) {
+                m.assign(reinterpret_cast<const char*>(chars), n);
+                return;
+            }
             m.resize(n);
             if (n) s.xfer_chars(&m[0], n);
         } else {
             if (m.size() > 0xFFFFFFFFull) pdb_internal_error("stsize <= UINT_MAX");
             unsigned n = static_cast<unsigned>(m.size());
-            s.write_length(n);
-            if (n) s.xfer_chars(&m[0], n);
+            s.move_length(n);
+            if (n && !s.move_bytes(&m[0], n)) s.xfer_chars(&m[0], n);
         }
     }
     template <class M>
@@ -360,6 +383,9 @@ struct PDB_K_ARRAY {
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_array<M>::value, "array member");
         using E = typename std::remove_extent<M>::type;
+        if constexpr (PDB_K_IS_RAW<K, E>::value) {
+            if (!s.is_releasing() && s.move_bytes(&m[0], sizeof(M))) return;
+        }
         PDB_DISTANCE_SCOPE keep(s);
         for (std::size_t i = 0; i < std::extent<M>::value; ++i) {
             if (i == 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));

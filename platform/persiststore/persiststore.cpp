@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the archive format is 
 namespace {
 
 constexpr unsigned char FILE_MAGIC[8] = {'V', 'X', 'P', 'D', 'B', '\r', '\n', 0x1a};
-constexpr std::uint32_t FORMAT_VERSION = 1;
+// Version 2: the stored bytes carry the two-word-step checksum.
+constexpr std::uint32_t FORMAT_VERSION = 2;
 constexpr std::uint32_t SEGMENT_MAGIC = 0x4d474553;  // "SEGM"
 constexpr std::uint32_t NEW_OBJECT = 0xFFFFFFFFu;
 // Objects nested deeper than this (an object reached first through a member
@@ -59,19 +61,23 @@ void raise(const char* format, ...) {
 
 inline std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
-// Checksum of the stored bytes of a segment: four lanes of a bijective
-// multiply-rotate step, so any change of a single word changes the result.
+// Checksum of the stored bytes of a segment: four lanes, each taking two
+// words a step by x -> rotl((x ^ w0) * P2, 31) + w1. A step is a bijection of
+// the lane in either word and in the lane's state, and the final mix is a
+// bijection in each lane, so any change of a single word (a flipped byte)
+// always changes the result. Two words per multiplication keep it well
+// ahead of reading the bytes.
 std::uint64_t payload_checksum(const unsigned char* p, std::size_t n) {
     const std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full;
     std::uint64_t a = P1 ^ n, b = P2, c = P1 + P2, d = ~P1;
     std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        std::uint64_t w[4];
-        std::memcpy(w, p + i, 32);
-        a = rotl((a ^ w[0]) * P2, 31);
-        b = rotl((b ^ w[1]) * P2, 31);
-        c = rotl((c ^ w[2]) * P2, 31);
-        d = rotl((d ^ w[3]) * P2, 31);
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t w[8];
+        std::memcpy(w, p + i, 64);
+        a = rotl((a ^ w[0]) * P2, 31) + w[1];
+        b = rotl((b ^ w[2]) * P2, 31) + w[3];
+        c = rotl((c ^ w[4]) * P2, 31) + w[5];
+        d = rotl((d ^ w[6]) * P2, 31) + w[7];
     }
     for (; i < n; ++i) a = rotl((a ^ p[i]) * P1, 23);
     std::uint64_t h = a;
@@ -83,6 +89,69 @@ std::uint64_t payload_checksum(const unsigned char* p, std::size_t n) {
 
 std::uint32_t crc(const unsigned char* p, std::size_t n) {
     return static_cast<std::uint32_t>(crc32(0L, p, static_cast<uInt>(n)));
+}
+
+// Bytes of a file, a stream or a segment: malloc'ed without being cleared
+// (they are always written in full before being read), freed by the shared
+// owner (the segments of a file share the file's bytes).
+unsigned char* alloc_bytes(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    return static_cast<unsigned char*>(p);
+}
+std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
+    return std::shared_ptr<const unsigned char>(p, [](const unsigned char* q) {
+        std::free(const_cast<unsigned char*>(q));
+    });
+}
+
+// A transient buffer of `n` bytes that are written in full before being read
+// (a file's bytes, an inflated payload). A large one is mapped apart from the
+// heap and populated at once: it is released as a whole, without faulting in
+// page by page, and without growing the heap that the objects read live in.
+constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
+std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
+    if (n >= LARGE_BUFFER) {
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            // (Should the shared owner fail to be made, it unmaps the bytes.)
+            return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
+                                                  [n](unsigned char* q) { ::munmap(q, n); });
+        }
+    }
+    return std::shared_ptr<unsigned char>(alloc_bytes(n), [](unsigned char* q) { std::free(q); });
+}
+
+// Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
+// bytes at `out`: Z_OK, or why not (Z_DATA_ERROR for a bad stream header or
+// a stream that does not end with its 4-byte trailer). The Adler-32 of the
+// trailer is not recomputed: the stored bytes have passed the segment
+// checksum, which catches any damage to them, and inflating given bytes
+// always gives the same result.
+int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
+    if (in_size < 6) return Z_DATA_ERROR;
+    const unsigned cmf = in[0], flg = in[1];
+    if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
+        return Z_DATA_ERROR;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Z_MEM_ERROR;
+    const unsigned char* in_end = in + in_size;
+    unsigned char* out_end = out + out_size;
+    z.next_in = const_cast<unsigned char*>(in + 2);
+    z.next_out = out;
+    int rc;
+    do {
+        std::size_t in_left = static_cast<std::size_t>(in_end - z.next_in);
+        std::size_t out_left = static_cast<std::size_t>(out_end - z.next_out);
+        z.avail_in = static_cast<uInt>(std::min<std::size_t>(in_left, 0xFFFFFFFFu));
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out_left, 0xFFFFFFFFu));
+        rc = inflate(&z, Z_NO_FLUSH);
+    } while (rc == Z_OK);
+    const bool exact = z.next_out == out_end && in_end - z.next_in == 4;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) return rc;
+    return exact ? Z_OK : Z_DATA_ERROR;
 }
 
 void put_bytes(std::vector<unsigned char>& out, const void* p, std::size_t n) {
@@ -131,17 +200,18 @@ struct CURSOR {
 };
 
 std::vector<unsigned char> file_header(std::uint32_t segments) {
-    std::vector<unsigned char> head;
-    put_bytes(head, FILE_MAGIC, sizeof FILE_MAGIC);
-    put32(head, FORMAT_VERSION);
-    put32(head, segments);
-    put32(head, crc(head.data(), 16));
-    return head;
+    unsigned char head[20];
+    std::memcpy(head, FILE_MAGIC, sizeof FILE_MAGIC);
+    std::memcpy(head + 8, &FORMAT_VERSION, 4);
+    std::memcpy(head + 12, &segments, 4);
+    const std::uint32_t sum = crc(head, 16);
+    std::memcpy(head + 16, &sum, 4);
+    return std::vector<unsigned char>(head, head + sizeof head);
 }
 
 std::vector<unsigned char> record_header(unsigned kind, const std::string& name, const std::string& extension,
                                          unsigned char compression, unsigned char level, std::uint64_t raw_size,
-                                         const std::vector<unsigned char>& stored) {
+                                         std::size_t stored_size, std::uint64_t checksum) {
     std::vector<unsigned char> rec;
     put32(rec, SEGMENT_MAGIC);
     put32(rec, kind);
@@ -154,8 +224,8 @@ std::vector<unsigned char> record_header(unsigned kind, const std::string& name,
     rec.push_back(0);
     rec.push_back(0);
     put64(rec, raw_size);
-    put64(rec, stored.size());
-    put64(rec, payload_checksum(stored.data(), stored.size()));
+    put64(rec, stored_size);
+    put64(rec, checksum);
     put32(rec, crc(rec.data(), rec.size()));
     return rec;
 }
@@ -322,21 +392,23 @@ PDB_SEGMENT::PDB_SEGMENT(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info
     : m_archive(archive), m_kind(info.kind), m_name(name ? name : ""), m_extension(extension ? extension : ""),
       m_is_reading(reading) {}
 
-PDB_SEGMENT::~PDB_SEGMENT() = default;
+PDB_SEGMENT::~PDB_SEGMENT() { std::free(m_out_begin); }
 
 const void* PDB_SEGMENT::neutral_item() {
     static const std::uint64_t item = 0;
     return &item;
 }
 
-void PDB_SEGMENT::serialize_begin(PDB_CLASS_INFO* info, void* object) {
-    (void)info;
-    if (object == m_pending_object) m_pending_constructed = true;
-    m_object_stack.push_back(object);
-}
-
-void PDB_SEGMENT::serialize_end() {
-    if (!m_object_stack.empty()) m_object_stack.pop_back();
+void PDB_SEGMENT::grow_output(std::size_t n) {
+    const std::size_t used = output_size();
+    const std::size_t capacity = static_cast<std::size_t>(m_out_end - m_out_begin);
+    if (n > SIZE_MAX / 2 - used) throw std::bad_alloc();
+    const std::size_t wanted = std::max({capacity * 2, used + n, static_cast<std::size_t>(1) << 16});
+    void* p = std::realloc(m_out_begin, wanted);
+    if (!p) throw std::bad_alloc();
+    m_out_begin = static_cast<unsigned char*>(p);
+    m_out_pos = m_out_begin + used;
+    m_out_end = m_out_begin + wanted;
 }
 
 void PDB_SEGMENT::stl_begin() {
@@ -364,10 +436,14 @@ void PDB_SEGMENT::fail(const char* format, ...) {
 
 void PDB_SEGMENT::fail_truncated() { fail("Truncated archive: the segment ends inside a member"); }
 
+void PDB_SEGMENT::fail_length(std::uint32_t length) {
+    fail("Damaged archive: a length of %u exceeds the %zu bytes that remain", length,
+         static_cast<std::size_t>(m_end - m_pos));
+}
+
 // ---- writer ----------------------------------------------------------------
 
 struct PDB_SEGMENT_WRITER::IMPL {
-    std::vector<unsigned char> out;
     IDENTITY_MAP ids;
     std::uint32_t object_count = 0;
     std::vector<PDB_CLASS_INFO*> classes;
@@ -394,17 +470,14 @@ struct PDB_SEGMENT_WRITER::IMPL {
 
 PDB_SEGMENT_WRITER::PDB_SEGMENT_WRITER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info,
                                        const char* segment_name, const char* extension)
-    : PDB_SEGMENT(archive, info, segment_name, extension, false), m_impl(new IMPL()) {}
+    : PDB_SEGMENT(archive, info, segment_name, extension, false), m_impl(new IMPL()) {
+    m_fast = FAST_WRITE;
+}
 
 PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() = default;
 
-inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) {
-    auto& out = m_impl->out;
-    std::size_t at = out.size();
-    if (out.capacity() - at < n) out.reserve(std::max(out.capacity() * 2, at + n));
-    out.insert(out.end(), static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
-}
-inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put(&v, 4); }
+inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) { put_raw(bytes, n); }
+inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put_raw(&v, 4); }
 
 void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls) {
     if (!cls->transfer_fn())
@@ -510,15 +583,15 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
 
     writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
     PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
-    impl.out.reserve(1 << 16);
+    writer.m_out_pos = writer.m_out_begin;
     writer.m_object_depth = 0;
     writer.m_object_stack.clear();
     writer.put_u32(0);  // stream size, patched below
     root_fn(writer, root);
-    std::uint64_t stream = impl.out.size() - 4;
+    std::uint64_t stream = writer.output_size() - 4;
     if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
     std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
-    std::memcpy(impl.out.data(), &stream32, 4);
+    std::memcpy(writer.m_out_begin, &stream32, 4);
     writer.put_u32(impl.object_count);
     writer.put_u32(static_cast<std::uint32_t>(impl.classes.size()));
     for (PDB_CLASS_INFO* cls : impl.classes) {
@@ -532,22 +605,31 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     seg.kind = writer.m_kind;
     seg.name = writer.m_name;
     seg.extension = writer.m_extension;
-    seg.raw_size = impl.out.size();
+    const std::size_t raw = writer.output_size();
+    seg.raw_size = raw;
     if (type == CLW_COMPRESSION_ZLIB) {
-        uLongf bound = compressBound(static_cast<uLong>(impl.out.size()));
-        seg.stored.resize(bound);
-        int rc = compress2(seg.stored.data(), &bound, impl.out.data(), static_cast<uLong>(impl.out.size()),
+        uLongf bound = compressBound(static_cast<uLong>(raw));
+        unsigned char* packed = alloc_bytes(bound);
+        seg.bytes = own_bytes(packed);
+        int rc = compress2(packed, &bound, writer.m_out_begin, static_cast<uLong>(raw),
                            level == -1 ? Z_DEFAULT_COMPRESSION : level);
         if (rc != Z_OK) pdb_internal_error("Compression of segment \"%s\" failed (%d)", seg.name.c_str(), rc);
-        seg.stored.resize(bound);
+        seg.stored = packed;
+        seg.stored_size = bound;
         seg.compression = 1;
         seg.level = static_cast<unsigned char>(level == -1 ? 6 : level);
-        std::vector<unsigned char>().swap(impl.out);
     } else {
-        seg.stored.swap(impl.out);
+        // The segment takes the output bytes over.
+        seg.bytes = own_bytes(writer.m_out_begin);
+        seg.stored = writer.m_out_begin;
+        seg.stored_size = raw;
+        writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
         seg.compression = 0;
         seg.level = 0;
     }
+    std::free(writer.m_out_begin);
+    writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
+    seg.checksum = payload_checksum(seg.stored, seg.stored_size);
     PDB_ARCHIVE_BASE::SEGMENT* old = archive.find(seg.kind, seg.name);
     if (old) {
         std::swap(*old, seg);
@@ -572,55 +654,68 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
 // ---- reader ----------------------------------------------------------------
 
 struct PDB_SEGMENT_READER::IMPL {
+    // One object read: its storage and class; its state is in `flags`
+    // (kept apart, so that the table of a large segment stays small).
     struct ENTRY {
         void* storage;
         PDB_CLASS_INFO* cls;
-        bool constructed;
-        bool owned;
-        bool claimed;
-        bool no_destroy;
-        std::size_t owner;  // while releasing: the object that keeps this one
+    };
+    enum : unsigned char {
+        CONSTRUCTED = 1,  // its constructor has completed
+        OWNED = 2,        // an owning member holds it
+        CLAIMED = 4,      // while releasing: an object keeps it
+        NO_DESTROY = 8,   // while releasing: freed without its destructor
     };
     // While releasing: lets the object being emptied keep object `i` when no
     // other object keeps it and keeping it makes no cycle of owners (a cycle
     // would never be destroyed). An object not kept is emptied from the
     // member and destroyed by the reader itself.
     bool claim(std::size_t i) {
-        ENTRY& e = objects[i];
-        if (e.claimed || !e.constructed) return false;
+        if ((flags[i] & CLAIMED) || !(flags[i] & CONSTRUCTED)) return false;
         std::size_t o = clearing_index;
         for (int steps = 0; steps < 100000; ++steps) {
             if (o == i) return false;
-            if (!objects[o].claimed) {
-                e.claimed = true;
-                e.owner = clearing_index;
+            if (!(flags[o] & CLAIMED)) {
+                flags[i] |= CLAIMED;
+                owner[i] = clearing_index;
                 return true;
             }
-            o = objects[o].owner;
+            o = owner[o];
         }
         return false;
     }
+    // While releasing: the index of the object read at `p`, or -1.
+    std::ptrdiff_t find_index(const void* p) const {
+        auto it = std::lower_bound(index_of.begin(), index_of.end(), p,
+                                   [](const std::pair<const void*, std::size_t>& e, const void* k) {
+                                       return std::less<const void*>()(e.first, k);
+                                   });
+        if (it == index_of.end() || it->first != p) return -1;
+        return static_cast<std::ptrdiff_t>(it->second);
+    }
+    void free_inflated() { inflated.reset(); }
     std::vector<ENTRY> objects;
+    std::vector<unsigned char> flags;  // per object
+    std::vector<std::size_t> owner;    // while releasing: the object that keeps each one
     std::vector<PDB_CLASS_INFO*> classes;
     std::uint32_t declared_objects = 0;
-    std::vector<unsigned char> inflated;
+    std::shared_ptr<unsigned char> inflated;  // the payload of a compressed segment
     // Releasing a failed read: the objects' members are emptied first.
     bool clearing = false;
     std::size_t clearing_index = 0;
-    std::unordered_map<void*, std::size_t> index_of;
+    // While releasing: (storage, index) of every object read, by storage.
+    std::vector<std::pair<const void*, std::size_t>> index_of;
 };
 
 PDB_SEGMENT_READER::PDB_SEGMENT_READER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info,
                                        const char* segment_name, const char* extension)
-    : PDB_SEGMENT(archive, info, segment_name, extension, true), m_impl(new IMPL()) {}
+    : PDB_SEGMENT(archive, info, segment_name, extension, true), m_impl(new IMPL()) {
+    m_fast = FAST_READ;
+}
 
 PDB_SEGMENT_READER::~PDB_SEGMENT_READER() { release_objects(); }
 
-inline void PDB_SEGMENT_READER::get(void* bytes, std::size_t n) {
-    if (n > static_cast<std::size_t>(m_end - m_pos)) fail_truncated();
-    std::memcpy(bytes, m_pos, n);
-    m_pos += n;
-}
+inline void PDB_SEGMENT_READER::get(void* bytes, std::size_t n) { std::memcpy(bytes, take(n), n); }
 inline std::uint32_t PDB_SEGMENT_READER::get_u32() {
     std::uint32_t v;
     get(&v, 4);
@@ -638,12 +733,13 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     }
     if (tag != NEW_OBJECT) {
         if (tag > impl.objects.size()) fail("Bad pointer id %u (%zu objects read so far)", tag, impl.objects.size());
-        IMPL::ENTRY& e = impl.objects[tag - 1];
+        const IMPL::ENTRY& e = impl.objects[tag - 1];
         if (e.cls->object_info() != info)
             fail("Object %u of class %s is not of the class this pointer holds", tag, e.cls->name().c_str());
         if (owning) {
-            if (e.owned) fail("Object %u of class %s is owned by two members", tag, e.cls->name().c_str());
-            e.owned = true;
+            unsigned char& f = impl.flags[tag - 1];
+            if (f & IMPL::OWNED) fail("Object %u of class %s is owned by two members", tag, e.cls->name().c_str());
+            f |= IMPL::OWNED;
         }
         *cls_out = e.cls;
         return e.storage;
@@ -658,7 +754,14 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
     void* storage = ::operator new(cls->object_size());
-    impl.objects.push_back(IMPL::ENTRY{storage, cls, false, owning, false, false, 0});
+    try {
+        impl.flags.push_back(owning ? IMPL::OWNED : 0);
+        impl.objects.push_back(IMPL::ENTRY{storage, cls});
+    } catch (...) {
+        ::operator delete(storage);
+        if (impl.flags.size() > impl.objects.size()) impl.flags.pop_back();
+        throw;
+    }
     std::size_t idx = impl.objects.size() - 1;
     void* saved_pending = m_pending_object;
     bool saved_constructed = m_pending_constructed;
@@ -668,14 +771,14 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     try {
         cls->construct_fn()(*this, storage);
     } catch (...) {
-        impl.objects[idx].constructed = m_pending_constructed;
+        if (m_pending_constructed) impl.flags[idx] |= IMPL::CONSTRUCTED;
         m_pending_object = saved_pending;
         m_pending_constructed = saved_constructed;
         --m_object_depth;
         throw;
     }
     --m_object_depth;
-    impl.objects[idx].constructed = true;
+    impl.flags[idx] |= IMPL::CONSTRUCTED;
     m_pending_object = saved_pending;
     m_pending_constructed = saved_constructed;
     *cls_out = cls;
@@ -688,14 +791,14 @@ void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
         // Releasing a failed read: keep each object in at most one owning
         // member and empty every other pointer that names an object read.
         if (!ptr) {
-            if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+            if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
             return;
         }
-        auto it = impl.index_of.find(ptr);
-        if (it == impl.index_of.end()) return;  // not an object of this read
-        if ((m_owning || m_required) && impl.claim(it->second)) return;
+        std::ptrdiff_t at = impl.find_index(ptr);
+        if (at < 0) return;  // not an object of this read
+        if ((m_owning || m_required) && impl.claim(static_cast<std::size_t>(at))) return;
         ptr = nullptr;
-        if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+        if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
@@ -707,15 +810,15 @@ void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
     IMPL& impl = *m_impl;
     if (impl.clearing) {
         if (!ptr) {
-            if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+            if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
             return;
         }
         void* object = dynamic_cast<void*>(ptr);
-        auto it = impl.index_of.find(object);
-        if (it == impl.index_of.end()) return;
-        if ((m_owning || m_required) && impl.claim(it->second)) return;
+        std::ptrdiff_t at = impl.find_index(object);
+        if (at < 0) return;
+        if ((m_owning || m_required) && impl.claim(static_cast<std::size_t>(at))) return;
         ptr = nullptr;
-        if (m_required) impl.objects[impl.clearing_index].no_destroy = true;
+        if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
@@ -803,22 +906,31 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
         // object in at most one owning member and emptying every other
         // pointer between them; then destroy the objects no owner keeps (an
         // owner's destructor destroys the rest).
+        impl.owner.assign(impl.objects.size(), 0);
+        impl.index_of.clear();
         impl.index_of.reserve(impl.objects.size());
-        for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace(impl.objects[i].storage, i);
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace_back(impl.objects[i].storage, i);
+        std::sort(impl.index_of.begin(), impl.index_of.end(),
+                  [](const std::pair<const void*, std::size_t>& a, const std::pair<const void*, std::size_t>& b) {
+                      return std::less<const void*>()(a.first, b.first);
+                  });
         impl.clearing = true;
         m_releasing = true;
+        m_fast = FAST_NONE;
         m_pos = m_end = nullptr;
         m_depth = 0;
         for (std::size_t i = 0; i < impl.objects.size(); ++i) {
             IMPL::ENTRY& e = impl.objects[i];
-            if (!e.constructed || !e.cls->transfer_fn()) continue;
+            if (!(impl.flags[i] & IMPL::CONSTRUCTED) || !e.cls->transfer_fn()) continue;
             impl.clearing_index = i;
             e.cls->transfer_fn()(*this, e.storage);
         }
         for (std::size_t i = 0; i < impl.objects.size(); ++i) {
             IMPL::ENTRY e = impl.objects[i];
-            if (e.claimed) continue;
-            if (e.constructed && !e.no_destroy && e.cls->destroy_fn()) e.cls->destroy_fn()(e.storage);
+            const unsigned char f = impl.flags[i];
+            if (f & IMPL::CLAIMED) continue;
+            if ((f & IMPL::CONSTRUCTED) && !(f & IMPL::NO_DESTROY) && e.cls->destroy_fn())
+                e.cls->destroy_fn()(e.storage);
             ::operator delete(e.storage);
         }
     } catch (...) {
@@ -827,8 +939,11 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
     }
     impl.clearing = false;
     m_releasing = false;
+    m_fast = FAST_READ;
     impl.objects.clear();
-    impl.index_of.clear();
+    impl.flags.clear();
+    std::vector<std::size_t>().swap(impl.owner);
+    std::vector<std::pair<const void*, std::size_t>>().swap(impl.index_of);
 }
 
 bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) {
@@ -841,21 +956,23 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     PDB_SEGMENT_READER::IMPL& impl = *reader.m_impl;
     reader.release_objects();
     impl.classes.clear();
-    impl.inflated.clear();
+    impl.free_inflated();
     const unsigned char* data;
     std::size_t size;
     if (seg->compression == 1) {
-        uLongf n = static_cast<uLongf>(seg->raw_size);
-        impl.inflated.resize(n);
-        int rc = uncompress(impl.inflated.data(), &n, seg->stored.data(), static_cast<uLong>(seg->stored.size()));
-        if (rc != Z_OK || n != seg->raw_size)
+        // Inflated straight into a buffer of the size the record gives.
+        size = static_cast<std::size_t>(seg->raw_size);
+        impl.inflated = transient_bytes(size);
+        int rc = inflate_exact(seg->stored, seg->stored_size, impl.inflated.get(), size);
+        if (rc != Z_OK) {
+            impl.free_inflated();
             raise("Damaged archive %s: segment \"%s\" does not decompress (%d)", archive.m_path.c_str(),
                   seg->name.c_str(), rc);
-        data = impl.inflated.data();
-        size = n;
+        }
+        data = impl.inflated.get();
     } else {
-        data = seg->stored.data();
-        size = seg->stored.size();
+        data = seg->stored;
+        size = seg->stored_size;
     }
 
     CURSOR head{data, data + size, "segment payload"};
@@ -896,6 +1013,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     reader.m_depth = 0;
     reader.m_object_stack.clear();
     impl.objects.reserve(impl.declared_objects);
+    impl.flags.reserve(impl.declared_objects);
     void* result = nullptr;
     try {
         root_fn(reader, result);
@@ -907,12 +1025,15 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     } catch (...) {
         reader.release_objects();
         root = nullptr;
-        std::vector<unsigned char>().swap(impl.inflated);
+        impl.free_inflated();
+        reader.m_pos = reader.m_end = nullptr;
         throw;
     }
     // The objects now belong to the caller.
     impl.objects.clear();
-    std::vector<unsigned char>().swap(impl.inflated);
+    impl.flags.clear();
+    impl.free_inflated();
+    reader.m_pos = reader.m_end = nullptr;
     root = result;
     return true;
 }
@@ -929,23 +1050,36 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
     struct stat st;
     if (::stat(path, &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
-        std::FILE* f = std::fopen(path, "rb");
-        if (!f) return false;
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
-        std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-        bool read_error = std::ferror(f) != 0;
-        std::fclose(f);
+        int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        // The file's bytes are read once, into the buffer its segments keep.
+        const std::size_t want = static_cast<std::size_t>(st.st_size);
+        std::shared_ptr<unsigned char> owner = transient_bytes(want);
+        unsigned char* buffer = owner.get();
+        std::shared_ptr<const unsigned char> bytes = owner;
+        std::size_t got = 0;
+        bool read_error = false;
+        while (got < want) {
+            ssize_t r = ::read(fd, buffer + got, want - got);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                read_error = true;
+                break;
+            }
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        ::close(fd);
         if (read_error) return false;
-        bytes.resize(got);
         m_exists = true;
-        if (bytes.size() < sizeof FILE_MAGIC || std::memcmp(bytes.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0) {
+        if (got < sizeof FILE_MAGIC || std::memcmp(buffer, FILE_MAGIC, sizeof FILE_MAGIC) != 0) {
             // An empty file is a damaged archive (a write replaces it); any
             // other file is not ours and is never overwritten.
-            m_foreign = !bytes.empty();
+            m_foreign = got != 0;
             m_error = m_foreign ? "File " + m_path + " is not an archive" : "Archive " + m_path + " is empty";
         } else {
             try {
-                parse(bytes);
+                parse(bytes, buffer, got);
             } catch (const PDB_DATABASE_EXCEPTION& e) {
                 m_error = e.text();
                 m_segments.clear();
@@ -971,10 +1105,11 @@ bool PDB_ARCHIVE_BASE::close() {
     return was_open;
 }
 
-void PDB_ARCHIVE_BASE::parse(const std::vector<unsigned char>& file) {
-    CURSOR c{file.data(), file.data() + file.size(), "file header"};
+void PDB_ARCHIVE_BASE::parse(const std::shared_ptr<const unsigned char>& bytes, const unsigned char* file,
+                             std::size_t size) {
+    CURSOR c{file, file + size, "file header"};
     c.need(20);
-    std::uint32_t header_crc = crc(file.data(), 16);
+    std::uint32_t header_crc = crc(file, 16);
     c.pos += 8;
     std::uint32_t version = c.u32();
     std::uint32_t count = c.u32();
@@ -1014,7 +1149,10 @@ void PDB_ARCHIVE_BASE::parse(const std::vector<unsigned char>& file) {
             raise("Damaged archive %s: segment \"%s\" claims %llu bytes from %llu stored", m_path.c_str(),
                   s.name.c_str(), static_cast<unsigned long long>(s.raw_size),
                   static_cast<unsigned long long>(stored));
-        s.stored.assign(c.pos, c.pos + stored);
+        s.bytes = bytes;
+        s.stored = c.pos;
+        s.stored_size = static_cast<std::size_t>(stored);
+        s.checksum = sum;
         c.pos += stored;
         m_segments.push_back(std::move(s));
     }
@@ -1055,8 +1193,8 @@ void PDB_ARCHIVE_BASE::commit() {
     for (const SEGMENT& s : m_segments) {
         if (!ok) break;
         std::vector<unsigned char> rec = record_header(s.kind, s.name, s.extension, s.compression, s.level,
-                                                       s.raw_size, s.stored);
-        ok = write_all(rec.data(), rec.size()) && write_all(s.stored.data(), s.stored.size());
+                                                       s.raw_size, s.stored_size, s.checksum);
+        ok = write_all(rec.data(), rec.size()) && write_all(s.stored, s.stored_size);
     }
     int saved = errno;
     if (ok) {
@@ -1112,7 +1250,8 @@ std::vector<unsigned char> pdb_archive_image(const PDB_SEGMENT_INFO& info, const
     std::vector<unsigned char> image = file_header(1);
     std::vector<unsigned char> rec = record_header(info.kind, segment_name ? segment_name : "",
                                                    extension ? extension : "", compress ? 1 : 0, compress ? 6 : 0,
-                                                   payload.size(), stored);
+                                                   payload.size(), stored.size(),
+                                                   payload_checksum(stored.data(), stored.size()));
     image.insert(image.end(), rec.begin(), rec.end());
     image.insert(image.end(), stored.begin(), stored.end());
     return image;
@@ -1123,13 +1262,13 @@ std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&
     PDB_ARCHIVE_BASE archive;
     if (image.size() < sizeof FILE_MAGIC || std::memcmp(image.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0)
         raise("The image is not an archive");
-    archive.parse(image);
+    archive.parse(nullptr, image.data(), image.size());
     PDB_ARCHIVE_BASE::SEGMENT* s = archive.find(info.kind, segment_name ? segment_name : "");
     if (!s) raise("The image has no such segment");
-    if (s->compression == 0) return s->stored;
+    if (s->compression == 0) return std::vector<unsigned char>(s->stored, s->stored + s->stored_size);
     std::vector<unsigned char> out(static_cast<std::size_t>(s->raw_size));
     uLongf n = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &n, s->stored.data(), static_cast<uLong>(s->stored.size())) != Z_OK || n != out.size())
+    if (uncompress(out.data(), &n, s->stored, static_cast<uLong>(s->stored_size)) != Z_OK || n != out.size())
         raise("The segment does not decompress");
     return out;
 }

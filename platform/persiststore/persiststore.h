@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -214,14 +215,82 @@ public:
     // The item that the first element of a collection is compared with.
     static const void* neutral_item();
 
-    void serialize_begin(PDB_CLASS_INFO* info, void* object);
-    void serialize_end();
+    void serialize_begin(PDB_CLASS_INFO* info, void* object) {
+        (void)info;
+        if (object == m_pending_object) m_pending_constructed = true;
+        m_object_stack.push_back(object);
+    }
+    void serialize_end() {
+        if (!m_object_stack.empty()) m_object_stack.pop_back();
+    }
     void stl_begin();
     void stl_end();
     // Reading: fails unless `bytes` more bytes remain (counts and lengths are
     // checked with this before anything is allocated). Writing: no effect.
     void require_bytes(std::uint64_t bytes) {
         if (m_is_reading && bytes > static_cast<std::uint64_t>(m_end - m_pos)) fail_truncated();
+    }
+
+    // The transfers of the generated member kinds. The archive reader and
+    // writer move the bytes in place here (same bytes, same checks and
+    // messages as their virtual transfers); any other segment, and a reader
+    // releasing a failed read, go through the virtual transfers below.
+    unsigned char move_uchar(unsigned char v) { return move_fixed(v) ? v : xfer_uchar(v); }
+    short move_short(short v) { return move_fixed(v) ? v : xfer_short(v); }
+    int move_int(int v) { return move_fixed(v) ? v : xfer_int(v); }
+    int move_enum(int v) { return move_fixed(v) ? v : xfer_enum(v); }
+    std::uint64_t move_uint64(std::uint64_t v) { return move_fixed(v) ? v : xfer_uint64(v); }
+    float move_float(float v) { return move_fixed(v) ? v : xfer_float(v); }
+    double move_double(double v) { return move_fixed(v) ? v : xfer_double(v); }
+    unsigned move_count(unsigned n) { return move_fixed(n) ? n : xfer_count(n); }
+    bool move_bool(bool v) {
+        if (m_fast == FAST_READ) {
+            unsigned char b = *take(1);
+            if (b > 1) fail("Bad bool value %u", b);
+            return b != 0;
+        }
+        if (m_fast == FAST_WRITE) {
+            unsigned char b = v ? 1 : 0;
+            put_raw(&b, 1);
+            return v;
+        }
+        return xfer_bool(v);
+    }
+    void move_bool_ptr(bool* v) {
+        if (m_fast == FAST_NONE) xfer_bool_ptr(v);
+        else *v = move_bool(*v);
+    }
+    // A string's length (reading: checked against the bytes that remain).
+    unsigned move_length(unsigned n) {
+        if (m_fast == FAST_READ) {
+            std::uint32_t v;
+            std::memcpy(&v, take(4), 4);
+            if (v > static_cast<std::size_t>(m_end - m_pos)) fail_length(v);
+            return v;
+        }
+        if (m_fast == FAST_WRITE) {
+            put_raw(&n, 4);
+            return n;
+        }
+        if (m_is_reading) return read_length();
+        write_length(n);
+        return n;
+    }
+    // Reading in place: the next `n` bytes of the stream (checked), or null
+    // when this segment does not read in place.
+    const unsigned char* read_in_place(std::size_t n) { return m_fast == FAST_READ ? take(n) : nullptr; }
+    // The `n` bytes at `p` moved as they are (a run of fixed-size values);
+    // false when this segment moves them one by one.
+    bool move_bytes(void* p, std::size_t n) {
+        if (m_fast == FAST_READ) {
+            if (n) std::memcpy(p, take(n), n);
+            return true;
+        }
+        if (m_fast == FAST_WRITE) {
+            if (n) put_raw(p, n);
+            return true;
+        }
+        return false;
     }
 
     // Transfers, in slot order. The value forms answer the value read (or the
@@ -251,6 +320,38 @@ protected:
     PDB_SEGMENT(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* name, const char* extension,
                 bool reading);
     [[noreturn]] void fail_truncated();
+    [[noreturn]] void fail_length(std::uint32_t length);
+
+    enum FAST_MODE : unsigned char { FAST_NONE, FAST_READ, FAST_WRITE };
+    template <class V>
+    bool move_fixed(V& v) {
+        if (m_fast == FAST_READ) {
+            std::memcpy(&v, take(sizeof(V)), sizeof(V));
+            return true;
+        }
+        if (m_fast == FAST_WRITE) {
+            put_raw(&v, sizeof(V));
+            return true;
+        }
+        return false;
+    }
+    const unsigned char* take(std::size_t n) {
+        if (n > static_cast<std::size_t>(m_end - m_pos)) fail_truncated();
+        const unsigned char* p = m_pos;
+        m_pos += n;
+        return p;
+    }
+    void put_raw(const void* bytes, std::size_t n) {
+        if (n > static_cast<std::size_t>(m_out_end - m_out_pos)) grow_output(n);
+        std::memcpy(m_out_pos, bytes, n);
+        m_out_pos += n;
+    }
+    // Writing: makes room for `n` more output bytes.
+    void grow_output(std::size_t n);
+    std::size_t output_size() const { return static_cast<std::size_t>(m_out_pos - m_out_begin); }
+
+    // How the member kinds' transfers move bytes (see move_int).
+    FAST_MODE m_fast = FAST_NONE;
 
     PDB_ARCHIVE_BASE& m_archive;
     PDB_SEGMENT_KIND m_kind;
@@ -267,6 +368,10 @@ protected:
     // constructor has completed (its transfer has begun).
     void* m_pending_object = nullptr;
     bool m_pending_constructed = false;
+    // Writing: the member stream and tables being built (malloc'ed).
+    unsigned char* m_out_begin = nullptr;
+    unsigned char* m_out_pos = nullptr;
+    unsigned char* m_out_end = nullptr;
 };
 
 using PDB_ROOT_FN = void (*)(PDB_SEGMENT& segment, void*& root);
@@ -385,9 +490,16 @@ private:
         unsigned char compression;
         unsigned char level;
         std::uint64_t raw_size;
-        std::vector<unsigned char> stored;
+        // The stored bytes: `stored_size` bytes at `stored`, held by `bytes`
+        // (the segment's own bytes, or those of the file it was read from,
+        // shared by the file's segments), and their checksum.
+        std::shared_ptr<const unsigned char> bytes;
+        const unsigned char* stored = nullptr;
+        std::size_t stored_size = 0;
+        std::uint64_t checksum = 0;
     };
-    void parse(const std::vector<unsigned char>& file);
+    // Reads the segments of the `size` file bytes at `file`, held by `bytes`.
+    void parse(const std::shared_ptr<const unsigned char>& bytes, const unsigned char* file, std::size_t size);
     SEGMENT* find(unsigned kind, const std::string& name);
     void commit();
 
