@@ -43,6 +43,25 @@ void destroy_body_at_exit() {
 
 int32_t fam(DEV_FAMILY_ENUM f) { return static_cast<int32_t>(f); }
 
+// Puts an adopted descriptor into its slot: an empty slot takes it; a filled
+// slot takes it in place of the old one (deleted) when replacing, else keeps
+// its own and the adopted one is deleted. True when the slot was empty, so the
+// caller counts the new entry.
+template <class DESC>
+bool adopt_into_slot(DESC*& slot, DESC* d, bool replace) {
+    if (!slot) {
+        slot = d;
+        return true;
+    }
+    if (replace) {
+        delete slot;
+        slot = d;
+    } else {
+        delete d;
+    }
+    return false;
+}
+
 const char* family_user_name(int32_t family) {
     if (family > 0 && family <= DEV_CATALOGUE_NUM_FAMILIES) return dstr_get_user_string(static_cast<DEV_FAMILY_ENUM>(family));
     return "all";
@@ -500,15 +519,7 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
     if (info->m_family_data) {
         for (DEV_FAMILY_DESC* d : *info->m_family_data) {
             if (!d) continue;
-            DEV_FAMILY_DESC*& slot = m_family_descriptors[fam(d->family)];
-            if (!slot) {
-                slot = d;
-            } else if (replace) {
-                delete slot;
-                slot = d;
-            } else {
-                delete d;
-            }
+            adopt_into_slot(m_family_descriptors[fam(d->family)], d, replace);
         }
     } else {
         dev_debug_printf("Family data is not available!");
@@ -516,16 +527,9 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
     if (info->m_device_data) {
         for (DEV_DEVICE_DESC* d : *info->m_device_data) {
             if (!d) continue;
-            DEV_DEVICE_DESC*& slot = m_device_descriptors[static_cast<int32_t>(d->device)];
-            if (!slot) {
-                slot = d;
-                ++m_num_devices_of_family[fam(m_family_by_device[static_cast<int32_t>(d->device)])];
-            } else if (replace) {
-                delete slot;
-                slot = d;
-            } else {
-                delete d;
-            }
+            const int32_t v = static_cast<int32_t>(d->device);
+            if (adopt_into_slot(m_device_descriptors[v], d, replace))
+                ++m_num_devices_of_family[fam(m_family_by_device[v])];
         }
     } else {
         dev_debug_printf("Device data is not available!");
@@ -534,16 +538,8 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
         for (DEV_OPERATING_CONDITIONS_DESC* d : *info->m_operating_conditions_data) {
             if (!d) continue;
             const int32_t v = static_cast<int32_t>(d->operating_conditions);
-            DEV_OPERATING_CONDITIONS_DESC*& slot = m_operating_conditions_descriptors[v];
-            if (!slot) {
-                slot = d;
+            if (adopt_into_slot(m_operating_conditions_descriptors[v], d, replace))
                 ++m_num_operating_conditions_of_family[fam(m_family_by_operating_conditions[v])];
-            } else if (replace) {
-                delete slot;
-                slot = d;
-            } else {
-                delete d;
-            }
         }
     } else {
         dev_debug_printf("Operating Conditions data is not available!");
@@ -552,16 +548,7 @@ void DEV_FAMILY_INFO_MGR_BODY::adopt(DEV_FAMILY_INFO* info, bool replace) {
         for (DEV_PART_DESC* d : *info->m_part_data) {
             if (!d) continue;
             const int32_t v = dev_part_number(d->part);
-            DEV_PART_DESC*& slot = m_part_descriptors[v];
-            if (!slot) {
-                slot = d;
-                ++m_num_parts_of_family[fam(m_family_by_part[v])];
-            } else if (replace) {
-                delete slot;
-                slot = d;
-            } else {
-                delete d;
-            }
+            if (adopt_into_slot(m_part_descriptors[v], d, replace)) ++m_num_parts_of_family[fam(m_family_by_part[v])];
         }
     } else {
         dev_debug_printf("Part data is not available!");
