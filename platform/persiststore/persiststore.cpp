@@ -477,6 +477,14 @@ PDB_SEGMENT_WRITER::PDB_SEGMENT_WRITER(PDB_ARCHIVE_BASE& archive, const PDB_SEGM
 PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() = default;
 
 inline void PDB_SEGMENT_WRITER::put(const void* bytes, std::size_t n) { put_raw(bytes, n); }
+// A scalar is written as its bytes (the archive's widths: 1, 2, 4 or 8).
+template <class T>
+inline T PDB_SEGMENT_WRITER::put_value(T value) {
+    static_assert(sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8,
+                  "archive scalars have fixed widths");
+    put(&value, sizeof value);
+    return value;
+}
 inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put_raw(&v, 4); }
 
 void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls) {
@@ -534,22 +542,10 @@ void PDB_SEGMENT_WRITER::write_flag(unsigned char flag) { put(&flag, 1); }
 void PDB_SEGMENT_WRITER::write_length(unsigned length) { put_u32(length); }
 unsigned char PDB_SEGMENT_WRITER::read_flag() { pdb_internal_error("read_flag on a segment writer"); }
 unsigned PDB_SEGMENT_WRITER::read_length() { pdb_internal_error("read_length on a segment writer"); }
-unsigned char PDB_SEGMENT_WRITER::xfer_uchar(unsigned char value) {
-    put(&value, 1);
-    return value;
-}
-short PDB_SEGMENT_WRITER::xfer_short(short value) {
-    put(&value, 2);
-    return value;
-}
-int PDB_SEGMENT_WRITER::xfer_int(int value) {
-    put(&value, 4);
-    return value;
-}
-std::uint64_t PDB_SEGMENT_WRITER::xfer_uint64(std::uint64_t value) {
-    put(&value, 8);
-    return value;
-}
+unsigned char PDB_SEGMENT_WRITER::xfer_uchar(unsigned char value) { return put_value(value); }
+short PDB_SEGMENT_WRITER::xfer_short(short value) { return put_value(value); }
+int PDB_SEGMENT_WRITER::xfer_int(int value) { return put_value(value); }
+std::uint64_t PDB_SEGMENT_WRITER::xfer_uint64(std::uint64_t value) { return put_value(value); }
 void PDB_SEGMENT_WRITER::xfer_chars(char* chars, unsigned count) {
     if (count) put(chars, count);
 }
@@ -557,14 +553,8 @@ unsigned PDB_SEGMENT_WRITER::xfer_count(unsigned count) {
     put_u32(count);
     return count;
 }
-float PDB_SEGMENT_WRITER::xfer_float(float value) {
-    put(&value, 4);
-    return value;
-}
-double PDB_SEGMENT_WRITER::xfer_double(double value) {
-    put(&value, 8);
-    return value;
-}
+float PDB_SEGMENT_WRITER::xfer_float(float value) { return put_value(value); }
+double PDB_SEGMENT_WRITER::xfer_double(double value) { return put_value(value); }
 bool PDB_SEGMENT_WRITER::xfer_bool(bool value) {
     unsigned char b = value ? 1 : 0;
     put(&b, 1);
@@ -721,6 +711,14 @@ inline std::uint32_t PDB_SEGMENT_READER::get_u32() {
     get(&v, 4);
     return v;
 }
+// A scalar is read as its bytes in the archive; while a failed read is being
+// released nothing is read and the value passed stays.
+template <class T>
+inline T PDB_SEGMENT_READER::get_value(T value) {
+    if (m_impl->clearing) return value;
+    get(&value, sizeof value);
+    return value;
+}
 
 void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_out) {
     IMPL& impl = *m_impl;
@@ -849,26 +847,10 @@ unsigned PDB_SEGMENT_READER::read_length() {
              static_cast<std::size_t>(m_end - m_pos));
     return n;
 }
-unsigned char PDB_SEGMENT_READER::xfer_uchar(unsigned char value) {
-    if (m_impl->clearing) return value;
-    get(&value, 1);
-    return value;
-}
-short PDB_SEGMENT_READER::xfer_short(short value) {
-    if (m_impl->clearing) return value;
-    get(&value, 2);
-    return value;
-}
-int PDB_SEGMENT_READER::xfer_int(int value) {
-    if (m_impl->clearing) return value;
-    get(&value, 4);
-    return value;
-}
-std::uint64_t PDB_SEGMENT_READER::xfer_uint64(std::uint64_t value) {
-    if (m_impl->clearing) return value;
-    get(&value, 8);
-    return value;
-}
+unsigned char PDB_SEGMENT_READER::xfer_uchar(unsigned char value) { return get_value(value); }
+short PDB_SEGMENT_READER::xfer_short(short value) { return get_value(value); }
+int PDB_SEGMENT_READER::xfer_int(int value) { return get_value(value); }
+std::uint64_t PDB_SEGMENT_READER::xfer_uint64(std::uint64_t value) { return get_value(value); }
 void PDB_SEGMENT_READER::xfer_chars(char* chars, unsigned count) {
     if (m_impl->clearing || !count) return;
     get(chars, count);
@@ -878,16 +860,8 @@ unsigned PDB_SEGMENT_READER::xfer_count(unsigned count) {
     (void)count;
     return get_u32();
 }
-float PDB_SEGMENT_READER::xfer_float(float value) {
-    if (m_impl->clearing) return value;
-    get(&value, 4);
-    return value;
-}
-double PDB_SEGMENT_READER::xfer_double(double value) {
-    if (m_impl->clearing) return value;
-    get(&value, 8);
-    return value;
-}
+float PDB_SEGMENT_READER::xfer_float(float value) { return get_value(value); }
+double PDB_SEGMENT_READER::xfer_double(double value) { return get_value(value); }
 bool PDB_SEGMENT_READER::xfer_bool(bool value) {
     if (m_impl->clearing) return value;
     unsigned char b;

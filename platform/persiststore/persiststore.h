@@ -410,6 +410,8 @@ private:
     friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
     struct IMPL;
     void put(const void* bytes, std::size_t n);
+    template <class T>
+    T put_value(T value);
     void put_u32(std::uint32_t v);
     void write_object(void* object, PDB_CLASS_INFO* cls);
     std::unique_ptr<IMPL> m_impl;
@@ -449,6 +451,8 @@ private:
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
     struct IMPL;
     void get(void* bytes, std::size_t n);
+    template <class T>
+    T get_value(T value);
     std::uint32_t get_u32();
     // Reads a pointer: the object's storage and class, or null.
     void* read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls);
