@@ -21,12 +21,18 @@
 
 // Moves the element count of a collection and checks the scheme's limits:
 // a count that does not fit in 32 bits, and a count of PDB_MAX_COLLECTION_SIZE
-// or more, end the transfer. Reading also checks that the elements fit in
-// what remains of the segment (each takes at least min_bytes).
-inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned min_bytes) {
+// or more, end the transfer.
+inline unsigned pdb_move_collection_count(PDB_SEGMENT& s, std::size_t size) {
     if (!s.is_reading() && static_cast<unsigned long long>(size) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
     unsigned n = s.move_count(static_cast<unsigned>(size));
     if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
+    return n;
+}
+
+// The same, and reading also checks that the elements fit in what remains of
+// the segment (each takes at least min_bytes).
+inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned min_bytes) {
+    unsigned n = pdb_move_collection_count(s, size);
     s.require_bytes(static_cast<std::uint64_t>(n) * std::max(min_bytes, 1u));
     return n;
 }
@@ -62,7 +68,7 @@ struct PDB_SEQUENCE_BLOCK<K, std::vector<E, A>> {
 
 // vector and list: the count, then each element as its kind.
 template <class K>
-struct PDB_K_SEQUENCE {
+struct PDB_K_SEQUENCE : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         using E = typename M::value_type;
@@ -89,14 +95,6 @@ struct PDB_K_SEQUENCE {
         }
         s.stl_end();
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 template <class K>
 using PDB_K_VECTOR = PDB_K_SEQUENCE<K>;
@@ -111,42 +109,45 @@ using PDB_K_LIST = PDB_K_SEQUENCE<K>;
 template <class C, class = void>
 struct PDB_KEYED_TRAITS;
 
-template <class K, class V, class CMP, class A>
-struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> {
-    using C = std::map<K, V, CMP, A>;
-    using key_type = K;
-    using mapped_type = V;
-    static std::size_t size(const C& c) { return c.size(); }
-    static void reset(C& c, unsigned) { c.clear(); }
-    static V& find_or_insert(C& c, const K& k) { return c[k]; }
-    template <class F>
-    static void for_each(C& c, F f) {
-        for (auto& e : c) f(e.first, e.second);
-    }
-};
-
-template <class K, class V, class H, class EQ, class A>
-struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>> {
-    using C = std::unordered_map<K, V, H, EQ, A>;
+// The traits most containers share: C maps K to V, tells its size(), empties
+// by clear() (and, where RESERVE, is then sized for the count by reserve(n))
+// and finds or inserts a key by operator[].
+template <class C, class K, class V, bool RESERVE>
+struct PDB_KEYED_TRAITS_COMMON {
     using key_type = K;
     using mapped_type = V;
     static std::size_t size(const C& c) { return c.size(); }
     static void reset(C& c, unsigned n) {
         c.clear();
-        c.reserve(n);
+        if constexpr (RESERVE)
+            c.reserve(n);
+        else
+            (void)n;
     }
     static V& find_or_insert(C& c, const K& k) { return c[k]; }
+};
+
+// The standard keyed containers walk their (key, value) pairs.
+template <class C, class K, class V, bool RESERVE>
+struct PDB_STD_KEYED_TRAITS : PDB_KEYED_TRAITS_COMMON<C, K, V, RESERVE> {
     template <class F>
     static void for_each(C& c, F f) {
         for (auto& e : c) f(e.first, e.second);
     }
 };
 
+template <class K, class V, class CMP, class A>
+struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {};
+
+template <class K, class V, class H, class EQ, class A>
+struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
+    : PDB_STD_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>, K, V, true> {};
+
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,
 // finds or inserts it and moves the value in place.
 template <class KK, class VK>
-struct PDB_K_KEYED {
+struct PDB_K_KEYED : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         using T = PDB_KEYED_TRAITS<M>;
@@ -185,14 +186,6 @@ struct PDB_K_KEYED {
         }
         s.stl_end();
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 template <class KK, class VK>
 using PDB_K_MAP = PDB_K_KEYED<KK, VK>;
@@ -202,7 +195,7 @@ using PDB_K_HASH = PDB_K_KEYED<KK, VK>;
 // A standard pair: first, then second, under the names "p.first" and
 // "p.second".
 template <class KA, class KB>
-struct PDB_K_PAIR {
+struct PDB_K_PAIR : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         const char* name = s.m_member_name;
@@ -211,10 +204,6 @@ struct PDB_K_PAIR {
         s.m_member_name = "p.second";
         KB::xfer(s, m.second);
         s.m_member_name = name;
-    }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
     }
     template <class M>
     static unsigned min_bytes() {
@@ -231,15 +220,12 @@ struct PDB_BOOL_VECTOR_TRAITS;
 
 // The bit count as a collection size, then the (count + 31) / 32 words;
 // reading clears the bits of the last word beyond the count.
-struct PDB_K_BOOLVEC {
+struct PDB_K_BOOLVEC : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         using T = PDB_BOOL_VECTOR_TRAITS<M>;
         if (s.is_releasing()) return;
-        std::size_t bits = T::bit_count(m);
-        if (!s.is_reading() && static_cast<unsigned long long>(bits) > UINT_MAX) pdb_internal_error("stsize <= UINT_MAX");
-        unsigned n = s.move_count(static_cast<unsigned>(bits));
-        if (n >= PDB_MAX_COLLECTION_SIZE) pdb_internal_error("size < PDB_MAX_COLLECTION_SIZE");
+        unsigned n = pdb_move_collection_count(s, T::bit_count(m));
         unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);
         s.require_bytes(static_cast<std::uint64_t>(words) * 4);
         PDB_DISTANCE_SCOPE keep(s);
@@ -255,14 +241,6 @@ struct PDB_K_BOOLVEC {
         }
         if (s.is_reading() && (n % 32) != 0) w[words - 1] &= (1u << (n % 32)) - 1u;
         s.stl_end();
-    }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
     }
 };
 

@@ -175,6 +175,34 @@ unsigned pdb_hash_pointer_step(unsigned h) {
 // bytes (RAW_BYTES of them, no check on reading) lets runs of them be moved
 // at once (see PDB_K_IS_RAW).
 
+// The layout part of most kinds: the member's declared type continues the
+// hash, and a value takes at least four bytes (an integer, a length or a
+// count). A kind derives from it and declares its own min_bytes where a value
+// takes more or fewer.
+struct PDB_K_BY_TYPE {
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_type_step<M>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+
+// The layout part of the pointer kinds: the class pointed to continues the
+// hash, and a value is a reference of four bytes.
+struct PDB_K_BY_POINTEE {
+    template <class M>
+    static unsigned hash(unsigned h) {
+        return pdb_hash_pointer_step<typename std::remove_cv<typename std::remove_pointer<M>::type>::type>(h);
+    }
+    template <class M>
+    static unsigned min_bytes() {
+        return 4;
+    }
+};
+
 template <unsigned SIZE>
 struct PDB_K_PRIMITIVE {
     static constexpr unsigned RAW_BYTES = 0;
@@ -248,24 +276,16 @@ struct PDB_K_IS_RAW<K, E, typename std::enable_if<(K::RAW_BYTES > 0)>::type>
                                        sizeof(E) == K::RAW_BYTES> {};
 
 // An enumeration, moved as a 32-bit integer.
-struct PDB_K_ENUM {
+struct PDB_K_ENUM : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_enum<M>::value && sizeof(M) <= 4, "enumeration member");
         m = static_cast<M>(s.move_enum(static_cast<int>(m)));
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 
 // A standard string: its length as 32 bits, then its characters.
-struct PDB_K_STRING {
+struct PDB_K_STRING : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         if (s.is_releasing()) return;
@@ -284,21 +304,13 @@ struct PDB_K_STRING {
             if (n && !s.move_bytes(&m[0], n)) s.xfer_chars(&m[0], n);
         }
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 
 // Pointers to an object of a registered class T: a reference (PDB_K_PTR),
 // the one owner of the object (PDB_K_OWN), or the owner that must hold an
 // object (PDB_K_BODY, a facade's body).
 template <class T, bool OWNING, bool REQUIRED>
-struct PDB_K_POINTER {
+struct PDB_K_POINTER : PDB_K_BY_POINTEE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_pointer<M>::value, "pointer member");
@@ -310,14 +322,6 @@ struct PDB_K_POINTER {
         s.m_required = false;
         m = static_cast<M>(p);
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_pointer_step<typename std::remove_cv<typename std::remove_pointer<M>::type>::type>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 template <class T>
 using PDB_K_PTR = PDB_K_POINTER<T, false, false>;
@@ -328,7 +332,7 @@ using PDB_K_BODY = PDB_K_POINTER<T, true, true>;
 
 // Pointers to a member of the polymorphic family rooted at R.
 template <class R, bool OWNING>
-struct PDB_K_VIRTUAL_POINTER {
+struct PDB_K_VIRTUAL_POINTER : PDB_K_BY_POINTEE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_pointer<M>::value, "pointer member");
@@ -344,14 +348,6 @@ struct PDB_K_VIRTUAL_POINTER {
             m = typed;
         }
     }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_pointer_step<typename std::remove_cv<typename std::remove_pointer<M>::type>::type>(h);
-    }
-    template <class M>
-    static unsigned min_bytes() {
-        return 4;
-    }
 };
 template <class R>
 using PDB_K_VPTR = PDB_K_VIRTUAL_POINTER<R, false>;
@@ -360,15 +356,11 @@ using PDB_K_VOWN = PDB_K_VIRTUAL_POINTER<R, true>;
 
 // An embedded object of a registered class (or of an outside class with its
 // own transfer), moved by its own transfer function.
-struct PDB_K_OBJ {
+struct PDB_K_OBJ : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         PDB_SEGMENT_TEMPLATE<typename M::pdb_seg_base> t(s);
         m << t;
-    }
-    template <class M>
-    static unsigned hash(unsigned h) {
-        return pdb_hash_type_step<M>(h);
     }
     template <class M>
     static unsigned min_bytes() {
@@ -413,29 +405,30 @@ void pdb_register_class() {
     T::pdb_register();
 }
 
-// Root functions: move the root pointer of an archive as the member "ptr".
-template <class T>
-void pdb_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
-    static const PDB_MEMBER_DESC desc = {&typeid(T*), sizeof(T*), __LINE__};
+// Root functions: move the root pointer of an archive as the member "ptr",
+// the one owner of the root object.
+template <class P>
+void pdb_begin_root_member(PDB_SEGMENT& s) {
+    static const PDB_MEMBER_DESC desc = {&typeid(P), sizeof(P), __LINE__};
     s.m_module_tag = VX_MODULE_TAG;
     s.m_source_file = "h/pdb_sys";
     s.set_member("ptr", __LINE__, &desc);
     s.m_owning = true;
     s.m_required = false;
+}
+
+template <class T>
+void pdb_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
+    pdb_begin_root_member<T*>(s);
     s.xfer_pointer(root, T::s_base_thunk.m_object_info);
     s.m_owning = false;
 }
 
 template <class R>
 void pdb_virtual_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
-    static const PDB_MEMBER_DESC desc = {&typeid(R*), sizeof(R*), __LINE__};
-    s.m_module_tag = VX_MODULE_TAG;
-    s.m_source_file = "h/pdb_sys";
-    s.set_member("ptr", __LINE__, &desc);
+    pdb_begin_root_member<R*>(s);
     R* typed = static_cast<R*>(root);
     PDB_VIRTUAL_OBJECT_BASE* b = typed;
-    s.m_owning = true;
-    s.m_required = false;
     s.xfer_virtual_pointer(b, static_cast<PDB_VIRTUAL_OBJECT_INFO*>(R::s_base_thunk.m_object_info));
     s.m_owning = false;
     if (s.is_reading()) {
@@ -445,28 +438,35 @@ void pdb_virtual_root_ptr_fn(PDB_SEGMENT& s, void*& root) {
     }
 }
 
-// Typed forms of pdb_read_ptr and pdb_write_ptr for a root of class T.
+// Typed forms of pdb_read_ptr and pdb_write_ptr for a root of class T moved
+// by the root function fn.
 template <class T>
-bool pdb_read_root(PDB_SEGMENT_READER& reader, T*& root) {
+bool pdb_read_typed_root(PDB_SEGMENT_READER& reader, PDB_ROOT_FN fn, T*& root) {
     void* p = nullptr;
-    bool ok = pdb_read_ptr(reader, &pdb_root_ptr_fn<T>, p);
+    bool ok = pdb_read_ptr(reader, fn, p);
     root = static_cast<T*>(p);
     return ok;
 }
 template <class T>
-bool pdb_write_root(PDB_SEGMENT_WRITER& writer, T* root, int level, CLW_COMPRESSION_TYPE type) {
+bool pdb_write_typed_root(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN fn, T* root, int level, CLW_COMPRESSION_TYPE type) {
     void* p = root;
-    return pdb_write_ptr(writer, &pdb_root_ptr_fn<T>, p, level, type);
+    return pdb_write_ptr(writer, fn, p, level, type);
+}
+
+// The root of class T, or of the polymorphic family rooted at R.
+template <class T>
+bool pdb_read_root(PDB_SEGMENT_READER& reader, T*& root) {
+    return pdb_read_typed_root(reader, &pdb_root_ptr_fn<T>, root);
+}
+template <class T>
+bool pdb_write_root(PDB_SEGMENT_WRITER& writer, T* root, int level, CLW_COMPRESSION_TYPE type) {
+    return pdb_write_typed_root(writer, &pdb_root_ptr_fn<T>, root, level, type);
 }
 template <class R>
 bool pdb_read_virtual_root(PDB_SEGMENT_READER& reader, R*& root) {
-    void* p = nullptr;
-    bool ok = pdb_read_ptr(reader, &pdb_virtual_root_ptr_fn<R>, p);
-    root = static_cast<R*>(p);
-    return ok;
+    return pdb_read_typed_root(reader, &pdb_virtual_root_ptr_fn<R>, root);
 }
 template <class R>
 bool pdb_write_virtual_root(PDB_SEGMENT_WRITER& writer, R* root, int level, CLW_COMPRESSION_TYPE type) {
-    void* p = root;
-    return pdb_write_ptr(writer, &pdb_virtual_root_ptr_fn<R>, p, level, type);
+    return pdb_write_typed_root(writer, &pdb_virtual_root_ptr_fn<R>, root, level, type);
 }

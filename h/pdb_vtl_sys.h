@@ -9,16 +9,8 @@
 #include "vtl_hash_sys.h"
 
 template <class K, class V, class OPS>
-struct PDB_KEYED_TRAITS<VTL_HASH<K, V, OPS>> {
+struct PDB_KEYED_TRAITS<VTL_HASH<K, V, OPS>> : PDB_KEYED_TRAITS_COMMON<VTL_HASH<K, V, OPS>, K, V, true> {
     using C = VTL_HASH<K, V, OPS>;
-    using key_type = K;
-    using mapped_type = V;
-    static std::size_t size(const C& c) { return c.size(); }
-    static void reset(C& c, unsigned n) {
-        c.clear();
-        c.reserve(n);
-    }
-    static V& find_or_insert(C& c, const K& k) { return c[k]; }
     template <class F>
     static void for_each(C& c, F f) {
         for (auto it = c.begin(); !it.is_end(); ++it) f(it.get_key(), it.get_value());
