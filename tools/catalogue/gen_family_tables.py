@@ -8,16 +8,7 @@ usage: gen_family_tables.py DATA_DIR OUT_CPP
 import os
 import sys
 
-
-def read_tsv(path):
-    with open(path, encoding="utf-8") as f:
-        header = f.readline().rstrip("\n").split("\t")
-        rows = []
-        for line in f:
-            line = line.rstrip("\n")
-            if line:
-                rows.append(dict(zip(header, line.split("\t"))))
-    return rows
+from catalogue_data import c_string, read_tsv, write_if_changed
 
 
 def runs(rows, family_value, count, what):
@@ -42,10 +33,6 @@ def runs(rows, family_value, count, what):
     if len(rows) != count:
         raise SystemExit("%s: %d rows, expected %d" % (what, len(rows), count))
     return result
-
-
-def c_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def main():
@@ -111,14 +98,7 @@ def main():
     out.append("}")
 
     text = "\n".join(out) + "\n"
-    try:
-        with open(sys.argv[2], encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(sys.argv[2], text)
 
 
 if __name__ == "__main__":

@@ -16,16 +16,7 @@ import os
 import re
 import sys
 
-
-def read_tsv(path):
-    with open(path, encoding="utf-8") as f:
-        header = f.readline().rstrip("\n").split("\t")
-        rows = []
-        for line in f:
-            line = line.rstrip("\n")
-            if line:
-                rows.append(dict(zip(header, line.split("\t"))))
-    return rows
+from catalogue_data import read_tsv
 
 
 def names(rows):
