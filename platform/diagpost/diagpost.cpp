@@ -20,14 +20,18 @@ MSG_POST_SINK& post_sink() {
     return s;
 }
 
-std::string vformat(const char* format, va_list args) {
+std::string vformat(const char* format, va_list args) { return msg_vformat(format, args); }
+
+}  // namespace
+
+std::string msg_vformat(const char* format, va_list args, const char* on_error) {
     if (!format) return std::string();
     va_list copy;
     va_copy(copy, args);
     char small[512];
     int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
-    if (n < 0) return std::string();
+    if (n < 0) return std::string(on_error ? on_error : "");
     if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
     std::string out(static_cast<std::size_t>(n) + 1, '\0');
     va_copy(copy, args);
@@ -36,8 +40,6 @@ std::string vformat(const char* format, va_list args) {
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
-
-}  // namespace
 
 ERR_MSG_EXCEPTION::ERR_MSG_EXCEPTION(std::string text, std::string module_tag, std::string file, int line)
     : m_text(std::move(text)), m_module_tag(std::move(module_tag)), m_file(std::move(file)), m_line(line) {}

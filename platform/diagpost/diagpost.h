@@ -56,6 +56,13 @@ struct MSG_INTERNAL_ERROR {
 #define VX_INTERNAL_ERROR(text) MSG_INTERNAL_ERROR::report((text), VX_MODULE_TAG, __FILE__, __LINE__)
 #define VX_INTERNAL_ERRORF(...) MSG_INTERNAL_ERROR::reportf(VX_MODULE_TAG, __FILE__, __LINE__, __VA_ARGS__)
 
+// ---- formatting ------------------------------------------------------------
+
+// The text of a printf format and its arguments (args is left unused, so it
+// can be formatted again). A null format gives "", a format the C library
+// cannot expand gives on_error.
+std::string msg_vformat(const char* format, va_list args, const char* on_error = "");
+
 // ---- debug channel ---------------------------------------------------------
 
 enum MSG_D_LEVEL { MSG_D_LEVEL_0 = 0, MSG_D_LEVEL_1 = 1, MSG_D_LEVEL_2 = 2, MSG_D_LEVEL_3 = 3 };

@@ -34,21 +34,8 @@ constexpr int MAX_OBJECT_NESTING = 1000;
 // The longest type name accepted in a class table.
 constexpr std::uint32_t MAX_CLASS_NAME = 4096;
 
-std::string vformat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return std::string(format);
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    va_copy(copy, args);
-    std::vsnprintf(&out[0], out.size(), format, copy);
-    va_end(copy);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
+// A format the C library cannot expand stands as its own text.
+std::string vformat(const char* format, va_list args) { return msg_vformat(format, args, format); }
 
 [[noreturn]] void raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void raise(const char* format, ...) {
