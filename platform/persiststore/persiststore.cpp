@@ -670,6 +670,19 @@ struct PDB_SEGMENT_READER::IMPL {
         if (it == index_of.end() || it->first != p) return -1;
         return static_cast<std::ptrdiff_t>(it->second);
     }
+    // Releasing a failed read, a pointer member naming `object` (or null):
+    // each object stays in at most one owning member and every other pointer
+    // that names an object read is emptied; the object holding a required
+    // member left empty is not destroyed. True when the member is to be emptied.
+    bool release_pointer(const void* object, bool owning, bool required) {
+        if (object) {
+            std::ptrdiff_t at = find_index(object);
+            if (at < 0) return false;  // not an object of this read
+            if ((owning || required) && claim(static_cast<std::size_t>(at))) return false;
+        }
+        if (required) flags[clearing_index] |= NO_DESTROY;
+        return object != nullptr;
+    }
     void free_inflated() { inflated.reset(); }
     std::vector<ENTRY> objects;
     std::vector<unsigned char> flags;  // per object
@@ -773,17 +786,7 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
 void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
     IMPL& impl = *m_impl;
     if (impl.clearing) {
-        // Releasing a failed read: keep each object in at most one owning
-        // member and empty every other pointer that names an object read.
-        if (!ptr) {
-            if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
-            return;
-        }
-        std::ptrdiff_t at = impl.find_index(ptr);
-        if (at < 0) return;  // not an object of this read
-        if ((m_owning || m_required) && impl.claim(static_cast<std::size_t>(at))) return;
-        ptr = nullptr;
-        if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
+        if (impl.release_pointer(ptr, m_owning, m_required)) ptr = nullptr;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
@@ -794,16 +797,7 @@ void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
 void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
     IMPL& impl = *m_impl;
     if (impl.clearing) {
-        if (!ptr) {
-            if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
-            return;
-        }
-        void* object = dynamic_cast<void*>(ptr);
-        std::ptrdiff_t at = impl.find_index(object);
-        if (at < 0) return;
-        if ((m_owning || m_required) && impl.claim(static_cast<std::size_t>(at))) return;
-        ptr = nullptr;
-        if (m_required) impl.flags[impl.clearing_index] |= IMPL::NO_DESTROY;
+        if (impl.release_pointer(ptr ? dynamic_cast<void*>(ptr) : nullptr, m_owning, m_required)) ptr = nullptr;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
