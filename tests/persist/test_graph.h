@@ -223,3 +223,30 @@ struct TS_OWNERS : PDB_OBJECT<TS_OWNERS> {
     std::vector<TP_FACADE*> m_facades;
     TS_OWNERS* m_chain = nullptr;
 };
+// Vectors of every plain number kind (moved as one block where the segment
+// allows it), enumerations (moved one by one), fixed arrays and bit vectors.
+// A default object holds values of its own, which a read replaces.
+struct TS_NUMBERS : PDB_OBJECT<TS_NUMBERS> {
+    PDB_PERSISTENT_CLASS(TS_NUMBERS, PDB_DDB_SEG_BASE)
+    TS_NUMBERS() {
+        m_ints = {-1, -1};
+        m_u64s = {1};
+        m_bits.resize(70);
+        m_bits.set(69);
+    }
+    std::vector<unsigned char> m_bytes;
+    std::vector<short> m_shorts;
+    std::vector<unsigned short> m_ushorts;
+    std::vector<int> m_ints;
+    std::vector<unsigned> m_uints;
+    std::vector<std::uint64_t> m_u64s;
+    std::vector<std::int64_t> m_i64s;
+    std::vector<float> m_floats;
+    std::vector<double> m_doubles;
+    std::vector<TP_COLOUR> m_colours;
+    int m_quad[4] = {};
+    double m_halves[2] = {};
+    VTL_BOOL_VECTOR m_bits;
+    VTL_BOOL_VECTOR m_word_bits;
+    bool m_tail = false;
+};

@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "dev_pdb_archive.h"
 #include "diagpost.h"
@@ -30,8 +34,12 @@ constexpr unsigned P = 16777619u;
 unsigned step(unsigned h, unsigned n) { return (h ^ n) * P; }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(f.tellg()));
+    f.seekg(0);
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -791,6 +799,374 @@ TEST_F(PersistTest, CollectionLimitsOnWriting) {
         FAIL();
     } catch (const PDB_DATABASE_EXCEPTION& e) {
         EXPECT_EQ(e.text(), "stsize <= UINT_MAX");
+    }
+}
+
+// ---- compressed segments, block moves and large archives ------------------
+
+// An archive image of one compressed segment whose stored bytes are `stored`
+// as given (a zlib stream, sound or not) and whose record claims `raw_size`
+// decompressed bytes. The segment checksum covers the stored bytes only: the
+// image is made uncompressed and its record is patched, its CRC-32 redone.
+std::vector<unsigned char> compressed_image(const std::vector<unsigned char>& stored, std::uint64_t raw_size) {
+    std::vector<unsigned char> image = pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", stored, false);
+    // The record of segment "" with extension "ddb" follows the 20-byte file
+    // header: magic, kind, name length, extension length and "ddb", then the
+    // compression @39, level @40, raw size @43, stored size, checksum, and
+    // the record's CRC-32 @67 over the 47 bytes before it.
+    image[39] = 1;
+    image[40] = 6;
+    std::memcpy(&image[43], &raw_size, 8);
+    const std::uint32_t sum = static_cast<std::uint32_t>(crc32(0L, &image[20], 47));
+    std::memcpy(&image[67], &sum, 4);
+    return image;
+}
+
+std::vector<unsigned char> zlib_bytes(const std::vector<unsigned char>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> out(size);
+    compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
+    out.resize(size);
+    return out;
+}
+
+// The stream with header bytes CMF = `cmf` and the flag bits of `flg`, the
+// check bits made right (so that only the field under test is wrong).
+std::vector<unsigned char> with_zlib_header(std::vector<unsigned char> z, unsigned cmf, unsigned flg) {
+    z[0] = static_cast<unsigned char>(cmf);
+    flg &= 0xE0;
+    flg += (31 - ((cmf << 8) | flg) % 31) % 31;
+    z[1] = static_cast<unsigned char>(flg);
+    return z;
+}
+
+TEST_F(PersistTest, DamagedZlibStreamsBehindAValidChecksumAreRefused) {
+    TS_VEC v;
+    v.m_v = {1, 2, 3};
+    v.m_s = "zlib";
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        ASSERT_TRUE(pdb_write_root(w, &v, 6, CLW_COMPRESSION_NONE));
+    }
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    const std::vector<unsigned char> good = zlib_bytes(payload);
+    const std::uint64_t raw = payload.size();
+    ASSERT_EQ(good[0], 0x78);
+    // The stream, and the stream of a payload of 5 MiB (its buffer is mapped).
+    const std::vector<unsigned char> big = zlib_bytes(std::vector<unsigned char>(5u << 20, 0));
+    const std::uint64_t big_raw = 5u << 20;
+
+    auto cat = [](std::vector<unsigned char> a, const std::vector<unsigned char>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto cut = [](const std::vector<unsigned char>& a, std::size_t drop) {
+        return std::vector<unsigned char>(a.begin(), a.end() - static_cast<std::ptrdiff_t>(drop));
+    };
+    std::vector<unsigned char> bad_check = good;
+    bad_check[1] ^= 0x01;
+    // Final block of the reserved block type 3.
+    const std::vector<unsigned char> bad_block = {0x78, 0x9C, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::vector<unsigned char> half(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+
+    struct ROW {
+        const char* what;
+        std::vector<unsigned char> stored;
+        std::uint64_t raw_size;
+        const char* message;
+    };
+    const ROW rows[] = {
+        {"method other than deflate", with_zlib_header(good, 0x79, good[1]), raw, "does not decompress (-3)"},
+        {"window above 32 KiB", with_zlib_header(good, 0x88, good[1]), raw, "does not decompress (-3)"},
+        {"header check bits", bad_check, raw, "does not decompress (-3)"},
+        {"preset dictionary", with_zlib_header(good, 0x78, good[1] | 0x20), raw, "does not decompress (-3)"},
+        {"shorter than a header and trailer", std::vector<unsigned char>(good.begin(), good.begin() + 5), raw,
+         "does not decompress"},
+        {"reserved block type", bad_block, raw, "does not decompress (-3)"},
+        {"deflate data cut in half", half, raw, "does not decompress"},
+        {"size one short", good, raw - 1, "does not decompress"},
+        {"size one over", good, raw + 1, "does not decompress"},
+        {"size zero", good, 0, "does not decompress"},
+        {"mapped size one short", big, big_raw - 1, "does not decompress"},
+        {"mapped size one over", big, big_raw + 1, "does not decompress"},
+        {"size beyond what zlib can give", good, good.size() * 1032 + 65, "claims"},
+        {"one byte after the trailer", cat(good, {0}), raw, "does not decompress (-3)"},
+        {"a second stream after the trailer", cat(good, good), raw, "does not decompress (-3)"},
+        {"trailer missing", cut(good, 4), raw, "does not decompress (-3)"},
+        {"trailer cut short", cut(good, 2), raw, "does not decompress (-3)"},
+        {"mapped stream with a byte after it", cat(big, {0}), big_raw, "does not decompress (-3)"},
+    };
+    for (const ROW& r : rows) {
+        std::string text = read_failure<TS_VEC>(compressed_image(r.stored, r.raw_size));
+        EXPECT_NE(text.find(r.message), std::string::npos) << r.what << ": " << text;
+        EXPECT_NE(text.find("segment \"\""), std::string::npos) << r.what << ": " << text;
+    }
+    // The header helper and the image helper are sound: the stream as
+    // compress2 made it, and the same with its header rebuilt, read back.
+    for (const std::vector<unsigned char>& stored : {good, with_zlib_header(good, good[0], good[1])}) {
+        write_file(m_path, compressed_image(stored, raw));
+        TS_VEC* back = read_back<TS_VEC>(m_path);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->m_v, v.m_v);
+        EXPECT_EQ(back->m_s, "zlib");
+        delete back;
+    }
+}
+
+// A segment that is neither the archive reader nor the writer: it moves every
+// member through the virtual transfers, element by element, over bytes in
+// memory (the base's bounded cursor and output buffer).
+class MEMORY_SEGMENT : public PDB_SEGMENT {
+public:
+    MEMORY_SEGMENT(PDB_ARCHIVE_BASE& archive, bool reading, const std::vector<unsigned char>& bytes = {})
+        : PDB_SEGMENT(archive, PDB_DDB_SEG_BASE::s_segment_info, "memory", "ddb", reading), m_in(bytes) {
+        m_pos = m_in.data();
+        m_end = m_in.data() + m_in.size();
+    }
+    std::vector<unsigned char> bytes() const { return std::vector<unsigned char>(m_out_begin, m_out_pos); }
+    std::size_t left() const { return static_cast<std::size_t>(m_end - m_pos); }
+
+    void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*&, PDB_VIRTUAL_OBJECT_INFO*) override { no_pointers(); }
+    void xfer_pointer(void*&, PDB_OBJECT_INFO*) override { no_pointers(); }
+    void write_flag(unsigned char flag) override { put_raw(&flag, 1); }
+    void write_length(unsigned length) override { put_raw(&length, 4); }
+    unsigned char read_flag() override { return *take(1); }
+    unsigned read_length() override {
+        unsigned n = value<unsigned>(0);
+        if (n > left()) fail_length(n);
+        return n;
+    }
+    unsigned char xfer_uchar(unsigned char v) override { return value(v); }
+    short xfer_short(short v) override { return value(v); }
+    int xfer_int(int v) override { return value(v); }
+    std::uint64_t xfer_uint64(std::uint64_t v) override { return value(v); }
+    void xfer_chars(char* chars, unsigned count) override {
+        if (m_is_reading) std::memcpy(chars, take(count), count);
+        else put_raw(chars, count);
+    }
+    unsigned xfer_count(unsigned v) override { return value(v); }
+    float xfer_float(float v) override { return value(v); }
+    double xfer_double(double v) override { return value(v); }
+    bool xfer_bool(bool v) override {
+        unsigned char b = value<unsigned char>(v ? 1 : 0);
+        if (b > 1) fail("Bad bool value %u", b);
+        return b != 0;
+    }
+    void xfer_bool_ptr(bool* v) override { *v = xfer_bool(*v); }
+    int xfer_enum(int v) override { return value(v); }
+
+private:
+    template <class V>
+    V value(V v) {
+        if (m_is_reading) std::memcpy(&v, take(sizeof v), sizeof v);
+        else put_raw(&v, sizeof v);
+        return v;
+    }
+    [[noreturn]] void no_pointers() { pdb_internal_error("The memory segment moves no pointers"); }
+    std::vector<unsigned char> m_in;
+};
+
+void fill_numbers(TS_NUMBERS& n, bool empty, bool single) {
+    n.m_ints.clear();
+    n.m_u64s.clear();
+    n.m_bits.resize(0);
+    n.m_tail = true;
+    if (empty) return;
+    const float fnan = std::nanf("0x2a");
+    const double dnan = -std::nan("0x1234");
+    if (single) {
+        n.m_bytes = {0x80};
+        n.m_shorts = {-1};
+        n.m_ushorts = {65535};
+        n.m_ints = {INT_MIN};
+        n.m_uints = {4000000000u};
+        n.m_u64s = {~0ull};
+        n.m_i64s = {INT64_MIN};
+        n.m_floats = {fnan};
+        n.m_doubles = {dnan};
+        n.m_colours = {TP_GREEN};
+        n.m_bits.resize(32);
+        n.m_bits.set(31);
+        n.m_word_bits.resize(1);
+        n.m_word_bits.set(0);
+    } else {
+        n.m_bytes = {0, 0x7F, 0x80, 0xFF, 1};
+        n.m_shorts = {-32768, 32767, -1, 0};
+        n.m_ushorts = {0, 65535, 0x8001};
+        n.m_ints = {INT_MIN, -1, 0, INT_MAX, 123456789};
+        n.m_uints = {0, 4000000000u, 1};
+        n.m_u64s = {0, ~0ull, 0x0123456789ABCDEFull};
+        n.m_i64s = {INT64_MIN, -2, INT64_MAX};
+        n.m_floats = {-0.0f, 1.5f, fnan, INFINITY, 1e-40f};
+        n.m_doubles = {-0.0, dnan, 1e-310, -INFINITY};
+        n.m_colours = {TP_BLUE, TP_RED, TP_GREEN, TP_BLUE};
+        n.m_bits.resize(33);
+        n.m_bits.set(0);
+        n.m_bits.set(31);
+        n.m_bits.set(32);
+        n.m_word_bits.resize(64, true);
+    }
+    n.m_quad[0] = 1;
+    n.m_quad[3] = -4;
+    n.m_halves[0] = dnan;
+    n.m_halves[1] = -0.0;
+}
+
+template <class V>
+std::string bytes_of(const V& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+}
+
+// The two objects hold the same values, bit for bit (NaN payloads and the
+// sign of zero included).
+void expect_same_numbers(const TS_NUMBERS& a, const TS_NUMBERS& b) {
+    EXPECT_EQ(a.m_bytes, b.m_bytes);
+    EXPECT_EQ(a.m_shorts, b.m_shorts);
+    EXPECT_EQ(a.m_ushorts, b.m_ushorts);
+    EXPECT_EQ(a.m_ints, b.m_ints);
+    EXPECT_EQ(a.m_uints, b.m_uints);
+    EXPECT_EQ(a.m_u64s, b.m_u64s);
+    EXPECT_EQ(a.m_i64s, b.m_i64s);
+    EXPECT_EQ(a.m_floats.size(), b.m_floats.size());
+    EXPECT_EQ(bytes_of(a.m_floats), bytes_of(b.m_floats));
+    EXPECT_EQ(a.m_doubles.size(), b.m_doubles.size());
+    EXPECT_EQ(bytes_of(a.m_doubles), bytes_of(b.m_doubles));
+    EXPECT_EQ(a.m_colours, b.m_colours);
+    EXPECT_EQ(std::memcmp(a.m_quad, b.m_quad, sizeof a.m_quad), 0);
+    EXPECT_EQ(std::memcmp(a.m_halves, b.m_halves, sizeof a.m_halves), 0);
+    EXPECT_EQ(a.m_bits.to_string(), b.m_bits.to_string());
+    EXPECT_TRUE(a.m_bits == b.m_bits);
+    EXPECT_EQ(a.m_word_bits.to_string(), b.m_word_bits.to_string());
+    EXPECT_TRUE(a.m_word_bits == b.m_word_bits);
+    EXPECT_EQ(a.m_tail, b.m_tail);
+}
+
+// Vectors of plain numbers and bit vectors through the archive writer and
+// reader (which move them as blocks of bytes) and through a segment that
+// moves them element by element: the same bytes, and the same objects back
+// (a read replaces what the default object holds).
+TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {
+    struct ROW {
+        const char* what;
+        bool empty, single;
+    };
+    const ROW rows[] = {{"empty", true, false}, {"one element each", false, true}, {"several", false, false}};
+    for (const ROW& r : rows) {
+        SCOPED_TRACE(r.what);
+        TS_NUMBERS source;
+        fill_numbers(source, r.empty, r.single);
+        PDB_ARCHIVE_BASE no_archive;
+        MEMORY_SEGMENT out(no_archive, false);
+        source.serialize(out);
+        const std::vector<unsigned char> generic = out.bytes();
+
+        for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+            SCOPED_TRACE(type);
+            {
+                PDB_ARCHIVE archive(m_path.c_str());
+                PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+                ASSERT_TRUE(pdb_write_root(w, &source, 6, type));
+            }
+            // The root's members follow its new-object tag and class index.
+            const std::vector<unsigned char> payload =
+                pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+            std::uint32_t stream;
+            std::memcpy(&stream, payload.data(), 4);
+            ASSERT_GE(stream, 8u);
+            EXPECT_EQ(std::vector<unsigned char>(payload.begin() + 12, payload.begin() + 4 + stream), generic);
+            TS_NUMBERS* back = read_back<TS_NUMBERS>(m_path);
+            ASSERT_NE(back, nullptr);
+            expect_same_numbers(*back, source);
+            delete back;
+        }
+
+        // Element by element, into an object that holds values already.
+        MEMORY_SEGMENT in(no_archive, true, generic);
+        TS_NUMBERS generic_back;
+        generic_back.m_bytes = {9};
+        generic_back.m_colours = {TP_RED};
+        generic_back.m_word_bits.resize(5, true);
+        generic_back.serialize(in);
+        EXPECT_EQ(in.left(), 0u);
+        expect_same_numbers(generic_back, source);
+
+        // A count beyond the bytes that remain is refused before the vector
+        // is sized, element by element too.
+        std::vector<unsigned char> huge = generic;
+        const std::uint32_t count = PDB_MAX_COLLECTION_SIZE - 1;
+        std::memcpy(huge.data(), &count, 4);
+        MEMORY_SEGMENT bad(no_archive, true, huge);
+        TS_NUMBERS target;
+        try {
+            target.serialize(bad);
+            ADD_FAILURE() << "a count of " << count << " was read";
+        } catch (const PDB_DATABASE_EXCEPTION& e) {
+            EXPECT_NE(e.text().find("Truncated archive"), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find("member m_bytes"), std::string::npos) << e.text();
+        }
+
+        // The archive reader failing on the last member releases the object
+        // whose vectors it has read (visiting them one by one).
+        std::vector<unsigned char> payload =
+            pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+        std::uint32_t stream;
+        std::memcpy(&stream, payload.data(), 4);
+        payload[4 + stream - 1] = 2;  // m_tail
+        for (bool compress : {false, true}) {
+            std::string text = read_failure<TS_NUMBERS>(
+                pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", payload, compress));
+            EXPECT_NE(text.find("Bad bool value 2 (member m_tail"), std::string::npos) << text;
+        }
+    }
+}
+
+// Archives above 4 MiB are read through mapped buffers (the file's bytes, and
+// the inflated payload): big vectors come back whole, stored as they are and
+// compressed, and a cut file is refused.
+TEST_F(PersistTest, ArchivesAbove4MiBRoundTripAndAreRefusedWhenCut) {
+    TS_NUMBERS source;
+    fill_numbers(source, false, false);
+    // Random words that do not compress (so that the compressed file is also
+    // above 4 MiB), and zeros that compress as far as zlib goes.
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    source.m_u64s.resize(600000);
+    for (std::uint64_t& w : source.m_u64s) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        w = x;
+    }
+    source.m_bytes.assign(5u << 20, 0);
+    source.m_bits.resize(1000001);
+    for (unsigned i = 0; i < 1000001; i += 3) source.m_bits.set(i);
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        SCOPED_TRACE(type);
+        {
+            PDB_ARCHIVE archive(m_path.c_str());
+            PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+            ASSERT_TRUE(pdb_write_root(w, &source, 6, type));
+        }
+        const std::vector<unsigned char> file = read_file(m_path);
+        ASSERT_GT(file.size(), std::size_t(4) << 20);
+        TS_NUMBERS* back = read_back<TS_NUMBERS>(m_path);
+        ASSERT_NE(back, nullptr);
+        expect_same_numbers(*back, source);
+        // Written again, the object read gives the same file.
+        {
+            PDB_ARCHIVE archive(m_path.c_str());
+            PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+            ASSERT_TRUE(pdb_write_root(w, back, 6, type));
+        }
+        delete back;
+        EXPECT_EQ(read_file(m_path) == file, true);
+        // Cut by its last byte, and inside the stored bytes just above 4 MiB.
+        for (std::size_t len : {file.size() - 1, (std::size_t(4) << 20) + 4097}) {
+            std::string text = read_failure<TS_NUMBERS>(
+                std::vector<unsigned char>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(len)));
+            EXPECT_NE(text.find("Truncated archive"), std::string::npos) << "cut at " << len << ": " << text;
+        }
     }
 }
 
