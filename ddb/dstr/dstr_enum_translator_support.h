@@ -1,4 +1,4 @@
-// Internal to enumtext: the pieces every generated enumeration translator is
+// Internal to enumtext: the shared code every generated enumeration translator is
 // made of (the name hash and how it is filled and searched, the value check,
 // and the creation of a translator under its enumeration's lock).
 #pragma once

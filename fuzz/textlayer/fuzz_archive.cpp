@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string& path = file_name();
     if (mode == 4) {
-        // Written by the archive itself, in pieces.
+        // Written by the archive itself, in chunks.
         DEV_ARCHIVE ar(level);
         if (!ar.open(FIO_PATH(path), DEV_ARCHIVE::WRITE)) std::abort();
         for (std::size_t p = 0; p < rest.size(); ++p) ar.sprintf("%c", rest[p]);

@@ -63,15 +63,15 @@ std::string read_chars(const std::string& path) {
 void write_text(const std::string& path, const std::string& text, int level) {
     DEV_ARCHIVE ar(level);
     ASSERT_TRUE(ar.open(FIO_PATH(path), DEV_ARCHIVE::WRITE));
-    // Written in pieces, as the writers do, through "%s" (the text may hold %).
+    // Written in chunks, as the writers do, through "%s" (the text may hold %).
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t n = std::min<std::size_t>(777, text.size() - pos);
-        const std::string piece = text.substr(pos, n);
-        if (piece.find('\0') != std::string::npos) {
-            for (char c : piece) ar.sprintf("%c", c);
+        const std::string chunk = text.substr(pos, n);
+        if (chunk.find('\0') != std::string::npos) {
+            for (char c : chunk) ar.sprintf("%c", c);
         } else {
-            ar.sprintf("%s", piece.c_str());
+            ar.sprintf("%s", chunk.c_str());
         }
         pos += n;
     }

@@ -174,10 +174,10 @@ def load(data_dir, shared_dirs, referenced):
             fail('keys.tsv:%d: unknown value type %s' % (lineno, vtype))
         rules = []
         if vals != '-':
-            for spec in vals.split(','):
-                m = re.match(r'^(\*|c(\d+)|i(\d+)):([A-Z0-9_]+)$', spec)
+            for rule in vals.split(','):
+                m = re.match(r'^(\*|c(\d+)|i(\d+)):([A-Z0-9_]+)$', rule)
                 if not m:
-                    fail('keys.tsv:%d: bad values %r' % (lineno, spec))
+                    fail('keys.tsv:%d: bad values %r' % (lineno, rule))
                 target = m.group(4)
                 if target not in values:
                     fail('keys.tsv:%d: unknown value enumeration %s' % (lineno, target))

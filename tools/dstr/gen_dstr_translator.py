@@ -69,8 +69,8 @@ class Table:
         return len(keys)
 
 
-def read_table(registry, spec):
-    t = Table(*spec)
+def read_table(registry, entry):
+    t = Table(*entry)
     t.path = os.path.join(registry, t.lower + ".tsv")
     if not os.path.exists(t.path):
         fail(t.path, 0, "missing registry file of %s" % t.type)
@@ -310,8 +310,8 @@ def check_identifiers(tables):
 
 def load(registry):
     tables = {}
-    for spec in R.ENUMERATIONS:
-        t = read_table(registry, spec)
+    for entry in R.ENUMERATIONS:
+        t = read_table(registry, entry)
         check_strings(t)
         tables[t.type] = t
     check_product(tables)
