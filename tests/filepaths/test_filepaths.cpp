@@ -48,7 +48,7 @@ const PARTS_CASE k_parts[] = {
     {"/db/fam/dev.rsi", "dev.rsi", "dev", "rsi", true, false},
     {"db/fam/dev.rsi", "dev.rsi", "dev", "rsi", true, true},
     {"./dev.hdr", "dev.hdr", "dev", "hdr", true, true},
-    {"../shared/x.pad", "x.pad", "x", "pad", true, true},
+    {"../common/x.pad", "x.pad", "x", "pad", true, true},
     {"/db/fam/", "", "", "", true, false},
     {"db/fam//", "", "", "", true, true},
     {"/", "", "", "", true, false},
@@ -152,7 +152,7 @@ TEST_P(FilePathSimplified, Rewrite) {
 const SIMPLIFY_CASE k_simplify[] = {
     {"", ""},
     {"x.rsi", "x.rsi"},
-    {"/db/fam/../shared/./x.rsi", "/db/shared/x.rsi"},
+    {"/db/fam/../common/./x.rsi", "/db/common/x.rsi"},
     {"/db//fam///x.rsi", "/db/fam/x.rsi"},
     {"./x.rsi", "x.rsi"},
     {".", "."},

@@ -698,7 +698,7 @@ TEST_P(GrammarIncludePath, Resolved) {
 
 const PATH_CASE k_paths[] = {
     {"/db/fam/dev.rsi", "common.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/fam/common.rsi"},
-    {"/db/fam/dev.rsi", "../shared/./x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/shared/x.rsi"},
+    {"/db/fam/dev.rsi", "../common/./x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/common/x.rsi"},
     {"/db/fam/dev.rsi", "/abs/x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "/abs/x.rsi"},
     {"dev.rsi", "x.rsi", DEV_GRAMMAR_INCLUDE_RELATIVE, "x.rsi"},
     {"/db/fam/dev.rsi", "sub/", DEV_GRAMMAR_INCLUDE_RELATIVE, "/db/fam/sub/"},
