@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 
 #include "gen_string_hash_sys.h"
 #include "vtl_hash_sys.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 
@@ -188,57 +188,27 @@ BENCHMARK(BM_Find_String_StdUnorderedMap)->Unit(benchmark::kMillisecond)->Repeti
 BENCHMARK(BM_Find_String_VtlHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_Find_String_GenStringHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Console output as usual, with every run's time per iteration kept so that
-// the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The fastest repetition counts: the machine may be shared, and
-        // interference only ever adds time.
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedCPUTime();
-            auto it = m_times.find(name);
-            if (it == m_times.end() || t < it->second) m_times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const {
-        struct Pair {
-            const char* label;
-            const char* subject;
-            const char* baseline;
-        };
-        const Pair pairs[] = {
-            {"VTL_HASH<unsigned> insert", "BM_Insert_Int_VtlHash", "BM_Insert_Int_StdUnorderedMap"},
-            {"VTL_HASH<unsigned> find", "BM_Find_Int_VtlHash", "BM_Find_Int_StdUnorderedMap"},
-            {"VTL_HASH<std::string> insert", "BM_Insert_String_VtlHash", "BM_Insert_String_StdUnorderedMap"},
-            {"VTL_HASH<std::string> find", "BM_Find_String_VtlHash", "BM_Find_String_StdUnorderedMap"},
-            {"GEN_STRING_HASH insert", "BM_Insert_String_GenStringHash", "BM_Insert_String_StdUnorderedMap"},
-            {"GEN_STRING_HASH find", "BM_Find_String_GenStringHash", "BM_Find_String_StdUnorderedMap"},
-        };
-        std::printf("\nRatio against std::unordered_map (time / baseline time, below 1 is faster; find goal <= 1.5)\n");
-        for (const Pair& p : pairs) {
-            auto s = m_times.find(p.subject);
-            auto b = m_times.find(p.baseline);
-            if (s == m_times.end() || b == m_times.end() || b->second <= 0) continue;
-            std::printf("  %-32s %6.2f\n", p.label, s->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+// Each container against std::unordered_map doing the same work; the find
+// goal is 1.5, insert has none.
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    std::printf("\nRatio against std::unordered_map (time / baseline time, below 1 is faster; find goal <= 1.5)\n");
+    rep.print_ratio("VTL_HASH<unsigned> insert", "BM_Insert_Int_VtlHash", "BM_Insert_Int_StdUnorderedMap");
+    rep.print_ratio("VTL_HASH<unsigned> find", "BM_Find_Int_VtlHash", "BM_Find_Int_StdUnorderedMap", 1.5);
+    rep.print_ratio("VTL_HASH<std::string> insert", "BM_Insert_String_VtlHash", "BM_Insert_String_StdUnorderedMap");
+    rep.print_ratio("VTL_HASH<std::string> find", "BM_Find_String_VtlHash", "BM_Find_String_StdUnorderedMap", 1.5);
+    rep.print_ratio("GEN_STRING_HASH insert", "BM_Insert_String_GenStringHash", "BM_Insert_String_StdUnorderedMap");
+    rep.print_ratio("GEN_STRING_HASH find", "BM_Find_String_GenStringHash", "BM_Find_String_StdUnorderedMap", 1.5);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    // CPU time: the work is pure computation, and on a shared machine CPU
+    // time is the steadier measure.
+    VX_BENCH_RATIO_REPORTER reporter(print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
     benchmark::Shutdown();
     return 0;
 }

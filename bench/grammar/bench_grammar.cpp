@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "../../tests/grammar/grammar_schema.h"
 #include "diagpost.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 
@@ -167,36 +167,27 @@ BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_grammar_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_regex_calls_alone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RATIO_REPORTER : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3;  // ms
-        ConsoleReporter::ReportRuns(runs);
+// Lines per second of the grammar against its goal, then its time against
+// plain line reading and the regular-expression engine's share of it.
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    const double lines = static_cast<double>(device_file().lines.size());
+    const char* const grammar_run = "BM_grammar_read/min_time:2.000";
+    const double grammar = rep.seconds(grammar_run);
+    const double regex = rep.seconds("BM_regex_calls_alone/min_time:1.000");
+    if (grammar > 0) {
+        const double rate = lines / grammar;
+        std::printf("grammar lines per second            %12.0f (goal >= 1000000) %s\n", rate,
+                    rate >= 1e6 ? "ok" : "MISSED");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double lines = static_cast<double>(device_file().lines.size());
-        const double grammar = m_seconds["BM_grammar_read"];
-        const double plain = m_seconds["BM_plain_line_reading"];
-        const double regex = m_seconds["BM_regex_calls_alone"];
-        if (grammar > 0) {
-            const double rate = lines / grammar;
-            std::printf("grammar lines per second            %12.0f (goal >= 1000000) %s\n", rate,
-                        rate >= 1e6 ? "ok" : "MISSED");
-        }
-        if (plain > 0) std::printf("ratio grammar / plain line reading  %12.2fx\n", grammar / plain);
-        if (grammar > 0) std::printf("share of the regex engine           %12.0f%%\n", 100.0 * regex / grammar);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+    rep.print_ratio("grammar / plain line reading", grammar_run, "BM_plain_line_reading/min_time:1.000");
+    if (grammar > 0 && regex > 0) std::printf("share of the regex engine           %12.0f%%\n", 100.0 * regex / grammar);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RATIO_REPORTER reporter;
+    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_graph.h"
 #include "bench_persist__pdb_auto.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 
@@ -156,34 +156,28 @@ BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each run's real time per iteration for the ratios.
-class RATIO_REPORTER : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+// The archive against the plain byte copy (goal within 3x) and against
+// zlib alone (goal within 1.5x).
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    std::printf("\n%d objects, %zu payload bytes (%zu compressed)\n", N, fixture().payload.size(),
+                fixture().compressed.size());
+    rep.print_ratio("archive write / fwrite, uncompressed", "BM_ArchiveWrite/0/iterations:5",
+                    "BM_RawFwrite/iterations:5", 3.0);
+    rep.print_ratio("archive read / fread, uncompressed", "BM_ArchiveRead/0/iterations:5", "BM_RawFread/iterations:5",
+                    3.0);
+    rep.print_ratio("archive write / compress2, zlib", "BM_ArchiveWrite/1/iterations:5",
+                    "BM_ZlibCompress2/iterations:5", 1.5);
+    rep.print_ratio("archive read / uncompress, zlib", "BM_ArchiveRead/1/iterations:5",
+                    "BM_ZlibUncompress/iterations:5", 1.5);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     fixture();
-    RATIO_REPORTER reporter;
+    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, const char* what, double goal) {
-        auto ia = reporter.times.find(a), ib = reporter.times.find(b);
-        if (ia == reporter.times.end() || ib == reporter.times.end() || ib->second <= 0) return;
-        std::printf("%-44s %6.2fx (goal within %.1fx)\n", what, ia->second / ib->second, goal);
-    };
-    std::printf("\n%d objects, %zu payload bytes (%zu compressed)\n", N, fixture().payload.size(),
-                fixture().compressed.size());
-    ratio("BM_ArchiveWrite/0/iterations:5", "BM_RawFwrite/iterations:5", "archive write / fwrite, uncompressed", 3.0);
-    ratio("BM_ArchiveRead/0/iterations:5", "BM_RawFread/iterations:5", "archive read / fread, uncompressed", 3.0);
-    ratio("BM_ArchiveWrite/1/iterations:5", "BM_ZlibCompress2/iterations:5", "archive write / compress2, zlib", 1.5);
-    ratio("BM_ArchiveRead/1/iterations:5", "BM_ZlibUncompress/iterations:5", "archive read / uncompress, zlib", 1.5);
     benchmark::Shutdown();
     return 0;
 }

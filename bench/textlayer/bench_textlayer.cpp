@@ -16,6 +16,7 @@
 
 #include "dev_archive.h"
 #include "dev_utility.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 struct FILES {
@@ -163,35 +164,19 @@ BENCHMARK(BM_compressed_dev_archive)->Unit(benchmark::kMillisecond)->MinTime(1.0
 BENCHMARK(BM_regex_std)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_regex_dev)->Unit(benchmark::kMicrosecond);
 
-// Collects the timings and prints each pair as a ratio.
-class RATIO_REPORTER : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("DEV_ARCHIVE::getline plain / getline(3)", "BM_plain_dev_archive/min_time:1.000",
-              "BM_plain_getline_libc/min_time:1.000", 2.0);
-        ratio("DEV_ARCHIVE::getline compressed / zlib inflate", "BM_compressed_dev_archive/min_time:1.000",
-              "BM_compressed_zlib_inflate/min_time:1.000", 1.5);
-        ratio("DEV_REGEXP::match / std::regex_match", "BM_regex_dev", "BM_regex_std", 1.0);
-    }
-
-private:
-    void ratio(const char* what, const std::string& a, const std::string& b, double goal) {
-        if (!m_times.count(a) || !m_times.count(b) || m_times[b] <= 0) return;
-        const double r = m_times[a] / m_times[b];
-        std::printf("ratio %-50s %6.2fx (goal <= %.1fx) %s\n", what, r, goal, r <= goal ? "ok" : "MISSED");
-    }
-    std::map<std::string, double> m_times;
-};
+// Each reader against its baseline doing the same work.
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    rep.print_ratio("DEV_ARCHIVE::getline plain / getline(3)", "BM_plain_dev_archive/min_time:1.000",
+                    "BM_plain_getline_libc/min_time:1.000", 2.0);
+    rep.print_ratio("DEV_ARCHIVE::getline compressed / zlib inflate", "BM_compressed_dev_archive/min_time:1.000",
+                    "BM_compressed_zlib_inflate/min_time:1.000", 1.5);
+    rep.print_ratio("DEV_REGEXP::match / std::regex_match", "BM_regex_dev", "BM_regex_std", 1.0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RATIO_REPORTER reporter;
+    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,83 @@
+// Console reporter shared by the benchmark programs that print speed ratios.
+//
+// Runs are shown on the console as usual; in addition each run's time per
+// iteration is kept in seconds under its run name (the name shown on the
+// console, without the "repeats:N" part). With repetitions the fastest one
+// is kept: the machine may be shared, and interference only ever adds time.
+// After the runs, the program's hook prints its ratios, usually with
+// print_ratio(), which compares two runs of the same process.
+#ifndef VX_BENCH_RATIO_H
+#define VX_BENCH_RATIO_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class VX_BENCH_RATIO_REPORTER : public benchmark::ConsoleReporter {
+public:
+    // Which clock a run's time is taken from.
+    enum class CLOCK { REAL, CPU };
+
+    using HOOK = std::function<void(const VX_BENCH_RATIO_REPORTER&)>;
+
+    explicit VX_BENCH_RATIO_REPORTER(HOOK print_ratios, CLOCK clock = CLOCK::REAL)
+        : m_print_ratios(std::move(print_ratios)), m_clock(clock) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations <= 0) continue;
+            benchmark::BenchmarkName name = r.run_name;
+            name.repetitions.clear();
+            const double per_iteration = m_clock == CLOCK::CPU ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
+            // Per iteration in the run's own unit: brought to seconds so that
+            // runs with different units compare.
+            const double t = per_iteration / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto it = m_seconds.find(name.str());
+            if (it == m_seconds.end())
+                m_seconds.emplace(name.str(), t);
+            else if (t < it->second)
+                it->second = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (m_print_ratios) m_print_ratios(*this);
+        std::fflush(stdout);
+    }
+
+    // Seconds per iteration of the run `name`, or 0 when it did not run
+    // (filtered out, failed).
+    double seconds(const std::string& name) const {
+        auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0.0 : it->second;
+    }
+
+    // Prints "ratio <label> <subject / baseline>x (goal <= <goal>x) ok|MISSED".
+    // A goal of 0 prints the ratio alone. Nothing is printed unless both runs
+    // were measured.
+    void print_ratio(const char* label, const std::string& subject, const std::string& baseline,
+                     double goal = 0) const {
+        const double s = seconds(subject);
+        const double b = seconds(baseline);
+        if (s <= 0 || b <= 0) return;
+        const double r = s / b;
+        if (goal > 0)
+            std::printf("ratio %-50s %6.2fx (goal <= %.1fx) %s\n", label, r, goal, r <= goal ? "ok" : "MISSED");
+        else
+            std::printf("ratio %-50s %6.2fx\n", label, r);
+    }
+
+private:
+    HOOK m_print_ratios;
+    CLOCK m_clock;
+    std::map<std::string, double> m_seconds;
+};
+
+#endif  // VX_BENCH_RATIO_H
