@@ -25,7 +25,7 @@ function(vx_generate_persistence)
   add_custom_command(
     OUTPUT ${outs}
     COMMAND ${Python3_EXECUTABLE} ${gen} --name ${P_NAME} --out-dir ${VX_GEN_DIR} ${decls}
-    DEPENDS ${gen} ${decls}
+    DEPENDS ${gen} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${decls}
     COMMENT "Generating the persistence of ${P_NAME}"
     VERBATIM)
   add_custom_target(${P_NAME}_pdb_gen DEPENDS ${outs})

@@ -17,7 +17,7 @@ set(DSTR_SINGLETON_OUTPUTS
 add_custom_command(
   OUTPUT ${DSTR_SINGLETON_OUTPUTS}
   COMMAND Python3::Interpreter ${DSTR_GENERATOR} --registry ${DSTR_REGISTRY_DIR} --out ${VX_GEN_DIR}
-  DEPENDS ${DSTR_GENERATOR} ${PROJECT_SOURCE_DIR}/tools/dstr/registry_rules.py ${DSTR_REGISTRY_FILES}
+  DEPENDS ${DSTR_GENERATOR} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${PROJECT_SOURCE_DIR}/tools/dstr/registry_rules.py ${DSTR_REGISTRY_FILES}
   COMMENT "Checking the enumeration registry and generating the translator singleton"
   VERBATIM)
 add_custom_target(dstr_singleton_sources DEPENDS ${DSTR_SINGLETON_OUTPUTS})

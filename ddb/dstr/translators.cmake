@@ -31,7 +31,7 @@ add_custom_command(
   OUTPUT ${dstr_translator_headers} ${dstr_translator_sources}
   COMMAND ${Python3_EXECUTABLE} ${DSTR_TRANSLATOR_GENERATOR}
           --data-dir ${DSTR_TRANSLATOR_DATA_DIR} --out-dir ${VX_GEN_DIR}
-  DEPENDS ${DSTR_TRANSLATOR_GENERATOR} ${dstr_translator_inputs}
+  DEPENDS ${DSTR_TRANSLATOR_GENERATOR} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${dstr_translator_inputs}
   COMMENT "Generating the enumeration translators"
   VERBATIM)
 # Every target that includes the translator header builds after the generator.

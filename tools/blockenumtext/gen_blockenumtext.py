@@ -21,6 +21,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from genlib import TsvError, c_string, read_tsv as read_table, write_if_changed  # noqa: E402
+
 KINDS = ['BOOL', 'INT', 'ENUM', 'STRING', '2D_INT', 'VEC_INT', 'VEC_DOUBLE', 'VEC_STRING', 'STRING_HASH']
 # The value enumerations of other registry files that the key rules and the
 # value types use.
@@ -35,21 +38,10 @@ def fail(msg):
 
 
 def read_tsv(path, columns):
-    rows = []
-    with open(path, encoding='utf-8') as f:
-        for lineno, line in enumerate(f, 1):
-            line = line.rstrip('\n').rstrip('\r')
-            if not line or line.startswith('#'):
-                continue
-            cells = line.split('\t')
-            if len(cells) != columns:
-                fail('%s:%d: %d columns, expected %d' % (path, lineno, len(cells), columns))
-            rows.append((lineno, cells))
-    return rows
-
-
-def c_string(text):
-    return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
+    try:
+        return list(read_table(path, columns=columns, skip_blank=True, skip_comments=True))
+    except TsvError as e:
+        fail('%s:%d: %d columns, expected %d' % (e.path, e.line, e.got, e.expected))
 
 
 class KeyEnum:
@@ -100,18 +92,14 @@ def load_shared_enum(path, enum):
     """A value enumeration of the shared registry (value, debug_string, user_string)."""
     ve = ValueEnum(enum)
     ve.served = 'no'
-    with open(path, encoding='utf-8') as f:
-        header = f.readline().rstrip('\n').split('\t')
-        if header[:2] != ['value', 'debug_string']:
-            fail('%s: unexpected header %r' % (path, header))
-        for lineno, line in enumerate(f, 2):
-            line = line.rstrip('\n').rstrip('\r')
-            if not line or line.startswith('#'):
-                continue
-            cells = line.split('\t')
-            if int(cells[0]) != len(ve.values):
-                fail('%s:%d: values must run from 0 without gaps' % (path, lineno))
-            ve.values.append((int(cells[0]), cells[1], cells[2] if len(cells) > 2 and cells[2] else cells[1]))
+    rows = read_table(path, header=True, skip_blank=True, skip_comments=True)
+    _, header = next(rows)
+    if header[:2] != ['value', 'debug_string']:
+        fail('%s: unexpected header %r' % (path, header))
+    for lineno, cells in rows:
+        if int(cells[0]) != len(ve.values):
+            fail('%s:%d: values must run from 0 without gaps' % (path, lineno))
+        ve.values.append((int(cells[0]), cells[1], cells[2] if len(cells) > 2 and cells[2] else cells[1]))
     return ve
 
 
@@ -388,17 +376,6 @@ def gen_traits_header(enums):
         out.append('};')
         out.append('')
     return '\n'.join(out)
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
 
 
 def main():

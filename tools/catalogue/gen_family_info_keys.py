@@ -4,9 +4,13 @@ body (parse_*_data, write_*_desc) from the key table h/data/catalogue/dev_family
 
 usage: gen_family_info_keys.py KEYS_TSV OUT_CPP
 """
+import os
 import sys
 
-from catalogue_data import c_string, read_tsv, write_if_changed
+from catalogue_data import read_tsv
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from genlib import c_string, write_if_changed  # noqa: E402
 
 BLOCKS = [
     # block word, owner kind, descriptor type, slot vector, parameter, own value expression

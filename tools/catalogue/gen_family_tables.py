@@ -8,7 +8,10 @@ usage: gen_family_tables.py DATA_DIR OUT_CPP
 import os
 import sys
 
-from catalogue_data import c_string, read_tsv, write_if_changed
+from catalogue_data import read_tsv
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from genlib import c_string, write_if_changed  # noqa: E402
 
 
 def runs(rows, family_value, count, what):

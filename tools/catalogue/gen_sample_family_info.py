@@ -18,6 +18,9 @@ import sys
 
 from catalogue_data import read_tsv
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from genlib import write_if_changed  # noqa: E402
+
 
 def names(rows):
     return {r["debug"] for r in rows}
@@ -513,10 +516,7 @@ def main():
         w("")
 
     text = "\n".join(out) + "\n"
-    tmp = sys.argv[2] + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, sys.argv[2])
+    write_if_changed(sys.argv[2], text)
 
 
 if __name__ == "__main__":

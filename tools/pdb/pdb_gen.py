@@ -41,6 +41,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from genlib import write_if_changed  # noqa: E402
+
 BASES = {"DDB": "PDB_DDB_SEG_BASE", "CDB": "PDB_CDB_SEG_BASE", "ANY": "PDB_ANY_SEG_BASE"}
 SCALARS = {
     "bool": "PDB_K_BOOL", "boolref": "PDB_K_BOOL_PTR", "u8": "PDB_K_U8", "i16": "PDB_K_I16",
@@ -362,15 +365,7 @@ def generate(name, decls, out_dir):
 
     os.makedirs(out_dir, exist_ok=True)
     for suffix, content in (("__pdb_auto.h", header), ("__pdb_auto.cpp", cpp), ("__pdbg_auto.cpp", stubs)):
-        path = os.path.join(out_dir, name + suffix)
-        text = content.text()
-        old = None
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                old = f.read()
-        if old != text:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
+        write_if_changed(os.path.join(out_dir, name + suffix), content.text())
 
 
 def main():

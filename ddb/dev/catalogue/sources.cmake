@@ -8,14 +8,14 @@ add_custom_command(
   OUTPUT ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
   COMMAND ${Python3_EXECUTABLE} ${_cat_tools}/gen_family_info_keys.py
           ${_cat_data}/catalogue/dev_family_info_keys.tsv ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
-  DEPENDS ${_cat_tools}/gen_family_info_keys.py ${_cat_tools}/catalogue_data.py ${_cat_data}/catalogue/dev_family_info_keys.tsv
+  DEPENDS ${_cat_tools}/gen_family_info_keys.py ${_cat_tools}/catalogue_data.py ${PROJECT_SOURCE_DIR}/tools/genlib.py ${_cat_data}/catalogue/dev_family_info_keys.tsv
   COMMENT "Generating the family-information key readers and writers")
 
 add_custom_command(
   OUTPUT ${VX_GEN_DIR}/dev_family_tables_auto.cpp
   COMMAND ${Python3_EXECUTABLE} ${_cat_tools}/gen_family_tables.py ${_cat_data}
           ${VX_GEN_DIR}/dev_family_tables_auto.cpp
-  DEPENDS ${_cat_tools}/gen_family_tables.py ${_cat_tools}/catalogue_data.py ${_cat_data}/dev_family_enum.tsv ${_cat_data}/dev_device_enum.tsv
+  DEPENDS ${_cat_tools}/gen_family_tables.py ${_cat_tools}/catalogue_data.py ${PROJECT_SOURCE_DIR}/tools/genlib.py ${_cat_data}/dev_family_enum.tsv ${_cat_data}/dev_device_enum.tsv
           ${_cat_data}/dev_part_enum.tsv ${_cat_data}/dev_operating_conditions_enum.tsv
   COMMENT "Generating the catalogue's fixed family tables")
 
