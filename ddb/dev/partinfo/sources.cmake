@@ -17,6 +17,7 @@ target_sources(partbase PRIVATE
   ${_pi_dir}/dev_part_info_file.cpp
   ${_pi_dir}/dev_part_info_parser.cpp
   ${_pi_dir}/dev_voltage_info.cpp
+  ${_pi_dir}/dev_operating_conditions.cpp
   ${VX_GEN_DIR}/dev_voltage_to_mv_auto.h
   ${VX_GEN_DIR}/dev_timing_model_vt_auto.h
 )
