@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dev_typed_data.h"
+#include "dev_typed_table.h"
 #include "diagpost.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "dev_debug.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_part_info_file.h"
+#include "dev_path.h"
 #include "dev_part_info_parser.h"
 #include "diagpost.h"
 
@@ -51,7 +52,7 @@ bool DEV_PART_INFO::load_data(DEV_DEVICE* device, DEV_PART_ENUM part) {
         return false;
     }
     dev_debug_printf("Loading PART_INFO file: %s", path.fullpath().c_str());
-    if (gen_stricmp(path.extension().c_str(), "ddb") == 0) {
+    if (DEV_PATH::is_pdb_file(path)) {
         m_body = DEV_PART_INFO_BODY::load_from_pdb(path);
     } else {
         load_from_ascii(path);

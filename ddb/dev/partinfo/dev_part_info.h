@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blockenumtext.h"
-#include "dev_typed_data.h"
+#include "dev_typed_table.h"
 #include "dstr_translator.h"
 #include "filepaths.h"
 #include "heapsvc.h"

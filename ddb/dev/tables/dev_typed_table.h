@@ -14,6 +14,7 @@
 
 #include "blockenumtext.h"
 #include "dev_data_key_traits_auto.h"
+#include "dev_typed_data.h"
 #include "dev_utility.h"
 #include "diagpost.h"
 #include "heapsvc.h"
@@ -118,7 +119,7 @@ template <class E>
 
 template <class E>
 inline void dev_typed_check_key(E key) {
-    if (static_cast<unsigned>(key) >= static_cast<unsigned>(DEV_TYPED_ROW<E>::max))
+    if (!dev_typed_key_in_range(key))
         dev_typed_range_error(DEV_DATA_KEY_TRAITS<E>::max_name, DEV_TYPED_ROW<E>::record::source);
 }
 
@@ -145,12 +146,8 @@ bool dev_typed_has_shape(const DEV_TYPED_STORE<E>& store, const VTL_BOOL_VECTOR&
     return true;
 }
 
-// is_valid_K_enum: false outside the key range, else the key's bit.
-template <class E>
-inline bool dev_typed_is_valid(const VTL_BOOL_VECTOR& valid, E key) {
-    if (static_cast<unsigned>(key) >= static_cast<unsigned>(DEV_TYPED_ROW<E>::max)) return false;
-    return valid.test(static_cast<uint32_t>(key));
-}
+// is_valid_K_enum is dev_typed_is_valid (dev_typed_data.h): false outside
+// the key range, else the key's bit.
 
 // The stored value without a validity test (range check only).
 template <class E>
@@ -199,7 +196,7 @@ decltype(auto) dev_typed_get_chained(const BODY* body, E key, STORE BODY::*store
 
 template <class E, class BODY>
 bool dev_typed_is_valid_chained(const BODY* body, E key, VTL_BOOL_VECTOR BODY::*valid) {
-    if (static_cast<unsigned>(key) >= static_cast<unsigned>(DEV_TYPED_ROW<E>::max)) return false;
+    if (!dev_typed_key_in_range(key)) return false;
     for (const BODY* b = body; b != nullptr; b = b->get_default_body())
         if ((b->*valid).test(static_cast<uint32_t>(key))) return true;
     return false;
