@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-from catalogue_data import read_tsv
+from catalogue_data import read_tsv, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import write_if_changed  # noqa: E402
@@ -520,4 +520,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)
