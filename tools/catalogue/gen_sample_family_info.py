@@ -6,7 +6,7 @@ operating-conditions block per set, with traits, temperatures, voltages,
 resources, pin counts, speed grades and timing corners derived from the
 registry rows by fixed rules (no randomness: the output is the same on every
 run).  A part's resources come from its family's profile (the kind of family
-and the resources its generation has), its device's size code and its
+and the resources its generation has), its device's size number and its
 package; its operating-condition set and timing corners from its temperature
 and speed grade and its device's core voltage.
 
@@ -69,8 +69,8 @@ VARIANT_OF_DEVICE = {"E": "ENHANCED", "GX": "TRANSCEIVER", "GT": "HIGH_SPEED", "
 # the smallest to the largest device of the family.
 #   logic: LE (logic elements), ALM (adaptive logic modules, with two ALUTs
 #          each), MCELL (macrocells), KP (structured-array cells) or None;
-#   lcells: logic elements of the smallest and largest device (modern size
-#          codes), or per_10: logic elements per ten units of a density number;
+#   lcells: logic elements of the smallest and largest device (by size
+#          number), or per_10: logic elements per ten units of a density number;
 #   mem: memory bits per logic element and the memory block size;
 #   dsp: "mult9" (9-bit multiplier elements), "blocks" (DSP blocks, each with
 #          eight 9-bit multiplier elements), "dsp" (variable-precision DSP
@@ -373,7 +373,7 @@ def main():
         w("end")
         w("")
 
-    # Every device's resources, from its size code and its family's profile.
+    # Every device's resources, from its size number and its family's profile.
     dev_info = {}
     for fam, fdevs in devices_of.items():
         sizes = [size_of(d, fdevs, profile_of(fam).get("numbered", False)) for d in fdevs]
