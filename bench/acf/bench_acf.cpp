@@ -117,26 +117,8 @@ TYPE_TO_STRING volatile g_plain_type_to_string = plain_type_to_string;
 VALUE_TYPE volatile g_plain_value_type = plain_value_type;
 IS_VALUE_DEBUG volatile g_plain_is_value_debug = plain_is_value_debug;
 
-void BM_ColumnLookup(benchmark::State& state) {
-    LIBRARY lib;
+void run_columns(benchmark::State& state, TYPE_TO_STRING type_to_string, VALUE_TYPE value_type) {
     const auto& q = queries();
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (const auto& p : q) {
-            const auto v = static_cast<ACF_VARIABLE_TYPE_ENUM>(p.first);
-            sum += static_cast<unsigned char>(lib.type_to_string(v)[0]) + lib.value_type(v);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_ColumnLookup);
-
-void BM_ColumnPlainArray(benchmark::State& state) {
-    LIBRARY lib;
-    PLAIN_ARRAYS plain(lib);
-    const auto& q = queries();
-    const TYPE_TO_STRING type_to_string = g_plain_type_to_string;
-    const VALUE_TYPE value_type = g_plain_value_type;
     for (auto _ : state) {
         unsigned sum = 0;
         for (const auto& p : q) {
@@ -146,31 +128,40 @@ void BM_ColumnPlainArray(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_ColumnPlainArray);
 
-void BM_IsValueDebug(benchmark::State& state) {
+void BM_ColumnLookup(benchmark::State& state) {
     LIBRARY lib;
-    const auto& q = queries();
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (const auto& p : q)
-            sum += lib.is_value_debug(static_cast<ACF_VARIABLE_TYPE_ENUM>(p.first), static_cast<ACF_ENUM_VALUE_ENUM>(p.second));
-        benchmark::DoNotOptimize(sum);
-    }
+    run_columns(state, lib.type_to_string, lib.value_type);
 }
-BENCHMARK(BM_IsValueDebug);
+BENCHMARK(BM_ColumnLookup);
 
-void BM_IsValueDebugPlainArray(benchmark::State& state) {
+void BM_ColumnPlainArray(benchmark::State& state) {
     LIBRARY lib;
     PLAIN_ARRAYS plain(lib);
+    run_columns(state, g_plain_type_to_string, g_plain_value_type);
+}
+BENCHMARK(BM_ColumnPlainArray);
+
+void run_is_value_debug(benchmark::State& state, IS_VALUE_DEBUG is_value_debug) {
     const auto& q = queries();
-    const IS_VALUE_DEBUG is_value_debug = g_plain_is_value_debug;
     for (auto _ : state) {
         unsigned sum = 0;
         for (const auto& p : q)
             sum += is_value_debug(static_cast<ACF_VARIABLE_TYPE_ENUM>(p.first), static_cast<ACF_ENUM_VALUE_ENUM>(p.second));
         benchmark::DoNotOptimize(sum);
     }
+}
+
+void BM_IsValueDebug(benchmark::State& state) {
+    LIBRARY lib;
+    run_is_value_debug(state, lib.is_value_debug);
+}
+BENCHMARK(BM_IsValueDebug);
+
+void BM_IsValueDebugPlainArray(benchmark::State& state) {
+    LIBRARY lib;
+    PLAIN_ARRAYS plain(lib);
+    run_is_value_debug(state, g_plain_is_value_debug);
 }
 BENCHMARK(BM_IsValueDebugPlainArray);
 

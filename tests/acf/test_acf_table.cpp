@@ -31,24 +31,10 @@ std::vector<ROW> read_table(const std::string& name) {
     std::vector<ROW> rows;
     std::string line;
     std::vector<std::string> header;
-    auto split = [](const std::string& s) {
-        std::vector<std::string> out;
-        std::string cur;
-        for (char c : s) {
-            if (c == '\t') {
-                out.push_back(cur);
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        out.push_back(cur);
-        return out;
-    };
     if (!std::getline(in, line)) return rows;
-    header = split(line);
+    header = vxtest::split(line, '\t');
     while (std::getline(in, line)) {
-        std::vector<std::string> cells = split(line);
+        std::vector<std::string> cells = vxtest::split(line, '\t');
         ROW row;
         for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
         rows.push_back(row);

@@ -100,6 +100,14 @@ class Registry:
             self.fail(name, 0, "not UTF-8 text")
         return rows
 
+    def table(self, name, header, first, what, expected):
+        """A numbered table: read, its values from `first` without gaps, and
+        `expected` rows of `what`."""
+        rows = self.read(name, header)
+        self.numbered(name, rows, first)
+        self.count(name, rows[-1][0] if rows else 1, what, len(rows), expected)
+        return rows
+
     def count(self, name, line, what, got, expected):
         if got != expected:
             self.fail(name, line, "%s: %d, expected %d" % (what, got, expected))
@@ -139,11 +147,9 @@ def load(root):
 
     # Variables and their columns.
     n = "variables.tsv"
-    rows = reg.read(n, ["value", "keyword", "user_name", "ui_name", "description", "smart_action", "value_type",
-                        "resolution", "ase_categories", "traits", "families", "tcl_set_function"])
-    reg.numbered(n, rows, 1)
-    reg.count(n, rows[-1][0] if rows else 1, "variables", len(rows), VARIABLES)
-    var = {}
+    rows = reg.table(n, ["value", "keyword", "user_name", "ui_name", "description", "smart_action", "value_type",
+                         "resolution", "ase_categories", "traits", "families", "tcl_set_function"], 1, "variables",
+                     VARIABLES)
     seen = {}
     for line, c in rows:
         keyword = c[1]
@@ -178,9 +184,7 @@ def load(root):
 
     # Values.
     n = "values.tsv"
-    rows = reg.read(n, ["value", "name", "user_string"])
-    reg.numbered(n, rows, 1)
-    reg.count(n, rows[-1][0] if rows else 1, "values", len(rows), VALUES)
+    rows = reg.table(n, ["value", "name", "user_string"], 1, "values", VALUES)
     seen = {}
     for line, c in rows:
         if not IDENT.match(c[1]):
@@ -218,19 +222,13 @@ def load(root):
 
     # Sections, category sections, traits.
     n = "sections.tsv"
-    rows = reg.read(n, ["value", "keyword", "user_name", "alternate_name"])
-    reg.numbered(n, rows, 1)
-    reg.count(n, rows[-1][0] if rows else 1, "sections", len(rows), COUNTS["sections"])
+    rows = reg.table(n, ["value", "keyword", "user_name", "alternate_name"], 1, "sections", COUNTS["sections"])
     r["sections"] = [c for _, c in rows]
     n = "category_sections.tsv"
-    rows = reg.read(n, ["value", "name"])
-    reg.numbered(n, rows, 0)
-    reg.count(n, rows[-1][0] if rows else 1, "category sections", len(rows), COUNTS["category_sections"])
+    rows = reg.table(n, ["value", "name"], 0, "category sections", COUNTS["category_sections"])
     r["category_sections"] = [c[1] for _, c in rows]
     n = "variable_traits.tsv"
-    rows = reg.read(n, ["value", "name"])
-    reg.numbered(n, rows, 0)
-    reg.count(n, rows[-1][0] if rows else 1, "traits", len(rows), COUNTS["traits"])
+    rows = reg.table(n, ["value", "name"], 0, "traits", COUNTS["traits"])
     r["traits"] = [c[1] for _, c in rows]
     for line, c in rows:
         if not IDENT.match(c[1]):
@@ -238,34 +236,27 @@ def load(root):
 
     # Arguments.
     n = "arguments.tsv"
-    rows = reg.read(n, ["value", "name", "option", "description", "ui_name", "value_type", "traits", "every_variable"])
-    reg.numbered(n, rows, 0)
-    reg.count(n, rows[-1][0] if rows else 1, "arguments", len(rows), COUNTS["arguments"])
+    rows = reg.table(n, ["value", "name", "option", "description", "ui_name", "value_type", "traits",
+                         "every_variable"], 0, "arguments", COUNTS["arguments"])
     for line, c in rows:
         reg.bits(n, line, c[6], "argument_traits", False)
         c[5] = reg.integer(n, line, c[5], "value type", 0, 9)
         c[7] = reg.integer(n, line, c[7], "every-variable flag", 0, 1)
     r["arguments"] = [c for _, c in rows]
     n = "argument_traits.tsv"
-    rows = reg.read(n, ["value", "name"])
-    reg.numbered(n, rows, 0)
-    reg.count(n, rows[-1][0] if rows else 1, "argument traits", len(rows), COUNTS["argument_traits"])
+    rows = reg.table(n, ["value", "name"], 0, "argument traits", COUNTS["argument_traits"])
     r["argument_traits"] = [c[1] for _, c in rows]
 
     # Kinds of values, resolutions and old-format files.
     for n, key, counts in (("value_types.tsv", "value_types", VALUE_TYPE_COUNTS),
                            ("resolutions.tsv", "resolutions", RESOLUTION_COUNTS)):
-        rows = reg.read(n, ["value", "name", "variables"])
-        reg.numbered(n, rows, 1)
-        reg.count(n, rows[-1][0] if rows else 1, "rows", len(rows), len(counts))
+        rows = reg.table(n, ["value", "name", "variables"], 1, "rows", len(counts))
         for line, c in rows:
             reg.count(n, line, "variables of %s" % c[1], reg.integer(n, line, c[2], "count", 0, VARIABLES),
                       counts[int(c[0])])
         r[key] = [c[1] for _, c in rows]
     n = "file_types.tsv"
-    rows = reg.read(n, ["value", "name", "extension_type"])
-    reg.numbered(n, rows, 1)
-    reg.count(n, rows[-1][0] if rows else 1, "file types", len(rows), COUNTS["file_types"])
+    rows = reg.table(n, ["value", "name", "extension_type"], 1, "file types", COUNTS["file_types"])
     r["file_types"] = [(c[1], reg.integer(n, line, c[2], "extension type", 0, 1 << 30)) for line, c in rows]
 
     # Legal values: the rows of one variable adjacent, only enum-typed variables.
