@@ -399,7 +399,8 @@ TEST(AcfCatalogueLookups, FileKinds) {
                  {178, false, ACF_VARIABLE_TYPE_PERSONA_FILE}, {999, false, ACF_VARIABLE_TYPE_SOURCE_FILE},
                  {999, true, ACF_VARIABLE_TYPE_SOURCE_FILE}, {-1, true, ACF_VARIABLE_TYPE_SOURCE_FILE},
                  // VVAR_FILE is not a project source file: passed over without any_variable.
-                 {36, true, ACF_VARIABLE_TYPE_VVAR_FILE}, {36, false, ACF_VARIABLE_TYPE_SOURCE_FILE}};
+                 {36, true, ACF_VARIABLE_TYPE_VVAR_FILE}, {36, false, ACF_VARIABLE_TYPE_SOURCE_FILE},
+                 {100, true, ACF_VARIABLE_TYPE_ASCII_REPORT_FILE}, {100, false, ACF_VARIABLE_TYPE_SOURCE_FILE}};
     for (const auto& c : cases)
         EXPECT_EQ(c.variable, acf_fio_file_type_to_var_type(static_cast<FIO_FILE_TYPE>(c.file_type), c.any))
             << c.file_type << " " << c.any;
