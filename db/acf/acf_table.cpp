@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acf_manager_seam.h"
+#include "acf_table_lifetime.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "lockkit.h"
@@ -53,11 +54,6 @@ inline uint32_t case_hash(const char* text) {
 
 std::atomic<const unsigned char*> g_skipped_family_flags{nullptr};
 
-// Frees the lazily built flag table when the library is unloaded.
-struct ACF_TABLE_EXIT_HANDLER {
-    ~ACF_TABLE_EXIT_HANDLER() { delete[] g_skipped_family_flags.exchange(nullptr); }
-} g_acf_table_exit_handler;
-
 // The mutex object of one lazily built table, created on first use.
 class ACF_TABLE_MUTEX {
 public:
@@ -100,6 +96,8 @@ const ACF_VARIABLE_TYPE_LIST& all_variables() {
 }
 
 }  // namespace
+
+void acf_table_release_lazy_tables() { delete[] g_skipped_family_flags.exchange(nullptr); }
 
 // ---- variable columns ------------------------------------------------------------
 
