@@ -2,6 +2,9 @@
 // DEV_BASIC_INFO owns its body and its two family views.
 #include "dev_basic_info.h"
 
+#include "basicutil.h"
+#include "dev_debug.h"
+#include "dev_path.h"
 #include "diagpost.h"
 
 namespace {
@@ -63,4 +66,34 @@ DEV_BASIC_INFO::~DEV_BASIC_INFO() noexcept(false) {
 
 void DEV_BASIC_INFO::get_enum_data(DEV_BASIC_ENUM_DATA& data) const {
     data.set_data(m_body->get_enum_data(data.get_type()));
+}
+
+bool DEV_BASIC_INFO::load_data(const FIO_PATH* path) {
+    VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
+    const DEV_DEVICE_ENUM device = get_device_enum();
+    const DEV_FAMILY_ENUM family = m_external_view->get_external_family_enum();
+    FIO_PATH file;
+    bool found = false;
+    if (path != nullptr) {
+        file = *path;
+        found = FIO_FILE_SYSTEM::exists(file);
+    } else if (device != DEV_DEVICE_GENERIC) {
+        found = DEV_PATH::get_existing_device_file_path(device, "hdr", &file, nullptr);
+    } else {
+        found = DEV_PATH::get_existing_device_file_path(family, family, "hdr", &file, false, false, nullptr, nullptr);
+    }
+    if (!found) VX_INTERNAL_ERRORF("BASIC_INFO's HDR file %s not installed", file.fullpath().c_str());
+    dev_debug_printf("Loading HDR file: %s", file.fullpath().c_str());
+    if (gen_stricmp(file.extension().c_str(), "ddb") == 0) {
+        // Read into a new body; the old one is replaced only when the read
+        // succeeded, so a damaged archive leaves this facade as it was.
+        DEV_BASIC_INFO_BODY* loaded = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(file);
+        if (loaded == nullptr) return false;
+        delete m_body;
+        m_body = loaded;
+    } else {
+        VX_ASSERT_TEXT(m_body != nullptr, "m_body != 0");
+        m_body->read_hdr_file(file);
+    }
+    return m_body != nullptr;
 }

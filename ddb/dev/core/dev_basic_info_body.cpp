@@ -2,7 +2,14 @@
 // kind tables and name tables, destroy_data and the derived part.
 #include "dev_basic_info_body.h"
 
+#include <ctime>
+#include <memory>
+
+#include "basicutil.h"
+#include "dev_catalogue_enums.h"
 #include "dev_basic_info.h"
+#include "dev_hdr_parser.h"
+#include "dev_pdb_archive.h"
 #include "dev_debug.h"
 #include "dev_family_info_mgr_body.h"
 #include "diagpost.h"
@@ -392,4 +399,37 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
         part = dstr_get_dev_part_enum_by_string(name.c_str());
     }
     hdr_info_body->set_enum_data(k_part_key, dev_part_number(part));
+}
+
+// ---- files ---------------------------------------------------------------
+
+void DEV_BASIC_INFO_BODY::read_hdr_file(const FIO_PATH& path) { DEV_HDR_PARSER(this).read_file(path); }
+
+void DEV_BASIC_INFO_BODY::write_hdr_file(const FIO_PATH& path, int compression_level) {
+    DEV_HDR_PARSER(this).write_file(path, compression_level);
+}
+
+bool DEV_BASIC_INFO_BODY::write_hdr_to_pdb(const FIO_PATH& path, int compression_level) {
+    VX_ASSERT_TEXT(gen_stricmp("ddb", path.extension().c_str()) == 0,
+                   "0 == gen_stricmp(\"ddb\", filename.extension().c_str())");
+    const std::time_t start = std::time(nullptr);
+    const bool written = dev_pdb_write_tree(path.fullpath().c_str(), this, compression_level);
+    dev_debug_printf("Spent %.0f seconds writing HDR info to PDB: %s", std::difftime(std::time(nullptr), start),
+                     path.fullpath().c_str());
+    return written;
+}
+
+DEV_BASIC_INFO_BODY* DEV_BASIC_INFO_BODY::load_hdr_from_pdb(const FIO_PATH& path) {
+    const std::time_t start = std::time(nullptr);
+    VX_ASSERT_TEXT(gen_stricmp("ddb", path.extension().c_str()) == 0,
+                   "gen_stricmp(\"ddb\", filename.extension().c_str() ) == 0");
+    DEV_BASIC_INFO_BODY* body = nullptr;
+    dev_pdb_read_tree(path.fullpath().c_str(), body);
+    // Held while the part is derived: a bad part name (or an archive without
+    // a body, the internal error of set_transient_data) frees what was read.
+    std::unique_ptr<DEV_BASIC_INFO_BODY> read(body);
+    set_transient_data(read.get());
+    dev_debug_printf("Spent %.0f seconds loading HDR info from PDB: %s", std::difftime(std::time(nullptr), start),
+                     path.fullpath().c_str());
+    return read.release();
 }

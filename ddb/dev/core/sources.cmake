@@ -18,6 +18,8 @@ target_sources(partbase PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dev_basic_info.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_basic_info_body.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_basic_info_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dev_hdr_parser.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_hdr_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_location.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_location.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_device.h
