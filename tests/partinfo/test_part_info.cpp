@@ -173,6 +173,7 @@ const READER_CASE k_reader_cases[] = {
     {"power_supply NO_SUCH_SUPPLY\n", "power_supply != DEV_POWER_SUPPLY_INVALID", 0},
     {"\n@B0@ = maybe\n", "Invalid boolean value: maybe", 2},
     {"BOOL_NO_SUCH_KEY = true\n", "Invalid boolean key: BOOL_NO_SUCH_KEY", 1},
+    {"BOOL_NO_SUCH_KEY = maybe\n", "Invalid boolean value: maybe", 1},
     {"INT_NO_SUCH_KEY = 1\n", "Invalid int key: INT_NO_SUCH_KEY", 1},
     {"@I0@ = 1x\n", "Invalid int value: 1x", 1},
     {"STRING_NO_SUCH_KEY = \"a\"\n", "Invalid string key: STRING_NO_SUCH_KEY", 1},

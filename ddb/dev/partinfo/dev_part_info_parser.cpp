@@ -40,6 +40,7 @@ void DEV_PART_INFO_PARSER::parse(const FIO_PATH& path) {
     DEV_GRAMMAR_READER reader;
     reader.set_include_mode(DEV_GRAMMAR_INCLUDE_AS_WRITTEN);
     reader.set_missing_file_reads_empty(true);
+    reader.set_bool_value_first(true);
 
     reader.add_keys(0, dev_grammar_string_keys<DEV_PART_INFO_STRING_DATA_ENUM>(
                            [body](DEV_PART_INFO_STRING_DATA_ENUM k, const DEV_STRING& v) { body->set_string_data(k, v); }));
