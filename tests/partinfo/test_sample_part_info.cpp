@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dev_family_info_mgr_body.h"
+#include "dev_family_manager.h"
+#include "dev_operating_conditions.h"
 #include "dev_part_info.h"
 #include "dev_part_info_parser.h"
 #include "dev_path.h"
@@ -87,6 +89,35 @@ TEST(SamplePartInfo, PartsFindTheirDeviceArchive) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+// The sample families whose operating conditions are corner lists answer
+// defaults and temperature lists from their corners.
+TEST(SamplePartInfo, CornerListFamilies) {
+    DEV_FAMILY_INFO_MGR_BODY* body = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    DEV_OPERATING_CONDITIONS oc;
+    const auto trait = static_cast<DEV_FAMILY_TRAIT_ENUM>(155);
+    int with_trait = 0, several = 0;
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
+        const DEV_PART_ENUM part = dev_make_part(p);
+        const DEV_FAMILY_ENUM family = body->get_internal_family_view()->get_internal_family_of(part);
+        if (!DEV_FAMILY_MANAGER().test_trait_of(family, trait)) {
+            p += 50;  // a family is one run of parts: sample it sparsely
+            continue;
+        }
+        ++with_trait;
+        const int max = oc.get_default_max_temp(part);
+        const int min = oc.get_default_min_temp(part);
+        EXPECT_GT(max, DEV_OPERATING_CONDITIONS::ROOM_TEMPERATURE) << p;
+        EXPECT_LT(min, DEV_OPERATING_CONDITIONS::ROOM_TEMPERATURE) << p;
+        EXPECT_EQ(oc.get_default_voltage(part), oc.get_voltage_from_timing_model_enum(oc.get_default_slow_timing_corner(part)));
+        if (oc.get_slow_timing_corner_list(part).size() > 1) {
+            ++several;
+            EXPECT_TRUE(oc.has_selectable_temperature_range(part)) << p;
+        }
+    }
+    EXPECT_GT(with_trait, 0);
+    EXPECT_GT(several, 0);
 }
 
 }  // namespace
