@@ -88,20 +88,7 @@ bool device_trait(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait) {
     return desc != nullptr && dev_enum_flag_test(desc->traits, trait);
 }
 
-std::vector<std::string> words_of(const DEV_DESC_STRING& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ') {
-            if (!word.empty()) out.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) out.push_back(word);
-    return out;
-}
+std::vector<std::string> words_of(const DEV_DESC_STRING& text) { return dev_name_list_words(text.data(), text.size()); }
 
 // A device name list; the texts name the list in the errors.
 bool read_device_list(const DEV_DESC_STRING& text, std::vector<DEV_DEVICE_ENUM>* out, const std::string& unknown,
@@ -217,6 +204,21 @@ int ini_kinds(DEV_PART_ENUM part, DEV_PART_ENUM q) {
 }
 
 }  // namespace
+
+std::vector<std::string> dev_name_list_words(const char* text, std::size_t size) {
+    std::vector<std::string> out;
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == ' ') {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(text[i]);
+        }
+    }
+    if (!word.empty()) out.push_back(word);
+    return out;
+}
 
 bool dev_parse_migration_path_value(const std::string& value, std::string* source, std::vector<std::string>* targets) {
     source->clear();

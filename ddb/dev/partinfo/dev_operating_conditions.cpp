@@ -11,6 +11,7 @@
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
 #include "dev_part_manager.h"
+#include "dev_part_migration.h"
 #include "dev_timing_model_vt_auto.h"
 #include "dev_voltage_info.h"
 #include "diagpost.h"
@@ -136,20 +137,7 @@ const DEV_OPERATING_CONDITIONS_DESC* set_of(DEV_FAMILY_INFO_MGR_BODY* body, cons
     return set;
 }
 
-std::vector<std::string> words(const DEV_DESC_STRING& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ') {
-            if (!word.empty()) out.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) out.push_back(word);
-    return out;
-}
+std::vector<std::string> words(const DEV_DESC_STRING& text) { return dev_name_list_words(text.data(), text.size()); }
 
 }  // namespace
 
