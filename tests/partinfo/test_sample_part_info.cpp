@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "basicutil.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
 #include "dev_operating_conditions.h"
@@ -89,6 +93,30 @@ TEST(SamplePartInfo, PartsFindTheirDeviceArchive) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+TEST(SamplePartInfo, NotInstalledLoadsNothing) {
+    DEV_FAMILY_INFO_MGR_BODY* body = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    const DEV_PART_ENUM part = dev_make_part(1);
+    ASSERT_TRUE(body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), nullptr));
+    ASSERT_NE(body->get_desc_of(part), nullptr);
+    // The catalogue stays loaded; the device files are looked for elsewhere.
+    ::mkdir("empty_ddb", 0755);
+    gen_set_device_db_fullpath("empty_ddb");
+    std::vector<std::string> lines;
+    const MSG_DEBUG_SINK old = msg_set_debug_sink([&](const char*, int, const std::string& t) { lines.push_back(t); });
+    DEV_PART_INFO info;
+    const bool loaded = info.load_data(nullptr, part);
+    msg_set_debug_sink(old);
+    ::rmdir("empty_ddb");
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(info.is_initialized());
+    EXPECT_EQ(info.get_body(), nullptr);
+    bool said = false;
+    for (const std::string& l : lines)
+        said = said || l == std::string("PART_INFO file for ") + dstr_get_debug_string(part) + " not installed";
+    EXPECT_TRUE(said);
+    EXPECT_EQ(pitest::error_of([&] { info.load_data(nullptr, dev_make_part(0)); }), "dstr_is_valid_dev_part_enum(part)");
 }
 
 // The sample families whose operating conditions are corner lists answer
