@@ -161,12 +161,24 @@ inline decltype(auto) dev_typed_peek(const DEV_TYPED_STORE<E>& store, E key) {
     }
 }
 
+// A bit of a vector of at least MAX bits (the tables' own vectors: made with
+// dev_typed_init, or checked by dev_typed_has_shape after an archive read).
+inline bool dev_typed_bit(const VTL_BOOL_VECTOR& bits, uint32_t k) {
+    return (bits.get_words()[k >> 5] >> (k & 31u)) & 1u;
+}
+
 // get_K_data: the value of a key that holds one; otherwise the unset error.
 template <class E>
 inline decltype(auto) dev_typed_get(const DEV_TYPED_STORE<E>& store, const VTL_BOOL_VECTOR& valid, E key) {
     dev_typed_check_key(key);
-    if (!valid.test(static_cast<uint32_t>(key))) dev_typed_unset_error(key);
-    return dev_typed_peek<E>(store, key);
+    const uint32_t k = static_cast<uint32_t>(key);
+    if (!dev_typed_bit(valid, k)) dev_typed_unset_error(key);
+    if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
+        return dev_typed_bit(store, k);
+    } else {
+        const DEV_TYPED_VALUE<E>& value = store[k];
+        return value;
+    }
 }
 
 // set_K_data: stores (copies) the value and marks the key valid for good.
