@@ -160,7 +160,10 @@ void DEV_PAD_BODY::remove_io_standard(DEV_IO_STANDARD_DESC* desc) {
     if (it != m_io_standards.end()) m_io_standards.erase(it);
     if (desc->m_body->is_valid_int_enum(k_io_std_enum_key)) {
         const int e = desc->m_body->get_int_data(k_io_std_enum_key);
-        if (static_cast<unsigned>(e) < static_cast<unsigned>(DEV_IO_STANDARD_MAX)) m_io_standards_by_enum[e] = nullptr;
+        // Only this descriptor's own slot: another descriptor of the same IO
+        // standard that the pad holds keeps its slot.
+        if (static_cast<unsigned>(e) < static_cast<unsigned>(DEV_IO_STANDARD_MAX) && m_io_standards_by_enum[e] == desc)
+            m_io_standards_by_enum[e] = nullptr;
     }
 }
 

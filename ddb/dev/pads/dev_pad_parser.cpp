@@ -514,7 +514,7 @@ std::string comment_text(std::string name) {
 }
 
 void write_current_name(DEV_STRING& out, DEV_CURRENT_STRENGTH_ENUM s) {
-    const char* name = dstr_get_debug_string(s);
+    const char* name = dstr_is_valid_dev_current_strength_enum(s) ? dstr_get_debug_string(s) : nullptr;
     if (name != nullptr && *name != '\0' && dstr_exists_dev_current_strength_enum_by_string(name) &&
         dstr_get_dev_current_strength_enum_by_string(name) == s) {
         out.append(name);
