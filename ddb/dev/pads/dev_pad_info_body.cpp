@@ -3,6 +3,8 @@
 // the device and of each pad, the rules, and the one-object pad archive.
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <type_traits>
 
 #include "basicutil.h"
 #include "dev_debug.h"
@@ -40,6 +42,23 @@ const DEV_PAD_INT_DATA_ENUM k_pad_gid_key = DEV_PAD_INT_DATA_ENUM(0);
 
 bool is_default_desc(const DEV_IO_STANDARD_DESC_BODY& b) {
     return b.is_valid_bool_enum(k_io_std_default_key) && b.get_bool_data(k_io_std_default_key);
+}
+
+// A table of a record just constructed: its container slots are empty
+// already, so only the bits and the integers are set (dev_typed_init would
+// build and copy every container again, which pads, made by the thousand,
+// cannot afford).
+template <class E>
+void fresh_table(DEV_TYPED_STORE<E>& store, VTL_BOOL_VECTOR& valid) {
+    constexpr int max = DEV_TYPED_ROW<E>::max;
+    valid.resize(max);
+    valid.clear_all();
+    if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
+        store.resize(max);
+        store.clear_all();
+    } else if constexpr (std::is_same<DEV_TYPED_VALUE<E>, int>::value) {
+        std::fill(std::begin(store), std::end(store), 0);
+    }
 }
 
 }  // namespace
@@ -131,11 +150,11 @@ bool DEV_IO_RULE_BODY::has_shape() const {
 DEV_PAD_BODY::DEV_PAD_BODY() : DEV_PAD_BODY(nullptr) {}
 
 DEV_PAD_BODY::DEV_PAD_BODY(DEV_PAD_BODY* default_pad_body) : m_id(DEV_PAD_ILLEGAL_ID), m_default_pad_body(default_pad_body) {
-    dev_typed_init<DEV_PAD_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
-    dev_typed_init<DEV_PAD_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
-    dev_typed_init<DEV_PAD_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
-    dev_typed_init<DEV_PAD_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid);
-    dev_typed_init<DEV_PAD_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
+    fresh_table<DEV_PAD_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
+    fresh_table<DEV_PAD_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
+    fresh_table<DEV_PAD_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
+    fresh_table<DEV_PAD_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid);
+    fresh_table<DEV_PAD_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
     for (DEV_IO_STANDARD_DESC*& slot : m_io_standards_by_enum) slot = nullptr;
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -89,6 +91,21 @@ void register_pad_names(DEV_PAD_INFO_BODY* info, const std::string& value, unsig
     while (tokenizer.get_token(part)) register_pad_name(info, plain(part), id, comma ? '/' : 0);
 }
 
+// The word a line's statement begins with decides which patterns can match
+// it at all: the others need not run.
+struct LINE_START {
+    const DEV_STRING& line;
+    std::size_t p;
+    explicit LINE_START(const DEV_STRING& l) : line(l), p(0) {
+        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+    }
+    bool blank() const { return p == line.size(); }
+    template <std::size_t N>
+    bool is(const char (&word)[N]) const {
+        return line.size() - p >= N - 1 && std::memcmp(line.data() + p, word, N - 1) == 0;
+    }
+};
+
 }  // namespace
 
 struct DEV_PAD_PARSER::PATTERNS {
@@ -98,7 +115,6 @@ struct DEV_PAD_PARSER::PATTERNS {
     DEV_REGEXP pad{"^\\s*pad\\s+(\\w+)\\s*$", true};
     DEV_REGEXP default_pad{"^\\s*default_pad\\s*$", true};
     DEV_REGEXP end{DEV_PATTERN_END, true};
-    DEV_REGEXP blank{DEV_PATTERN_BLANK, true};
     DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
     DEV_REGEXP string_key{DEV_PATTERN_STRING, true};
     DEV_REGEXP int_key{DEV_PATTERN_INT, true};
@@ -173,8 +189,12 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
     DEV_STRING key;
     DEV_STRING value;
 
+    const LINE_START at(line);
+    if (at.blank()) return true;
+    if (at.is("#")) return p.comment.match(line);
+
     // include
-    if (p.include.match(line)) {
+    if (at.is("include") && p.include.match(line)) {
         DEV_STRING quoted;
         p.include.group(1, quoted);
         const DEV_STRING included = dev_grammar_include_path(path, quoted, DEV_GRAMMAR_INCLUDE_RELATIVE);
@@ -185,10 +205,10 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
     }
 
     // block headers
-    const bool is_io_standard = p.io_standard.match(line);
-    const bool is_io_rule = !is_io_standard && p.io_rule.match(line);
-    const bool is_pad = !is_io_standard && !is_io_rule && p.pad.match(line);
-    const bool is_default_pad = !is_io_standard && !is_io_rule && !is_pad && p.default_pad.match(line);
+    const bool is_io_standard = at.is("io_standard") && p.io_standard.match(line);
+    const bool is_io_rule = !is_io_standard && at.is("io_rule") && p.io_rule.match(line);
+    const bool is_pad = !is_io_standard && !is_io_rule && at.is("pad") && p.pad.match(line);
+    const bool is_default_pad = !is_io_standard && !is_io_rule && !is_pad && at.is("default_pad") && p.default_pad.match(line);
     if (is_io_standard || is_io_rule || is_pad || is_default_pad) {
         if (in_block()) PAD_REPORT(DEV_STRING("Embedded definitions not allowed!"));
         DEV_STRING name;
@@ -241,8 +261,19 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
     }
 
     // The keys of a record: the kind's pattern, the key check, the value check.
+    // The kind prefix of each key pattern, checked before the pattern runs.
+    auto prefix_matches = [&](const DEV_REGEXP& pattern) {
+        if (&pattern == &p.string_key) return at.is("STRING_");
+        if (&pattern == &p.int_key) return at.is("INT_");
+        if (&pattern == &p.bool_key) return at.is("BOOL_");
+        if (&pattern == &p.two_d_key) return at.is("2D_INT_");
+        if (&pattern == &p.vec_string_key) return at.is("VEC_STRING_");
+        if (&pattern == &p.vec_int_key) return at.is("VEC_INT_");
+        if (&pattern == &p.string_hash_key) return at.is("STRING_HASH_");
+        return true;
+    };
     auto take = [&](DEV_REGEXP& pattern) {
-        if (!pattern.match(line)) return false;
+        if (!prefix_matches(pattern) || !pattern.match(line)) return false;
         pattern.group(1, key);
         pattern.group(2, value);
         return true;
@@ -302,7 +333,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         DEV_PAD_BODY* pad_body = m_in_progress_pad_body;
         if (pad_body == nullptr) parser_error("pad_body != NULL");
         const bool real_pad = m_in_progress_pad != nullptr;
-        if (p.io_standards.match(line)) {
+        if (at.is("IO_STANDARDS") && p.io_standards.match(line)) {
             p.io_standards.group(1, value);
             for (const DEV_STRING& token : list_tokens(value)) {
                 DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(plain(token));
@@ -347,7 +378,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
             pad_body->set_string_hash_data(DEV_DATA_KEY_TRAITS<DEV_PAD_STRING_HASH_DATA_ENUM>::get(key.c_str()), hash);
             return true;
         }
-        if (p.end.match(line)) {
+        if (at.is("end") && p.end.match(line)) {
             m_in_pad = false;
             m_in_progress_pad = nullptr;
             m_in_progress_pad_body = nullptr;
@@ -360,7 +391,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         if (m_in_progress_io_standard == nullptr) parser_error("m_in_progress_io_standard != NULL");
         DEV_IO_STANDARD_DESC_BODY* body = m_in_progress_io_standard_body;
         if (body == nullptr) parser_error("io_standard_body != NULL");
-        if (p.current_set.match(line)) {
+        if (at.is("CURRENT_SET") && p.current_set.match(line)) {
             p.current_set.group(1, value);
             for (const DEV_STRING& token : list_tokens(value)) {
                 int strength = 0;
@@ -375,8 +406,8 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
             }
             return true;
         }
-        const bool gnd = p.real_gnd.match(line);
-        if (gnd || p.real_vcc.match(line)) {
+        const bool gnd = at.is("REAL_GND_CURRENT") && p.real_gnd.match(line);
+        if (gnd || (at.is("REAL_VCC_CURRENT") && p.real_vcc.match(line))) {
             DEV_REGEXP& pattern = gnd ? p.real_gnd : p.real_vcc;
             pattern.group(1, key);
             pattern.group(2, value);
@@ -402,7 +433,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
             },
             [&](DEV_IO_STANDARD_DESC_INT_DATA_ENUM k, int v) { body->set_int_data(k, v); });
         if (taken) return true;
-        if (p.end.match(line)) {
+        if (at.is("end") && p.end.match(line)) {
             m_in_io_standard = false;
             m_in_progress_io_standard = nullptr;
             m_in_progress_io_standard_body = nullptr;
@@ -427,7 +458,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
                 }
             });
         if (taken) return true;
-        if (p.end.match(line)) {
+        if (at.is("end") && p.end.match(line)) {
             m_in_io_rule = false;
             m_in_progress_io_rule = nullptr;
             m_in_progress_io_rule_body = nullptr;
@@ -492,7 +523,6 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         info->set_2d_int_data(k, table);
         return true;
     }
-    if (p.blank.match(line) || p.comment.match(line)) return true;
     return false;
 }
 
