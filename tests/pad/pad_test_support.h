@@ -1,6 +1,6 @@
 // Helpers of the pad tests: key names of the registry by placeholder, a
 // device with basic data of a family with or without new-database support,
-// and the text of an internal error.
+// and the text of an internal error (devtest's).
 #pragma once
 
 #include <functional>
@@ -12,19 +12,14 @@
 #include "dev_device.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
+#include "../devcore/devcore_test_support.h"
 #include "dev_pad_info.h"
 #include "diagpost.h"
 
 namespace padtest {
 
-inline std::string error_of(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return std::string();
-}
+using devtest::internal_error_of;
+inline std::string error_of(const std::function<void()>& fn) { return internal_error_of(fn); }
 
 // Placeholders of key names: @<record><kind><index>@ with the records i (pad
 // information), p (pad), s (IO standard), r (IO rule) and the kinds B, I,

@@ -10,6 +10,7 @@
 #include "dev_debug.h"
 #include "dev_pad_info.h"
 #include "dev_pad_parser.h"
+#include "dev_pdb_archive.h"
 #include "diagpost.h"
 
 namespace {
@@ -477,17 +478,7 @@ DEV_PAD_INFO_BODY* DEV_PAD_INFO_BODY::load_pad_from_pdb(const FIO_PATH& path) {
     if (!has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0");
     const std::string full = path.fullpath();
     DEV_PAD_INFO_BODY* body = nullptr;
-    {
-        PDB_ARCHIVE archive("");
-        if (archive.open(full.c_str())) {
-            PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            reader.set_module_tag("DEV");
-            reader.set_allocation_record("dev_pad_info_body");
-            void* root = nullptr;
-            pdb_read_ptr(reader, &pdb_root_ptr_fn<DEV_PAD_INFO_BODY>, root);
-            body = static_cast<DEV_PAD_INFO_BODY*>(root);
-        }
-    }
+    dev_pdb_read_tree(full.c_str(), body);
     if (body != nullptr && !body->is_consistent()) {
         delete body;
         body_error("The pad information of the archive is not consistent");
