@@ -1,16 +1,15 @@
 # Generates the legal-value getters of one rule-table directory into OUT_DIR
 # and adds them, with the version script that exports exactly the registered
 # names, to TARGET.
-set(RBC_GENERATOR ${PROJECT_SOURCE_DIR}/tools/rbc/gen_rbc_getters.py)
-
 function(rbc_add_generated_getters target tables_dir out_dir library)
+  set(generator ${PROJECT_SOURCE_DIR}/tools/rbc/gen_rbc_getters.py)
   file(GLOB tables CONFIGURE_DEPENDS ${tables_dir}/*.tsv)
   set(outputs ${out_dir}/rbc_getters_auto.h ${out_dir}/rbc_getters_auto.cpp
               ${out_dir}/${library}_exports_auto.map)
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND Python3::Interpreter ${RBC_GENERATOR} --tables ${tables_dir} --out ${out_dir} --library ${library}
-    DEPENDS ${RBC_GENERATOR} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
+    COMMAND Python3::Interpreter ${generator} --tables ${tables_dir} --out ${out_dir} --library ${library}
+    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
     COMMENT "Checking the rule tables of ${library} and generating its getters"
     VERBATIM)
   add_custom_target(${target}_getter_sources DEPENDS ${outputs})

@@ -334,7 +334,7 @@ def check_cases(path, line, shape, element, params, cases, text):
             fail("every case but a lone list needs a condition")
         if cond == "otherwise" and not last:
             fail("'otherwise' must be the last case")
-        if last and len(cases) > 1 and cond != "otherwise":
+        if last and cond not in (None, "otherwise"):
             fail("the last case must be 'otherwise'")
         for c in conditions_of(cond):
             k = c[1]
