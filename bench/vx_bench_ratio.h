@@ -74,6 +74,16 @@ public:
             std::printf("ratio %-50s %6.2fx\n", label, r);
     }
 
+    // Prints "ratio <label> <seconds per item / goal>x (goal <= 1.0x) ok|MISSED"
+    // for a run that handles `items` items an iteration, against an
+    // absolute time per item. Nothing is printed unless the run was measured.
+    void print_time_goal(const char* label, const std::string& subject, double items, double goal_seconds) const {
+        const double s = seconds(subject);
+        if (s <= 0 || items <= 0 || goal_seconds <= 0) return;
+        const double r = s / items / goal_seconds;
+        std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", label, r, r <= 1.0 ? "ok" : "MISSED");
+    }
+
 private:
     HOOK m_print_ratios;
     CLOCK m_clock;

@@ -80,12 +80,13 @@ public:
         }
         m_valid_at = at;
         m_size = at + kinds.size();
-        m_bytes.reset(new unsigned char[m_size ? m_size : 1]());
+        m_bytes.reset(new unsigned char[m_size]());
     }
     std::size_t size() const { return m_size; }
     std::size_t offset(std::size_t k) const { return m_offsets.at(k); }
     std::size_t valid_offset(std::size_t k) const { return m_valid_at + k; }
     unsigned char* data() { return m_bytes.get(); }
+    const unsigned char* data() const { return m_bytes.get(); }
     void set_int(std::size_t k, int32_t v) { std::memcpy(data() + offset(k), &v, 4); }
     void set_byte(std::size_t k, unsigned char v) { data()[offset(k)] = v; }
     void set_valid(std::size_t k, unsigned char v) { data()[valid_offset(k)] = v; }

@@ -573,8 +573,9 @@ def flags_expr(flags):
 
 
 def body_text(b):
-    out = ["static bool body(const RBC_PARAM_VALUES* param_values, const RBC_RULE_FLAGS* flags, "
-           "LEGAL_VALUES* legal_values) {\n"]
+    # flatten: the appends are expanded in each body, as a hand-written getter's would be.
+    out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
+           "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
     reads_values = any(True for cond, _ in b.cases for _ in conditions_of(cond))
     appends = any(items for _, (items, _) in b.cases)
     for used, arg in ((reads_values, "param_values"), (b.flags, "flags"), (appends, "legal_values")):
@@ -592,8 +593,11 @@ def body_text(b):
             if len(items) == 1:
                 lines.append("%slegal_values->push_back(%s);\n" % (indent, item_expr(b, items[0])))
             else:
-                lines.append("%slegal_values->insert(legal_values->end(), {%s});\n"
-                             % (indent, ", ".join(item_expr(b, i) for i in items)))
+                # A constant array in read-only data, appended at once.
+                lines.append("%sstatic const %s k_values[] = {%s};\n"
+                             % (indent, b.element, ", ".join(item_expr(b, i) for i in items)))
+                lines.append("%slegal_values->insert(legal_values->end(), k_values, k_values + %d);\n"
+                             % (indent, len(items)))
         if b.shape in (4, 5) or (items is None and answer is False):
             lines.append("%sreturn %s;\n" % (indent, "true" if answer else "false"))
         return lines
