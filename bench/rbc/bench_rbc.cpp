@@ -43,18 +43,26 @@ const RULE_INPUTS& rule_inputs() {
     return in;
 }
 
-void BM_rule_dlsym(benchmark::State& state) {
-    GETTER g = library().getter("rbc_get_hssi_common_pcs_pma_interface_force_freqdet_rule_veltorv_hssi_config_legal_values");
-    const RULE_INPUTS& in = rule_inputs();
-    ENUM_VECTOR v;
-    v.reserve(8);
+// k_calls calls an iteration, each on the emptied reserved container.
+template <class VECTOR, class CALL>
+void run_calls(benchmark::State& state, CALL call) {
+    VECTOR v;
+    v.reserve(16);
     for (auto _ : state) {
-        for (const RECORD& r : in.records) {
+        for (int i = 0; i < k_calls; ++i) {
             v.clear();
-            benchmark::DoNotOptimize(g(0, r.data(), nullptr, nullptr, in.flags.bytes, nullptr, &v));
+            benchmark::DoNotOptimize(call(i, &v));
             benchmark::DoNotOptimize(v.data());
         }
     }
+}
+
+void BM_rule_dlsym(benchmark::State& state) {
+    GETTER g = library().getter("rbc_get_hssi_common_pcs_pma_interface_force_freqdet_rule_veltorv_hssi_config_legal_values");
+    const RULE_INPUTS& in = rule_inputs();
+    run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) {
+        return g(0, in.records[i].data(), nullptr, nullptr, in.flags.bytes, nullptr, v);
+    });
 }
 
 // The same decision and appends written inline.
@@ -79,29 +87,13 @@ __attribute__((noinline)) bool inline_rule(const unsigned char* record, const un
 
 void BM_rule_inline(benchmark::State& state) {
     const RULE_INPUTS& in = rule_inputs();
-    ENUM_VECTOR v;
-    v.reserve(8);
-    for (auto _ : state) {
-        for (const RECORD& r : in.records) {
-            v.clear();
-            benchmark::DoNotOptimize(inline_rule(r.data(), in.flags.bytes, &v));
-            benchmark::DoNotOptimize(v.data());
-        }
-    }
+    run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) { return inline_rule(in.records[i].data(), in.flags.bytes, v); });
 }
 
 void BM_port_dlsym(benchmark::State& state) {
     GETTER g = library().getter("rbc_get_fboutclk_generic_pll_legal_values");
     FLAGS flags;
-    PORT_VECTOR v;
-    v.reserve(16);
-    for (auto _ : state) {
-        for (int i = 0; i < k_calls; ++i) {
-            v.clear();
-            benchmark::DoNotOptimize(g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, &v));
-            benchmark::DoNotOptimize(v.data());
-        }
-    }
+    run_calls<PORT_VECTOR>(state, [&](int, PORT_VECTOR* v) { return g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); });
 }
 
 __attribute__((noinline)) bool inline_port(PORT_VECTOR* v) {
@@ -113,15 +105,7 @@ __attribute__((noinline)) bool inline_port(PORT_VECTOR* v) {
 }
 
 void BM_port_inline(benchmark::State& state) {
-    PORT_VECTOR v;
-    v.reserve(16);
-    for (auto _ : state) {
-        for (int i = 0; i < k_calls; ++i) {
-            v.clear();
-            benchmark::DoNotOptimize(inline_port(&v));
-            benchmark::DoNotOptimize(v.data());
-        }
-    }
+    run_calls<PORT_VECTOR>(state, [](int, PORT_VECTOR* v) { return inline_port(v); });
 }
 
 std::vector<std::string> export_names() {
