@@ -130,6 +130,7 @@ class GeneratorTest(unittest.TestCase):
         cases = [("frefclk0..8_", "frefclk8..0_", "8 is above 0"),
                  ("frefclk0..8_", "frefclk0..8..9_", "bad name expansion"),
                  ("frefclk0..8_", "frefclk..8_", "bad name expansion"),
+                 ("frefclk0..8_", "frefclk0..99999999_", "more than 1000 names"),
                  ("frefclk0..8_", "frefclk0.8_", "is not an identifier")]
         for old, new, message in cases:
             with self.subTest(new=new):

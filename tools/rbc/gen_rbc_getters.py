@@ -50,6 +50,7 @@ PARAM_KINDS = {"bool": "bool", "int": "int32_t", "enum": "int32_t",
                "bool_vector": "VTL_BOOL_VECTOR", "time": "BIG_TIME"}
 COMPARABLE_KINDS = ("bool", "int", "enum")
 FLAG_SETS = {"none": (), "0": (0,), "0 1": (0, 1), "0 1 2": (0, 1, 2)}
+MAX_EXPANSION = 1000  # names one expansion may stand for
 SHAPES = {1: "plain rule", 2: "gated rule", 3: "port getter without dependencies",
           4: "port getter with dependencies", 5: "check", 6: "rule answering false"}
 
@@ -89,6 +90,8 @@ def expand_name(path, line, text):
         low, high = int(m.group(2)), int(m.group(3))
         if low > high:
             raise TableError(path, line, "bad name expansion %r: %d is above %d" % (text, low, high))
+        if high - low >= MAX_EXPANSION:
+            raise TableError(path, line, "bad name expansion %r: more than %d names" % (text, MAX_EXPANSION))
         names = ["%s%d%s" % (m.group(1), i, m.group(4)) for i in range(low, high + 1)]
     for n in names:
         if not IDENT_RE.match(n):
