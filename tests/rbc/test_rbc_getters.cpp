@@ -67,7 +67,7 @@ TEST(WorkedMember, SecondCallAppendsAgainAndFlowAndSixthArgumentChangeNothing) {
     EXPECT_EQ(v, (ENUM_VECTOR{0, 1, 2, 0, 1, 2, 0, 1, 2}));
 }
 
-TEST(Exports, EveryRegisteredNameResolvesAndNothingElse) {
+TEST(Exports, EveryRegisteredNameResolves) {
     std::vector<std::string> names;
     for (const RULE_ROW& r : port_rows()) names.insert(names.end(), r.names.begin(), r.names.end());
     EXPECT_EQ(names.size(), 441u);
