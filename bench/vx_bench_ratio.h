@@ -90,4 +90,15 @@ private:
     std::map<std::string, double> m_seconds;
 };
 
+// The main of a benchmark program that prints ratios: runs the benchmarks the
+// command line selects with the ratio reporter, then the hook.
+inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
+                               VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
+    benchmark::Initialize(&argc, argv);
+    VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 #endif  // VX_BENCH_RATIO_H

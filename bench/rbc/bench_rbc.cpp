@@ -167,10 +167,7 @@ BENCHMARK(BM_bind_every_export);
 BENCHMARK(BM_big_time_parse);
 BENCHMARK(BM_strtod_parse);
 
+// CPU time: the work is pure computation, the steadier measure on a shared machine.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }
