@@ -35,7 +35,7 @@
 
 class BIG_TIME {
 public:
-    enum TIME_UNIT {
+    enum TIME_UNIT : int32_t {
         NO_UNIT = 0,
         FEMTOSECOND = 1,
         PICOSECOND = 2,

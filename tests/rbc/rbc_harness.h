@@ -50,7 +50,9 @@ struct FLAGS {
 
 class LIBRARY {
 public:
-    explicit LIBRARY(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    // The library stays mapped after dlclose, as the rule engine keeps it, so
+    // that what its static objects hold stays reachable to the end.
+    explicit LIBRARY(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
         if (!m_handle) throw std::runtime_error(std::string("dlopen: ") + dlerror());
     }
     ~LIBRARY() { dlclose(m_handle); }
