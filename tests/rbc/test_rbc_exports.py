@@ -13,9 +13,9 @@ import sys
 def main(argv):
     sys.dont_write_bytecode = True  # nothing is written beside the sources
     nm, generator, pairs = argv[0], argv[1], argv[2:]
-    spec = importlib.util.spec_from_file_location("gen_rbc_getters", generator)
-    gen = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(gen)
+    module = importlib.util.spec_from_file_location("gen_rbc_getters", generator)
+    gen = importlib.util.module_from_spec(module)
+    module.loader.exec_module(gen)
     failed = False
     for library, tables in zip(pairs[0::2], pairs[1::2]):
         behaviours, hand_written = gen.load(tables)
