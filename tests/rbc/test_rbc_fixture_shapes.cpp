@@ -1,6 +1,7 @@
 // The generated shapes that the shipped tables do not use yet, from the
 // fixture table tests/data/rbc/fixture_tables: gated rules, a port getter
-// with dependencies, a flags-first port getter, checks, a rule answering
+// with dependencies (flags first and folded into the answer), a flags-first
+// port getter, checks, a rule answering
 // false and a rule with an empty list.
 #include <gtest/gtest.h>
 
@@ -115,6 +116,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DEP_CASE{2, 1, {0, 1}, {}, {}, false}, DEP_CASE{5, 0, {1}, {}, {}, true},
                       DEP_CASE{2, 0, {1}, {}, PORT_VECTOR{{2, 720, 9983, -1}}, false}),
     vxtest::CASE_INDEX_NAME());
+
+// The variant that appends whatever the flags say: flag 0 and the valid
+// flags fold into the answer of the case that appends.
+TEST(PortGetterWithDependencies, FoldedFormAppendsWhateverTheFlagsSay) {
+    const char* name = "rbc_get_simbrav_hssi_fixture_refclkdig_simbrav_hssi_config_legal_values";
+    const PORT_VECTOR records{{2, 515, 7582, -1}, {1, 720, 9983, -1}, {3, 720, 9983, -1}};
+    struct CASE {
+        int32_t d0, d1;
+        std::vector<unsigned char> valid;
+        FLAGS flags;
+        bool appends, answer;
+    };
+    const CASE cases[] = {{5, 1, {1, 1}, {}, true, true},   {6, 1, {1, 1}, {0}, true, false},
+                          {5, 1, {1, 0}, {}, true, false},  {5, 1, {1, 1}, {1, 2}, true, true},
+                          {5, 2, {1, 1}, {}, false, false}, {4, 1, {1, 1}, {}, false, false}};
+    for (const CASE& c : cases) {
+        PORT_VECTOR v;
+        EXPECT_EQ(call(name, {"enum", "enum"}, {c.d0, c.d1}, c.valid, c.flags, v), c.answer) << c.d0 << " " << c.d1;
+        EXPECT_EQ(v, c.appends ? records : PORT_VECTOR{}) << c.d0 << " " << c.d1;
+    }
+}
 
 TEST(PortGetterFlagsFirst, AppendsNothingWhenATestedFlagIsSet) {
     const char* name = "rbc_get_veltorv_hssi_fixture_oport_first_veltorv_hssi_config_legal_values";

@@ -126,7 +126,7 @@ def tokenize(path, line, text):
 class DecisionParser:
     """decision  := case (';' case)*
        case      := cond ':' outcome | 'otherwise' [':'] outcome | outcome
-       outcome   := list [',' answer] | answer
+       outcome   := list [',' answer] | answer     answer := 'true' | 'false' | cond
        list      := '[' [item (',' item)*] ']'    item := INT | INT '/' INT | F0 | F1 | F3
        cond      := conj ('or' conj)*             conj := atom ('and' atom)*
        atom      := dK '=' INT | dK 'is' 'not' INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
@@ -186,9 +186,12 @@ class DecisionParser:
         items, answer = None, None
         if self.is_sym("["):
             items = self.item_list()
-            if self.is_sym(",") and (self.is_word("true", 1) or self.is_word("false", 1)):
+            if self.is_sym(","):
                 self.take()
-                answer = self.take()[1] == "true"
+                if self.is_word("true") or self.is_word("false"):
+                    answer = self.take()[1] == "true"
+                else:
+                    answer = self.disjunction()
         elif self.is_word("true") or self.is_word("false"):
             answer = self.take()[1] == "true"
         else:
@@ -292,15 +295,17 @@ class Param:
 
 
 class Behaviour:
-    def __init__(self, path, line, names, shape, element, params, cases, flags, flags_first, gate):
+    def __init__(self, path, line, names, shape, element, params, cases, flags, flags_order, gate):
         self.path, self.line = path, line
         self.names = names
         self.shape, self.element, self.params = shape, element, params
-        self.cases, self.flags, self.flags_first, self.gate = cases, flags, flags_first, gate
+        # flags_order: 'after' the appends, 'first' (nothing appended when one
+        # is set), or 'folded' into the answer of each case that appends.
+        self.cases, self.flags, self.flags_order, self.gate = cases, flags, flags_order, gate
 
     def key(self):
         return (self.shape, self.element, tuple((p.kind, p.name) for p in self.params),
-                repr(self.cases), self.flags, self.flags_first, self.gate)
+                repr(self.cases), self.flags, self.flags_order, self.gate)
 
     @property
     def namespace(self):
@@ -339,7 +344,10 @@ def check_cases(path, line, shape, element, params, cases, text):
             fail("'otherwise' must be the last case")
         if last and cond not in (None, "otherwise"):
             fail("the last case must be 'otherwise'")
-        for c in conditions_of(cond):
+        answer_conditions = list(conditions_of(answer)) if isinstance(answer, tuple) else []
+        if answer_conditions and shape != 4:
+            fail("only a port getter with dependencies answers by a condition")
+        for c in list(conditions_of(cond)) + answer_conditions:
             k = c[1]
             if k >= len(params):
                 fail("d%d is not a dependency value of this rule (%d given)" % (k, len(params)))
@@ -358,6 +366,8 @@ def check_cases(path, line, shape, element, params, cases, text):
         elif shape == 4:
             if answer is None:
                 fail("every case of a port getter with dependencies gives its answer")
+            if isinstance(answer, tuple) and not items:
+                fail("a case that appends nothing answers true or false")
         elif shape == 5:
             if items is not None or answer is None:
                 fail("a check appends nothing and answers true or false")
@@ -394,7 +404,7 @@ def parse_rule_row(path, line, cells):
         raise TableError(path, line, "a port getter without dependencies has no params")
     cases = DecisionParser(path, line, decision).parse()
     check_cases(path, line, shape, element, params, cases, decision)
-    flags_first = False
+    flags_order = "first" if shape == 4 else "after"
     if shape in (5, 6):
         if flags_cell != "-":
             raise TableError(path, line, "a %s tests no flag: flags must be '-'" % SHAPES[shape])
@@ -402,7 +412,9 @@ def parse_rule_row(path, line, cells):
     else:
         text = flags_cell
         if shape == 3 and text.startswith("first "):
-            flags_first, text = True, text[len("first "):]
+            flags_order, text = "first", text[len("first "):]
+        elif shape == 4 and text.startswith("last "):
+            flags_order, text = "folded", text[len("last "):]
         if text not in FLAG_SETS:
             raise TableError(path, line, "flags %r: give none, 0, '0 1' or '0 1 2'" % flags_cell)
         flags = FLAG_SETS[text]
@@ -413,7 +425,7 @@ def parse_rule_row(path, line, cells):
             raise TableError(path, line, "a gated rule names its device-status gate")
     elif gate != "-":
         raise TableError(path, line, "only a gated rule has a gate; gate must be '-'")
-    return Behaviour(path, line, names, shape, element, params, cases, flags, flags_first, gate)
+    return Behaviour(path, line, names, shape, element, params, cases, flags, flags_order, gate)
 
 
 # ---- loading -----------------------------------------------------------------
@@ -579,12 +591,13 @@ def body_text(b):
     # flatten: the appends are expanded in each body, as a hand-written getter's would be.
     out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
            "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
-    reads_values = any(True for cond, _ in b.cases for _ in conditions_of(cond))
+    reads_values = any(True for cond, (_, answer) in b.cases
+                       for _ in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None)))
     appends = any(items for _, (items, _) in b.cases)
     for used, arg in ((reads_values, "param_values"), (b.flags, "flags"), (appends, "legal_values")):
         if not used:
             out.append("    (void)%s;\n" % arg)
-    if b.shape == 4 or (b.shape == 3 and b.flags_first):
+    if b.flags_order == "first":
         if b.flags:
             out.append("    if (%s) return false;\n" % flags_expr(b.flags))
     if b.shape == 2:
@@ -602,8 +615,14 @@ def body_text(b):
                 lines.append("%slegal_values->insert(legal_values->end(), k_values, k_values + %d);\n"
                              % (indent, len(items)))
         if b.shape in (4, 5) or (items is None and answer is False):
-            lines.append("%sreturn %s;\n" % (indent, "true" if answer else "false"))
+            lines.append("%sreturn %s;\n" % (indent, answer_expr(items, answer)))
         return lines
+
+    def answer_expr(items, answer):
+        e = cond_expr(b, answer) if isinstance(answer, tuple) else ("true" if answer else "false")
+        if b.flags_order == "folded" and items and b.flags and answer is not False:
+            return "!(%s) && %s" % (flags_expr(b.flags), e) if e != "true" else "!(%s)" % flags_expr(b.flags)
+        return e
 
     if len(b.cases) == 1:
         out.extend(outcome(*b.cases[0][1], "    "))
@@ -616,7 +635,7 @@ def body_text(b):
             out.extend(outcome(items, answer, "        "))
         out.append("    }\n")
     if b.shape in (1, 2, 3):
-        tested = flags_expr(b.flags) if b.flags and not b.flags_first else ""
+        tested = flags_expr(b.flags) if b.flags and b.flags_order == "after" else ""
         if b.shape == 2:
             out.append("    if (%s) return false;\n    return gate;\n" % tested)
         else:
