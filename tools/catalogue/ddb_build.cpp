@@ -2,6 +2,11 @@
 // text with the catalogue's own reader and archive writer:
 //   <ddb>/<devices folder>/ddb_<family>_{family,devices,parts,info}.ddb
 //   <ddb>/ddb_cumulative_{family,devices,parts,info}.ddb
+// and the empty data files that make a device count as installed:
+//   <ddb>/<devices folder>/<device dir>/<device>.{device,hdr,pad,pkg}
+// for every device but the last of each family, and none for the families
+// whose number is a multiple of 10 (so that the sample database has devices
+// and families without installed parts).
 //
 // usage: vornexa_ddb_build FAMILY_INFO_TEXT DDB_DIR
 #include <sys/stat.h>
@@ -20,6 +25,42 @@ bool make_directory(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
     std::fprintf(stderr, "vornexa_ddb_build: cannot create %s\n", path.c_str());
     return false;
+}
+
+bool touch(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "vornexa_ddb_build: cannot create %s\n", path.c_str());
+        return false;
+    }
+    return std::fclose(f) == 0;
+}
+
+std::string lower(const char* text) {
+    std::string s(text);
+    gen_tolower(s);
+    return s;
+}
+
+// The installed devices of the sample database: see the head of this file.
+bool write_device_files(DEV_FAMILY_INFO_MGR_BODY* body) {
+    const int devices = 520;
+    for (int d = 1; d <= devices; ++d) {
+        const DEV_DEVICE_ENUM device = static_cast<DEV_DEVICE_ENUM>(d);
+        const DEV_FAMILY_ENUM family = body->get_family_of(device);
+        const bool last_of_family =
+            d == devices || body->get_family_of(static_cast<DEV_DEVICE_ENUM>(d + 1)) != family;
+        if (last_of_family || static_cast<int>(family) % 10 == 0) continue;
+        const DEV_DEVICE_DESC* desc = body->get_desc_of(device);
+        const DEV_DEVICE_ENUM named = static_cast<int32_t>(desc->base_device) != 0 ? desc->base_device : device;
+        std::string dir;
+        body->get_ddb_fullpath_of(family, &dir);
+        dir += lower(dstr_get_debug_string(named));
+        if (!make_directory(dir)) return false;
+        for (const char* kind : {"device", "hdr", "pad", "pkg"})
+            if (!touch(dir + "/" + lower(dstr_get_debug_string(device)) + "." + kind)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -56,6 +97,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (!write_device_files(body)) return 1;
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "vornexa_ddb_build: %s\n", e.text().c_str());
         return 1;

@@ -274,6 +274,7 @@ def part_resources(profile, dev, package, pins):
     if profile["kind"] == "config":
         io = min(dev["io"], pins // 2)
     io = max(0, min(io, pins))
+    res["IO"] = io
     if io:
         res["PIN"] = io
     if profile.get("lvds") and io:
@@ -486,6 +487,14 @@ def main():
             traits.append("ENGINEERING_SAMPLE")
         if i % 41 == 0:
             traits.append("ADVANCED_INFO")
+        if i % 29 == 0:
+            traits.append("NO_POF")
+        if i % 31 == 0:
+            traits.append("NO_PIN_OUT")
+        if i % 37 == 0:
+            traits.append("INTERNAL_USE_ONLY")
+        if io == 0:
+            traits.append("NO_DATA_FILES")
         for t in traits:
             if t in part_traits:
                 w("\tTRAITS = %s" % t)
