@@ -66,7 +66,8 @@ set part [lindex $parts 0]
 
 heading "One part"
 show [list report_part_info $part]
-show [list get_part_info $part -family -device -package -pin_count -speed_grade -temperature_grade -resource IO]
+show [list get_part_info $part -family -device -package -pin_count -speed_grade -default_voltage -temperature_grade -resource IO]
+show [list get_temperature_option -list_max $part]
 show [list test_part_trait_of $part -trait ADVANCED_INFO]
 show [list test_part_trait_of $part -trait FASTEST]
 show [list test_family_trait_of -family $family -trait COMPILER_SUPPORT]
