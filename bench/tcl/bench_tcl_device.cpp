@@ -74,13 +74,19 @@ struct OBJV {
     }
 };
 
-void BM_part_info_tcl(benchmark::State& state) {
+// Evaluates one command call per iteration, its words made once.
+void eval_loop(benchmark::State& state, const std::vector<std::string>& words) {
     Tcl_Interp* interp = host();
-    OBJV objv({"::vornexa::device::get_part_info", dstr_get_user_string(some_part()), "-pin_count", "-speed_grade"});
+    OBJV objv(words);
     for (auto _ : state) {
         if (Tcl_EvalObjv(interp, static_cast<int>(objv.words.size()), objv.words.data(), 0) != TCL_OK) std::abort();
         benchmark::DoNotOptimize(Tcl_GetObjResult(interp));
     }
+}
+
+void BM_part_info_tcl(benchmark::State& state) {
+    eval_loop(state, {"::vornexa::device::get_part_info", dstr_get_user_string(some_part()), "-pin_count",
+                      "-speed_grade"});
 }
 BENCHMARK(BM_part_info_tcl);
 
@@ -99,12 +105,7 @@ void BM_part_info_direct(benchmark::State& state) {
 BENCHMARK(BM_part_info_direct);
 
 void BM_part_list_tcl(benchmark::State& state) {
-    Tcl_Interp* interp = host();
-    OBJV objv({"::vornexa::device::get_part_list", "-family", largest_family()});
-    for (auto _ : state) {
-        if (Tcl_EvalObjv(interp, static_cast<int>(objv.words.size()), objv.words.data(), 0) != TCL_OK) std::abort();
-        benchmark::DoNotOptimize(Tcl_GetObjResult(interp));
-    }
+    eval_loop(state, {"::vornexa::device::get_part_list", "-family", largest_family()});
 }
 BENCHMARK(BM_part_list_tcl);
 

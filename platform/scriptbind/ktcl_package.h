@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "basicutil.h"
 #include "diagpost.h"
@@ -61,6 +63,11 @@ inline int ktcl_package_init(const KTCL_PACKAGE_DESC& desc, Tcl_Interp* interp) 
         Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + e.text()).c_str(), -1));
         Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", e.module_tag().c_str(), (char*)nullptr);
         return TCL_ERROR;
+    } catch (const std::exception& e) {
+        if (interp == nullptr) return TCL_ERROR;
+        Tcl_SetObjResult(interp, Tcl_NewStringObj((std::string("ERROR: ") + e.what()).c_str(), -1));
+        Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", desc.module_tag, (char*)nullptr);
+        return TCL_ERROR;
     }
     return 0;
 }
@@ -69,7 +76,7 @@ inline int ktcl_package_init(const KTCL_PACKAGE_DESC& desc, Tcl_Interp* interp) 
 inline int ktcl_package_unload(const KTCL_PACKAGE_DESC& desc) {
     try {
         ktcl_package_unregister(desc);
-    } catch (const ERR_MSG_EXCEPTION&) {
+    } catch (const std::exception&) {
         return TCL_ERROR;
     }
     return 0;

@@ -8,6 +8,7 @@ lappend auto_path [file normalize $libdir]
 package require ::vornexa::device
 namespace import ::vornexa::device::*
 source [file join [file dirname [info script]] report_cases.tcl]
+source [file join [file dirname [info script]] vx_capture.tcl]
 
 # Parts that no listing shows (not installed, no data files) come from the registry.
 set registry_parts {}
@@ -21,18 +22,6 @@ set candidates [dict create \
     report_device_info [get_device_list -include_not_installed -include_hidden] \
     report_family_info [get_family_list -all]]
 
-namespace eval capture {
-    variable text ""
-    proc transform {command handle args} {
-        variable text
-        switch -- $command {
-            initialize { return {initialize finalize write flush} }
-            write { append text [lindex $args 0]; return "" }
-            default { return "" }
-        }
-    }
-}
-
 dict for {case spec} $::report_cases::cases {
     set command [lindex $spec 0]
     set found ""
@@ -40,13 +29,9 @@ dict for {case spec} $::report_cases::cases {
         if {[report_cases::has $case $name]} { set found $name; break }
     }
     if {$found eq ""} { puts stderr "no name for $case"; exit 1 }
-    set ::capture::text ""
-    flush stdout
-    chan push stdout ::capture::transform
-    $command $found
-    chan pop stdout
+    set printed [capture [list $command $found]]
     set out [open [file join $outdir report_$case.txt] w]
-    puts -nonewline $out "[list $command $found]\n$::capture::text"
+    puts -nonewline $out "[list $command $found]\n$printed"
     close $out
     puts "$case: $found"
 }

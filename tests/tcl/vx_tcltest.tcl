@@ -12,28 +12,7 @@ lappend auto_path $::vx_libdir
 package require ::vornexa::device
 namespace import ::vornexa::device::*
 
-# The lines a script prints on stdout, taken from the channel itself (the
-# package writes there, not through puts).
-namespace eval capture {
-    variable text ""
-    proc transform {command handle args} {
-        variable text
-        switch -- $command {
-            initialize { return {initialize finalize write flush} }
-            write { append text [lindex $args 0]; return "" }
-            default { return "" }
-        }
-    }
-}
-proc capture {script} {
-    set ::capture::text ""
-    flush stdout
-    chan push stdout ::capture::transform
-    set code [catch {uplevel 1 $script} result options]
-    chan pop stdout
-    if {$code == 1} { return -options $options $result }
-    return $::capture::text
-}
+source [file join [file dirname [info script]] vx_capture.tcl]
 
 # The error message and errorCode of a script that must fail.
 proc failure {script} {

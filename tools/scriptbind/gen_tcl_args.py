@@ -91,6 +91,46 @@ def prefixes(named):
     return result
 
 
+def vocabulary_tables(c, kind, names):
+    """The names of a vocabulary (identifiers 1 to N) and their exact-name
+    table, built on first use and freed at unload."""
+    c.append("constexpr int32_t %s_END = %d;" % (kind.upper(), len(names) + 1))
+    c.append("const char* const s_%ss[%s_END] = {" % (kind, kind.upper()))
+    c.append("    nullptr,")
+    for n in names:
+        c.append("    %s," % c_string(n))
+    c.append("};\n")
+    c.append("NAME_HASH* s_%s_table = nullptr;" % kind)
+    c.append("void free_%s_table() {\n    delete s_%s_table;\n    s_%s_table = nullptr;\n}" % (kind, kind, kind))
+    c.append("NAME_HASH& %s_table() {" % kind)
+    c.append("    if (s_%s_table == nullptr) {" % kind)
+    c.append("        s_%s_table = new NAME_HASH();" % kind)
+    c.append("        for (int32_t i = 1; i < %s_END; ++i) s_%s_table->insert(s_%ss[i], i);" % (kind.upper(), kind, kind))
+    c.append("        std::atexit(free_%s_table);" % kind)
+    c.append("    }")
+    c.append("    return *s_%s_table;" % kind)
+    c.append("}\n")
+
+
+def vocabulary_functions(c, kind, function, enum):
+    """The identifier-to-name function of a vocabulary (an identifier outside
+    1 to N is an internal error) and its exact lookup (the end marker for a
+    null or empty name, else 0 when unknown)."""
+    c.append("const char* %s_to_name(int32_t value) {" % function)
+    c.append("    %s_table();" % kind)
+    c.append("    if (value < 1 || value >= %s_END)" % kind.upper())
+    c.append("        MSG_INTERNAL_ERROR::report(\"The calling function has passed an illegal %s\", MODULE_TAG, SOURCE, __LINE__);"
+             % enum)
+    c.append("    return s_%ss[value];" % kind)
+    c.append("}\n")
+    c.append("int32_t %s_by_name(const char* name) {" % function)
+    c.append("    NAME_HASH& table = %s_table();" % kind)
+    c.append("    if (name == nullptr || *name == '\\0') return %s_END;" % kind.upper())
+    c.append("    NAME_HASH::ITERATOR it = table.find(name);")
+    c.append("    return it.is_end() ? 0 : it.get_value();")
+    c.append("}\n")
+
+
 def generate(package, commands):
     ep = package["enum_prefix"]
     lp = ep.lower()
@@ -169,27 +209,11 @@ def generate(package, commands):
     c.append("using NAME_HASH = VTL_HASH<const char*, int32_t, VTL_CSTRING_OPS>;")
     c.append("constexpr const char* SOURCE = %s;" % c_string(package["source"]))
     c.append("constexpr const char* MODULE_TAG = %s;" % c_string(package["module_tag"]))
-    c.append("constexpr int32_t END = %d;" % end)
     c.append("constexpr int32_t COMMANDS = %d;\n" % len(commands))
-    c.append("const char* const s_names[END] = {")
-    c.append("    nullptr,")
-    for n in names:
-        c.append("    %s," % c_string(n))
-    c.append("};\n")
-    c.append("// The exact-name table, built on first use and freed at unload.")
-    c.append("NAME_HASH* s_name_table = nullptr;")
-    c.append("void free_name_table() { delete s_name_table; s_name_table = nullptr; }")
-    c.append("NAME_HASH& name_table() {")
-    c.append("    if (s_name_table == nullptr) {")
-    c.append("        s_name_table = new NAME_HASH();")
-    c.append("        for (int32_t i = 1; i < END; ++i) s_name_table->insert(s_names[i], i);")
-    c.append("        std::atexit(free_name_table);")
-    c.append("    }")
-    c.append("    return *s_name_table;")
-    c.append("}\n")
+    vocabulary_tables(c, "name", names)
     c.append("struct PREFIX_ENTRY {\n    const char* prefix;\n    int32_t option;\n};\n")
     c.append("// Named options (help options included) of each command, by identifier.")
-    c.append("const bool s_named[COMMANDS][END] = {")
+    c.append("const bool s_named[COMMANDS][NAME_END] = {")
     for cname, opts in commands:
         named = set(HELP) | {o["option"] for o in opts if o["positional"] == "0"}
         c.append("    {%s},  // %s" % (", ".join("true" if i > 0 and names[i - 1] in named else "false"
@@ -230,7 +254,7 @@ def generate(package, commands):
     c.append("        if (!it.is_end() && s_named[command][it.get_value()]) return it.get_value();")
     c.append("    }")
     c.append("    NAME_HASH& prefixes = prefix_table(command);")
-    c.append("    if (name == nullptr || *name == '\\0') return END;")
+    c.append("    if (name == nullptr || *name == '\\0') return NAME_END;")
     c.append("    NAME_HASH::ITERATOR it = prefixes.find(name);")
     c.append("    return it.is_end() ? 0 : it.get_value();")
     c.append("}\n")
@@ -238,13 +262,7 @@ def generate(package, commands):
         c.append("int32_t option_of_%s(const char* name) { return lookup(%d, name); }" % (cname, i))
     c.append("")
     if words:
-        c.append("const char* const s_words[%d] = {" % (len(words) + 1))
-        c.append("    nullptr,")
-        for w in words:
-            c.append("    %s," % c_string(w))
-        c.append("};\n")
-        c.append("NAME_HASH* s_word_table = nullptr;")
-        c.append("void free_word_table() { delete s_word_table; s_word_table = nullptr; }\n")
+        vocabulary_tables(c, "word", words)
     for cname, opts in commands:
         for o in opts:
             if o["values"]:
@@ -270,42 +288,14 @@ def generate(package, commands):
     c.append("KTCL_CMD* s_command_objects[COMMANDS];")
     c.append("bool s_command_objects_ready = false;\n")
     c.append("}  // namespace\n")
-    c.append("const char* %s_auto_argument_enum_to_name(int32_t option) {" % lp)
-    c.append("    name_table();")
-    c.append("    if (option < 1 || option >= END)")
-    c.append("        MSG_INTERNAL_ERROR::report(\"The calling function has passed an illegal %s\", MODULE_TAG, SOURCE, __LINE__);"
-             % enum)
-    c.append("    return s_names[option];")
-    c.append("}\n")
-    c.append("int32_t %s_auto_argument_enum_by_name(const char* name) {" % lp)
-    c.append("    NAME_HASH& names = name_table();")
-    c.append("    if (name == nullptr || *name == '\\0') return END;")
-    c.append("    NAME_HASH::ITERATOR it = names.find(name);")
-    c.append("    return it.is_end() ? 0 : it.get_value();")
-    c.append("}\n")
+    vocabulary_functions(c, "name", lp + "_auto_argument_enum", enum)
     c.append("int32_t %s_auto_argument_enum_of_command(int32_t command, const char* name) {" % lp)
     c.append("    if (command < 0 || command >= COMMANDS)")
     c.append("        MSG_INTERNAL_ERROR::report(\"command < COMMANDS\", MODULE_TAG, SOURCE, __LINE__);")
     c.append("    return lookup(command, name);")
     c.append("}\n")
     if words:
-        wend = len(words) + 1
-        c.append("const char* %s_auto_value_enum_to_name(int32_t value) {" % lp)
-        c.append("    if (value < 1 || value >= %d)" % wend)
-        c.append("        MSG_INTERNAL_ERROR::report(\"The calling function has passed an illegal %s\", MODULE_TAG, SOURCE, __LINE__);"
-                 % venum)
-        c.append("    return s_words[value];")
-        c.append("}\n")
-        c.append("int32_t %s_auto_value_enum_by_name(const char* name) {" % lp)
-        c.append("    if (s_word_table == nullptr) {")
-        c.append("        s_word_table = new NAME_HASH();")
-        c.append("        for (int32_t i = 1; i < %d; ++i) s_word_table->insert(s_words[i], i);" % wend)
-        c.append("        std::atexit(free_word_table);")
-        c.append("    }")
-        c.append("    if (name == nullptr || *name == '\\0') return %d;" % wend)
-        c.append("    NAME_HASH::ITERATOR it = s_word_table->find(name);")
-        c.append("    return it.is_end() ? 0 : it.get_value();")
-        c.append("}\n")
+        vocabulary_functions(c, "word", lp + "_auto_value_enum", venum)
     c.append("const KTCL_CMD_DEFINITION %s_tcl_command_definitions[%s_TCL_CMD_COUNT] = {" % (lp, ep))
     for cname, opts in commands:
         has_words = any(o["values"] for o in opts)

@@ -84,6 +84,15 @@ using namespace dev_tcl;
 
 namespace {
 
+// A trait name the enumeration knows and the catalogue's trait test accepts
+// (1 to last); false otherwise.
+template <class E>
+bool trait_of(const char* name, bool (*exists)(const char*), E (*get)(const char*), int32_t last, E* trait) {
+    if (!exists(name)) return false;
+    *trait = get(name);
+    return static_cast<int32_t>(*trait) >= 1 && static_cast<int32_t>(*trait) <= last;
+}
+
 template <class E>
 void append_valid_debug_strings(Tcl_Interp* interp, int last, bool (*is_valid)(E)) {
     for (int v = 0; v <= last; ++v)
@@ -150,9 +159,9 @@ int dev_tcl_test_family_trait_of(ClientData, Tcl_Interp* interp, int argc, const
     const char* family_name = args.get_one_arg_option(DEV_AUTO_ARGUMENT_FAMILY);
     const char* trait_name = args.get_one_arg_option(DEV_AUTO_ARGUMENT_TRAIT);
     if (!dstr_exists_dev_family_enum_by_string(family_name)) return fail(interp, MSG_FAMILY, family_name);
-    const DEV_FAMILY_TRAIT_ENUM trait = dstr_get_dev_family_trait_enum_by_string(trait_name);
-    if (!dstr_exists_dev_family_trait_enum_by_string(trait_name) || trait < 1 ||
-        static_cast<int32_t>(trait) > DEV_CATALOGUE_NUM_FAMILY_TRAITS)
+    DEV_FAMILY_TRAIT_ENUM trait;
+    if (!trait_of(trait_name, dstr_exists_dev_family_trait_enum_by_string, dstr_get_dev_family_trait_enum_by_string,
+                  DEV_CATALOGUE_NUM_FAMILY_TRAITS, &trait))
         return fail(interp, MSG_FAMILY_TRAIT);
     DEV_FAMILY_MANAGER fm;
     set_int(interp, fm.test_trait_of(dstr_get_dev_family_enum_by_string(family_name), trait) ? 1 : 0);
@@ -164,9 +173,9 @@ int dev_tcl_test_device_trait_of(ClientData, Tcl_Interp* interp, int argc, const
     const char* device_name = args.get_one_arg_option(DEV_AUTO_ARGUMENT_DEVICE);
     const char* trait_name = args.get_one_arg_option(DEV_AUTO_ARGUMENT_TRAIT);
     if (!dstr_exists_dev_device_enum_by_string(device_name)) return fail(interp, MSG_DEVICE, device_name);
-    const DEV_DEVICE_TRAIT_ENUM trait = dstr_get_dev_device_trait_enum_by_string(trait_name);
-    if (!dstr_exists_dev_device_trait_enum_by_string(trait_name) || trait < 1 ||
-        static_cast<int32_t>(trait) > DEV_CATALOGUE_NUM_DEVICE_TRAITS)
+    DEV_DEVICE_TRAIT_ENUM trait;
+    if (!trait_of(trait_name, dstr_exists_dev_device_trait_enum_by_string, dstr_get_dev_device_trait_enum_by_string,
+                  DEV_CATALOGUE_NUM_DEVICE_TRAITS, &trait))
         return fail(interp, MSG_DEVICE_TRAIT);
     DEV_PART_MANAGER pm;
     set_int(interp, pm.test_device_trait_of(dstr_get_dev_device_enum_by_string(device_name), trait) ? 1 : 0);
@@ -178,8 +187,9 @@ int dev_tcl_test_part_trait_of(ClientData, Tcl_Interp* interp, int argc, const c
     const char* part_name = args.get_one_arg_pos_option(0);
     const char* trait_name = args.get_one_arg_option(DEV_AUTO_ARGUMENT_TRAIT);
     if (!dstr_exists_dev_part_enum_by_string(part_name)) return fail(interp, MSG_PART, part_name);
-    const DEV_PART_TRAIT_ENUM trait = dstr_get_dev_part_trait_enum_by_string(trait_name);
-    if (!dstr_exists_dev_part_trait_enum_by_string(trait_name) || trait < 1 || static_cast<int32_t>(trait) > DEV_CATALOGUE_NUM_PART_TRAITS)
+    DEV_PART_TRAIT_ENUM trait;
+    if (!trait_of(trait_name, dstr_exists_dev_part_trait_enum_by_string, dstr_get_dev_part_trait_enum_by_string,
+                  DEV_CATALOGUE_NUM_PART_TRAITS, &trait))
         return fail(interp, MSG_PART_TRAIT);
     DEV_PART_MANAGER pm;
     Tcl_SetObjResult(interp,
