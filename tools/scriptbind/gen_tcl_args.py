@@ -35,8 +35,18 @@ def fail(path, line, what):
 def table(path, columns):
     try:
         return list(read_tsv(path, header=columns, columns=len(columns), carriage_return="row"))
+    except OSError as e:
+        raise SystemExit("tcl option table error: %s: cannot read: %s" % (path, e.strerror))
+    except UnicodeDecodeError as e:
+        raise SystemExit("tcl option table error: %s: byte 0x%02x is not UTF-8 text" % (path, e.object[e.start]))
     except TsvError as e:
-        fail(e.path, e.line, "%s (%s)" % (e.kind, e.got if e.got is not None else ""))
+        if e.kind == "header":
+            what = "header %s, expected %s" % (" ".join(e.got), " ".join(e.expected))
+        elif e.kind == "columns":
+            what = "%d cells, expected %d as in the header line" % (e.got, e.expected)
+        else:
+            what = {"empty": "no header line", "cr": "carriage return"}[e.kind]
+        fail(e.path, e.line, what)
 
 
 def identifier(text):
