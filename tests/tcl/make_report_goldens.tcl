@@ -22,8 +22,8 @@ set candidates [dict create \
     report_device_info [get_device_list -include_not_installed -include_hidden] \
     report_family_info [get_family_list -all]]
 
-dict for {case spec} $::report_cases::cases {
-    set command [lindex $spec 0]
+dict for {case entry} $::report_cases::cases {
+    set command [lindex $entry 0]
     set found ""
     foreach name [dict get $candidates $command] {
         if {[report_cases::has $case $name]} { set found $name; break }
