@@ -11,6 +11,15 @@ namespace eval report_cases {
         }
         return $on
     }
+    # True when the device's family has no installed part at all.
+    proc in_family_without_installed_parts {device} {
+        foreach f [get_family_list -all] {
+            if {$device in [get_device_list -family $f -include_not_installed -include_hidden]} {
+                return [expr {[get_part_list -family $f -include_hidden] eq {}}]
+            }
+        }
+        return 0
+    }
     # case -> {command property}
     variable cases {
         part_no_traits {report_part_info {expr {[part_traits $name] eq {}}}}
@@ -21,7 +30,9 @@ namespace eval report_cases {
                                                    && [get_part_info $name -resource IO] == 0}}}
         device_installed {report_device_info {expr {$name in [get_device_list]}}}
         device_not_installed {report_device_info {expr {$name ni [get_device_list -include_hidden]
-                                                        && $name in [get_device_list -include_not_installed]}}}
+                                                        && $name in [get_device_list -include_not_installed]
+                                                        && ![in_family_without_installed_parts $name]}}}
+        device_of_family_without_installed_parts {report_device_info {in_family_without_installed_parts $name}}
         family_pin_counts_as_text {report_family_info {
             set pins {}
             foreach p [get_part_list -family $name] { lappend pins [get_part_info $p -pin_count] }
