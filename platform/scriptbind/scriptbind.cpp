@@ -245,8 +245,10 @@ void ktcl_set_interpreter(Tcl_Interp* interp) {
 }
 
 __attribute__((visibility("default"))) int Scriptbind_Init(Tcl_Interp* interp) {
+    // The first interpreter that loads the framework becomes its one shared
+    // interpreter; a later one (a child interpreter) never replaces it.
     STATE& s = state();
-    if (s.interp != interp) ktcl_set_interpreter(interp);
+    if (s.interp == nullptr) ktcl_set_interpreter(interp);
     if (Tcl_FindNamespace(interp, "::vornexa::scriptbind", nullptr, 0) == nullptr)
         Tcl_CreateNamespace(interp, "::vornexa::scriptbind", nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::vornexa::scriptbind::load_package", load_package_cmd, nullptr, nullptr);

@@ -166,7 +166,8 @@ void ktcl_delete_interpreter();
 void ktcl_set_interpreter(Tcl_Interp* interp);
 
 // Loader entry of the framework itself, loaded by pkgIndex.tcl before a
-// package library: it makes the loading interpreter the framework's and adds
+// package library: it makes the loading interpreter the framework's (unless
+// the framework has one already) and adds
 // ::vornexa::scriptbind::load_package path static_name, which loads a package
 // library with ktcl_is_dynamically_loading true.
 int Scriptbind_Init(Tcl_Interp* interp);
