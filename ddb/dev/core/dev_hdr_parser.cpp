@@ -59,11 +59,18 @@ struct PATTERNS {
     DEV_REGEXP ports{"^\\s*PORTS\\s*=\\s*(.+?)\\s*$", true};
 };
 
+// The patterns are compiled once per process and shared by the files being
+// read (an included file's read reuses them; the reader is not reentrant).
+PATTERNS& patterns() {
+    static PATTERNS* const s_patterns = new PATTERNS;
+    return *s_patterns;
+}
+
 // The state of one file being read.
 class FILE_READ {
 public:
     FILE_READ(DEV_HDR_PARSER* parser, DEV_BASIC_INFO_BODY* body, const FIO_PATH& path)
-        : m_parser(parser), m_body(body), m_path(path.fullpath().c_str()) {}
+        : m_parser(parser), m_body(body), m_path(path.fullpath().c_str()), m_patterns(patterns()) {}
 
     void run();
 
@@ -111,7 +118,7 @@ private:
     DEV_BASIC_INFO_BODY* m_body;
     DEV_STRING m_path;
     DEV_GRAMMAR_LINE_READER m_input;
-    PATTERNS m_patterns;
+    PATTERNS& m_patterns;
     DEV_STRING m_line, m_key, m_value;
     BLOCK m_block = NO_BLOCK;
     DEV_LOCATION_DESC* m_location = nullptr;
