@@ -9,6 +9,8 @@
 #include "basicutil.h"
 #include "dev_basic_info.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_family_manager.h"
+#include "dev_part_manager.h"
 #include "dev_path.h"
 #include "devcore_test_support.h"
 
@@ -318,6 +320,22 @@ TEST_F(DevPath, FamilySearch) {
     body()->get_ddb_fullpath_of(w.f2, &f2dir);
     EXPECT_FALSE(DEV_PATH::get_existing_device_file_path(w.f2, w.f2, "hdr", &path, nullptr, nullptr));
     EXPECT_EQ(f2dir + w.fam_base() + "_hdr.ddb", path.fullpath());
+}
+
+TEST_F(DevPath, InstalledFollowsTheFamilyBasicData) {
+    // Family 1 of the fixture uses the device files.
+    const DEV_FAMILY_TRAIT_ENUM installed = static_cast<DEV_FAMILY_TRAIT_ENUM>(9);
+    DEV_FAMILY_MANAGER families;
+    EXPECT_FALSE(families.test_trait_of(w.f1, installed));
+    install({w.fam_base() + ".hdr"});
+    EXPECT_TRUE(families.test_trait_of(w.f1, installed));
+    // A device counts as installed with its device file and its basic data.
+    DEV_PART_MANAGER parts;
+    install({lower(dstr_get_debug_string(w.d1)) + ".dev"});
+    EXPECT_FALSE(parts.device_is_installed(w.d1, DEV_PART_INVALID));
+    install({w.dev_base(w.d1) + "_hdr.ddb"});
+    EXPECT_TRUE(parts.device_is_installed(w.d1, DEV_PART_INVALID));
+    EXPECT_TRUE(parts.device_pgm_basic_info_exist(w.d1));
 }
 
 TEST_F(DevPath, RsiFallsBackToTheInternalFamily) {
