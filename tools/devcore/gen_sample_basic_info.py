@@ -115,6 +115,10 @@ def main():
 
     def emit(folder, name, text, device_value, family_value, compress):
         directory = os.path.join(ddb_dir, folder)
+        # The database is generated: a plain file where a device folder goes
+        # is left from an older layout.
+        if os.path.isfile(directory):
+            os.remove(directory)
         os.makedirs(directory, exist_ok=True)
         path = os.path.join(directory, "ddb_%s.hdr" % name.lower())
         data = text.encode("ascii")
