@@ -305,7 +305,7 @@ TEST(PartInfoModel, GuardsAndSupplies) {
     EXPECT_FALSE(none.is_initialized());
     EXPECT_EQ(none.get_part(), DEV_PART_INVALID);
     EXPECT_EQ(error_of([&] { none.get_int_data(static_cast<DEV_PART_INFO_INT_DATA_ENUM>(0)); }), "is_initialized()");
-    EXPECT_EQ(none.get_body(), nullptr);
+    EXPECT_EQ(error_of([&] { none.get_body(); }), "is_initialized()");
     EXPECT_EQ(error_of([&] { DEV_PART_INFO bad(nullptr); }), "body != NULL");
     EXPECT_EQ(error_of([&] { DEV_POWER_SUPPLY_DESC bad(nullptr); }), "power_supply_desc != NULL");
 
