@@ -450,28 +450,27 @@ bool DEV_OPERATING_CONDITIONS::test_fast_timing_corner_of(DEV_PART_ENUM part, DE
     return false;
 }
 
-DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_slow_corner_voltage_temperature_pairs(
-    DEV_PART_ENUM part) const {
+DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::voltage_temperature_pairs(DEV_PART_ENUM part,
+                                                                                        bool slow) const {
     VT_PAIR_VECTOR pairs;
     const DEV_VOLTAGE_ENUM voltage = get_default_voltage(part);
-    const int temperature = get_default_max_temp(part);
+    const int temperature = slow ? get_default_max_temp(part) : get_default_min_temp(part);
     pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(temperature));
     for (DEV_VOLTAGE_ENUM v : get_voltage_list(part))
         pairs.emplace_back(dstr_get_user_string(v), temperature_int_to_str(temperature));
-    for (int t : get_max_temp_list(part)) pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
+    for (int t : slow ? get_max_temp_list(part) : get_min_temp_list(part))
+        pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
     return pairs;
+}
+
+DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_slow_corner_voltage_temperature_pairs(
+    DEV_PART_ENUM part) const {
+    return voltage_temperature_pairs(part, true);
 }
 
 DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_fast_corner_voltage_temperature_pairs(
     DEV_PART_ENUM part) const {
-    VT_PAIR_VECTOR pairs;
-    const DEV_VOLTAGE_ENUM voltage = get_default_voltage(part);
-    const int temperature = get_default_min_temp(part);
-    pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(temperature));
-    for (DEV_VOLTAGE_ENUM v : get_voltage_list(part))
-        pairs.emplace_back(dstr_get_user_string(v), temperature_int_to_str(temperature));
-    for (int t : get_min_temp_list(part)) pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
-    return pairs;
+    return voltage_temperature_pairs(part, false);
 }
 
 DEV_TIMING_MODEL_ENUM DEV_OPERATING_CONDITIONS::get_best_match_timing_model_enum(DEV_PART_ENUM part,
