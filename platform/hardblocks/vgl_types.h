@@ -6,6 +6,7 @@
 
 #include "pdb_stl_sys.h"
 #include "vtl_hash_sys.h"
+#include "vx_export.h"
 
 namespace VGL {
 
@@ -47,12 +48,12 @@ struct BASIC_COORD {
 };
 
 // Empty data classes of the graph library (registered by their users).
-class NULL_DATA : public PDB_OBJECT<NULL_DATA> {
+class VX_EXPORT NULL_DATA : public PDB_OBJECT<NULL_DATA> {
     PDB_PERSISTENT_CLASS(NULL_DATA, PDB_ANY_SEG_BASE)
 public:
     unsigned char m_unused = 0;
 };
-class NULL_COORD : public PDB_OBJECT<NULL_COORD> {
+class VX_EXPORT NULL_COORD : public PDB_OBJECT<NULL_COORD> {
     PDB_PERSISTENT_CLASS(NULL_COORD, PDB_ANY_SEG_BASE)
 public:
     unsigned char m_unused = 0;
@@ -67,7 +68,7 @@ struct VTL_OPS<VGL::UID32> {
 };
 
 // The general coordinate of the suite: x, y, z and a fourth component.
-class GEN_COORD : public PDB_OBJECT<GEN_COORD> {
+class VX_EXPORT GEN_COORD : public PDB_OBJECT<GEN_COORD> {
     PDB_PERSISTENT_CLASS(GEN_COORD, PDB_CDB_SEG_BASE)
 public:
     GEN_COORD() { set(0, 0, 0, -1); }
