@@ -7,6 +7,9 @@
 #include "basicutil.h"
 #include "dbcm_archive.h"
 #include "dbcm_debug.h"
+#include "dev_part_manager.h"
+#include "dev_path.h"
+#include "dstr_translator.h"
 #include "diagpost.h"
 #include "heapsvc.h"
 
@@ -249,6 +252,31 @@ DBCM_DEVICE* DBCM_DEVICE::read_from_pdb(const char* path) {
     dbcm_debug_printf("DBCM_DEVICE::read_from_pdb() allocated %" PRId64 " bytes of memory",
                       static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before));
     return device;
+}
+
+std::string DBCM_DEVICE::get_pdb_filename(DEV_PART_ENUM part) {
+    DEV_PART_MANAGER parts;
+    DEV_DEVICE_ENUM device = parts.get_device_of(part);
+    const DEV_DEVICE_ENUM base = parts.get_base_device_of(device);
+    if (static_cast<int>(base) != 0) device = base;
+    FIO_PATH path;
+    DEV_PATH::build_device_level_file_path(parts.get_family_of(part), device,
+                                           std::string(dstr_get_debug_string(device)) + "_bcm_device", &path);
+    return path.fullpath();
+}
+
+std::string DBCM_DEVICE::get_pdb_filename(DEV_DEVICE_ENUM device) {
+    DEV_PART_MANAGER parts;
+    FIO_PATH path;
+    DEV_PATH::build_device_level_file_path(parts.get_family_of(device), device,
+                                           std::string(dstr_get_debug_string(device)) + "_bcm_device", &path);
+    return path.fullpath();
+}
+
+bool DBCM_DEVICE::get_pdb_filename(const char* device_name, std::string& path) {
+    if (!device_name || !dstr_exists_dev_device_enum_by_string(device_name)) return false;
+    path = get_pdb_filename(dstr_get_dev_device_enum_by_string(device_name));
+    return true;
 }
 
 std::string DBCM_DEVICE::adopt_read_objects() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbcm_coordinate.h"
+#include "dev_catalogue_enums.h"
 #include "dbcm_intent.h"
 #include "hardblocks.h"
 #include "pdb_vtl_sys.h"
@@ -144,6 +145,15 @@ public:
     // A path without extension gets ".ddb".
     static bool write_to_pdb(DBCM_DEVICE* device, const char* path);
     static DBCM_DEVICE* read_from_pdb(const char* path);
+    static DBCM_DEVICE* read_from_pdb(DEV_PART_ENUM part) { return read_from_pdb(get_pdb_filename(part).c_str()); }
+
+    // The device archive of a part (of its device's base device, when it has
+    // one), of a device, or of a device named by text: "<device>_bcm_device"
+    // in the device-level directory. The text form answers false, and leaves
+    // the string alone, for a name that is no device.
+    static std::string get_pdb_filename(DEV_PART_ENUM part);
+    static std::string get_pdb_filename(DEV_DEVICE_ENUM device);
+    static bool get_pdb_filename(const char* device_name, std::string& path);
 
     // After a device was read from an archive (here or inside another root):
     // takes in the blocks it was read with and the intents that no map
