@@ -2,6 +2,8 @@
 // flattened companions, coordinates and UIDs, ports and the RPI-mux map.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 #include "dbcm_test_support.h"
@@ -105,6 +107,7 @@ struct PATH_CASE {
     const char* text;
     const char* node;  // path text of the node found, or null
 };
+void PrintTo(const PATH_CASE& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 class DevicePaths : public DeviceTest, public ::testing::WithParamInterface<PATH_CASE> {};
 
 TEST_P(DevicePaths, GetPathAndIsLegalPathAgree) {
@@ -193,6 +196,7 @@ struct MUX_CASE {
     const char* mux;
     const char* signal;
 };
+void PrintTo(const MUX_CASE& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 class MuxSplit : public ::testing::TestWithParam<MUX_CASE> {};
 
 TEST_P(MuxSplit, SplitsAtTheFirstColon) {
@@ -226,6 +230,7 @@ struct RPI_FILE_CASE {
     bool answer;
     std::vector<std::pair<const char*, const char*>> entries;  // port path below fpga, mux text
 };
+void PrintTo(const RPI_FILE_CASE& c, std::ostream* os) { *os << c.file; }
 class RpiMuxFile : public DeviceTest, public ::testing::WithParamInterface<RPI_FILE_CASE> {};
 
 TEST_P(RpiMuxFile, ReadsTheRecordsThatNameAPort) {

@@ -1,6 +1,8 @@
 // Coordinates, attributes and intents of the block configuration model.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 #include "dbcm_test_support.h"
@@ -16,6 +18,7 @@ struct PACK_CASE {
     long long key;       // -1: an internal error
     const char* error;
 };
+void PrintTo(const PACK_CASE& c, std::ostream* os) { *os << "(" << c.x << "," << c.y << "," << c.z << ")"; }
 class Pack : public ::testing::TestWithParam<PACK_CASE> {};
 
 TEST_P(Pack, PacksOrNamesTheAxisThatIsTooLarge) {
@@ -194,6 +197,7 @@ struct DOT_CASE {
     bool ports;
     const char* golden;
 };
+void PrintTo(const DOT_CASE& c, std::ostream* os) { *os << c.golden; }
 class DotFiles : public IntentTest, public ::testing::WithParamInterface<DOT_CASE> {};
 
 TEST_P(DotFiles, MatchTheirGoldenFiles) {

@@ -2,6 +2,8 @@
 // tree, the hard-block file and damaged files.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "dbcm_test_support.h"
@@ -13,6 +15,7 @@ struct TEXT_CASE {
     const char* text;
     const char* error;  // "" when the form is good
 };
+void PrintTo(const TEXT_CASE& c, std::ostream* os) { *os << (*c.error ? c.error : "good form"); }
 class TextForm : public ::testing::TestWithParam<TEXT_CASE> {};
 
 TEST_P(TextForm, ReadsGoodFormsAndNamesTheFaultOfBadOnes) {

@@ -2,6 +2,8 @@
 // clear, copy and assignment, and the order within a bucket.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 
@@ -84,6 +86,7 @@ struct CLEAR_CASE {
     bool keep_buckets;
     bool keep_nodes;
 };
+void PrintTo(const CLEAR_CASE& c, std::ostream* os) { *os << "keep_buckets=" << c.keep_buckets << " keep_nodes=" << c.keep_nodes; }
 class LiteHashClear : public ::testing::TestWithParam<CLEAR_CASE> {};
 
 TEST_P(LiteHashClear, EmptiesTheTableAsTheFlagsSay) {
