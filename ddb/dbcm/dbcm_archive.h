@@ -6,6 +6,7 @@
 
 #include "diagpost.h"
 #include "filepaths.h"
+#include "heapsvc.h"
 #include "pdb_sys.h"
 
 // The archive path of a text: ".ddb" added when the file name has no
@@ -57,5 +58,32 @@ T* dbcm_read_root(const char* path) {
         e.post();
         return nullptr;
     }
+    return root;
+}
+
+// The debug lines of a write ("<CLASS>: Successfully wrote <kind> to disk" or
+// "... Could not write ...") and of a read (success or failure from the
+// <kind> database, then the memory the read allocated since `before`).
+void dbcm_report_write(bool written, const char* class_name, const char* kind);
+void dbcm_report_read(bool read, const char* class_name, const char* kind, long long before);
+// Posts why an archive that read without error is refused.
+void dbcm_post_refused(const char* what, const char* path, const std::string& why);
+
+// Reads the root of class T and lets adopt(root) take in what it was read
+// with and answer why the model is unsound ("" when it is sound); an unsound
+// model is posted and deleted. Reports on the debug channel.
+template <class T, class ADOPT>
+T* dbcm_read_model(const char* path, const char* class_name, const char* kind, ADOPT adopt) {
+    const long long before = MEM_MANAGER::current_total_memory();
+    T* root = dbcm_read_root<T>(path);
+    if (root) {
+        const std::string why = adopt(root);
+        if (!why.empty()) {
+            dbcm_post_refused(kind, path, why);
+            delete root;
+            root = nullptr;
+        }
+    }
+    dbcm_report_read(root != nullptr, class_name, kind, before);
     return root;
 }

@@ -1,6 +1,5 @@
 #include "dbcm_device.h"
 
-#include <cinttypes>
 #include <memory>
 #include <unordered_set>
 
@@ -231,27 +230,14 @@ bool DBCM_DEVICE::is_legal_path(const std::string& text) const { return get_path
 bool DBCM_DEVICE::write_to_pdb(DBCM_DEVICE* device, const char* path) {
     VX_ASSERT(device != NULL);
     const bool ok = dbcm_write_root(path, device, 9, CLW_COMPRESSION_NONE);
-    dbcm_debug_printf(ok ? "DBCM_DEVICE: Successfully wrote device to disk" : "DBCM_DEVICE: Could not write device to disk");
+    dbcm_report_write(ok, "DBCM_DEVICE", "device");
     return ok;
 }
 
 DBCM_DEVICE* DBCM_DEVICE::read_from_pdb(const char* path) {
     GEN_PROFILER profile("DBCM", "Read DBCM_DEVICE from PDB");
-    const long long before = MEM_MANAGER::current_total_memory();
-    DBCM_DEVICE* device = dbcm_read_root<DBCM_DEVICE>(path);
-    if (device) {
-        const std::string why = device->adopt_read_objects();
-        if (!why.empty()) {
-            msg_post(MSG_POST_ERROR, 0, ("Device archive " + dbcm_archive_path(path) + " is refused: " + why).c_str());
-            delete device;
-            device = nullptr;
-        }
-    }
-    dbcm_debug_printf(device ? "DBCM_DEVICE: Successfully read device from device database"
-                             : "DBCM_DEVICE: Could not read device from device database");
-    dbcm_debug_printf("DBCM_DEVICE::read_from_pdb() allocated %" PRId64 " bytes of memory",
-                      static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before));
-    return device;
+    return dbcm_read_model<DBCM_DEVICE>(path, "DBCM_DEVICE", "device",
+                                        [](DBCM_DEVICE* d) { return d->adopt_read_objects(); });
 }
 
 std::string DBCM_DEVICE::get_pdb_filename(DEV_PART_ENUM part) {

@@ -1,6 +1,5 @@
 #include "dbcm_intent.h"
 
-#include <cinttypes>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -219,35 +218,22 @@ std::string DBCM_INTENT::check_consistency() const {
 bool DBCM_INTENT::write_to_pdb(DBCM_INTENT* intent, const char* path) {
     VX_ASSERT(intent != NULL);
     const bool ok = dbcm_write_root(path, intent, 7, CLW_COMPRESSION_NONE);
-    dbcm_debug_printf(ok ? "DBCM_INTENT: Successfully wrote intent to disk" : "DBCM_INTENT: Could not write intent to disk");
+    dbcm_report_write(ok, "DBCM_INTENT", "intent");
     return ok;
 }
 
 DBCM_INTENT* DBCM_INTENT::read_from_pdb(const char* path) {
-    const long long before = MEM_MANAGER::current_total_memory();
-    DBCM_INTENT* intent = dbcm_read_root<DBCM_INTENT>(path);
-    if (intent) {
+    return dbcm_read_model<DBCM_INTENT>(path, "DBCM_INTENT", "intent", [](DBCM_INTENT* intent) {
         // The intent owns what it was read with: the intents below it and
         // every block; an unsound model is refused as a whole.
         std::unique_ptr<READ_OWNERSHIP> owned(new READ_OWNERSHIP());
-        std::vector<DBCM_INTENT*> all = dbcm_reachable_intents(intent);
-        for (DBCM_INTENT* i : all) {
+        for (DBCM_INTENT* i : dbcm_reachable_intents(intent)) {
             if (i != intent) owned->intents.push_back(i);
             if (i->m_block) owned->blocks.import_block(i->m_block);
         }
         intent->m_read_ownership = owned.release();
-        const std::string why = intent->check_consistency();
-        if (!why.empty()) {
-            msg_post(MSG_POST_ERROR, 0, ("Intent archive " + dbcm_archive_path(path) + " is refused: " + why).c_str());
-            delete intent;
-            intent = nullptr;
-        }
-    }
-    dbcm_debug_printf(intent ? "DBCM_INTENT: Successfully read intent from intent database"
-                             : "DBCM_INTENT: Could not read intent from intent database");
-    dbcm_debug_printf("DBCM_INTENT::read_from_pdb() allocated %" PRId64 " bytes of memory",
-                      static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before));
-    return intent;
+        return intent->check_consistency();
+    });
 }
 
 // ---- graphs ----------------------------------------------------------------
