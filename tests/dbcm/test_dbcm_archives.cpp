@@ -209,6 +209,26 @@ TEST(Persistence, ClassesAndLayoutHashes) {
         ASSERT_NE(info, nullptr) << t->name();
         EXPECT_NE(info->construct_fn(), nullptr);
     }
+    // Each hash takes the steps of its member types from its start value.
+    const unsigned sym3 = pdb_hash_type_step<BCM_SYMBOL>(
+        pdb_hash_type_step<BCM_SYMBOL>(pdb_hash_type_step<BCM_SYMBOL>(2465821844u)));
+    EXPECT_EQ(DBCM_ATTRIBUTE::pdb_compute_body_hash(),
+              pdb_hash_pointer_step<VSYM_TABLE>(pdb_hash_size_step(sym3, 4)));
+    EXPECT_EQ(DBCM_INTENT_INSTANCE::pdb_compute_body_hash(),
+              pdb_hash_pointer_step<DBCM_INTENT>(pdb_hash_pointer_step<BCM_HPATH>(1488509485u)));
+    EXPECT_EQ(GEN_COORD::pdb_compute_body_hash(), pdb_hash_type_step<VGL::BASIC_COORD>(3699401556u));
+    using IDS = DBCM_INTENT::ID_MAP;
+    EXPECT_EQ(DBCM_INTENT::pdb_compute_body_hash(),
+              pdb_hash_type_step<BCM_SYMBOL>(pdb_hash_type_step<IDS>(pdb_hash_type_step<IDS>(
+                  pdb_hash_type_step<DBCM_INTENT::ATTRIBUTE_MAP>(pdb_hash_type_step<DBCM_INTENT::CHILD_MAP>(
+                      pdb_hash_pointer_step<IHC_BLOCK>(926367414u)))))));
+    unsigned h = pdb_hash_type_step<BCM_HPATH>(
+        pdb_hash_pointer_step<IHC_BLOCK>(pdb_hash_type_step<BCM_SYMBOL>(2202078820u)));
+    h = pdb_hash_type_step<DBCM_DEVICE::INTENT_MAP>(pdb_hash_type_step<DBCM_DEVICE::INTENT_MAP>(h));
+    for (int i = 0; i < 3; ++i) h = pdb_hash_type_step<DBCM_DEVICE::INSTANCE_MAP>(h);
+    h = pdb_hash_type_step<DBCM_DEVICE::RPI_MUX_MAP>(
+        pdb_hash_type_step<DBCM_DEVICE::UID_MAP>(pdb_hash_type_step<DBCM_DEVICE::COORDINATE_MAP>(h)));
+    EXPECT_EQ(DBCM_DEVICE::pdb_compute_body_hash(), h);
     EXPECT_EQ(PDB_CLASS_INFO::find(typeid(DBCM_COORDINATE).name())->segment_kind(), PDB_KIND_ANY);
     EXPECT_EQ(PDB_CLASS_INFO::find(typeid(GEN_COORD).name())->segment_kind(), PDB_KIND_CDB);
     EXPECT_EQ(PDB_CLASS_INFO::find(typeid(DBCM_DEVICE).name())->segment_kind(), PDB_KIND_DDB);
