@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbcm_test_support.h"
+#include "containerkit.h"
 #include "symboltable.h"
 
 namespace {
@@ -99,6 +100,45 @@ TEST(PathTree, ADeepTreeIsFreedWithoutRecursion) {
     for (int i = 0; i < 200000; ++i) n = n->add_element(VSYM("d"));
     root.reset();  // must not exhaust the stack
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+struct TOKEN_CASE {
+    const char* text;
+    const char* separators;
+    std::vector<std::string> tokens;
+};
+void PrintTo(const TOKEN_CASE& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+class Tokenizer : public ::testing::TestWithParam<TOKEN_CASE> {};
+
+TEST_P(Tokenizer, DropsEmptyTokens) {
+    VTL_TOKENIZER t(GetParam().text, GetParam().separators);
+    std::vector<std::string> got;
+    std::string token = "stale";
+    while (t.get_token(token)) got.push_back(token);
+    EXPECT_EQ(got, GetParam().tokens);
+    EXPECT_EQ(token, "") << "the end empties the token";
+    EXPECT_FALSE(t.get_token(token));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Tokenizer,
+                         ::testing::Values(TOKEN_CASE{"a/b", "/", {"a", "b"}}, TOKEN_CASE{"", "/", {}},
+                                           TOKEN_CASE{"///", "/", {}}, TOKEN_CASE{"/a//b/", "/", {"a", "b"}},
+                                           TOKEN_CASE{"a b\tc", " \t", {"a", "b", "c"}},
+                                           TOKEN_CASE{"a/b", "", {"a/b"}}),
+                         vxtest::CASE_INDEX_NAME());
+
+TEST(LoadFactor, ThresholdsAndBucketCountsMeet) {
+    const VTL_INT_FACTOR& f = vtl_hash_load_factor_to_resize;
+    for (uint32_t n : {1u, 48u, 1000u, 123457u}) {
+        const uint32_t buckets = vtl_hash_lite_get_next_prime(f.apply_to_reversely(n, true));
+        EXPECT_GE(f.apply_to(buckets, false), n) << "the bucket count for n entries holds them below its threshold";
+    }
+    EXPECT_EQ(f.apply_to(0xFFFFFFFFu, true), static_cast<uint32_t>((0xFFFFFFFFull * f.m_numerator + f.m_denominator - 1) /
+                                                                   f.m_denominator));
+    EXPECT_EQ(f.apply_to_reversely(0xFFFFFFFFu, true), 0xFFFFFFFFu) << "capped to 32 bits";
 }
 
 }  // namespace
