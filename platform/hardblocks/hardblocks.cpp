@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <sstream>
 
 #include "diagpost.h"
 #include "hardblocks__pdb_auto.h"
@@ -42,6 +41,8 @@ bool IHC_BLOCK::add_port(const std::string& name, IHC_PORT_TYPE type) {
     const std::size_t pos = static_cast<std::size_t>(at - m_port_types.begin());
     m_port_types.insert(at, static_cast<int>(type));
     m_port_names.insert(m_port_names.begin() + static_cast<std::ptrdiff_t>(pos), name);
+    // Later ports moved up by one: their local ids are indexed again.
+    for (std::size_t i = pos; i < m_port_names.size(); ++i) m_port_index[m_port_names[i]] = static_cast<int>(i);
     touch();
     return true;
 }
@@ -75,7 +76,7 @@ int IHC_BLOCK::local_port(const std::string& name) const {
 bool IHC_BLOCK::add_sub_block(IHC_BLOCK* sub, const std::string& instance_name) {
     if (!sub || instance_name.empty()) return false;
     build_indexes();
-    if (m_sub_index.count(instance_name)) return false;
+    if (!m_sub_index.emplace(instance_name, m_sub_names.size()).second) return false;
     m_sub_names.push_back(instance_name);
     m_sub_blocks.push_back(sub);
     touch();
@@ -88,14 +89,15 @@ IHC_BLOCK* IHC_BLOCK::get_sub_block(const std::string& instance_name, const IHC_
     return it == m_sub_index.end() ? nullptr : m_sub_blocks[it->second];
 }
 
+// The indexes are built on first use (a block read from a file) and kept
+// current by add_port and add_sub_block.
 void IHC_BLOCK::build_indexes() const {
-    const uint64_t g = g_generation.load(std::memory_order_relaxed);
-    if (m_indexed_generation == g) return;
+    if (m_indexed) return;
     m_sub_index.clear();
     m_port_index.clear();
     for (std::size_t i = 0; i < m_sub_names.size(); ++i) m_sub_index.emplace(m_sub_names[i], i);
     for (std::size_t i = 0; i < m_port_names.size(); ++i) m_port_index.emplace(m_port_names[i], static_cast<int>(i));
-    m_indexed_generation = g;
+    m_indexed = true;
 }
 
 // ---- numbering -------------------------------------------------------------
@@ -269,6 +271,7 @@ int IHC_BLOCK::get_unique_port_id_relative_to_subpath(VGL::UID32 id, unsigned le
 
 void IHC_BLOCK::check_read() {
     touch();
+    m_indexed = false;
     if (m_name.empty()) throw PDB_DATABASE_EXCEPTION("Damaged hard-block file: a block has no name");
     if (m_port_names.size() != m_port_types.size())
         throw PDB_DATABASE_EXCEPTION("Damaged hard-block file: port names and types of block " + m_name + " differ in number");

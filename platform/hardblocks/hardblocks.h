@@ -121,7 +121,7 @@ private:
     mutable uint64_t m_numbered_generation = 0;
     mutable uint64_t m_total = 0;
     mutable std::vector<uint64_t> m_sub_offsets;  // first id of each sub-block, relative to this block's first
-    mutable uint64_t m_indexed_generation = 0;
+    mutable bool m_indexed = false;
     mutable std::unordered_map<std::string, std::size_t> m_sub_index;
     mutable std::unordered_map<std::string, int> m_port_index;
 };
