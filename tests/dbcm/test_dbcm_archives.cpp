@@ -240,3 +240,51 @@ TEST(Persistence, ClassesAndLayoutHashes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Archives that read without error but hold an unsound model are refused
+// whole: the reader answers null and frees everything it read.
+struct UNSOUND_CASE {
+    const char* what;
+    void (*spoil)(DBCM_DEVICE&);
+};
+void PrintTo(const UNSOUND_CASE& c, std::ostream* os) { *os << c.what; }
+class UnsoundIntent : public ::testing::TestWithParam<UNSOUND_CASE> {};
+
+TEST_P(UnsoundIntent, IsRefused) {
+    std::unique_ptr<DBCM_DEVICE> d = dbcmtest::make_device();
+    GetParam().spoil(*d);
+    const std::string path = out_path("unsound.ddb");
+    ASSERT_TRUE(DBCM_INTENT::write_to_pdb(d->get_intent(BCM_SYMBOL("lab")), path.c_str()));
+    MSG_CAPTURE capture;
+    EXPECT_EQ(DBCM_INTENT::read_from_pdb(path.c_str()), nullptr);
+    ASSERT_FALSE(capture.posted().empty());
+    EXPECT_NE(capture.posted().back().text.find("is refused"), std::string::npos) << capture.posted().back().text;
+    // The device archive of the same model is refused too.
+    ASSERT_TRUE(DBCM_DEVICE::write_to_pdb(d.get(), path.c_str()));
+    EXPECT_EQ(DBCM_DEVICE::read_from_pdb(path.c_str()), nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsoundIntent,
+    ::testing::Values(
+        UNSOUND_CASE{"an intent below itself",
+                     [](DBCM_DEVICE& d) {
+                         DBCM_INTENT* lut = d.get_intent(BCM_SYMBOL("lut"));
+                         lut->add_child(d.get_intent(BCM_SYMBOL("lab")), VSYM("loop"));
+                     }},
+        UNSOUND_CASE{"a CUSTOM attribute without table",
+                     [](DBCM_DEVICE& d) {
+                         DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL("x"), 3);
+                         d.add_attribute(BCM_SYMBOL("lab"), a);
+                         a->set_type(DBCM_ATTRIBUTE::CUSTOM);
+                     }},
+        UNSOUND_CASE{"an attribute filed under another name",
+                     [](DBCM_DEVICE& d) {
+                         DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL("x"), 3);
+                         d.add_attribute(BCM_SYMBOL("le"), a);
+                         a->set_name(BCM_SYMBOL("y"));
+                     }}),
+    vxtest::CASE_INDEX_NAME());
+
+}  // namespace
