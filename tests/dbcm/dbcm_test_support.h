@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "dbcm_device.h"
+#include "devcore/devcore_test_support.h"
 #include "diagpost.h"
 #include "vx_test_support.h"
 
@@ -29,16 +30,8 @@ inline std::string out_path(const std::string& name) {
     return "dbcm_out/" + test + "_" + name;
 }
 
-// The text of the internal error `f` raises ("" when it raises none).
-template <class F>
-std::string internal_error_of(F f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
+// The text of the internal error a call raises ("" when it raises none).
+using devtest::internal_error_of;
 
 // A device over the lab, ram and pair fixtures with their intents.
 inline std::unique_ptr<DBCM_DEVICE> make_device() {
