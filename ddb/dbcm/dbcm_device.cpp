@@ -74,7 +74,7 @@ void DBCM_DEVICE::finalize_block() { m_top_block->finalize(); }
 // ---- intents ---------------------------------------------------------------
 
 DBCM_INTENT* DBCM_DEVICE::create_intent(const BCM_SYMBOL& name) {
-    IHC_BLOCK* block = get_block(name.cname());
+    IHC_BLOCK* block = get_block(name);
     if (!block) return nullptr;
     if (m_bcm_intent_map.contains(name)) VX_INTERNAL_ERRORF("Intent '%s' already exists", name.cname());
     DBCM_INTENT* intent = new DBCM_INTENT(block);

@@ -69,10 +69,12 @@ public:
     void finalize_block();
 
     // Hard blocks.
-    IHC_BLOCK* create_block(const char* name) { return m_ihc_factory->create_block(name); }
-    IHC_BLOCK* get_block(const char* name) const { return m_ihc_factory->get_block(name); }
-    bool block_exists(const char* name) const { return m_ihc_factory->block_exists(name); }
-    IHC_BLOCK* get_or_create_block(const char* name) { return m_ihc_factory->get_or_create_block(name); }
+    IHC_BLOCK* create_block(const BCM_SYMBOL& name) { return m_ihc_factory->create_block(name.cname()); }
+    IHC_BLOCK* get_block(const BCM_SYMBOL& name) const { return m_ihc_factory->get_block(name.cname()); }
+    bool block_exists(const BCM_SYMBOL& name) const { return m_ihc_factory->block_exists(name.cname()); }
+    IHC_BLOCK* get_or_create_block(const BCM_SYMBOL& name) {
+        return m_ihc_factory->get_or_create_block(name.cname());
+    }
     bool load_ihc_file(const char* path) { return m_ihc_factory->load_block_from_pdb(path) != nullptr; }
 
     // Intents.
