@@ -83,6 +83,10 @@ DBCM_INTENT* DBCM_DEVICE::create_intent(const BCM_SYMBOL& name) {
          ++s) {
         IHC_BLOCK* sub = block->get_sub_block(*s, m_ihc_factory);
         DBCM_INTENT* child = get_or_create_intent(BCM_SYMBOL(sub->get_name()));
+        // Sub-blocks are found again by name: two blocks of one name could
+        // make an intent stand below itself, which no walk would survive.
+        for (DBCM_INTENT* below : dbcm_reachable_intents(child))
+            if (below == intent) VX_INTERNAL_ERRORF("Intent '%s' would stand below itself", name.cname());
         intent->add_child(child, VSYM(*s));
     }
     return intent;

@@ -378,7 +378,11 @@ IHC_BLOCK* IHC_FACTORY_MANAGER::load_block_from_pdb(const char* path) {
     // The file's blocks belong to no one yet: refuse a tree that cannot be
     // numbered (a cycle, too deep, too many ports) before taking them in.
     std::vector<IHC_BLOCK*> blocks = ihc_reachable_blocks(root);
-    const std::string error = root->check_tree();
+    std::string error = root->check_tree();
+    // Blocks are found by name: the blocks of one file have names of their own.
+    std::unordered_set<std::string> names;
+    for (IHC_BLOCK* b : blocks)
+        if (error.empty() && !names.insert(b->get_name()).second) error = "two blocks are named " + b->get_name();
     if (!error.empty()) {
         for (IHC_BLOCK* b : blocks) delete b;
         msg_post(MSG_POST_ERROR, 0, ("Hard-block file " + std::string(path) + " is refused: " + error).c_str());

@@ -266,3 +266,37 @@ TEST_F(DeviceTest, EarlierMuxEntriesCountForTheAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two blocks of one name: the intent of the first would stand below itself.
+TEST(Device, AnIntentThatWouldStandBelowItselfIsRefused) {
+    DBCM_DEVICE d("sample");
+    IHC_BLOCK* a = d.create_block("A");
+    IHC_BLOCK* b = d.create_block("B");
+    IHC_BLOCK* other_a = new IHC_BLOCK("A");
+    d.get_ihc_factory_manager()->import_block(other_a);
+    EXPECT_EQ(d.get_block("A"), a) << "the first block of a name is found";
+    a->add_sub_block(b, "b");
+    b->add_sub_block(other_a, "x");
+    EXPECT_EQ(dbcmtest::internal_error_of([&] { d.create_intent(BCM_SYMBOL("A")); }),
+              "Intent 'A' would stand below itself");
+}
+
+TEST(HardBlockFile, AFileWithTwoBlocksOfOneNameIsRefused) {
+    IHC_FACTORY_MANAGER f;
+    IHC_BLOCK* top = f.create_block("top");
+    IHC_BLOCK* twin = new IHC_BLOCK("top");
+    f.import_block(twin);
+    top->add_sub_block(twin, "t");
+    const std::string path = dbcmtest::out_path("twins.ddb");
+    ASSERT_TRUE(IHC_FACTORY_MANAGER::write_block_to_pdb(top, path.c_str()));
+    MSG_CAPTURE capture;
+    IHC_FACTORY_MANAGER g;
+    EXPECT_EQ(g.load_block_from_pdb(path.c_str()), nullptr);
+    EXPECT_EQ(g.num_blocks(), 0u);
+    ASSERT_FALSE(capture.posted().empty());
+    EXPECT_NE(capture.posted().back().text.find("two blocks are named top"), std::string::npos);
+}
+
+}  // namespace
