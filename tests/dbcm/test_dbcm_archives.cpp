@@ -288,3 +288,38 @@ INSTANTIATE_TEST_SUITE_P(
     vxtest::CASE_INDEX_NAME());
 
 }  // namespace
+
+namespace {
+
+// Writes one root of class T into a segment of `info` and reads it back.
+template <class T>
+std::unique_ptr<T> round_trip(T* root, const PDB_SEGMENT_INFO& info, const char* extension) {
+    const std::string path = out_path(std::string("root.") + extension);
+    {
+        PDB_ARCHIVE archive(path.c_str());
+        PDB_SEGMENT_WRITER writer(archive, info, "", extension);
+        EXPECT_TRUE(pdb_write_root(writer, root, 9, CLW_COMPRESSION_NONE));
+    }
+    PDB_ARCHIVE archive(path.c_str());
+    PDB_SEGMENT_READER reader(archive, info, "", extension);
+    T* back = nullptr;
+    EXPECT_TRUE(pdb_read_root(reader, back));
+    return std::unique_ptr<T>(back);
+}
+
+TEST(Persistence, CoordinatesKeepEveryField) {
+    DBCM_COORDINATE unset;
+    std::unique_ptr<DBCM_COORDINATE> a = round_trip(&unset, PDB_DDB_SEG_BASE::s_segment_info, "ddb");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(*a, DBCM_COORDINATE());
+    DBCM_COORDINATE set(-7, 4095, 32767, -32768);
+    std::unique_ptr<DBCM_COORDINATE> b = round_trip(&set, PDB_CDB_SEG_BASE::s_segment_info, "cdb");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(*b, set);
+    GEN_COORD g(1, -2, 3, -4);
+    std::unique_ptr<GEN_COORD> c = round_trip(&g, PDB_CDB_SEG_BASE::s_segment_info, "cdb");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(*c, g);
+}
+
+}  // namespace
