@@ -6,6 +6,7 @@
 
 #include "diagpost.h"
 #include "hardblocks__pdb_auto.h"
+#include "pdb_root_file_sys.h"
 
 namespace {
 
@@ -361,20 +362,9 @@ bool IHC_FACTORY_MANAGER::set_top_block(const std::string& name) {
 }
 
 IHC_BLOCK* IHC_FACTORY_MANAGER::load_block_from_pdb(const char* path) {
-    IHC_BLOCK* root = nullptr;
-    try {
-        PDB_ARCHIVE archive("");
-        if (!path || !archive.open(path)) return nullptr;
-        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-        reader.set_module_tag("IHC");
-        if (!pdb_read_root(reader, root)) return nullptr;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        return nullptr;
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-        return nullptr;
-    }
+    if (!path) return nullptr;
+    IHC_BLOCK* root = pdb_read_root_file<IHC_BLOCK>(path, "IHC");
+    if (!root) return nullptr;
     // The file's blocks belong to no one yet: refuse a tree that cannot be
     // numbered (a cycle, too deep, too many ports) before taking them in.
     std::vector<IHC_BLOCK*> blocks = ihc_reachable_blocks(root);
@@ -393,22 +383,7 @@ IHC_BLOCK* IHC_FACTORY_MANAGER::load_block_from_pdb(const char* path) {
 }
 
 bool IHC_FACTORY_MANAGER::write_block_to_pdb(IHC_BLOCK* block, const char* path) {
-    if (!block || !path) return false;
-    try {
-        PDB_ARCHIVE archive("");
-        if (!archive.open(path)) return false;
-        bool ok;
-        {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            ok = pdb_write_root(writer, block, 9, CLW_COMPRESSION_ZLIB);
-        }
-        return archive.close() && ok;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-    }
-    return false;
+    return block && path && pdb_write_root_file(path, block, 9, CLW_COMPRESSION_ZLIB);
 }
 
 namespace {
