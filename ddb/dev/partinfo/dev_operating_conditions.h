@@ -89,6 +89,7 @@ private:
     TEMPERATURE_VECTOR temperature_list(DEV_PART_ENUM part, bool maximum) const;
     VT_PAIR_VECTOR voltage_temperature_pairs(DEV_PART_ENUM part, bool slow) const;
     bool family_requires_corner_list(DEV_PART_ENUM part) const;
+    int grade_default(DEV_PART_ENUM part, bool maximum) const;
 
     DEV_FAMILY_INFO_MGR_BODY* m_body;
 };
