@@ -160,6 +160,16 @@ TEST_F(Migration, IniExtraPaths) {
     EXPECT_EQ(status(P[0], {P[3]}), 0);
 }
 
+TEST_F(Migration, ExplicitTechnologyDevices) {
+    std::vector<DEV_DEVICE_ENUM> devices = {static_cast<DEV_DEVICE_ENUM>(1)};
+    EXPECT_TRUE(pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[2]), &devices));
+    EXPECT_EQ(devices, (std::vector<DEV_DEVICE_ENUM>{pm.get_device_of(P[0]), pm.get_device_of(P[1])}));
+    EXPECT_FALSE(pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[0]), &devices));
+    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(error_of([&] { pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[0]), nullptr); }),
+              "NULL device vector passed to get_explicit_tech_migration_device_list_for");
+}
+
 TEST_F(Migration, MigrationGroup) {
     // P2's device also carries P4 (other pins) and P5 (other package file):
     // each reaches only itself, so neither is reachable from P2.
