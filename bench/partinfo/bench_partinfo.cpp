@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         r.print_ratio("part_info_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
-        const double path = r.seconds("BM_migration_path");
+        const double path = r.seconds("BM_migration_path/iterations:2");
         if (path > 0)
             std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "migration_path_largest_family_vs_1s", path,
                         path <= 1.0 ? "ok" : "MISSED");

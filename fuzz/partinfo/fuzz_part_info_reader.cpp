@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         info.load_from_ascii(FIO_PATH(path));
     } catch (const ERR_MSG_EXCEPTION&) {
-        if (info.get_body() != nullptr) __builtin_trap();
+        if (info.is_initialized()) __builtin_trap();
     }
     std::remove(path.c_str());
     return 0;

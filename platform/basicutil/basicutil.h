@@ -28,6 +28,12 @@ void gen_toupper(char* s);
 int gen_atoi(const char* s);
 bool gen_atoi(const char* s, int& value);
 std::string gen_itoa(long long value);
+// The leading decimal integer of a text, as atoi in the C locale (0 when the
+// text does not begin with a number, clamped to the int range).
+int gen_local_atoi(const char* s);
+
+// True when the suite runs with its Qt user interface; this layer never does.
+bool gen_get_is_qt();
 
 // True for a null pointer or a text of white space only.
 bool gen_is_empty_string(const char* s);
@@ -46,3 +52,21 @@ std::string gen_get_vornexa_path();
 std::string gen_get_device_db_fullpath();
 // For tests and tools: use `path` as the device-database directory from now on.
 void gen_set_device_db_fullpath(const char* path);
+
+// A profiler scope: measures the time from its construction to its
+// destruction and adds it to the totals of its module and name.
+class GEN_PROFILER {
+public:
+    GEN_PROFILER(const char* module_tag, const char* name);
+    ~GEN_PROFILER();
+    GEN_PROFILER(const GEN_PROFILER&) = delete;
+    GEN_PROFILER& operator=(const GEN_PROFILER&) = delete;
+
+    // Scopes of `module_tag` and `name` that have ended, and their seconds.
+    static unsigned long count(const char* module_tag, const char* name);
+    static double total_seconds(const char* module_tag, const char* name);
+
+private:
+    std::string m_key;
+    int64_t m_start_ns;
+};

@@ -56,6 +56,9 @@ TEST(CatalogueEndValues, WrittenInTheFamilyAndCumulativeArchivesAndTheText) {
         if (info->m_device_data)
             for (const DEV_DEVICE_DESC* d : *info->m_device_data) found = found || (d && d->file_name == "odd");
         EXPECT_TRUE(found) << path->fullpath();
+        // The bundle owns its lists, not the descriptors read into them.
+        if (info->m_device_data)
+            for (DEV_DEVICE_DESC* d : *info->m_device_data) delete d;
         delete info;
         std::remove(path->fullpath().c_str());
     }

@@ -159,7 +159,7 @@ public:
 
 template <class FN>
 FN diestream(const char* symbol) {
-    THR_DRL_HANDLE h = thr_drl_load("diestream");
+    static THR_DRL_HANDLE h = thr_drl_load("diestream");
     EXPECT_NE(nullptr, h) << thr_drl_get_error();
     return reinterpret_cast<FN>(thr_drl_find_function(h, symbol));
 }
@@ -225,9 +225,9 @@ TEST(DevDevice, PartInformationIsFreedInitialisedOrNot) {
     EXPECT_TRUE(loaded.is_initialized());
     EXPECT_FALSE(fresh.is_initialized());
     loaded.destroy_data();
-    EXPECT_EQ(nullptr, loaded.get_body());
+    EXPECT_FALSE(loaded.is_initialized());
     fresh.destroy_data();
-    EXPECT_EQ(nullptr, fresh.get_body());
+    EXPECT_FALSE(fresh.is_initialized());
 }
 
 TEST(DevDie, DisabledGlobalIdsAndCasts) {

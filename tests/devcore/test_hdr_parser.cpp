@@ -254,6 +254,25 @@ TEST_F(Hdr, WriterLeavesTheBodyUnchanged) {
     EXPECT_NE(nullptr, back.get_port_by_string("unnamed"));
 }
 
+TEST_F(Hdr, WriterLayout) {
+    BODY body;
+    body.read_hdr_file(FIO_PATH(put("basic.hdr", fixture("basic.hdr"))));
+    const std::string path = m_scratch.path() + "/layout.hdr";
+    body.write_hdr_file(FIO_PATH(path), 0);
+    const std::string text = vxtest::read_file(path);
+    const char* const expected[] = {
+        "ENUM_KEY_000 = 3\nENUM_KEY_001 = 1\nENUM_KEY_005 = 7\n",
+        "2D_INT_KEY_001 = {\n\t{ 7 8 }\n\t{ 9 }}\n",
+        "location ROW\n\tBOOL_KEY_002 = true\n\tINT_KEY_000 = 2\n\tINT_KEY_001 = 3\n\tSTRING_KEY_000 = \"ROW\"\nend\n\n",
+        "element LE\n\tLOCATIONS = ROW, lane\n\tPORTS = clk_in, q\n",
+        "\t2D_INT_KEY_003 = {\n\t\t{ 1 2 }}\nend\n\n",
+    };
+    for (const char* e : expected) EXPECT_NE(std::string::npos, text.find(e)) << e;
+    // Locations come before ports, ports before elements.
+    EXPECT_LT(text.find("location "), text.find("port "));
+    EXPECT_LT(text.find("port "), text.find("element "));
+}
+
 TEST_F(Hdr, WriterRefusesAPortWithoutType) {
     BODY body;
     body.add_to_ports_by_string_hash("bad", new DEV_PORT_DESC(new DEV_PORT_DESC_BODY));

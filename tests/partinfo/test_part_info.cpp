@@ -4,6 +4,7 @@
 // what they were given.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,12 +273,39 @@ TEST_F(PartInfoFiles, DumpAfterReadOfEveryFile) {
     EXPECT_EQ(vxtest::read_file("dumped_inner_verify.part_info").find(names("@I1@")), std::string::npos);
 }
 
+TEST_F(PartInfoFiles, WriterLeavesNoPartialFile) {
+    DEV_PART_INFO info;
+    info.load_from_ascii(FIO_PATH(file("source.part_info", k_full)));
+    // A target that cannot be made leaves nothing; one that cannot be
+    // replaced (a directory) stays as it was, without a temporary beside it.
+    dev_write_part_info_file(info.get_body(), FIO_PATH("no_such_directory/x.part_info"), 0);
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH("no_such_directory")));
+    ASSERT_EQ(::mkdir("taken.part_info", 0755), 0);
+    dev_write_part_info_file(info.get_body(), FIO_PATH("taken.part_info"), 0);
+    FIO_FILE_STATUS status;
+    ASSERT_TRUE(FIO_FILE_SYSTEM::status(FIO_PATH("taken.part_info"), &status));
+    EXPECT_TRUE(S_ISDIR(status.mode));
+    ::rmdir("taken.part_info");
+    // An existing file is replaced whole.
+    const std::string target = file("replaced.part_info", "old text that is longer than nothing\n");
+    dev_write_part_info_file(info.get_body(), FIO_PATH(target), 0);
+    EXPECT_EQ(vxtest::read_file(target), dump(info.get_body()));
+    // Nothing else was left in the directory.
+    std::vector<std::string> left;
+    if (DIR* dir = ::opendir(".")) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::string(e->d_name).find(".tmp") != std::string::npos) left.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    EXPECT_TRUE(left.empty());
+}
+
 TEST(PartInfoModel, GuardsAndSupplies) {
     DEV_PART_INFO none;
     EXPECT_FALSE(none.is_initialized());
     EXPECT_EQ(none.get_part(), DEV_PART_INVALID);
     EXPECT_EQ(error_of([&] { none.get_int_data(static_cast<DEV_PART_INFO_INT_DATA_ENUM>(0)); }), "is_initialized()");
-    EXPECT_EQ(none.get_body(), nullptr);
+    EXPECT_EQ(error_of([&] { none.get_body(); }), "is_initialized()");
     EXPECT_EQ(error_of([&] { DEV_PART_INFO bad(nullptr); }), "body != NULL");
     EXPECT_EQ(error_of([&] { DEV_POWER_SUPPLY_DESC bad(nullptr); }), "power_supply_desc != NULL");
 

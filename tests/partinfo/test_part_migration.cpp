@@ -160,6 +160,35 @@ TEST_F(Migration, IniExtraPaths) {
     EXPECT_EQ(status(P[0], {P[3]}), 0);
 }
 
+TEST_F(Migration, ExplicitTechnologyDevices) {
+    std::vector<DEV_DEVICE_ENUM> devices = {static_cast<DEV_DEVICE_ENUM>(1)};
+    EXPECT_TRUE(pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[2]), &devices));
+    EXPECT_EQ(devices, (std::vector<DEV_DEVICE_ENUM>{pm.get_device_of(P[0]), pm.get_device_of(P[1])}));
+    EXPECT_FALSE(pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[0]), &devices));
+    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(error_of([&] { pm.get_explicit_tech_migration_device_list_for(pm.get_device_of(P[0]), nullptr); }),
+              "NULL device vector passed to get_explicit_tech_migration_device_list_for");
+}
+
+TEST_F(Migration, MigrationGroup) {
+    // P2's device also carries P4 (other pins) and P5 (other package file):
+    // each reaches only itself, so neither is reachable from P2.
+    const bool installed = pm.device_is_installed(pm.get_device_of(P[1]), DEV_PART_INVALID);
+    std::vector<DEV_PART_ENUM> out = {Q[0]};
+    pm.get_nonmigratable_parts_within_migration_group(P[1], out, installed, nullptr);
+    // (The group also holds the sample database's other parts of the device.)
+    EXPECT_NE(std::find(out.begin(), out.end(), P[3]), out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(), P[4]), out.end());
+    EXPECT_EQ(std::find(out.begin(), out.end(), Q[0]), out.end());
+    std::vector<DEV_PART_ENUM> reachable;
+    pm.get_migration_path(P[1], reachable, installed, nullptr, 16, true);
+    for (DEV_PART_ENUM r : reachable) EXPECT_EQ(std::find(out.begin(), out.end(), r), out.end());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(std::find(out.begin() + i + 1, out.end(), out[i]), out.end());
+    EXPECT_EQ(error_of([&] { pm.get_nonmigratable_parts_within_migration_group(dev_make_part(0), out, true, nullptr); }),
+              "part_enum > DEV_PART_INVALID && part_enum < DEV_PART_GENERIC");
+}
+
 struct VALUE_CASE {
     const char* value;
     bool ok;

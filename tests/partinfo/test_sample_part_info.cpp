@@ -111,7 +111,6 @@ TEST(SamplePartInfo, NotInstalledLoadsNothing) {
     ::rmdir("empty_ddb");
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(info.is_initialized());
-    EXPECT_EQ(info.get_body(), nullptr);
     bool said = false;
     for (const std::string& l : lines)
         said = said || l == std::string("PART_INFO file for ") + dstr_get_debug_string(part) + " not installed";

@@ -373,10 +373,12 @@ struct VX_EXPORT DEV_GRAMMAR_KEYS {
     std::function<bool(int key, const DEV_STRING& value)> store;
 };
 
+// One lookup: blockenumtext answers -1 for a name that is no key.
 template <class E>
 bool dev_grammar_find_key(const char* name, int* key) {
-    if (!DEV_DATA_KEY_TRAITS<E>::exists(name)) return false;
-    *key = static_cast<int>(DEV_DATA_KEY_TRAITS<E>::get(name));
+    const int k = static_cast<int>(DEV_DATA_KEY_TRAITS<E>::get(name));
+    if (k < 0) return false;
+    *key = k;
     return true;
 }
 

@@ -59,11 +59,18 @@ struct PATTERNS {
     DEV_REGEXP ports{"^\\s*PORTS\\s*=\\s*(.+?)\\s*$", true};
 };
 
+// The patterns are compiled once per process and shared by the files being
+// read (an included file's read reuses them; the reader is not reentrant).
+PATTERNS& patterns() {
+    static PATTERNS* const s_patterns = new PATTERNS;
+    return *s_patterns;
+}
+
 // The state of one file being read.
 class FILE_READ {
 public:
     FILE_READ(DEV_HDR_PARSER* parser, DEV_BASIC_INFO_BODY* body, const FIO_PATH& path)
-        : m_parser(parser), m_body(body), m_path(path.fullpath().c_str()) {}
+        : m_parser(parser), m_body(body), m_path(path.fullpath().c_str()), m_patterns(patterns()) {}
 
     void run();
 
@@ -84,8 +91,10 @@ private:
     // A typed key of enumeration E: the key's number, or the error.
     template <class E>
     E key_of(const DEV_STRING& name, DEV_GRAMMAR_KIND kind) {
-        if (!DEV_DATA_KEY_TRAITS<E>::exists(name.c_str())) fail(dev_grammar_invalid_key_message(kind) + name);
-        return DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
+        // One lookup: an absent name gives -1.
+        const E key = DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
+        if (static_cast<int>(key) < 0) fail(dev_grammar_invalid_key_message(kind) + name);
+        return key;
     }
     template <class E>
     int int_value_of(E key, const DEV_STRING& text, DEV_GRAMMAR_KIND kind) {
@@ -111,7 +120,7 @@ private:
     DEV_BASIC_INFO_BODY* m_body;
     DEV_STRING m_path;
     DEV_GRAMMAR_LINE_READER m_input;
-    PATTERNS m_patterns;
+    PATTERNS& m_patterns;
     DEV_STRING m_line, m_key, m_value;
     BLOCK m_block = NO_BLOCK;
     DEV_LOCATION_DESC* m_location = nullptr;

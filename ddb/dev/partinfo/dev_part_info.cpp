@@ -101,6 +101,7 @@ DEV_DEVICE* DEV_PART_INFO::get_device() const {
 
 DEV_PART_ENUM DEV_PART_INFO::get_part() const { return m_body != nullptr ? m_body->get_part() : DEV_PART_INVALID; }
 
-// The body as it is (null without one): the device and its tests look at it
-// before and after loading.
-DEV_PART_INFO_BODY* DEV_PART_INFO::get_body() const { return m_body; }
+DEV_PART_INFO_BODY* DEV_PART_INFO::get_body() const {
+    check_initialized();
+    return m_body;
+}

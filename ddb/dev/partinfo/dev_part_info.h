@@ -202,7 +202,6 @@ public:
     DEV_DEVICE* get_device() const;
     // DEV_PART_INVALID while there is no body.
     DEV_PART_ENUM get_part() const;
-    // The body, null while there is none (not guarded).
     DEV_PART_INFO_BODY* get_body() const;
 
     // Frees the body, initialised or not; the facade can be loaded again.
