@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
             info.set_device(&owner);
             info.read_pad_file(FIO_PATH(std::string(argv[3]) + "/" + name + ".pad"));
 
-            // The device's own archive name (the search's default on false).
-            FIO_PATH target;
-            DEV_PATH::get_existing_device_file_path(device, "pad", &target, nullptr);
-            if (!DEV_PATH::is_pdb_file(target)) target.extension("ddb", "");
+            // The archive name the search tries first, in the directory where
+            // it finds the device's PAD file (or would look for it).
+            FIO_PATH found;
+            DEV_PATH::get_existing_device_file_path(device, "pad", &found, nullptr);
+            const FIO_PATH target(found.full_directory() + "ddb_" + name + "_pad.ddb");
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(target.fullpath()).parent_path(), ec);
             if (!info.write_pad_to_pdb(target, 6, CLW_COMPRESSION_ZLIB)) {
@@ -57,10 +58,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (body->get_family_of(device) == text_family) {
-                FIO_PATH text(target);
-                text.base(text.base().substr(0, text.base().size() - 4));  // less "_pad"
-                text.extension("pad", "");
-                info.write_pad_file(text, 6);
+                info.write_pad_file(FIO_PATH(found.full_directory() + "ddb_" + name + ".pad"), 6);
             }
         }
     } catch (const ERR_MSG_EXCEPTION& e) {
