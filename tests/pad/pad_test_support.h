@@ -7,12 +7,12 @@
 #include <map>
 #include <string>
 
+#include "../devcore/devcore_test_support.h"
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
-#include "../devcore/devcore_test_support.h"
 #include "dev_pad_info.h"
 #include "diagpost.h"
 

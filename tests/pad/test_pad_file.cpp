@@ -173,6 +173,17 @@ TEST_F(PadFiles, MissingFileAndPadNamesWithoutADevice) {
     EXPECT_EQ("this->m_pad_info->get_device() != NULL", error_of([&] { info.read_pad_file(FIO_PATH(path)); }));
 }
 
+TEST_F(PadFiles, IncludesStopAtDepth32) {
+    // Each file includes the next: 32 files read, the 33rd refused.
+    for (int i = 0; i < 40; ++i)
+        file("chain" + std::to_string(i) + ".pad", "include \"chain" + std::to_string(i + 1) + ".pad\"\n");
+    file("chain40.pad", "INT_PAD_COUNT = 0\n");
+    const std::string error = error_of([&] { delete read(m_dir.path() + "/chain0.pad"); });
+    EXPECT_NE(std::string::npos, error.find("Include depth limit of 32 files exceeded")) << error;
+    std::unique_ptr<DEV_PAD_INFO_BODY> short_chain(read(m_dir.path() + "/chain30.pad"));
+    EXPECT_EQ(0u, short_chain->get_number_of_pads());
+}
+
 // ---- reading ---------------------------------------------------------------------
 
 const char k_full_text[] =
