@@ -50,7 +50,18 @@ int main(int argc, char** argv) {
             std::string name = dstr_get_debug_string(device);
             gen_tolower(name);
             const FIO_PATH text(std::string(argv[3]) + "/" + name + ".part_info");
-            // The device's own archive name (the search's default on false).
+            // In the device's own directory (named after its base device, if
+            // any), which the searches prefer: the archive name is the
+            // search's default on false.
+            const DEV_DEVICE_DESC* desc = body->get_desc_of(device);
+            std::string folder =
+                dstr_get_debug_string(desc && static_cast<int>(desc->base_device) != 0 ? desc->base_device : device);
+            gen_tolower(folder);
+            FIO_PATH family_dir;
+            DEV_PATH::get_ddb_path_of(body->get_family_of(device), &family_dir);
+            std::string dir = family_dir.fullpath();
+            if (!dir.empty() && dir.back() != '/') dir += '/';
+            if (!make_directories_of(dir + folder + "/")) return 1;
             FIO_PATH target;
             DEV_PATH::get_existing_device_file_path(device, "part_info", &target, nullptr);
             if (!DEV_PATH::is_pdb_file(target)) target.extension("ddb", "");
