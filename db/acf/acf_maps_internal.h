@@ -18,5 +18,8 @@ ACF_ROW_SPAN<ACF_SECTION_SEMANTIC_INFO> acf_section_rows(ACF_SECTION_TYPE_ENUM s
 ACF_ROW_SPAN<ACF_VARIABLE_SEMANTIC_INFO> acf_variable_rows(ACF_VARIABLE_TYPE_ENUM variable);
 ACF_ROW_SPAN<ACF_VARIABLE_FILE_CATEGORY_SEMANTIC_INFO> acf_file_category_rows(ACF_VARIABLE_TYPE_ENUM variable);
 
+// The row of an argument in the argument table, or null.
+const ACF_ARGUMENT_SEMANTIC_INFO* acf_find_argument_row(ACF_ARGUMENT_TYPE_ENUM argument);
+
 // Frees the skipped-family flags of the default-settings writer.
 void acf_table_release_skipped_family_flags();

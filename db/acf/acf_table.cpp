@@ -85,6 +85,10 @@ const ACF_VARIABLE_TYPE_LIST& all_variables() {
 
 }  // namespace
 
+const ACF_ARGUMENT_SEMANTIC_INFO* acf_find_argument_row(ACF_ARGUMENT_TYPE_ENUM argument) {
+    return find_argument(argument);
+}
+
 void acf_table_release_skipped_family_flags() { delete[] g_skipped_family_flags.exchange(nullptr); }
 
 // ---- variable columns ------------------------------------------------------------
