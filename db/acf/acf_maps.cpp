@@ -20,7 +20,10 @@
 
 namespace {
 
-inline unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+// A-Z to a-z without a branch (texts in mixed case would mispredict one).
+inline unsigned char fold(unsigned char c) {
+    return static_cast<unsigned char>(c + (static_cast<unsigned>(c - 'A') < 26u ? 32 : 0));
+}
 
 // <0, 0, >0 as a orders before, equal to or after b, ignoring ASCII case.
 inline int fold_compare(const char* a, const char* b) {
@@ -30,6 +33,24 @@ inline int fold_compare(const char* a, const char* b) {
         const unsigned char x = fold(*p), y = fold(*q);
         if (x != y || x == 0) return static_cast<int>(x) - static_cast<int>(y);
     }
+}
+
+// The h * 17 + signed byte hash of a text, A-Z read as a-z; also gives the
+// text's length.
+inline uint32_t fold_hash(const char* text, std::size_t* length) {
+    uint32_t h = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; ++p) h = h * 17u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(fold(*p))));
+    *length = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text));
+    return h;
+}
+
+// Equality ignoring ASCII case of two texts of the same length.
+inline bool fold_equal(const char* a, const char* b, std::size_t length) {
+    unsigned differ = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        differ |= static_cast<unsigned>(fold(static_cast<unsigned char>(a[i])) ^ fold(static_cast<unsigned char>(b[i])));
+    return differ == 0;
 }
 
 template <class T>
@@ -42,27 +63,31 @@ public:
     void reserve(std::size_t keys) {
         std::size_t capacity = 16;
         while (capacity < keys * 2) capacity *= 2;
-        m_slots.assign(capacity, SLOT{nullptr, 0, 0});
+        m_slots.assign(capacity, SLOT{nullptr, 0, 0, 0});
         m_mask = static_cast<uint32_t>(capacity - 1);
+        m_shift = 32;
+        for (std::size_t c = capacity; c > 1; c /= 2) --m_shift;
     }
     void insert(const char* key, int value) {
-        const uint32_t h = STL_CASE_INSENSITIVE_HASH_COMPARE::hash(key);
-        for (uint32_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        std::size_t length = 0;
+        const uint32_t h = fold_hash(key, &length);
+        for (uint32_t i = slot_of(h);; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
             if (!s.key) {
-                s = SLOT{key, h, value};
+                s = SLOT{key, h, static_cast<uint32_t>(length), value};
                 ++m_count;
                 return;
             }
-            if (s.hash == h && fold_compare(s.key, key) == 0) return;
+            if (s.hash == h && s.length == length && fold_equal(s.key, key, length)) return;
         }
     }
     int find(const char* key) const {
-        const uint32_t h = STL_CASE_INSENSITIVE_HASH_COMPARE::hash(key);
-        for (uint32_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        std::size_t length = 0;
+        const uint32_t h = fold_hash(key, &length);
+        for (uint32_t i = slot_of(h);; i = (i + 1) & m_mask) {
             const SLOT& s = m_slots[i];
             if (!s.key) return 0;
-            if (s.hash == h && fold_compare(s.key, key) == 0) return s.value;
+            if (s.hash == h && s.length == length && fold_equal(s.key, key, length)) return s.value;
         }
     }
     std::size_t size() const { return m_count; }
@@ -71,10 +96,16 @@ private:
     struct SLOT {
         const char* key;
         uint32_t hash;
+        uint32_t length;
         int value;
     };
+    // The low bits of h * 17 + c hardly mix (mod 16 they are the sum of the
+    // bytes): the slot is taken from the high bits of a Fibonacci product.
+    uint32_t slot_of(uint32_t h) const { return (h * 0x9E3779B1u) >> m_shift; }
+
     HEAP_VECTOR<SLOT> m_slots;
     uint32_t m_mask = 0;
+    uint32_t m_shift = 32;
     std::size_t m_count = 0;
 };
 
@@ -339,10 +370,8 @@ bool STL_CASE_INSENSITIVE_LESS::operator()(const char* a, const char* b) const {
 }
 
 uint32_t STL_CASE_INSENSITIVE_HASH_COMPARE::hash(const char* text) {
-    uint32_t h = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        h = h * 17u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(fold(*p))));
-    return h;
+    std::size_t length = 0;
+    return fold_hash(text, &length);
 }
 
 // ---- row access of the context queries ------------------------------------------------
