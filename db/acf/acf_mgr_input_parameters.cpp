@@ -47,7 +47,14 @@ inline bool present(const char* text) { return text && *text; }
 ACF_MGR_INPUT_PARAMETERS::ACF_MGR_INPUT_PARAMETERS() : m_impl(new IMPL) {}
 
 ACF_MGR_INPUT_PARAMETERS::ACF_MGR_INPUT_PARAMETERS(const ACF_MGR_INPUT_PARAMETERS& other) : m_impl(new IMPL) {
-    copy_from(&other);
+    // A refused source leaves no body behind when the report returns by
+    // throwing (the destructor of a record under construction does not run).
+    try {
+        copy_from(&other);
+    } catch (...) {
+        delete m_impl;
+        throw;
+    }
 }
 
 ACF_MGR_INPUT_PARAMETERS::~ACF_MGR_INPUT_PARAMETERS() { delete m_impl; }
