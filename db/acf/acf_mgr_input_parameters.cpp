@@ -79,28 +79,10 @@ void ACF_MGR_INPUT_PARAMETERS::copy_from(const ACF_MGR_INPUT_PARAMETERS* src) {
     VX_ASSERT_TEXT(src->get_variable_type() < ACF_VARIABLE_TYPE_ACF_ACF_LAST_VARIABLE,
                    "src->get_variable_type() < ACF_VARIABLE_TYPE_ACF_ACF_LAST_VARIABLE");
     if (src == this) return;
-    const IMPL& s = *src->m_impl;
-    IMPL& d = *m_impl;
-    d.variable = s.variable;
-    d.variable_string = s.variable_string;
-    d.value_string = s.value_string;
-    d.from = s.from;
-    d.to = s.to;
-    d.entity_name = s.entity_name;
-    d.section_identifier = s.section_identifier;
-    d.comments = s.comments;
+    *m_impl = *src->m_impl;
     // The copy's original value is its own copy of the value text, so that it
     // never points into the source record.
-    d.original_value_string = IMPL::get(d.value_string);
-    d.value_bool = s.value_bool;
-    d.value_int = s.value_int;
-    d.value_double = s.value_double;
-    d.value_enum = s.value_enum;
-    d.is_ignored = s.is_ignored;
-    d.skip_non_defaults = s.skip_non_defaults;
-    d.file_category = s.file_category;
-    d.argument_types = s.argument_types;
-    d.argument_values = s.argument_values;
+    m_impl->original_value_string = IMPL::get(m_impl->value_string);
 }
 
 void ACF_MGR_INPUT_PARAMETERS::set_variable_type(ACF_VARIABLE_TYPE_ENUM variable) { m_impl->variable = variable; }

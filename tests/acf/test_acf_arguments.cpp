@@ -11,19 +11,12 @@
 #include "acf_argument_legality.h"
 #include "acf_mgr_input_parameters.h"
 #include "diagpost.h"
+#include "acf_test_support.h"
 #include "vx_test_support.h"
 
 namespace {
 
-template <class F>
-std::string internal_error(F f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
+using acftest::internal_error;
 
 const auto k_no_row = static_cast<ACF_ARGUMENT_TYPE_ENUM>(11);
 

@@ -14,19 +14,12 @@
 #include "acf_manager_seam.h"
 #include "acf_maps.h"
 #include "diagpost.h"
+#include "acf_test_support.h"
 #include "vx_test_support.h"
 
 namespace {
 
-template <class F>
-std::string internal_error(F f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
+using acftest::internal_error;
 
 using SELECTOR = ACF_VARIABLE_TYPE_ENUM (*)(DEV_FAMILY_ENUM);
 
@@ -48,27 +41,16 @@ const SELECTOR_PAIR k_selectors[] = {
 
 // Family debug name -> number, from the registry.
 std::map<std::string, int> family_numbers() {
-    std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/dev_family_enum.tsv");
     std::map<std::string, int> out;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        auto cells = vxtest::split(line, '\t');
-        out[cells[1]] = std::stoi(cells[0]);
-    }
+    for (const auto& cells : acftest::registry_rows("dev_family_enum.tsv")) out[cells[1]] = std::stoi(cells[0]);
     return out;
 }
 
 TEST(AcfFamilySelection, SelectorsAnswerTheRegistryUnderBothNames) {
     const auto families = family_numbers();
     std::map<std::string, std::map<int, std::string>> wanted;
-    std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/acf/family_selectors.tsv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        auto cells = vxtest::split(line, '\t');
+    for (const auto& cells : acftest::registry_rows("acf/family_selectors.tsv"))
         wanted[cells[0]][families.at(cells[2])] = cells[1];
-    }
     ASSERT_EQ(12u, wanted.size());
     for (const SELECTOR_PAIR& s : k_selectors) {
         ASSERT_EQ(1u, wanted.count(s.name)) << s.name;

@@ -18,6 +18,7 @@
 #include "acf_maps.h"
 #include "acf_table.h"
 #include "diagpost.h"
+#include "acf_test_support.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -27,23 +28,10 @@ ACF_ENUM_VALUE_ENUM val(int v) { return static_cast<ACF_ENUM_VALUE_ENUM>(v); }
 std::string str(const char* s) { return s ? s : "<null>"; }
 const DEV_FAMILY_ENUM k_any = DEV_FAMILY_GENERIC;
 
-template <class F>
-std::string internal_error(F f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
+using acftest::internal_error;
 
 std::vector<std::vector<std::string>> registry_rows(const std::string& name) {
-    std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/acf/" + name);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
-    return rows;
+    return acftest::registry_rows("acf/" + name);
 }
 
 // ---- text lookups ----------------------------------------------------------------
