@@ -127,9 +127,12 @@ protected:
                          sets, m_trait);
         add_family_parts(text, m_plain_family, "1_2_V", k_plain_parts, sizeof k_plain_parts / sizeof *k_plain_parts,
                          sets, m_plain);
-        vxtest::write_file("opconds.part", text);
-        ASSERT_TRUE(body()->read_family_data(FIO_PATH("opconds.part")));
-        std::remove("opconds.part");
+        // One file per test: the tests of this fixture run side by side in one directory.
+        const std::string file =
+            std::string("opconds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".part";
+        vxtest::write_file(file, text);
+        ASSERT_TRUE(body()->read_family_data(FIO_PATH(file.c_str())));
+        std::remove(file.c_str());
     }
 
     void add_family_parts(std::string& text, DEV_FAMILY_ENUM family, const char* voltage, const PART_ROW* rows,
