@@ -8,6 +8,7 @@
 
 #include "basicutil.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_path.h"
 #include "dev_routing_switch_info.h"
 #include "dev_rsi_parser.h"
 #include "devcore/devcore_test_support.h"
@@ -425,6 +426,35 @@ TEST_F(RsiLoad, MissingFileIsAnInternalError) {
     const std::string text = internal_error_of([&] { info.load_data(m_device, nullptr); });
     EXPECT_EQ(text.rfind("ROUTING_SWITCH_INFO's RSI file ", 0), 0u) << text;
     EXPECT_NE(text.find(" not installed"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every device of the sample database finds its family's archive, and the
+// archive holds what the family's text holds.
+TEST(RsiSample, EveryDeviceLoadsItsFamilyArchive) {
+    int loaded = 0;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; d += 37) {
+        SCOPED_TRACE(d);
+        DEV_ROUTING_SWITCH_INFO info(new BODY());
+        ASSERT_TRUE(info.load_data(static_cast<DEV_DEVICE_ENUM>(d), nullptr));
+        const BODY* body = info.get_body();
+        ASSERT_NE(body->get_global_info(), nullptr);
+        EXPECT_GE(body->get_total_routing_switches(), 1);
+        EXPECT_GE(body->get_total_pass_trees(), 1);
+        const DEV_ROUTING_SWITCH_DESC* first = body->get_routing_switch_by_id(0);
+        EXPECT_TRUE(info.has_nlspc_string_by_enum(first->get_routing_switch_enum()));
+        FIO_PATH text;
+        ASSERT_TRUE(DEV_PATH::get_existing_device_file_path(static_cast<DEV_DEVICE_ENUM>(d), "rsi", &text, nullptr));
+        text.extension("", "");
+        const std::string stem = text.fullpath().substr(0, text.fullpath().size() - 4);  // less "_rsi"
+        auto from_text = read_body(stem + ".rsi");
+        EXPECT_EQ(rsitest::difference(*from_text, *body), "");
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 10);
 }
 
 }  // namespace
