@@ -96,7 +96,8 @@ TEST(FamilyFacade, FilterFamilyListOverTheSample) {
     DEV_FAMILY_MANAGER m;
     std::vector<DEV_FAMILY_ENUM> all, listed, with_selected;
     EXPECT_TRUE(m.filter_family_list(&all, family(0), nullptr, false));
-    EXPECT_EQ(57u, all.size());
+    // The sample database leaves one family uninstalled (no basic data).
+    EXPECT_EQ(56u, all.size());
     EXPECT_TRUE(m.filter_family_list(&listed, family(0), nullptr, true));
     EXPECT_LT(listed.size(), all.size());
     for (DEV_FAMILY_ENUM f : listed) EXPECT_FALSE(m.test_trait_of(f, static_cast<DEV_FAMILY_TRAIT_ENUM>(4)));

@@ -458,3 +458,27 @@ TEST(RsiSample, EveryDeviceLoadsItsFamilyArchive) {
 }
 
 }  // namespace
+
+#include "dev_ace_info.h"
+#include "dev_device.h"
+
+namespace {
+
+// The device owns its drawings and routing switches: its body answers the
+// routing-switch body and deletes both with the device.
+TEST(RsiDevice, DeviceHoldsAndReleasesItsRoutingSwitchesAndDrawings) {
+    DEV_DEVICE_BODY* device_body = new DEV_DEVICE_BODY();
+    EXPECT_EQ(device_body->get_routing_switch_info_body(), nullptr);
+    BODY* rsi_body = new BODY();
+    auto* tree = new DEV_PASS_TREE_DESC_BODY();
+    tree->set_int_data(key<PI>(0), tree_kind("SEG4V"));
+    rsi_body->add_pass_tree(new DEV_PASS_TREE_DESC(tree));
+    device_body->set_routing_switch_info(new DEV_ROUTING_SWITCH_INFO(rsi_body));
+    device_body->set_ace_info(new DEV_ACE_INFO(new DEV_ACE_INFO_BODY()));
+    EXPECT_EQ(device_body->get_routing_switch_info_body(), rsi_body);
+    DEV_DEVICE device(device_body);
+    EXPECT_EQ(device.get_routing_switch_info()->get_body(), rsi_body);
+    EXPECT_NE(device.get_ace_info(), nullptr);
+}
+
+}  // namespace

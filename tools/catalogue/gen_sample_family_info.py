@@ -362,6 +362,10 @@ def main():
             traits += MODERN_FAMILY_TRAITS + ["HAS_TIMING_OPERATING_CONDITIONS"]
         if f["devices_folder"] == "legacy" or not fparts:
             traits.append("NOT_LISTED")
+        # Families with a folder of their own keep per-device files (basic
+        # data): their installation follows those files.
+        if f["devices_folder"] not in ("legacy", "configuration") and fdevices:
+            traits.append("USES_DEV")
         for t in traits:
             if t in family_traits:
                 w("\tTRAITS = %s" % t)

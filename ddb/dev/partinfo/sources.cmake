@@ -1,0 +1,3 @@
+# Part information of partbase.
+target_sources(partbase PRIVATE ${CMAKE_CURRENT_LIST_DIR}/dev_part_info.cpp)
+target_include_directories(partbase PUBLIC ${CMAKE_CURRENT_LIST_DIR})
