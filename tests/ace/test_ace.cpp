@@ -385,3 +385,44 @@ TEST(AceFacade, NullBodyAndUninitialisedModel) {
 }
 
 }  // namespace
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_device.h"
+#include "dev_family_info_mgr_body.h"
+
+namespace {
+
+// initialize over a device: the family folder of its basic data, the
+// drawing keys of its elements, the second pass after the first.
+TEST(AceDevice, InitializeReadsTheDrawingsTheElementsName) {
+    devtest::SCRATCH_DIR scratch("ace_device");
+    auto* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    const DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(1);
+    catalogue->get_desc_of(family);
+    gen_set_device_db_fullpath(scratch.path().c_str());
+    std::string folder;
+    catalogue->get_ddb_fullpath_of(family, &folder);
+    devtest::put_file(folder, "strip.dxf", vxtest::read_file(ace_dir() + "strip.dxf"));
+    devtest::put_file(folder, "pass2.dxf", vxtest::read_file(ace_dir() + "pass2.dxf"));
+
+    DEV_BASIC_INFO_BODY* basic_body = new DEV_BASIC_INFO_BODY();
+    basic_body->read_hdr_file(FIO_PATH(ace_dir() + "family/drawings.hdr"));
+    DEV_DEVICE_BODY* device_body = new DEV_DEVICE_BODY();
+    device_body->set_basic_info(new DEV_BASIC_INFO(basic_body));
+    DEV_DEVICE device(device_body);
+
+    BODY* body = new BODY();
+    device_body->set_ace_info(new DEV_ACE_INFO(body));
+    body->set_device(&device);
+    ASSERT_TRUE(device.get_ace_info()->initialize());
+    EXPECT_EQ(body->get_files().size(), 2u);
+    EXPECT_EQ(body->get_element_roots().at(element("HSSI_STRIP")), block("HSSI_QUAD_001"));
+    EXPECT_EQ(body->get_element_roots().at(element("IO")), block("HSSI_QUAD_002"));
+    EXPECT_EQ(body->get_element_roots().count(element("IO_PAD")), 0u);
+    const auto* second = device.get_ace_info()->get_block_definition(block("HSSI_QUAD_002"));
+    ASSERT_NE(second, nullptr);
+    expect_rect(second->m_bound_rect, 1000, -23, 1012, 0);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@ target_sources(partbase PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_info.h
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_info_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_dxf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dev_ace_init.cpp
   ${VX_GEN_DIR}/dev_ace_tables_auto.cpp
 )
 target_include_directories(partbase PUBLIC ${CMAKE_CURRENT_LIST_DIR})
