@@ -47,7 +47,7 @@ int minus_clamped(int a, int b) {
 
 class DEV_ACE_ACAD_FILE::GROUP_READER {
 public:
-    explicit GROUP_READER(std::FILE* file) : m_file(file) { std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16); }
+    explicit GROUP_READER(std::FILE* file) : m_file(file) {}
     ~GROUP_READER() { close(); }
     GROUP_READER(const GROUP_READER&) = delete;
     GROUP_READER& operator=(const GROUP_READER&) = delete;
@@ -56,18 +56,37 @@ public:
         if (m_file) std::fclose(m_file);
         m_file = nullptr;
     }
-    bool at_end() const { return m_file == nullptr || std::feof(m_file); }
+    // No line is left.
+    bool at_end() {
+        if (m_pos < m_end) return false;
+        fill();
+        return m_pos >= m_end;
+    }
 
-    // One line into `m_value`, without its line end; the end of the input,
-    // a failed read or a line of more than 255 characters ends the reading.
+    // One line into `m_value`, without its line end (a return before the
+    // line feed is no part of it); the end of the input, a failed read or a
+    // line of more than 255 characters ends the reading.
     void read_line() {
-        if (!m_file || !std::fgets(m_buffer, sizeof m_buffer, m_file)) fail();
-        std::size_t n = std::strlen(m_buffer);
-        const bool ended = n > 0 && m_buffer[n - 1] == '\n';
-        if (ended) --n;
-        if (n > 0 && m_buffer[n - 1] == '\r') --n;
-        if (n > k_max_line || (!ended && !std::feof(m_file))) fail();
-        m_value.assign(m_buffer, n);
+        const char* nl = nullptr;
+        for (;;) {
+            nl = static_cast<const char*>(std::memchr(m_buffer + m_pos, '\n', m_end - m_pos));
+            if (nl || m_eof || m_end - m_pos > k_max_line + 1) break;
+            fill();
+        }
+        const std::size_t begin = m_pos;
+        std::size_t n;
+        if (nl) {
+            n = static_cast<std::size_t>(nl - m_buffer) - begin;
+            m_pos = begin + n + 1;
+        } else {
+            // The last line of the input, without a line feed.
+            n = m_end - begin;
+            if (n == 0) fail();
+            m_pos = m_end;
+        }
+        if (n > 0 && m_buffer[begin + n - 1] == '\r') --n;
+        if (n > k_max_line) fail();
+        m_value.assign(m_buffer + begin, n);
     }
     void read_group() {
         read_line();
@@ -89,10 +108,28 @@ private:
         close();
         throw DXF_FILE_ERROR();
     }
+    // Moves what is left to the front and reads more behind it.
+    void fill() {
+        if (m_eof || !m_file) {
+            m_eof = true;
+            return;
+        }
+        std::memmove(m_buffer, m_buffer + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+        const std::size_t got = std::fread(m_buffer + m_end, 1, sizeof m_buffer - m_end, m_file);
+        if (got == 0) {
+            if (std::ferror(m_file)) fail();
+            m_eof = true;
+        }
+        m_end += got;
+    }
 
     std::FILE* m_file;
-    // 255 characters, a return, a line feed and the terminator.
-    char m_buffer[k_max_line + 3];
+    bool m_eof = false;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    char m_buffer[1 << 16];
 };
 
 DEV_ACE_ACAD_FILE::~DEV_ACE_ACAD_FILE() {

@@ -28,17 +28,23 @@ struct PATTERNS {
     DEV_REGEXP global{DEV_RSI_PATTERN_GLOBAL, true};
     DEV_REGEXP routing_switch{DEV_RSI_PATTERN_SWITCH, true};
     DEV_REGEXP pass_tree{DEV_RSI_PATTERN_PASS_TREE, true};
-    DEV_REGEXP end{DEV_PATTERN_END, true};
     DEV_REGEXP bool_line{DEV_PATTERN_BOOL, true};
     DEV_REGEXP string_line{DEV_PATTERN_STRING, true};
     DEV_REGEXP int_line{DEV_PATTERN_INT, true};
     DEV_REGEXP table_line{DEV_PATTERN_2D_INT, true};
     DEV_REGEXP continuation{DEV_PATTERN_2D_INT_CONTINUATION, true};
     DEV_REGEXP pass_trees{DEV_RSI_PATTERN_PASS_TREES, true};
-    DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// The blanks of the grammar's \s.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// Only blanks from position p on.
+bool blank_from(const DEV_STRING& line, std::size_t p) {
+    for (; p < line.size(); ++p)
+        if (!is_blank(line[p])) return false;
+    return true;
+}
 
 // The text from the first non-blank character starts with the word.
 bool starts_with(const DEV_STRING& line, std::size_t p, const char* word) {
@@ -65,10 +71,11 @@ private:
     [[noreturn]] void syntax_error(int source_line) {
         fail(source_line, dev_grammar_syntax_error_message(m_path, m_input->line_number(), m_line));
     }
-    bool skippable(std::size_t p) {
-        return p == DEV_STRING::npos || (m_line[p] == '#' && m_patterns.comment.match(m_line));
-    }
-    bool end_line(std::size_t p) { return starts_with(m_line, p, "end") && m_patterns.end.match(m_line); }
+    // A blank line or a comment: what "^\s*$" and "^\s*#.*$" match (a
+    // line holds no line feed), tested without the matcher.
+    bool skippable(std::size_t p) const { return p == DEV_STRING::npos || m_line[p] == '#'; }
+    // What "^\s*end\s*$" matches.
+    bool end_line(std::size_t p) const { return starts_with(m_line, p, "end") && blank_from(m_line, p + 3); }
     void include(std::size_t p);
     bool heading(std::size_t p);
     template <class E, class RECORD>
