@@ -426,3 +426,41 @@ TEST(AceDevice, InitializeReadsTheDrawingsTheElementsName) {
 }
 
 }  // namespace
+
+#include "dev_basic_info_body.h"
+#include "dev_path.h"
+
+namespace {
+
+// The sample database: devices whose elements name the family's channel
+// drawing initialise their drawing model from it.
+TEST(AceSample, DevicesWithTransceiverElementsInitialiseTheirDrawings) {
+    int drawn = 0;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES && drawn < 3; ++d) {
+        FIO_PATH hdr;
+        if (!DEV_PATH::get_existing_device_file_path(static_cast<DEV_DEVICE_ENUM>(d), "hdr", &hdr, nullptr)) continue;
+        DEV_BASIC_INFO_BODY* basic = DEV_PATH::is_pdb_file(hdr) ? DEV_BASIC_INFO_BODY::load_hdr_from_pdb(hdr) : nullptr;
+        if (!basic) continue;
+        DEV_DEVICE_BODY* device_body = new DEV_DEVICE_BODY();
+        DEV_DEVICE device(device_body);
+        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
+        bool named = false;
+        for (DEV_ELEMENT_ENUM e : device.get_basic_info()->get_element_enums())
+            named = named || device.get_basic_info()->get_element_by_enum(e)->is_valid_string_enum(
+                                 static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(7));
+        if (!named) continue;
+        SCOPED_TRACE(d);
+        BODY* body = new BODY();
+        device_body->set_ace_info(new DEV_ACE_INFO(body));
+        body->set_device(&device);
+        ASSERT_TRUE(body->initialize());
+        ASSERT_EQ(body->get_files().size(), 1u);
+        const DEV_ACE_TEMPLATE_ENUM root = body->get_element_roots().begin()->second;
+        ASSERT_NE(root, DEV_ACE_TEMPLATE_INVALID);
+        EXPECT_EQ(body->get_block_hierarchy_for_template_at_detail(root, 0)->m_flat.size(), 9u);
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 3);
+}
+
+}  // namespace
