@@ -12,6 +12,7 @@ add_custom_command(
 
 target_sources(partbase PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_info.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_ace_info.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_info_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_dxf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_ace_init.cpp

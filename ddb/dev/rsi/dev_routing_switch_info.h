@@ -13,6 +13,7 @@
 #include "astr_data_enums_auto.h"
 #include "dev_catalogue_enums.h"
 #include "dev_grammar.h"
+#include "dev_typed_data.h"
 #include "dstr_translator.h"
 #include "filepaths.h"
 #include "pdb_stl_sys.h"
@@ -41,12 +42,10 @@ public:
     DEV_ROUTING_GLOBAL_INFO_BODY(const DEV_ROUTING_GLOBAL_INFO_BODY&) = delete;
     DEV_ROUTING_GLOBAL_INFO_BODY& operator=(const DEV_ROUTING_GLOBAL_INFO_BODY&) = delete;
 
-    bool is_valid_int_enum(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const;
-    bool is_valid_2d_int_enum(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const;
-    int get_int_data(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const;
-    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const;
     // A later value replaces an earlier one.
-    void set_int_data(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key, int value);
+    DEV_TYPED_INT_DECL(DEV_ROUTING_GLOBAL_INT_DATA_ENUM)
+    bool is_valid_2d_int_enum(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const;
+    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const;
     void set_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key, const DEV_INT_2D_VECTOR& value);
     int get_id() const { return m_id; }
 
@@ -107,12 +106,10 @@ public:
     DEV_PASS_TREE_DESC_BODY(const DEV_PASS_TREE_DESC_BODY&) = delete;
     DEV_PASS_TREE_DESC_BODY& operator=(const DEV_PASS_TREE_DESC_BODY&) = delete;
 
-    bool is_valid_int_enum(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const;
-    bool is_valid_2d_int_enum(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const;
-    int get_int_data(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const;
-    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const;
     // A later value replaces an earlier one.
-    void set_int_data(DEV_PASS_TREE_DESC_INT_DATA_ENUM key, int value);
+    DEV_TYPED_INT_DECL(DEV_PASS_TREE_DESC_INT_DATA_ENUM)
+    bool is_valid_2d_int_enum(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const;
+    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const;
     void set_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key, const DEV_INT_2D_VECTOR& value);
 
     DEV_PASS_TREE_ENUM get_pass_tree_enum() const;
@@ -142,14 +139,8 @@ public:
     DEV_ROUTING_GLOBAL_INFO& operator=(const DEV_ROUTING_GLOBAL_INFO&) = delete;
 
     DEV_ROUTING_GLOBAL_INFO_BODY* get_body() const { return m_body; }
-    bool is_valid_int_enum(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const { return m_body->is_valid_int_enum(key); }
-    bool is_valid_2d_int_enum(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const {
-        return m_body->is_valid_2d_int_enum(key);
-    }
-    int get_int_data(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const { return m_body->get_int_data(key); }
-    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const {
-        return m_body->get_2d_int_data(key);
-    }
+    DEV_TYPED_FORWARD(DEV_ROUTING_GLOBAL_INT_DATA_ENUM, int, int)
+    DEV_TYPED_FORWARD(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM, 2d_int, const DEV_INT_2D_VECTOR&)
 
 private:
     DEV_ROUTING_GLOBAL_INFO_BODY* m_body;
@@ -166,26 +157,10 @@ public:
     DEV_ROUTING_SWITCH_DESC& operator=(const DEV_ROUTING_SWITCH_DESC&) = delete;
 
     DEV_ROUTING_SWITCH_DESC_BODY* get_body() const { return m_body; }
-    bool is_valid_int_enum(DEV_ROUTING_SWITCH_DESC_INT_DATA_ENUM key) const {
-        return m_body->is_valid_int_enum(key);
-    }
-    bool is_valid_bool_enum(DEV_ROUTING_SWITCH_DESC_BOOL_DATA_ENUM key) const {
-        return m_body->is_valid_bool_enum(key);
-    }
-    bool is_valid_2d_int_enum(DEV_ROUTING_SWITCH_DESC_2D_INT_DATA_ENUM key) const {
-        return m_body->is_valid_2d_int_enum(key);
-    }
-    bool is_valid_string_enum(DEV_ROUTING_SWITCH_DESC_STRING_DATA_ENUM key) const {
-        return m_body->is_valid_string_enum(key);
-    }
-    int get_int_data(DEV_ROUTING_SWITCH_DESC_INT_DATA_ENUM key) const { return m_body->get_int_data(key); }
-    bool get_bool_data(DEV_ROUTING_SWITCH_DESC_BOOL_DATA_ENUM key) const { return m_body->get_bool_data(key); }
-    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_ROUTING_SWITCH_DESC_2D_INT_DATA_ENUM key) const {
-        return m_body->get_2d_int_data(key);
-    }
-    const DEV_STRING& get_string_data(DEV_ROUTING_SWITCH_DESC_STRING_DATA_ENUM key) const {
-        return m_body->get_string_data(key);
-    }
+    DEV_TYPED_FORWARD(DEV_ROUTING_SWITCH_DESC_INT_DATA_ENUM, int, int)
+    DEV_TYPED_FORWARD(DEV_ROUTING_SWITCH_DESC_BOOL_DATA_ENUM, bool, bool)
+    DEV_TYPED_FORWARD(DEV_ROUTING_SWITCH_DESC_2D_INT_DATA_ENUM, 2d_int, const DEV_INT_2D_VECTOR&)
+    DEV_TYPED_FORWARD(DEV_ROUTING_SWITCH_DESC_STRING_DATA_ENUM, string, const DEV_STRING&)
     DEV_ROUTING_SWITCH_ENUM get_routing_switch_enum() const { return m_body->get_routing_switch_enum(); }
     const DEV_PASS_TREE_ENUM_VECTOR& get_pass_tree_enums() const { return m_body->get_pass_tree_enums(); }
     int get_id() const { return m_body->get_id(); }
@@ -205,14 +180,8 @@ public:
     DEV_PASS_TREE_DESC& operator=(const DEV_PASS_TREE_DESC&) = delete;
 
     DEV_PASS_TREE_DESC_BODY* get_body() const { return m_body; }
-    bool is_valid_int_enum(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const { return m_body->is_valid_int_enum(key); }
-    bool is_valid_2d_int_enum(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const {
-        return m_body->is_valid_2d_int_enum(key);
-    }
-    int get_int_data(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const { return m_body->get_int_data(key); }
-    const DEV_INT_2D_VECTOR& get_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const {
-        return m_body->get_2d_int_data(key);
-    }
+    DEV_TYPED_FORWARD(DEV_PASS_TREE_DESC_INT_DATA_ENUM, int, int)
+    DEV_TYPED_FORWARD(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM, 2d_int, const DEV_INT_2D_VECTOR&)
     DEV_PASS_TREE_ENUM get_pass_tree_enum() const { return m_body->get_pass_tree_enum(); }
     int get_id() const { return m_body->get_id(); }
 

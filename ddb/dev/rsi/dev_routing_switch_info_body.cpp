@@ -39,24 +39,13 @@ DEV_ROUTING_GLOBAL_INFO_BODY::DEV_ROUTING_GLOBAL_INFO_BODY()
     for (int32_t& v : m_int_data) v = 0;
 }
 
-bool DEV_ROUTING_GLOBAL_INFO_BODY::is_valid_int_enum(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_int_enum_is_valid, key);
-}
+DEV_TYPED_INT_IMPL(DEV_ROUTING_GLOBAL_INFO_BODY, DEV_ROUTING_GLOBAL_INT_DATA_ENUM)
 bool DEV_ROUTING_GLOBAL_INFO_BODY::is_valid_2d_int_enum(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const {
     return dev_typed_is_valid(m_2d_int_enum_is_valid, key);
-}
-int DEV_ROUTING_GLOBAL_INFO_BODY::get_int_data(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_int_enum_is_valid, key, "int");
-    return m_int_data[key];
 }
 const DEV_INT_2D_VECTOR& DEV_ROUTING_GLOBAL_INFO_BODY::get_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key) const {
     DEV_TYPED_REQUIRE_VALUE(m_2d_int_enum_is_valid, key, "2d_int");
     return m_2d_int_data[key];
-}
-void DEV_ROUTING_GLOBAL_INFO_BODY::set_int_data(DEV_ROUTING_GLOBAL_INT_DATA_ENUM key, int value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_int_data[key] = value;
-    m_int_enum_is_valid.set(key);
 }
 void DEV_ROUTING_GLOBAL_INFO_BODY::set_2d_int_data(DEV_ROUTING_GLOBAL_2D_INT_DATA_ENUM key,
                                                    const DEV_INT_2D_VECTOR& value) {
@@ -160,24 +149,13 @@ DEV_PASS_TREE_DESC_BODY::DEV_PASS_TREE_DESC_BODY()
     for (int32_t& v : m_int_data) v = 0;
 }
 
-bool DEV_PASS_TREE_DESC_BODY::is_valid_int_enum(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_int_enum_is_valid, key);
-}
+DEV_TYPED_INT_IMPL(DEV_PASS_TREE_DESC_BODY, DEV_PASS_TREE_DESC_INT_DATA_ENUM)
 bool DEV_PASS_TREE_DESC_BODY::is_valid_2d_int_enum(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const {
     return dev_typed_is_valid(m_2d_int_enum_is_valid, key);
-}
-int DEV_PASS_TREE_DESC_BODY::get_int_data(DEV_PASS_TREE_DESC_INT_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_int_enum_is_valid, key, "int");
-    return m_int_data[key];
 }
 const DEV_INT_2D_VECTOR& DEV_PASS_TREE_DESC_BODY::get_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key) const {
     DEV_TYPED_REQUIRE_VALUE(m_2d_int_enum_is_valid, key, "2d_int");
     return m_2d_int_data[key];
-}
-void DEV_PASS_TREE_DESC_BODY::set_int_data(DEV_PASS_TREE_DESC_INT_DATA_ENUM key, int value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_int_data[key] = value;
-    m_int_enum_is_valid.set(key);
 }
 void DEV_PASS_TREE_DESC_BODY::set_2d_int_data(DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM key,
                                               const DEV_INT_2D_VECTOR& value) {
