@@ -482,3 +482,58 @@ TEST(RsiDevice, DeviceHoldsAndReleasesItsRoutingSwitchesAndDrawings) {
 }
 
 }  // namespace
+
+#include "persiststore.h"
+
+namespace {
+
+constexpr unsigned P = 16777619u;
+unsigned primitive(unsigned h, unsigned size) { return (h ^ size) * P; }
+unsigned array(unsigned h, unsigned n) { return (h ^ (26214u ^ n)) * P; }
+
+// The layout hashes follow the scheme's rule from the fixed start values,
+// with the member orders of the archive (m_id last in the global record,
+// third in the pass tree), and the classes are registered with them.
+TEST(RsiPersistence, LayoutHashesAndRegistration) {
+    const std::type_info& bits = typeid(VTL_BOOL_VECTOR);
+    const std::type_info& table = typeid(DEV_INT_2D_VECTOR);
+    unsigned global = array(primitive(4130585003u, 4), 7);
+    global = array(pdb_type_id_hash(global, table), 2);
+    global = primitive(pdb_type_id_hash(pdb_type_id_hash(global, bits), bits), 4);
+    unsigned tree = array(primitive(1443884333u, 4), 5);
+    tree = primitive(array(pdb_type_id_hash(tree, table), 2), 4);
+    tree = pdb_type_id_hash(pdb_type_id_hash(tree, bits), bits);
+    // Facades over bodies: a facade without one may not be destroyed.
+    DEV_ROUTING_GLOBAL_INFO global_facade(new DEV_ROUTING_GLOBAL_INFO_BODY());
+    DEV_ROUTING_SWITCH_DESC switch_facade(new DEV_ROUTING_SWITCH_DESC_BODY());
+    DEV_PASS_TREE_DESC tree_facade(new DEV_PASS_TREE_DESC_BODY());
+    struct ROW {
+        const char* what;
+        unsigned computed, expected;
+        PDB_CLASS_INFO* info;
+    };
+    const ROW rows[] = {
+        {"global facade", DEV_ROUTING_GLOBAL_INFO::pdb_compute_body_hash(),
+         pdb_type_id_hash(641918443u, typeid(DEV_ROUTING_GLOBAL_INFO_BODY)) * P,
+         global_facade.pdb_class_info()},
+        {"switch facade", DEV_ROUTING_SWITCH_DESC::pdb_compute_body_hash(),
+         pdb_type_id_hash(3004533390u, typeid(DEV_ROUTING_SWITCH_DESC_BODY)) * P,
+         switch_facade.pdb_class_info()},
+        {"pass-tree facade", DEV_PASS_TREE_DESC::pdb_compute_body_hash(),
+         pdb_type_id_hash(3801099998u, typeid(DEV_PASS_TREE_DESC_BODY)) * P, tree_facade.pdb_class_info()},
+        {"global body", DEV_ROUTING_GLOBAL_INFO_BODY::pdb_compute_body_hash(), global,
+         global_facade.get_body()->pdb_class_info()},
+        {"pass-tree body", DEV_PASS_TREE_DESC_BODY::pdb_compute_body_hash(), tree,
+         tree_facade.get_body()->pdb_class_info()},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.computed, row.expected);
+        ASSERT_NE(row.info, nullptr);
+        EXPECT_EQ(row.info->layout_hash(), row.expected);
+    }
+    EXPECT_NE(BODY().pdb_class_info(), nullptr);
+    EXPECT_NE(DEV_ROUTING_SWITCH_DESC_BODY().pdb_class_info(), nullptr);
+}
+
+}  // namespace
