@@ -96,8 +96,7 @@ TEST(FamilyFacade, FilterFamilyListOverTheSample) {
     DEV_FAMILY_MANAGER m;
     std::vector<DEV_FAMILY_ENUM> all, listed, with_selected;
     EXPECT_TRUE(m.filter_family_list(&all, family(0), nullptr, false));
-    // The sample database leaves one family uninstalled (no basic data).
-    EXPECT_EQ(56u, all.size());
+    EXPECT_EQ(57u, all.size());
     EXPECT_TRUE(m.filter_family_list(&listed, family(0), nullptr, true));
     EXPECT_LT(listed.size(), all.size());
     for (DEV_FAMILY_ENUM f : listed) EXPECT_FALSE(m.test_trait_of(f, static_cast<DEV_FAMILY_TRAIT_ENUM>(4)));
@@ -216,9 +215,9 @@ TEST(PartFacade, SampleSpeedGradesSortWithinAPackage) {
 TEST(PartFacade, SampleResourcesFollowTheDevice) {
     load_sample();
     DEV_PART_MANAGER m;
-    // User I/O, LVDS and transceiver channels and the PCI Express blocks that
+    // Pins and user I/O, LVDS and transceiver channels and the PCI Express blocks that
     // they allow depend on the package.
-    const std::set<int> by_package = {4, 13, 14, 15, 16, 20, 21};
+    const std::set<int> by_package = {4, 13, 14, 15, 16, 18, 20, 21};
     std::map<int, std::pair<int, std::vector<int>>> of_device;
     std::map<std::pair<int, int>, std::pair<int, int>> last_of_variant;  // (family, variant) -> (device, cells)
     for (int v = 1; v <= 9003; ++v) {

@@ -225,9 +225,9 @@ TEST(DevDevice, PartInformationIsFreedInitialisedOrNot) {
     EXPECT_TRUE(loaded.is_initialized());
     EXPECT_FALSE(fresh.is_initialized());
     loaded.destroy_data();
-    EXPECT_EQ(nullptr, loaded.get_body());
+    EXPECT_FALSE(loaded.is_initialized());
     fresh.destroy_data();
-    EXPECT_EQ(nullptr, fresh.get_body());
+    EXPECT_FALSE(fresh.is_initialized());
 }
 
 TEST(DevDie, DisabledGlobalIdsAndCasts) {

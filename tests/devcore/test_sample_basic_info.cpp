@@ -1,6 +1,7 @@
 // The basic data of the sample device database: for every device and every
 // family, DEV_PATH finds the archive, which holds the same body as the text
-// beside it; the installation questions follow the files.
+// beside it; a device counts as installed exactly when its device file is
+// there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,6 @@ namespace {
 
 using BODY = DEV_BASIC_INFO_BODY;
 const DEV_FAMILY_TRAIT_ENUM k_installed = static_cast<DEV_FAMILY_TRAIT_ENUM>(9);
-const DEV_FAMILY_TRAIT_ENUM k_uses_dev = static_cast<DEV_FAMILY_TRAIT_ENUM>(10);
 
 class SampleBasicInfo : public ::testing::Test {
 protected:
@@ -54,43 +54,36 @@ TEST_F(SampleBasicInfo, EveryDeviceAndFamilyTextAndArchiveAgree) {
     DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
     DEV_FAMILY_MANAGER families;
     DEV_PART_MANAGER parts;
-    int uninstalled = 0, compressed = 0;
+    int compressed = 0;
     for (int f = 1; f <= DEV_CATALOGUE_NUM_FAMILIES; ++f) {
         const DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(f);
-        FIO_PATH path;
-        const bool found = DEV_PATH::get_existing_device_file_path(family, family, "hdr", &path, nullptr, nullptr);
-        const bool uses_dev = families.test_trait_of(family, k_uses_dev);
-        EXPECT_EQ(found || !uses_dev, families.test_trait_of(family, k_installed)) << f;
-        if (!found) {
-            ++uninstalled;
-            continue;
-        }
         SCOPED_TRACE(dstr_get_debug_string(family));
+        FIO_PATH path;
+        ASSERT_TRUE(DEV_PATH::get_existing_device_file_path(family, family, "hdr", &path, nullptr, nullptr));
+        EXPECT_TRUE(families.test_trait_of(family, k_installed));
         expect_same(DEV_DEVICE_GENERIC, family, path, dstr_get_debug_string(family));
         FIO_PATH text(path);
         text.filename(vxtest::lower(std::string("ddb_") + dstr_get_debug_string(family)) + ".hdr");
         if (vxtest::read_file(text.fullpath())[0] == '\x78') ++compressed;
     }
-    EXPECT_EQ(1, uninstalled);
     EXPECT_EQ(1, compressed);
 
-    int devices = 0;
+    int installed = 0;
     for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
         const DEV_DEVICE_ENUM device = static_cast<DEV_DEVICE_ENUM>(d);
-        const DEV_FAMILY_ENUM family = catalogue->get_family_of(device);
-        FIO_PATH path;
-        const bool found = DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr);
-        FIO_PATH family_file;
-        const bool family_installed =
-            DEV_PATH::get_existing_device_file_path(family, family, "hdr", &family_file, nullptr, nullptr);
-        EXPECT_EQ(family_installed, found) << d;
-        EXPECT_EQ(found, parts.device_is_installed(device, DEV_PART_INVALID)) << d;
-        if (!found) continue;
-        ++devices;
         SCOPED_TRACE(dstr_get_debug_string(device));
-        expect_same(device, family, path, dstr_get_debug_string(device));
+        FIO_PATH path;
+        ASSERT_TRUE(DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr));
+        expect_same(device, catalogue->get_family_of(device), path, dstr_get_debug_string(device));
+        FIO_PATH device_file;
+        const bool has_file = DEV_PATH::get_existing_device_file_path(device, "device", &device_file, nullptr);
+        EXPECT_EQ(has_file, FIO_FILE_SYSTEM::exists(device_file));
+        EXPECT_EQ(has_file, parts.device_is_installed(device, DEV_PART_INVALID));
+        installed += has_file;
     }
-    EXPECT_GT(devices, 400);
+    // Some devices are installed, some are not.
+    EXPECT_GT(installed, 0);
+    EXPECT_LT(installed, DEV_CATALOGUE_NUM_DEVICES);
 }
 
 TEST_F(SampleBasicInfo, LoadDataFindsTheInstalledArchive) {

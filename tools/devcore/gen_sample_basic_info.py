@@ -3,17 +3,15 @@
 
 usage: gen_sample_basic_info.py REGISTRY_DIR DDB_DIR MANIFEST
 
-For every device of the registry, in its family's folder below DDB_DIR:
-  ddb_<device>.hdr   its basic-data text (locations, shared ports, the
-                     family's elements with their locations, ports,
-                     routing-element types and tables; sized by the device)
-  <file name>        its "device" file (the catalogue's FILE_NAME, the lower-
-                     case debug name)
-and for every family ddb_<family>.hdr, the basic data of its generic device.
-
-The family that owns the most devices has its texts zlib-compressed (one
-stream of the same text). The last family of a device folder of its own that
-owns devices is left uninstalled: none of its files is written.
+For every device of the registry, in its device folder (the lower-case
+debug name) below its family's folder in DDB_DIR, ddb_<device>.hdr: its
+basic-data text (locations, shared ports, the family's elements with their
+locations, ports, routing-element types and tables; sized by the device); and
+for every family ddb_<family>.hdr in its folder, the basic data of its generic
+device. The family that owns the most devices has its texts zlib-compressed
+(one stream of the same text). Which devices count as installed is the
+catalogue's sample builder's choice (their "device" files); it runs first and
+leaves an empty text where this one writes the real one.
 
 MANIFEST lists one archive to make per line: the text, the archive
 (ddb_<name>_hdr.ddb beside it), the device number (0 for a family's generic
@@ -118,14 +116,16 @@ def main():
     by_family = {f["debug"]: [] for f in families}
     for d in devices:
         by_family[d["family"]].append(d)
-    own_folder = [f for f in families if f["devices_folder"] not in SHARED_FOLDERS and by_family[f["debug"]]]
-    uninstalled = own_folder[-1]["debug"]
     compressed = max(families, key=lambda f: len(by_family[f["debug"]]))["debug"]
 
     lines = []
 
     def emit(folder, name, text, device_value, family_value, compress):
         directory = os.path.join(ddb_dir, folder)
+        # The database is generated: a plain file where a device folder goes
+        # is left from an older layout.
+        if os.path.isfile(directory):
+            os.remove(directory)
         os.makedirs(directory, exist_ok=True)
         path = os.path.join(directory, "ddb_%s.hdr" % name.lower())
         data = text.encode("ascii")
@@ -139,8 +139,6 @@ def main():
 
     for f in families:
         fam = f["debug"]
-        if fam == uninstalled:
-            continue
         fdevices = by_family[fam]
         value = int(f["value"])
         # The family's elements: a run of the element table of its own.
@@ -153,11 +151,9 @@ def main():
             # Counted families grow by tens; the others by size rank.
             r = (rank + 1) * 10 if numeric else rank
             elements = pool[:element_count(r, numeric)]
-            emit(f["devices_folder"], d["debug"], device_text(d, f, elements, inputs, outputs, r, numeric, False),
-                 int(d["value"]), value, fam == compressed)
-            device_file = os.path.join(ddb_dir, f["devices_folder"], d["debug"].lower())
-            if not os.path.exists(device_file):
-                open(device_file, "w").close()
+            emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
+                 device_text(d, f, elements, inputs, outputs, r, numeric, False), int(d["value"]), value,
+                 fam == compressed)
     write_if_changed(manifest, "\n".join(lines) + "\n")
 
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
             DEV_BASIC_INFO info(body);
             const FIO_PATH text_path(text);
-            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 6)) {
+            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 1)) {
                 std::fprintf(stderr, "vornexa_hdr_build: failed writing %s\n", archive.c_str());
                 return 1;
             }

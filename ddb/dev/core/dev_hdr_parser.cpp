@@ -91,8 +91,10 @@ private:
     // A typed key of enumeration E: the key's number, or the error.
     template <class E>
     E key_of(const DEV_STRING& name, DEV_GRAMMAR_KIND kind) {
-        if (!DEV_DATA_KEY_TRAITS<E>::exists(name.c_str())) fail(dev_grammar_invalid_key_message(kind) + name);
-        return DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
+        // One lookup: an absent name gives -1.
+        const E key = DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
+        if (static_cast<int>(key) < 0) fail(dev_grammar_invalid_key_message(kind) + name);
+        return key;
     }
     template <class E>
     int int_value_of(E key, const DEV_STRING& text, DEV_GRAMMAR_KIND kind) {
