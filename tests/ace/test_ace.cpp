@@ -293,6 +293,21 @@ TEST(AceBadFile, CycleGuardsTheWalksOfTheDefinitionsLeftBehind) {
     EXPECT_TRUE(body.get_block_definition(a)->m_bound_rect.is_initialized());
 }
 
+TEST(AceBadFile, BlockWithoutNameIsDroppedAndCutFileReportedOnTheDebugChannel) {
+    bool ok = false;
+    auto body = read_drawings({request("no_name.dxf")}, &ok, ace_dir() + "bad/");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(body->get_files()[0]->m_blocks.size(), 1u);
+    EXPECT_NE(body->get_block_definition(block("HSSI_QUAD_001")), nullptr);
+
+    std::string debug;
+    msg_set_debug_sink([&](const char*, int, const std::string& line) { debug += line + "\n"; });
+    body = read_drawings({request("cut.dxf")}, &ok, ace_dir() + "bad/");
+    msg_set_debug_sink(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(debug.find("Error: drawing file " + ace_dir() + "bad/cut.dxf ends"), std::string::npos) << debug;
+}
+
 TEST(AceBadFile, UndefinedChildIsEmpty) {
     bool ok = false;
     auto body = read_drawings({request("undefined_child.dxf")}, &ok, ace_dir() + "bad/");

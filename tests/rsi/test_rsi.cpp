@@ -201,6 +201,24 @@ TEST_F(Rsi, DumpSwitchWritesTheListingBesideTheFile) {
     EXPECT_NE(back->get_pass_tree_by_string("SEG4V"), nullptr);
 }
 
+TEST_F(Rsi, IncludesDeeperThanTheGrammarAllowsAreAnError) {
+    // A chain of files, each including the next: 32 deep reads, 33 does not.
+    for (int depth : {DEV_GRAMMAR_MAX_INCLUDE_DEPTH, DEV_GRAMMAR_MAX_INCLUDE_DEPTH + 1}) {
+        SCOPED_TRACE(depth);
+        const std::string dir = m_scratch.path() + "/chain" + std::to_string(depth);
+        for (int i = 1; i < depth; ++i)
+            devtest::put_file(dir, "f" + std::to_string(i) + ".rsi",
+                              "include \"f" + std::to_string(i + 1) + ".rsi\"\n");
+        devtest::put_file(dir, "f" + std::to_string(depth) + ".rsi", "pass_tree SEG4V\nend\n");
+        const std::string error = internal_error_of([&] { read_body(dir + "/f1.rsi"); });
+        if (depth == DEV_GRAMMAR_MAX_INCLUDE_DEPTH)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error, "");
+        EXPECT_EQ(DEV_GRAMMAR_INCLUDE_SCOPE::depth(), 0);
+    }
+}
+
 struct ERROR_CASE {
     const char* file;
     const char* message;
