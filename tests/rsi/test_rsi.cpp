@@ -219,6 +219,44 @@ TEST_F(Rsi, IncludesDeeperThanTheGrammarAllowsAreAnError) {
     }
 }
 
+// Int and table lines of unusual spacing read as the line patterns give
+// them: the value from its first to its last non-blank character.
+TEST_F(Rsi, KeyLinesOfEverySpacing) {
+    struct ROW {
+        const char* line;
+        int value;              // INT_KEY_001 of the pass tree, when no error
+        const char* error;      // else the message
+    };
+    const ROW rows[] = {
+        {"INT_KEY_001=5", 5, nullptr},
+        {"  INT_KEY_001\t=\t-3\t ", -3, nullptr},
+        {"INT_KEY_001 = 5 6", 0, "Invalid int value: 5 6"},
+        {"INT_KEY_001 =   ", 0, "Invalid int value:  "},
+        {"INT_KEY_001 x = 1", 0, "Syntax error in file"},
+        {"INT_ = 1", 0, "Syntax error in file"},
+        {"INT_KEY_099 = 1", 0, "Invalid int key: INT_KEY_099"},
+        {"2D_INT_KEY_000 =  {{ 1 }}  ", 0, nullptr},
+        {"2D_INT_KEY_000\t=\t{{ 1 }}", 0, nullptr},
+    };
+    int n = 0;
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::string file = devtest::put_file(m_scratch.path(), "k" + std::to_string(n++) + ".rsi",
+                                                   std::string("pass_tree SEG4V\n") + row.line + "\nend\n");
+        std::unique_ptr<BODY> body;
+        const std::string error = internal_error_of([&] { body = read_body(file); });
+        if (row.error) {
+            EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        const DEV_PASS_TREE_DESC* tree = body->get_pass_tree_by_string("SEG4V");
+        if (tree->is_valid_int_enum(key<PI>(1))) EXPECT_EQ(tree->get_int_data(key<PI>(1)), row.value);
+        else
+            EXPECT_EQ(tree->get_2d_int_data(key<P2>(0)), (DEV_INT_2D_VECTOR{{1}}));
+    }
+}
+
 struct ERROR_CASE {
     const char* file;
     const char* message;

@@ -52,6 +52,33 @@ bool starts_with(const DEV_STRING& line, std::size_t p, const char* word) {
     return line.size() - p >= n && line.compare(p, n, word) == 0;
 }
 
+bool is_word(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The groups of "^\s*(<prefix>\w+)\s*=\s*(.+?)\s*$" (the int and table
+// lines) without the matcher, for the lines whose value holds a non-blank
+// character: the key is the prefix and its word characters, the value runs
+// from the first to the last non-blank character after the "=". False when
+// the line is not of that plain form; the matcher then decides.
+bool split_key_line(const DEV_STRING& line, std::size_t p, std::size_t prefix_length, DEV_STRING& key,
+                    DEV_STRING& value) {
+    std::size_t q = p + prefix_length;
+    while (q < line.size() && is_word(line[q])) ++q;
+    if (q == p + prefix_length) return false;
+    std::size_t e = q;
+    while (e < line.size() && is_blank(line[e])) ++e;
+    if (e == line.size() || line[e] != '=') return false;
+    std::size_t v = e + 1;
+    while (v < line.size() && is_blank(line[v])) ++v;
+    std::size_t end = line.size();
+    while (end > v && is_blank(line[end - 1])) --end;
+    if (v >= end) return false;
+    key.assign(line, p, q - p);
+    value.assign(line, v, end - v);
+    return true;
+}
+
 enum BLOCK { NO_BLOCK, GLOBAL_BLOCK, SWITCH_BLOCK, PASS_TREE_BLOCK };
 
 // The state of one file being read.
@@ -132,9 +159,12 @@ bool READING::heading(std::size_t p) {
 
 template <class E, class RECORD>
 bool READING::int_line(std::size_t p, RECORD* record) {
-    if (!starts_with(m_line, p, "INT_") || !m_patterns.int_line.match(m_line)) return false;
-    m_patterns.int_line.group(1, m_key);
-    m_patterns.int_line.group(2, m_value);
+    if (!starts_with(m_line, p, "INT_")) return false;
+    if (!split_key_line(m_line, p, 4, m_key, m_value)) {
+        if (!m_patterns.int_line.match(m_line)) return false;
+        m_patterns.int_line.group(1, m_key);
+        m_patterns.int_line.group(2, m_value);
+    }
     if (!DEV_DATA_KEY_TRAITS<E>::exists(m_key.c_str())) fail(__LINE__, "Invalid int key: " + m_key);
     const E key = DEV_DATA_KEY_TRAITS<E>::get(m_key.c_str());
     int value = 0;
@@ -145,9 +175,12 @@ bool READING::int_line(std::size_t p, RECORD* record) {
 
 template <class E, class RECORD>
 bool READING::table_line(std::size_t p, RECORD* record) {
-    if (!starts_with(m_line, p, "2D_INT_") || !m_patterns.table_line.match(m_line)) return false;
-    m_patterns.table_line.group(1, m_key);
-    m_patterns.table_line.group(2, m_value);
+    if (!starts_with(m_line, p, "2D_INT_")) return false;
+    if (!split_key_line(m_line, p, 7, m_key, m_value)) {
+        if (!m_patterns.table_line.match(m_line)) return false;
+        m_patterns.table_line.group(1, m_key);
+        m_patterns.table_line.group(2, m_value);
+    }
     if (!DEV_DATA_KEY_TRAITS<E>::exists(m_key.c_str())) fail(__LINE__, "Invalid 2D_INT key: " + m_key);
     const E key = DEV_DATA_KEY_TRAITS<E>::get(m_key.c_str());
     // "{" alone: the rows follow, one braced text a line.
