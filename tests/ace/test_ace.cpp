@@ -479,3 +479,86 @@ TEST(AceSample, DevicesWithTransceiverElementsInitialiseTheirDrawings) {
 }
 
 }  // namespace
+
+namespace {
+
+// One block of one entity, converted: the shape, layer mask and points the
+// entity gives, or that it leaves no primitive.
+struct ENTITY_CASE {
+    const char* what;
+    std::vector<std::pair<int, const char*>> groups;
+    DEV_ACE_SHAPE_ENUM shape;  // DEV_ACE_SHAPE_INVALID: no primitive
+    int layer;
+    std::vector<DEV_ACE_INT_POINT> points;
+    std::size_t children;
+};
+void PrintTo(const ENTITY_CASE& c, std::ostream* os) { *os << c.what; }
+
+std::string dxf_of(const std::vector<std::pair<int, const char*>>& groups, const char* origin_x,
+                   const char* origin_y) {
+    std::string text;
+    auto g = [&](int code, const std::string& value) { text += std::to_string(code) + "\n" + value + "\n"; };
+    g(0, "SECTION");
+    g(2, "BLOCKS");
+    g(0, "BLOCK");
+    g(2, dstr_get_debug_string(block("HSSI_QUAD_001")));
+    g(10, origin_x);
+    g(20, origin_y);
+    for (const auto& group : groups) g(group.first, group.second);
+    g(0, "ENDBLK");
+    g(0, "ENDSEC");
+    return text;
+}
+
+class AceEntity : public ::testing::TestWithParam<ENTITY_CASE> {};
+
+TEST_P(AceEntity, ConvertsAsItsKindSays) {
+    devtest::SCRATCH_DIR scratch("ace_entity");
+    const ENTITY_CASE& c = GetParam();
+    devtest::put_file(scratch.path(), "one.dxf", dxf_of(c.groups, "0.5", "20.2"));
+    bool ok = false;
+    auto body = read_drawings({request("one.dxf")}, &ok, scratch.path() + "/");
+    ASSERT_TRUE(ok);
+    const DEV_ACE_ACAD_DRAWING_BLOCK_DEFINITION* def = body->get_block_definition(block("HSSI_QUAD_001"));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_children.size(), c.children);
+    if (c.shape == DEV_ACE_SHAPE_INVALID) {
+        EXPECT_TRUE(def->m_primitives.empty());
+        return;
+    }
+    ASSERT_EQ(def->m_primitives.size(), 1u);
+    const DEV_ACE_ACAD_DRAWING_PRIMITIVE* p = def->m_primitives[0];
+    EXPECT_EQ(p->m_shape, c.shape);
+    EXPECT_EQ(p->m_layer, c.layer);
+    ASSERT_EQ(p->m_points.size(), c.points.size());
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+        EXPECT_TRUE(p->m_points[i].is_same_as(c.points[i])) << i << ": " << p->m_points[i].x << "," << p->m_points[i].y;
+}
+
+// The block's origin is (0.5, 20.2): x truncates to 0, y to -20 (negated).
+const ENTITY_CASE k_entity_cases[] = {
+    {"truncation before the origin is subtracted", {{0, "POINT"}, {8, "SIMPLE"}, {10, "3.4"}, {20, "25.5"}},
+     DEV_ACE_SHAPE_POINT, 1, {{3, -5}}, 0},
+    {"a point on lower-case ports is a point of mask -1", {{0, "POINT"}, {8, "ports"}, {10, "1"}, {20, "0"}},
+     DEV_ACE_SHAPE_POINT, -1, {{1, 20}}, 0},
+    {"a point on block ports is a port text", {{0, "POINT"}, {8, "BLOCK_PORTS"}, {10, "1"}, {20, "0"}},
+     DEV_ACE_SHAPE_PORT_TEXT, 8, {{1, 20}}, 0},
+    {"a polyline of flag 129 is open",
+     {{0, "POLYLINE"}, {8, "SIMPLE"}, {10, "0"}, {20, "0"}, {70, "129"}, {0, "VERTEX"}, {10, "1"}, {20, "0"},
+      {0, "VERTEX"}, {10, "2"}, {20, "0"}, {0, "SEQEND"}},
+     DEV_ACE_SHAPE_POLYGON, 1, {{1, 20}, {2, 20}}, 0},
+    {"a light polyline of flag 0 is closed",
+     {{0, "LWPOLYLINE"}, {8, "SIMPLE"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}, {10, "10"}, {20, "0"}},
+     DEV_ACE_SHAPE_CLOSED_POLYGON, 1, {{0, 20}, {5, 15}, {10, 20}}, 0},
+    {"a comment text is dropped", {{0, "TEXT"}, {8, "COMMENT"}, {10, "1"}, {20, "1"}, {1, "x"}},
+     DEV_ACE_SHAPE_INVALID, 0, {}, 0},
+    {"an insert on the comment layer still places its block",
+     {{0, "INSERT"}, {8, "COMMENT"}, {2, "hssi_pll_001"}, {10, "1"}, {20, "1"}}, DEV_ACE_SHAPE_INVALID, 0, {}, 1},
+    {"an insert of no template places nothing", {{0, "INSERT"}, {8, "0"}, {2, "NO_TEMPLATE"}, {10, "1"}, {20, "1"}},
+     DEV_ACE_SHAPE_INVALID, 0, {}, 0},
+    {"an attribute definition is dropped", {{0, "ATTDEF"}, {8, "0"}, {2, "TAG"}, {1, "v"}}, DEV_ACE_SHAPE_INVALID, 0,
+     {}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, AceEntity, ::testing::ValuesIn(k_entity_cases), vxtest::CASE_INDEX_NAME());
+
+}  // namespace
