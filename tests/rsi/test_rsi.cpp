@@ -257,6 +257,18 @@ TEST_F(Rsi, KeyLinesOfEverySpacing) {
     }
 }
 
+TEST_F(Rsi, IncludeOfAFileWithoutDirectoryIsReadAsWritten) {
+    devtest::put_file(m_scratch.path(), "a.rsi", "include \"inc/b.rsi\"\n");
+    devtest::put_file(m_scratch.path(), "inc/b.rsi", "pass_tree SEG4V\nend\n");
+    const auto old = fs::current_path();
+    fs::current_path(m_scratch.path());
+    std::unique_ptr<BODY> body;
+    const std::string error = internal_error_of([&] { body = read_body("a.rsi"); });
+    fs::current_path(old);
+    ASSERT_EQ(error, "");
+    EXPECT_NE(body->get_pass_tree_by_string("SEG4V"), nullptr);
+}
+
 struct ERROR_CASE {
     const char* file;
     const char* message;
