@@ -22,9 +22,10 @@ const auto k_name = static_cast<DEV_BASIC_INFO_STRING_DATA_ENUM>(11);
 const auto k_power_name = static_cast<DEV_BASIC_INFO_STRING_DATA_ENUM>(14);
 const DEV_DEVICE_ENUM k_first_device = static_cast<DEV_DEVICE_ENUM>(1);
 
+// The stand-in's own entry points (one handle for the process).
 template <class FN>
 FN stand_in(const char* symbol) {
-    THR_DRL_HANDLE h = thr_drl_load("diestream");
+    static THR_DRL_HANDLE h = thr_drl_load("diestream");
     return h ? reinterpret_cast<FN>(thr_drl_find_function(h, symbol)) : nullptr;
 }
 int calls(const char* symbol) { return stand_in<DIESTREAM_CALL_COUNT_FN>("diestream_call_count")(symbol); }
@@ -113,7 +114,7 @@ TEST_F(AsmInfo, FileNameAndSetters) {
     DEV_BASIC_INFO bare(new DEV_BASIC_INFO_BODY);
     EXPECT_EQ("this->is_valid_enum_enum(key)", devtest::internal_error_of([&] { a.get_filename_asmm_pdb(&bare); }));
     a.set_asmdb_die(make_die("x"));
-    EXPECT_EQ("m_asmdb_die == NULL", devtest::internal_error_of([&] { a.set_asmdb_die(make_die("y")); }));
+    EXPECT_EQ("m_asmdb_die == NULL", devtest::internal_error_of([&] { a.set_asmdb_die(nullptr); }));
     a.set_asmdb_dirt(make_dirt("x"));
     EXPECT_EQ("m_asmdb_dirt == NULL", devtest::internal_error_of([&] { a.set_asmdb_dirt(nullptr); }));
     MSG_CAPTURE capture;
@@ -136,7 +137,8 @@ TEST_F(AsmInfo, AMissingLibraryAndNoLoadWhenNothingIsHeld) {
     DEV_ASM_INFO a;
     const std::string error = devtest::internal_error_of([&] { a.load_data_from_pdb(m_info.get()); });
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(nullptr, thr_drl_load("diestream"));
+    THR_DRL_HANDLE none = thr_drl_load("diestream");
+    EXPECT_EQ(nullptr, none);
     EXPECT_EQ(std::string(thr_drl_get_error()), error);
     EXPECT_NE(std::string::npos, error.find("/no/libdiestream.so"));
 }

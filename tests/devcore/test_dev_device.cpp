@@ -159,7 +159,7 @@ public:
 
 template <class FN>
 FN diestream(const char* symbol) {
-    THR_DRL_HANDLE h = thr_drl_load("diestream");
+    static THR_DRL_HANDLE h = thr_drl_load("diestream");
     EXPECT_NE(nullptr, h) << thr_drl_get_error();
     return reinterpret_cast<FN>(thr_drl_find_function(h, symbol));
 }

@@ -20,15 +20,21 @@ const DEV_BASIC_INFO_STRING_DATA_ENUM k_power_name_key = static_cast<DEV_BASIC_I
 const DEV_BASIC_INFO_ENUM_DATA_ENUM k_device_key = static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0);
 const DEV_BASIC_INFO_ENUM_DATA_ENUM k_family_key = static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1);
 
-// The library bound for one operation: loaded on first need, kept for the
-// rest of the call, never unloaded. lockkit resolves the name to the full
-// path of the library in the installation.
+// The library, bound on the first need of an operation and never unloaded;
+// lockkit resolves the name to the full path of the library in the
+// installation. A failed load is tried again by the next operation.
+THR_DRL_HANDLE library_handle() {
+    static THR_DRL_HANDLE s_handle = nullptr;
+    if (s_handle == nullptr) s_handle = thr_drl_load("diestream");
+    return s_handle;
+}
+
 class BINDING {
 public:
     template <class FN>
     FN find(const char* symbol) {
         if (m_handle == nullptr) {
-            m_handle = thr_drl_load("diestream");
+            m_handle = library_handle();
             if (m_handle == nullptr) VX_INTERNAL_ERRORF("%s", thr_drl_get_error());
         }
         void* fn = thr_drl_find_function(m_handle, symbol);
