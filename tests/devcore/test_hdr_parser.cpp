@@ -77,6 +77,7 @@ const ERROR_CASE k_errors[] = {
      "A different element with the same key already exists in the m_elements_by_cdb_re vector !"},
     {"a file that includes itself", "include \"@\"\n", "Include cycle: file @ is already being read"},
     {"a missing include", "include \"@.missing\"\n", "File @.missing does not exist!"},
+    {"an include of a device that never ends", "include \"/dev/zero\"\n", "File /dev/zero is not a regular file!"},
 };
 
 class HdrErrors : public Hdr, public ::testing::WithParamInterface<ERROR_CASE> {};
