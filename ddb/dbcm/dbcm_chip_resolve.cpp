@@ -32,6 +32,14 @@ VSYM_PATH scoped(const VSYM& first, const VSYM_PATH& rest) {
     return p;
 }
 
+// The name under which a block keeps a child's nested-bit map: "child.bit".
+VSYM child_scoped(const VSYM& child, const VSYM& bit) {
+    std::string text(child.cname());
+    text += '.';
+    text += bit.cname();
+    return VSYM(text);
+}
+
 using COLUMNS = std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>>;
 
 bool is_firm(const VSYM& v) { return v == DBCM_ATTRIBUTE::ZERO || v == DBCM_ATTRIBUTE::ONE; }
@@ -129,8 +137,11 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
                 if (record) my_nested_attribute_to_bit_settings[bit][scoped_bit] = value;
                 continue;
             }
-            auto entry = nested_attribute_to_bit_settings.find(child_bit);
-            VX_ASSERT(nested_attribute_to_bit_settings.find(child_bit) != nested_attribute_to_bit_settings.end());
+            // The child's nested maps are filed under its name: two children
+            // of one type may fix the same nested bit differently.
+            auto entry = nested_attribute_to_bit_settings.find(child_scoped(child_name, child_bit));
+            VX_ASSERT_TEXT(!entry.is_end(),
+                           "nested_attribute_to_bit_settings.find(child_bit) != nested_attribute_to_bit_settings.end()");
             for (auto leaf = entry.get_value().begin(); !leaf.is_end(); ++leaf) {
                 const VSYM_PATH scoped_leaf_bit = scoped(child_name, leaf.get_key());
                 VX_ASSERT(bit_settings.find(scoped_leaf_bit) != bit_settings.end());
@@ -196,7 +207,7 @@ bool DBCM_CHIP::resolve_and_validate_assignments_helper(DBCM_INSTANCE& instance,
         if (!ok) return false;
         for (auto b = child_bits.begin(); !b.is_end(); ++b) bit_settings[b.get_key()] = b.get_value();
         for (auto n = child_nested.begin(); !n.is_end(); ++n) {
-            BIT_SETTINGS& into = nested_attribute_to_bit_settings[n.get_key()];
+            BIT_SETTINGS& into = nested_attribute_to_bit_settings[child_scoped(it.get_key(), n.get_key())];
             for (auto b = n.get_value().begin(); !b.is_end(); ++b) into[b.get_key()] = b.get_value();
         }
     }

@@ -207,4 +207,38 @@ TEST(ThreeLevels, SettingsReachDownAndUpThroughTwoNestedBits) {
     }
 }
 
+// g over m0 and m1 of one type over a leaf l each: T1 drives m0 to S1 and
+// m1 to S2, whose nested bit l.mode fixes the leaves differently.
+TEST(ThreeLevels, SiblingsOfOneTypeKeepTheirOwnNestedMaps) {
+    std::unique_ptr<DBCM_DEVICE> d(new DBCM_DEVICE("siblings"));
+    IHC_BLOCK* leaf = chipstest::add_block(*d, "leaf", {"a"});
+    IHC_BLOCK* mid = chipstest::add_block(*d, "mid", {"a"});
+    IHC_BLOCK* g = chipstest::add_block(*d, "g", {"a"});
+    mid->add_sub_block(leaf, "l");
+    g->add_sub_block(mid, "m0");
+    g->add_sub_block(mid, "m1");
+    chipstest::add_custom(d->get_or_create_intent(BCM_SYMBOL("leaf")), "mode",
+                          {{"FAST", {{"x", "1"}}}, {"SLOW", {{"x", "0"}}}}, "SLOW");
+    chipstest::add_custom(d->get_or_create_intent(BCM_SYMBOL("mid")), "sel",
+                          {{"S1", {{"l.mode", "FAST"}}}, {"S2", {{"l.mode", "SLOW"}}}}, "S1");
+    chipstest::add_custom(d->get_or_create_intent(BCM_SYMBOL("g")), "top",
+                          {{"T1", {{"m0.sel", "S1"}, {"m1.sel", "S2"}}}, {"T2", {{"m0.sel", "S2"}, {"m1.sel", "S1"}}}},
+                          "T1");
+    ASSERT_TRUE(d->add_bcm_intent_instance(BCM_SYMBOL("g"), BCM_SYMBOL("g0")));
+    for (bool from_top : {true, false}) {
+        DBCM_DENSE_CHIP chip(d.get());
+        chip.initialize();
+        DBCM_INSTANCE& top = chip.get_instance(BCM_SYMBOL("g0"));
+        if (from_top) {
+            top.set_symbol(BCM_SYMBOL("top"), BCM_SYMBOL("T1"));
+        } else {
+            chip.get_instance(d->get_path("g0/m0/l")).set_symbol(MODE, BCM_SYMBOL("FAST"));
+            chip.get_instance(d->get_path("g0/m1/l")).set_symbol(MODE, BCM_SYMBOL("SLOW"));
+        }
+        EXPECT_TRUE(chip.propagate_resolve_and_validate(top)) << from_top;
+        EXPECT_EQ(top.get_symbol(BCM_SYMBOL("top")), BCM_SYMBOL("T1")) << from_top;
+        EXPECT_EQ(chip.get_instance(d->get_path("g0/m1")).get_symbol(BCM_SYMBOL("sel")), BCM_SYMBOL("S2")) << from_top;
+    }
+}
+
 }  // namespace
