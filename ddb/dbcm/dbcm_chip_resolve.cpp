@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "basicutil.h"
 #include "dbcm_chip.h"
@@ -12,14 +13,27 @@
 namespace {
 
 // A bit column name split at its first "." into child and nested attribute;
-// false for a plain bit.
+// false for a plain bit. Names repeat across blocks, so each split is kept.
 bool split_nested(const VSYM& bit, VSYM& child, VSYM& attribute) {
-    const char* text = bit.cname();
-    const char* dot = std::strchr(text, '.');
-    if (!dot) return false;
-    child = VSYM(text, static_cast<std::size_t>(dot - text));
-    attribute = VSYM(dot + 1);
-    return true;
+    struct SPLIT {
+        bool nested;
+        VSYM child, attribute;
+    };
+    static std::unordered_map<unsigned, SPLIT> splits;
+    auto it = splits.find(bit.id());
+    if (it == splits.end()) {
+        SPLIT s{false, VSYM(), VSYM()};
+        const char* text = bit.cname();
+        if (const char* dot = std::strchr(text, '.')) {
+            s.nested = true;
+            s.child = VSYM(text, static_cast<std::size_t>(dot - text));
+            s.attribute = VSYM(dot + 1);
+        }
+        it = splits.emplace(bit.id(), s).first;
+    }
+    child = it->second.child;
+    attribute = it->second.attribute;
+    return it->second.nested;
 }
 
 VSYM_PATH scoped(const VSYM& first, const VSYM& bit) { return VSYM_PATH{first, bit}; }
@@ -34,10 +48,16 @@ VSYM_PATH scoped(const VSYM& first, const VSYM_PATH& rest) {
 
 // The name under which a block keeps a child's nested-bit map: "child.bit".
 VSYM child_scoped(const VSYM& child, const VSYM& bit) {
-    std::string text(child.cname());
-    text += '.';
-    text += bit.cname();
-    return VSYM(text);
+    static std::unordered_map<uint64_t, VSYM> names;
+    const uint64_t key = (static_cast<uint64_t>(child.id()) << 32) | bit.id();
+    auto it = names.find(key);
+    if (it == names.end()) {
+        std::string text(child.cname());
+        text += '.';
+        text += bit.cname();
+        it = names.emplace(key, VSYM(text)).first;
+    }
+    return it->second;
 }
 
 using COLUMNS = std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>>;

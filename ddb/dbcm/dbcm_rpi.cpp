@@ -25,12 +25,9 @@ bool DBCM_RPI::get_rpi_bit(VGL::UID32 port) const {
 
 void DBCM_RPI::set_rpi_bit(VGL::UID32 port, bool bit) {
     require_mux(port);
-    auto it = m_map.find(port);
-    if (!it.is_end()) {
-        if (it.get_value() != bit) port_error("Conflicting RPI bit settings for port %s on %s", port);
-        return;
-    }
-    m_map.insert(port, bit);
+    // A held bit stays as it is: the same value is accepted, the other refused.
+    if (!m_map.insert(port, bit) && m_map.find(port).get_value() != bit)
+        port_error("Conflicting RPI bit settings for port %s on %s", port);
 }
 
 void DBCM_RPI::unset_rpi_bit(VGL::UID32 port) {
