@@ -130,6 +130,8 @@ TEST_F(ManagerTest, LayersZeroAndThreeGoThroughTheProjectDatabase) {
     DBCM_DB_MANAGER::write_bcm_db_manager();
     const std::string file = gen_generate_pdb_filename("rev_a", DB);
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    // Kept beside the other archives the tests write: a seed of the fuzzers.
+    vxtest::write_file(chipstest::out_path("manager.ddb"), vxtest::read_file(file));
     DBCM_DB_MANAGER::destroy_instance();
 
     m = DBCM_DB_MANAGER::get_or_create_instance();
