@@ -6,6 +6,7 @@
 
 #include "basicutil.h"
 #include "dbcm_debug.h"
+#include "dbm_pdb_helper_sys.h"
 #include "diagpost.h"
 #include "heapsvc.h"
 #include "pdb_sys.h"
@@ -318,22 +319,8 @@ std::string adopt_read_chip(DBCM_CHIP* chip) {
 DBCM_CHIP_HOLDER DBCM_CHIP::read_from_pdb(const std::string& file_name) {
     GEN_PROFILER profile("DBCM", "Read DBCM_CHIP from PDB");
     const long long before = MEM_MANAGER::current_total_memory();
-    DBCM_CHIP* chip = nullptr;
-    try {
-        PDB_ARCHIVE archive("");
-        if (archive.open(file_name.c_str())) {
-            PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            reader.set_module_tag("DBCM");
-            if (!pdb_read_virtual_root(reader, chip)) chip = nullptr;
-        }
-        archive.close();
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        chip = nullptr;
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-        chip = nullptr;
-    }
+    DBCM_CHIP* chip = dbm_pdb_read_file<DBCM_CHIP>(
+        file_name, [](PDB_SEGMENT_READER& reader, DBCM_CHIP*& root) { return pdb_read_virtual_root(reader, root); });
     DBCM_CHIP_HOLDER held;
     if (chip) {
         held = DBCM_CHIP_HOLDER(chip, const_cast<DBCM_DEVICE*>(chip->get_device()));
@@ -351,19 +338,9 @@ DBCM_CHIP_HOLDER DBCM_CHIP::read_from_pdb(const std::string& file_name) {
 
 bool DBCM_CHIP::write_to_pdb(DBCM_CHIP* chip, const std::string& file_name) {
     VX_ASSERT(chip != NULL);
-    bool ok = false;
-    try {
-        PDB_ARCHIVE archive("");
-        if (!archive.open(file_name.c_str())) throw PDB_DATABASE_EXCEPTION("Cannot open archive " + file_name + " for writing");
-        {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            ok = pdb_write_virtual_root(writer, chip, 7, CLW_COMPRESSION_NONE);
-        }
-        ok = archive.close() && ok;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        ok = false;
-    }
+    const bool ok = dbm_pdb_write_file(file_name, [chip](PDB_SEGMENT_WRITER& writer) {
+        return pdb_write_virtual_root(writer, chip, 7, CLW_COMPRESSION_NONE);
+    });
     dbcm_debug_printf(ok ? "DBCM_CHIP: Successfully wrote chip to disk" : "DBCM_CHIP: Could not write chip to disk");
     return ok;
 }
