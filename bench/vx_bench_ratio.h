@@ -74,10 +74,31 @@ public:
             std::printf("ratio %-50s %6.2fx\n", label, r);
     }
 
+    // Prints "ratio <label> <seconds per item / goal>x (goal <= 1.0x) ok|MISSED"
+    // for a run that handles `items` items an iteration, against an
+    // absolute time per item. Nothing is printed unless the run was measured.
+    void print_time_goal(const char* label, const std::string& subject, double items, double goal_seconds) const {
+        const double s = seconds(subject);
+        if (s <= 0 || items <= 0 || goal_seconds <= 0) return;
+        const double r = s / items / goal_seconds;
+        std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", label, r, r <= 1.0 ? "ok" : "MISSED");
+    }
+
 private:
     HOOK m_print_ratios;
     CLOCK m_clock;
     std::map<std::string, double> m_seconds;
 };
+
+// The main of a benchmark program that prints ratios: runs the benchmarks the
+// command line selects with the ratio reporter, then the hook.
+inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
+                               VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
+    benchmark::Initialize(&argc, argv);
+    VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 #endif  // VX_BENCH_RATIO_H

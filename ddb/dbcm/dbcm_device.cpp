@@ -1,5 +1,6 @@
 #include "dbcm_device.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -121,28 +122,23 @@ bool DBCM_DEVICE::import_intent(DBCM_INTENT* intent, bool top_level) {
     bool fresh = false;
     if (m_bcm_intent_map.insert(name, intent)) {
         fresh = true;
-    } else if (m_bcm_intent_map.find(name).get_value() != intent) {
-        bool known = false;
-        for (DBCM_INTENT* u : m_unlisted_intents) known = known || u == intent;
-        if (!known) {
-            m_unlisted_intents.push_back(intent);
-            fresh = true;
-        }
+    } else if (m_bcm_intent_map.find(name).get_value() != intent &&
+               std::find(m_unlisted_intents.begin(), m_unlisted_intents.end(), intent) == m_unlisted_intents.end()) {
+        m_unlisted_intents.push_back(intent);
+        fresh = true;
     }
     if (top_level) m_top_level_bcm_intent_map.insert(name, intent);
     if (fresh)
         for (auto it = intent->child_begin(); !it.is_end(); ++it) import_intent(it.get_value(), false);
     if (read) {
         // Intents below it that the walk did not reach stay owned here too.
-        for (DBCM_INTENT* i : read->intents) {
-            bool held = false;
-            for (auto it = m_bcm_intent_map.begin(); !held && !it.is_end(); ++it) held = it.get_value() == i;
-            for (DBCM_INTENT* u : m_unlisted_intents) held = held || u == i;
-            if (!held) {
+        std::unordered_set<DBCM_INTENT*> held(m_unlisted_intents.begin(), m_unlisted_intents.end());
+        for (auto it = m_bcm_intent_map.begin(); !it.is_end(); ++it) held.insert(it.get_value());
+        for (DBCM_INTENT* i : read->intents)
+            if (held.insert(i).second) {
                 m_ihc_factory->import_block(i->get_ihc_block());
                 m_unlisted_intents.push_back(i);
             }
-        }
         read->intents.clear();
     }
     return true;

@@ -323,3 +323,22 @@ TEST(Persistence, CoordinatesKeepEveryField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IntentArchive, AnIntentWhoseNameIsTakenStaysOwnedByTheDevice) {
+    std::unique_ptr<DBCM_DEVICE> d = dbcmtest::make_device();
+    const std::string path = out_path("lab.ddb");
+    ASSERT_TRUE(DBCM_INTENT::write_to_pdb(d->get_intent(BCM_SYMBOL("lab")), path.c_str()));
+    DBCM_INTENT* mine = d->get_intent(BCM_SYMBOL("lab"));
+    DBCM_INTENT* read = DBCM_INTENT::read_from_pdb(path.c_str());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(d->import_intent(read, true));
+    EXPECT_EQ(d->get_intent(BCM_SYMBOL("lab")), mine) << "the intent there stays";
+    EXPECT_EQ(d->num_intents(), 6u);
+    EXPECT_TRUE(d->import_intent(read, false)) << "a second import of the same intent changes nothing";
+    // The device frees the read intent, the intents below it and their blocks
+    // (the sanitizer build checks that nothing leaks).
+}
+
+}  // namespace
