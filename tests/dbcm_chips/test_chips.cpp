@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "chips_test_support.h"
+#include "dbcm_db.h"
 
 namespace {
 
@@ -279,6 +280,11 @@ TEST(ChipArchiveErrors, NullChipAndLayoutHashes) {
     EXPECT_EQ(DBCM_RPI::pdb_compute_body_hash(),
               pdb_hash_pointer_step<DBCM_DEVICE>(pdb_hash_pointer_step<BCM_HPATH>(
                   pdb_hash_type_step<DBCM_RPI::RPI_MAP>(3605424890u))));
+    EXPECT_EQ(DBCM_INSTANCE::pdb_compute_body_hash(),
+              pdb_hash_type_step<VTL_BOOL_VECTOR>(pdb_hash_type_step<std::vector<VTL_BOOL_VECTOR>>(
+                  pdb_hash_type_step<std::vector<BCM_SYMBOL>>(pdb_hash_pointer_step<DBCM_INTENT_INSTANCE>(3357549320u)))));
+    EXPECT_EQ(DBCM_DB_MANAGER::pdb_compute_body_hash(),
+              pdb_hash_type_step<std::string>(pdb_hash_type_step<std::vector<DBCM_CHIP*>>(3504369387u)));
     EXPECT_EQ(DBCM_CHIP::pdb_compute_body_hash(),
               pdb_hash_type_step<DBCM_CHIP::RPI_MAP>(pdb_hash_type_step<DBCM_CHIP::INSTANCE_MAP>(
                   pdb_hash_pointer_step<DBCM_DEVICE>(1626474187u))));
