@@ -293,7 +293,8 @@ TEST(Bundle, TheSingletonOwnsTheBundleOnly) {
     DBCM_BUNDLE_SINGLETON::create_instance(nullptr);
     EXPECT_NE(DBCM_BUNDLE_SINGLETON::get_instance(), nullptr);
     EXPECT_EQ(DBCM_BUNDLE_SINGLETON::get_bundle(), nullptr);
-    EXPECT_EQ(internal_error_of([] { DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE()); }),
+    DBCM_BUNDLE refused;
+    EXPECT_EQ(internal_error_of([&] { DBCM_BUNDLE_SINGLETON::create_instance(&refused); }),
               "Cannot create second DBCM_BUNDLE_SINGLETON");
     DBCM_BUNDLE_SINGLETON::destroy_instance();
 
