@@ -291,13 +291,13 @@ std::string DBCM_CHIP::check_read() const {
         if (!known.count(instance->get_intent_instance())) return "an instance configures no intent instance of the device";
         if (instance->get_path() != it.get_key()) return "an instance is filed under another node";
     }
+    std::unordered_set<const BCM_HPATH*> top_level;
+    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) top_level.insert(it.get_key());
     for (const auto& r : m_rpis) {
         if (!r.second) return "a chip holds an empty RPI record";
         if (r.second->get_hpath() != r.first || r.second->get_device() != m_device)
             return "an RPI record belongs to another block or device";
-        bool top = false;
-        for (auto it = m_device->top_level_intent_instance_begin(); !top && !it.is_end(); ++it) top = it.get_key() == r.first;
-        if (!top) return "an RPI record is not filed under a top-level block";
+        if (!top_level.count(r.first)) return "an RPI record is not filed under a top-level block";
         for (auto it = r.second->rpi_begin(); !it.is_end(); ++it)
             if (!m_device->has_rpi_mux(it.get_key())) return "an RPI bit is set on a port without RPI mux";
     }
