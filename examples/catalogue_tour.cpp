@@ -203,6 +203,28 @@ int main(int argc, char** argv) {
                             DEV_VOLTAGE_INFO::get_power_regions_of_power_supply(&info, supply).size() == 1 ? "" : "s");
             }
         }
+        // The device's pads and IO standards, from its pad archive.
+        DEV_PAD_INFO pads(new DEV_PAD_INFO_BODY(0));
+        if (pads.load_data(part)) {
+            std::printf("  pads: %u, default IO standard %s\n", pads.get_number_of_pads(),
+                        dstr_get_debug_string(pads.get_default_io_standard_enum()));
+            std::printf("  IO standards:\n");
+            for (const DEV_IO_STANDARD_DESC* desc : pads.get_io_standard_descs()) {
+                std::printf("    %-16s %-16s", desc->get_body()->get_name().c_str(),
+                            dstr_get_user_string(desc->get_io_standard_enum()));
+                for (DEV_CURRENT_STRENGTH_ENUM s : desc->get_current_set())
+                    std::printf(" %s", dstr_get_user_string(s));
+                std::printf("\n");
+            }
+            for (unsigned id = 0; id < pads.get_number_of_pads() && id < 4; ++id) {
+                const DEV_PAD* pad = pads.get_pad(id);
+                std::printf("    pad %u: global id %d, %s,", id, pad->get_int_data(static_cast<DEV_PAD_INT_DATA_ENUM>(0)),
+                            pad->get_string_data(static_cast<DEV_PAD_STRING_DATA_ENUM>(4)).c_str());
+                for (const DEV_IO_STANDARD_DESC* desc : pad->get_io_standard_descs())
+                    std::printf(" %s", desc->get_body()->get_name().c_str());
+                std::printf("\n");
+            }
+        }
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "internal error: %s\n", e.text().c_str());
         return 1;

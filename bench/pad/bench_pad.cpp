@@ -1,0 +1,225 @@
+// Benchmarks of the pad information, each printed as a ratio against its
+// baseline measured in the same run, over the largest sample device:
+//   reader        its pads as PAD text against DEV_ARCHIVE::getline over the
+//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//   reader_zlib   the same file compressed against zlib's own inflate of it
+//   archive       its pad archive against its text (goal: 5x faster)
+//   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
+//                 against std::unordered_map (goal: within 1.5x)
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basicutil.h"
+#include "dev_archive.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_pad_info.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+const char k_plain[] = "bench_pad_large.pad";
+const char k_zlib[] = "bench_pad_large_zlib.pad";
+const char k_archive[] = "bench_pad_large_pad.ddb";
+int g_lines = 0;
+DEV_DEVICE* g_device = nullptr;
+DEV_PAD_INFO_BODY* g_pads = nullptr;
+
+std::string read_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample device whose generated PAD text is the largest.
+DEV_DEVICE_ENUM largest_device() {
+    std::string best;
+    off_t best_size = -1;
+    if (DIR* dir = ::opendir(VX_SAMPLE_PAD_TEXT)) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            struct stat st;
+            if (name.size() < 5 || name.compare(name.size() - 4, 4, ".pad") != 0) continue;
+            if (::stat((std::string(VX_SAMPLE_PAD_TEXT) + "/" + name).c_str(), &st) == 0 && st.st_size > best_size) {
+                best_size = st.st_size;
+                best = name.substr(0, name.size() - 4);
+            }
+        }
+        ::closedir(dir);
+    }
+    for (int d = 1; d < DEV_DEVICE_GENERIC; ++d) {
+        std::string name = dstr_get_debug_string(static_cast<DEV_DEVICE_ENUM>(d));
+        gen_tolower(name);
+        if (name == best) return static_cast<DEV_DEVICE_ENUM>(d);
+    }
+    return static_cast<DEV_DEVICE_ENUM>(1);
+}
+
+void write_files() {
+    const DEV_DEVICE_ENUM device = largest_device();
+    auto* body = new DEV_DEVICE_BODY;
+    auto* basic = new DEV_BASIC_INFO_BODY;
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    g_device = new DEV_DEVICE(body);
+    DEV_PAD_INFO pads(new DEV_PAD_INFO_BODY(0));
+    pads.load_data(device);
+    pads.get_body()->set_device(g_device);
+    pads.get_body()->write_pad_file(FIO_PATH(k_plain), 0);
+    pads.get_body()->write_pad_file(FIO_PATH(k_zlib), 6);
+    pads.get_body()->write_pad_to_pdb(FIO_PATH(k_archive), 6, CLW_COMPRESSION_ZLIB);
+    const std::string text = read_bytes(k_plain);
+    for (char c : text) g_lines += c == '\n';
+    g_pads = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(k_archive));
+}
+
+void BM_reader(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        DEV_PAD_INFO_BODY info(0);
+        info.set_device(g_device);
+        info.read_pad_file(FIO_PATH(path));
+        benchmark::DoNotOptimize(info.get_pad_list().data());
+    }
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_getline(benchmark::State& state) {
+    MEM_STRING line;
+    for (auto _ : state) {
+        DEV_ARCHIVE archive(0);
+        archive.open(FIO_PATH(k_plain), DEV_ARCHIVE::READ);
+        long n = 0;
+        while (archive.getline(&line)) ++n;
+        archive.close(true);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_inflate(benchmark::State& state) {
+    std::string out(read_bytes(k_plain).size(), '\0');
+    for (auto _ : state) {
+        const std::string bytes = read_bytes(k_zlib);
+        uLongf size = static_cast<uLongf>(out.size());
+        uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                   static_cast<uLong>(bytes.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_archive(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PAD_INFO_BODY* body = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(k_archive));
+        benchmark::DoNotOptimize(body);
+        delete body;
+    }
+}
+BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Every pad by its global id and by its name, 100 rounds.
+std::vector<unsigned> gids() {
+    std::vector<unsigned> out;
+    for (const DEV_PAD* pad : g_pads->get_pad_list())
+        out.push_back(static_cast<unsigned>(pad->get_int_data(static_cast<DEV_PAD_INT_DATA_ENUM>(0))));
+    return out;
+}
+std::vector<std::string> pad_names() {
+    std::vector<std::string> out;
+    for (const DEV_PAD* pad : g_pads->get_pad_list())
+        out.push_back(pad->get_string_data(static_cast<DEV_PAD_STRING_DATA_ENUM>(5)).c_str());
+    return out;
+}
+
+void BM_gid(benchmark::State& state) {
+    const std::vector<unsigned> keys = gids();
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (unsigned g : keys) n += g_pads->get_pad_by_global_id(g) != nullptr;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_gid)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_gid_unordered_map(benchmark::State& state) {
+    const std::vector<unsigned> keys = gids();
+    std::unordered_map<unsigned, unsigned> ids;
+    std::vector<const DEV_PAD*> list(g_pads->get_pad_list().begin(), g_pads->get_pad_list().end());
+    for (unsigned i = 0; i < keys.size(); ++i) ids[keys[i]] = i;
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (unsigned g : keys) {
+                auto it = ids.find(g);
+                n += it != ids.end() && it->second < list.size() && list[it->second] != nullptr;
+            }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_gid_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_name(benchmark::State& state) {
+    const std::vector<std::string> keys = pad_names();
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (const std::string& s : keys) n += g_pads->get_pad_by_string(s) != nullptr;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_name_unordered_map(benchmark::State& state) {
+    const std::vector<std::string> keys = pad_names();
+    std::unordered_map<std::string, unsigned> ids;
+    std::vector<const DEV_PAD*> list(g_pads->get_pad_list().begin(), g_pads->get_pad_list().end());
+    for (unsigned i = 0; i < keys.size(); ++i) ids[keys[i]] = i;
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (const std::string& s : keys) {
+                auto it = ids.find(s);
+                n += it != ids.end() && it->second < list.size() && list[it->second] != nullptr;
+            }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    write_files();
+    VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
+        r.print_ratio("pad_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
+        const double reader = r.seconds("BM_reader/plain");
+        if (reader > 0) {
+            // Time per line against the budget of 2*10^6 lines/s.
+            const double ratio = reader / g_lines / 0.5e-6;
+            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "pad_reader_vs_2e6_lines_per_s", ratio,
+                        ratio <= 1.0 ? "ok" : "MISSED");
+        }
+        r.print_ratio("pad_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
+        r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    delete g_pads;
+    for (const char* f : {k_plain, k_zlib, k_archive}) std::remove(f);
+    return 0;
+}

@@ -1,0 +1,731 @@
+// The PAD text reader and writer. Lines are offered to the handlers in a
+// fixed order: include, block headers, the keys of the open block, the keys
+// of the pad information, blank and comment lines; anything else is a syntax
+// error. Every error in the file ends the read with an internal error.
+#include "dev_pad_parser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_device.h"
+#include "dev_grammar.h"
+#include "dev_pad_info.h"
+#include "diagpost.h"
+
+namespace {
+
+const char k_parser_source[] = "ddb/dev/dev_pad_parser";
+
+[[noreturn]] void parser_error(const char* text) { MSG_INTERNAL_ERROR::report(text, "DEV", k_parser_source, __LINE__); }
+
+const DEV_PAD_INFO_INT_DATA_ENUM k_pad_count_key = DEV_PAD_INFO_INT_DATA_ENUM(0);
+const DEV_IO_STANDARD_DESC_INT_DATA_ENUM k_io_std_enum_key = DEV_IO_STANDARD_DESC_INT_DATA_ENUM(8);
+const DEV_IO_STANDARD_DESC_STRING_DATA_ENUM k_io_std_name_key = DEV_IO_STANDARD_DESC_STRING_DATA_ENUM(0);
+const DEV_IO_RULE_INT_DATA_ENUM k_io_rule_enum_key = DEV_IO_RULE_INT_DATA_ENUM(0);
+const DEV_IO_RULE_INT_DATA_ENUM k_io_rule_name_key = DEV_IO_RULE_INT_DATA_ENUM(3);
+const DEV_IO_RULE_STRING_DATA_ENUM k_io_rule_string_name_key = DEV_IO_RULE_STRING_DATA_ENUM(0);
+const DEV_PAD_INT_DATA_ENUM k_pad_gid_key = DEV_PAD_INT_DATA_ENUM(0);
+const DEV_PAD_STRING_DATA_ENUM k_pad_name_key = DEV_PAD_STRING_DATA_ENUM(4);
+const DEV_PAD_STRING_DATA_ENUM k_pad_alias_key = DEV_PAD_STRING_DATA_ENUM(5);
+
+std::string plain(const DEV_STRING& s) { return std::string(s.data(), s.size()); }
+
+// Tokens of a list split at commas and blanks (empty tokens dropped).
+std::vector<DEV_STRING> list_tokens(const DEV_STRING& text) {
+    std::vector<DEV_STRING> tokens;
+    DEV_TOKENIZER tokenizer;
+    tokenizer.init(text, ", \t\r", false, false);
+    DEV_STRING token;
+    while (tokenizer.get_token(token)) tokens.push_back(token);
+    return tokens;
+}
+
+// The first element of a VEC_INT value that is neither a number nor a value
+// name of the key at its index.
+template <class E>
+DEV_STRING first_bad_vec_int_token(E key, const DEV_STRING& text) {
+    DEV_TOKENIZER tokenizer;
+    tokenizer.init(text, "{}, ", false, false);
+    DEV_STRING token;
+    for (int index = 0; tokenizer.get_token(token); ++index) {
+        if (dev_string_is_integer(token)) continue;
+        if (astr_exists_enum_data_by_string(key, index, token.c_str())) continue;
+        return token;
+    }
+    return DEV_STRING();
+}
+
+// Registers one name of a pad; with a sub-delimiter, a name that was added
+// (or is held by no pad) is split once more and its parts registered too.
+void register_pad_name(DEV_PAD_INFO_BODY* info, std::string name, unsigned id, char sub_delimiter) {
+    gen_remove_leading_and_trailing_white_spaces(name);
+    const auto it = info->m_ids_by_string.find(name);
+    const bool present = !it.is_end();
+    if (present && it.get_value() != DEV_PAD_ILLEGAL_ID) return;
+    if (!present) info->add_to_ids_by_string_hash(name, id);
+    if (sub_delimiter == 0 || name.find(sub_delimiter) == std::string::npos) return;
+    DEV_TOKENIZER tokenizer;
+    tokenizer.init(DEV_STRING(name.c_str()), std::string(1, sub_delimiter).c_str(), false, false);
+    DEV_STRING part;
+    while (tokenizer.get_token(part)) register_pad_name(info, plain(part), id, 0);
+}
+
+// The names of pad STRING key 4 in a family with new-database support: the
+// whole value, then its parts split at "," (each split again at "/") or,
+// without a comma, at "/".
+void register_pad_names(DEV_PAD_INFO_BODY* info, const std::string& value, unsigned id) {
+    info->add_to_ids_by_string_hash(value, id);
+    const bool comma = value.find(',') != std::string::npos;
+    if (!comma && value.find('/') == std::string::npos) return;
+    DEV_TOKENIZER tokenizer;
+    tokenizer.init(DEV_STRING(value.c_str()), comma ? "," : "/", false, false);
+    DEV_STRING part;
+    while (tokenizer.get_token(part)) register_pad_name(info, plain(part), id, comma ? '/' : 0);
+}
+
+// The word a line's statement begins with decides which patterns can match
+// it at all: the others need not run.
+struct LINE_START {
+    const DEV_STRING& line;
+    std::size_t p;
+    explicit LINE_START(const DEV_STRING& l) : line(l), p(0) {
+        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+    }
+    bool blank() const { return p == line.size(); }
+    template <std::size_t N>
+    bool is(const char (&word)[N]) const {
+        return line.size() - p >= N - 1 && std::memcmp(line.data() + p, word, N - 1) == 0;
+    }
+};
+
+}  // namespace
+
+struct DEV_PAD_PARSER::PATTERNS {
+    DEV_REGEXP include{DEV_PATTERN_INCLUDE, true};
+    DEV_REGEXP io_standard{"^\\s*io_standard\\s+(\\w+)\\s*$", true};
+    DEV_REGEXP io_rule{"^\\s*io_rule\\s+(\\w+)\\s*$", true};
+    DEV_REGEXP pad{"^\\s*pad\\s+(\\w+)\\s*$", true};
+    DEV_REGEXP default_pad{"^\\s*default_pad\\s*$", true};
+    DEV_REGEXP end{DEV_PATTERN_END, true};
+    DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
+    DEV_REGEXP string_key{DEV_PATTERN_STRING, true};
+    DEV_REGEXP int_key{DEV_PATTERN_INT, true};
+    DEV_REGEXP bool_key{DEV_PATTERN_BOOL, true};
+    DEV_REGEXP vec_string_key{DEV_PATTERN_VEC_STRING, true};
+    DEV_REGEXP vec_int_key{DEV_PATTERN_VEC_INT, true};
+    DEV_REGEXP two_d_key{DEV_PATTERN_2D_INT, true};
+    DEV_REGEXP string_hash_key{DEV_PATTERN_STRING_HASH, true};
+    DEV_REGEXP two_d_continuation{DEV_PATTERN_2D_INT_CONTINUATION, true};
+    DEV_REGEXP string_hash_continuation{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
+    DEV_REGEXP current_set{"^\\s*CURRENT_SET\\s*=\\s*(.+?)\\s*$", true};
+    DEV_REGEXP real_gnd{"^\\s*REAL_GND_CURRENT\\[(\\w+)\\]\\s*=\\s*(-?\\d+)\\s*$", true};
+    DEV_REGEXP real_vcc{"^\\s*REAL_VCC_CURRENT\\[(\\w+)\\]\\s*=\\s*(-?\\d+)\\s*$", true};
+    DEV_REGEXP io_standards{"^\\s*IO_STANDARDS\\s*=\\s*(.+?)\\s*$", true};
+};
+
+DEV_PAD_PARSER::DEV_PAD_PARSER(DEV_PAD_INFO_BODY* pad_info)
+    : m_pad_info(pad_info),
+      m_in_io_rule(false),
+      m_in_io_standard(false),
+      m_in_pad(false),
+      m_in_progress_pad(nullptr),
+      m_in_progress_pad_body(nullptr),
+      m_in_progress_io_standard(nullptr),
+      m_in_progress_io_standard_body(nullptr),
+      m_in_progress_io_rule(nullptr),
+      m_in_progress_io_rule_body(nullptr),
+      m_patterns(nullptr) {}
+
+DEV_PAD_PARSER::~DEV_PAD_PARSER() { delete m_patterns; }
+
+void DEV_PAD_PARSER::parse(const FIO_PATH& file) {
+    if (m_pad_info == nullptr) parser_error("this->m_pad_info != NULL");
+    if (m_patterns == nullptr) m_patterns = new PATTERNS();
+    const DEV_STRING path(file.fullpath().c_str());
+    DEV_GRAMMAR_INCLUDE_SCOPE scope(path);
+    if (!scope.ok()) parser_error(scope.message().c_str());
+    parse_file(path);
+}
+
+namespace {
+
+// One line of one file, with the position that error reports name.
+struct PAD_INPUT {
+    DEV_GRAMMAR_LINE_READER reader;
+    DEV_STRING path;
+};
+
+}  // namespace
+
+#define PAD_REPORT(message) \
+    dev_grammar_report_error(k_parser_source, __LINE__, in.path, in.reader.line_number(), (message), true)
+
+void DEV_PAD_PARSER::parse_file(const DEV_STRING& path) {
+    const FIO_PATH file(plain(path));
+    if (!FIO_FILE_SYSTEM::exists(file))
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "File: %s does not exist!", path.c_str());
+    PAD_INPUT in;
+    in.path = path;
+    if (!in.reader.open(file)) parser_error("input.good()");
+    DEV_STRING line;
+    while (in.reader.next(line)) {
+        if (!handle_line(path, &in, line))
+            PAD_REPORT(dev_grammar_syntax_error_message(path, in.reader.line_number(), line));
+    }
+    in.reader.close();
+}
+
+bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_STRING& line) {
+    PAD_INPUT& in = *static_cast<PAD_INPUT*>(input);
+    PATTERNS& p = *m_patterns;
+    DEV_STRING key;
+    DEV_STRING value;
+
+    const LINE_START at(line);
+    if (at.blank()) return true;
+    if (at.is("#")) return p.comment.match(line);
+
+    // include
+    if (at.is("include") && p.include.match(line)) {
+        DEV_STRING quoted;
+        p.include.group(1, quoted);
+        const DEV_STRING included = dev_grammar_include_path(path, quoted, DEV_GRAMMAR_INCLUDE_RELATIVE);
+        DEV_GRAMMAR_INCLUDE_SCOPE scope(included);
+        if (!scope.ok()) PAD_REPORT(scope.message());
+        parse_file(included);
+        return true;
+    }
+
+    // block headers
+    const bool is_io_standard = at.is("io_standard") && p.io_standard.match(line);
+    const bool is_io_rule = !is_io_standard && at.is("io_rule") && p.io_rule.match(line);
+    const bool is_pad = !is_io_standard && !is_io_rule && at.is("pad") && p.pad.match(line);
+    const bool is_default_pad = !is_io_standard && !is_io_rule && !is_pad && at.is("default_pad") && p.default_pad.match(line);
+    if (is_io_standard || is_io_rule || is_pad || is_default_pad) {
+        if (in_block()) PAD_REPORT(DEV_STRING("Embedded definitions not allowed!"));
+        DEV_STRING name;
+        if (is_io_standard) {
+            p.io_standard.group(1, name);
+            DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(plain(name));
+            if (desc == nullptr) {
+                auto* body = new DEV_IO_STANDARD_DESC_BODY();
+                desc = new DEV_IO_STANDARD_DESC(body);
+                body->set_int_data(k_io_std_enum_key, 0);
+                body->set_string_data(k_io_std_name_key, name);
+                m_pad_info->add_io_standard(desc);
+            }
+            m_in_io_standard = true;
+            m_in_progress_io_standard = desc;
+            m_in_progress_io_standard_body = desc->m_body;
+        } else if (is_io_rule) {
+            p.io_rule.group(1, name);
+            if (!dstr_exists_dev_io_rule_enum_by_string(name.c_str()))
+                parser_error("::dstr_exists_dev_io_rule_enum_by_string(name.c_str())");
+            const DEV_IO_RULE_ENUM rule_enum = dstr_get_dev_io_rule_enum_by_string(name.c_str());
+            DEV_IO_RULE* rule = m_pad_info->get_io_rule_by_enum(rule_enum);
+            if (rule == nullptr) {
+                auto* body = new DEV_IO_RULE_BODY();
+                rule = new DEV_IO_RULE(body);
+                body->set_int_data(k_io_rule_enum_key, rule_enum);
+                m_pad_info->add_io_rule(rule);
+            }
+            m_in_io_rule = true;
+            m_in_progress_io_rule = rule;
+            m_in_progress_io_rule_body = rule->m_body;
+        } else if (is_pad) {
+            p.pad.group(1, name);
+            if (!dev_string_is_integer(name)) parser_error("ERROR: pad label should be an integer number!");
+            const int count = m_pad_info->get_int_data(k_pad_count_key);
+            const int index = dev_grammar_atoi(name.c_str());
+            const DEV_PAD_VECTOR& pads = m_pad_info->get_pad_list();
+            if (index < 0 || index >= count || static_cast<std::size_t>(index) >= pads.size() || pads[index] == nullptr)
+                MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "ERROR: Ignoring pad %d as PAD_INFO only has %d pads",
+                                            index, count);
+            m_in_progress_pad = pads[index];
+            m_in_progress_pad_body = pads[index]->m_body;
+            m_in_pad = true;
+        } else {
+            m_in_progress_pad = nullptr;
+            m_in_progress_pad_body = m_pad_info->get_default_pad_body();
+            m_in_pad = true;
+        }
+        return true;
+    }
+
+    // The keys of a record: the kind's pattern, the key check, the value check.
+    // The kind prefix of each key pattern, checked before the pattern runs.
+    auto prefix_matches = [&](const DEV_REGEXP& pattern) {
+        if (&pattern == &p.string_key) return at.is("STRING_");
+        if (&pattern == &p.int_key) return at.is("INT_");
+        if (&pattern == &p.bool_key) return at.is("BOOL_");
+        if (&pattern == &p.two_d_key) return at.is("2D_INT_");
+        if (&pattern == &p.vec_string_key) return at.is("VEC_STRING_");
+        if (&pattern == &p.vec_int_key) return at.is("VEC_INT_");
+        if (&pattern == &p.string_hash_key) return at.is("STRING_HASH_");
+        return true;
+    };
+    auto take = [&](DEV_REGEXP& pattern) {
+        if (!prefix_matches(pattern) || !pattern.match(line)) return false;
+        pattern.group(1, key);
+        pattern.group(2, value);
+        return true;
+    };
+    auto multi_line = [&](bool pairs) {
+        if (value == "{")
+            in.reader.read_continuation(pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
+    };
+    auto int_value = [&](auto k, int* out) {
+        if (!dev_string_to_int_data(k, value, out)) PAD_REPORT("Invalid int value: \"" + value + "\"");
+    };
+    auto bool_value = [&](bool* out) {
+        if (!dev_string_to_bool(value, *out)) PAD_REPORT("Invalid boolean value: " + value);
+    };
+    // STRING, INT, BOOL and 2D_INT of a record of key enumerations S, I, B, T.
+    auto typed = [&](auto* record, auto s_key, auto i_key, auto b_key, auto t_key, auto on_string, auto on_int) {
+        using S = decltype(s_key);
+        using I = decltype(i_key);
+        using B = decltype(b_key);
+        using T = decltype(t_key);
+        if (take(p.string_key)) {
+            if (!DEV_DATA_KEY_TRAITS<S>::exists(key.c_str())) PAD_REPORT("Invalid string key: " + key);
+            on_string(DEV_DATA_KEY_TRAITS<S>::get(key.c_str()));
+            return true;
+        }
+        if (take(p.int_key)) {
+            if (!DEV_DATA_KEY_TRAITS<I>::exists(key.c_str())) PAD_REPORT("Invalid int key: " + key);
+            const I k = DEV_DATA_KEY_TRAITS<I>::get(key.c_str());
+            int v = 0;
+            int_value(k, &v);
+            on_int(k, v);
+            return true;
+        }
+        if (take(p.bool_key)) {
+            bool v = false;
+            bool_value(&v);
+            if (!DEV_DATA_KEY_TRAITS<B>::exists(key.c_str())) PAD_REPORT("Invalid boolean key: " + key);
+            record->set_bool_data(DEV_DATA_KEY_TRAITS<B>::get(key.c_str()), v);
+            return true;
+        }
+        if constexpr (!std::is_same<T, std::nullptr_t>::value) {
+            if (take(p.two_d_key)) {
+                if (!DEV_DATA_KEY_TRAITS<T>::exists(key.c_str())) PAD_REPORT("Invalid 2D_INT key: " + key);
+                multi_line(false);
+                const T k = DEV_DATA_KEY_TRAITS<T>::get(key.c_str());
+                DEV_INT_2D_VECTOR table;
+                if (!dev_string_to_2d_int_data(k, value, &table)) PAD_REPORT("Invalid 2D_INT value: " + value);
+                record->set_2d_int_data(k, table);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // pad and default-pad blocks
+    if (m_in_pad) {
+        DEV_PAD_BODY* pad_body = m_in_progress_pad_body;
+        if (pad_body == nullptr) parser_error("pad_body != NULL");
+        const bool real_pad = m_in_progress_pad != nullptr;
+        if (at.is("IO_STANDARDS") && p.io_standards.match(line)) {
+            p.io_standards.group(1, value);
+            for (const DEV_STRING& token : list_tokens(value)) {
+                DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(plain(token));
+                if (desc == nullptr) PAD_REPORT("Invalid IO standard type: " + token);
+                pad_body->add_io_standard(desc);
+            }
+            return true;
+        }
+        const bool taken = typed(
+            pad_body, DEV_PAD_STRING_DATA_ENUM(0), DEV_PAD_INT_DATA_ENUM(0), DEV_PAD_BOOL_DATA_ENUM(0),
+            DEV_PAD_2D_INT_DATA_ENUM(0),
+            [&](DEV_PAD_STRING_DATA_ENUM k) {
+                DEV_DEVICE* device = m_pad_info->get_device();
+                if (device == nullptr) parser_error("this->m_pad_info->get_device() != NULL");
+                const DEV_BASIC_INFO* basic_info = device->get_basic_info();
+                if (basic_info == nullptr) parser_error("this->m_pad_info->get_device()->get_basic_info() != NULL");
+                pad_body->set_string_data(k, value);
+                // Names set on the default pad belong to no pad: they are not
+                // registered, so every real pad may still take them.
+                if (!real_pad) return;
+                const unsigned id = pad_body->get_id();
+                const bool new_ddb = m_family_manager.has_new_ddb_support(basic_info->get_family_enum());
+                if (new_ddb && k == k_pad_name_key) {
+                    register_pad_names(m_pad_info, plain(value), id);
+                } else if (k == k_pad_alias_key) {
+                    m_pad_info->add_to_ids_by_string_hash(plain(value), id);
+                }
+            },
+            [&](DEV_PAD_INT_DATA_ENUM k, int v) {
+                pad_body->set_int_data(k, v);
+                // A global id on the default pad stays there: it names no pad.
+                if (k == k_pad_gid_key && real_pad && static_cast<unsigned>(v) != DEV_PAD_ILLEGAL_ID)
+                    m_pad_info->add_to_ids_by_global_id_hash(static_cast<unsigned>(v), pad_body->get_id(), true);
+            });
+        if (taken) return true;
+        if (take(p.string_hash_key)) {
+            if (!DEV_DATA_KEY_TRAITS<DEV_PAD_STRING_HASH_DATA_ENUM>::exists(key.c_str()))
+                PAD_REPORT("Invalid STRING_HASH key: " + key);
+            multi_line(true);
+            DEV_STRING_STRING_HASH hash;
+            if (!dev_string_to_string_hash(value, hash)) PAD_REPORT("Invalid STRING_HASH value: " + value);
+            pad_body->set_string_hash_data(DEV_DATA_KEY_TRAITS<DEV_PAD_STRING_HASH_DATA_ENUM>::get(key.c_str()), hash);
+            return true;
+        }
+        if (at.is("end") && p.end.match(line)) {
+            m_in_pad = false;
+            m_in_progress_pad = nullptr;
+            m_in_progress_pad_body = nullptr;
+            return true;
+        }
+    }
+
+    // IO standard blocks
+    if (m_in_io_standard) {
+        if (m_in_progress_io_standard == nullptr) parser_error("m_in_progress_io_standard != NULL");
+        DEV_IO_STANDARD_DESC_BODY* body = m_in_progress_io_standard_body;
+        if (body == nullptr) parser_error("io_standard_body != NULL");
+        if (at.is("CURRENT_SET") && p.current_set.match(line)) {
+            p.current_set.group(1, value);
+            for (const DEV_STRING& token : list_tokens(value)) {
+                int strength = 0;
+                if (dev_string_is_integer(token)) {
+                    strength = dev_grammar_atoi(token.c_str());
+                } else if (dstr_exists_dev_current_strength_enum_by_string(token.c_str())) {
+                    strength = dstr_get_dev_current_strength_enum_by_string(token.c_str());
+                } else {
+                    PAD_REPORT("Invalid current value: " + token);
+                }
+                body->add_current_enum(static_cast<DEV_CURRENT_STRENGTH_ENUM>(strength));
+            }
+            return true;
+        }
+        const bool gnd = at.is("REAL_GND_CURRENT") && p.real_gnd.match(line);
+        if (gnd || (at.is("REAL_VCC_CURRENT") && p.real_vcc.match(line))) {
+            DEV_REGEXP& pattern = gnd ? p.real_gnd : p.real_vcc;
+            pattern.group(1, key);
+            pattern.group(2, value);
+            DEV_CURRENT_STRENGTH_ENUM strength;
+            if (!dev_string_to_current_strength(key, strength)) PAD_REPORT("Invalid current value: " + key);
+            if (!dev_string_is_integer(value)) PAD_REPORT("Invalid int value: \"" + value + "\"");
+            if (gnd)
+                body->set_real_gnd_current(strength, dev_grammar_atoi(value.c_str()));
+            else
+                body->set_real_vcc_current(strength, dev_grammar_atoi(value.c_str()));
+            return true;
+        }
+        const bool taken = typed(
+            body, DEV_IO_STANDARD_DESC_STRING_DATA_ENUM(0), DEV_IO_STANDARD_DESC_INT_DATA_ENUM(0),
+            DEV_IO_STANDARD_DESC_BOOL_DATA_ENUM(0), DEV_IO_STANDARD_DESC_2D_INT_DATA_ENUM(0),
+            [&](DEV_IO_STANDARD_DESC_STRING_DATA_ENUM k) {
+                if (k == k_io_std_name_key) {
+                    dev_debug_printf("PAD parser ignoring I/O std STRING_INTERNAL_NAME assignment, using io_standard "
+                                     "declaration instead.");
+                    return;
+                }
+                body->set_string_data(k, value);
+            },
+            [&](DEV_IO_STANDARD_DESC_INT_DATA_ENUM k, int v) { body->set_int_data(k, v); });
+        if (taken) return true;
+        if (at.is("end") && p.end.match(line)) {
+            m_in_io_standard = false;
+            m_in_progress_io_standard = nullptr;
+            m_in_progress_io_standard_body = nullptr;
+            return true;
+        }
+    }
+
+    // IO rule blocks
+    if (m_in_io_rule) {
+        if (m_in_progress_io_rule == nullptr) parser_error("m_in_progress_io_rule != NULL");
+        DEV_IO_RULE_BODY* body = m_in_progress_io_rule_body;
+        if (body == nullptr) parser_error("io_rule_body != NULL");
+        const bool taken = typed(
+            body, DEV_IO_RULE_STRING_DATA_ENUM(0), DEV_IO_RULE_INT_DATA_ENUM(0), DEV_IO_RULE_BOOL_DATA_ENUM(0), nullptr,
+            [&](DEV_IO_RULE_STRING_DATA_ENUM k) { body->set_string_data(k, value); },
+            [&](DEV_IO_RULE_INT_DATA_ENUM k, int v) {
+                body->set_int_data(k, v);
+                if (k == k_io_rule_name_key) {
+                    char suffix[16];
+                    std::snprintf(suffix, sizeof suffix, "_%06d", body->get_int_data(k_io_rule_enum_key) + 1);
+                    body->set_string_data(k_io_rule_string_name_key, value + suffix);
+                }
+            });
+        if (taken) return true;
+        if (at.is("end") && p.end.match(line)) {
+            m_in_io_rule = false;
+            m_in_progress_io_rule = nullptr;
+            m_in_progress_io_rule_body = nullptr;
+            return true;
+        }
+    }
+
+    // the pad information itself
+    DEV_PAD_INFO_BODY* info = m_pad_info;
+    if (info == nullptr) parser_error("this->m_pad_info != NULL");
+    const bool taken = typed(
+        info, DEV_PAD_INFO_STRING_DATA_ENUM(0), DEV_PAD_INFO_INT_DATA_ENUM(0), DEV_PAD_INFO_BOOL_DATA_ENUM(0), nullptr,
+        [&](DEV_PAD_INFO_STRING_DATA_ENUM k) { info->set_string_data(k, value); },
+        [&](DEV_PAD_INFO_INT_DATA_ENUM k, int v) {
+            if (k != k_pad_count_key) {
+                info->set_int_data(k, v);
+                return;
+            }
+            // The count is checked before anything is stored or allocated.
+            if (v < 0 || v > DEV_PAD_MAX_PAD_COUNT) PAD_REPORT("Invalid int value: \"" + value + "\"");
+            const std::size_t held = info->get_pad_list().size();
+            if (held != 0 && v > 0) {
+                char message[256];
+                std::snprintf(message, sizeof message,
+                              "new_id [%d] must be equal to pad->get_id [%d] -- (INT_PAD_COUNT = %d). Perhaps you've "
+                              "already created all the pads but are duplicating the work.",
+                              0, static_cast<int>(held), v);
+                PAD_REPORT(DEV_STRING(message));
+            }
+            info->set_int_data(k, v);
+            dev_debug_printf("Allocating %d PADS", v);
+            for (int id = 0; id < v; ++id) {
+                auto* pad = new DEV_PAD(new DEV_PAD_BODY(info->get_default_pad_body()));
+                info->add_pad(pad);
+            }
+        });
+    if (taken) return true;
+    if (take(p.vec_string_key)) {
+        using E = DEV_PAD_INFO_VEC_STRING_DATA_ENUM;
+        if (!DEV_DATA_KEY_TRAITS<E>::exists(key.c_str())) PAD_REPORT("Invalid VEC_STRING key: " + key);
+        DEV_STRING_VECTOR values;
+        if (!dev_string_to_vec_string(value, values)) PAD_REPORT("Invalid VEC_STRING value: " + value);
+        info->set_vec_string_data(DEV_DATA_KEY_TRAITS<E>::get(key.c_str()), values);
+        return true;
+    }
+    if (take(p.vec_int_key)) {
+        using E = DEV_PAD_INFO_VEC_INT_DATA_ENUM;
+        if (!DEV_DATA_KEY_TRAITS<E>::exists(key.c_str())) PAD_REPORT("Invalid VEC_INT key: " + key);
+        const E k = DEV_DATA_KEY_TRAITS<E>::get(key.c_str());
+        DEV_INT_VECTOR values;
+        if (!dev_string_to_vec_int_data(k, value, values)) PAD_REPORT("Invalid VEC_INT value: " + first_bad_vec_int_token(k, value));
+        info->set_vec_int_data(k, values);
+        return true;
+    }
+    if (take(p.two_d_key)) {
+        using E = DEV_PAD_INFO_2D_INT_DATA_ENUM;
+        if (!DEV_DATA_KEY_TRAITS<E>::exists(key.c_str())) PAD_REPORT("Invalid 2D_INT key: " + key);
+        multi_line(false);
+        const E k = DEV_DATA_KEY_TRAITS<E>::get(key.c_str());
+        DEV_INT_2D_VECTOR table;
+        if (!dev_string_to_2d_int_data(k, value, &table)) PAD_REPORT("Invalid 2D_INT value: " + value);
+        info->set_2d_int_data(k, table);
+        return true;
+    }
+    return false;
+}
+
+// ---- writer ---------------------------------------------------------------------
+
+namespace {
+
+template <class E, class RECORD, class WRITE>
+void for_keys(const RECORD& record, bool (RECORD::*is_valid)(E) const, WRITE write) {
+    for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
+        if ((record.*is_valid)(static_cast<E>(k))) write(static_cast<E>(k));
+}
+
+// A name as a comment line keeps it: a line feed would end the comment.
+std::string comment_text(std::string name) {
+    std::replace(name.begin(), name.end(), '\n', ' ');
+    std::replace(name.begin(), name.end(), '\r', ' ');
+    return name;
+}
+
+void write_current_name(DEV_STRING& out, DEV_CURRENT_STRENGTH_ENUM s) {
+    const char* name = dstr_is_valid_dev_current_strength_enum(s) ? dstr_get_debug_string(s) : nullptr;
+    if (name != nullptr && *name != '\0' && dstr_exists_dev_current_strength_enum_by_string(name) &&
+        dstr_get_dev_current_strength_enum_by_string(name) == s) {
+        out.append(name);
+    } else {
+        out.append(std::to_string(static_cast<int>(s)).c_str());
+    }
+}
+
+void write_io_standard(DEV_STRING& out, const DEV_IO_STANDARD_DESC_BODY& b) {
+    const std::string name = b.get_name();
+    if (name.empty()) parser_error("!io_standard_name.empty()");
+    dev_grammar_write_block_header(out, "io_standard", DEV_STRING(name.c_str()), true);
+    const DEV_CURRENT_STRENGTH_VECTOR& set = b.get_current_set();
+    if (!set.empty()) {
+        out.append("\tCURRENT_SET = ");
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (i > 0) out.append(", ");
+            write_current_name(out, set[i]);
+        }
+        out.push_back('\n');
+        for (DEV_CURRENT_STRENGTH_ENUM s : set) {
+            // The range and validity checks of the currents themselves.
+            const int vcc = b.get_real_vcc_current(s);
+            const int gnd = b.get_real_gnd_current(s);
+            out.append("\tREAL_VCC_CURRENT[");
+            write_current_name(out, s);
+            out.append("] = ");
+            out.append(std::to_string(vcc).c_str());
+            out.append("\n\tREAL_GND_CURRENT[");
+            write_current_name(out, s);
+            out.append("] = ");
+            out.append(std::to_string(gnd).c_str());
+            out.push_back('\n');
+        }
+    }
+    for_keys(b, &DEV_IO_STANDARD_DESC_BODY::is_valid_bool_enum, [&](auto k) { dev_grammar_write_bool(out, true, k, b.get_bool_data(k)); });
+    for_keys(b, &DEV_IO_STANDARD_DESC_BODY::is_valid_int_enum, [&](auto k) { dev_grammar_write_int(out, true, k, b.get_int_data(k)); });
+    for_keys(b, &DEV_IO_STANDARD_DESC_BODY::is_valid_string_enum, [&](auto k) { dev_grammar_write_string(out, true, k, b.get_string_data(k)); });
+    for_keys(b, &DEV_IO_STANDARD_DESC_BODY::is_valid_2d_int_enum,
+             [&](auto k) { dev_grammar_write_2d_int(out, true, k, b.get_2d_int_data(k), DEV_2D_INT_INDENT_BLOCK); });
+    dev_grammar_write_block_end(out);
+}
+
+void write_io_rule(DEV_STRING& out, const DEV_IO_RULE_BODY& b) {
+    const int rule = b.get_int_data(k_io_rule_enum_key);
+    const char* name = (rule > DEV_IO_RULE_INVALID && rule < DEV_IO_RULE_MAX) ? dstr_get_debug_string(static_cast<DEV_IO_RULE_ENUM>(rule)) : "";
+    if (name == nullptr || *name == '\0') parser_error("!io_rule_name.empty()");
+    out.append("io_rule ");
+    out.append(name);
+    out.push_back('\n');
+    for_keys(b, &DEV_IO_RULE_BODY::is_valid_bool_enum, [&](auto k) { dev_grammar_write_bool(out, true, k, b.get_bool_data(k)); });
+    for_keys(b, &DEV_IO_RULE_BODY::is_valid_int_enum, [&](auto k) { dev_grammar_write_int(out, true, k, b.get_int_data(k)); });
+    for_keys(b, &DEV_IO_RULE_BODY::is_valid_string_enum, [&](auto k) { dev_grammar_write_string(out, true, k, b.get_string_data(k)); });
+    dev_grammar_write_block_end(out);
+}
+
+// A pad body: its IO standards, the BOOL keys that differ from the default
+// pad, the INT and STRING keys it answers, its own tables and pair lists.
+// The global id and the names are written only where they are held: read
+// back in every pad, a value inherited from the default pad would register
+// one global id or name for several pads.
+void write_pad_body(DEV_STRING& out, const DEV_PAD_BODY& b) {
+    const DEV_IO_STANDARD_DESC_VECTOR& stds = b.get_io_standard_descs();
+    if (!stds.empty()) {
+        out.append("\tIO_STANDARDS = ");
+        for (std::size_t i = 0; i < stds.size(); ++i) {
+            if (i > 0) out.append(", ");
+            out.append(stds[i]->m_body->get_name().c_str());
+        }
+        out.push_back('\n');
+    }
+    const DEV_PAD_BODY* d = b.get_default_pad_body();
+    for_keys(b, &DEV_PAD_BODY::is_valid_bool_enum, [&](DEV_PAD_BOOL_DATA_ENUM k) {
+        const bool v = b.get_bool_data(k);
+        if (d != nullptr && d->is_valid_bool_enum(k) && d->get_bool_data(k) == v) return;
+        dev_grammar_write_bool(out, true, k, v);
+    });
+    const bool is_default = d == nullptr;
+    for_keys(b, &DEV_PAD_BODY::is_valid_int_enum, [&](DEV_PAD_INT_DATA_ENUM k) {
+        if (k == k_pad_gid_key && !is_default && !b.holds_int_enum(k)) return;
+        dev_grammar_write_int(out, true, k, b.get_int_data(k));
+    });
+    for_keys(b, &DEV_PAD_BODY::is_valid_string_enum, [&](DEV_PAD_STRING_DATA_ENUM k) {
+        if ((k == k_pad_name_key || k == k_pad_alias_key) && !is_default && !b.holds_string_enum(k)) return;
+        dev_grammar_write_string(out, true, k, b.get_string_data(k));
+    });
+    for_keys(b, &DEV_PAD_BODY::is_valid_2d_int_enum,
+             [&](auto k) { dev_grammar_write_2d_int(out, true, k, b.get_2d_int_data(k), DEV_2D_INT_INDENT_BLOCK); });
+    for_keys(b, &DEV_PAD_BODY::is_valid_string_hash_enum,
+             [&](auto k) { dev_grammar_write_string_hash(out, true, k, b.get_string_hash_data(k)); });
+}
+
+}  // namespace
+
+void DEV_PAD_PARSER::write(const FIO_PATH& file, int compression_level) const {
+    const DEV_PAD_INFO_BODY* info = m_pad_info;
+    if (info == nullptr) parser_error("pad_info != NULL");
+    const auto start = std::chrono::steady_clock::now();
+    DEV_STRING out;
+    dev_grammar_write_file_header(out, "PAD info");
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_bool_enum, [&](auto k) { dev_grammar_write_bool(out, false, k, info->get_bool_data(k)); });
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_int_enum, [&](auto k) { dev_grammar_write_int(out, false, k, info->get_int_data(k)); });
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_string_enum, [&](auto k) { dev_grammar_write_string(out, false, k, info->get_string_data(k)); });
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_vec_string_enum,
+             [&](auto k) { dev_grammar_write_vec_string(out, false, k, info->get_vec_string_data(k)); });
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_vec_int_enum, [&](auto k) { dev_grammar_write_vec_int(out, false, k, info->get_vec_int_data(k)); });
+    for_keys(*info, &DEV_PAD_INFO_BODY::is_valid_2d_int_enum,
+             [&](auto k) { dev_grammar_write_2d_int(out, false, k, info->get_2d_int_data(k), DEV_2D_INT_INDENT_FILE); });
+    out.push_back('\n');
+
+    for (const DEV_IO_STANDARD_DESC* desc : info->get_io_standard_descs())
+        if (desc != nullptr) write_io_standard(out, *desc->m_body);
+    for (const DEV_IO_RULE* rule : info->get_io_rules())
+        if (rule != nullptr) write_io_rule(out, *rule->m_body);
+
+    const DEV_PAD_BODY* default_body = info->get_default_pad_body();
+    if (default_body == nullptr) parser_error("pad_body != NULL");
+    out.append("default_pad\n");
+    write_pad_body(out, *default_body);
+    dev_grammar_write_block_end(out);
+
+    const DEV_PAD_VECTOR& pads = info->get_pad_list();
+    for (unsigned id = 0; id < info->get_number_of_pads(); ++id) {
+        if (id >= pads.size() || pads[id] == nullptr) continue;
+        char header[32];
+        std::snprintf(header, sizeof header, "pad %u\n", id);
+        out.append(header);
+        write_pad_body(out, *pads[id]->m_body);
+        dev_grammar_write_block_end(out);
+    }
+
+    out.append("# GIDs -> pad_id map for your reference\n");
+    std::vector<unsigned> gids;
+    for (unsigned id = 0; id < info->get_number_of_pads(); ++id) {
+        info->get_pad_gids(id, &gids);
+        if (gids.empty()) continue;
+        out.append("# {");
+        for (unsigned g : gids) {
+            out.push_back(' ');
+            out.append(std::to_string(g).c_str());
+        }
+        out.append(" } -> ");
+        out.append(std::to_string(id).c_str());
+        out.push_back('\n');
+    }
+    out.append("\n\n");
+
+    out.append("# String -> PAD id for your reference\n");
+    std::vector<std::string> names;
+    info->get_pad_id_by_string_keys(&names);
+    std::map<unsigned, std::vector<std::string>> by_pad;
+    for (const std::string& name : names) by_pad[info->get_pad_id_by_string(name)].push_back(name);
+    for (const auto& group : by_pad) {
+        out.append("# { ");
+        for (const std::string& name : group.second) {
+            out.append(" \"");
+            out.append(comment_text(name).c_str());
+            out.push_back('"');
+        }
+        out.append(" } -> ");
+        out.append(std::to_string(static_cast<int>(group.first)).c_str());
+        out.append(" \n");
+    }
+    out.append("\n\n");
+
+    // Written beside the target and renamed over it when complete: a failed
+    // write leaves the previous file as it was.
+    const std::string target = file.fullpath();
+    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    DEV_ARCHIVE archive(compression_level);
+    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
+        archive.close(true);
+        std::remove(temporary.c_str());
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PAD file %s for writing", target.c_str());
+    }
+    archive.sprintf("%s", out.c_str());
+    archive.close(false);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PAD file %s for writing", target.c_str());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    dev_debug_printf("Spent %.0f secs writing \"%s\"", seconds, target.c_str());
+}
