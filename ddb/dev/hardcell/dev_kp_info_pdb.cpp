@@ -1,0 +1,168 @@
+// The hard-cell information archive (the body with its library descriptions)
+// and the paths and archives of its libraries' cells.
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "basicutil.h"
+#include "dev_debug.h"
+#include "dev_family_info_mgr_body.h"
+#include "dev_kp_info.h"
+#include "diagpost.h"
+
+namespace {
+
+void check_family(DEV_FAMILY_ENUM family) {
+    if (!(family > DEV_FAMILY_INVALID && family < DEV_FAMILY_GENERIC))
+        VX_INTERNAL_ERROR("family > DEV_FAMILY_INVALID && family < DEV_FAMILY_GENERIC");
+}
+
+// The family's database folder with `name`, lower-cased.
+void family_file(DEV_FAMILY_ENUM family, std::string name, FIO_PATH* path) {
+    check_family(family);
+    std::string folder;
+    DEV_FAMILY_INFO_MGR_BODY::get_instance()->get_ddb_fullpath_of(family, &folder);
+    gen_tolower(name);
+    *path = FIO_PATH(folder);
+    if (!folder.empty() && folder.back() != '/') *path = FIO_PATH(folder + "/");
+    *path = FIO_PATH(path->fullpath() + name);
+}
+
+// The base name of a library file: the entry base, "_", the type, `suffix`.
+void library_base(FIO_PATH* path, const std::string& entry_base, DEV_KP_RECORD_ENUM type, const char* suffix) {
+    std::string base = entry_base + "_" + dstr_get_debug_string(type) + suffix;
+    gen_tolower(base);
+    path->base(base);
+}
+
+}  // namespace
+
+void DEV_KP_INFO_BODY::get_kp_info_path(DEV_FAMILY_ENUM family, FIO_PATH* file_path) {
+    if (file_path == nullptr) VX_INTERNAL_ERROR("file_path != NULL");
+    family_file(family, std::string("ddb_") + dstr_get_debug_string(family) + "_kpi.ddb", file_path);
+}
+
+void DEV_KP_INFO_BODY::get_library_path(DEV_FAMILY_ENUM family, DEV_KP_RECORD_ENUM rec_type,
+                                        FIO_PATH* standard_path) const {
+    if (standard_path == nullptr) VX_INTERNAL_ERROR("standard_path != NULL");
+    family_file(family,
+                std::string("ddb_") + dstr_get_debug_string(family) + "_" + dstr_get_debug_string(rec_type) + "_lib.ddb",
+                standard_path);
+}
+
+void DEV_KP_INFO_BODY::update_library_paths() {
+    for (DEV_KP_LIBRARY* lib : m_libs) {
+        if (lib == nullptr) continue;
+        FIO_PATH path;
+        get_library_path(m_family, lib->get_record_type(), &path);
+        lib->set_library_path(path.fullpath());
+    }
+}
+
+DEV_KP_INFO_BODY* DEV_KP_INFO_BODY::load_kp_info_from_pdb(const FIO_PATH& path) {
+    const std::time_t start = std::time(nullptr);
+    if (gen_stricmp("ddb", path.extension().c_str()) != 0)
+        VX_INTERNAL_ERRORF("%s must have ddb extension", path.filename().c_str());
+    struct stat st;
+    if (::stat(path.fullpath().c_str(), &st) != 0) return nullptr;
+    DEV_KP_INFO_BODY* body = nullptr;
+    {
+        PDB_ARCHIVE archive("");
+        if (archive.open(path.fullpath().c_str())) {
+            PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+            reader.set_module_tag("DEV");
+            pdb_read_root(reader, body);
+        }
+    }
+    if (body == nullptr) {
+        dev_debug_printf("Failed to load kp_info from %s", path.fullpath().c_str());
+        return nullptr;
+    }
+    body->set_initialized();
+    body->update_library_paths();
+    dev_debug_printf("Spent %.0f seconds reading KP_INFO from PDB: %s", std::difftime(std::time(nullptr), start),
+                     path.fullpath().c_str());
+    return body;
+}
+
+bool DEV_KP_INFO_BODY::write_kp_info_to_pdb(const FIO_PATH* path, int compression_level) const {
+    FIO_PATH target;
+    if (path) {
+        target = *path;
+    } else {
+        if (m_family == DEV_FAMILY_INVALID) VX_INTERNAL_ERROR("Missing family data - can't write PDB");
+        get_kp_info_path(m_family, &target);
+    }
+    if (gen_stricmp("ddb", target.extension().c_str()) != 0)
+        VX_INTERNAL_ERRORF("%s must have ddb extension", target.filename().c_str());
+    const std::time_t start = std::time(nullptr);
+    bool ok = false;
+    try {
+        PDB_ARCHIVE archive("");
+        archive.open(target.fullpath().c_str());
+        if (!archive.is_open()) VX_INTERNAL_ERROR("archive.is_open()");
+        if (!(compression_level != 0)) VX_INTERNAL_ERROR("compression_level != 0");
+        {
+            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+            ok = pdb_write_root(writer, const_cast<DEV_KP_INFO_BODY*>(this), compression_level, CLW_COMPRESSION_ZLIB);
+        }
+        ok = archive.close() && ok;
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        e.post();
+        ok = false;
+    }
+    if (ok)
+        dev_debug_printf("Spent %.0f seconds writing KP_INFO to PDB: %s", std::difftime(std::time(nullptr), start),
+                         target.fullpath().c_str());
+    else
+        dev_debug_printf("Error: Failed writing KP_INFO to PDB file %s", target.filename().c_str());
+    return ok;
+}
+
+bool DEV_KP_INFO_BODY::load_lib_data_from_pdb(DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path) {
+    if (rec_type >= DEV_KP_RECORD_BEGIN && rec_type < DEV_KP_RECORD_END) {
+        DEV_KP_LIBRARY* lib = get_library_of_type(rec_type);
+        if (lib == nullptr) {
+            dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", dstr_get_debug_string(rec_type),
+                             m_rec_type_to_lib_id[static_cast<std::size_t>(rec_type)]);
+            return false;
+        }
+        return lib->load_from_pdb(path);
+    }
+    if (rec_type == DEV_KP_RECORD_MAX) {
+        // The names are those that write_lib_data_to_pdb writes ("_lib").
+        const std::string entry_base = path ? path->base() : "";
+        for (DEV_KP_LIBRARY* lib : m_libs) {
+            if (lib == nullptr) continue;
+            if (path) library_base(path, entry_base, lib->get_record_type(), "_lib");
+            if (!lib->load_from_pdb(path)) return false;
+        }
+        return true;
+    }
+    dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", "<ILLEGAL>", -1);
+    return false;
+}
+
+bool DEV_KP_INFO_BODY::write_lib_data_to_pdb(DEV_FAMILY_ENUM, DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path,
+                                             int compression_level) const {
+    if (rec_type >= DEV_KP_RECORD_BEGIN && rec_type < DEV_KP_RECORD_END) {
+        DEV_KP_LIBRARY* lib = get_library_of_type(rec_type);
+        if (lib == nullptr) {
+            dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", dstr_get_debug_string(rec_type),
+                             m_rec_type_to_lib_id[static_cast<std::size_t>(rec_type)]);
+            return false;
+        }
+        return lib->write_to_pdb(path, compression_level);
+    }
+    if (rec_type == DEV_KP_RECORD_MAX) {
+        const std::string entry_base = path ? path->base() : "";
+        for (DEV_KP_LIBRARY* lib : m_libs) {
+            if (lib == nullptr) continue;
+            if (path) library_base(path, entry_base, lib->get_record_type(), "_lib");
+            if (!lib->write_to_pdb(path, compression_level)) return false;
+        }
+        return true;
+    }
+    dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", "<ILLEGAL>", -1);
+    return false;
+}

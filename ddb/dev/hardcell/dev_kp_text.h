@@ -1,0 +1,26 @@
+// The line source of the hard-cell text readers: the open stream, the file's
+// path for messages and the shared line counter; errors are reported as the
+// "Error at ..." debug line, then the internal error with the message.
+#pragma once
+
+#include <string>
+
+#include "dev_archive.h"
+#include "dev_utility.h"
+#include "filepaths.h"
+
+struct DEV_KP_TEXT_INPUT {
+    const FIO_PATH& path;
+    DEV_ARCHIVE& input;
+    int* line_number;
+
+    // The next line (without its line end) into `line`; false at the end.
+    bool next(DEV_STRING& line);
+    // Does not return.
+    [[noreturn]] void fail(const char* source_file, int source_line, const std::string& message) const;
+};
+
+#define DEV_KP_FAIL(in, message) (in).fail(__FILE__, __LINE__, (message))
+
+// Group n of the last match as a standard string.
+std::string dev_kp_group(const DEV_REGEXP& re, int n);
