@@ -41,13 +41,13 @@ VX_EXPORT int dev_kp_hle_y_offset(float y_pos, DEV_FAMILY_ENUM family);
 
 // Port blocks of a library file: the "input NAME" or "output NAME" line has
 // been read; these read up to the end line.
-void dev_kp_read_iport(DEV_KP_TEXT_INPUT& in, const std::string& name, CDB_WYSIWYG_TYPE atom,
+VX_EXPORT void dev_kp_read_iport(DEV_KP_TEXT_INPUT& in, const std::string& name, CDB_WYSIWYG_TYPE atom,
                        DEV_KP_IPORT_BODY* body);
-void dev_kp_read_oport(DEV_KP_TEXT_INPUT& in, const std::string& name, CDB_WYSIWYG_TYPE atom,
+VX_EXPORT void dev_kp_read_oport(DEV_KP_TEXT_INPUT& in, const std::string& name, CDB_WYSIWYG_TYPE atom,
                        DEV_KP_OPORT_BODY* body);
-void dev_kp_write_iport(DEV_ARCHIVE* out, const DEV_KP_IPORT_BODY& body, CDB_WYSIWYG_TYPE atom,
+VX_EXPORT void dev_kp_write_iport(DEV_ARCHIVE* out, const DEV_KP_IPORT_BODY& body, CDB_WYSIWYG_TYPE atom,
                         DEV_FAMILY_ENUM family);
-void dev_kp_write_oport(DEV_ARCHIVE* out, const DEV_KP_OPORT_BODY& body, CDB_WYSIWYG_TYPE atom,
+VX_EXPORT void dev_kp_write_oport(DEV_ARCHIVE* out, const DEV_KP_OPORT_BODY& body, CDB_WYSIWYG_TYPE atom,
                         DEV_FAMILY_ENUM family);
 
 // The facades handed to callers; each owns its body.

@@ -8,8 +8,9 @@
 #include "dev_archive.h"
 #include "dev_utility.h"
 #include "filepaths.h"
+#include "vx_export.h"
 
-struct DEV_KP_TEXT_INPUT {
+struct VX_EXPORT DEV_KP_TEXT_INPUT {
     const FIO_PATH& path;
     DEV_ARCHIVE& input;
     int* line_number;
@@ -23,4 +24,4 @@ struct DEV_KP_TEXT_INPUT {
 #define DEV_KP_FAIL(in, message) (in).fail(__FILE__, __LINE__, (message))
 
 // Group n of the last match as a standard string.
-std::string dev_kp_group(const DEV_REGEXP& re, int n);
+VX_EXPORT std::string dev_kp_group(const DEV_REGEXP& re, int n);
