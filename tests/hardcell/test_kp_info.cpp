@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dev_debug.h"
+#include "pdb_root_file_sys.h"
 #include "diagpost.h"
 #include "hardcell/kp_test_support.h"
 
@@ -225,6 +226,77 @@ TEST(KpInfoPaths, StandardNamesAreLowerCase) {
     EXPECT_EQ("ddb_wmziv_hram_lib.ddb", path.filename());
     EXPECT_EQ("Missing family data - can't write PDB",
               devtest::internal_error_of([&] { body.write_kp_info_to_pdb(nullptr, 6); }));
+}
+
+}  // namespace
+
+// Bodies and libraries of the wrong shape, written as archives: each load is
+// a failure, never an out-of-bounds read.
+struct DEV_KP_INFO_BODY_ACCESS {
+    static std::vector<DEV_KP_LIBRARY*>& libs(DEV_KP_INFO_BODY& b) { return b.m_libs; }
+    static std::vector<int32_t>& types(DEV_KP_INFO_BODY& b) { return b.m_rec_type_to_lib_id; }
+};
+struct DEV_KP_LIBRARY_ACCESS {
+    static std::vector<int32_t>& fields(DEV_KP_LIBRARY& l) { return l.m_valid_fields; }
+    static int32_t& size(DEV_KP_LIBRARY& l) { return l.m_rec_size; }
+};
+
+namespace {
+
+using BODY = DEV_KP_INFO_BODY_ACCESS;
+using LIB = DEV_KP_LIBRARY_ACCESS;
+
+// Damages one fixture body; the archive written from it must not load.
+struct SHAPE_CASE {
+    const char* what;
+    void (*damage)(DEV_KP_INFO_BODY&);
+};
+
+class KpArchiveShape : public ::testing::TestWithParam<SHAPE_CASE> {};
+
+TEST_P(KpArchiveShape, ADamagedBodyIsAFailedLoad) {
+    devtest::SCRATCH_DIR scratch("kp_shape");
+    auto body = kptest::read_fixture(scratch.path());
+    GetParam().damage(*body);
+    const FIO_PATH path(scratch.path() + "/bad.ddb");
+    ASSERT_TRUE(body->write_kp_info_to_pdb(&path, 6));
+    DEV_KP_INFO_BODY* loaded = nullptr;
+    try {
+        loaded = DEV_KP_INFO_BODY::load_kp_info_from_pdb(path);
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+    }
+    EXPECT_EQ(nullptr, loaded) << GetParam().what;
+    delete loaded;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KpArchiveShape,
+    ::testing::Values(
+        SHAPE_CASE{"slot count", [](DEV_KP_INFO_BODY& b) { BODY::libs(b).push_back(nullptr); }},
+        SHAPE_CASE{"record-type table", [](DEV_KP_INFO_BODY& b) { BODY::types(b).pop_back(); }},
+        SHAPE_CASE{"type names an empty slot", [](DEV_KP_INFO_BODY& b) { BODY::types(b)[DEV_KP_RECORD_DSP] = 9; }},
+        SHAPE_CASE{"library in the wrong slot",
+                   [](DEV_KP_INFO_BODY& b) { std::swap(BODY::libs(b)[3], BODY::libs(b)[4]); BODY::types(b)[0] = 4; }},
+        SHAPE_CASE{"25 columns", [](DEV_KP_INFO_BODY& b) { LIB::fields(*BODY::libs(b)[3]).pop_back(); }},
+        SHAPE_CASE{"column beyond the record",
+                   [](DEV_KP_INFO_BODY& b) { LIB::fields(*BODY::libs(b)[3])[DEV_KP_FIELD_INT_ID] = 6; }},
+        SHAPE_CASE{"record size", [](DEV_KP_INFO_BODY& b) { LIB::size(*BODY::libs(b)[5]) = 1000; }}),
+    vxtest::CASE_INDEX_NAME());
+
+TEST(KpArchiveShape, APortMapOfTheWrongShapeIsAFailedLoad) {
+    devtest::SCRATCH_DIR scratch("kp_map");
+    for (int variant = 0; variant < 2; ++variant) {
+        DEV_KP_LIBRARY lib(DEV_KP_RECORD_CHLE, 0);
+        DEV_KP_LIB_DATA* data = new DEV_KP_LIB_DATA();
+        data->m_iport_map = new std::vector<DB_INPUT_PORT_TYPE>(variant ? DB_MAX_INPUT_PORT_TYPE : 12,
+                                                               DB_MAX_INPUT_PORT_TYPE);
+        if (variant) (*data->m_iport_map)[3] = static_cast<DB_INPUT_PORT_TYPE>(99999);
+        const FIO_PATH path(scratch.path() + "/map.ddb");
+        ASSERT_TRUE(pdb_write_root_file(path.fullpath(), data, 6, CLW_COMPRESSION_ZLIB));
+        delete data;
+        EXPECT_THROW(lib.load_from_pdb(&path), PDB_DATABASE_EXCEPTION);
+        EXPECT_FALSE(lib.has_records());
+    }
 }
 
 }  // namespace

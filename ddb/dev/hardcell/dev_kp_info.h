@@ -96,6 +96,7 @@ public:
     void check_after_read();
 
 private:
+    friend struct DEV_KP_INFO_BODY_ACCESS;  // tests build damaged bodies
     void clear_cname_data();
     DEV_KP_HARDCELL_PORT_TYPE_ENUM get_port_type_from_hash(const DEV_KP_PORT_KIND_HASH* ptypes,
                                                            const std::string& cname, const std::string& port) const;

@@ -119,7 +119,7 @@ public:
     void check_after_read();
 
 private:
-    friend struct DEV_KP_LIBRARY_ACCESS;
+    friend struct DEV_KP_LIBRARY_ACCESS;  // tests build damaged libraries
     void ensure_loaded();
     DEV_KP_CELL_DESC* reduced_port_record(int id);
     template <class V>
