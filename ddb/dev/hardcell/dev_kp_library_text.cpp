@@ -29,7 +29,9 @@ LIB_PATTERNS& patterns() {
     return p;
 }
 
-bool skippable(LIB_PATTERNS& p, const DEV_STRING& line) { return p.blank.match(line) || p.comment.match(line); }
+bool skippable(LIB_PATTERNS& p, const DEV_STRING& line) {
+    return dev_kp_blank_or_comment(line) && (p.blank.match(line) || p.comment.match(line));
+}
 
 // The atom type of a library key's value; 720 is a broken precondition.
 CDB_WYSIWYG_TYPE atom_type_of(DEV_KP_TEXT_INPUT& in, const std::string& value) {
@@ -117,8 +119,8 @@ void DEV_KP_LIBRARY::read_record_description(const FIO_PATH& path, DEV_ARCHIVE* 
     m_valid_fields.assign(static_cast<std::size_t>(DEV_KP_FIELD_MAX), -1);
     DEV_STRING line;
     while (in.next(line)) {
-        if (p.end_record.match(line)) return;
-        if (p.key.match(line)) {
+        if (dev_kp_starts_with_word(line, "end_record") && p.end_record.match(line)) return;
+        if (dev_kp_has_equals(line) && p.key.match(line)) {
             const std::string key = dev_kp_group(p.key, 1);
             const std::string value = dev_kp_group(p.key, 2);
             if (key == "STRING_VERSION") {
@@ -220,18 +222,18 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     };
 
     while (in.next(line)) {
-        if (p.end_type.match(line)) {
+        if (dev_kp_starts_with_word(line, "end_type") && p.end_type.match(line)) {
             ended = true;
             break;
         }
         if (cell == nullptr) {
-            if (p.module.match(line)) {
+            if (dev_kp_starts_with_word(line, "module") && p.module.match(line)) {
                 module_name = dev_kp_group(p.module, 1);
                 if (names.count(module_name))
                     DEV_KP_FAIL(in, "Error: Duplicate record found in this file: " + module_name);
                 cell = new DEV_KP_CELL_DESC(RECORD_SIZE);
                 assigned.assign(static_cast<std::size_t>(DEV_KP_FIELD_MAX), false);
-            } else if (p.key.match(line)) {
+            } else if (dev_kp_has_equals(line) && p.key.match(line)) {
                 const std::string key = dev_kp_group(p.key, 1);
                 const std::string value = dev_kp_group(p.key, 2);
                 if (key == "STRING_VERSION") {
@@ -245,9 +247,9 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
                 } else {
                     DEV_KP_FAIL(in, "Error: Invalid library data field key: " + key);
                 }
-            } else if (p.type.match(line)) {
+            } else if (dev_kp_starts_with_word(line, "type") && p.type.match(line)) {
                 DEV_KP_FAIL(in, "Error: Embedded library type definitions not allowed!");
-            } else if (p.include.match(line)) {
+            } else if (dev_kp_starts_with_word(line, "include") && p.include.match(line)) {
                 DEV_KP_FAIL(in, "Error: includes within the library not allowed!");
             } else if (!skippable(p, line)) {
                 DEV_KP_FAIL(in, std::string("Error: (KP_LIBRARY) Unexpected non-empty non-comment line ") +
@@ -256,7 +258,7 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
             continue;
         }
         // Inside a module.
-        if (p.key.match(line)) {
+        if (dev_kp_has_equals(line) && p.key.match(line)) {
             const std::string key = dev_kp_group(p.key, 1);
             const std::string value = dev_kp_group(p.key, 2);
             const DEV_KP_FIELD_ENUM f = astr_get_dev_kp_field_enum_by_string(key.c_str());
@@ -271,15 +273,15 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
             if (v == nullptr) DEV_KP_FAIL(in, value + " is illegal for data field " + key);
             cell->fields[static_cast<std::size_t>(column)] = v;
             assigned[static_cast<std::size_t>(f)] = true;
-        } else if (p.input.match(line)) {
+        } else if (dev_kp_starts_with_word(line, "input") && p.input.match(line)) {
             DEV_KP_IPORT_BODY body;
             dev_kp_read_iport(in, dev_kp_group(p.input, 1), m_wys_type, &body);
             cell->iports.push_back(body);
-        } else if (p.output.match(line)) {
+        } else if (dev_kp_starts_with_word(line, "output") && p.output.match(line)) {
             DEV_KP_OPORT_BODY body;
             dev_kp_read_oport(in, dev_kp_group(p.output, 1), m_wys_type, &body);
             cell->oports.push_back(body);
-        } else if (p.end_module.match(line)) {
+        } else if (dev_kp_starts_with_word(line, "end_module") && p.end_module.match(line)) {
             const std::string given_name = name_of(cell, NAME_FIELD);
             if (cell->fields[static_cast<std::size_t>(NAME_FIELD)] && given_name != module_name) {
                 DEV_KP_FAIL(in, "Error: One record with two names: " + module_name + " and " + given_name +

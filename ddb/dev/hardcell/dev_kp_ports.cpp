@@ -92,11 +92,11 @@ void read_port_keys(DEV_KP_TEXT_INPUT& in, const std::string& name, PORT_FIELDS 
     PORT_PATTERNS& p = patterns();
     DEV_STRING line;
     while (in.next(line)) {
-        if (p.end.match(line)) {
+        if (dev_kp_starts_with_word(line, "end_") && p.end.match(line)) {
             if (name.empty()) DEV_KP_FAIL(in, "Error: X, Y or name is missing or invalid");
             return;
         }
-        if (p.key.match(line)) {
+        if (dev_kp_has_equals(line) && p.key.match(line)) {
             const std::string key = dev_kp_group(p.key, 1);
             const std::string value = dev_kp_group(p.key, 2);
             bool ok = true;
@@ -133,7 +133,7 @@ void read_port_keys(DEV_KP_TEXT_INPUT& in, const std::string& name, PORT_FIELDS 
             }
             continue;
         }
-        if (p.blank.match(line) || p.comment.match(line)) continue;
+        if (dev_kp_blank_or_comment(line) && (p.blank.match(line) || p.comment.match(line))) continue;
         DEV_KP_FAIL(in, std::string("Error: Unexpected non-empty non-comment port data line ") + line.c_str());
     }
 }

@@ -23,3 +23,26 @@ std::string dev_kp_group(const DEV_REGEXP& re, int n) {
     re.group(n, g);
     return std::string(g.c_str(), g.size());
 }
+
+namespace {
+std::size_t first_non_blank(const DEV_STRING& line) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\f' ||
+                               line[i] == '\v'))
+        ++i;
+    return i;
+}
+}  // namespace
+
+bool dev_kp_starts_with_word(const DEV_STRING& line, const char* word) {
+    const std::size_t i = first_non_blank(line);
+    const std::size_t n = std::char_traits<char>::length(word);
+    return line.compare(i, n, word) == 0;
+}
+
+bool dev_kp_has_equals(const DEV_STRING& line) { return line.find('=') != DEV_STRING::npos; }
+
+bool dev_kp_blank_or_comment(const DEV_STRING& line) {
+    const std::size_t i = first_non_blank(line);
+    return i == line.size() || line[i] == '#' || line[i] == '|' || line[i] == '/';
+}

@@ -23,5 +23,13 @@ struct VX_EXPORT DEV_KP_TEXT_INPUT {
 
 #define DEV_KP_FAIL(in, message) (in).fail(__FILE__, __LINE__, (message))
 
+// Cheap guards that hold whenever the line pattern of the same name can
+// match, so that the pattern is tried only where it may: the first word
+// after the blanks is `word`; the line holds an equals sign; the line is
+// blank or a comment.
+VX_EXPORT bool dev_kp_starts_with_word(const DEV_STRING& line, const char* word);
+VX_EXPORT bool dev_kp_has_equals(const DEV_STRING& line);
+VX_EXPORT bool dev_kp_blank_or_comment(const DEV_STRING& line);
+
 // Group n of the last match as a standard string.
 VX_EXPORT std::string dev_kp_group(const DEV_REGEXP& re, int n);
