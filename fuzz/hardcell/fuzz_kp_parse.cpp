@@ -16,7 +16,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     DEV_KP_LIB_DATA data;
-    if (data.parse_iport_map(text)) {
+    // Groups that share a type leave a one-sided partner, which the text of
+    // pairs cannot hold: only a map whose pairs are mutual reads back alike.
+    const auto mutual = [](const DEV_KP_LIB_DATA& d) {
+        const std::vector<DB_INPUT_PORT_TYPE>& m = *d.m_iport_map;
+        for (std::size_t i = 0; i < m.size(); ++i)
+            if (m[i] != DB_MAX_INPUT_PORT_TYPE && m[static_cast<std::size_t>(m[i])] != static_cast<int>(i)) return false;
+        return true;
+    };
+    if (data.parse_iport_map(text) && mutual(data)) {
         std::string written, again;
         if (data.write_iport_map(&written)) {
             DEV_KP_LIB_DATA copy;
