@@ -5,6 +5,7 @@
 // archives.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ private:
     template <class V>
     bool record_value(int id, DEV_KP_FIELD_ENUM field_id, V* value);
     void write_library_header(DEV_ARCHIVE& out) const;
+    // Runs fn on the library of a record type, or on every library for
+    // DEV_KP_RECORD_MAX (see load_lib_data_from_pdb).
+    bool each_library(DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path,
+                      const std::function<bool(DEV_KP_LIBRARY&, const FIO_PATH*)>& fn) const;
 
     DEV_DEVICE* m_device;
     bool m_initialized;

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 
 #include "basicutil.h"
 #include "dev_debug.h"
+#include "dev_kp_archive.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_kp_info.h"
 #include "diagpost.h"
@@ -65,15 +67,7 @@ DEV_KP_INFO_BODY* DEV_KP_INFO_BODY::load_kp_info_from_pdb(const FIO_PATH& path) 
         VX_INTERNAL_ERRORF("%s must have ddb extension", path.filename().c_str());
     struct stat st;
     if (::stat(path.fullpath().c_str(), &st) != 0) return nullptr;
-    DEV_KP_INFO_BODY* body = nullptr;
-    {
-        PDB_ARCHIVE archive("");
-        if (archive.open(path.fullpath().c_str())) {
-            PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            reader.set_module_tag("DEV");
-            pdb_read_root(reader, body);
-        }
-    }
+    DEV_KP_INFO_BODY* body = dev_kp_read_root<DEV_KP_INFO_BODY>(path.fullpath());
     if (body == nullptr) {
         dev_debug_printf("Failed to load kp_info from %s", path.fullpath().c_str());
         return nullptr;
@@ -96,21 +90,7 @@ bool DEV_KP_INFO_BODY::write_kp_info_to_pdb(const FIO_PATH* path, int compressio
     if (gen_stricmp("ddb", target.extension().c_str()) != 0)
         VX_INTERNAL_ERRORF("%s must have ddb extension", target.filename().c_str());
     const std::time_t start = std::time(nullptr);
-    bool ok = false;
-    try {
-        PDB_ARCHIVE archive("");
-        archive.open(target.fullpath().c_str());
-        if (!archive.is_open()) VX_INTERNAL_ERROR("archive.is_open()");
-        if (!(compression_level != 0)) VX_INTERNAL_ERROR("compression_level != 0");
-        {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            ok = pdb_write_root(writer, const_cast<DEV_KP_INFO_BODY*>(this), compression_level, CLW_COMPRESSION_ZLIB);
-        }
-        ok = archive.close() && ok;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        ok = false;
-    }
+    const bool ok = dev_kp_write_root(target.fullpath(), const_cast<DEV_KP_INFO_BODY*>(this), compression_level);
     if (ok)
         dev_debug_printf("Spent %.0f seconds writing KP_INFO to PDB: %s", std::difftime(std::time(nullptr), start),
                          target.fullpath().c_str());
@@ -119,7 +99,8 @@ bool DEV_KP_INFO_BODY::write_kp_info_to_pdb(const FIO_PATH* path, int compressio
     return ok;
 }
 
-bool DEV_KP_INFO_BODY::load_lib_data_from_pdb(DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path) {
+bool DEV_KP_INFO_BODY::each_library(DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path,
+                                    const std::function<bool(DEV_KP_LIBRARY&, const FIO_PATH*)>& fn) const {
     if (rec_type >= DEV_KP_RECORD_BEGIN && rec_type < DEV_KP_RECORD_END) {
         DEV_KP_LIBRARY* lib = get_library_of_type(rec_type);
         if (lib == nullptr) {
@@ -127,15 +108,16 @@ bool DEV_KP_INFO_BODY::load_lib_data_from_pdb(DEV_KP_RECORD_ENUM rec_type, FIO_P
                              m_rec_type_to_lib_id[static_cast<std::size_t>(rec_type)]);
             return false;
         }
-        return lib->load_from_pdb(path);
+        return fn(*lib, path);
     }
     if (rec_type == DEV_KP_RECORD_MAX) {
-        // The names are those that write_lib_data_to_pdb writes ("_lib").
+        // Every library in slot order, under the base names that the bulk
+        // write writes ("_lib" behind the type), until the first failure.
         const std::string entry_base = path ? path->base() : "";
         for (DEV_KP_LIBRARY* lib : m_libs) {
             if (lib == nullptr) continue;
             if (path) library_base(path, entry_base, lib->get_record_type(), "_lib");
-            if (!lib->load_from_pdb(path)) return false;
+            if (!fn(*lib, path)) return false;
         }
         return true;
     }
@@ -143,26 +125,13 @@ bool DEV_KP_INFO_BODY::load_lib_data_from_pdb(DEV_KP_RECORD_ENUM rec_type, FIO_P
     return false;
 }
 
+bool DEV_KP_INFO_BODY::load_lib_data_from_pdb(DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path) {
+    return each_library(rec_type, path, [](DEV_KP_LIBRARY& lib, const FIO_PATH* p) { return lib.load_from_pdb(p); });
+}
+
 bool DEV_KP_INFO_BODY::write_lib_data_to_pdb(DEV_FAMILY_ENUM, DEV_KP_RECORD_ENUM rec_type, FIO_PATH* path,
                                              int compression_level) const {
-    if (rec_type >= DEV_KP_RECORD_BEGIN && rec_type < DEV_KP_RECORD_END) {
-        DEV_KP_LIBRARY* lib = get_library_of_type(rec_type);
-        if (lib == nullptr) {
-            dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", dstr_get_debug_string(rec_type),
-                             m_rec_type_to_lib_id[static_cast<std::size_t>(rec_type)]);
-            return false;
-        }
-        return lib->write_to_pdb(path, compression_level);
-    }
-    if (rec_type == DEV_KP_RECORD_MAX) {
-        const std::string entry_base = path ? path->base() : "";
-        for (DEV_KP_LIBRARY* lib : m_libs) {
-            if (lib == nullptr) continue;
-            if (path) library_base(path, entry_base, lib->get_record_type(), "_lib");
-            if (!lib->write_to_pdb(path, compression_level)) return false;
-        }
-        return true;
-    }
-    dev_debug_printf("Failed accessing KP library of type %s (lib ID %d)", "<ILLEGAL>", -1);
-    return false;
+    return each_library(rec_type, path, [compression_level](DEV_KP_LIBRARY& lib, const FIO_PATH* p) {
+        return lib.write_to_pdb(p, compression_level);
+    });
 }

@@ -254,29 +254,26 @@ DEV_KP_CELL_DESC* DEV_KP_LIBRARY::reduced_port_record(int id) {
     return real;
 }
 
-const std::vector<DEV_KP_IPORT_BODY>* DEV_KP_LIBRARY::get_iport_bodies(int id) {
+DEV_KP_CELL_DESC* DEV_KP_LIBRARY::port_record(int id, bool reduced) {
     if (!(id >= 0)) VX_INTERNAL_ERROR("id >= 0");
-    static const bool reduced = cfg_is_on("dev_albrek_use_reduced_port_set", false);
     ensure_loaded();
     if (m_records == nullptr) {
         dev_debug_printf("%s library not available. No data.", dstr_get_debug_string(m_rec_enum));
         return nullptr;
     }
-    DEV_KP_CELL_DESC* r = reduced && m_rec_enum == DEV_KP_RECORD_CHLE ? reduced_port_record(id)
-                                                                       : m_records->get_record(lib_specific(id));
+    return reduced && m_rec_enum == DEV_KP_RECORD_CHLE ? reduced_port_record(id) : m_records->get_record(lib_specific(id));
+}
+
+// Each of the two keeps its own copy of the ini switch, read once.
+const std::vector<DEV_KP_IPORT_BODY>* DEV_KP_LIBRARY::get_iport_bodies(int id) {
+    static const bool reduced = cfg_is_on("dev_albrek_use_reduced_port_set", false);
+    DEV_KP_CELL_DESC* r = port_record(id, reduced);
     return r ? &r->iports : nullptr;
 }
 
 const std::vector<DEV_KP_OPORT_BODY>* DEV_KP_LIBRARY::get_oport_bodies(int id) {
-    if (!(id >= 0)) VX_INTERNAL_ERROR("id >= 0");
     static const bool reduced = cfg_is_on("dev_albrek_use_reduced_port_set", false);
-    ensure_loaded();
-    if (m_records == nullptr) {
-        dev_debug_printf("%s library not available. No data.", dstr_get_debug_string(m_rec_enum));
-        return nullptr;
-    }
-    DEV_KP_CELL_DESC* r = reduced && m_rec_enum == DEV_KP_RECORD_CHLE ? reduced_port_record(id)
-                                                                       : m_records->get_record(lib_specific(id));
+    DEV_KP_CELL_DESC* r = port_record(id, reduced);
     return r ? &r->oports : nullptr;
 }
 

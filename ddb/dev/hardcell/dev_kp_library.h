@@ -122,6 +122,7 @@ private:
     friend struct DEV_KP_LIBRARY_ACCESS;  // tests build damaged libraries
     void ensure_loaded();
     DEV_KP_CELL_DESC* reduced_port_record(int id);
+    DEV_KP_CELL_DESC* port_record(int id, bool reduced);
     template <class V>
     int match(DEV_KP_FIELD_ENUM field_id, const V& value, std::vector<int>* ids_matched, bool refine);
 

@@ -5,6 +5,7 @@
 
 #include "basicutil.h"
 #include "dev_debug.h"
+#include "dev_kp_archive.h"
 #include "dev_kp_library.h"
 #include "diagpost.h"
 #include "heapsvc.h"
@@ -21,22 +22,7 @@ bool DEV_KP_LIBRARY::write_to_pdb(const FIO_PATH* path, int compression_level) {
     const FIO_PATH target = path ? *path : FIO_PATH(m_library_path);
     check_ddb_extension(target, "%s must have ddb extension");
     const std::time_t start = std::time(nullptr);
-    bool ok = false;
-    try {
-        PDB_ARCHIVE archive("");
-        archive.open(target.fullpath().c_str());
-        if (!archive.is_open()) VX_INTERNAL_ERROR("archive.is_open()");
-        if (!(compression_level != 0)) VX_INTERNAL_ERROR("compression_level != 0");
-        {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            ok = pdb_write_root(writer, m_records, compression_level, CLW_COMPRESSION_ZLIB);
-        }
-        ok = archive.close() && ok;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        // A failed write answers false; the previous archive stays.
-        e.post();
-        ok = false;
-    }
+    const bool ok = dev_kp_write_root(target.fullpath(), m_records, compression_level);
     if (!ok) {
         dev_debug_printf("Error: Failed writing %s library data to PDB file %s", dstr_get_debug_string(m_rec_enum),
                          target.filename().c_str());
@@ -61,17 +47,7 @@ bool DEV_KP_LIBRARY::load_from_pdb(const FIO_PATH* path) {
     }
     if (gen_stricmp("ddb", source.extension().c_str()) != 0)
         VX_INTERNAL_ERROR("gen_stricmp(\"ddb\", file_path.extension().c_str() ) == 0");
-    DEV_KP_LIB_DATA* data = nullptr;
-    {
-        // Damage raises PDB_DATABASE_EXCEPTION to the caller; persiststore
-        // releases what it read.
-        PDB_ARCHIVE archive("");
-        if (archive.open(source.fullpath().c_str())) {
-            PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            reader.set_module_tag("DEV");
-            pdb_read_root(reader, data);
-        }
-    }
+    DEV_KP_LIB_DATA* data = dev_kp_read_root<DEV_KP_LIB_DATA>(source.fullpath());
     if (data == nullptr) {
         dev_debug_printf("Failed to load library data from %s", source.fullpath().c_str());
         return false;

@@ -43,6 +43,22 @@ CDB_WYSIWYG_TYPE atom_type_of(DEV_KP_TEXT_INPUT& in, const std::string& value) {
     return type;
 }
 
+// The keys that both the record description and the type block set: the
+// version and the atom type. False for any other key.
+bool read_description_key(DEV_KP_TEXT_INPUT& in, const std::string& key, const std::string& value,
+                          std::string* version, CDB_WYSIWYG_TYPE* wys_type) {
+    if (key == "STRING_VERSION") {
+        if (value.empty()) DEV_KP_FAIL(in, "Error: Invalid (empty) STRING_VERSION " + value);
+        *version = value;
+        return true;
+    }
+    if (key == "INT_WYSIWYG_TYPE_ENUM") {
+        *wys_type = atom_type_of(in, value);
+        return true;
+    }
+    return false;
+}
+
 std::string name_of(const DEV_KP_CELL_DESC* cell, int column) {
     std::string name;
     if (column >= 0 && static_cast<std::size_t>(column) < cell->fields.size() && cell->fields[column])
@@ -123,11 +139,7 @@ void DEV_KP_LIBRARY::read_record_description(const FIO_PATH& path, DEV_ARCHIVE* 
         if (dev_kp_has_equals(line) && p.key.match(line)) {
             const std::string key = dev_kp_group(p.key, 1);
             const std::string value = dev_kp_group(p.key, 2);
-            if (key == "STRING_VERSION") {
-                if (value.empty()) DEV_KP_FAIL(in, "Error: Invalid (empty) STRING_VERSION " + value);
-                m_version = value;
-            } else if (key == "INT_WYSIWYG_TYPE_ENUM") {
-                m_wys_type = atom_type_of(in, value);
+            if (read_description_key(in, key, value, &m_version, &m_wys_type)) {
             } else if (key == "INT_VEC_VALID_FIELDS") {
                 m_rec_size = 0;
                 m_valid_fields.assign(static_cast<std::size_t>(DEV_KP_FIELD_MAX), -1);
@@ -236,11 +248,7 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
             } else if (dev_kp_has_equals(line) && p.key.match(line)) {
                 const std::string key = dev_kp_group(p.key, 1);
                 const std::string value = dev_kp_group(p.key, 2);
-                if (key == "STRING_VERSION") {
-                    if (value.empty()) DEV_KP_FAIL(in, "Error: Invalid (empty) STRING_VERSION " + value);
-                    m_version = value;
-                } else if (key == "INT_WYSIWYG_TYPE_ENUM") {
-                    m_wys_type = atom_type_of(in, value);
+                if (read_description_key(in, key, value, &m_version, &m_wys_type)) {
                 } else if (key == "2D_INT_IPORT_MAP") {
                     if (!m_records->parse_iport_map(value))
                         DEV_KP_FAIL(in, "Error: Invalid 2D_INT_IPORT_MAP string " + value);
