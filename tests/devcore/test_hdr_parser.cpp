@@ -77,6 +77,7 @@ const ERROR_CASE k_errors[] = {
      "A different element with the same key already exists in the m_elements_by_cdb_re vector !"},
     {"a file that includes itself", "include \"@\"\n", "Include cycle: file @ is already being read"},
     {"a missing include", "include \"@.missing\"\n", "File @.missing does not exist!"},
+    {"an include of a device that never ends", "include \"/dev/zero\"\n", "File /dev/zero is not a regular file!"},
 };
 
 class HdrErrors : public Hdr, public ::testing::WithParamInterface<ERROR_CASE> {};
@@ -252,6 +253,25 @@ TEST_F(Hdr, WriterLeavesTheBodyUnchanged) {
     back.read_hdr_file(FIO_PATH(path));
     EXPECT_FALSE(back.is_valid_enum_enum(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0)));
     EXPECT_NE(nullptr, back.get_port_by_string("unnamed"));
+}
+
+TEST_F(Hdr, WriterLayout) {
+    BODY body;
+    body.read_hdr_file(FIO_PATH(put("basic.hdr", fixture("basic.hdr"))));
+    const std::string path = m_scratch.path() + "/layout.hdr";
+    body.write_hdr_file(FIO_PATH(path), 0);
+    const std::string text = vxtest::read_file(path);
+    const char* const expected[] = {
+        "ENUM_KEY_000 = 3\nENUM_KEY_001 = 1\nENUM_KEY_005 = 7\n",
+        "2D_INT_KEY_001 = {\n\t{ 7 8 }\n\t{ 9 }}\n",
+        "location ROW\n\tBOOL_KEY_002 = true\n\tINT_KEY_000 = 2\n\tINT_KEY_001 = 3\n\tSTRING_KEY_000 = \"ROW\"\nend\n\n",
+        "element LE\n\tLOCATIONS = ROW, lane\n\tPORTS = clk_in, q\n",
+        "\t2D_INT_KEY_003 = {\n\t\t{ 1 2 }}\nend\n\n",
+    };
+    for (const char* e : expected) EXPECT_NE(std::string::npos, text.find(e)) << e;
+    // Locations come before ports, ports before elements.
+    EXPECT_LT(text.find("location "), text.find("port "));
+    EXPECT_LT(text.find("port "), text.find("element "));
 }
 
 TEST_F(Hdr, WriterRefusesAPortWithoutType) {

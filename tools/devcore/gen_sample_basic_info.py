@@ -15,7 +15,7 @@ leaves an empty text where this one writes the real one.
 
 MANIFEST lists one archive to make per line: the text, the archive
 (ddb_<name>_hdr.ddb beside it), the device number (0 for a family's generic
-device) and the family number, tab-separated.
+device), the family number and the text's CRC-32, tab-separated.
 """
 import os
 import sys
@@ -33,6 +33,9 @@ GENERIC_LOCATIONS = ["lane", "tile_slot"]
 # The fixed location kinds every device uses, and those of larger devices.
 BASE_LOCATIONS = ["INDEX", "ROW", "COL", "X", "Y", "LAB", "SUB_LOC"]
 LARGE_LOCATIONS = ["IPGROUP", "SECTION", "IO_ROW", "HSEGMENT", "VSEGMENT", "GROUP", "CLUSTER"]
+# The transceiver elements (h/data/ace/element_display.tsv): they name the
+# family's channel drawing (element string key 7).
+DRAWN_ELEMENTS = set()
 
 
 def read_port_types(registry, name):
@@ -90,9 +93,20 @@ def device_text(device, family, elements, inputs, outputs, rank, numeric, generi
         w("\tPORTS = %s" % " ".join(dict.fromkeys(ins + outs)))
         w("\tINT_KEY_014 = %d" % (int(family["value"]) * 7 % 1000 + i))
         w("\tINT_KEY_001 = %d" % (i * (size + 1)))
+        # Sizes and delays of the element's resource, from its place in the run.
+        for k, v in ((2, i % 7 + 1), (3, (i * 13) % 97), (5, rows - i % rows), (8, cols + i % 5), (11, i // 4)):
+            w("\tINT_KEY_%03d = %d" % (k, v))
+        w("\tBOOL_KEY_%03d = %s" % (i % 5, "true" if i % 3 else "false"))
+        w("\tBOOL_KEY_010 = %s" % ("true" if size % 2 else "false"))
         w('\tSTRING_KEY_001 = "%s"' % element.lower())
+        w('\tSTRING_KEY_002 = "%s_%d"' % (family["debug"].lower(), i))
+        if element in DRAWN_ELEMENTS:
+            w('\tSTRING_KEY_007 = "ddb_%s_channels.dxf"' % family["debug"].lower())
         if i % 2 == 0:
             w("\t2D_INT_KEY_000 = {{%d %d} {%d}}" % (i, size, rows))
+        w("\t2D_INT_KEY_001 = {")
+        w("\t\t{ %s }" % " ".join(str((i + c) % 16) for c in range(6)))
+        w("\t\t{ %s }}" % " ".join(str((i * c) % 32) for c in range(1, 7)))
         w("end")
         w("")
     return "\n".join(out)
@@ -105,6 +119,8 @@ def main():
     element_names = [r["debug"] for r in read_tsv(os.path.join(registry, "dev_element_enum.tsv"))]
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
+    DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
+                          if r["hssi"] == "1")
 
     by_family = {f["debug"]: [] for f in families}
     for d in devices:
@@ -127,8 +143,10 @@ def main():
         if not os.path.exists(path) or open(path, "rb").read() != data:
             with open(path, "wb") as f:
                 f.write(data)
-        lines.append("%s\t%s\t%d\t%d" % (path, os.path.join(directory, "ddb_%s_hdr.ddb" % name.lower()),
-                                         device_value, family_value))
+        # The checksum of the text makes the manifest change with any text,
+        # so that the archives are made again.
+        lines.append("%s\t%s\t%d\t%d\t%08x" % (path, os.path.join(directory, "ddb_%s_hdr.ddb" % name.lower()),
+                                               device_value, family_value, zlib.crc32(data)))
 
     for f in families:
         fam = f["debug"]

@@ -3,7 +3,8 @@
 // a caller sets it (device and family), and written as its archive.
 //
 // usage: vornexa_hdr_build MANIFEST STAMP
-//   MANIFEST lines: text path, archive path, device (0: generic), family
+//   MANIFEST lines: text path, archive path, device (0: generic), family, and
+//   the text's checksum (not read here)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
             body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
             DEV_BASIC_INFO info(body);
             const FIO_PATH text_path(text);
-            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 1)) {
+            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 6)) {
                 std::fprintf(stderr, "vornexa_hdr_build: failed writing %s\n", archive.c_str());
                 return 1;
             }

@@ -3,6 +3,8 @@
 // the writer of the complete layout.
 #include "dev_hdr_parser.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "dev_catalogue_enums.h"
@@ -411,6 +413,11 @@ DEV_ELEMENT_DESC* DEV_HDR_PARSER::get_or_create_element(const DEV_STRING& name) 
 
 void DEV_HDR_PARSER::read_file(const FIO_PATH& path) {
     if (!FIO_FILE_SYSTEM::exists(path)) VX_INTERNAL_ERRORF("File %s does not exist!", path.fullpath().c_str());
+    // A file may include any path: a device, a pipe or a directory would
+    // never end or never read, so only regular files are read.
+    FIO_FILE_STATUS status;
+    if (!FIO_FILE_SYSTEM::status(path, &status) || !S_ISREG(status.mode))
+        VX_INTERNAL_ERRORF("File %s is not a regular file!", path.fullpath().c_str());
     VX_ASSERT_TEXT(m_basic_info != nullptr, "this->m_basic_info != NULL");
     {
         // Files below the outermost are on the include stack already.
