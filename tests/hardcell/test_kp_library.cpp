@@ -118,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         ERROR_CASE{true, "junk\n", "Error: (KP_INFO_BODY) Unexpected non-empty non-comment line junk", 1}),
     vxtest::CASE_INDEX_NAME());
 
+TEST(KpReader, LibraryLinesTakeTypeNamesInAnyCaseAndLeadingZeros) {
+    devtest::SCRATCH_DIR scratch("kp_ids");
+    const std::string info = devtest::put_file(
+        scratch.path(), "info.txt",
+        "STRING_VERSION = 1\nINT_FAMILY_ENUM = WMZ\nrecord_0003 dff\n\tINT_VEC_VALID_FIELDS = {INT_ID STRING_NAME}\n"
+        "end_record\n");
+    DEV_KP_INFO_BODY body;
+    body.read_kp_info_file(FIO_PATH(info));
+    ASSERT_NE(nullptr, body.get_library(3));
+    EXPECT_EQ(DEV_KP_RECORD_DFF, body.get_library(3)->get_record_type());
+    EXPECT_EQ(3 * 256 + 3, body.get_universal_id(3, DEV_KP_RECORD_DFF));
+}
+
 TEST(KpReader, IncludeCyclesAndDirectoriesAreErrors) {
     devtest::SCRATCH_DIR scratch("kp_include");
     const std::string self = scratch.path() + "/self.txt";

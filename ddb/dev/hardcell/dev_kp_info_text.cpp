@@ -2,7 +2,9 @@
 // writing, includes.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "basicutil.h"
 #include "dev_debug.h"
@@ -109,9 +111,10 @@ void DEV_KP_INFO_BODY::read_kp_info_file(const FIO_PATH& path) {
             const DEV_KP_RECORD_ENUM type = dstr_get_dev_kp_record_enum_by_string(type_name.c_str());
             if (type < DEV_KP_RECORD_BEGIN || type >= DEV_KP_RECORD_END)
                 DEV_KP_FAIL(in, "Error: Invalid record type string " + type_name);
-            int lib_id = -1;
-            if (digits.size() > 3 || !gen_atoi(digits.c_str(), lib_id) || lib_id < 0 || lib_id >= DEV_KP_LIBRARY_SLOTS)
-                DEV_KP_FAIL(in, "Error: Bad library ID " + digits);
+            // Leading zeros are allowed; a number too long to convert is bad.
+            const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+            long long lib_id = digits.size() - first > 9 ? -1 : std::strtoll(digits.c_str(), nullptr, 10);
+            if (lib_id < 0 || lib_id >= DEV_KP_LIBRARY_SLOTS) DEV_KP_FAIL(in, "Error: Bad library ID " + digits);
             if (m_family == DEV_FAMILY_INVALID) DEV_KP_FAIL(in, "Error: Missing family name defined by INT_FAMILY_ENUM");
             DEV_KP_LIBRARY*& slot = m_libs[static_cast<std::size_t>(lib_id)];
             if (slot != nullptr) {
