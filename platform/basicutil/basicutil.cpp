@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -215,4 +216,13 @@ double GEN_PROFILER::total_seconds(const char* module_tag, const char* name) {
     std::lock_guard<std::mutex> lock(g_profile_mutex);
     auto it = profile_totals().find(profile_key(module_tag, name));
     return it == profile_totals().end() ? 0.0 : static_cast<double>(it->second.ns) / 1e9;
+}
+
+std::string gen_get_current_date_and_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
 }

@@ -82,3 +82,6 @@ private:
     std::string m_key;
     int64_t m_start_ns;
 };
+
+// The local date and time as "YYYY-MM-DD HH:MM:SS".
+std::string gen_get_current_date_and_time();

@@ -320,3 +320,29 @@ int64_t BIG_TIME::operator/(const BIG_TIME& divisor) const {
     if (m_count == INT64_MIN && divisor.m_count == -1) widetime_error("BIG_TIME division overflows the count", __LINE__);
     return m_count / divisor.m_count;
 }
+
+std::string big_64_to_string(uint64_t value, const char* prefix, int radix) {
+    char digits[24];
+    const unsigned base = radix == 4 ? 16u : 10u;
+    int n = 0;
+    do {
+        digits[n++] = "0123456789ABCDEF"[value % base];
+        value /= base;
+    } while (value != 0);
+    std::string text = prefix ? prefix : "";
+    while (n > 0) text += digits[--n];
+    return text;
+}
+
+bool big_string_is_legal(const char* text, int radix) {
+    if (text == nullptr || *text == '\0') return false;
+    const bool hex = radix == 2;
+    const std::size_t length = std::strlen(text);
+    if (length > (hex ? 16u : 20u)) return false;
+    for (const char* p = text; *p; ++p) {
+        const bool digit = *p >= '0' && *p <= '9';
+        const bool letter = (*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F');
+        if (!digit && !(hex && letter)) return false;
+    }
+    return true;
+}

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "heapsvc.h"
 
@@ -130,3 +131,11 @@ private:
 };
 
 static_assert(sizeof(BIG_TIME) == 16 && alignof(BIG_TIME) == 8, "BIG_TIME is 16 bytes on an 8-byte boundary");
+
+// 64-bit values as digit text. Radix code 4 writes hexadecimal (digits in
+// upper case, no prefix, no leading zeros; 0 is "0") behind `prefix` (null or
+// "" for none); any other code writes decimal.
+std::string big_64_to_string(uint64_t value, const char* prefix, int radix);
+// Radix code 2: true when the text is 1 to 16 hexadecimal digits of either
+// case and nothing else; any other code: 1 to 20 decimal digits.
+bool big_string_is_legal(const char* text, int radix);

@@ -1,0 +1,14 @@
+// The generated rows of the primitiveinfo stand-in.
+#pragma once
+
+#include "primitiveinfo.h"
+
+struct WYS_PORT_ROW {
+    int atom;
+    CDB_PORT_DIRECTION direction;
+    const char* name;
+    int port_type;
+};
+
+extern const WYS_PORT_ROW k_wys_port_rows[];
+extern const int k_wys_port_row_count;
