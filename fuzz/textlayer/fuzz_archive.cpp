@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "../../tests/vx_test_support.h"
 #include "../../tests/vx_test_zlib.h"
 #include "dev_archive.h"
 #include "diagpost.h"
@@ -18,9 +17,9 @@
 namespace {
 using vxtest::deflate_text;
 
-const std::string& file_name() {
-    static const std::string name = "fuzz_textlayer_archive_" + std::to_string(getpid()) + ".bin";
-    return name;
+vxtest::MEMORY_FILE& input_file() {
+    static vxtest::MEMORY_FILE file("fuzz_textlayer_archive");
+    return file;
 }
 
 std::string read_by_lines(const std::string& path, int delimiter, bool keep) {
@@ -84,15 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[(data[1] * 7919u) % bytes.size()] ^= static_cast<char>(data[1] | 1);
         break;
     }
-    const std::string& path = file_name();
+    const std::string& path = input_file().path();
+    if (path.empty()) return 0;
     if (mode == 4) {
         // Written by the archive itself, in chunks.
         DEV_ARCHIVE ar(level);
         if (!ar.open(FIO_PATH(path), DEV_ARCHIVE::WRITE)) std::abort();
         for (std::size_t p = 0; p < rest.size(); ++p) ar.sprintf("%c", rest[p]);
         ar.close(true);
-    } else {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    } else if (!input_file().assign(bytes)) {
+        return 0;
     }
 
     const std::string by_chars = read_by_chars(path);
@@ -103,6 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (by_chars != rest) std::abort();
         if (by_lines != rest && rest.find("\r\n") == std::string::npos) std::abort();
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -21,6 +21,10 @@ struct TP_COUNTS {
 };
 
 enum TP_COLOUR { TP_RED, TP_GREEN, TP_BLUE };
+template <>
+struct PDB_ENUM_RANGE<TP_COLOUR> {
+    static constexpr long long first = TP_RED, last = TP_BLUE;
+};
 enum TH_FAMILY_TRAIT { TH_FAMILY_TRAIT_END = 198 };
 enum TH_DEVICE_TRAIT { TH_DEVICE_TRAIT_END = 19 };
 enum TH_PART_TRAIT { TH_PART_TRAIT_END = 32 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "diagpost.h"
 #include "test_graph.h"
 #include "test_persist__pdb_auto.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -259,9 +261,8 @@ void check_graph(const TP_NODE* n, bool large) {
 class PersistTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/vx_persist_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        m_dir = templ;
+        m_dir = vxtest::make_temp_dir("persist");
+        ASSERT_FALSE(m_dir.empty());
         m_path = m_dir + "/graph.ddb";
     }
     void TearDown() override {
@@ -511,6 +512,64 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
         EXPECT_LE(TP_COUNTS::facades, 1) << "stream cut at " << len;
         TP_COUNTS::facades = 0;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
+    }
+}
+
+// An input found by fuzzing: a payload whose stream puts an enumeration
+// member far outside its range before the read fails. It is refused, and the
+// release of the half-read objects never looks at that member again.
+TEST_F(PersistTest, FuzzedPayloadWithAnEnumerationOutOfRangeIsRefused) {
+    const std::vector<unsigned char> input =
+        read_file(std::string(VX_TEST_DATA_DIR) + "/persist/reader_enum_out_of_range.bin");
+    ASSERT_FALSE(input.empty());
+    for (bool compress : {false, true}) {
+        const std::string text =
+            read_failure(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", input, compress));
+        EXPECT_NE(text.find("Enumeration value 13077518 is outside the range 0..2"), std::string::npos) << text;
+        EXPECT_EQ(TP_COUNTS::total(), 0);
+    }
+}
+
+// An enumeration member is checked against the range of its type when read:
+// values inside come back, values outside are refused naming the member.
+TEST_F(PersistTest, EnumerationValuesOutsideTheirRangeAreRefused) {
+    TP_NODE node;
+    node.m_double = 1234.5678;  // marks the place: m_colour follows it
+    node.m_colour = TP_GREEN;
+    ASSERT_TRUE(write_graph(&node));
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    unsigned char marker[8];
+    std::memcpy(marker, &node.m_double, 8);
+    const auto at = std::search(payload.begin(), payload.end(), marker, marker + 8);
+    ASSERT_NE(at, payload.end());
+    const std::size_t colour_at = static_cast<std::size_t>(at - payload.begin()) + 8;
+    const int live = TP_COUNTS::total();  // the node above
+    struct ROW {
+        std::int32_t value;
+        bool accepted;
+    };
+    const ROW rows[] = {{TP_RED, true}, {TP_BLUE, true}, {3, false}, {-1, false}, {INT_MAX, false}, {INT_MIN, false}};
+    for (const ROW& r : rows) {
+        std::vector<unsigned char> patched = payload;
+        std::memcpy(&patched[colour_at], &r.value, 4);
+        for (bool compress : {false, true}) {
+            SCOPED_TRACE(std::to_string(r.value) + (compress ? " compressed" : ""));
+            write_file(m_path, pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", patched, compress));
+            if (r.accepted) {
+                TP_NODE* back = read_back<TP_NODE>(m_path);
+                ASSERT_NE(back, nullptr);
+                EXPECT_EQ(static_cast<int>(back->m_colour), r.value);
+                delete back;
+                continue;
+            }
+            const std::string text = read_failure(read_file(m_path));
+            EXPECT_NE(text.find("Enumeration value " + std::to_string(r.value) + " is outside the range 0..2"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("member m_colour"), std::string::npos) << text;
+            EXPECT_EQ(TP_COUNTS::total(), live);
+        }
     }
 }
 
