@@ -1,7 +1,8 @@
 // DEV_ARCHIVE reading arbitrary bytes, plain or compressed: the first byte
 // chooses how the rest becomes the file (as is, deflated whole, deflated and
 // cut short, deflated and damaged). Whole deflated texts must read back
-// unchanged; everything else may end in an internal error, never a crash.
+// unchanged and cut ones must end in an internal error; everything else may
+// end in one, never in a crash.
 #include <zlib.h>
 
 #include <cstdint>
@@ -98,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string by_chars = read_by_chars(path);
     const std::string by_lines = read_by_lines(path, '\n', true);
     read_by_lines(path, data[1], false);
+    // A stream cut short (from its two-byte header on) is damage, never text.
+    if (mode == 2 && bytes.size() >= 2 && (by_chars != "<error>" || by_lines != "<error>")) std::abort();
     if (mode == 1 || mode == 4) {
         // A whole stream is the text, byte for byte, whichever way it is read.
         if (by_chars != rest) std::abort();
