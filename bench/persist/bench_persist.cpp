@@ -237,25 +237,25 @@ void BM_InMemoryBuild(benchmark::State& state) {
     count(state);
 }
 
-#if VX_BENCH_BOOST_SERIALIZATION
-void BM_BoostWrite(benchmark::State& state) {
-    FIXTURE& f = fixture();
+// A peer library's write of `root` to the file `file` and its read back, with
+// its archive types; the graph read is deleted outside the timing.
+template <class OUT_ARCHIVE, class ROOT>
+void write_peer(benchmark::State& state, const char* file, const ROOT& root) {
     for (auto _ : state) {
-        std::ofstream out(f.path("boost.bin"), std::ios::binary | std::ios::trunc);
-        boost::archive::binary_oarchive ar(out);
-        const BP_ROOT& root = f.root;
+        std::ofstream out(fixture().path(file), std::ios::binary | std::ios::trunc);
+        OUT_ARCHIVE ar(out);
         ar << root;
     }
     count(state);
 }
 
-void BM_BoostRead(benchmark::State& state) {
-    FIXTURE& f = fixture();
+template <class IN_ARCHIVE, class ROOT>
+void read_peer(benchmark::State& state, const char* file) {
     for (auto _ : state) {
-        auto* root = new BP_ROOT();
+        auto* root = new ROOT();
         {
-            std::ifstream in(f.path("boost.bin"), std::ios::binary);
-            boost::archive::binary_iarchive ar(in);
+            std::ifstream in(fixture().path(file), std::ios::binary);
+            IN_ARCHIVE ar(in);
             ar >> *root;
         }
         if (root->m_items.size() != N) std::abort();
@@ -265,35 +265,19 @@ void BM_BoostRead(benchmark::State& state) {
     }
     count(state);
 }
+
+#if VX_BENCH_BOOST_SERIALIZATION
+void BM_BoostWrite(benchmark::State& state) {
+    write_peer<boost::archive::binary_oarchive>(state, "boost.bin", fixture().root);
+}
+void BM_BoostRead(benchmark::State& state) { read_peer<boost::archive::binary_iarchive, BP_ROOT>(state, "boost.bin"); }
 #endif
 
 #if VX_BENCH_CEREAL
 void BM_CerealWrite(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    for (auto _ : state) {
-        std::ofstream out(f.path("cereal.bin"), std::ios::binary | std::ios::trunc);
-        cereal::BinaryOutputArchive ar(out);
-        ar(f.cereal_root);
-    }
-    count(state);
+    write_peer<cereal::BinaryOutputArchive>(state, "cereal.bin", fixture().cereal_root);
 }
-
-void BM_CerealRead(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    for (auto _ : state) {
-        auto* root = new CR_ROOT();
-        {
-            std::ifstream in(f.path("cereal.bin"), std::ios::binary);
-            cereal::BinaryInputArchive ar(in);
-            ar(*root);
-        }
-        if (root->m_items.size() != N) std::abort();
-        state.PauseTiming();
-        delete root;
-        state.ResumeTiming();
-    }
-    count(state);
-}
+void BM_CerealRead(benchmark::State& state) { read_peer<cereal::BinaryInputArchive, CR_ROOT>(state, "cereal.bin"); }
 #endif
 
 BENCHMARK(BM_ArchiveWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
