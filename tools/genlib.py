@@ -19,6 +19,8 @@ class TsvError(Exception):
       'header'   the header line is `got` (its cells), not `expected`
       'cr'       a carriage return in the file (line 0) or in row `line`
       'columns'  row `line` has `got` cells, not `expected`
+      'encoding' line `line` holds the byte `got` (a number), which is not
+                 text in the encoding `expected`
 
     Each generator words the message itself, so that its messages stay its
     own."""
@@ -36,8 +38,9 @@ def read_tsv(path, header=None, columns=None, encoding="utf-8", newline=None,
              skip_blank=False, skip_comments=False, carriage_return=None):
     """Yields the rows of the tab-separated table at `path` as (line number,
     cells), line numbers counting from 1. The file is read whole before the
-    first row (an unreadable file raises OSError); the checks run row by row,
-    so that a caller's own checks of earlier rows come first.
+    first row (an unreadable file raises OSError, text outside the encoding
+    is an 'encoding' fault); the checks run row by row, so that a caller's
+    own checks of earlier rows come first.
 
     header         None: the table has no header line. A list: the first line
                    must be exactly these cells ('empty', 'header'); it is not
@@ -52,8 +55,15 @@ def read_tsv(path, header=None, columns=None, encoding="utf-8", newline=None,
                    (line 0), found before the header; 'row': one in a row is a
                    fault of that row, found before its cell count.
     """
-    with open(path, encoding=encoding, newline=newline) as f:
-        text = f.read()
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode(encoding)
+    except UnicodeDecodeError as e:
+        raise TsvError("encoding", path, data.count(b"\n", 0, e.start) + 1, data[e.start], encoding)
+    if newline is None:
+        # Universal line ends, as open() reads them.
+        text = text.replace("\r\n", "\n").replace("\r", "\n")
     if carriage_return == "file" and "\r" in text:
         raise TsvError("cr", path, 0)
     lines = text.split("\n")

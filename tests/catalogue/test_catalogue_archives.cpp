@@ -186,7 +186,7 @@ TEST(CatalogueArchives, WriterCases) {
     EXPECT_EQ(nullptr, entries[0]);
     EXPECT_EQ(nullptr, entries[2]);
     ASSERT_NE(nullptr, entries[3]);
-    EXPECT_EQ("UV1K10LC84_3", std::string(entries[3]->part_name.c_str()));
+    EXPECT_EQ("UV1K01_PLCC84_C3", std::string(entries[3]->part_name.c_str()));
     EXPECT_EQ(576, entries[3]->dev_resources[0]);
     info->delete_descriptors_and_lists();
     delete info;
@@ -235,27 +235,27 @@ TEST(CatalogueArchives, AsciiModeReadsTheArchivePathAsText) {
 
 TEST(FastestParts, RecomputedAfterAnArchiveLoad) {
     const std::string dir = cattest::make_temp_dir();
-    // UV1K10LC84_3 and UV1K10LC84_4 share device, package and pin count, so
+    // UV1K01_PLCC84_C3 and UV1K01_PLCC84_C4 share device, package and pin count, so
     // grade 3 beats grade 4 (the stale FASTEST of the slower one is cleared);
-    // a NOT_LISTED part never wins, so UV1K10LI44_4 and UV1K10LM44_4, of equal
+    // a NOT_LISTED part never wins, so UV1K01_PLCC44_I4 and UV1K01_PLCC44_M4, of equal
     // grade, both are the fastest listed parts of their package even beside
-    // the faster UV1K10LC44_3; a part without a
+    // the faster UV1K01_PLCC44_C3; a part without a
     // grade and one with another package file suffix are alone in their group.
     const std::string text =
-        "part UV1K10LC84_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
-        "\tSPEED_GRADE = 4\n\tTRAITS = FASTEST\n\tPART_NAME = \"UV1K10LC84_4\"\nend\n"
-        "part UV1K10LC84_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
-        "\tSPEED_GRADE = 3\n\tPART_NAME = \"UV1K10LC84_3\"\nend\n"
-        "part UV1K10LC44_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
-        "\tSPEED_GRADE = 3\n\tTRAITS = NOT_LISTED\n\tPART_NAME = \"UV1K10LC44_3\"\nend\n"
-        "part UV1K10LI44_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
-        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K10LI44_4\"\nend\n"
-        "part UV1K10LM44_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
-        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K10LM44_4\"\nend\n"
-        "part UV1K10LC68_3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
-        "\tPART_NAME = \"UV1K10LC68_3\"\nend\n"
-        "part UV1K10LC68_4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K10\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
-        "\tSPEED_GRADE = 4\n\tPACKAGE_DDB_FILE_NAME_SUFFIX = \"_b\"\n\tPART_NAME = \"UV1K10LC68_4\"\nend\n";
+        "part UV1K01_PLCC84_C4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
+        "\tSPEED_GRADE = 4\n\tTRAITS = FASTEST\n\tPART_NAME = \"UV1K01_PLCC84_C4\"\nend\n"
+        "part UV1K01_PLCC84_C3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 84\n"
+        "\tSPEED_GRADE = 3\n\tPART_NAME = \"UV1K01_PLCC84_C3\"\nend\n"
+        "part UV1K01_PLCC44_C3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 3\n\tTRAITS = NOT_LISTED\n\tPART_NAME = \"UV1K01_PLCC44_C3\"\nend\n"
+        "part UV1K01_PLCC44_I4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K01_PLCC44_I4\"\nend\n"
+        "part UV1K01_PLCC44_M4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 44\n"
+        "\tSPEED_GRADE = 4\n\tPART_NAME = \"UV1K01_PLCC44_M4\"\nend\n"
+        "part UV1K01_PLCC68_C3\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
+        "\tPART_NAME = \"UV1K01_PLCC68_C3\"\nend\n"
+        "part UV1K01_PLCC68_C4\n\tFAMILY = ULVET1K\n\tDEVICE = UV1K01\n\tPACKAGE = PLCC\n\tPIN_COUNT = 68\n"
+        "\tSPEED_GRADE = 4\n\tPACKAGE_DDB_FILE_NAME_SUFFIX = \"_b\"\n\tPART_NAME = \"UV1K01_PLCC68_C4\"\nend\n";
     ASSERT_TRUE(body()->read_family_data(FIO_PATH(cattest::write_file(dir + "/f.part", text))));
     const FIO_PATH archive(dir + "/f.ddb");
     ASSERT_TRUE(body()->write_data_to_pdb(family(1), BODY::PART_DATA, &archive, 9));
@@ -265,9 +265,9 @@ TEST(FastestParts, RecomputedAfterAnArchiveLoad) {
     const struct {
         const char* part;
         bool fastest;
-    } expected[] = {{"UV1K10LC84_4", false}, {"UV1K10LC84_3", true},  {"UV1K10LC44_3", false},
-                    {"UV1K10LI44_4", true},  {"UV1K10LM44_4", true},  {"UV1K10LC68_3", true},
-                    {"UV1K10LC68_4", true}};
+    } expected[] = {{"UV1K01_PLCC84_C4", false}, {"UV1K01_PLCC84_C3", true},  {"UV1K01_PLCC44_C3", false},
+                    {"UV1K01_PLCC44_I4", true},  {"UV1K01_PLCC44_M4", true},  {"UV1K01_PLCC68_C3", true},
+                    {"UV1K01_PLCC68_C4", true}};
     for (const auto& e : expected)
         EXPECT_EQ(e.fastest, m.test_part_trait_of(dstr_get_dev_part_enum_by_string(e.part), fastest)) << e.part;
 }

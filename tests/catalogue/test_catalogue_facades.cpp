@@ -37,7 +37,7 @@ TEST(FamilyFacade, AnswersFromTheFamilyDescriptor) {
     EXPECT_EQ(-40, m.get_min_temperature_of(family(1), DEV_TEMPERATURE_INDUSTRIAL));
     EXPECT_EQ(family(1), m.get_base_family_enum(family(1)));
     EXPECT_EQ(0, m.get_kp_library_family_of(family(1)));
-    EXPECT_EQ(part("UV1K10LC44_3"), m.get_auto_default_part_of(family(1)));
+    EXPECT_EQ(part("UV1K01_PLCC44_C3"), m.get_auto_default_part_of(family(1)));
     std::vector<DEV_FAMILY_ENUM> mig;
     EXPECT_TRUE(m.get_tech_migration_families_of(family(1), &mig));
     EXPECT_EQ(std::vector<DEV_FAMILY_ENUM>{family(2)}, mig);
@@ -80,7 +80,7 @@ TEST(FamilyFacade, InternalErrors) {
 TEST(FamilyFacade, ConfigurationDevicesNeedATrailingBlank) {
     const std::string dir = cattest::make_temp_dir();
     cattest::write_file(dir + "/f.part",
-                        "family ULVET1K\n\tCONFIG_DEVICES = \"UV1K20\"\n\tMIGRATION_FAMILIES = \"OMBRIX20K\"\nend\n");
+                        "family ULVET1K\n\tCONFIG_DEVICES = \"UV1K02\"\n\tMIGRATION_FAMILIES = \"OMBRIX20K\"\nend\n");
     ASSERT_TRUE(body()->read_family_data(FIO_PATH(dir + "/f.part")));
     DEV_FAMILY_MANAGER m;
     std::vector<DEV_DEVICE_ENUM> devices{static_cast<DEV_DEVICE_ENUM>(7)};
@@ -156,7 +156,7 @@ TEST(PartFacade, FilterAndSort) {
          [&](DEV_PART_ENUM p) { return m.test_part_trait_of(p, static_cast<DEV_PART_TRAIT_ENUM>(12)); }},
         {"not listed excluded", "any", "any", "", "", "", true, true, 9003 - 9003 / 17,
          [&](DEV_PART_ENUM p) { return !m.test_part_trait_of(p, static_cast<DEV_PART_TRAIT_ENUM>(7)); }},
-        {"one device", "ULVET1K", "UV1K10", "", "", "", false, true, -1,
+        {"one device", "ULVET1K", "UV1K01", "", "", "", false, true, -1,
          [&](DEV_PART_ENUM p) { return m.get_device_of(p) == static_cast<DEV_DEVICE_ENUM>(1); }},
     };
     for (const FILTER_CASE& c : cases) {
@@ -253,10 +253,10 @@ TEST(PartFacade, InstalledOnlyNeedsTheDeviceFiles) {
     DEV_PART_MANAGER m;
     std::vector<DEV_PART_ENUM> list;
     EXPECT_FALSE(m.filter_part_list(&list, "ULVET1K", "any", "", "", "", false, true));
-    // Install the device file of UV1K10 (family 1 does not use the device files).
+    // Install the device file of UV1K01 (family 1 does not use the device files).
     ASSERT_EQ(0, ::mkdir((dir + "/legacy").c_str(), 0777));
-    ASSERT_EQ(0, ::mkdir((dir + "/legacy/uv1k10").c_str(), 0777));
-    cattest::write_file(dir + "/legacy/uv1k10/uv1k10.device", "");
+    ASSERT_EQ(0, ::mkdir((dir + "/legacy/uv1k01").c_str(), 0777));
+    cattest::write_file(dir + "/legacy/uv1k01/uv1k01.device", "");
     EXPECT_TRUE(m.device_is_installed(static_cast<DEV_DEVICE_ENUM>(1), DEV_PART_INVALID));
     EXPECT_FALSE(m.device_pgm_basic_info_exist(static_cast<DEV_DEVICE_ENUM>(1)));
     EXPECT_TRUE(m.filter_part_list(&list, "ULVET1K", "any", "", "", "", false, true));
@@ -267,7 +267,7 @@ TEST(PartFacade, AttributesAndTraitTests) {
     load_sample();
     DEV_PART_MANAGER m;
     const DEV_PART_ENUM p = DEV_PART_ENUM(1);
-    EXPECT_EQ("UV1K10LC84-3", m.get_ordering_code_of(p));
+    EXPECT_EQ("UV1K01-PLCC84-C3", m.get_ordering_code_of(p));
     EXPECT_EQ(84, m.get_pin_count_of(p));
     EXPECT_EQ(static_cast<DEV_DEVICE_ENUM>(1), m.get_device_of(p));
     EXPECT_EQ("", m.get_ddb_package_file_suffix_of(p));
@@ -284,7 +284,7 @@ TEST(PartFacade, AttributesAndTraitTests) {
     // The POF id of a device: that of its first listed part (in sorted order)
     // with the asked engineering-sample state.
     std::vector<DEV_PART_ENUM> parts;
-    m.filter_part_list(&parts, "ULVET1K", "UV1K10", "", "", "", true, false);
+    m.filter_part_list(&parts, "ULVET1K", "UV1K01", "", "", "", true, false);
     ASSERT_FALSE(parts.empty());
     DEV_PART_ENUM first = DEV_PART_INVALID;
     for (DEV_PART_ENUM q : parts)

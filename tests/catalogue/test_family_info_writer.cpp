@@ -48,14 +48,14 @@ TEST(FamilyInfoWriter, PartBlockLayout) {
     ASSERT_TRUE(body()->write_family_data(static_cast<DEV_FAMILY_ENUM>(1), BODY::PART_DATA, FIO_PATH(dir + "/p.txt"), 0));
     const std::string text = cattest::read_file(dir + "/p.txt");
     const std::string expected_part =
-        "part\tUV1K10LC84_3\n"
-        "####\t(User name - UV1K10LC84-3)\n"
-        "\tDEVICE = UV1K10\n"
+        "part\tUV1K01_PLCC84_C3\n"
+        "####\t(User name - UV1K01-PLCC84-C3)\n"
+        "\tDEVICE = UV1K01\n"
         "\tFAMILY = ULVET1K\n"
         "\tNUM_OF_IO = 0\n"
         "\tNUM_OF_LCELLS = 0\n"
         "\tPACKAGE = PLCC\n"
-        "\tPART_NAME = \"UV1K10LC84_3\"\n"
+        "\tPART_NAME = \"UV1K01_PLCC84_C3\"\n"
         "\tPIN_COUNT = 84\n"
         "\tPOF_ID = 0\n"
         "\tSPEED_GRADE = 3\n"
@@ -85,8 +85,8 @@ TEST(FamilyInfoWriter, DumpReadsBackToTheSameCatalogue) {
     const std::string dump = cattest::read_file(first);
     EXPECT_EQ(std::string::npos, dump.find("\"\" = ")) << dump;
     EXPECT_NE(std::string::npos, dump.find("\t\t\"FAKE1\" = 5\n")) << dump;
-    EXPECT_NE(std::string::npos, dump.find("\tMIGRATION_PARTS = \"EPX10LC84_3\"\n")) << dump;
-    EXPECT_EQ(std::string::npos, dump.find("\tMIGRATION_PARTS = \"PX10LC84_3\"\n")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("\tMIGRATION_PARTS = \"EMP_01_PLCC84_C3\"\n")) << dump;
+    EXPECT_EQ(std::string::npos, dump.find("\tMIGRATION_PARTS = \"VSK_01_PLCC84_C3\"\n")) << dump;
     EXPECT_NE(std::string::npos, dump.find("\tMIGRATION_FAMILIES = \"OMBRIX20K\"\n")) << dump;
     EXPECT_NE(std::string::npos, dump.find("\tMIGRATION_FAMILIES = \"MIRL\"\n")) << dump;
     EXPECT_NE(std::string::npos, dump.find("\tDEVICES_FOLDER = legacy\n")) << dump;

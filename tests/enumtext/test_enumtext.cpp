@@ -2,10 +2,12 @@
 // driven by the registry files the library is generated from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -450,62 +452,62 @@ struct FIRST_PART {
 // The first part of every family that owns parts, referred to by its constant.
 const std::vector<FIRST_PART>& first_parts() {
     static const std::vector<FIRST_PART> s_first = {
-    {DEV_PART_UV1K10LC84_3, 1, DEV_FAMILY_ULVET1K},
-    {DEV_PART_OB20K10LC84_3, 56, DEV_FAMILY_OMBRIX20K},
-    {DEV_PART_OB20K10CLC84_3, 157, DEV_FAMILY_OMBRIX20KC},
-    {DEV_PART_OB20KE10LC84_3, 210, DEV_FAMILY_OMBRIX20KE},
-    {DEV_PART_OB2S10LC84_3, 445, DEV_FAMILY_OMBRIXII},
-    {DEV_PART_2VLA1FC484_7, 484, DEV_FAMILY_BELVOR},
-    {DEV_PART_5SB2ZA1F1152C2, 620, DEV_FAMILY_SIMBRAIIGZ},
-    {DEV_PART_5SVEA1FC1152_2, 661, DEV_FAMILY_SIMBRAV},
-    {DEV_PART_5SVZA1F1152C2, 2022, DEV_FAMILY_SIMBRAVGZ},
-    {DEV_PART_6SVA1F1152C2, 2070, DEV_FAMILY_SIMBRAVI},
-    {DEV_PART_ASC10DC8_5, 2097, DEV_FAMILY_ASC},
-    {DEV_PART_1VGA1FC484_7, 2113, DEV_FAMILY_DELMUN},
-    {DEV_PART_3BSA1FC484_7, 2183, DEV_FAMILY_BS},
-    {DEV_PART_3TNA1FC484_7, 2187, DEV_FAMILY_MIRL},
-    {DEV_PART_2TNA1FC484_7, 2390, DEV_FAMILY_TORNALII},
-    {DEV_PART_4TNEA1FC484_7, 2552, DEV_FAMILY_TORNALIVE},
-    {DEV_PART_5TNEA1F1152C2, 2763, DEV_FAMILY_TORNALV},
-    {DEV_PART_PX10LC84_3, 3798, DEV_FAMILY_VOSK},
-    {DEV_PART_EPX10LC84_3, 3816, DEV_FAMILY_EMBEDDED_PROCESSOR},
-    {DEV_PART_SCD10DC8_5, 3818, DEV_FAMILY_SERIAL_CONFIG_DEVICE},
-    {DEV_PART_EC10DC8_5, 3829, DEV_FAMILY_ENHANCED_CONFIG_DEVICE},
-    {DEV_PART_ZA10LC84_3, 3834, DEV_FAMILY_ZINTAR_ARM},
-    {DEV_PART_QLX10LC84_3, 3851, DEV_FAMILY_QUELLIX},
-    {DEV_PART_DR10K10LC84_3, 3858, DEV_FAMILY_DRIMM10K},
-    {DEV_PART_DR10KA10LC84_3, 3905, DEV_FAMILY_DRIMM10KA},
-    {DEV_PART_DR10KE10LC84_3, 3985, DEV_FAMILY_DRIMM10KE},
-    {DEV_PART_D6K10LC84_3, 4171, DEV_FAMILY_DRIMM6K},
-    {DEV_PART_DR8K10LC84_3, 4227, DEV_FAMILY_DRIMM8000},
-    {DEV_PART_PL2A1FC484_7, 4231, DEV_FAMILY_ALBREK},
-    {DEV_PART_PL3A1FC484_7, 4274, DEV_FAMILY_WMZ},
-    {DEV_PART_PL4A1FC484_7, 4306, DEV_FAMILY_WMZIV},
-    {DEV_PART_CFI10DC8_5, 4339, DEV_FAMILY_FLASH_CFI},
-    {DEV_PART_LM3KA10LC84_3, 4350, DEV_FAMILY_LUMO3000A},
-    {DEV_PART_LM7KA10LC84_3, 4402, DEV_FAMILY_LUMO7000A},
-    {DEV_PART_LM7KAE10LC84_3, 4445, DEV_FAMILY_LUMO7000AE},
-    {DEV_PART_LM7KB10LC84_3, 4534, DEV_FAMILY_LUMO7000B},
-    {DEV_PART_LM7KS10LC84_3, 4625, DEV_FAMILY_LUMO7000S},
-    {DEV_PART_LM9K10LC84_3, 4702, DEV_FAMILY_LUMO9000},
-    {DEV_PART_5LMA1FC484_7, 4708, DEV_FAMILY_LUMOV},
-    {DEV_PART_1CXA1FC1152_2, 4829, DEV_FAMILY_CALDRIX},
-    {DEV_PART_5SB2XA1FC1152_2, 4855, DEV_FAMILY_CORVASH},
-    {DEV_PART_5SOC10DC8_5, 5050, DEV_FAMILY_SOC_SERIES_V},
-    {DEV_PART_4HX1F1152C2, 5051, DEV_FAMILY_HARPEX},
-    {DEV_PART_VKP10LC84_3, 5173, DEV_FAMILY_VELTORKP},
-    {DEV_PART_2VGA1FC484_7, 5187, DEV_FAMILY_VELTORIIGX},
-    {DEV_PART_2SGA1FC484_7, 5275, DEV_FAMILY_VELTORIIGXLITE},
-    {DEV_PART_5VLEA1F1152C2, 5309, DEV_FAMILY_VELTORV},
-    {DEV_PART_3NVA1FC484_7, 7823, DEV_FAMILY_NELVIC},
-    {DEV_PART_4VLR1FC1152_2, 7869, DEV_FAMILY_QVR},
-    {DEV_PART_3VLA1FC1152_2, 8352, DEV_FAMILY_OSKEL},
-    {DEV_PART_1TNA1FC484_7, 8594, DEV_FAMILY_FENNRAK},
-    {DEV_PART_2LMA1FC484_7, 8659, DEV_FAMILY_GAVROLT},
-    {DEV_PART_LW10DC8_5, 8832, DEV_FAMILY_LOTHWIN},
-    {DEV_PART_VJTAG10DC8_5, 8841, DEV_FAMILY_VIRTUAL_JTAG_TAP},
-    {DEV_PART_1VLA1FC484_7, 8842, DEV_FAMILY_PRENSK},
-    {DEV_PART_1VLA1MFC1152_2, 9001, DEV_FAMILY_MURVANE},
+    {DEV_PART_UV1K01_PLCC84_C3, 1, DEV_FAMILY_ULVET1K},
+    {DEV_PART_OB20K01_PLCC84_C3, 56, DEV_FAMILY_OMBRIX20K},
+    {DEV_PART_OB20K01_OBKC_PLCC84_C3, 157, DEV_FAMILY_OMBRIX20KC},
+    {DEV_PART_OB20KE01_PLCC84_C3, 210, DEV_FAMILY_OMBRIX20KE},
+    {DEV_PART_OBXI_01_PLCC84_C3, 445, DEV_FAMILY_OMBRIXII},
+    {DEV_PART_BLV_01_FBGA484_C7, 484, DEV_FAMILY_BELVOR},
+    {DEV_PART_SIMBRAIIGZ01_FBGA1152_C2, 620, DEV_FAMILY_SIMBRAIIGZ},
+    {DEV_PART_SMV_E01_FBGA1152_C2, 661, DEV_FAMILY_SIMBRAV},
+    {DEV_PART_SIMBRAVGZ01_FBGA1152_C2, 2022, DEV_FAMILY_SIMBRAVGZ},
+    {DEV_PART_SIMBRAVI01_FBGA1152_C2, 2070, DEV_FAMILY_SIMBRAVI},
+    {DEV_PART_ASC01_PDIP8_C5, 2097, DEV_FAMILY_ASC},
+    {DEV_PART_DLM_01_FBGA484_C7, 2113, DEV_FAMILY_DELMUN},
+    {DEV_PART_BS_01_FBGA484_C7, 2183, DEV_FAMILY_BS},
+    {DEV_PART_MRL_01_FBGA484_C7, 2187, DEV_FAMILY_MIRL},
+    {DEV_PART_TNLI_01_FBGA484_C7, 2390, DEV_FAMILY_TORNALII},
+    {DEV_PART_TNLE_01_FBGA484_C7, 2552, DEV_FAMILY_TORNALIVE},
+    {DEV_PART_TORNALVE01_FBGA1152_C2, 2763, DEV_FAMILY_TORNALV},
+    {DEV_PART_VSK_01_PLCC84_C3, 3798, DEV_FAMILY_VOSK},
+    {DEV_PART_EMP_01_PLCC84_C3, 3816, DEV_FAMILY_EMBEDDED_PROCESSOR},
+    {DEV_PART_SCD01_PDIP8_C5, 3818, DEV_FAMILY_SERIAL_CONFIG_DEVICE},
+    {DEV_PART_ECF_01_PDIP8_C5, 3829, DEV_FAMILY_ENHANCED_CONFIG_DEVICE},
+    {DEV_PART_ZAR_01_PLCC84_C3, 3834, DEV_FAMILY_ZINTAR_ARM},
+    {DEV_PART_QLX01_PLCC84_C3, 3851, DEV_FAMILY_QUELLIX},
+    {DEV_PART_DR10K01_PLCC84_C3, 3858, DEV_FAMILY_DRIMM10K},
+    {DEV_PART_DR10KA01_PLCC84_C3, 3905, DEV_FAMILY_DRIMM10KA},
+    {DEV_PART_DR10KE01_PLCC84_C3, 3985, DEV_FAMILY_DRIMM10KE},
+    {DEV_PART_DRM_01_PLCC84_C3, 4171, DEV_FAMILY_DRIMM6K},
+    {DEV_PART_DR8K01_PLCC84_C3, 4227, DEV_FAMILY_DRIMM8000},
+    {DEV_PART_ALB_01_FBGA484_C7, 4231, DEV_FAMILY_ALBREK},
+    {DEV_PART_WMZ_01_FBGA484_C7, 4274, DEV_FAMILY_WMZ},
+    {DEV_PART_WMZV_01_FBGA484_C7, 4306, DEV_FAMILY_WMZIV},
+    {DEV_PART_CFI01_PDIP8_C5, 4339, DEV_FAMILY_FLASH_CFI},
+    {DEV_PART_LM3KA01_PLCC84_C3, 4350, DEV_FAMILY_LUMO3000A},
+    {DEV_PART_LM7KA01_PLCC84_C3, 4402, DEV_FAMILY_LUMO7000A},
+    {DEV_PART_LM7KAE01_PLCC84_C3, 4445, DEV_FAMILY_LUMO7000AE},
+    {DEV_PART_LM7KB01_PLCC84_C3, 4534, DEV_FAMILY_LUMO7000B},
+    {DEV_PART_LM7KS01_PLCC84_C3, 4625, DEV_FAMILY_LUMO7000S},
+    {DEV_PART_LM9K01_PLCC84_C3, 4702, DEV_FAMILY_LUMO9000},
+    {DEV_PART_LMV_01_FBGA484_C7, 4708, DEV_FAMILY_LUMOV},
+    {DEV_PART_CDX_01_FBGA1152_C2, 4829, DEV_FAMILY_CALDRIX},
+    {DEV_PART_CRV_01_FBGA1152_C2, 4855, DEV_FAMILY_CORVASH},
+    {DEV_PART_SCV_01_PDIP8_C5, 5050, DEV_FAMILY_SOC_SERIES_V},
+    {DEV_PART_HARPEX1_FBGA1152_C2, 5051, DEV_FAMILY_HARPEX},
+    {DEV_PART_VKP01_PLCC84_C3, 5173, DEV_FAMILY_VELTORKP},
+    {DEV_PART_VTGX_01_FBGA484_C7, 5187, DEV_FAMILY_VELTORIIGX},
+    {DEV_PART_VGXL_01_FBGA484_C7, 5275, DEV_FAMILY_VELTORIIGXLITE},
+    {DEV_PART_VELTORVE01_FBGA1152_C2, 5309, DEV_FAMILY_VELTORV},
+    {DEV_PART_NLV_01_FBGA484_C7, 7823, DEV_FAMILY_NELVIC},
+    {DEV_PART_QVR_R1_FBGA1152_C2, 7869, DEV_FAMILY_QVR},
+    {DEV_PART_OSK_01_FBGA1152_C2, 8352, DEV_FAMILY_OSKEL},
+    {DEV_PART_FNK_01_FBGA484_C7, 8594, DEV_FAMILY_FENNRAK},
+    {DEV_PART_GVR_01_FBGA484_C7, 8659, DEV_FAMILY_GAVROLT},
+    {DEV_PART_LTN_01_PDIP8_C5, 8832, DEV_FAMILY_LOTHWIN},
+    {DEV_PART_VJTAG01_PDIP8_C5, 8841, DEV_FAMILY_VIRTUAL_JTAG_TAP},
+    {DEV_PART_PRK_01_FBGA484_C7, 8842, DEV_FAMILY_PRENSK},
+    {DEV_PART_PRK_01_MRV_FBGA1152_C2, 9001, DEV_FAMILY_MURVANE},
     };
     return s_first;
 }
@@ -593,39 +595,131 @@ TEST(EnumtextParts, ConstantsByName) {
     }
 }
 
-// Every part number carries the package, pin count, temperature and speed
-// grade of its columns: "...<package><temperature><pins>-<speed>", or
-// "...<package><pins><temperature><speed>" in the families written without
-// a dash. Each family with more than one part comes in two to four speed
-// grades, and each with more than two in more than one temperature grade.
-TEST(EnumtextParts, NamesCarryTheirGrades) {
-    const std::map<std::string, char> package_letter = {
-        {"FBGA", 'F'}, {"UFBGA", 'U'}, {"BGA", 'B'}, {"MBGA", 'M'}, {"EQFP", 'E'}, {"PQFP", 'Q'}, {"RQFP", 'R'},
-        {"TQFP", 'T'}, {"PLCC", 'L'}, {"JLCC", 'J'}, {"PDIP", 'D'}, {"PGA", 'G'},  {"QFN", 'N'},  {"FBND", 'H'}};
-    const std::map<std::string, char> temperature_letter = {
-        {"COMMERCIAL", 'C'}, {"INDUSTRIAL", 'I'}, {"EXTENDED", 'E'}, {"AUTOMOTIVE", 'A'}, {"MILITARY", 'M'}};
-    const auto ends_with = [](const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-    };
+// Whether every letter of `code` occurs in `name` in that order.
+bool letters_taken_from(const std::string& code, const std::string& name) {
+    std::size_t at = 0;
+    for (char c : code) {
+        at = name.find(c, at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool is_family_code(const std::string& code, const std::string& family) {
+    if (code.size() < 2 || code.size() > 4) return false;
+    for (char c : code)
+        if (c < 'A' || c > 'Z') return false;
+    return letters_taken_from(code, family);
+}
+
+bool starts_with_digit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
+
+// Every device name follows its group of the naming scheme: the debug string
+// is the family's stem followed by the size (variant and two-digit number, or
+// the die of the named devices); the user string is the debug string (110
+// devices) or a family code taken from the family's debug name, a dash and
+// the size; the engineering-sample aliases append "-ES", "-ES2", "-ES3".
+TEST(EnumtextDevices, NamesFollowTheScheme) {
+    const std::regex size_number("^(E|GX|GT|SX|SE|ST|GS)?[0-9]{2}$");
+    const std::regex named_die("^[RT]?[0-9](_V[0-9]|_40)?$");
+    std::map<std::string, std::string> stem_of_family;
+    int same = 0;
+    for (const REGISTRY_ROW& row : registry("DEV_DEVICE_ENUM").rows) {
+        const std::string& debug = row.columns.at("debug");
+        const std::string& user = row.columns.at("user");
+        const std::string& family = row.columns.at("family");
+        SCOPED_TRACE(debug);
+        EXPECT_FALSE(starts_with_digit(debug));
+        EXPECT_FALSE(starts_with_digit(user));
+        std::string size;
+        if (user == debug) {
+            ++same;
+            ASSERT_GE(debug.size(), 3u);
+            size = debug.substr(debug.size() - 2);
+        } else {
+            const std::size_t dash = user.find('-');
+            ASSERT_NE(dash, std::string::npos);
+            EXPECT_TRUE(is_family_code(user.substr(0, dash), family)) << user;
+            size = user.substr(dash + 1);
+            std::replace(size.begin(), size.end(), '-', '_');
+        }
+        const bool named = family == "HARPEX" || family == "QVR";
+        EXPECT_TRUE(std::regex_match(size, named ? named_die : size_number)) << size;
+        ASSERT_GT(debug.size(), size.size());
+        ASSERT_EQ(debug.compare(debug.size() - size.size(), size.size(), size), 0) << user;
+        const std::string stem = debug.substr(0, debug.size() - size.size());
+        EXPECT_EQ(stem_of_family.emplace(family, stem).first->second, stem) << "one stem per family";
+        const char* const sample_suffix[] = {"-ES", "-ES2", "-ES3"};
+        ASSERT_LE(row.aliases.size(), 3u);
+        for (std::size_t i = 0; i < row.aliases.size(); ++i) EXPECT_EQ(row.aliases[i], user + sample_suffix[i]);
+    }
+    EXPECT_EQ(same, 110);
+}
+
+// Every part name follows its group of the naming scheme and spells the
+// package, pin count, temperature and speed grade of its row: the device
+// debug string, package with pins and grade joined by underscores where the
+// user and debug strings coincide (3787 parts), else the device user string,
+// a segment of the part's own family where it is built on another family's
+// device, package with pins and grade joined by dashes, the debug string the
+// same with underscores. Lead-free aliases append "-LF". Each family with more
+// than one part comes in two to four speed grades, and each with more than
+// two in more than one temperature grade.
+TEST(EnumtextParts, NamesFollowTheScheme) {
+    const std::map<std::string, std::string> temperature_letter = {
+        {"COMMERCIAL", "C"}, {"INDUSTRIAL", "I"}, {"EXTENDED", "E"}, {"AUTOMOTIVE", "A"}, {"MILITARY", "M"}};
+    std::map<std::string, const REGISTRY_ROW*> device;
+    for (const REGISTRY_ROW& row : registry("DEV_DEVICE_ENUM").rows) device[row.columns.at("debug")] = &row;
     std::map<std::string, std::set<std::string>> speeds, temperatures;
     std::map<std::string, int> count;
+    int same = 0, dashed = 0, lead_free = 0;
     for (const REGISTRY_ROW& row : registry("DEV_PART_ENUM").rows) {
+        const std::string& debug = row.columns.at("debug");
         const std::string& user = row.columns.at("user");
-        const std::string& speed = row.columns.at("speed_grade");
-        const std::string& pins = row.columns.at("pin_count");
-        ASSERT_TRUE(dstr_exists_dev_speed_enum_by_string(speed.c_str())) << user;
-        ASSERT_EQ(1u, package_letter.count(row.columns.at("package"))) << user;
-        ASSERT_EQ(1u, temperature_letter.count(row.columns.at("temperature"))) << user;
-        const char p = package_letter.at(row.columns.at("package"));
-        const char t = temperature_letter.at(row.columns.at("temperature"));
-        EXPECT_TRUE(ends_with(user, std::string(1, p) + t + pins + "-" + speed) ||
-                    ends_with(user, std::string(1, p) + pins + t + speed))
-            << user;
         const std::string& family = row.columns.at("family");
+        const std::string& speed = row.columns.at("speed_grade");
+        SCOPED_TRACE(user);
+        EXPECT_FALSE(starts_with_digit(debug));
+        EXPECT_FALSE(starts_with_digit(user));
+        ASSERT_TRUE(dstr_exists_dev_speed_enum_by_string(speed.c_str()));
+        ASSERT_TRUE(dstr_exists_dev_pkg_enum_by_string(row.columns.at("package").c_str()));
+        ASSERT_EQ(1u, temperature_letter.count(row.columns.at("temperature")));
+        ASSERT_EQ(1u, device.count(row.columns.at("device")));
+        const REGISTRY_ROW& dev = *device.at(row.columns.at("device"));
+        const std::string package = row.columns.at("package") + row.columns.at("pin_count");
+        const std::string grade = temperature_letter.at(row.columns.at("temperature")) + speed;
+        if (user == debug) {
+            ++same;
+            EXPECT_EQ(debug, dev.columns.at("debug") + "_" + package + "_" + grade);
+        } else {
+            ++dashed;
+            std::string head = dev.columns.at("user") + "-";
+            if (dev.columns.at("family") != family) {
+                const std::size_t end = user.find('-', head.size());
+                ASSERT_NE(end, std::string::npos);
+                ASSERT_EQ(user.compare(0, head.size(), head), 0);
+                const std::string segment = user.substr(head.size(), end - head.size());
+                EXPECT_TRUE(is_family_code(segment, family)) << segment;
+                head += segment + "-";
+            }
+            EXPECT_EQ(user, head + package + "-" + grade);
+            std::string underscored = user;
+            std::replace(underscored.begin(), underscored.end(), '-', '_');
+            EXPECT_EQ(debug, underscored);
+        }
+        ASSERT_LE(row.aliases.size(), 1u);
+        if (!row.aliases.empty()) {
+            ++lead_free;
+            EXPECT_EQ(row.aliases[0], user + "-LF");
+        }
         speeds[family].insert(speed);
         temperatures[family].insert(row.columns.at("temperature"));
         ++count[family];
     }
+    EXPECT_EQ(same, 3787);
+    EXPECT_EQ(dashed, 5216);
+    EXPECT_EQ(lead_free, 1634);
     for (const auto& f : count) {
         if (f.second < 2) continue;
         SCOPED_TRACE(f.first);

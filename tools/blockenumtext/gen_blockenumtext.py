@@ -37,10 +37,16 @@ def fail(msg):
     sys.exit(1)
 
 
-def read_tsv(path, columns):
+def read_tsv(path, columns=None, header=None):
+    """The rows of a table as a list of (line number, cells); every fault of
+    the file stops the generator with a message naming it."""
     try:
-        return list(read_table(path, columns=columns, skip_blank=True, skip_comments=True))
+        return list(read_table(path, header=header, columns=columns, skip_blank=True, skip_comments=True))
+    except OSError as e:
+        fail('%s: cannot read: %s' % (path, e.strerror or e))
     except TsvError as e:
+        if e.kind == 'encoding':
+            fail('%s:%d: byte 0x%02x is not %s text' % (e.path, e.line, e.got, e.expected.upper()))
         fail('%s:%d: %d columns, expected %d' % (e.path, e.line, e.got, e.expected))
 
 
@@ -92,7 +98,7 @@ def load_shared_enum(path, enum):
     """A value enumeration of the shared registry (value, debug_string, user_string)."""
     ve = ValueEnum(enum)
     ve.served = 'no'
-    rows = read_table(path, header=True, skip_blank=True, skip_comments=True)
+    rows = iter(read_tsv(path, header=True))
     _, header = next(rows)
     if header[:2] != ['value', 'debug_string']:
         fail('%s: unexpected header %r' % (path, header))

@@ -7,7 +7,7 @@ usage: gen_family_info_keys.py KEYS_TSV OUT_CPP
 import os
 import sys
 
-from catalogue_data import read_tsv
+from catalogue_data import read_tsv, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import c_string, write_if_changed  # noqa: E402
@@ -145,4 +145,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -8,7 +8,7 @@ usage: gen_family_tables.py DATA_DIR OUT_CPP
 import os
 import sys
 
-from catalogue_data import read_tsv
+from catalogue_data import read_tsv, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import c_string, write_if_changed  # noqa: E402
@@ -105,4 +105,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -6,7 +6,7 @@ operating-conditions block per set, with traits, temperatures, voltages,
 resources, pin counts, speed grades and timing corners derived from the
 registry rows by fixed rules (no randomness: the output is the same on every
 run).  A part's resources come from its family's profile (the kind of family
-and the resources its generation has), its device's size code and its
+and the resources its generation has), its device's size number and its
 package; its operating-condition set and timing corners from its temperature
 and speed grade and its device's core voltage.
 
@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-from catalogue_data import read_tsv
+from catalogue_data import read_tsv, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import write_if_changed  # noqa: E402
@@ -48,17 +48,16 @@ MODERN_FAMILY_TRAITS = ["HAS_INCREMENTAL_COMPILE_SUPPORT", "HAS_DESIGN_PARTITION
 #
 # Every family has a profile: its kind, what its logic is counted in, the
 # logic-element range of its devices and the resources its generation has.
-# A device's resources follow from its size code (the density number of the
-# legacy and configuration families, the density letter and number of the
-# others, the die number of the QVR and HARPEX devices); those that depend
-# on the package (user I/O, LVDS channels, transceivers) are capped by the
-# package of the part.  Everything else is the same for every part of a
-# device.
+# A device's resources follow from its size number (the running number at
+# the end of its debug name; the legacy and configuration families map it to
+# a density number) or, for the QVR and HARPEX devices, its die number; those
+# that depend on the package (user I/O, LVDS channels, transceivers) are
+# capped by the package of the part.  Everything else is the same for every
+# part of a device.
 
-# The density codes of the modern devices, smallest first (the registry
-# names devices with the first n of them).
-MODERN_SIZES = ["A1", "A2", "A3", "A4", "A5", "A7", "A9", "B1", "B3", "B5", "B7", "B9", "C1", "C3", "C5", "C7",
-                "C9", "D1", "D3", "D5", "D7", "D9", "E1", "E3", "E5", "E7", "E9", "F1", "F3", "F5", "F7", "F9"]
+# The density numbers of the size numbers 1, 2, ... of the families whose
+# profile counts logic per density number.
+DENSITY_NUMBERS = [10, 20, 30, 40, 50, 70, 100, 130, 200, 250, 300, 400, 600, 1000]
 # Device variants with transceivers (the E and SE variants have none).
 TRANSCEIVER_VARIANTS = {"GX", "GT", "GS", "SX", "ST", "R", "T"}
 # Family variant of the devices of the families that name one.
@@ -70,18 +69,19 @@ VARIANT_OF_DEVICE = {"E": "ENHANCED", "GX": "TRANSCEIVER", "GT": "HIGH_SPEED", "
 # the smallest to the largest device of the family.
 #   logic: LE (logic elements), ALM (adaptive logic modules, with two ALUTs
 #          each), MCELL (macrocells), KP (structured-array cells) or None;
-#   lcells: logic elements of the smallest and largest device (modern size
-#          codes), or per_10: logic elements per ten units of a density number;
+#   lcells: logic elements of the smallest and largest device (by size
+#          number), or per_10: logic elements per ten units of a density number;
 #   mem: memory bits per logic element and the memory block size;
 #   dsp: "mult9" (9-bit multiplier elements), "blocks" (DSP blocks, each with
 #          eight 9-bit multiplier elements), "dsp" (variable-precision DSP
 #          blocks) or None;
 #   io: user I/O of the smallest and largest device; io_share: the part of a
-#          package's pins that can be user I/O.
+#          package's pins that can be user I/O;
+#   numbered: a device's size number stands for a density number.
 PROFILE_KINDS = {
-    "config": dict(logic=None, voltage="3_3_V", io=(4, 48)),
-    "cpld": dict(logic="MCELL", per_10=32, voltage="3_3_V", io=(36, 164), gclk=(2, 2)),
-    "legacy": dict(logic="LE", per_10=576, voltage="2_5_V", io=(59, 406), gclk=(4, 6)),
+    "config": dict(logic=None, voltage="3_3_V", io=(4, 48), numbered=True),
+    "cpld": dict(logic="MCELL", per_10=32, voltage="3_3_V", io=(36, 164), gclk=(2, 2), numbered=True),
+    "legacy": dict(logic="LE", per_10=576, voltage="2_5_V", io=(59, 406), gclk=(4, 6), numbered=True),
     "structured": dict(logic="KP", per_10=1000, lcells=(40000, 350000), mem=(10, 4096), voltage="1_5_V", io=(100, 740), gclk=(8, 16),
                        pll=(2, 8), dsp="blocks"),
     "ufm_cpld": dict(logic="LE", lcells=(240, 2210), ufm=1, voltage="1_8_V", io=(80, 272), gclk=(4, 4)),
@@ -144,7 +144,7 @@ FAMILY_PROFILES = {
                             pcie="gen2", voltage="0_9_V")),
     "SOC_SERIES_V": ("config", dict(cpu=2, no_memory=True)),
     "HARPEX": ("mid_lowcost", dict(lcells=(14400, 149760), xcvr=(2, 8), pcie="gen2", pll=(4, 8), voltage="1_2_V")),
-    "VELTORKP": ("structured", dict(voltage="1_5_V")),
+    "VELTORKP": ("structured", dict(voltage="1_5_V", numbered=True)),
     "VELTORIIGX": ("mid_highend", dict(lcells=(33520, 132540), xcvr=(4, 20), pcie="gen2", voltage="1_2_V")),
     "VELTORIIGXLITE": ("mid_highend", dict(lcells=(21580, 90220), xcvr=(4, 12), pcie="gen2", dll=None)),
     "VELTORV": ("new", dict(lcells=(236000, 952000), voltage="0_9_V", xcvr=(24, 48), pcie="gen3")),
@@ -176,11 +176,11 @@ def profile_of(family):
     return p
 
 
-def size_of(device, family_devices):
+def size_of(device, family_devices, numbered):
     """(variant, rank, numeric): the device's variant letters ('' when its
-    family has none), its size rank (the density number, or the position of
-    its density code or die number) and whether the rank is a density
-    number."""
+    family has none), its size rank (the density number of a numbered
+    family's size, else the size or die number counted from 0) and whether
+    the rank is a density number."""
     d = device["debug"]
     m = re.match(r"^QV([RT])(\d)(_V\d|_40)?$", d)
     if m:
@@ -188,15 +188,15 @@ def size_of(device, family_devices):
     m = re.match(r"^HARPEX(\d)(_V\d)?$", d)
     if m:
         return "", int(m.group(1)) - 1, False
-    m = re.search(r"([A-F]\d)$", d)
-    if m and m.group(1) in MODERN_SIZES:
-        variant = ""
-        if len(family_devices) > 16:
-            stem = os.path.commonprefix([x["debug"] for x in family_devices])
-            variant = d[len(stem):-2]
-        return variant, MODERN_SIZES.index(m.group(1)), False
-    m = re.search(r"(\d+)$", d)
-    return "", int(m.group(1)) if m else 10, True
+    m = re.search(r"(\d\d)$", d)
+    number = int(m.group(1)) if m else 0
+    if numbered:
+        return "", DENSITY_NUMBERS[number - 1] if 0 < number <= len(DENSITY_NUMBERS) else 10, True
+    variant = ""
+    if len(family_devices) > 16:
+        stem = os.path.commonprefix([x["debug"] for x in family_devices])
+        variant = d[len(stem):-2]
+    return variant, max(number - 1, 0), False
 
 
 def between(rng, t, step=1):
@@ -373,10 +373,10 @@ def main():
         w("end")
         w("")
 
-    # Every device's resources, from its size code and its family's profile.
+    # Every device's resources, from its size number and its family's profile.
     dev_info = {}
     for fam, fdevs in devices_of.items():
-        sizes = [size_of(d, fdevs) for d in fdevs]
+        sizes = [size_of(d, fdevs, profile_of(fam).get("numbered", False)) for d in fdevs]
         ranks = [rank for _, rank, _ in sizes]
         for d, (variant, rank, numeric) in zip(fdevs, sizes):
             dev_info[d["debug"]] = (variant, rank, numeric, ranks)
@@ -520,4 +520,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -22,9 +22,8 @@ import registry_rules  # noqa: E402
 # ---------------------------------------------------------------------------
 # Families: value, debug name, user string, devices folder, device stem,
 # device code (the user-string prefix of its devices), device sizes, era.
-# Eras: L legacy (through-hole and quad packages, dashed part numbers),
-# M mid (ball-grid packages, dashed part numbers), N newer (ball-grid
-# packages, part numbers without a dash).
+# Eras: L legacy (through-hole and quad packages), C configuration devices
+# (small packages), M mid (ball-grid packages), N newer (large ball grids).
 
 FAMILIES = [
     # v, debug, user, folder, n_devices, n_parts, era
@@ -93,42 +92,47 @@ OPCOND_COUNTS = {7: 15, 8: 24, 9: 23, 10: 2, 14: 20, 16: 16, 17: 16, 31: 12, 32:
 # Families whose operating-condition sets also name the core voltage.
 OPCOND_VOLTAGE_FAMILIES = {48, 50, 51, 57}
 
-# Device stems (debug-name prefix) and codes (user-string prefix).
+# Device stems (debug-name prefix) and family codes (user-string prefix, two
+# to four letters of the family's debug name); a family without a code keeps
+# its device user strings equal to the debug strings.
 DEVICE_NAMING = {
-    1: ("UV1K", None), 2: ("OB20K", None), 4: ("OB20KE", None), 5: ("OBII", "OB2S"),
-    6: ("BELVOR", "2VL"), 7: ("SIMBRAIIGZ", "5SB2Z"), 8: ("SIMBRAV", "5SV"), 9: ("SIMBRAVGZ", "5SVZ"),
-    10: ("SIMBRAVI", "6SV"), 11: ("ASC", None), 12: ("DELMUN", "1VG"), 13: ("BS", "3BS"),
-    14: ("MIRL", "3TN"), 15: ("TORNALII", "2TN"), 16: ("TORNALIVE", "4TNE"), 17: ("TORNALV", "5TN"),
-    18: ("VOSK", "PX"), 19: ("EPROC", "EPX"), 20: ("SCD", None), 21: ("ECD", "EC"),
-    22: ("ZARM", "ZA"), 23: ("QLX", None), 24: ("DR10K", None), 25: ("DR10KA", None),
-    27: ("DR10KE", None), 28: ("DR6K", "D6K"), 29: ("DR8K", None), 30: ("ALBREK", "PL2"),
-    31: ("WMZ", "PL3"), 32: ("WMZIV", "PL4"), 33: ("CFI", None), 34: ("LM3KA", None),
+    1: ("UV1K", None), 2: ("OB20K", None), 4: ("OB20KE", None), 5: ("OBII", "OBXI"),
+    6: ("BELVOR", "BLV"), 7: ("SIMBRAIIGZ", "SMIZ"), 8: ("SIMBRAV", "SMV"), 9: ("SIMBRAVGZ", "SMVZ"),
+    10: ("SIMBRAVI", "SMVI"), 11: ("ASC", None), 12: ("DELMUN", "DLM"), 13: ("BS", "BS"),
+    14: ("MIRL", "MRL"), 15: ("TORNALII", "TNLI"), 16: ("TORNALIVE", "TNLE"), 17: ("TORNALV", "TNV"),
+    18: ("VOSK", "VSK"), 19: ("EPROC", "EMP"), 20: ("SCD", None), 21: ("ECD", "ECF"),
+    22: ("ZARM", "ZAR"), 23: ("QLX", None), 24: ("DR10K", None), 25: ("DR10KA", None),
+    27: ("DR10KE", None), 28: ("DR6K", "DRM"), 29: ("DR8K", None), 30: ("ALBREK", "ALB"),
+    31: ("WMZ", "WMZ"), 32: ("WMZIV", "WMZV"), 33: ("CFI", None), 34: ("LM3KA", None),
     35: ("LM7KA", None), 36: ("LM7KAE", None), 37: ("LM7KB", None), 38: ("LM7KS", None),
-    39: ("LM9K", None), 40: ("LUMOV", "5LM"), 41: ("CALDRIX", "1CX"), 42: ("CORVASH", "5SB2X"),
-    43: ("SOCV", "5SOC"), 44: ("HARPEX", "4HX"), 45: ("VKP", None), 46: ("VELTORIIGX", "2VG"),
-    47: ("VIIGXL", "2SG"), 48: ("VELTORV", "5VL"), 49: ("NELVIC", "3NV"), 50: ("QVR", "4VL"),
-    51: ("OSKEL", "3VL"), 52: ("FENNRAK", "1TN"), 53: ("GAVROLT", "2LM"), 54: ("LTW", "LW"),
-    55: ("VJTAG", None), 56: ("PRENSK", "1VL"),
+    39: ("LM9K", None), 40: ("LUMOV", "LMV"), 41: ("CALDRIX", "CDX"), 42: ("CORVASH", "CRV"),
+    43: ("SOCV", "SCV"), 44: ("HARPEX", "HPX"), 45: ("VKP", None), 46: ("VELTORIIGX", "VTGX"),
+    47: ("VIIGXL", "VGXL"), 48: ("VELTORV", "VTV"), 49: ("NELVIC", "NLV"), 50: ("QVR", "QVR"),
+    51: ("OSKEL", "OSK"), 52: ("FENNRAK", "FNK"), 53: ("GAVROLT", "GVR"), 54: ("LTW", "LTN"),
+    55: ("VJTAG", None), 56: ("PRENSK", "PRK"),
 }
 
-# Device sizes: legacy families count logic in thousands or macrocells,
-# the others by density letter and size number.
-LEGACY_SIZES = ["10", "20", "30", "40", "50", "70", "100", "130", "200", "250", "300", "400", "600", "1000"]
-MODERN_SIZES = ["A1", "A2", "A3", "A4", "A5", "A7", "A9", "B1", "B3", "B5", "B7", "B9", "C1", "C3", "C5", "C7",
-                "C9", "D1", "D3", "D5", "D7", "D9", "E1", "E3", "E5", "E7", "E9", "F1", "F3", "F5", "F7", "F9"]
+# Device sizes: a two-digit running number, counted per variant. Legacy and
+# configuration families have at most 14 sizes, the others 32 per variant;
+# families of more than 16 devices put a variant name before the number.
+LEGACY_SIZE_COUNT = 14
+MODERN_SIZE_COUNT = 32
 MODERN_VARIANTS = ["E", "GX", "GT", "SX", "SE", "ST", "GS"]
 
-# Families whose devices keep a user string equal to the debug string.
-DEVICE_SAME_FAMILIES = None  # computed: every family whose code above is None, see below
+
+def device_user(code, rest):
+    """The user string of a device: its family code, a dash and the rest."""
+    return "%s-%s" % (code, rest)
 
 
 def device_names(fam):
     v, debug, user, folder, n, nparts, era = fam
     if n == 0:
         return []
+    stem, code = DEVICE_NAMING[v]
     if v == 44:
         sizes = ["1", "2", "2_V1", "3", "3_V1", "3_V2", "4", "4_V1", "5"]
-        return [("HARPEX" + s, "4HX" + s.replace("_", "")) for s in sizes]
+        return [("HARPEX" + s, device_user(code, s.replace("_", "-"))) for s in sizes]
     if v == 50:
         out = []
         seq = ["QVR1", "QVR1_V1", "QVR1_40", "QVT1", "QVR2", "QVR2_V1", "QVR2_40", "QVT2", "QVT2_40"]
@@ -136,17 +140,18 @@ def device_names(fam):
             seq += ["QVR%d" % k, "QVR%d_V1" % k, "QVR%d_40" % k, "QVT%d" % k, "QVT%d_40" % k]
         seq = seq[:n - 2] + ["QVR7", "QVT7"] if len(seq) > n else seq
         seq = seq[:n]
-        return [(d, "4VL" + d[2:].replace("_", "")) for d in seq]
-    stem, code = DEVICE_NAMING[v]
+        return [(d, device_user(code, d[2:].replace("_", "-"))) for d in seq]
     names = []
     if era in ("L", "C"):
-        for s in LEGACY_SIZES:
-            names.append((stem + s, (code + s) if code else stem + s))
+        for k in range(1, LEGACY_SIZE_COUNT + 1):
+            size = "%02d" % k
+            names.append((stem + size, device_user(code, size) if code else stem + size))
     else:
-        variants = MODERN_VARIANTS if n > len(MODERN_SIZES) // 2 else [""]
+        variants = MODERN_VARIANTS if n > MODERN_SIZE_COUNT // 2 else [""]
         for var in variants:
-            for s in MODERN_SIZES:
-                names.append((stem + var + s, code + var + s))
+            for k in range(1, MODERN_SIZE_COUNT + 1):
+                size = "%s%02d" % (var, k)
+                names.append((stem + size, device_user(code, size)))
     if len(names) < n:
         raise SystemExit("not enough device names for family %d" % v)
     return names[:n]
@@ -155,8 +160,6 @@ def device_names(fam):
 # ---------------------------------------------------------------------------
 # Parts.
 
-PKG_CODE = {"FBGA": "F", "UFBGA": "U", "BGA": "B", "MBGA": "M", "EQFP": "E", "PQFP": "Q", "RQFP": "R",
-            "TQFP": "T", "PLCC": "L", "JLCC": "J", "PDIP": "D", "PGA": "G", "QFN": "N", "FBND": "H"}
 TEMP_CODE = [("COMMERCIAL", "C"), ("INDUSTRIAL", "I"), ("EXTENDED", "E"), ("AUTOMOTIVE", "A"),
              ("MILITARY", "M")]
 ERA_PACKAGES = {
@@ -196,11 +199,12 @@ KIND_TEMPS = {"legacy": ["C", "I", "M"], "config": ["C", "I"], "lowcost": ["C", 
 KIND_OF_FAMILY = {v: kind for kind, vs in FAMILY_KINDS.items() for v in vs}
 TEMP_NAME = {code: name for name, code in TEMP_CODE}
 
-# Families whose part numbers carry the speed grade without a dash: their user
-# string is the debug string.  Chosen so that 3787 parts are of this kind.
-PART_NODASH_FAMILIES = None  # computed from the era, see fill_parts
+# Families whose part names are built on the device debug string with
+# underscores: their user string is the debug string.  Chosen so that 3787
+# parts are of this kind.
+PART_NODASH_FAMILIES = None  # computed from the era, see main
 
-# Families whose parts carry the lead-free ordering code ("N" appended) as an
+# Families whose parts carry the lead-free ordering code ("-LF" appended) as an
 # alias: 1634 parts in all.
 PART_ALIAS_FAMILIES = None
 
@@ -245,8 +249,8 @@ def device_packages(era, rank, count):
 
 
 # Families that own no devices use the devices of a neighbour; their part
-# numbers carry a marker after the device name.
-BORROWED_DEVICES = {3: (2, "C"), 57: (56, "M")}
+# numbers carry their own family code as a segment after the device name.
+BORROWED_DEVICES = {3: (2, "OBKC"), 57: (56, "MRV")}
 
 
 def part_rows(fam, devices, dashed, marker):
@@ -273,11 +277,14 @@ def part_rows(fam, devices, dashed, marker):
             combos = [(ERA_PACKAGES[era][0], grades[j]) for j in picked]
         used += k
         for (pkg, pins), (tcode, speed) in combos:
+            grade = ["%s%d" % (pkg, pins), tcode + speed]
             if dashed:
-                user = "%s%s%s%s%d-%s" % (duser, marker, PKG_CODE[pkg], tcode, pins, speed)
+                # The device user string, the family's segment, package and grade, dashed.
+                user = "-".join([duser] + ([marker] if marker else []) + grade)
+                debug = user.replace("-", "_").upper()
             else:
-                user = "%s%s%s%d%s%s" % (duser, marker, PKG_CODE[pkg], pins, tcode, speed)
-            debug = user.replace("-", "_").upper()
+                # The device debug string, package and grade, with underscores.
+                user = debug = "_".join([ddebug] + ([marker] if marker else []) + grade)
             rows.append([debug, user, fdebug, ddebug, pkg, str(pins), speed.upper(), TEMP_NAME[tcode]])
     return rows
 
@@ -556,23 +563,23 @@ def main():
             if f[0] in newest:
                 order_for_alias.append((newest.index(f[0]), v))
             v += 1
-    # Engineering-sample silicon names: "<user>ES"; some dies had a second and
-    # third sample revision ("ES2", "ES3").
+    # Engineering-sample silicon names: "<user>-ES"; some dies had a second
+    # and third sample revision ("-ES2", "-ES3").
     order_for_alias.sort()
     picked = [vv for _, vv in order_for_alias][:108]
     for i, vv in enumerate(picked):
         r = rows[vv - 1]
-        r[4].append(r[2] + "ES")
+        r[4].append(r[2] + "-ES")
         if i < 10:
-            r[4].append(r[2] + "ES2")
+            r[4].append(r[2] + "-ES2")
         if i < 2:
-            r[4].append(r[2] + "ES3")
+            r[4].append(r[2] + "-ES3")
     for r in rows:
         r[4] = "|".join(r[4])
     write(os.path.join(out, "dev_device_enum.tsv"), ["value", "debug", "user", "family", "aliases"], rows)
 
-    # parts: the families of era N and some of era M are numbered without a
-    # dash so that 3787 parts keep user == debug.
+    # parts: families of era N and some of era M are named on the device
+    # debug string so that 3787 parts keep user == debug.
     cands = [(f[0], f[5]) for f in FAMILIES if f[6] == "N"] + \
             [(f[0], f[5]) for f in FAMILIES if f[6] == "M"]
     nodash = subset_with_sum(cands, 3787)
@@ -589,7 +596,7 @@ def main():
             owner, marker = BORROWED_DEVICES[f[0]]
             devs = devices_of[owner]
         for r in part_rows(f, devs, f[0] not in nodash, marker):
-            alias = r[1].upper() + "N" if f[0] in with_alias else ""
+            alias = r[1].upper() + "-LF" if f[0] in with_alias else ""
             rows.append([v] + r + [alias])
             v += 1
     write(os.path.join(out, "dev_part_enum.tsv"),

@@ -85,6 +85,8 @@ def read_table(registry, entry):
             read_row(t, header, ln, cols)
     except TsvError as e:
         fail(e.path, e.line, table_fault(e))
+    except OSError as e:
+        fail(t.path, 0, "cannot read the registry file of %s: %s" % (t.type, e.strerror or e))
     if len(t.debug) - 1 != t.n:
         fail(t.path, 0, "%s has %d values, expected %d" % (t.type, len(t.debug) - 1, t.n))
     return t
@@ -113,6 +115,8 @@ def table_fault(e):
         return "header is %r, expected %r" % ("\t".join(e.got), "\t".join(e.expected))
     if e.kind == "cr":
         return "carriage return in line"
+    if e.kind == "encoding":
+        return "byte 0x%02x is not %s (the registry is plain ASCII text)" % (e.got, e.expected.upper())
     return "%d columns, expected %d" % (e.got, e.expected)
 
 

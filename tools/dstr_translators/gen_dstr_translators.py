@@ -52,6 +52,8 @@ def read_tsv(path, header):
             raise TableError("%s: empty file, expected the header line" % path)
         if e.kind == "header":
             raise TableError("%s:1: header %r, expected %r" % (path, "\t".join(e.got), "\t".join(header)))
+        if e.kind == "encoding":
+            raise TableError("%s:%d: byte 0x%02x is not %s text" % (path, e.line, e.got, e.expected.upper()))
         raise TableError("%s:%d: %d fields, expected %d" % (path, e.line, e.got, e.expected))
 
 

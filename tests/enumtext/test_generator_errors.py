@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Every generator that reads the product-data registry refuses a malformed
+copy of it with a message naming the file and line and exit status 1, never
+a Python traceback, and writes no output then.
+
+    test_generator_errors.py <tools directory> <registry directory> <work directory>
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOLS = sys.argv[1] if len(sys.argv) > 1 else ""
+REGISTRY = sys.argv[2] if len(sys.argv) > 2 else ""
+WORK = sys.argv[3] if len(sys.argv) > 3 else None
+
+
+# Each generator: its script, its arguments (registry and output directory
+# filled in), the prefix of its messages.
+GENERATORS = {
+    "dstr": ("dstr/gen_dstr_translator.py", ["--registry", "{reg}", "--out", "{out}"],
+             "enumeration registry error: "),
+    "translators": ("dstr_translators/gen_dstr_translators.py",
+                    ["--data-dir", "{reg}/translators", "--out-dir", "{out}"], ""),
+    "blockenumtext": ("blockenumtext/gen_blockenumtext.py",
+                      ["--data", "{reg}/blockenumtext", "--shared", "{reg}/translators", "--out", "{out}"],
+                      "gen_blockenumtext: "),
+    "info_keys": ("catalogue/gen_family_info_keys.py", ["{reg}/catalogue/dev_family_info_keys.tsv", "{out}/keys.cpp"],
+                  "catalogue registry error: "),
+    "family_tables": ("catalogue/gen_family_tables.py", ["{reg}", "{out}/tables.cpp"], "catalogue registry error: "),
+    "sample": ("catalogue/gen_sample_family_info.py", ["{reg}", "{out}/sample.part"], "catalogue registry error: "),
+}
+
+
+def append_to_line(text, line, extra):
+    lines = text.split(b"\n")
+    lines[line - 1] += extra
+    return b"\n".join(lines)
+
+
+def drop_last_cell(text, line):
+    lines = text.split(b"\n")
+    lines[line - 1] = lines[line - 1].rsplit(b"\t", 1)[0]
+    return b"\n".join(lines)
+
+
+# (name, generator, registry file, how it is broken, fragments of the message)
+CASES = [
+    ("dstr_non_ascii", "dstr", "dev_edge_enum.tsv", lambda t: append_to_line(t, 3, "\u00e9".encode()),
+     ["dev_edge_enum.tsv:3: byte 0xc3 is not ASCII"]),
+    ("dstr_unreadable", "dstr", "dev_edge_enum.tsv", "directory",
+     ["dev_edge_enum.tsv: cannot read the registry file of DEV_EDGE_ENUM"]),
+    ("translators_not_utf8", "translators", "translators/dev_slew_rate_enum.tsv",
+     lambda t: append_to_line(t, 2, b"\xff"), ["dev_slew_rate_enum.tsv:2: byte 0xff is not UTF-8 text"]),
+    ("blockenumtext_missing_keys", "blockenumtext", "blockenumtext/keys.tsv", "missing",
+     ["keys.tsv: cannot read: No such file or directory"]),
+    ("blockenumtext_not_utf8", "blockenumtext", "blockenumtext/value_enums.tsv",
+     lambda t: append_to_line(t, 1, b"\xc3"), ["value_enums.tsv:1: byte 0xc3 is not UTF-8 text"]),
+    ("info_keys_missing", "info_keys", "catalogue/dev_family_info_keys.tsv", "missing",
+     ["dev_family_info_keys.tsv: cannot read: No such file or directory"]),
+    ("info_keys_short_row", "info_keys", "catalogue/dev_family_info_keys.tsv", lambda t: drop_last_cell(t, 2),
+     ["dev_family_info_keys.tsv:2: ", "cells, expected"]),
+    ("info_keys_long_row", "info_keys", "catalogue/dev_family_info_keys.tsv", lambda t: append_to_line(t, 3, b"\tx"),
+     ["dev_family_info_keys.tsv:3: ", "cells, expected"]),
+    ("family_tables_short_row", "family_tables", "dev_device_enum.tsv", lambda t: drop_last_cell(t, 4),
+     ["dev_device_enum.tsv:4: 4 cells, expected 5 as in the header line"]),
+    ("family_tables_unreadable", "family_tables", "dev_part_enum.tsv", "directory",
+     ["dev_part_enum.tsv: cannot read: Is a directory"]),
+    ("sample_long_row", "sample", "dev_part_enum.tsv", lambda t: append_to_line(t, 10, b"\textra"),
+     ["dev_part_enum.tsv:10: 11 cells, expected 10 as in the header line"]),
+    ("sample_not_utf8", "sample", "dev_family_trait_enum.tsv", lambda t: append_to_line(t, 5, b"\xe9"),
+     ["dev_family_trait_enum.tsv:5: byte 0xe9 is not UTF-8 text"]),
+]
+
+
+class GeneratorErrors(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(dir=WORK)
+        self.reg = os.path.join(self.dir, "data")
+        self.out = os.path.join(self.dir, "out")
+        shutil.copytree(REGISTRY, self.reg)
+        os.mkdir(self.out)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def run_generator(self, name):
+        script, args, _ = GENERATORS[name]
+        args = [a.format(reg=self.reg, out=self.out) for a in args]
+        return subprocess.run([sys.executable, os.path.join(TOOLS, script)] + args, capture_output=True, text=True)
+
+    def test_registry_as_committed_passes_every_generator(self):
+        for name in GENERATORS:
+            with self.subTest(name):
+                r = self.run_generator(name)
+                self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_malformed_registry_is_refused_with_its_message(self):
+        for case, name, table, breakage, fragments in CASES:
+            with self.subTest(case):
+                self.tearDown()
+                self.setUp()
+                path = os.path.join(self.reg, table)
+                if breakage in ("missing", "directory"):
+                    os.remove(path)
+                    if breakage == "directory":
+                        os.mkdir(path)
+                else:
+                    with open(path, "rb") as f:
+                        text = f.read()
+                    with open(path, "wb") as f:
+                        f.write(breakage(text))
+                r = self.run_generator(name)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertNotIn("Traceback", r.stderr)
+                self.assertTrue(r.stderr.startswith(GENERATORS[name][2]), r.stderr)
+                for fragment in fragments:
+                    self.assertIn(fragment, r.stderr)
+                self.assertEqual(os.listdir(self.out), [], "output written for a malformed registry")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=1)
