@@ -9,6 +9,7 @@ JOBS=${VX_JOBS:-4}
 tools/setup.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNEXA_BENCH=ON -DVORNEXA_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$BUILD/bench_out"
 status=0
 for b in "$BUILD"/bin/bench_*; do
