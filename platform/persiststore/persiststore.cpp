@@ -94,13 +94,18 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
 
 // A transient buffer of `n` bytes that are written in full before being read
 // (a file's bytes, an inflated payload). A large one is mapped apart from the
-// heap and populated at once: it is released as a whole, without faulting in
-// page by page, and without growing the heap that the objects read live in.
+// heap, in huge pages where the system allows, and populated at once: it is
+// released as a whole, without faulting in page by page, and without growing
+// the heap that the objects read live in.
 constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
 std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
     if (n >= LARGE_BUFFER) {
-        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
+            ::madvise(p, n, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+            ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
+#endif
             // (Should the shared owner fail to be made, it unmaps the bytes.)
             return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
                                                   [n](unsigned char* q) { ::munmap(q, n); });
