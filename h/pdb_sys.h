@@ -9,6 +9,7 @@
 // a declaration file that tools/pdb/pdb_gen.py turns into the definitions.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -324,10 +325,14 @@ struct PDB_K_ENUM : PDB_K_BY_TYPE {
         std::memcpy(&raw, &m, sizeof raw);
         const int v = s.move_enum(static_cast<int>(raw));
         if (!s.is_reading()) return;
-        if (v < PDB_ENUM_RANGE<M>::first || v > PDB_ENUM_RANGE<M>::last)
-            s.fail("Enumeration value %d is outside the range %lld..%lld of its type", v, PDB_ENUM_RANGE<M>::first,
-                   PDB_ENUM_RANGE<M>::last);
-        raw = static_cast<U>(v);
+        // The 32 bits as the type holds them: unsigned where it has values
+        // beyond those of int.
+        const long long value =
+            PDB_ENUM_RANGE<M>::last > INT_MAX ? static_cast<long long>(static_cast<unsigned>(v)) : v;
+        if (value < PDB_ENUM_RANGE<M>::first || value > PDB_ENUM_RANGE<M>::last)
+            s.fail("Enumeration value %lld is outside the range %lld..%lld of its type", value,
+                   PDB_ENUM_RANGE<M>::first, PDB_ENUM_RANGE<M>::last);
+        raw = static_cast<U>(value);
         std::memcpy(&m, &raw, sizeof raw);
     }
 };

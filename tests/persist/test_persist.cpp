@@ -1106,6 +1106,43 @@ void expect_same_numbers(const TS_NUMBERS& a, const TS_NUMBERS& b) {
 // reader (which move them as blocks of bytes) and through a segment that
 // moves them element by element: the same bytes, and the same objects back
 // (a read replaces what the default object holds).
+// Enumerations of a fixed underlying type take every value of that type
+// (unsigned ones above INT_MAX too) and no other; one moved as 32 bits that
+// does not fit its type is refused, not cut.
+enum TP_WIDE : unsigned { TP_WIDE_TOP = 0xFFFFFFF0u };
+enum TP_SMALL : unsigned char { TP_SMALL_TOP = 255 };
+enum class TP_SIGNED : short { LOW = -32768 };
+
+template <class E>
+std::string enum_round_trip(std::int32_t stored, E& back) {
+    PDB_ARCHIVE_BASE no_archive;
+    std::vector<unsigned char> bytes(4);
+    std::memcpy(bytes.data(), &stored, 4);
+    MEMORY_SEGMENT in(no_archive, true, bytes);
+    try {
+        PDB_K_ENUM::xfer(in, back);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+TEST(PersistEnum, FixedUnderlyingTypesTakeTheirOwnValues) {
+    TP_WIDE wide{};
+    EXPECT_EQ(enum_round_trip(static_cast<std::int32_t>(0xFFFFFFF0u), wide), "");
+    EXPECT_EQ(wide, TP_WIDE_TOP);
+    TP_SMALL small{};
+    EXPECT_EQ(enum_round_trip(255, small), "");
+    EXPECT_EQ(small, TP_SMALL_TOP);
+    EXPECT_NE(enum_round_trip(256, small).find("Enumeration value 256 is outside the range 0..255"), std::string::npos);
+    EXPECT_NE(enum_round_trip(-1, small).find("Enumeration value -1 is outside the range 0..255"), std::string::npos);
+    EXPECT_EQ(small, TP_SMALL_TOP);  // a refused value leaves the member as it was
+    TP_SIGNED s{};
+    EXPECT_EQ(enum_round_trip(-32768, s), "");
+    EXPECT_EQ(s, TP_SIGNED::LOW);
+    EXPECT_NE(enum_round_trip(40000, s).find("outside the range -32768..32767"), std::string::npos);
+}
+
 TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {
     struct ROW {
         const char* what;
