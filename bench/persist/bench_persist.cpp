@@ -21,6 +21,13 @@
 #include "bench_persist__pdb_auto.h"
 #include "vx_bench_ratio.h"
 
+#ifndef VX_BENCH_BOOST_SERIALIZATION
+#define VX_BENCH_BOOST_SERIALIZATION 0
+#endif
+#ifndef VX_BENCH_CEREAL
+#define VX_BENCH_CEREAL 0
+#endif
+
 #if VX_BENCH_BOOST_SERIALIZATION
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -306,18 +313,21 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                 fixture().compressed.size());
     const std::string write = "BM_ArchiveWrite/0/iterations:5", read = "BM_ArchiveRead/0/iterations:5";
     const std::string zwrite = "BM_ArchiveWrite/1/iterations:5", zread = "BM_ArchiveRead/1/iterations:5";
-#if VX_BENCH_BOOST_SERIALIZATION
-    rep.print_ratio("archive write / Boost.Serialization write", write, "BM_BoostWrite/iterations:5", 0.5);
-    rep.print_ratio("archive read / Boost.Serialization read", read, "BM_BoostRead/iterations:5", 0.5);
-#else
-    std::printf("Boost.Serialization not found: its comparison is skipped\n");
-#endif
-#if VX_BENCH_CEREAL
-    rep.print_ratio("archive write / cereal write", write, "BM_CerealWrite/iterations:5", 1.0);
-    rep.print_ratio("archive read / cereal read", read, "BM_CerealRead/iterations:5", 1.0);
-#else
-    std::printf("cereal not found: its comparison is skipped\n");
-#endif
+    // The archive's write and read against a peer's runs BM_<runs>Write and
+    // BM_<runs>Read, or a note that the peer was not built in.
+    auto peer = [&](bool built, const char* name, const char* runs, double goal) {
+        if (!built) {
+            std::printf("%s not found: its comparison is skipped\n", name);
+            return;
+        }
+        for (const char* what : {"write", "read"}) {
+            const std::string label = std::string("archive ") + what + " / " + name + " " + what;
+            const std::string run = std::string("BM_") + runs + (what[0] == 'w' ? "Write" : "Read") + "/iterations:5";
+            rep.print_ratio(label.c_str(), what[0] == 'w' ? write : read, run, goal);
+        }
+    };
+    peer(VX_BENCH_BOOST_SERIALIZATION, "Boost.Serialization", "Boost", 0.5);
+    peer(VX_BENCH_CEREAL, "cereal", "Cereal", 1.0);
     rep.print_ratio("archive read / in-memory build", read, "BM_InMemoryBuild/iterations:5", 2.0);
     const double compress = rep.seconds("BM_ZlibCompress2/iterations:5");
     const double uncompress = rep.seconds("BM_ZlibUncompress/iterations:5");
