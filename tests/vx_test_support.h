@@ -1,6 +1,7 @@
 // Helpers shared by the tests and fuzzers: temporary directories inside the
 // build tree, files that live in memory only, whole-file reads and writes,
-// ASCII lower case and names of table-driven cases.
+// ASCII lower case, splitting lines into fields and names of table-driven
+// cases.
 #pragma once
 
 #include <sys/mman.h>
@@ -100,6 +101,22 @@ inline std::string lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
+}
+
+// The fields of a line between the separators (one field more than separators).
+inline std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == separator) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
 }
 
 // Names a parameterised case by its place in the table: "case0", "case1", ...

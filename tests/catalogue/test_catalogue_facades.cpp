@@ -253,10 +253,13 @@ TEST(PartFacade, InstalledOnlyNeedsTheDeviceFiles) {
     DEV_PART_MANAGER m;
     std::vector<DEV_PART_ENUM> list;
     EXPECT_FALSE(m.filter_part_list(&list, "ULVET1K", "any", "", "", "", false, true));
-    // Install the device file of UV1K01 (family 1 does not use the device files).
+    // Install the device file of device 1 under its FILE_NAME in its device
+    // folder (family 1 does not use the device files).
+    const DEV_DEVICE_ENUM first = static_cast<DEV_DEVICE_ENUM>(1);
+    const std::string folder = dir + "/legacy/" + vxtest::lower(dstr_get_debug_string(first));
     ASSERT_EQ(0, ::mkdir((dir + "/legacy").c_str(), 0777));
-    ASSERT_EQ(0, ::mkdir((dir + "/legacy/uv1k01").c_str(), 0777));
-    cattest::write_file(dir + "/legacy/uv1k01/uv1k01.device", "");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0777));
+    cattest::write_file(folder + "/" + BODY::get_instance()->get_desc_of(first)->file_name.c_str(), "");
     EXPECT_TRUE(m.device_is_installed(static_cast<DEV_DEVICE_ENUM>(1), DEV_PART_INVALID));
     EXPECT_FALSE(m.device_pgm_basic_info_exist(static_cast<DEV_DEVICE_ENUM>(1)));
     EXPECT_TRUE(m.filter_part_list(&list, "ULVET1K", "any", "", "", "", false, true));

@@ -52,20 +52,7 @@ struct REGISTRY_TABLE {
     bool has_user = false;
 };
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
+using vxtest::split;
 
 const REGISTRY_TABLE& registry(const std::string& type) {
     static std::map<std::string, REGISTRY_TABLE> s_tables;

@@ -1,7 +1,7 @@
 #include "dev_family_manager.h"
 
-#include "dev_catalogue_file_search.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_path.h"
 #include "dev_utility.h"
 #include "diagpost.h"
 
@@ -21,7 +21,8 @@ void check_family_b(DEV_FAMILY_ENUM family) {
 }
 
 bool hdr_installed(DEV_FAMILY_ENUM family) {
-    return dev_catalogue_family_file_installed(s_body, family, "hdr");
+    FIO_PATH path;
+    return DEV_PATH::get_existing_device_file_path(family, family, "hdr", &path, false, false, nullptr, nullptr);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "basicutil.h"
-#include "dev_catalogue_file_search.h"
 #include "dev_debug.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_path.h"
 #include "diagpost.h"
 
 namespace {
@@ -128,12 +128,13 @@ const DEV_PART_MANAGER_EXTERNAL_FAMILY_VIEW* DEV_PART_MANAGER::get_external_fami
 }
 
 bool DEV_PART_MANAGER::device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM part) const {
-    bool installed = dev_catalogue_device_file_installed(s_body, device, "device");
+    FIO_PATH path;
+    bool installed = DEV_PATH::get_existing_device_file_path(device, "device", &path, nullptr);
     if (family_uses_dev(device)) {
-        installed = installed && dev_catalogue_device_file_installed(s_body, device, "hdr");
+        installed = installed && DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr);
         if (dev_part_number(part) != dev_part_number(DEV_PART_INVALID)) {
-            installed = installed && dev_catalogue_part_file_installed(s_body, part, "pad");
-            installed = installed && dev_catalogue_part_file_installed(s_body, part, "pkg");
+            installed = installed && DEV_PATH::get_existing_device_file_path(part, "pad", &path, false, false);
+            installed = installed && DEV_PATH::get_existing_device_file_path(part, "pkg", &path, false, false);
         }
     }
     return installed;
@@ -141,7 +142,8 @@ bool DEV_PART_MANAGER::device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM
 
 bool DEV_PART_MANAGER::device_pgm_basic_info_exist(DEV_DEVICE_ENUM device) const {
     if (!family_uses_dev(device)) return false;
-    return dev_catalogue_device_file_installed(s_body, device, "hdr");
+    FIO_PATH path;
+    return DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr);
 }
 
 int DEV_PART_MANAGER::get_pof_id_of(DEV_DEVICE_ENUM device, bool engineering_sample) const {

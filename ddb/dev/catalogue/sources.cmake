@@ -24,7 +24,6 @@ target_sources(partbase PRIVATE
   ${_cat_dir}/dev_family_info_mgr_body.cpp
   ${_cat_dir}/dev_family_info_text.cpp
   ${_cat_dir}/dev_catalogue_pdb.cpp
-  ${_cat_dir}/dev_catalogue_file_search.cpp
   ${_cat_dir}/dev_family_manager.cpp
   ${_cat_dir}/dev_part_manager.cpp
   ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp

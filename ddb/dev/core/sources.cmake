@@ -8,6 +8,15 @@ target_sources(partbase PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dev_archive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dev_utility_hash.cpp
 )
+
+# File paths of the device database and the device's basic data.
+target_sources(partbase PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dev_path.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_path.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dev_typed_data.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_basic_info.h
+  ${CMAKE_CURRENT_LIST_DIR}/dev_basic_info.cpp
+)
 target_include_directories(partbase PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(partbase PUBLIC vx_containerkit vx_deflatewrap vx_filepaths vx_heapsvc vx_diagpost)
 

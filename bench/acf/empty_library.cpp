@@ -1,0 +1,1 @@
+// The baseline of the load benchmark: a shared library with nothing in it.

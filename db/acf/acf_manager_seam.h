@@ -1,0 +1,19 @@
+// What the catalogue asks of the process-wide assignment manager: the default
+// value of a variable. Until the manager exists there is none; tests install a
+// stand-in.
+#pragma once
+
+#include "acf_table_auto_sys.h"
+#include "vx_export.h"
+
+class VX_EXPORT ACF_CATALOGUE_MANAGER {
+public:
+    virtual ~ACF_CATALOGUE_MANAGER() = default;
+    virtual const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
+                                                     bool flag, DEV_FAMILY_ENUM family) = 0;
+};
+
+// The process-wide manager, or null when none can be had.
+VX_EXPORT ACF_CATALOGUE_MANAGER* acf_catalogue_get_manager();
+// Installs `manager` (null removes it) and returns the one installed before.
+VX_EXPORT ACF_CATALOGUE_MANAGER* acf_catalogue_set_manager(ACF_CATALOGUE_MANAGER* manager);
