@@ -395,6 +395,10 @@ struct PDB_K_VIRTUAL_POINTER : PDB_K_BY_POINTEE {
         s.m_required = false;
         s.xfer_virtual_pointer(b, static_cast<PDB_VIRTUAL_OBJECT_INFO*>(R::s_base_thunk.m_object_info));
         s.m_owning = false;
+        if (s.is_releasing()) {
+            if (!b) m = nullptr;  // emptied; otherwise never looked at
+            return;
+        }
         if (s.is_reading()) {
             P* typed = b ? dynamic_cast<P*>(b) : nullptr;
             if (b && !typed) s.fail("An object of the family is not of the member's class");

@@ -802,7 +802,7 @@ void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
 void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
     IMPL& impl = *m_impl;
     if (impl.clearing) {
-        if (impl.release_pointer(ptr ? dynamic_cast<void*>(ptr) : nullptr, m_owning, m_required)) ptr = nullptr;
+        if (impl.release_pointer(ptr, m_owning, m_required)) ptr = nullptr;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
@@ -869,7 +869,17 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
         impl.owner.assign(impl.objects.size(), 0);
         impl.index_of.clear();
         impl.index_of.reserve(impl.objects.size());
-        for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace_back(impl.objects[i].storage, i);
+        // An object of a polymorphic family is also found by the address of
+        // its virtual base, so that a member naming it is matched by value
+        // alone: a pointer that was not read yet may hold anything.
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) {
+            const IMPL::ENTRY& e = impl.objects[i];
+            impl.index_of.emplace_back(e.storage, i);
+            if (PDB_VIRTUAL_BASE_FN to_base = e.cls->virtual_base_fn()) {
+                const void* base = to_base(e.storage);
+                if (base != e.storage) impl.index_of.emplace_back(base, i);
+            }
+        }
         std::sort(impl.index_of.begin(), impl.index_of.end(),
                   [](const std::pair<const void*, std::size_t>& a, const std::pair<const void*, std::size_t>& b) {
                       return std::less<const void*>()(a.first, b.first);

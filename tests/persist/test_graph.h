@@ -254,3 +254,12 @@ struct TS_NUMBERS : PDB_OBJECT<TS_NUMBERS> {
     VTL_BOOL_VECTOR m_word_bits;
     bool m_tail = false;
 };
+// Its pointers start out as addresses of nothing (as members a constructor
+// leaves alone would): releasing a failed read must never look at a pointer
+// it has not read.
+struct TS_STALE : PDB_OBJECT<TS_STALE> {
+    PDB_PERSISTENT_CLASS(TS_STALE, PDB_DDB_SEG_BASE)
+    int m_count = 0;
+    TH_SMART_VALUE* m_value = reinterpret_cast<TH_SMART_VALUE*>(std::uintptr_t{0x10});
+    TP_LEAF* m_leaf = reinterpret_cast<TP_LEAF*>(std::uintptr_t{0x20});
+};

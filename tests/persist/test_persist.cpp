@@ -271,7 +271,8 @@ protected:
         rmdir(m_dir.c_str());
         EXPECT_EQ(TP_COUNTS::total(), 0) << "objects leaked or destroyed twice";
     }
-    bool write_graph(TP_NODE* root, CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE, const char* segment = "") {
+    template <class T>
+    bool write_graph(T* root, CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE, const char* segment = "") {
         PDB_ARCHIVE archive(m_path.c_str());
         PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
         return pdb_write_root(writer, root, 6, type);
@@ -570,6 +571,32 @@ TEST_F(PersistTest, EnumerationValuesOutsideTheirRangeAreRefused) {
             EXPECT_NE(text.find("member m_colour"), std::string::npos) << text;
             EXPECT_EQ(TP_COUNTS::total(), live);
         }
+    }
+}
+
+// Releasing a failed read never looks at a pointer member it has not read:
+// cut anywhere, the stale values of the members after the cut stay as they
+// are (a dereference would crash) and nothing leaks.
+TEST_F(PersistTest, ReleaseLeavesPointersNotYetReadAlone) {
+    TS_STALE source;
+    source.m_count = 7;
+    source.m_value = new TH_INT_VALUE();
+    source.m_leaf = nullptr;
+    ASSERT_TRUE(write_graph(&source));
+    delete source.m_value;
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    std::uint32_t stream;
+    std::memcpy(&stream, payload.data(), 4);
+    const std::vector<unsigned char> table(payload.begin() + 4 + stream, payload.end());
+    for (std::uint32_t len = 0; len < stream; ++len) {
+        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
+        std::memcpy(cut.data(), &len, 4);
+        cut.insert(cut.end(), table.begin(), table.end());
+        EXPECT_NE(read_failure<TS_STALE>(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false)),
+                  "")
+            << "stream cut at " << len;
+        ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
     }
 }
 
