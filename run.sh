@@ -1,5 +1,7 @@
 #!/bin/sh
-# Quick start: ./run.sh demo [FAMILY [PIN_COUNT [SPEED]]]   (set up, build, run the main job)
+# Quick start: ./run.sh demo [-i] [FAMILY [PIN_COUNT [SPEED]]]
+#                (set up, build, run the main job: a tclsh session with ::vornexa::device;
+#                 -i leaves a prompt with the package loaded)
 #              ./run.sh test   (set up, build, run the whole test suite)
 set -eu
 cd "$(dirname "$0")"
@@ -18,7 +20,8 @@ case "${1:-}" in
   demo)
     shift
     build
-    exec "$BUILD/bin/vornexa_catalogue_tour" "$@"
+    TCLSH=$(command -v tclsh8.6 || command -v tclsh)
+    exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
     ;;
   test)
     build

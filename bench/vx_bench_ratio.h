@@ -7,7 +7,7 @@
 // shared, and interference only ever adds time. After the runs, the
 // program's hook prints one line per goal, "ratio <label> N.NNx (goal <= G)
 // ok|MISSED", usually with print_ratio(), which compares two runs of the
-// same process. vx_bench_main() runs a program's benchmarks this way.
+// same process. vx_bench_ratio_main() runs a program's benchmarks this way.
 #ifndef VX_BENCH_RATIO_H
 #define VX_BENCH_RATIO_H
 
@@ -95,6 +95,15 @@ public:
             std::printf("ratio %-50s %6.2fx\n", label, ratio);
     }
 
+    // Prints "ratio <label> <seconds per item / goal>x (goal <= 1.0x) ok|MISSED"
+    // for a run that handles `items` items an iteration, against an
+    // absolute time per item. Nothing is printed unless the run was measured.
+    void print_time_goal(const char* label, const std::string& subject, double items, double goal_seconds) const {
+        const double s = seconds(subject);
+        if (s <= 0 || items <= 0 || goal_seconds <= 0) return;
+        print_value(label, s / items / goal_seconds, 1.0);
+    }
+
 private:
     HOOK m_print_ratios;
     CLOCK m_clock;
@@ -102,10 +111,10 @@ private:
     std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
-// The main function of a benchmark program: runs the benchmarks the command
-// line selects through the ratio reporter, then the hook.
-inline int vx_bench_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
-                         VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
+// The main of a benchmark program that prints ratios: runs the benchmarks the
+// command line selects with the ratio reporter, then the hook.
+inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
+                               VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);

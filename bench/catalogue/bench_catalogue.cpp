@@ -173,4 +173,4 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return vx_bench_main(argc, argv, print_ratios); }
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

@@ -205,5 +205,5 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 int main(int argc, char** argv) {
     // CPU time: the work is pure computation, and on a shared machine CPU
     // time is the steadier measure.
-    return vx_bench_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }

@@ -81,6 +81,10 @@ int gen_atoi(const char* s) {
 
 std::string gen_itoa(long long value) { return std::to_string(value); }
 
+int gen_local_atoi(const char* s) { return gen_atoi(s); }
+
+bool gen_get_is_qt() { return false; }
+
 bool gen_is_empty_string(const char* s) {
     if (!s) return true;
     for (; *s; ++s)

@@ -28,6 +28,12 @@ void gen_toupper(char* s);
 int gen_atoi(const char* s);
 bool gen_atoi(const char* s, int& value);
 std::string gen_itoa(long long value);
+// The leading decimal integer of a text, as atoi in the C locale (0 when the
+// text does not begin with a number, clamped to the int range).
+int gen_local_atoi(const char* s);
+
+// True when the suite runs with its Qt user interface; this layer never does.
+bool gen_get_is_qt();
 
 // True for a null pointer or a text of white space only.
 bool gen_is_empty_string(const char* s);

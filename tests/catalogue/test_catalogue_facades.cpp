@@ -215,9 +215,9 @@ TEST(PartFacade, SampleSpeedGradesSortWithinAPackage) {
 TEST(PartFacade, SampleResourcesFollowTheDevice) {
     load_sample();
     DEV_PART_MANAGER m;
-    // User I/O, LVDS and transceiver channels and the PCI Express blocks that
+    // Pins and user I/O, LVDS and transceiver channels and the PCI Express blocks that
     // they allow depend on the package.
-    const std::set<int> by_package = {4, 13, 14, 15, 16, 20, 21};
+    const std::set<int> by_package = {4, 13, 14, 15, 16, 18, 20, 21};
     std::map<int, std::pair<int, std::vector<int>>> of_device;
     std::map<std::pair<int, int>, std::pair<int, int>> last_of_variant;  // (family, variant) -> (device, cells)
     for (int v = 1; v <= 9003; ++v) {

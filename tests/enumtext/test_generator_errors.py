@@ -32,6 +32,9 @@ GENERATORS = {
                   "catalogue registry error: "),
     "family_tables": ("catalogue/gen_family_tables.py", ["{reg}", "{out}/tables.cpp"], "catalogue registry error: "),
     "sample": ("catalogue/gen_sample_family_info.py", ["{reg}", "{out}/sample.part"], "catalogue registry error: "),
+    "tcl_args": ("scriptbind/gen_tcl_args.py",
+                 ["{reg}/tcl/tcl_packages.tsv", "{reg}/tcl/dev_tcl_commands.tsv", "Ddb", "{out}"],
+                 "tcl option table error: "),
 }
 
 
@@ -73,6 +76,21 @@ CASES = [
      ["dev_part_enum.tsv:10: 11 cells, expected 10 as in the header line"]),
     ("sample_not_utf8", "sample", "dev_family_trait_enum.tsv", lambda t: append_to_line(t, 5, b"\xe9"),
      ["dev_family_trait_enum.tsv:5: byte 0xe9 is not UTF-8 text"]),
+    ("tcl_args_missing_packages", "tcl_args", "tcl/tcl_packages.tsv", "missing",
+     ["tcl_packages.tsv: cannot read: No such file or directory"]),
+    ("tcl_args_short_row", "tcl_args", "tcl/dev_tcl_commands.tsv", lambda t: drop_last_cell(t, 3),
+     ["dev_tcl_commands.tsv:3: 6 cells, expected 7 as in the header line"]),
+    ("tcl_args_bad_kind", "tcl_args", "tcl/dev_tcl_commands.tsv", lambda t: t.replace(b"\tflag\t", b"\tbool\t", 1),
+     ["dev_tcl_commands.tsv:2: kind, positional or optional"]),
+    ("tcl_args_help_option", "tcl_args", "tcl/dev_tcl_commands.tsv",
+     lambda t: t + b"get_base_device_of\thelp\tflag\t0\t1\t\t\n",
+     ["dev_tcl_commands.tsv:62: help is a help option of every command"]),
+    ("tcl_args_split_command", "tcl_args", "tcl/dev_tcl_commands.tsv",
+     lambda t: t + b"get_family_list\tdebug\tflag\t0\t1\t\t\n",
+     ["dev_tcl_commands.tsv:62: rows of command get_family_list are not together"]),
+    ("tcl_args_twice", "tcl_args", "tcl/dev_tcl_commands.tsv",
+     lambda t: t + b"get_base_device_of\tdevice\tstring\t0\t1\t\t\n",
+     ["dev_tcl_commands.tsv:62: option device twice"]),
 ]
 
 

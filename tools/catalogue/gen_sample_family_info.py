@@ -36,6 +36,10 @@ TEMPERATURES = {
     "AUTOMOTIVE": (-40, 125), "MILITARY": (-55, 125),
 }
 
+# Part traits of every n-th part (by part number), in the order written.
+PART_TRAITS_EVERY = [(17, "NOT_LISTED"), (23, "ENGINEERING_SAMPLE"), (41, "ADVANCED_INFO"), (29, "NO_POF"),
+                     (31, "NO_PIN_OUT"), (37, "INTERNAL_USE_ONLY")]
+
 # Family traits every listed family has, when the registry names them.
 COMMON_FAMILY_TRAITS = ["COMPILER_SUPPORT", "HAS_PIN_PLANNER_SUPPORT", "HAS_TIMING_ANALYSIS_SUPPORT",
                         "HAS_POWER_ANALYSIS_SUPPORT"]
@@ -274,6 +278,7 @@ def part_resources(profile, dev, package, pins):
     if profile["kind"] == "config":
         io = min(dev["io"], pins // 2)
     io = max(0, min(io, pins))
+    res["IO"] = io
     if io:
         res["PIN"] = io
     if profile.get("lvds") and io:
@@ -479,13 +484,9 @@ def main():
                 w('\tSLOW_TIMING_CORNERS = "%s"' % slow)
             if fast:
                 w('\tFAST_TIMING_CORNERS = "%s"' % fast)
-        traits = []
-        if i % 17 == 0:
-            traits.append("NOT_LISTED")
-        if i % 23 == 0:
-            traits.append("ENGINEERING_SAMPLE")
-        if i % 41 == 0:
-            traits.append("ADVANCED_INFO")
+        traits = [t for every, t in PART_TRAITS_EVERY if i % every == 0]
+        if io == 0:
+            traits.append("NO_DATA_FILES")
         for t in traits:
             if t in part_traits:
                 w("\tTRAITS = %s" % t)

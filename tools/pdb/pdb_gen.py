@@ -22,7 +22,8 @@ destroy=none (the destroy callback does nothing), parent=CLASS (moves CLASS's
 members first; they are not hashed again).
 
 Kinds: bool, boolref (a bool moved through its address), u8, i16, u16, i32, u32,
-u64, float, double, enum, string, obj (an embedded object with its own transfer),
+u64, float, double, enum, part (a DEV_PART_ENUM moved as an enumeration; its kind
+PDB_K_PART_ENUM is in dev_pdb_kinds.h), string, obj (an embedded object with its own transfer),
 boolvec (a bit vector), ptr<T> (a reference), own<T> (the one owner), body<T> (the
 owner, never null), vptr<R> and vown<R> (pointers into the family of R),
 vector<K>, list<K>, map<K,V>, hash<K,V> (any keyed container with PDB_KEYED_TRAITS),
@@ -51,7 +52,7 @@ SCALARS = {
     "bool": "PDB_K_BOOL", "boolref": "PDB_K_BOOL_PTR", "u8": "PDB_K_U8", "i16": "PDB_K_I16",
     "u16": "PDB_K_I16", "i32": "PDB_K_I32", "u32": "PDB_K_I32", "u64": "PDB_K_U64", "i64": "PDB_K_U64",
     "float": "PDB_K_FLOAT", "double": "PDB_K_DOUBLE", "enum": "PDB_K_ENUM", "string": "PDB_K_STRING",
-    "obj": "PDB_K_OBJ", "boolvec": "PDB_K_BOOLVEC",
+    "obj": "PDB_K_OBJ", "boolvec": "PDB_K_BOOLVEC", "part": "PDB_K_PART_ENUM",
 }
 POINTERS = {"ptr": "PDB_K_PTR", "own": "PDB_K_OWN", "body": "PDB_K_BODY", "vptr": "PDB_K_VPTR",
             "vown": "PDB_K_VOWN"}

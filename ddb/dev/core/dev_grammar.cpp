@@ -358,6 +358,10 @@ bool DEV_GRAMMAR_READER::read(const FIO_PATH& path) {
 bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
     DEV_GRAMMAR_LINE_READER input;
     if (!input.open(FIO_PATH(std::string(path.c_str())))) {
+        if (m_missing_file_reads_empty) {
+            dev_debug_printf("File %s does not exist.", path.c_str());
+            return true;
+        }
         if (m_fatal) VX_INTERNAL_ERRORF("File %s does not exist!", path.c_str());
         dev_debug_printf("File %s does not exist!", path.c_str());
         return false;
@@ -460,6 +464,7 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
         DEV_GRAMMAR_REPORT(path, input.line_number(), dev_grammar_syntax_error_message(path, input.line_number(), line));
     }
     input.close();
+    if (m_file_done) m_file_done(path);
     return true;
 }
 

@@ -490,6 +490,12 @@ public:
     // Fatal (the default): every error ends in an internal error after its
     // debug line. Otherwise the line is skipped and reading goes on.
     void set_fatal(bool fatal) { m_fatal = fatal; }
+    // A file that does not exist reads as empty, after the debug line
+    // "File %s does not exist." (readers whose missing includes add nothing).
+    void set_missing_file_reads_empty(bool empty) { m_missing_file_reads_empty = empty; }
+    // Called with the path of every file (included ones too) once it has
+    // been read to its end.
+    void set_file_done(std::function<void(const DEV_STRING& path)> done) { m_file_done = std::move(done); }
 
     // Context 0 is the file level; add_context makes another (for blocks).
     int add_context();
@@ -511,6 +517,8 @@ private:
     COMMENT_STYLE m_comment_style;
     DEV_GRAMMAR_INCLUDE_MODE m_include_mode;
     bool m_fatal;
+    bool m_missing_file_reads_empty = false;
+    std::function<void(const DEV_STRING& path)> m_file_done;
     int m_error_count;
     std::vector<std::vector<DEV_GRAMMAR_KEYS>> m_contexts;
     std::vector<DEV_GRAMMAR_BLOCK> m_blocks;

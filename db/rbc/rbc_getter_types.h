@@ -1,0 +1,68 @@
+// The calling convention of the legal-value getters: the rule engine's
+// enumerations, the rule flags, the port records and the result containers.
+// Every getter is exported under its plain name with seven arguments:
+//
+//   bool getter(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values,
+//               const RBC_ACF_VALUES* acf_values, const RBC_CONNECT_STATES* connect_states,
+//               const RBC_RULE_FLAGS* flags, void* unused, RBC_LEGAL_VALUES<T>* legal_values);
+//
+// RBC_PARAM_VALUES, RBC_ACF_VALUES and RBC_CONNECT_STATES are one record type
+// per getter (generated ones in the getter's own namespace).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "heapsvc.h"
+#include "vtl_bool_vector_sys.h"
+#include "widetime.h"
+
+// The flow that asks, and the connection state of a port (the rule engine's).
+enum RBCGEN_FLOW_TYPE_ENUM : int32_t {};
+enum RBCGEN_CONNECT_STATE_ENUM : int32_t {};
+
+// Every result container of the getters.
+template <class T>
+using RBC_LEGAL_VALUES = std::vector<T, MEM_STL_ALLOCATOR<T>>;
+template <class T>
+using RBC_LEGAL_RANGES = RBC_LEGAL_VALUES<std::pair<T, T>>;
+
+// The rule flags: bytes, each zero or non-zero. Getters test up to position 6.
+constexpr int RBC_RULE_FLAG_COUNT = 7;
+struct RBC_RULE_FLAGS {
+    unsigned char m_flags[RBC_RULE_FLAG_COUNT];
+};
+
+inline bool rbc_flag_is_set(const RBC_RULE_FLAGS* flags, int position) { return flags->m_flags[position] != 0; }
+
+// A valid flag or a bool value of a record, read as its byte: the caller's
+// byte counts as true when it is not zero, whatever it holds.
+inline bool rbc_byte_is_set(const bool& field) {
+    unsigned char b;
+    std::memcpy(&b, &field, 1);
+    return b != 0;
+}
+
+// One port's connection states with its valid flag, an entry of
+// RBC_CONNECT_STATES.
+struct RBC_CONNECT_STATE_ENTRY {
+    RBC_LEGAL_VALUES<RBCGEN_CONNECT_STATE_ENUM> states;
+    bool is_valid;
+};
+
+// A legal source of an input port and a legal destination of an output port.
+struct ATOM_PORT_SRC {
+    int32_t connect_kind;
+    int32_t atom_type;
+    int32_t port_type;
+    int16_t port_index;
+};
+struct ATOM_PORT_DEST {
+    int32_t connect_kind;
+    int32_t atom_type;
+    int32_t port_type;
+    int16_t port_index;
+};
+static_assert(sizeof(ATOM_PORT_SRC) == 16 && sizeof(ATOM_PORT_DEST) == 16, "port records are 16 bytes");

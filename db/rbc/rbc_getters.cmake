@@ -1,0 +1,21 @@
+# Generates the legal-value getters of one rule-table directory into OUT_DIR
+# and adds them, with the version script that exports exactly the registered
+# names, to TARGET.
+function(rbc_add_generated_getters target tables_dir out_dir library)
+  set(generator ${PROJECT_SOURCE_DIR}/tools/rbc/gen_rbc_getters.py)
+  file(GLOB tables CONFIGURE_DEPENDS ${tables_dir}/*.tsv)
+  set(outputs ${out_dir}/rbc_getters_auto.h ${out_dir}/rbc_getters_auto.cpp
+              ${out_dir}/${library}_exports_auto.map)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND Python3::Interpreter ${generator} --tables ${tables_dir} --out ${out_dir} --library ${library}
+    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
+    COMMENT "Checking the rule tables of ${library} and generating its getters"
+    VERBATIM)
+  add_custom_target(${target}_getter_sources DEPENDS ${outputs})
+  target_sources(${target} PRIVATE ${out_dir}/rbc_getters_auto.cpp)
+  target_include_directories(${target} PUBLIC ${out_dir})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${out_dir}/${library}_exports_auto.map)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${out_dir}/${library}_exports_auto.map)
+  add_dependencies(${target} ${target}_getter_sources)
+endfunction()

@@ -1,0 +1,14 @@
+// Internal errors of the hand-written rules: the condition text or message,
+// the module tag "RBC", the rule's source path under db/rbc and the line.
+// The report does not return.
+#pragma once
+
+#include "diagpost.h"
+
+#define RBC_INTERNAL_ERROR(text, source) MSG_INTERNAL_ERROR::report((text), "RBC", (source), __LINE__)
+// Where the line of the report is fixed rather than the line of the call.
+#define RBC_INTERNAL_ERROR_AT(text, source, line) MSG_INTERNAL_ERROR::report((text), "RBC", (source), (line))
+#define RBC_ASSERT(cond, source)                      \
+    do {                                              \
+        if (!(cond)) RBC_INTERNAL_ERROR(#cond, (source)); \
+    } while (0)

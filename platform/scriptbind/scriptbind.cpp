@@ -1,0 +1,263 @@
+// The package side of scriptbind: the shared interpreter, package setups,
+// the object commands with their trampoline into string handlers, messages
+// and printed lines, and the loader entry that pkgIndex.tcl loads first.
+#include "scriptbind.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <new>
+
+#include "diagpost.h"
+
+namespace {
+
+// One command of a package as the trampoline sees it.
+struct BINDING {
+    KTCL_HANDLER handler;
+    std::string full_name;
+    const std::string* module_tag;
+};
+
+struct PACKAGE {
+    std::string name_space;
+    std::string version;
+    std::string module_tag;
+    std::deque<BINDING> bindings;  // stable addresses: they are client data
+    Tcl_Interp* created_in = nullptr;
+};
+
+struct SETUP {
+    bool open = false;
+    bool unregistering = false;
+    std::string name_space;
+    std::string version;
+    std::string module_tag;
+    KTCL_CALLBACK* table = nullptr;
+};
+
+struct STATE {
+    Tcl_Interp* interp = nullptr;
+    bool owns_interp = false;
+    int loading_depth = 0;
+    Tcl_Interp* current = nullptr;  // the interpreter of the running command
+    SETUP setup;
+    std::deque<PACKAGE> packages;
+};
+
+STATE& state() {
+    static STATE* s = new STATE;  // lives as long as the process: commands may run from exit handlers
+    return *s;
+}
+
+PACKAGE* find_package(const std::string& name_space) {
+    for (PACKAGE& p : state().packages)
+        if (p.name_space == name_space) return &p;
+    return nullptr;
+}
+
+int answer_internal_error(Tcl_Interp* interp, const std::string& text, const std::string& tag) {
+    Tcl_ResetResult(interp);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + text).c_str(), -1));
+    Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", tag.c_str(), (char*)nullptr);
+    return TCL_ERROR;
+}
+
+// Hands the words to the string handler; no exception leaves a command, so
+// Tcl input can neither end the process nor skip the interpreter's cleanup.
+int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    const BINDING* binding = static_cast<const BINDING*>(client_data);
+    STATE& s = state();
+    Tcl_Interp* previous = s.current;
+    s.current = interp;
+    int rc;
+    try {
+        std::vector<const char*> argv(static_cast<size_t>(objc) + 1, nullptr);
+        for (int i = 0; i < objc; ++i) argv[i] = Tcl_GetString(objv[i]);
+        rc = binding->handler(nullptr, interp, objc, argv.data());
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        rc = answer_internal_error(interp, e.text(), e.module_tag());
+    } catch (const std::bad_alloc&) {
+        rc = answer_internal_error(interp, "out of memory", *binding->module_tag);
+    } catch (const std::exception& e) {
+        rc = answer_internal_error(interp, e.what(), *binding->module_tag);
+    } catch (...) {
+        rc = answer_internal_error(interp, "unknown internal error", *binding->module_tag);
+    }
+    s.current = previous;
+    return rc;
+}
+
+void create_commands(PACKAGE& package, Tcl_Interp* interp) {
+    if (interp == nullptr || package.created_in == interp) return;
+    Tcl_Namespace* ns = Tcl_FindNamespace(interp, package.name_space.c_str(), nullptr, 0);
+    if (ns == nullptr) ns = Tcl_CreateNamespace(interp, package.name_space.c_str(), nullptr, nullptr);
+    if (ns != nullptr) Tcl_Export(interp, ns, "*", 0);
+    for (BINDING& b : package.bindings)
+        Tcl_CreateObjCommand(interp, b.full_name.c_str(), trampoline, &b, nullptr);
+    package.created_in = interp;
+}
+
+void create_pending_commands() {
+    for (PACKAGE& p : state().packages) create_commands(p, state().interp);
+}
+
+// ::vornexa::scriptbind::load_package path static_name
+int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path static_name");
+        return TCL_ERROR;
+    }
+    Tcl_Obj* words[3] = {Tcl_NewStringObj("load", -1), objv[1], objv[2]};
+    Tcl_IncrRefCount(words[0]);
+    STATE& s = state();
+    ++s.loading_depth;
+    int rc = Tcl_EvalObjv(interp, 3, words, 0);
+    --s.loading_depth;
+    Tcl_DecrRefCount(words[0]);
+    return rc;
+}
+
+std::string vformat(const char* format, va_list args) { return msg_vformat(format, args, "(unprintable message)"); }
+
+}  // namespace
+
+extern "C" {
+
+void ktcl_begin_package_setup(const char* name_space, const char* version, const char*, const char*,
+                              bool unregistering) {
+    SETUP& setup = state().setup;
+    setup = SETUP();
+    setup.open = true;
+    setup.unregistering = unregistering;
+    setup.name_space = name_space ? name_space : "";
+    setup.version = version ? version : "";
+}
+
+void ktcl_set_package_module_tag(const char* module_tag) { state().setup.module_tag = module_tag ? module_tag : ""; }
+
+void ktcl_register_callbacks(KTCL_CALLBACK* table) { state().setup.table = table; }
+
+void ktcl_end_package_setup() {
+    STATE& s = state();
+    SETUP setup = s.setup;
+    s.setup = SETUP();
+    if (!setup.open || setup.unregistering || setup.table == nullptr) return;
+    PACKAGE* package = find_package(setup.name_space);
+    if (package == nullptr) {
+        s.packages.emplace_back();
+        package = &s.packages.back();
+        package->name_space = setup.name_space;
+    }
+    package->version = setup.version;
+    package->module_tag = setup.module_tag;
+    if (package->bindings.empty()) {
+        for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row)
+            package->bindings.push_back(BINDING{row->handler, package->name_space + "::" + row->name,
+                                                &package->module_tag});
+    }
+    create_commands(*package, s.interp);
+}
+
+void ktcl_unregister_package(Tcl_Interp* interp) {
+    STATE& s = state();
+    PACKAGE* package = find_package(s.setup.name_space);
+    if (package == nullptr || interp == nullptr) return;
+    if (package->created_in == interp) {
+        for (const BINDING& b : package->bindings) Tcl_DeleteCommand(interp, b.full_name.c_str());
+        if (Tcl_Namespace* ns = Tcl_FindNamespace(interp, package->name_space.c_str(), nullptr, 0))
+            Tcl_DeleteNamespace(ns);
+        package->created_in = nullptr;
+    }
+    Tcl_Obj* words[3] = {Tcl_NewStringObj("package", -1), Tcl_NewStringObj("forget", -1),
+                         Tcl_NewStringObj(package->name_space.c_str(), -1)};
+    for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
+    Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
+    Tcl_ResetResult(interp);
+}
+
+Tcl_Interp* ktcl_get_interpreter() { return state().interp; }
+
+Tcl_Interp* ktcl_get_command_interpreter() { return state().current ? state().current : state().interp; }
+
+bool ktcl_is_dynamically_loading() { return state().loading_depth > 0; }
+
+void ktcl_error_msg(Tcl_Interp* interp, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    if (interp == nullptr) interp = ktcl_get_command_interpreter();
+    if (interp != nullptr) Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
+}
+
+void ktcl_print_msg(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = vformat(format, args);
+    va_end(args);
+    line += '\n';
+    STATE& s = state();
+    Tcl_Channel out = (s.current || s.interp) ? Tcl_GetStdChannel(TCL_STDOUT) : nullptr;
+    if (out != nullptr) {
+        Tcl_WriteChars(out, line.data(), static_cast<int>(line.size()));
+    } else {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+}
+
+Tcl_Interp* ktcl_create_interpreter() {
+    STATE& s = state();
+    if (s.interp != nullptr) return s.interp;
+    Tcl_FindExecutable(nullptr);
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    if (interp == nullptr) return nullptr;
+    // Without an installed script library the interpreter still runs every
+    // command this layer needs; Tcl_Init only adds the library's procedures.
+    Tcl_Init(interp);
+    Tcl_ResetResult(interp);
+    s.interp = interp;
+    s.owns_interp = true;
+    create_pending_commands();
+    return interp;
+}
+
+void ktcl_delete_interpreter() {
+    STATE& s = state();
+    if (s.interp == nullptr || !s.owns_interp) return;
+    Tcl_DeleteInterp(s.interp);
+    for (PACKAGE& p : s.packages)
+        if (p.created_in == s.interp) p.created_in = nullptr;
+    s.interp = nullptr;
+    s.owns_interp = false;
+}
+
+void ktcl_set_interpreter(Tcl_Interp* interp) {
+    STATE& s = state();
+    if (s.interp == interp) return;
+    if (s.owns_interp) ktcl_delete_interpreter();
+    s.interp = interp;
+    s.owns_interp = false;
+    for (PACKAGE& p : s.packages) p.created_in = nullptr;
+    create_pending_commands();
+}
+
+__attribute__((visibility("default"))) int Scriptbind_Init(Tcl_Interp* interp) {
+    // The first interpreter that loads the framework becomes its one shared
+    // interpreter; a later one (a child interpreter) never replaces it.
+    STATE& s = state();
+    if (s.interp == nullptr) ktcl_set_interpreter(interp);
+    if (Tcl_FindNamespace(interp, "::vornexa::scriptbind", nullptr, 0) == nullptr)
+        Tcl_CreateNamespace(interp, "::vornexa::scriptbind", nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::vornexa::scriptbind::load_package", load_package_cmd, nullptr, nullptr);
+    return Tcl_PkgProvide(interp, "vornexa::scriptbind", "1.0");
+}
+
+int ktcl_get_package_command_count(const char* name_space) {
+    PACKAGE* package = find_package(name_space ? name_space : "");
+    return package ? static_cast<int>(package->bindings.size()) : -1;
+}
+
+}  // extern "C"

@@ -1,0 +1,201 @@
+// A stand-in for the rule engine that calls the legal-value getters: it loads
+// a getter library by full path, binds getters by name with dlsym, builds the
+// dependency records by the layout rules from a rule table's params column,
+// and reads the rule tables (names expanded) on its own, apart from the
+// generator, so that tests, benchmarks and fuzzers check the two against
+// each other.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "heapsvc.h"
+
+namespace rbctest {
+
+// The getter signature as the engine sees it: records and container by address.
+using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values,
+                        const void* connect_states, const unsigned char* flags, void* unused, void* legal_values);
+
+// The engine's port record and containers.
+struct PORT_RECORD {
+    int32_t connect_kind;
+    int32_t atom_type;
+    int32_t port_type;
+    int16_t port_index;
+    bool operator==(const PORT_RECORD& o) const {
+        return connect_kind == o.connect_kind && atom_type == o.atom_type && port_type == o.port_type &&
+               port_index == o.port_index;
+    }
+};
+using PORT_VECTOR = std::vector<PORT_RECORD, MEM_STL_ALLOCATOR<PORT_RECORD>>;
+using ENUM_VECTOR = std::vector<int32_t, MEM_STL_ALLOCATOR<int32_t>>;
+
+// Seven flag bytes with the listed positions set.
+struct FLAGS {
+    unsigned char bytes[7] = {0, 0, 0, 0, 0, 0, 0};
+    FLAGS() = default;
+    FLAGS(std::initializer_list<int> set) {
+        for (int p : set) bytes[p] = 1;
+    }
+};
+
+class LIBRARY {
+public:
+    // The library stays mapped after dlclose, as the rule engine keeps it, so
+    // that what its static objects hold stays reachable to the end.
+    explicit LIBRARY(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (!m_handle) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    }
+    ~LIBRARY() { dlclose(m_handle); }
+    LIBRARY(const LIBRARY&) = delete;
+    LIBRARY& operator=(const LIBRARY&) = delete;
+    void* symbol(const std::string& name) const { return dlsym(m_handle, name.c_str()); }
+    GETTER getter(const std::string& name) const { return reinterpret_cast<GETTER>(symbol(name)); }
+
+private:
+    void* m_handle;
+};
+
+// A dependency record laid out by the rules: each value at its natural size
+// and alignment (bool 1, int and enum 4, bool vector and time 16 on an 8-byte
+// boundary), then one valid byte per value. The buffer has exactly the
+// record's length, so a read past it is a heap overflow.
+class RECORD {
+public:
+    explicit RECORD(const std::vector<std::string>& kinds) {
+        std::size_t at = 0;
+        for (const std::string& k : kinds) {
+            const std::size_t size = k == "bool" ? 1 : (k == "int" || k == "enum") ? 4 : 16;
+            const std::size_t align = size == 16 ? 8 : size;
+            at = (at + align - 1) / align * align;
+            m_offsets.push_back(at);
+            at += size;
+        }
+        m_valid_at = at;
+        m_size = at + kinds.size();
+        m_bytes.reset(new unsigned char[m_size]());
+    }
+    std::size_t size() const { return m_size; }
+    std::size_t offset(std::size_t k) const { return m_offsets.at(k); }
+    std::size_t valid_offset(std::size_t k) const { return m_valid_at + k; }
+    unsigned char* data() { return m_bytes.get(); }
+    const unsigned char* data() const { return m_bytes.get(); }
+    void set_int(std::size_t k, int32_t v) { std::memcpy(data() + offset(k), &v, 4); }
+    void set_byte(std::size_t k, unsigned char v) { data()[offset(k)] = v; }
+    void set_valid(std::size_t k, unsigned char v) { data()[valid_offset(k)] = v; }
+
+private:
+    std::vector<std::size_t> m_offsets;
+    std::size_t m_valid_at = 0;
+    std::size_t m_size = 0;
+    std::unique_ptr<unsigned char[]> m_bytes;
+};
+
+// One row of a rule table.
+struct RULE_ROW {
+    int line = 0;
+    std::vector<std::string> names;  // expanded
+    int shape = 0;
+    std::string element;
+    std::vector<std::string> param_kinds;
+    std::string decision;
+    std::string flags;
+};
+
+inline std::vector<std::string> split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, from);
+        out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return out;
+        from = at + sep.size();
+    }
+}
+
+// "x0..8_s" stands for x0_s to x8_s; a name without ".." stands for itself.
+inline std::vector<std::string> expand(const std::string& name) {
+    const std::size_t dots = name.find("..");
+    if (dots == std::string::npos) return {name};
+    std::size_t low_begin = dots;
+    while (low_begin > 0 && name[low_begin - 1] >= '0' && name[low_begin - 1] <= '9') --low_begin;
+    std::size_t high_end = dots + 2;
+    while (high_end < name.size() && name[high_end] >= '0' && name[high_end] <= '9') ++high_end;
+    const int low = std::stoi(name.substr(low_begin, dots - low_begin));
+    const int high = std::stoi(name.substr(dots + 2, high_end - dots - 2));
+    std::vector<std::string> out;
+    for (int i = low; i <= high; ++i) out.push_back(name.substr(0, low_begin) + std::to_string(i) + name.substr(high_end));
+    return out;
+}
+
+inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<RULE_ROW> rows;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        if (++n == 1) continue;
+        const std::vector<std::string> cells = split(line, "\t");
+        if (cells.size() != 7) throw std::runtime_error(path + ": row of " + std::to_string(cells.size()) + " cells");
+        RULE_ROW r;
+        r.line = n;
+        for (const std::string& cell_name : split(cells[0], ", "))
+            for (const std::string& name : expand(cell_name)) r.names.push_back(name);
+        r.shape = std::stoi(cells[1]);
+        r.element = cells[2];
+        if (cells[3] != "-")
+            for (const std::string& p : split(cells[3], ", ")) r.param_kinds.push_back(split(p, " ")[0]);
+        r.decision = cells[4];
+        r.flags = cells[5];
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The records of a list "[705/7754, F1]" of a source (S) or destination list.
+inline PORT_VECTOR parse_records(const std::string& list, bool source) {
+    PORT_VECTOR out;
+    if (list.size() < 2 || list.front() != '[' || list.back() != ']') throw std::runtime_error("not a list: " + list);
+    for (const std::string& item : split(list.substr(1, list.size() - 2), ", ")) {
+        if (item.size() == 2 && item[0] == 'F')
+            out.push_back({item[1] - '0', 720, source ? 9983 : 9224, -1});
+        else {
+            const std::vector<std::string> ap = split(item, "/");
+            out.push_back({2, std::stoi(ap.at(0)), std::stoi(ap.at(1)), -1});
+        }
+    }
+    return out;
+}
+
+// The flag positions of a flags cell ("none", "0", "0 1", "0 1 2").
+inline std::vector<int> tested_flags(const std::string& cell) {
+    std::vector<int> out;
+    if (cell == "none" || cell == "-") return out;
+    std::istringstream in(cell.rfind("first ", 0) == 0 ? cell.substr(6) : cell);
+    int p;
+    while (in >> p) out.push_back(p);
+    return out;
+}
+
+// The names of the hand-written exports of a table directory.
+inline std::vector<std::string> read_hand_written_exports(const std::string& dir) {
+    std::ifstream in(dir + "/rbc_exports.tsv");
+    std::vector<std::string> names;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        if (++n > 1 && !line.empty()) names.push_back(split(line, "\t")[0]);
+    return names;
+}
+
+}  // namespace rbctest

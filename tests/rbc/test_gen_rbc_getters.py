@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""The getter generator accepts the shipped and the fixture tables, and refuses
+malformed tables with "rule table error: <file>:<line>: <what>", writing
+nothing then.
+
+Usage: test_gen_rbc_getters.py GENERATOR TABLES FIXTURE_TABLES WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+GENERATOR = TABLES = FIXTURE = WORK = None
+
+
+def edit(path, old, new):
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    assert old in text, (path, old)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text.replace(old, new, 1))
+
+
+def append(path, line):
+    with open(path, "a", encoding="utf-8", newline="") as f:
+        f.write(line + "\n")
+
+
+def rule_row(names, shape="1", element="CDB_X_ENUM", params="enum", decision="[0]", flags="0 1", gate="-"):
+    return "\t".join([names, shape, element, params, decision, flags, gate])
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self.work = os.path.join(WORK, self.id().split(".")[-1])
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.tables = os.path.join(self.work, "tables")
+        self.fixture = os.path.join(self.work, "fixture")
+        self.out = os.path.join(self.work, "out")
+        shutil.copytree(TABLES, self.tables)
+        shutil.copytree(FIXTURE, self.fixture)
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def run_generator(self, tables=None):
+        return subprocess.run([sys.executable, GENERATOR, "--tables", tables or self.tables, "--out", self.out,
+                               "--library", "legalrules"], capture_output=True, text=True)
+
+    def t(self, name):
+        return os.path.join(self.tables, name)
+
+    def count(self, table, rows, names):
+        """Raises the pinned counts of a table to hold added rows."""
+        path = self.t("rbc_table_counts.tsv")
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        lines = [("%s\t%d\t%d" % (table, rows, names)) if l.startswith(table + "\t") else l for l in lines]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+
+    def assert_refused(self, *fragments, tables=None):
+        r = self.run_generator(tables)
+        self.assertNotEqual(r.returncode, 0, "generator accepted a malformed table")
+        self.assertTrue(r.stderr.startswith("rule table error: "), r.stderr)
+        for f in fragments:
+            self.assertIn(f, r.stderr)
+        self.assertFalse(os.path.exists(self.out), "output written for a malformed table")
+
+    # ---- accepted tables ----
+
+    def test_shipped_and_fixture_tables_generate_and_an_unchanged_run_rewrites_nothing(self):
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        files = sorted(os.listdir(self.out))
+        self.assertEqual(files, ["legalrules_exports_auto.map", "rbc_getters_auto.cpp", "rbc_getters_auto.h"])
+        with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
+            script = f.read()
+        self.assertEqual(script.count("\n    rbc_"), 442)
+        self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
+        stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
+        self.assertEqual(self.run_generator().returncode, 0)
+        self.assertEqual(stamps, {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files})
+        shutil.rmtree(self.out)
+        r = self.run_generator(self.fixture)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_rows_that_behave_alike_share_one_body(self):
+        self.assertEqual(self.run_generator().returncode, 0)
+        with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
+            source = f.read()
+        behaviours = set()
+        for table in ("rbc_port_getters.tsv", "rbc_common_pcs_pma_interface_rules.tsv"):
+            with open(self.t(table), encoding="utf-8") as f:
+                behaviours |= {tuple(l.split("\t")[1:]) for l in f.read().split("\n")[1:] if l}
+        self.assertEqual(source.count("static bool body("), len(behaviours))
+        self.assertLess(len(behaviours), 266)
+        self.assertEqual(source.count("::body(param_values, flags, legal_values);"), 442)
+
+    # ---- malformed tables ----
+
+    def test_unknown_shape(self):
+        edit(self.t("rbc_port_getters.tsv"), "\t3\tATOM_PORT_DEST", "\t7\tATOM_PORT_DEST")
+        self.assert_refused("rbc_port_getters.tsv:2: unknown shape '7' (shapes are 1 to 6)")
+
+    def test_a_name_twice(self):
+        p = self.t("rbc_common_pcs_pma_interface_rules.tsv")
+        append(p, rule_row("rbc_get_veltorv_lvds_rx_data_in_veltorv_lvds_config_legal_values"))
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 2, 2)
+        self.assert_refused("rbc_port_getters.tsv:3: export name "
+                            "rbc_get_veltorv_lvds_rx_data_in_veltorv_lvds_config_legal_values is defined twice "
+                            "(also at rbc_common_pcs_pma_interface_rules.tsv:3)")
+
+    def test_a_name_twice_within_one_cell_and_by_expansion(self):
+        edit(self.t("rbc_port_getters.tsv"), "hip_top_rate0..8_simbrav", "hip_top_txswing0..8_simbrav")
+        self.assert_refused("export name rbc_get_simbrav_hd_zelpe2_hip_top_txswing0_simbrav_hssi_config_legal_values"
+                            " is defined twice")
+
+    def test_a_hand_written_export_named_like_a_getter(self):
+        append(self.t("rbc_exports.tsv"), "rbc_get_outclk_generic_pll_legal_values\tdb/rbc/rbc_pll_util")
+        self.assert_refused("rbc_get_outclk_generic_pll_legal_values is defined twice (also at rbc_exports.tsv:2)")
+
+    def test_another_name_of_a_utility(self):
+        append(self.t("rbc_exports.tsv"), "rbc_is_supported_flow\tdb/rbc/rbc_veltorv_hssi_util")
+        self.assert_refused("rbc_exports.tsv:2: rbc_is_supported_flow is another name of rbc_is_supported_flow_type")
+
+    def test_bad_expansions(self):
+        cases = [("frefclk0..8_", "frefclk8..0_", "8 is above 0"),
+                 ("frefclk0..8_", "frefclk0..8..9_", "bad name expansion"),
+                 ("frefclk0..8_", "frefclk..8_", "bad name expansion"),
+                 ("frefclk0..8_", "frefclk0..99999999_", "more than 1000 names"),
+                 ("frefclk0..8_", "frefclk0.8_", "is not an identifier")]
+        for old, new, message in cases:
+            with self.subTest(new=new):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                edit(self.t("rbc_port_getters.tsv"), old, new)
+                self.assert_refused(message)
+
+    def test_wrong_counts(self):
+        self.count("rbc_port_getters.tsv", 264, 441)
+        self.assert_refused("rbc_port_getters.tsv:0: 265 rows and 441 names, expected 264 and 441 "
+                            "(rbc_table_counts.tsv:3)")
+
+    def test_wrong_cell_count(self):
+        edit(self.t("rbc_port_getters.tsv"), "[188/114]\t0 1 2\t-", "[188/114]\t0 1 2")
+        self.assert_refused("rbc_port_getters.tsv:3: 6 cells, expected 7")
+
+    def test_table_not_counted(self):
+        shutil.copy(self.t("rbc_common_pcs_pma_interface_rules.tsv"), self.t("rbc_more_rules.tsv"))
+        self.assert_refused("rbc_more_rules.tsv:0: not listed in rbc_table_counts.tsv")
+
+    def test_malformed_rows(self):
+        worked = "rbc_get_hssi_common_pcs_pma_interface_force_freqdet_rule_veltorv_hssi_config_legal_values"
+        cases = [
+            (rule_row("rbc_get_a", decision="d1 = 1: [1]; otherwise [0]"), "d1 is not a dependency value"),
+            (rule_row("rbc_get_a", decision="valid d0: [1]; otherwise [0]"), "a plain rule never reads valid flags"),
+            (rule_row("rbc_get_a", decision="otherwise [0]; d0 = 1: [1]"), "'otherwise' must be the last case"),
+            (rule_row("rbc_get_a", decision="d0 = 1: [1]"), "the last case must be 'otherwise'"),
+            (rule_row("rbc_get_a", decision="d0 = 1: [1, 2; otherwise [0]"), "expected ,"),
+            (rule_row("rbc_get_a", decision="[705/7754]"), "lists hold numbers, not records"),
+            (rule_row("rbc_get_a", decision="d0 == 1: [1]; otherwise [0]"), "expected int"),
+            (rule_row("rbc_get_a", decision="d0 = 1: [1] & [2]; otherwise [0]"), "unexpected character '&'"),
+            (rule_row("rbc_get_a", params="time", decision="d0 = 1: [1]; otherwise [0]"), "cannot be compared"),
+            (rule_row("rbc_get_a", params="float"), "params: 'float' is not 'kind [name]'"),
+            (rule_row("rbc_get_a", flags="0 2"), "flags '0 2'"),
+            (rule_row("rbc_get_a", flags="0"), "a plain rule tests flags 0 and 1"),
+            (rule_row("rbc_get_a", shape="2"), "a gated rule names its device-status gate"),
+            (rule_row("rbc_get_a", gate="rbc_is_production_device"), "only a gated rule has a gate"),
+            (rule_row("rbc_get_a", element="ATOM_PORT_SRC"), "is not an enumeration name"),
+            (rule_row("rbc_get_a", shape="3", element="ATOM_PORT_SRC", params="-", decision="[F2]"),
+             "bad list item 'F2'"),
+            (rule_row("rbc_get_a", shape="3", element="ATOM_PORT_SRC", params="-", decision="[720/9983], true"),
+             "appends a list and gives no answer"),
+            (rule_row("rbc_get_a", shape="4", element="ATOM_PORT_SRC", decision="d0 = 1: [F1]; otherwise false",
+                      flags="0"), "gives its answer"),
+            (rule_row("rbc_get_a", shape="5", element="-", decision="[1]", flags="-"), "a check appends nothing"),
+            (rule_row("rbc_get_a", shape="4", element="ATOM_PORT_SRC", decision="[F1], valid d1", flags="last 0"),
+             "d1 is not a dependency value"),
+            (rule_row("rbc_get_a", shape="1", decision="[1], valid d0"), "only a port getter with dependencies"),
+            (rule_row("rbc_get_a", shape="3", element="ATOM_PORT_SRC", params="-", decision="[F1]",
+                      flags="last 0"), "flags 'last 0'"),
+            (rule_row("rbc_get_a", shape="6", flags="0 1"), "a rule answering false tests no flag"),
+            (rule_row("get_a"), "does not begin with rbc_get_"),
+            (rule_row(worked), "is defined twice"),
+        ]
+        for row, message in cases:
+            with self.subTest(row=row):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                append(self.t("rbc_common_pcs_pma_interface_rules.tsv"), row)
+                self.count("rbc_common_pcs_pma_interface_rules.tsv", 2, 2)
+                self.assert_refused("rbc_common_pcs_pma_interface_rules.tsv:3: ", message)
+
+    def test_fixture_check_reading_a_missing_dependency(self):
+        edit(os.path.join(self.fixture, "rbc_fixture_rules.tsv"), "valid d2 and d2 is not 0", "valid d3 and d3 is not 0")
+        self.assert_refused("rbc_fixture_rules.tsv:6: ", "d3 is not a dependency value of this rule (3 given)",
+                            tables=self.fixture)
+
+
+if __name__ == "__main__":
+    GENERATOR, TABLES, FIXTURE, WORK = sys.argv[1:5]
+    os.makedirs(WORK, exist_ok=True)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

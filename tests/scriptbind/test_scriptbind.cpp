@@ -1,0 +1,139 @@
+// scriptbind's parsing of command words against a definition with every kind
+// of option: flags, text, unsigned numbers, words of a fixed vocabulary and a
+// positional word, as the block-configuration package uses them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scriptbind.h"
+
+namespace {
+
+// Options 1-3 are the help options; 4 positional "kind", 5 "size", 6 "type", 7 "verbose".
+const char* const OPTIONS[] = {nullptr, "h", "help", "long_help", "kind", "size", "type", "verbose"};
+const char* const WORDS[] = {nullptr, "bcm_chip", "bcm_device", "custom", "direct"};
+
+const char* option_name(int32_t id) { return OPTIONS[id]; }
+const char* word_name(int32_t id) { return WORDS[id]; }
+
+// Exact names of the named options, else a prefix only one of them begins with.
+int32_t option_id(const char* name) {
+    if (*name == '\0') return 8;
+    const int32_t named[] = {1, 2, 3, 5, 6, 7};
+    for (int32_t id : named)
+        if (std::strcmp(OPTIONS[id], name) == 0) return id;
+    int32_t found = 0;
+    for (int32_t id : named)
+        if (std::strncmp(OPTIONS[id], name, std::strlen(name)) == 0) found = found ? -1 : id;
+    return found > 0 ? found : 0;
+}
+
+int32_t word_id(const char* name) {
+    if (*name == '\0') return 5;
+    for (int32_t id = 1; id <= 4; ++id)
+        if (std::strcmp(WORDS[id], name) == 0) return id;
+    return 0;
+}
+
+const int32_t KINDS[] = {2, 1, 0};
+const int32_t TYPES[] = {3, 4, 0};
+const KTCL_OPTION TABLE[] = {
+    {5, KTCL_ARG_UINT, 0, 1, nullptr},
+    {6, KTCL_ARG_STRING, 0, 0, TYPES},
+    {7, KTCL_ARG_NONE, 0, 1, nullptr},
+    {4, KTCL_ARG_STRING, 1, 0, KINDS},
+    {0, 0, 0, 0, nullptr},
+};
+const KTCL_CMD_DEFINITION DEFINITION = {"test", "probe", option_name, option_id, word_name, word_id,
+                                        TABLE, nullptr, nullptr};
+
+struct CASE {
+    std::vector<const char*> words;
+    int rc;
+    const char* message;  // the interpreter's result after an error
+};
+
+class ScriptbindArgs : public ::testing::TestWithParam<CASE> {};
+
+TEST_P(ScriptbindArgs, RefusesBrokenWordsWithTclStyleMessages) {
+    const CASE& c = GetParam();
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    Tcl_ResetResult(interp);
+    KTCL_CMD cmd(&DEFINITION);
+    KTCL_ARGS args;
+    bool help = false;
+    std::vector<const char*> words = {"probe"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(c.rc, args.process_tcl_command_arguments(&cmd, &help, static_cast<int>(words.size()), words.data()));
+    EXPECT_STREQ(c.message, Tcl_GetStringResult(interp));
+    EXPECT_FALSE(help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptbindArgs,
+    ::testing::Values(
+        CASE{{"bcm_chip", "-type", "custom"}, TCL_OK, ""},
+        CASE{{"-size", "abc", "bcm_chip", "-type", "custom"}, TCL_ERROR, "expected unsigned integer but got \"abc\""},
+        CASE{{"-size", "-1", "bcm_chip", "-type", "custom"}, TCL_ERROR, "expected unsigned integer but got \"-1\""},
+        CASE{{"-size", "4294967296", "bcm_chip", "-type", "custom"}, TCL_ERROR,
+             "expected unsigned integer but got \"4294967296\""},
+        CASE{{"bcm_chip", "-type", "other"}, TCL_ERROR, "bad value \"other\" for option \"-type\": must be custom or direct"},
+        CASE{{"nope", "-type", "custom"}, TCL_ERROR, "bad value \"nope\" for kind: must be bcm_device or bcm_chip"},
+        CASE{{"bcm_chip"}, TCL_ERROR, "missing required option \"-type\""},
+        CASE{{"-type", "custom"}, TCL_ERROR,
+             "wrong # args: should be \"probe ?-size number? -type value ?-verbose? kind\""},
+        CASE{{"bcm_chip", "bcm_device", "-type", "custom"}, TCL_ERROR,
+             "wrong # args: should be \"probe ?-size number? -type value ?-verbose? kind\""},
+        CASE{{"bcm_chip", "-type"}, TCL_ERROR, "missing value for option \"-type\""},
+        CASE{{"bcm_chip", "-", "-type", "custom"}, TCL_ERROR,
+             "bad option \"-\": must be -h, -help, -long_help, -size, -type, or -verbose"},
+        CASE{{"bcm_chip", "-kind", "x", "-type", "custom"}, TCL_ERROR,
+             "bad option \"-kind\": must be -h, -help, -long_help, -size, -type, or -verbose"}),
+    [](const ::testing::TestParamInfo<CASE>& info) { return "case" + std::to_string(info.index); });
+
+TEST(ScriptbindArgs, GettersAnswerWhatWasGivenAndDefaultsOtherwise) {
+    ktcl_create_interpreter();
+    KTCL_CMD cmd(&DEFINITION);
+    KTCL_ARGS args;
+    bool help = true;
+    const char* words[] = {"probe", "-ver", "bcm_device", "-si", "12", "-type", "direct", "-size", "7"};
+    ASSERT_EQ(0, args.process_tcl_command_arguments(&cmd, &help, 9, words));
+    EXPECT_FALSE(help);
+    bool given = false;
+    EXPECT_EQ(7u, args.get_uint_arg_option(5, &given));  // the last of a repeated option
+    EXPECT_TRUE(given);
+    EXPECT_TRUE(args.get_no_arg_option(7));
+    EXPECT_TRUE(args.is_option_specified_by_user(6));
+    EXPECT_EQ(4, args.get_enum_arg_option(6));
+    EXPECT_STREQ("direct", args.get_one_arg_option(6));
+    // The positional option answers to 0 and to its own identifier.
+    EXPECT_EQ(2, args.get_enum_arg_pos_option(0));
+    EXPECT_EQ(2, args.get_enum_arg_pos_option(4));
+    EXPECT_STREQ("bcm_device", args.get_one_arg_pos_option(4));
+
+    const char* fewer[] = {"probe", "bcm_chip", "-type", "custom"};
+    ASSERT_EQ(0, args.process_tcl_command_arguments(&cmd, &help, 4, fewer));
+    EXPECT_EQ(0u, args.get_uint_arg_option(5, &given));
+    EXPECT_FALSE(given);
+    EXPECT_FALSE(args.get_no_arg_option(7));
+    EXPECT_STREQ("", args.get_one_arg_option(5));
+}
+
+TEST(ScriptbindArgs, HelpPrintsTheUsageOnTheInterpretersStdout) {
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    KTCL_CMD cmd(&DEFINITION);
+    KTCL_ARGS args;
+    bool help = false;
+    const char* words[] = {"probe", "-h", "-type"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, args.process_tcl_command_arguments(&cmd, &help, 3, words));
+    Tcl_Flush(Tcl_GetStdChannel(TCL_STDOUT));
+    EXPECT_EQ("Usage: probe ?-size number? -type value ?-verbose? kind\n", testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(help);
+    EXPECT_STREQ("", Tcl_GetStringResult(interp));
+}
+
+}  // namespace

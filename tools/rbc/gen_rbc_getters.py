@@ -1,0 +1,693 @@
+#!/usr/bin/env python3
+"""Generates the legal-value getters of legalrules from the rule tables.
+
+Reads a directory of tables (h/data/rbc/README.md describes them):
+
+  *.tsv                  rule tables, one row per behaviour
+  rbc_exports.tsv        the hand-written exports, with the source that defines each
+  rbc_utility_names.tsv  other names under which rule descriptions know a utility
+  rbc_table_counts.tsv   the rows and names each rule table must hold
+
+checks them, and writes into the output directory:
+
+  rbc_getters_auto.h     per behaviour a namespace with its records and result
+                         container, and the declaration of every getter
+  rbc_getters_auto.cpp   one body per behaviour, one exported wrapper per name
+  <library>_exports_auto.map  the linker version script: every registered
+                         name exported, nothing else
+
+Any fault stops the generator with "rule table error: <file>:<line>: <what>"
+and leaves the output directory as it was.
+
+Usage: gen_rbc_getters.py --tables DIR --out DIR --library NAME
+"""
+
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import genlib  # noqa: E402
+
+RULE_HEADER = ["names", "shape", "element", "params", "decision", "flags", "gate"]
+EXPORTS_FILE = "rbc_exports.tsv"
+EXPORTS_HEADER = ["name", "source"]
+NAMES_FILE = "rbc_utility_names.tsv"
+NAMES_HEADER = ["name", "other_name"]
+COUNTS_FILE = "rbc_table_counts.tsv"
+COUNTS_HEADER = ["table", "rows", "names"]
+SPECIAL_FILES = (EXPORTS_FILE, NAMES_FILE, COUNTS_FILE)
+
+IDENT_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
+ENUM_RE = re.compile(r"^[A-Z][A-Z0-9_]*_ENUM$")
+PORT_ELEMENTS = ("ATOM_PORT_SRC", "ATOM_PORT_DEST")
+# The endpoint that connect kinds 0, 1 and 3 name, by element.
+F_PORT_TYPE = {"ATOM_PORT_SRC": 9983, "ATOM_PORT_DEST": 9224}
+F_ATOM_TYPE = 720
+F_KINDS = {"F0": 0, "F1": 1, "F3": 3}
+PARAM_KINDS = {"bool": "bool", "int": "int32_t", "enum": "int32_t",
+               "bool_vector": "VTL_BOOL_VECTOR", "time": "BIG_TIME"}
+COMPARABLE_KINDS = ("bool", "int", "enum")
+FLAG_SETS = {"none": (), "0": (0,), "0 1": (0, 1), "0 1 2": (0, 1, 2)}
+MAX_EXPANSION = 1000  # names one expansion may stand for
+SHAPES = {1: "plain rule", 2: "gated rule", 3: "port getter without dependencies",
+          4: "port getter with dependencies", 5: "check", 6: "rule answering false"}
+
+
+class TableError(Exception):
+    def __init__(self, path, line, what):
+        super().__init__("rule table error: %s:%d: %s" % (os.path.basename(path), line, what))
+
+
+def read_table(path, header):
+    try:
+        return list(genlib.read_tsv(path, header=header, columns=len(header), newline="",
+                                    carriage_return="file"))
+    except OSError as e:
+        raise TableError(path, 0, "cannot read: %s" % e.strerror)
+    except genlib.TsvError as e:
+        if e.kind == "cr":
+            raise TableError(path, 0, "carriage return found; tables use LF line ends")
+        if e.kind == "empty":
+            raise TableError(path, 1, "empty file, expected the header line")
+        if e.kind == "header":
+            raise TableError(path, 1, "header %r, expected %r" % ("\t".join(e.got), "\t".join(header)))
+        raise TableError(path, e.line, "%d cells, expected %d" % (e.got, e.expected))
+
+
+# ---- names -------------------------------------------------------------------
+
+def expand_name(path, line, text):
+    """The names of one name of a cell: x0..8 stands for x0 to x8, and a
+    suffix may follow the range (x0..7_s is x0_s to x7_s)."""
+    if text.count("..") == 0:
+        names = [text]
+    else:
+        m = re.fullmatch(r"([A-Za-z0-9_]*?[A-Za-z_])(\d+)\.\.(\d+)([A-Za-z0-9_]*)", text)
+        if text.count("..") != 1 or not m:
+            raise TableError(path, line, "bad name expansion %r: write stem, first..last, suffix" % text)
+        low, high = int(m.group(2)), int(m.group(3))
+        if low > high:
+            raise TableError(path, line, "bad name expansion %r: %d is above %d" % (text, low, high))
+        if high - low >= MAX_EXPANSION:
+            raise TableError(path, line, "bad name expansion %r: more than %d names" % (text, MAX_EXPANSION))
+        names = ["%s%d%s" % (m.group(1), i, m.group(4)) for i in range(low, high + 1)]
+    for n in names:
+        if not IDENT_RE.match(n):
+            raise TableError(path, line, "export name %r is not an identifier" % n)
+    return names
+
+
+# ---- decisions ---------------------------------------------------------------
+
+TOKEN_RE = re.compile(r"\s*(?:(-?\d+)|([A-Za-z_][A-Za-z0-9_]*)|(\S))")
+
+
+def tokenize(path, line, text):
+    tokens = []
+    pos = 0
+    while pos < len(text):
+        m = TOKEN_RE.match(text, pos)
+        if not m or m.end() == pos:
+            break
+        pos = m.end()
+        if m.group(1) is not None:
+            tokens.append(("int", int(m.group(1))))
+        elif m.group(2) is not None:
+            tokens.append(("word", m.group(2)))
+        elif m.group(3) is not None:
+            if m.group(3) not in "{}[],:;=/":
+                raise TableError(path, line, "decision: unexpected character %r" % m.group(3))
+            tokens.append(("sym", m.group(3)))
+    return tokens
+
+
+class DecisionParser:
+    """decision  := case (';' case)*
+       case      := cond ':' outcome | 'otherwise' [':'] outcome | outcome
+       outcome   := list [',' answer] | answer     answer := 'true' | 'false' | cond
+       list      := '[' [item (',' item)*] ']'    item := INT | INT '/' INT | F0 | F1 | F3
+       cond      := conj ('or' conj)*             conj := atom ('and' atom)*
+       atom      := dK '=' INT | dK 'is' 'not' INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
+                  | ['not'] 'valid' dK"""
+
+    def __init__(self, path, line, text):
+        self.path, self.line, self.text = path, line, text
+        self.tokens = tokenize(path, line, text)
+        self.i = 0
+
+    def fail(self, what):
+        raise TableError(self.path, self.line, "decision %r: %s" % (self.text, what))
+
+    def peek(self, k=0):
+        j = self.i + k
+        return self.tokens[j] if j < len(self.tokens) else ("end", None)
+
+    def take(self):
+        t = self.peek()
+        self.i += 1
+        return t
+
+    def expect(self, kind, value=None):
+        t = self.take()
+        if t[0] != kind or (value is not None and t[1] != value):
+            self.fail("expected %s, found %s" % (value or kind, t[1] if t[1] is not None else "the end"))
+        return t[1]
+
+    def is_word(self, w, k=0):
+        return self.peek(k) == ("word", w)
+
+    def is_sym(self, s, k=0):
+        return self.peek(k) == ("sym", s)
+
+    def parse(self):
+        cases = [self.case()]
+        while self.is_sym(";"):
+            self.take()
+            cases.append(self.case())
+        if self.peek()[0] != "end":
+            self.fail("unexpected %r" % (self.peek()[1],))
+        return cases
+
+    def case(self):
+        if self.is_word("otherwise"):
+            self.take()
+            if self.is_sym(":"):
+                self.take()
+            return ("otherwise", self.outcome())
+        if self.is_sym("[") or self.is_word("true") or self.is_word("false"):
+            return (None, self.outcome())
+        cond = self.disjunction()
+        self.expect("sym", ":")
+        return (cond, self.outcome())
+
+    def outcome(self):
+        items, answer = None, None
+        if self.is_sym("["):
+            items = self.item_list()
+            if self.is_sym(","):
+                self.take()
+                if self.is_word("true") or self.is_word("false"):
+                    answer = self.take()[1] == "true"
+                else:
+                    answer = self.disjunction()
+        elif self.is_word("true") or self.is_word("false"):
+            answer = self.take()[1] == "true"
+        else:
+            self.fail("expected a list of values or an answer")
+        return (items, answer)
+
+    def item_list(self):
+        self.expect("sym", "[")
+        items = []
+        if self.is_sym("]"):
+            self.take()
+            return items
+        while True:
+            t = self.take()
+            if t[0] == "int":
+                if self.is_sym("/"):
+                    self.take()
+                    items.append(("record", 2, t[1], self.expect("int")))
+                else:
+                    items.append(("value", t[1]))
+            elif t[0] == "word" and t[1] in F_KINDS:
+                items.append(("f", F_KINDS[t[1]]))
+            else:
+                self.fail("bad list item %r" % (t[1],))
+            if self.is_sym("]"):
+                self.take()
+                return items
+            self.expect("sym", ",")
+
+    def disjunction(self):
+        terms = [self.conjunction()]
+        while self.is_word("or"):
+            self.take()
+            terms.append(self.conjunction())
+        return ("or", terms) if len(terms) > 1 else terms[0]
+
+    def conjunction(self):
+        terms = [self.atom()]
+        while self.is_word("and"):
+            self.take()
+            terms.append(self.atom())
+        return ("and", terms) if len(terms) > 1 else terms[0]
+
+    def dependency(self):
+        t = self.take()
+        if t[0] != "word" or not re.fullmatch(r"d\d+", t[1]):
+            self.fail("expected a dependency value dK, found %r" % (t[1],))
+        return int(t[1][1:])
+
+    def int_set(self):
+        self.expect("sym", "{")
+        values = [self.expect("int")]
+        while self.is_sym(","):
+            self.take()
+            values.append(self.expect("int"))
+        self.expect("sym", "}")
+        return values
+
+    def atom(self):
+        if self.is_word("valid") or (self.is_word("not") and self.is_word("valid", 1)):
+            negated = self.is_word("not")
+            if negated:
+                self.take()
+            self.take()
+            return ("valid", self.dependency(), negated)
+        k = self.dependency()
+        if self.is_sym("="):
+            self.take()
+            return ("in", k, [self.expect("int")], False)
+        if self.is_word("is"):
+            self.take()
+            self.expect("word", "not")
+            return ("in", k, [self.expect("int")], True)
+        negated = False
+        if self.is_word("not"):
+            self.take()
+            negated = True
+        self.expect("word", "in")
+        return ("in", k, self.int_set(), negated)
+
+
+def conditions_of(cond):
+    if cond is None or cond == "otherwise":
+        return
+    if cond[0] in ("and", "or"):
+        for c in cond[1]:
+            yield from conditions_of(c)
+    else:
+        yield cond
+
+
+# ---- rows --------------------------------------------------------------------
+
+class Param:
+    def __init__(self, kind, name):
+        self.kind, self.name = kind, name
+
+    @property
+    def valid_name(self):
+        return "is_%s_valid" % self.name
+
+
+class Behaviour:
+    def __init__(self, path, line, names, shape, element, params, cases, flags, flags_order, gate):
+        self.path, self.line = path, line
+        self.names = names
+        self.shape, self.element, self.params = shape, element, params
+        # flags_order: 'after' the appends, 'first' (nothing appended when one
+        # is set), or 'folded' into the answer of each case that appends.
+        self.cases, self.flags, self.flags_order, self.gate = cases, flags, flags_order, gate
+
+    def key(self):
+        return (self.shape, self.element, tuple((p.kind, p.name) for p in self.params),
+                repr(self.cases), self.flags, self.flags_order, self.gate)
+
+    @property
+    def namespace(self):
+        return self.names[0] + "_rule"
+
+
+def parse_params(path, line, text):
+    if text == "-":
+        return []
+    params = []
+    for k, part in enumerate(p.strip() for p in text.split(",")):
+        words = part.split()
+        if not words or len(words) > 2 or words[0] not in PARAM_KINDS:
+            raise TableError(path, line, "params: %r is not 'kind [name]' with kind one of %s"
+                             % (part, ", ".join(PARAM_KINDS)))
+        name = words[1] if len(words) == 2 else "d%d" % k
+        if not IDENT_RE.match(name):
+            raise TableError(path, line, "params: %r is not an identifier" % name)
+        if any(p.name == name for p in params):
+            raise TableError(path, line, "params: %s is named twice" % name)
+        params.append(Param(words[0], name))
+    return params
+
+
+def check_cases(path, line, shape, element, params, cases, text):
+    def fail(what):
+        raise TableError(path, line, "decision %r: %s" % (text, what))
+
+    if shape == 3 and (len(cases) != 1 or cases[0][0] is not None):
+        fail("a port getter without dependencies appends one list for every input")
+    for n, (cond, (items, answer)) in enumerate(cases):
+        last = n == len(cases) - 1
+        if cond is None and len(cases) > 1:
+            fail("every case but a lone list needs a condition")
+        if cond == "otherwise" and not last:
+            fail("'otherwise' must be the last case")
+        if last and cond not in (None, "otherwise"):
+            fail("the last case must be 'otherwise'")
+        answer_conditions = list(conditions_of(answer)) if isinstance(answer, tuple) else []
+        if answer_conditions and shape != 4:
+            fail("only a port getter with dependencies answers by a condition")
+        for c in list(conditions_of(cond)) + answer_conditions:
+            k = c[1]
+            if k >= len(params):
+                fail("d%d is not a dependency value of this rule (%d given)" % (k, len(params)))
+            if c[0] == "valid" and shape not in (4, 5):
+                fail("a %s never reads valid flags" % SHAPES[shape])
+            if c[0] == "in" and params[k].kind not in COMPARABLE_KINDS:
+                fail("d%d is a %s value and cannot be compared with numbers" % (k, params[k].kind))
+        if shape in (1, 2, 6):
+            if items is None and answer is not False:
+                fail("a %s case appends a list, or answers false at once" % SHAPES[shape])
+            if items is not None and answer is not None:
+                fail("a %s case gives no answer of its own" % SHAPES[shape])
+        elif shape == 3:
+            if items is None or answer is not None:
+                fail("a port getter without dependencies appends a list and gives no answer of its own")
+        elif shape == 4:
+            if answer is None:
+                fail("every case of a port getter with dependencies gives its answer")
+            if isinstance(answer, tuple) and not items:
+                fail("a case that appends nothing answers true or false")
+        elif shape == 5:
+            if items is not None or answer is None:
+                fail("a check appends nothing and answers true or false")
+        for item in items or []:
+            if element in PORT_ELEMENTS and item[0] == "value":
+                fail("%s lists hold records (atom/port, F0, F1, F3), not %d" % (element, item[1]))
+            if element not in PORT_ELEMENTS and item[0] != "value":
+                fail("%s lists hold numbers, not records" % element)
+            if item[0] == "value" and not -2 ** 31 <= item[1] < 2 ** 31:
+                fail("%d does not fit in 32 bits" % item[1])
+
+
+def parse_rule_row(path, line, cells):
+    names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
+    if not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES:
+        raise TableError(path, line, "unknown shape %r (shapes are 1 to 6)" % shape_cell)
+    shape = int(shape_cell)
+    names = []
+    for text in names_cell.split(", "):
+        for n in expand_name(path, line, text.strip()):
+            if not n.startswith("rbc_get_"):
+                raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
+            names.append(n)
+    if shape == 5:
+        if element != "-":
+            raise TableError(path, line, "a check appends nothing: element must be '-', not %r" % element)
+    elif shape in (3, 4):
+        if element not in PORT_ELEMENTS:
+            raise TableError(path, line, "a port getter fills ATOM_PORT_SRC or ATOM_PORT_DEST, not %r" % element)
+    elif not ENUM_RE.match(element) or element in PORT_ELEMENTS:
+        raise TableError(path, line, "element %r is not an enumeration name ending in _ENUM" % element)
+    params = parse_params(path, line, params_cell)
+    if shape == 3 and params:
+        raise TableError(path, line, "a port getter without dependencies has no params")
+    cases = DecisionParser(path, line, decision).parse()
+    check_cases(path, line, shape, element, params, cases, decision)
+    flags_order = "first" if shape == 4 else "after"
+    if shape in (5, 6):
+        if flags_cell != "-":
+            raise TableError(path, line, "a %s tests no flag: flags must be '-'" % SHAPES[shape])
+        flags = ()
+    else:
+        text = flags_cell
+        if shape == 3 and text.startswith("first "):
+            flags_order, text = "first", text[len("first "):]
+        elif shape == 4 and text.startswith("last "):
+            flags_order, text = "folded", text[len("last "):]
+        if text not in FLAG_SETS:
+            raise TableError(path, line, "flags %r: give none, 0, '0 1' or '0 1 2'" % flags_cell)
+        flags = FLAG_SETS[text]
+        if shape in (1, 2) and flags != (0, 1):
+            raise TableError(path, line, "a %s tests flags 0 and 1: flags must be '0 1'" % SHAPES[shape])
+    if shape == 2:
+        if not IDENT_RE.match(gate) or gate == "-":
+            raise TableError(path, line, "a gated rule names its device-status gate")
+    elif gate != "-":
+        raise TableError(path, line, "only a gated rule has a gate; gate must be '-'")
+    return Behaviour(path, line, names, shape, element, params, cases, flags, flags_order, gate)
+
+
+# ---- loading -----------------------------------------------------------------
+
+def load(tables_dir):
+    try:
+        files = sorted(f for f in os.listdir(tables_dir) if f.endswith(".tsv"))
+    except OSError as e:
+        raise TableError(tables_dir, 0, "cannot list: %s" % e.strerror)
+    for special in SPECIAL_FILES:
+        if special not in files:
+            raise TableError(os.path.join(tables_dir, special), 0, "missing")
+
+    names_path = os.path.join(tables_dir, NAMES_FILE)
+    other_names = {}  # other name -> (name, line)
+    for line, (name, other) in read_table(names_path, NAMES_HEADER):
+        for n in (name, other):
+            if not IDENT_RE.match(n) or not n.startswith("rbc_"):
+                raise TableError(names_path, line, "%r is not an rbc_ identifier" % n)
+        if other in other_names or other == name:
+            raise TableError(names_path, line, "other name %s is listed twice" % other)
+        other_names[other] = (name, line)
+
+    defined = {}  # name -> (file, line)
+
+    def register(path, line, name):
+        if name in defined:
+            raise TableError(path, line, "export name %s is defined twice (also at %s:%d)"
+                             % (name, os.path.basename(defined[name][0]), defined[name][1]))
+        if name in other_names:
+            real, at = other_names[name]
+            raise TableError(path, line, "%s is another name of %s (%s:%d); the library uses %s"
+                             % (name, real, NAMES_FILE, at, real))
+        defined[name] = (path, line)
+
+    exports_path = os.path.join(tables_dir, EXPORTS_FILE)
+    hand_written = []
+    for line, (name, source) in read_table(exports_path, EXPORTS_HEADER):
+        if not IDENT_RE.match(name) or not name.startswith("rbc_"):
+            raise TableError(exports_path, line, "export name %r is not an rbc_ identifier" % name)
+        if not source:
+            raise TableError(exports_path, line, "%s names no source" % name)
+        register(exports_path, line, name)
+        hand_written.append(name)
+
+    counts_path = os.path.join(tables_dir, COUNTS_FILE)
+    counts = {}
+    for line, (table, rows, names) in read_table(counts_path, COUNTS_HEADER):
+        if not re.fullmatch(r"\d+", rows) or not re.fullmatch(r"\d+", names):
+            raise TableError(counts_path, line, "counts of %s are not numbers" % table)
+        if table in counts:
+            raise TableError(counts_path, line, "%s is listed twice" % table)
+        counts[table] = (int(rows), int(names), line)
+
+    behaviours = []
+    rule_files = [f for f in files if f not in SPECIAL_FILES]
+    for f in rule_files:
+        path = os.path.join(tables_dir, f)
+        if f not in counts:
+            raise TableError(path, 0, "not listed in %s" % COUNTS_FILE)
+        rows = read_table(path, RULE_HEADER)
+        n_names = 0
+        for line, cells in rows:
+            b = parse_rule_row(path, line, cells)
+            for n in b.names:
+                register(path, line, n)
+            n_names += len(b.names)
+            behaviours.append(b)
+        want_rows, want_names, at = counts[f]
+        if (len(rows), n_names) != (want_rows, want_names):
+            raise TableError(path, 0, "%d rows and %d names, expected %d and %d (%s:%d)"
+                             % (len(rows), n_names, want_rows, want_names, COUNTS_FILE, at))
+    for table, (_, _, at) in counts.items():
+        if table not in rule_files:
+            raise TableError(counts_path, at, "table %s does not exist" % table)
+
+    # Rows that behave alike share one body.
+    merged = {}
+    for b in behaviours:
+        first = merged.setdefault(b.key(), b)
+        if first is not b:
+            first.names.extend(b.names)
+    return list(merged.values()), hand_written
+
+
+# ---- output ------------------------------------------------------------------
+
+HEAD = "// Generated by tools/rbc/gen_rbc_getters.py from the rule tables; do not edit.\n"
+
+
+def signature(b, name, unread_named=True):
+    """The getter's seven arguments; a definition leaves the unread ones unnamed."""
+    ns = b.namespace
+    flow, acf, connect, unused = ("flow", "acf_values", "connect_states", "unused") if unread_named else ("",) * 4
+    return ("bool %s(RBCGEN_FLOW_TYPE_ENUM %s, const %s::RBC_PARAM_VALUES* param_values, "
+            "const %s::RBC_ACF_VALUES* %s, const %s::RBC_CONNECT_STATES* %s, "
+            "const RBC_RULE_FLAGS* flags, void* %s, %s::LEGAL_VALUES* legal_values)"
+            % (name, flow, ns, ns, acf, ns, connect, unused, ns))
+
+
+def header_text(behaviours):
+    out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
+    enums = sorted({b.element for b in behaviours if b.element not in PORT_ELEMENTS and b.element != "-"})
+    if enums:
+        out.append("// The result enumerations of the compiler database, 32 bits each.\n")
+        for e in enums:
+            out.append("enum %s : int32_t {};\n" % e)
+        out.append("\n")
+    for b in behaviours:
+        out.append("// %s, %s:%d\nnamespace %s {\n" % (SHAPES[b.shape], os.path.basename(b.path), b.line,
+                                                      b.namespace))
+        out.append("struct RBC_PARAM_VALUES {\n")
+        for p in b.params:
+            out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
+        for p in b.params:
+            out.append("    bool %s;\n" % p.valid_name)
+        out.append("};\nstruct RBC_ACF_VALUES {};\nstruct RBC_CONNECT_STATES {};\n")
+        if b.element == "-":
+            out.append("using LEGAL_VALUES = void;\n")
+        else:
+            out.append("using LEGAL_VALUES = RBC_LEGAL_VALUES<%s>;\n" % b.element)
+        out.append("}  // namespace %s\n" % b.namespace)
+        for n in b.names:
+            out.append("extern \"C\" VX_EXPORT %s;\n" % signature(b, n))
+        out.append("\n")
+    return "".join(out)
+
+
+def value_expr(b, k):
+    p = b.params[k]
+    if p.kind == "bool":
+        return "static_cast<int32_t>(rbc_byte_is_set(param_values->%s))" % p.name
+    return "param_values->%s" % p.name
+
+
+def cond_expr(b, cond):
+    if cond[0] in ("and", "or"):
+        op = " && " if cond[0] == "and" else " || "
+        return "(" + op.join(cond_expr(b, c) for c in cond[1]) + ")"
+    if cond[0] == "valid":
+        e = "rbc_byte_is_set(param_values->%s)" % b.params[cond[1]].valid_name
+        return "!" + e if cond[2] else e
+    _, k, values, negated = cond
+    v = value_expr(b, k)
+    e = " || ".join("%s == %d" % (v, x) for x in values)
+    e = "(%s)" % e if len(values) > 1 else e
+    return "!(%s)" % e if negated else e
+
+
+def item_expr(b, item):
+    if item[0] == "value":
+        return "static_cast<%s>(%d)" % (b.element, item[1])
+    if item[0] == "record":
+        return "%s{2, %d, %d, -1}" % (b.element, item[2], item[3])
+    return "%s{%d, %d, %d, -1}" % (b.element, item[1], F_ATOM_TYPE, F_PORT_TYPE[b.element])
+
+
+def flags_expr(flags):
+    return " || ".join("rbc_flag_is_set(flags, %d)" % f for f in flags)
+
+
+def body_text(b):
+    # flatten: the appends are expanded in each body, as a hand-written getter's would be.
+    out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
+           "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
+    reads_values = any(True for cond, (_, answer) in b.cases
+                       for _ in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None)))
+    appends = any(items for _, (items, _) in b.cases)
+    for used, arg in ((reads_values, "param_values"), (b.flags, "flags"), (appends, "legal_values")):
+        if not used:
+            out.append("    (void)%s;\n" % arg)
+    if b.flags_order == "first":
+        if b.flags:
+            out.append("    if (%s) return false;\n" % flags_expr(b.flags))
+    if b.shape == 2:
+        out.append("    const bool gate = %s();\n" % b.gate)
+
+    def outcome(items, answer, indent):
+        lines = []
+        if items:
+            if len(items) == 1:
+                lines.append("%slegal_values->push_back(%s);\n" % (indent, item_expr(b, items[0])))
+            else:
+                # A constant array in read-only data, appended at once.
+                lines.append("%sstatic const %s k_values[] = {%s};\n"
+                             % (indent, b.element, ", ".join(item_expr(b, i) for i in items)))
+                lines.append("%slegal_values->insert(legal_values->end(), k_values, k_values + %d);\n"
+                             % (indent, len(items)))
+        if b.shape in (4, 5) or (items is None and answer is False):
+            lines.append("%sreturn %s;\n" % (indent, answer_expr(items, answer)))
+        return lines
+
+    def answer_expr(items, answer):
+        e = cond_expr(b, answer) if isinstance(answer, tuple) else ("true" if answer else "false")
+        if b.flags_order == "folded" and items and b.flags and answer is not False:
+            return "!(%s) && %s" % (flags_expr(b.flags), e) if e != "true" else "!(%s)" % flags_expr(b.flags)
+        return e
+
+    if len(b.cases) == 1:
+        out.extend(outcome(*b.cases[0][1], "    "))
+    else:
+        for n, (cond, (items, answer)) in enumerate(b.cases):
+            if cond == "otherwise":
+                out.append("    } else {\n")
+            else:
+                out.append("    %sif (%s) {\n" % ("" if n == 0 else "} else ", cond_expr(b, cond)))
+            out.extend(outcome(items, answer, "        "))
+        out.append("    }\n")
+    if b.shape in (1, 2, 3):
+        tested = flags_expr(b.flags) if b.flags and b.flags_order == "after" else ""
+        if b.shape == 2:
+            out.append("    if (%s) return false;\n    return gate;\n" % tested)
+        else:
+            out.append("    return %s;\n" % ("!(%s)" % tested if tested else "true"))
+    elif b.shape == 6:
+        out.append("    return false;\n")
+    out.append("}\n")
+    return "".join(out)
+
+
+def source_text(behaviours):
+    out = [HEAD, "#include \"rbc_getters_auto.h\"\n\n"]
+    gates = sorted({b.gate for b in behaviours if b.shape == 2})
+    if gates:
+        out.append("// The device-status gates of the gated rules.\n")
+        for g in gates:
+            out.append("extern \"C\" bool %s();\n" % g)
+        out.append("\n")
+    for b in behaviours:
+        out.append("namespace %s {\n%s}  // namespace %s\n" % (b.namespace, body_text(b), b.namespace))
+        for n in b.names:
+            out.append("%s {\n    return %s::body(param_values, flags, legal_values);\n}\n"
+                       % (signature(b, n, unread_named=False), b.namespace))
+        out.append("\n")
+    return "".join(out)
+
+
+def version_script(behaviours, hand_written):
+    names = sorted(hand_written + [n for b in behaviours for n in b.names])
+    return ("/* " + HEAD.strip()[3:] + " */\n{\n  global:\n" + "".join("    %s;\n" % n for n in names)
+            + "  local:\n    *;\n};\n")
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--tables", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--library", required=True)
+    args = ap.parse_args(argv)
+    try:
+        behaviours, hand_written = load(args.tables)
+    except TableError as e:
+        sys.stderr.write("%s\n" % e)
+        return 1
+    files = [("rbc_getters_auto.h", header_text(behaviours)),
+             ("rbc_getters_auto.cpp", source_text(behaviours)),
+             ("%s_exports_auto.map" % args.library, version_script(behaviours, hand_written))]
+    os.makedirs(args.out, exist_ok=True)
+    for name, text in files:
+        genlib.write_if_changed(os.path.join(args.out, name), text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
