@@ -299,6 +299,23 @@ protected:
         }
         return "";
     }
+    // The archive at m_path as its segment payload, and the member stream's
+    // size in it.
+    std::vector<unsigned char> written_payload(std::uint32_t& stream) {
+        std::vector<unsigned char> payload =
+            pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+        std::memcpy(&stream, payload.data(), 4);
+        return payload;
+    }
+    // An archive image of the payload with its member stream cut at `len`
+    // bytes, followed by the intact object and class table.
+    static std::vector<unsigned char> stream_cut(const std::vector<unsigned char>& payload, std::uint32_t stream,
+                                                 std::uint32_t len) {
+        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
+        std::memcpy(cut.data(), &len, 4);
+        cut.insert(cut.end(), payload.begin() + 4 + stream, payload.end());
+        return pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false);
+    }
     std::string m_dir;
     std::string m_path;
 };
@@ -496,17 +513,10 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
     TP_NODE* graph = make_graph(false);
     ASSERT_TRUE(write_graph(graph));
     delete graph;
-    const std::vector<unsigned char> payload =
-        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
     std::uint32_t stream;
-    std::memcpy(&stream, payload.data(), 4);
-    const std::vector<unsigned char> table(payload.begin() + 4 + stream, payload.end());
+    const std::vector<unsigned char> payload = written_payload(stream);
     for (std::uint32_t len = 0; len < stream; ++len) {
-        // The stream cut at `len`, followed by the intact object and class table.
-        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
-        std::memcpy(cut.data(), &len, 4);
-        cut.insert(cut.end(), table.begin(), table.end());
-        std::string text = read_failure(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false));
+        std::string text = read_failure(stream_cut(payload, stream, len));
         EXPECT_NE(text, "") << "stream cut at " << len;
         // A facade whose body pointer was cut off is freed without its
         // destructor (which refuses a facade without body); it holds nothing.
@@ -584,18 +594,10 @@ TEST_F(PersistTest, ReleaseLeavesPointersNotYetReadAlone) {
     source.m_leaf = nullptr;
     ASSERT_TRUE(write_graph(&source));
     delete source.m_value;
-    const std::vector<unsigned char> payload =
-        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
     std::uint32_t stream;
-    std::memcpy(&stream, payload.data(), 4);
-    const std::vector<unsigned char> table(payload.begin() + 4 + stream, payload.end());
+    const std::vector<unsigned char> payload = written_payload(stream);
     for (std::uint32_t len = 0; len < stream; ++len) {
-        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
-        std::memcpy(cut.data(), &len, 4);
-        cut.insert(cut.end(), table.begin(), table.end());
-        EXPECT_NE(read_failure<TS_STALE>(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false)),
-                  "")
-            << "stream cut at " << len;
+        EXPECT_NE(read_failure<TS_STALE>(stream_cut(payload, stream, len)), "") << "stream cut at " << len;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
     }
 }
