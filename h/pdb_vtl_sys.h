@@ -1,16 +1,40 @@
 // The in-house containers as persisted collections: VTL_HASH as a keyed
 // collection (walked bucket by bucket, each chain from its head; reading
-// sizes the hash for the count by its own reserve) and VTL_BOOL_VECTOR as a
-// bit vector.
+// sizes the hash for the count by its own reserve), VTL_HASH_LITE likewise
+// and VTL_BOOL_VECTOR as a bit vector.
 #pragma once
 
 #include "pdb_stl_sys.h"
 #include "vtl_bool_vector_sys.h"
+#include "vtl_hash_lite_sys.h"
 #include "vtl_hash_sys.h"
 
 template <class K, class V, class OPS>
 struct PDB_KEYED_TRAITS<VTL_HASH<K, V, OPS>> : PDB_KEYED_TRAITS_COMMON<VTL_HASH<K, V, OPS>, K, V, true> {
     using C = VTL_HASH<K, V, OPS>;
+    template <class F>
+    static void for_each(C& c, F f) {
+        for (auto it = c.begin(); !it.is_end(); ++it) f(it.get_key(), it.get_value());
+    }
+};
+
+// VTL_HASH_LITE: written bucket by bucket, each chain from its head. Reading
+// puts the table back to its starting size, regrows it once for the count
+// and refuses a key that occurs twice (only a damaged archive holds one).
+template <class K, class V, class OPS>
+struct PDB_KEYED_TRAITS<VTL_HASH_LITE<K, V, OPS>> {
+    using C = VTL_HASH_LITE<K, V, OPS>;
+    using key_type = K;
+    using mapped_type = V;
+    static std::size_t size(const C& c) { return c.count(); }
+    static void reset(C& c, unsigned n) {
+        c.clear(false, false);
+        c.reserve_for(n);
+    }
+    static V& find_or_insert(C& c, const K& k) {
+        if (c.contains(k)) throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
+        return c[k];
+    }
     template <class F>
     static void for_each(C& c, F f) {
         for (auto it = c.begin(); !it.is_end(); ++it) f(it.get_key(), it.get_value());

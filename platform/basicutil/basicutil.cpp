@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <chrono>
+#include <map>
 #include <mutex>
 
 #include "startupopts.h"
@@ -138,4 +140,47 @@ void gen_set_device_db_fullpath(const char* path) {
     g_ddb_override = path ? path : "";
     while (g_ddb_override.size() > 1 && g_ddb_override.back() == '/') g_ddb_override.pop_back();
     g_has_override = path != nullptr;
+}
+
+namespace {
+struct PROFILE_TOTAL {
+    unsigned long count = 0;
+    int64_t ns = 0;
+};
+std::mutex g_profile_mutex;
+std::map<std::string, PROFILE_TOTAL>& profile_totals() {
+    static std::map<std::string, PROFILE_TOTAL> totals;
+    return totals;
+}
+std::string profile_key(const char* module_tag, const char* name) {
+    return std::string(module_tag ? module_tag : "") + '\n' + (name ? name : "");
+}
+int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+GEN_PROFILER::GEN_PROFILER(const char* module_tag, const char* name)
+    : m_key(profile_key(module_tag, name)), m_start_ns(now_ns()) {}
+
+GEN_PROFILER::~GEN_PROFILER() {
+    const int64_t spent = now_ns() - m_start_ns;
+    std::lock_guard<std::mutex> lock(g_profile_mutex);
+    PROFILE_TOTAL& t = profile_totals()[m_key];
+    ++t.count;
+    t.ns += spent;
+}
+
+unsigned long GEN_PROFILER::count(const char* module_tag, const char* name) {
+    std::lock_guard<std::mutex> lock(g_profile_mutex);
+    auto it = profile_totals().find(profile_key(module_tag, name));
+    return it == profile_totals().end() ? 0 : it->second.count;
+}
+
+double GEN_PROFILER::total_seconds(const char* module_tag, const char* name) {
+    std::lock_guard<std::mutex> lock(g_profile_mutex);
+    auto it = profile_totals().find(profile_key(module_tag, name));
+    return it == profile_totals().end() ? 0.0 : static_cast<double>(it->second.ns) / 1e9;
 }

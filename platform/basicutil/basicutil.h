@@ -52,3 +52,21 @@ std::string gen_get_vornexa_path();
 std::string gen_get_device_db_fullpath();
 // For tests and tools: use `path` as the device-database directory from now on.
 void gen_set_device_db_fullpath(const char* path);
+
+// A profiler scope: measures the time from its construction to its
+// destruction and adds it to the totals of its module and name.
+class GEN_PROFILER {
+public:
+    GEN_PROFILER(const char* module_tag, const char* name);
+    ~GEN_PROFILER();
+    GEN_PROFILER(const GEN_PROFILER&) = delete;
+    GEN_PROFILER& operator=(const GEN_PROFILER&) = delete;
+
+    // Scopes of `module_tag` and `name` that have ended, and their seconds.
+    static unsigned long count(const char* module_tag, const char* name);
+    static double total_seconds(const char* module_tag, const char* name);
+
+private:
+    std::string m_key;
+    int64_t m_start_ns;
+};

@@ -25,6 +25,53 @@ unsigned vtl_hash_lite_50_percent_increase_size(unsigned n) {
 
 const VTL_INT_FACTOR vtl_hash_load_factor_to_resize = {3, 4};
 
+namespace {
+uint32_t scaled(uint32_t n, int32_t mul, int32_t div, bool round_up) {
+    if (mul <= 0 || div <= 0) return n;
+    const uint64_t num = static_cast<uint64_t>(n) * static_cast<uint64_t>(mul);
+    const uint64_t q = round_up ? (num + static_cast<uint64_t>(div) - 1) / static_cast<uint64_t>(div)
+                                : num / static_cast<uint64_t>(div);
+    return q > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(q);
+}
+}  // namespace
+
+uint32_t VTL_INT_FACTOR::apply_to(uint32_t n, bool round_up) const {
+    return scaled(n, m_numerator, m_denominator, round_up);
+}
+
+uint32_t VTL_INT_FACTOR::apply_to_reversely(uint32_t n, bool round_up) const {
+    return scaled(n, m_denominator, m_numerator, round_up);
+}
+
+VTL_TOKENIZER::VTL_TOKENIZER(const char* text, const char* separators) : m_pos(text ? text : "") {
+    for (bool& b : m_is_separator) b = false;
+    for (const char* s = separators ? separators : ""; *s; ++s) m_is_separator[static_cast<unsigned char>(*s)] = true;
+}
+
+bool VTL_TOKENIZER::next(const char*& begin, std::size_t& length) {
+    while (*m_pos && is_separator(*m_pos)) ++m_pos;
+    if (!*m_pos) {
+        begin = m_pos;
+        length = 0;
+        return false;
+    }
+    begin = m_pos;
+    while (*m_pos && !is_separator(*m_pos)) ++m_pos;
+    length = static_cast<std::size_t>(m_pos - begin);
+    return true;
+}
+
+bool VTL_TOKENIZER::get_token(std::string& token) {
+    const char* begin;
+    std::size_t length;
+    if (!next(begin, length)) {
+        token.clear();
+        return false;
+    }
+    token.assign(begin, length);
+    return true;
+}
+
 VTL_MEM_POOL::VTL_MEM_POOL(const VTL_MEM_POOL_SETUP_TABLE& setup) : m_setup(setup) {
     if (m_setup.m_alignment == 0 || (m_setup.m_alignment & (m_setup.m_alignment - 1)) != 0)
         m_setup.m_alignment = alignof(std::max_align_t);

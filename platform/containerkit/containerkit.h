@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Smallest prime not below `n` (2 for n < 2).
@@ -21,8 +22,29 @@ unsigned vtl_hash_lite_50_percent_increase_size(unsigned n);
 struct VTL_INT_FACTOR {
     int32_t m_numerator;
     int32_t m_denominator;
+    // n x numerator / denominator (the threshold of n buckets), rounded up
+    // when `round_up`, down otherwise; computed in 64 bits, capped to 32.
+    uint32_t apply_to(uint32_t n, bool round_up) const;
+    // n x denominator / numerator (the buckets that n entries need).
+    uint32_t apply_to_reversely(uint32_t n, bool round_up) const;
 };
 extern const VTL_INT_FACTOR vtl_hash_load_factor_to_resize;
+
+// Splits a text into the tokens between separator characters. Runs of
+// separators (and separators at either end) make no empty tokens.
+class VTL_TOKENIZER {
+public:
+    VTL_TOKENIZER(const char* text, const char* separators);
+    // The next token: true with `token` filled, false (token emptied) at the end.
+    bool get_token(std::string& token);
+    // The same without copying: the token's first character and its length.
+    bool next(const char*& begin, std::size_t& length);
+
+private:
+    bool is_separator(char c) const { return m_is_separator[static_cast<unsigned char>(c)]; }
+    const char* m_pos;
+    bool m_is_separator[256];
+};
 
 // Setup of a memory pool, in field order: alignment of every object, the
 // number of objects of the first chunk, the largest chunk in bytes, the growth

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <mutex>
 
 #include "diagpost.h"
@@ -34,6 +35,11 @@ void mem_free_wrapper(void* ptr) {
 }
 
 long mem_live_allocation_count() { return g_live.load(); }
+
+long long MEM_MANAGER::current_total_memory() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
+}
 
 MEM_INITIALIZER::MEM_INITIALIZER(const char* module_tag) : m_module_tag(module_tag) {
     std::lock_guard<std::mutex> lock(tags_mutex());

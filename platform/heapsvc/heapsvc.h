@@ -16,6 +16,12 @@ void mem_free_wrapper(void* ptr);
 // Number of live allocations made through mem_malloc_wrapper (for tests).
 long mem_live_allocation_count();
 
+// The process-wide memory figures of the allocator.
+struct MEM_MANAGER {
+    // Bytes the process has allocated from the heap and not yet freed.
+    static long long current_total_memory();
+};
+
 // Debug output without a level (forwards to diagpost's debug sink at level 2).
 bool mem_msg_local_vdebug(const char* module_tag, const char* format, va_list args);
 

@@ -19,7 +19,10 @@ Options: base=DDB|CDB|ANY (segment base, default DDB), start=N (start value of t
 layout hash, decimal or 0x hex), root (root of a polymorphic family), family=ROOT
 (member of the family of ROOT), abstract (registered without callbacks),
 destroy=none (the destroy callback does nothing), parent=CLASS (moves CLASS's
-members first; they are not hashed again).
+members first; they are not hashed again), nohash (the layout hash is the start
+value alone: the members take no steps), after_read=METHOD (the transfer calls
+this->METHOD() once it has read every member; not while a failed read is
+released; METHOD may raise PDB_DATABASE_EXCEPTION to refuse what it read).
 
 Kinds: bool, boolref (a bool moved through its address), u8, i16, u16, i32, u32,
 u64, float, double, enum, part (a DEV_PART_ENUM moved as an enumeration; its kind
@@ -115,6 +118,8 @@ class Klass:
         self.abstract = False
         self.destroy = True
         self.parent = None
+        self.nohash = False
+        self.after_read = None
         self.members = []         # (name, kind text, cpp kind)
 
     @property
@@ -205,6 +210,10 @@ def parse(paths):
                                 cur.destroy = False
                             elif k == "parent" and v:
                                 cur.parent = v
+                            elif k == "nohash" and not v:
+                                cur.nohash = True
+                            elif k == "after_read" and re.fullmatch(r"[A-Za-z_]\w*", v or ""):
+                                cur.after_read = v
                             else:
                                 raise DeclError("unknown option '%s'" % opt)
                         if cur.start is None:
@@ -254,6 +263,8 @@ def emit_class(out, stubs, k, settings):
     for name, _, cpp in k.members:
         out.add("    { static const PDB_MEMBER_DESC d = {&typeid(decltype(%s)), sizeof(decltype(%s)), __LINE__}; "
                 's.set_member("%s", __LINE__, &d); %s::xfer(s, %s); }' % (name, name, name, cpp, name))
+    if k.after_read:
+        out.add("    if (s.is_reading() && !s.is_releasing()) %s();" % k.after_read)
     out.add("}")
     out.add(tpl + inl + "PDB_BASE_CLASS_THUNK<%s> %s::s_base_thunk;" % (T, T))
     out.add(tpl + "void %s::serialize(PDB_SEGMENT& s) {" % T)
@@ -269,7 +280,7 @@ def emit_class(out, stubs, k, settings):
     out.add(tpl + "unsigned %s::pdb_class_body_hash() const { return pdb_compute_body_hash(); }" % T)
     out.add(tpl + "unsigned %s::pdb_compute_body_hash() {" % T)
     out.add("    unsigned h = %du;" % k.start)
-    for name, _, cpp in k.members:
+    for name, _, cpp in ([] if k.nohash else k.members):
         out.add("    h = %s::template hash<decltype(%s::%s)>(h);" % (cpp, T, name))
     out.add("    return h;")
     out.add("}")

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the hard blocks of the sample family's devices in their text form,
+their port-to-RPI-mux files and a manifest for vornexa_ihc_build.
+
+The sample family is the first family of the registry; each of its devices
+gets, in <ddb>/<devices folder>/<device, lower case>/:
+  ddb_<device>_ihc_logic.ddb    a logic block with nested sub-blocks
+  ddb_<device>_ihc_memory.ddb   a memory block
+  ddb_<device>_ihc_io.ddb       an IO tile
+  ddb_<device>_rpi_mux.txt      the RPI muxes of the logic blocks' registers
+The sizes grow with the device's place in its family, so that no two devices
+are alike. The text forms go beside the manifest; vornexa_ihc_build turns
+them into the hard-block files.
+
+usage: gen_sample_hard_blocks.py REGISTRY_DIR DDB_DIR MANIFEST
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import genlib  # noqa: E402
+
+
+def table(path):
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    return [dict(zip(header, cells)) for _, cells in rows]
+
+
+def logic_block(cells):
+    lines = ["# A logic block: cells of two look-up halves and a register each.",
+             "block lab", "  in clk ena " + " ".join("d%d" % i for i in range(cells)),
+             "  out " + " ".join("q%d" % i for i in range(cells))]
+    lines += ["  sub le%d le" % i for i in range(cells)]
+    lines += ["end", "block le", "  in a b c d clk", "  out o", "  sub lut0 lut", "  sub lut1 lut",
+              "  sub ff ff", "end", "block lut", "  in a b c", "  out f", "end",
+              "block ff", "  in d clk ena", "  out q", "end", "top lab"]
+    return "\n".join(lines) + "\n"
+
+
+def memory_block(width):
+    return "\n".join([
+        "# A memory block.", "block ram",
+        "  in clk we " + " ".join("addr%d" % i for i in range(8)) + " " +
+        " ".join("din%d" % i for i in range(width)),
+        "  out " + " ".join("dout%d" % i for i in range(width)), "end", "top ram"]) + "\n"
+
+
+def io_tile(pads):
+    lines = ["# An IO tile of pads.", "block iot", "  in " + " ".join("oe%d" % i for i in range(pads)),
+             "  out " + " ".join("in%d" % i for i in range(pads))]
+    lines += ["  sub pad%d pad" % i for i in range(pads)]
+    lines += ["end", "block pad", "  in dataout oe", "  out datain", "  inout pin", "end", "top iot"]
+    return "\n".join(lines) + "\n"
+
+
+def rpi_mux(columns, rows, cells):
+    """Instance lab_x<X>_y<Y> of the logic block at each (X, Y); the clock
+    enable of each cell's register has an inversion mux."""
+    out = []
+    for x in range(1, columns + 1):
+        for y in range(1, rows + 1):
+            for c in range(cells):
+                out.append("RPI %d RPIMUX_X%dY%dC%d:ENA_INV lab_x%d_y%d/le%d/ff:ena"
+                           % (len(out), x, y, c, x, y, c))
+    return "\n".join(out) + "\n"
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    registry, ddb, manifest = sys.argv[1:]
+    families = table(os.path.join(registry, "dev_family_enum.tsv"))
+    devices = table(os.path.join(registry, "dev_device_enum.tsv"))
+    family = families[0]
+    jobs = []
+    mine = [d for d in devices if d["family"] == family["debug"]]
+    for k, d in enumerate(mine):
+        name = d["debug"].lower()
+        folder = os.path.join(ddb, family["devices_folder"], name)
+        os.makedirs(folder, exist_ok=True)
+        base = os.path.join(folder, "ddb_" + name)
+        for kind, text in (("logic", logic_block(4 + k)), ("memory", memory_block(8 + 4 * k)),
+                           ("io", io_tile(2 + k))):
+            src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, kind))
+            genlib.write_if_changed(src, text)
+            jobs.append("%s %s_ihc_%s.ddb" % (src, base, kind))
+        genlib.write_if_changed(base + "_rpi_mux.txt", rpi_mux(2 + k, 2, 4 + k))
+    genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
