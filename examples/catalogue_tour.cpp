@@ -1,8 +1,8 @@
 // A tour of the part catalogue over the sample device database: the listed
 // families, the parts of one family filtered and sorted, the grades they are
-// offered in, and the traits, resources and family of one part. Every answer
-// is loaded on first use from the catalogue archives below the device-database
-// directory.
+// offered in, and the traits, resources, family and basic data of one part.
+// Every answer is loaded on first use from the archives below the
+// device-database directory.
 //
 // usage: vornexa_catalogue_tour [FAMILY [PIN_COUNT [SPEED]]]
 //   PIN_COUNT: a pin count, or "any";
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "dev_basic_info.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
 #include "dev_part_manager.h"
+#include "dev_path.h"
 #include "diagpost.h"
 
 namespace {
@@ -58,6 +60,34 @@ void print_part_list(const DEV_PART_MANAGER& parts, const std::vector<DEV_PART_E
 }
 
 }  // namespace
+
+// The basic data of the part's device, from its installed archive: the
+// device's sizes, its locations and ports, and its first elements.
+static void print_basic_info(const DEV_PART_MANAGER& parts, DEV_PART_ENUM part) {
+    const DEV_DEVICE_ENUM device = parts.get_device_of(part);
+    FIO_PATH path;
+    if (!DEV_PATH::get_existing_device_file_path(part, "hdr", &path, false, false)) {
+        std::printf("\n  basic data: not installed\n");
+        return;
+    }
+    DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY;
+    body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1),
+                        parts.get_external_family_view()->get_external_family_of(device));
+    DEV_BASIC_INFO info(body);
+    info.load_data(&path);
+    const DEV_BASIC_INFO_BODY* b = info.get_body();
+    std::printf("\n  basic data of %s (%s):\n", dstr_get_debug_string(device), path.filename().c_str());
+    std::printf("    %d locations, %u ports, %d elements\n", b->get_total_locations(), b->get_port_hash().size(),
+                b->get_total_elements());
+    const int shown = b->get_total_elements() < 5 ? b->get_total_elements() : 5;
+    for (int id = 0; id < shown; ++id) {
+        const DEV_ELEMENT_DESC* e = b->get_element_by_id(id);
+        std::printf("    element %-22s kind %4d, %zu locations, %zu ports\n",
+                    e->get_string_data(static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(0)).c_str(),
+                    static_cast<int>(e->get_element_enum()), e->get_location_descs().size(), e->get_port_descs().size());
+    }
+}
 
 int main(int argc, char** argv) {
     const std::string family_name = argc > 1 ? argv[1] : "SIMBRAV";
@@ -152,6 +182,7 @@ int main(int argc, char** argv) {
             std::printf("    %-36s %d\n", name && *name ? name : dstr_get_debug_string(static_cast<DEV_RESOURCE_ENUM>(r)),
                         count);
         }
+        print_basic_info(parts, part);
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "internal error: %s\n", e.text().c_str());
         return 1;

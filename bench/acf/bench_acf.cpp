@@ -29,6 +29,7 @@
 #include "heapsvc.h"
 #include "lockkit.h"
 #include "vx_bench_ratio.h"
+#include "widetime.h"
 
 namespace {
 
@@ -265,6 +266,6 @@ int main(int argc, char** argv) {
     // Loads what settingstore links against before any benchmark runs.
     benchmark::DoNotOptimize(dstr_exists_dev_family_enum_by_string("CALDRIX") + gen_stricmp("a", "A") +
                              thr_mutex_lock_count() + mem_live_allocation_count() +
-                             msg_local_debug("BENCH", MSG_D_LEVEL_3, "%s", ""));
+                             msg_local_debug("BENCH", MSG_D_LEVEL_3, "%s", "") + BIG_TIME::is_legal("1 ns"));
     return vx_bench_ratio_main(argc, argv, print_ratios);
 }

@@ -1,6 +1,6 @@
 // What the catalogue asks of the process-wide assignment manager: the default
-// value of a variable. Until the manager exists there is none; tests install a
-// stand-in.
+// value of a variable and the family of the open project. Until the manager
+// exists there is none; tests install a stand-in.
 #pragma once
 
 #include "acf_table_auto_sys.h"
@@ -11,6 +11,9 @@ public:
     virtual ~ACF_CATALOGUE_MANAGER() = default;
     virtual const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                                      bool flag, DEV_FAMILY_ENUM family) = 0;
+    // Whether a project is open, and its family (58, any family, when none).
+    virtual bool is_project_open() { return false; }
+    virtual DEV_FAMILY_ENUM get_project_family_enum() { return static_cast<DEV_FAMILY_ENUM>(58); }
 };
 
 // The process-wide manager, or null when none can be had.

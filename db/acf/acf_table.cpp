@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "acf_manager_seam.h"
+#include "acf_maps_internal.h"
 #include "acf_table_lifetime.h"
+#include "acf_table_mutex.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "lockkit.h"
@@ -54,20 +56,6 @@ inline uint32_t case_hash(const char* text) {
 
 std::atomic<const unsigned char*> g_skipped_family_flags{nullptr};
 
-// The mutex object of one lazily built table, created on first use.
-class ACF_TABLE_MUTEX {
-public:
-    ACF_TABLE_MUTEX() : m_mutex(thr_mutex_create()) {}
-    ~ACF_TABLE_MUTEX() { thr_mutex_destroy(m_mutex); }
-    ACF_TABLE_MUTEX(const ACF_TABLE_MUTEX&) = delete;
-    ACF_TABLE_MUTEX& operator=(const ACF_TABLE_MUTEX&) = delete;
-    void lock() { thr_mutex_lock(m_mutex); }
-    void unlock() { thr_mutex_unlock(m_mutex); }
-
-private:
-    THR_MUTEX m_mutex;
-};
-
 const unsigned char* skipped_family_flags() {
     const unsigned char* flags = g_skipped_family_flags.load(std::memory_order_acquire);
     if (flags) return flags;
@@ -97,7 +85,11 @@ const ACF_VARIABLE_TYPE_LIST& all_variables() {
 
 }  // namespace
 
-void acf_table_release_lazy_tables() { delete[] g_skipped_family_flags.exchange(nullptr); }
+const ACF_ARGUMENT_SEMANTIC_INFO* acf_find_argument_row(ACF_ARGUMENT_TYPE_ENUM argument) {
+    return find_argument(argument);
+}
+
+void acf_table_release_skipped_family_flags() { delete[] g_skipped_family_flags.exchange(nullptr); }
 
 // ---- variable columns ------------------------------------------------------------
 

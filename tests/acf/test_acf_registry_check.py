@@ -162,6 +162,50 @@ class RegistryCheck(unittest.TestCase):
         self.refused("variables.tsv:%d: set command of PARAMETER is 'set_instance_assignment', expected "
                      "'set_parameter'" % line)
 
+    def test_context_rows_out_of_order(self):
+        lines = read_lines(self.f("file_categories"))
+        lines[4], lines[5] = lines[5], lines[4]  # PERSONA_FILE before the last freeform row
+        write_lines(self.f("file_categories"), lines)
+        self.refused("file_categories.tsv:6: rows not sorted by variable (NONE)")
+
+    def test_section_name_must_match_the_section_types(self):
+        lines = read_lines(self.f("file_categories"))
+        line = next(i for i, l in enumerate(lines[1:], 2) if l.split("\t")[0] == "EDA_LAUNCH_TOOL")
+        self.edit("file_categories", line, lambda c: c[:11] + ["CLIQUE"] + c[12:])
+        self.refused("file_categories.tsv:%d: section name 'CLIQUE' does not match the section types "
+                     "0010000000000000" % line)
+
+    def test_section_identifier_row_needs_an_identifier_text(self):
+        lines = read_lines(self.f("file_categories"))
+        line = next(i for i, l in enumerate(lines[1:], 2) if l.split("\t")[0] == "EDA_LAUNCH_TOOL")
+        self.edit("file_categories", line, lambda c: c[:10] + ["\\N"] + c[11:])
+        self.refused("file_categories.tsv:%d: a row with a section identifier needs a section_id text" % line)
+
+    def test_variable_sections_out_of_order(self):
+        lines = read_lines(self.f("variable_sections"))
+        line = next(i for i, l in enumerate(lines[1:], 2) if l.split("\t")[0] == "LOCATION")
+        self.edit("variable_sections", line, lambda c: ["IO_STANDARD"] + c[1:])
+        self.refused("variable_sections.tsv:%d: rows not sorted by variable (%s)"
+                     % (line + 1, lines[line].split("\t")[0]))
+
+    def test_range_after_the_any_family_row(self):
+        lines = read_lines(self.f("variable_int_ranges"))
+        line = next(i for i, l in enumerate(lines[1:], 2) if l.startswith("SLEW_RATE\t") and l.endswith("ANY"))
+        lines.insert(line, "SLEW_RATE\t0\t1\tMIRL")
+        del lines[line - 2]  # keeps the count
+        write_lines(self.f("variable_int_ranges"), lines)
+        self.refused("variable_int_ranges.tsv:%d: a row of SLEW_RATE follows its any-family row" % line)
+
+    def test_group_that_no_selector_gives(self):
+        self.edit("family_groups", 2, lambda c: [c[0], "LOCATION"])
+        lines = read_lines(self.f("family_groups"))
+        self.refused("family_groups.tsv:%d: group CLIQUE_TYPE is not the variables of one selector"
+                     % (len([l for l in lines if l]) ))
+
+    def test_rename_of_an_unknown_variable(self):
+        self.edit("value_renames", 2, lambda c: ["NO_SUCH_NAME"] + c[1:])
+        self.refused("value_renames.tsv:2: variable name 'NO_SUCH_NAME' names no variable")
+
     def test_missing_file(self):
         os.remove(self.f("arguments"))
         self.refused("arguments.tsv:0: file missing")

@@ -18,6 +18,7 @@
 #include "diagpost.h"
 #include "heapsvc.h"
 #include "lockkit.h"
+#include "acf_test_support.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -47,16 +48,7 @@ ACF_ENUM_VALUE_ENUM val(int v) { return static_cast<ACF_ENUM_VALUE_ENUM>(v); }
 std::string str(const char* s) { return s ? s : "<null>"; }
 
 // The text of the internal error `f` raises ("" when none), with its module tag.
-template <class F>
-std::string internal_error(F f, std::string* tag = nullptr) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        if (tag) *tag = e.module_tag();
-        return e.text();
-    }
-    return "";
-}
+using acftest::internal_error;
 
 // ---- the compiled tables are the registry --------------------------------------------
 

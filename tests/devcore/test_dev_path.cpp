@@ -9,6 +9,8 @@
 #include "basicutil.h"
 #include "dev_basic_info.h"
 #include "dev_family_info_mgr_body.h"
+#include "dev_family_manager.h"
+#include "dev_part_manager.h"
 #include "dev_path.h"
 #include "devcore_test_support.h"
 
@@ -29,7 +31,9 @@ std::string lower(const char* s) { return vxtest::lower(s); }
 //   package-file suffix.
 struct WORLD {
     DEV_FAMILY_ENUM f1 = family(1), f2 = family(2);
-    DEV_DEVICE_ENUM d1{}, d2{}, d3{};
+    // Family 13 keeps its data files under family 14, its internal family.
+    DEV_FAMILY_ENUM f13 = family(13), f14 = family(14);
+    DEV_DEVICE_ENUM d1{}, d2{}, d3{}, d13{};
     DEV_PART_ENUM p_plain{}, p_es{}, p_own{}, p_lp{}, p_sfx{};
     DEV_PKG_ENUM pkg = static_cast<DEV_PKG_ENUM>(1);
     DEV_SPEED_ENUM speed = static_cast<DEV_SPEED_ENUM>(1);
@@ -53,6 +57,9 @@ struct WORLD {
         for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS && parts.size() < 5; ++p)
             if (body()->get_family_of(dev_make_part(p)) == f1) parts.push_back(dev_make_part(p));
         ASSERT_EQ(3u, devices.size());
+        for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES && static_cast<int>(d13) == 0; ++d)
+            if (body()->get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) == f13) d13 = static_cast<DEV_DEVICE_ENUM>(d);
+        ASSERT_NE(0, static_cast<int>(d13));
         ASSERT_EQ(5u, parts.size());
         d1 = devices[0], d2 = devices[1], d3 = devices[2];
         p_plain = parts[0], p_es = parts[1], p_own = parts[2], p_lp = parts[3], p_sfx = parts[4];
@@ -61,6 +68,9 @@ struct WORLD {
         std::string text;
         text += "family " + f1n + "\n\tTRAITS = USES_DEV\nend\n";
         text += "family " + f2n + "\n\tTRAITS = USE_BASE_FAMILY_DDB_PATH\n\tBASE_FAMILY_ID = " + f1n + "\nend\n";
+        text += std::string("family ") + dstr_get_debug_string(f13) + "\n\tBAK_VERSION = 1\nend\n";
+        text += std::string("family ") + dstr_get_debug_string(f14) + "\n\tBAK_VERSION = 1\nend\n";
+        text += "device " + dev(d13) + "\n\tFAMILY = " + dstr_get_debug_string(f13) + "\n\tBAK_VERSION = 1\nend\n";
         text += "device " + dev(d1) + "\n\tFAMILY = " + f1n + "\n\tFILE_NAME = \"" + lower(dev(d1).c_str()) +
                 ".dev\"\nend\n";
         text += "device " + dev(d2) + "\n\tFAMILY = " + f1n + "\n\tBASE_DEVICE = " + dev(d1) + "\nend\n";
@@ -310,6 +320,38 @@ TEST_F(DevPath, FamilySearch) {
     body()->get_ddb_fullpath_of(w.f2, &f2dir);
     EXPECT_FALSE(DEV_PATH::get_existing_device_file_path(w.f2, w.f2, "hdr", &path, nullptr, nullptr));
     EXPECT_EQ(f2dir + w.fam_base() + "_hdr.ddb", path.fullpath());
+}
+
+TEST_F(DevPath, InstalledFollowsTheFamilyBasicData) {
+    // Family 1 of the fixture uses the device files.
+    const DEV_FAMILY_TRAIT_ENUM installed = static_cast<DEV_FAMILY_TRAIT_ENUM>(9);
+    DEV_FAMILY_MANAGER families;
+    EXPECT_FALSE(families.test_trait_of(w.f1, installed));
+    install({w.fam_base() + ".hdr"});
+    EXPECT_TRUE(families.test_trait_of(w.f1, installed));
+    // A device counts as installed with its device file and its basic data.
+    DEV_PART_MANAGER parts;
+    install({lower(dstr_get_debug_string(w.d1)) + ".dev"});
+    EXPECT_FALSE(parts.device_is_installed(w.d1, DEV_PART_INVALID));
+    install({w.dev_base(w.d1) + "_hdr.ddb"});
+    EXPECT_TRUE(parts.device_is_installed(w.d1, DEV_PART_INVALID));
+    EXPECT_TRUE(parts.device_pgm_basic_info_exist(w.d1));
+}
+
+TEST_F(DevPath, RsiFallsBackToTheInternalFamily) {
+    std::string dir13;
+    body()->get_ddb_fullpath_of(w.f13, &dir13);
+    const std::string base14 = "ddb_" + lower(dstr_get_debug_string(w.f14));
+    const std::string base13 = "ddb_" + lower(dstr_get_debug_string(w.f13));
+    devtest::put_file(dir13, base13 + "_rsi.ddb");
+    FIO_PATH path;
+    EXPECT_FALSE(DEV_PATH::get_existing_device_file_path(w.d13, "rsi", &path, nullptr));
+    devtest::put_file(dir13, base14 + ".rsi");
+    EXPECT_TRUE(DEV_PATH::get_existing_device_file_path(w.d13, "rsi", &path, nullptr));
+    EXPECT_EQ(dir13 + base14 + ".rsi", path.fullpath());
+    devtest::put_file(dir13, base14 + "_rsi.ddb");
+    EXPECT_TRUE(DEV_PATH::get_existing_device_file_path(w.d13, "rsi", &path, nullptr));
+    EXPECT_EQ(dir13 + base14 + "_rsi.ddb", path.fullpath());
 }
 
 TEST_F(DevPath, PowerFileNamedByTheBasicData) {

@@ -8,6 +8,7 @@
 
 #include "astr_engine.h"
 #include "blockenumtext.h"
+#include "dbs_port_types_auto.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
             }
         }
     }
-    EXPECT_EQ(named, 62 + 5 + 4 + 73);
+    // ... and the port types of portstrings, which name the port-type keys.
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT);
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {

@@ -54,7 +54,24 @@ COUNTS = {
     "value_keys": 582,
     "user_name_keys": 3295,
     "section_name_keys": 51,
+    "section_rows": 48,
+    "value_renames": 76,
+    "variable_section_rows": 1948,
+    "variables_in_several_sections": 342,
+    "file_category_rows": 2345,
+    "file_category_section_rows": 271,
+    "report_window_defaults": 10,
+    "family_default_variables": 14,
+    "feature_traits": 10,
+    "selectors": 12,
+    "groups": 12,
+    "int_ranges": 83,
+    "recommendations": 12,
 }
+# Sections written with file type and identifier in several file kinds.
+FILE_CATEGORY_ANY = 21
+NULL_CELL = "\\N"
+FILE_CATEGORY_BITS = {"category_traits": 6, "section_types": 16, "arguments": 12}
 VALUE_TYPE_COUNTS = {1: 561, 2: 374, 3: 148, 4: 207, 5: 1, 6: 247, 7: 52, 8: 8, 9: 5}
 RESOLUTION_COUNTS = {1: 1167, 2: 430, 3: 6}
 BITS = {"ase_categories": 45, "traits": 63, "families": 59, "argument_traits": 7}
@@ -361,7 +378,179 @@ def load(root):
                 skeys.add(t.lower())
     reg.count("sections.tsv", COUNTS["sections"] + 1, "section-name keys", len(skeys), COUNTS["section_name_keys"])
     r["var_lines"] = var_lines
+    load_rows(reg, r, variable, value, family, varnum)
     return r
+
+
+def load_rows(reg, r, variable, value, family, varnum):
+    """The row tables of contexts, renames, features, family selection and
+    recommendations."""
+    secnum = {c[1]: int(c[0]) for c in r["sections"]}
+
+    def section(name, line, text):
+        if text not in secnum:
+            reg.fail(name, line, "unknown section %r" % text)
+        return secnum[text]
+
+    def flag(name, line, text, what):
+        return reg.integer(name, line, text, what, 0, 1)
+
+    def text_cell(text):
+        return None if text == NULL_CELL else text
+
+    def last_line(rows):
+        return rows[-1][0] if rows else 1
+
+    n = "section_rows.tsv"
+    rows = reg.read(n, ["section", "file_type", "takes_identifier"])
+    reg.count(n, last_line(rows), "section rows", len(rows), COUNTS["section_rows"])
+    r["section_rows"] = [(section(n, line, c[0]), reg.integer(n, line, c[1], "file type", 1, COUNTS["file_types"]),
+                          flag(n, line, c[2], "identifier flag")) for line, c in rows]
+
+    n = "value_renames.tsv"
+    rows = reg.read(n, ["variable_name", "old_value", "new_value"])
+    reg.count(n, last_line(rows), "value renames", len(rows), COUNTS["value_renames"])
+    known = set(varnum) | {c[2] for c in r["variables"] if c[2]} | {t for t, _ in r["old_names"]}
+    for line, c in rows:
+        if c[0] not in known:
+            reg.fail(n, line, "variable name %r names no variable" % c[0])
+        if not c[1] or not c[2]:
+            reg.fail(n, line, "empty old or new value")
+    r["renames"] = [tuple(c) for _, c in rows]
+
+    n = "variable_sections.tsv"
+    rows = reg.read(n, ["variable", "section", "allows_global", "takes_target", "takes_src_dest",
+                        "takes_multiple_values"])
+    reg.count(n, last_line(rows), "variable-section rows", len(rows), COUNTS["variable_section_rows"])
+    vsec = []
+    for line, c in rows:
+        v = variable(n, line, c[0])
+        if vsec and v < vsec[-1][0]:
+            reg.fail(n, line, "rows not sorted by variable (%s)" % c[0])
+        vsec.append((v, section(n, line, c[1])) + tuple(flag(n, line, x, "flag") for x in c[2:]))
+    per = {}
+    for x in vsec:
+        per[x[0]] = per.get(x[0], 0) + 1
+    if len(per) != VARIABLES:
+        reg.fail(n, last_line(rows), "%d variables have rows, expected every one of %d" % (len(per), VARIABLES))
+    reg.count(n, last_line(rows), "variables in several sections", sum(1 for k in per.values() if k > 1),
+              COUNTS["variables_in_several_sections"])
+    r["variable_sections"] = vsec
+
+    n = "file_categories.tsv"
+    header = ["variable", "file_category", "allows_global", "takes_target", "takes_src_dest",
+              "takes_multiple_values", "has_entity", "is_parameter", "has_section_id", "default_value",
+              "section_id", "section_name", "default_section_id", "category_traits", "section_types", "arguments",
+              "report_window_default", "family"]
+    rows = reg.read(n, header)
+    reg.count(n, last_line(rows), "file-category rows", len(rows), COUNTS["file_category_rows"])
+    fc = []
+    for line, c in rows:
+        v = 0 if c[0] == "NONE" else variable(n, line, c[0])
+        if fc and v < fc[-1]["variable"]:
+            reg.fail(n, line, "rows not sorted by variable (%s)" % c[0])
+        row = {"variable": v, "file_category": reg.integer(n, line, c[1], "file category", 0, FILE_CATEGORY_ANY - 1)}
+        for i, key in enumerate(header[2:9]):
+            row[key] = flag(n, line, c[2 + i], key)
+        for i, key in ((9, "default_value"), (10, "section_id"), (11, "section_name"), (12, "default_section_id"),
+                       (16, "report_window_default")):
+            row[key] = text_cell(c[i])
+        for i, key in ((13, "category_traits"), (14, "section_types"), (15, "arguments")):
+            want = FILE_CATEGORY_BITS[key]
+            if len(c[i]) != want or set(c[i]) - {"0", "1"}:
+                reg.fail(n, line, "%s %r: %d characters of 0 and 1 expected" % (key, c[i], want))
+            row[key] = c[i]
+        if row["arguments"][-1] != "0":
+            reg.fail(n, line, "the last argument character must be 0")
+        marked = [i for i, b in enumerate(row["section_types"]) if b == "1"]
+        want_name = r["category_sections"][marked[0]] if len(marked) == 1 else None
+        if len(marked) > 1 or row["section_name"] != want_name:
+            reg.fail(n, line, "section name %r does not match the section types %s"
+                     % (row["section_name"], row["section_types"]))
+        if row["has_section_id"] and row["section_id"] is None:
+            reg.fail(n, line, "a row with a section identifier needs a section_id text")
+        row["family"] = family(n, line, c[17])
+        fc.append(row)
+    last = last_line(rows)
+    if {x["variable"] for x in fc} != set(range(0, VARIABLES + 1)):
+        reg.fail(n, last, "every variable 0 to %d needs a row" % VARIABLES)
+    reg.count(n, last, "rows with a section name", sum(1 for x in fc if x["section_name"] is not None),
+              COUNTS["file_category_section_rows"])
+    reg.count(n, last, "variables with a report-window default",
+              len({x["variable"] for x in fc if x["report_window_default"] is not None}),
+              COUNTS["report_window_defaults"])
+    reg.count(n, last, "variables with per-family defaults",
+              len({x["variable"] for x in fc if x["family"] != FAMILY_ANY}), COUNTS["family_default_variables"])
+    r["file_categories"] = fc
+
+    n = "feature_traits.tsv"
+    rows = reg.read(n, ["feature", "trait"])
+    reg.count(n, last_line(rows), "feature pairs", len(rows), COUNTS["feature_traits"])
+    traits = {t: i for i, t in enumerate(r["traits"])}
+    ft = []
+    for i, (line, c) in enumerate(rows):
+        if reg.integer(n, line, c[0], "feature", 0, 9) != i:
+            reg.fail(n, line, "features must run from 0 in order")
+        if c[1] not in traits:
+            reg.fail(n, line, "unknown trait %r" % c[1])
+        ft.append((i, traits[c[1]]))
+    r["feature_traits"] = ft
+
+    n = "family_selectors.tsv"
+    rows = reg.read(n, ["selector", "variable", "family"])
+    selectors = []
+    picks = {}
+    for line, c in rows:
+        if c[0] not in picks:
+            if not re.match(r"^acf_get_[a-z_]+_variable$", c[0]):
+                reg.fail(n, line, "selector name %r is not acf_get_<what>_variable" % c[0])
+            selectors.append(c[0])
+            picks[c[0]] = {}
+        f = family(n, line, c[2])
+        if f == FAMILY_ANY or f in picks[c[0]]:
+            reg.fail(n, line, "family %s listed twice or the any-family value" % c[2])
+        picks[c[0]][f] = variable(n, line, c[1])
+    reg.count(n, last_line(rows), "selectors", len(selectors), COUNTS["selectors"])
+    r["selectors"] = [(s, picks[s]) for s in selectors]
+
+    n = "family_groups.tsv"
+    rows = reg.read(n, ["group", "variable"])
+    groups = []
+    for line, c in rows:
+        if not groups or groups[-1][0] != c[0]:
+            groups.append((c[0], []))
+        groups[-1][1].append(variable(n, line, c[1]))
+    reg.count(n, last_line(rows), "groups", len(groups), COUNTS["groups"])
+    selector_sets = [set(p.values()) for _, p in r["selectors"]]
+    for g, vs in groups:
+        if set(vs) not in selector_sets:
+            reg.fail(n, last_line(rows), "group %s is not the variables of one selector" % g)
+    r["groups"] = groups
+
+    n = "variable_int_ranges.tsv"
+    rows = reg.read(n, ["variable", "minimum", "maximum", "family"])
+    reg.count(n, last_line(rows), "range rows", len(rows), COUNTS["int_ranges"])
+    ranges = []
+    closed = set()
+    for line, c in rows:
+        v = variable(n, line, c[0])
+        if r["variables"][v - 1][6] != 4:
+            reg.fail(n, line, "%s has a range but is not an integer" % c[0])
+        if ranges and ranges[-1][0] != v:
+            if v in closed:
+                reg.fail(n, line, "rows of %s are not adjacent" % c[0])
+            closed.add(ranges[-1][0])
+        if ranges and ranges[-1][0] == v and ranges[-1][3] == FAMILY_ANY:
+            reg.fail(n, line, "a row of %s follows its any-family row" % c[0])
+        lo = reg.integer(n, line, c[1], "minimum", -(1 << 31), (1 << 31) - 1)
+        hi = reg.integer(n, line, c[2], "maximum", lo, (1 << 31) - 1)
+        ranges.append((v, lo, hi, family(n, line, c[3])))
+    r["int_ranges"] = ranges
+
+    n = "recommendations.tsv"
+    rows = reg.read(n, ["variable", "recommended_variable", "value"])
+    reg.count(n, last_line(rows), "recommendations", len(rows), COUNTS["recommendations"])
+    r["recommendations"] = [(variable(n, line, c[0]), variable(n, line, c[1]), c[2]) for line, c in rows]
 
 
 def case_hash(text):
@@ -612,6 +801,7 @@ extern const DEV_FAMILY_ENUM acf_defaults_file_skipped_families[];
 // Extension kind of each old-format file kind, indexed by ACF_FILE_TYPE_ENUM (0 unused).
 extern const int acf_file_type_extension_types[];
 """)
+    h.append(generate_row_types(r))
 
     text = TextBlock()
     c = []
@@ -723,8 +913,192 @@ extern const int acf_file_type_extension_types[];
              ", ".join(["static_cast<DEV_FAMILY_ENUM>(%d)" % f for f in r["skipped"]] + ["DEV_FAMILY_INVALID"]))
     c.append("extern const int acf_file_type_extension_types[] = {%s};" %
              ", ".join(["0"] + [str(e) for _, e in r["file_types"]]))
+    c.append(generate_rows(r, text))
     c.insert(2, text.emit())
     return "\n\n".join(h) + "\n", "\n".join(c) + "\n"
+
+
+def selector_kind(name):
+    """acf_get_clique_type_variable -> CLIQUE_TYPE."""
+    return name[len("acf_get_"):-len("_variable")].upper()
+
+
+def generate_row_types(r):
+    kinds = ",\n".join("    ACF_FAMILY_SELECTOR_%s = %d" % (selector_kind(s), i) for i, (s, _) in enumerate(r["selectors"]))
+    return """// ---- context rows, renames, features, family selection ------------------------
+enum ACF_FILE_CATEGORY_ENUM : int { ACF_FILE_CATEGORY_ANY = %d };
+enum ACF_CATEGORY_TRAIT_TYPE_ENUM : int {};
+enum ACF_FEATURE_TYPE_ENUM : int { ACF_FEATURE_TYPE_LAST = 10 };
+enum ACF_FAMILY_SELECTOR_ENUM : int {
+%s
+};
+constexpr int ACF_SECTION_ROW_COUNT = %d;
+constexpr int ACF_VARIABLE_SECTION_ROW_COUNT = %d;
+constexpr int ACF_FILE_CATEGORY_ROW_COUNT = %d;
+constexpr int ACF_VALUE_RENAME_COUNT = %d;
+constexpr int ACF_FAMILY_SELECTOR_COUNT = %d;
+constexpr int ACF_FAMILY_GROUP_COUNT = %d;
+constexpr int ACF_VARIABLE_INT_RANGE_COUNT = %d;
+constexpr int ACF_RECOMMENDATION_COUNT = %d;
+// Families 0..ACF_SELECTOR_FAMILIES-1 have a slot in each selector's column.
+constexpr int ACF_SELECTOR_FAMILIES = %d;
+constexpr int ACF_CATEGORY_TRAIT_BITS = 6;
+constexpr int ACF_SECTION_TYPE_BITS = 16;
+constexpr int ACF_ARGUMENT_BITS = 12;
+
+struct ACF_SECTION_SEMANTIC_INFO {
+    ACF_SECTION_TYPE_ENUM section;
+    ACF_FILE_TYPE_ENUM file_type;
+    bool takes_identifier;
+};
+
+struct ACF_VARIABLE_SEMANTIC_INFO {
+    ACF_VARIABLE_TYPE_ENUM variable;
+    ACF_SECTION_TYPE_ENUM section;
+    bool allows_global;
+    bool takes_target;
+    bool takes_src_dest;
+    bool takes_multiple_values;
+};
+
+struct ACF_VARIABLE_FILE_CATEGORY_SEMANTIC_INFO {
+    ACF_VARIABLE_TYPE_ENUM variable;
+    ACF_FILE_CATEGORY_ENUM file_category;
+    bool allows_global;
+    bool takes_target;
+    bool takes_src_dest;
+    bool takes_multiple_values;
+    bool has_entity;
+    bool is_parameter;
+    bool has_section_id;
+    uint32_t default_value;
+    uint32_t section_id;
+    uint32_t section_name;
+    uint32_t default_section_id;
+    uint32_t category_traits;
+    uint32_t section_types;
+    uint32_t arguments;
+    uint32_t report_window_default;
+    DEV_FAMILY_ENUM family;
+};
+
+struct ACF_VALUE_RENAME_ROW {
+    uint32_t variable_name;
+    uint32_t old_value;
+    uint32_t new_value;
+};
+
+struct ACF_FEATURE_TRAIT_ROW {
+    ACF_FEATURE_TYPE_ENUM feature;
+    ACF_VARIABLE_TRAIT_TYPE_ENUM trait;
+};
+
+struct ACF_TCL_SET_COMMAND_ROW {
+    uint32_t command;
+    ACF_VARIABLE_TYPE_ENUM variable;
+};
+
+struct ACF_FAMILY_GROUP_INFO {
+    uint32_t name;
+    uint16_t first;
+    uint16_t count;
+};
+
+struct ACF_VARIABLE_INT_RANGE_INFO {
+    ACF_VARIABLE_TYPE_ENUM variable;
+    int min_value;
+    int max_value;
+    DEV_FAMILY_ENUM family;
+};
+
+struct ACF_RECOMMENDATION_INFO {
+    ACF_VARIABLE_TYPE_ENUM variable;
+    ACF_VARIABLE_TYPE_ENUM recommended;
+    uint32_t value;
+};
+
+// Section rows (ended by section 0), variable-section rows (ended by variable
+// 0) and file-category rows (ACF_FILE_CATEGORY_ROW_COUNT, no end row), in
+// catalogue order.
+extern const ACF_SECTION_SEMANTIC_INFO acf_section_semantic_table[];
+extern const ACF_VARIABLE_SEMANTIC_INFO acf_variable_semantic_table[];
+extern const ACF_VARIABLE_FILE_CATEGORY_SEMANTIC_INFO acf_variable_file_category_semantic_table[];
+// Old setting values and their new texts (ended by a null variable name).
+extern const ACF_VALUE_RENAME_ROW acf_value_rename_table[];
+// Feature-to-trait pairs, ended by feature ACF_FEATURE_TYPE_LAST.
+extern const ACF_FEATURE_TRAIT_ROW acf_feature_trait_table[];
+// Variable-specific set commands, ended by an empty command.
+extern const ACF_TCL_SET_COMMAND_ROW acf_tcl_set_command_table[];
+// The variable each selector picks for a family (0 when none).
+extern const ACF_VARIABLE_TYPE_ENUM acf_family_selector_table[][ACF_SELECTOR_FAMILIES];
+// Family groups: name and a slice of acf_family_group_variables.
+extern const ACF_FAMILY_GROUP_INFO acf_family_group_table[];
+extern const ACF_VARIABLE_TYPE_ENUM acf_family_group_variables[];
+// Integer ranges (ended by variable 0) and recommendations (ended by variable 0).
+extern const ACF_VARIABLE_INT_RANGE_INFO acf_variable_int_range_table[];
+extern const ACF_RECOMMENDATION_INFO acf_recommendation_table[];
+""" % (FILE_CATEGORY_ANY, kinds, len(r["section_rows"]), len(r["variable_sections"]), len(r["file_categories"]),
+       len(r["renames"]), len(r["selectors"]), len(r["groups"]), len(r["int_ranges"]), len(r["recommendations"]),
+       FAMILY_ANY + 1)
+
+
+def generate_rows(r, text):
+    c = []
+    b = lambda x: "true" if x else "false"  # noqa: E731
+    rows = ["{static_cast<ACF_SECTION_TYPE_ENUM>(%d), static_cast<ACF_FILE_TYPE_ENUM>(%d), %s}" % (s, f, b(t))
+            for s, f, t in r["section_rows"]]
+    rows.append("{ACF_SECTION_TYPE_NONE, ACF_FILE_TYPE_NONE, false}")
+    c.append("extern const ACF_SECTION_SEMANTIC_INFO acf_section_semantic_table[] = {\n    %s};" % ",\n    ".join(rows))
+    rows = ["{static_cast<ACF_VARIABLE_TYPE_ENUM>(%d), static_cast<ACF_SECTION_TYPE_ENUM>(%d), %s, %s, %s, %s}"
+            % (x[0], x[1], b(x[2]), b(x[3]), b(x[4]), b(x[5])) for x in r["variable_sections"]]
+    rows.append("{ACF_VARIABLE_TYPE_NONE, ACF_SECTION_TYPE_NONE, false, false, false, false}")
+    c.append("extern const ACF_VARIABLE_SEMANTIC_INFO acf_variable_semantic_table[] = {\n    %s};" % ",\n    ".join(rows))
+    rows = []
+    for x in r["file_categories"]:
+        t = lambda k: "0x%XU" % text.add(x[k]) if x[k] is None else "%du" % text.add(x[k])  # noqa: E731
+        rows.append("{static_cast<ACF_VARIABLE_TYPE_ENUM>(%d), static_cast<ACF_FILE_CATEGORY_ENUM>(%d), %s, %s, %s, "
+                    "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, static_cast<DEV_FAMILY_ENUM>(%d)}"
+                    % (x["variable"], x["file_category"], b(x["allows_global"]), b(x["takes_target"]),
+                       b(x["takes_src_dest"]), b(x["takes_multiple_values"]), b(x["has_entity"]),
+                       b(x["is_parameter"]), b(x["has_section_id"]), t("default_value"), t("section_id"),
+                       t("section_name"), t("default_section_id"), t("category_traits"), t("section_types"),
+                       t("arguments"), t("report_window_default"), x["family"]))
+    c.append("extern const ACF_VARIABLE_FILE_CATEGORY_SEMANTIC_INFO acf_variable_file_category_semantic_table[] = "
+             "{\n    %s};" % ",\n    ".join(rows))
+    rows = ["{%du, %du, %du}" % (text.add(v), text.add(o), text.add(nw)) for v, o, nw in r["renames"]]
+    rows.append("{0x%XU, 0x%XU, 0x%XU}" % (NULL_TEXT, NULL_TEXT, NULL_TEXT))
+    c.append("extern const ACF_VALUE_RENAME_ROW acf_value_rename_table[] = {\n    %s};" % ",\n    ".join(rows))
+    rows = ["{static_cast<ACF_FEATURE_TYPE_ENUM>(%d), static_cast<ACF_VARIABLE_TRAIT_TYPE_ENUM>(%d)}" % p
+            for p in r["feature_traits"]]
+    rows.append("{ACF_FEATURE_TYPE_LAST, static_cast<ACF_VARIABLE_TRAIT_TYPE_ENUM>(0)}")
+    c.append("extern const ACF_FEATURE_TRAIT_ROW acf_feature_trait_table[] = {\n    %s};" % ",\n    ".join(rows))
+    rows = ["{%du, static_cast<ACF_VARIABLE_TYPE_ENUM>(%d)}" % (text.add(v[11]), int(v[0]))
+            for v in r["variables"] if v[11]]
+    rows.append("{0u, ACF_VARIABLE_TYPE_NONE}")
+    c.append("extern const ACF_TCL_SET_COMMAND_ROW acf_tcl_set_command_table[] = {\n    %s};" % ",\n    ".join(rows))
+    rows = []
+    for _, picks in r["selectors"]:
+        rows.append("{%s}" % ", ".join("static_cast<ACF_VARIABLE_TYPE_ENUM>(%d)" % picks.get(f, 0)
+                                       for f in range(FAMILY_ANY + 1)))
+    c.append("extern const ACF_VARIABLE_TYPE_ENUM acf_family_selector_table[][ACF_SELECTOR_FAMILIES] = {\n    %s};"
+             % ",\n    ".join(rows))
+    rows, members = [], []
+    for g, vs in r["groups"]:
+        rows.append("{%du, %d, %d}" % (text.add(g), len(members), len(vs)))
+        members += vs
+    c.append("extern const ACF_FAMILY_GROUP_INFO acf_family_group_table[] = {\n    %s};" % ",\n    ".join(rows))
+    c.append("extern const ACF_VARIABLE_TYPE_ENUM acf_family_group_variables[] = {%s};"
+             % ", ".join("static_cast<ACF_VARIABLE_TYPE_ENUM>(%d)" % v for v in members))
+    rows = ["{static_cast<ACF_VARIABLE_TYPE_ENUM>(%d), %d, %d, static_cast<DEV_FAMILY_ENUM>(%d)}" % x
+            for x in r["int_ranges"]]
+    rows.append("{ACF_VARIABLE_TYPE_NONE, 0, 0, DEV_FAMILY_INVALID}")
+    c.append("extern const ACF_VARIABLE_INT_RANGE_INFO acf_variable_int_range_table[] = {\n    %s};"
+             % ",\n    ".join(rows))
+    rows = ["{static_cast<ACF_VARIABLE_TYPE_ENUM>(%d), static_cast<ACF_VARIABLE_TYPE_ENUM>(%d), %du}"
+            % (v, w, text.add(t)) for v, w, t in r["recommendations"]]
+    rows.append("{ACF_VARIABLE_TYPE_NONE, ACF_VARIABLE_TYPE_NONE, 0x%XU}" % NULL_TEXT)
+    c.append("extern const ACF_RECOMMENDATION_INFO acf_recommendation_table[] = {\n    %s};" % ",\n    ".join(rows))
+    return "\n".join(c)
 
 
 def main(argv):

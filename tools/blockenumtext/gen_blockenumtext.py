@@ -28,7 +28,7 @@ KINDS = ['BOOL', 'INT', 'ENUM', 'STRING', '2D_INT', 'VEC_INT', 'VEC_DOUBLE', 'VE
 # The value enumerations of other registry files that the key rules and the
 # value types use.
 SHARED_VALUE_ENUMS = ['DEV_POWER_TYPE_NAME_ENUM', 'DEV_VOLTAGE_OPTION_TYPE_ENUM', 'DEV_VOLTAGE_OPTION_ENUM',
-                      'GEN_TYPE_ENUM']
+                      'GEN_TYPE_ENUM', 'DB_INPUT_PORT_TYPE', 'DB_OUTPUT_PORT_TYPE']
 NAME_RE = re.compile(r'^[A-Za-z0-9_]+$')
 
 

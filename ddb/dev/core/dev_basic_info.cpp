@@ -1,118 +1,99 @@
-// DEV_BASIC_INFO and its body: the typed tables of a device's basic data.
+// The facades of the basic data: descriptor facades own their bodies,
+// DEV_BASIC_INFO owns its body and its two family views.
 #include "dev_basic_info.h"
 
+#include "basicutil.h"
+#include "dev_debug.h"
+#include "dev_path.h"
 #include "diagpost.h"
 
-DEV_BASIC_INFO_BODY::DEV_BASIC_INFO_BODY()
-    : m_bool_data(DEV_BASIC_INFO_BOOL_DATA_MAX),
-      m_bool_enum_is_valid(DEV_BASIC_INFO_BOOL_DATA_MAX),
-      m_int_enum_is_valid(DEV_BASIC_INFO_INT_DATA_MAX),
-      m_enum_enum_is_valid(DEV_BASIC_INFO_ENUM_DATA_MAX),
-      m_string_enum_is_valid(DEV_BASIC_INFO_STRING_DATA_MAX),
-      m_2d_int_enum_is_valid(DEV_BASIC_INFO_2D_INT_DATA_MAX) {
-    reset_values();
+namespace {
+
+const DEV_BASIC_INFO_ENUM_DATA_ENUM k_family_key = static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1);
+
+}  // namespace
+
+DEV_LOCATION_DESC::DEV_LOCATION_DESC(DEV_LOCATION_DESC_BODY* location) : m_body(location) {
+    VX_ASSERT_TEXT(location != nullptr, "location != NULL");
+}
+DEV_LOCATION_DESC::~DEV_LOCATION_DESC() noexcept(false) {
+    VX_ASSERT_TEXT(m_body != nullptr, "this->m_body != NULL");
+    delete m_body;
+    m_body = nullptr;
 }
 
-DEV_BASIC_INFO_BODY::~DEV_BASIC_INFO_BODY() = default;
-
-void DEV_BASIC_INFO_BODY::reset_values() {
-    m_bool_data.clear_all();
-    for (int32_t& v : m_enum_data) v = -1;
-    for (int32_t& v : m_int_data) v = 0;
-    for (DEV_STRING& v : m_string_data) v.clear();
-    for (DEV_INT_2D_VECTOR& v : m_2d_int_data) DEV_INT_2D_VECTOR().swap(v);
-    m_bool_enum_is_valid.clear_all();
-    m_int_enum_is_valid.clear_all();
-    m_enum_enum_is_valid.clear_all();
-    m_string_enum_is_valid.clear_all();
-    m_2d_int_enum_is_valid.clear_all();
+DEV_PORT_DESC::DEV_PORT_DESC(DEV_PORT_DESC_BODY* port) : m_body(port) {
+    VX_ASSERT_TEXT(port != nullptr, "port != NULL");
+}
+DEV_PORT_DESC::~DEV_PORT_DESC() noexcept(false) {
+    VX_ASSERT_TEXT(m_body != nullptr, "this->m_body != NULL");
+    delete m_body;
+    m_body = nullptr;
 }
 
-bool DEV_BASIC_INFO_BODY::is_valid_bool_enum(DEV_BASIC_INFO_BOOL_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_bool_enum_is_valid, key);
+DEV_ELEMENT_DESC::DEV_ELEMENT_DESC(DEV_ELEMENT_DESC_BODY* element) : m_body(element) {
+    VX_ASSERT_TEXT(element != nullptr, "element != NULL");
 }
-bool DEV_BASIC_INFO_BODY::is_valid_int_enum(DEV_BASIC_INFO_INT_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_int_enum_is_valid, key);
-}
-bool DEV_BASIC_INFO_BODY::is_valid_enum_enum(DEV_BASIC_INFO_ENUM_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_enum_enum_is_valid, key);
-}
-bool DEV_BASIC_INFO_BODY::is_valid_string_enum(DEV_BASIC_INFO_STRING_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_string_enum_is_valid, key);
-}
-bool DEV_BASIC_INFO_BODY::is_valid_2d_int_enum(DEV_BASIC_INFO_2D_INT_DATA_ENUM key) const {
-    return dev_typed_is_valid(m_2d_int_enum_is_valid, key);
+DEV_ELEMENT_DESC::~DEV_ELEMENT_DESC() noexcept(false) {
+    VX_ASSERT_TEXT(m_body != nullptr, "this->m_body != NULL");
+    delete m_body;
+    m_body = nullptr;
 }
 
-bool DEV_BASIC_INFO_BODY::get_bool_data(DEV_BASIC_INFO_BOOL_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_bool_enum_is_valid, key, "bool");
-    return m_bool_data.test(key);
-}
-int DEV_BASIC_INFO_BODY::get_int_data(DEV_BASIC_INFO_INT_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_int_enum_is_valid, key, "int");
-    return m_int_data[key];
-}
-int DEV_BASIC_INFO_BODY::get_enum_data(DEV_BASIC_INFO_ENUM_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_enum_enum_is_valid, key, "enum");
-    return m_enum_data[key];
-}
-const DEV_STRING& DEV_BASIC_INFO_BODY::get_string_data(DEV_BASIC_INFO_STRING_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_string_enum_is_valid, key, "string");
-    return m_string_data[key];
-}
-const DEV_INT_2D_VECTOR& DEV_BASIC_INFO_BODY::get_2d_int_data(DEV_BASIC_INFO_2D_INT_DATA_ENUM key) const {
-    DEV_TYPED_REQUIRE_VALUE(m_2d_int_enum_is_valid, key, "2d_int");
-    return m_2d_int_data[key];
+DEV_FAMILY_ENUM DEV_BASIC_INFO_INTERNAL_FAMILY_VIEW::get_internal_family_enum() const {
+    return m_basic_info->get_body()->get_internal_family_enum();
 }
 
-bool DEV_BASIC_INFO_BODY::get_bool_data(DEV_BASIC_INFO_BOOL_DATA_ENUM key, bool* value) const {
-    if (!is_valid_bool_enum(key)) return false;
-    *value = m_bool_data.test(key);
-    return true;
-}
-bool DEV_BASIC_INFO_BODY::get_int_data(DEV_BASIC_INFO_INT_DATA_ENUM key, int* value) const {
-    if (!is_valid_int_enum(key)) return false;
-    *value = m_int_data[key];
-    return true;
-}
-bool DEV_BASIC_INFO_BODY::get_string_data(DEV_BASIC_INFO_STRING_DATA_ENUM key, std::string* value) const {
-    if (!is_valid_string_enum(key)) return false;
-    value->assign(m_string_data[key].data(), m_string_data[key].size());
-    return true;
-}
-
-void DEV_BASIC_INFO_BODY::set_bool_data(DEV_BASIC_INFO_BOOL_DATA_ENUM key, bool value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_bool_data.set_value(key, value);
-    m_bool_enum_is_valid.set(key);
-}
-void DEV_BASIC_INFO_BODY::set_int_data(DEV_BASIC_INFO_INT_DATA_ENUM key, int value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_int_data[key] = value;
-    m_int_enum_is_valid.set(key);
-}
-void DEV_BASIC_INFO_BODY::set_enum_data(DEV_BASIC_INFO_ENUM_DATA_ENUM key, int value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_enum_data[key] = value;
-    m_enum_enum_is_valid.set(key);
-}
-void DEV_BASIC_INFO_BODY::set_string_data(DEV_BASIC_INFO_STRING_DATA_ENUM key, const DEV_STRING& value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_string_data[key] = value;
-    m_string_enum_is_valid.set(key);
-}
-void DEV_BASIC_INFO_BODY::set_2d_int_data(DEV_BASIC_INFO_2D_INT_DATA_ENUM key, const DEV_INT_2D_VECTOR& value) {
-    DEV_TYPED_REQUIRE_KEY(key);
-    m_2d_int_data[key] = value;
-    m_2d_int_enum_is_valid.set(key);
+DEV_FAMILY_ENUM DEV_BASIC_INFO_EXTERNAL_FAMILY_VIEW::get_external_family_enum() const {
+    return static_cast<DEV_FAMILY_ENUM>(m_basic_info->get_enum_data(k_family_key));
 }
 
 DEV_BASIC_INFO::DEV_BASIC_INFO(DEV_BASIC_INFO_BODY* body) : m_body(body) {
     VX_ASSERT_TEXT(body != nullptr, "body != NULL");
+    m_internal_view = new DEV_BASIC_INFO_INTERNAL_FAMILY_VIEW(this);
+    m_external_view = new DEV_BASIC_INFO_EXTERNAL_FAMILY_VIEW(this);
 }
 
 DEV_BASIC_INFO::~DEV_BASIC_INFO() noexcept(false) {
+    delete m_internal_view;
+    delete m_external_view;
+    m_internal_view = nullptr;
+    m_external_view = nullptr;
     VX_ASSERT_TEXT(m_body != nullptr, "this->m_body != NULL");
     delete m_body;
     m_body = nullptr;
+}
+
+void DEV_BASIC_INFO::get_enum_data(DEV_BASIC_ENUM_DATA& data) const {
+    data.set_data(m_body->get_enum_data(data.get_type()));
+}
+
+bool DEV_BASIC_INFO::load_data(const FIO_PATH* path) {
+    VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
+    const DEV_DEVICE_ENUM device = get_device_enum();
+    const DEV_FAMILY_ENUM family = m_external_view->get_external_family_enum();
+    FIO_PATH file;
+    bool found = false;
+    if (path != nullptr) {
+        file = *path;
+        found = FIO_FILE_SYSTEM::exists(file);
+    } else if (device != DEV_DEVICE_GENERIC) {
+        found = DEV_PATH::get_existing_device_file_path(device, "hdr", &file, nullptr);
+    } else {
+        found = DEV_PATH::get_existing_device_file_path(family, family, "hdr", &file, false, false, nullptr, nullptr);
+    }
+    if (!found) VX_INTERNAL_ERRORF("BASIC_INFO's HDR file %s not installed", file.fullpath().c_str());
+    dev_debug_printf("Loading HDR file: %s", file.fullpath().c_str());
+    if (gen_stricmp(file.extension().c_str(), "ddb") == 0) {
+        // Read into a new body; the old one is replaced only when the read
+        // succeeded, so a damaged archive leaves this facade as it was.
+        DEV_BASIC_INFO_BODY* loaded = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(file);
+        if (loaded == nullptr) return false;
+        delete m_body;
+        m_body = loaded;
+    } else {
+        VX_ASSERT_TEXT(m_body != nullptr, "m_body != 0");
+        m_body->read_hdr_file(file);
+    }
+    return m_body != nullptr;
 }

@@ -1,0 +1,203 @@
+// The device core against its baselines, in one run:
+//   - the HDR reader over a synthetic basic-data file of 10^6 lines against
+//     plain line reading of the same file (goal: >= 10^6 lines/s, <= 15x);
+//   - loading the largest sample device from its archive against loading it
+//     from its text (goal: the archive at least 5x faster, <= 0.2x);
+//   - copying a DEV_LOCATION without names against copying a vector of 24
+//     ints (goal: <= 3x).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dev_basic_info.h"
+#include "dev_grammar.h"
+#include "dev_location.h"
+#include "diagpost.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+constexpr std::size_t k_lines = 1000000;
+
+// The synthetic file: top-level keys of every kind, locations, ports and
+// element blocks (element names repeat, so later blocks add to earlier ones).
+struct HDR_FILE {
+    std::string path;
+    std::size_t lines = 0;
+
+    HDR_FILE() : path("bench_devcore_" + std::to_string(::getpid()) + ".hdr") {
+        std::string text;
+        auto line = [&](const std::string& l) {
+            text += l;
+            text += '\n';
+            ++lines;
+        };
+        line("# synthetic basic-data file");
+        for (int k = 1; k < DEV_LOCATION_GENERIC; ++k) {
+            line(std::string("location ") + dstr_get_debug_string(static_cast<DEV_LOCATION_ENUM>(k)));
+            line("\tINT_KEY_001 = " + std::to_string(k));
+            line("end");
+        }
+        line("port pin_a");
+        line("\tINT_INPUT_PORT_TYPE = 0");
+        line("end");
+        line("port pin_q");
+        line("\tINT_OUTPUT_PORT_TYPE = 0");
+        line("end");
+        for (std::size_t i = 0; lines < k_lines; ++i) {
+            switch (i % 6) {
+                case 0: line("INT_KEY_0" + std::to_string(10 + i % 70) + " = " + std::to_string(i * 7919 % 100003)); break;
+                case 1: line("BOOL_KEY_" + std::string(i % 2 ? "001" : "002") + " = true"); break;
+                case 2: line("STRING_KEY_005 = \"value_" + std::to_string(i) + "\""); break;
+                case 3: line("2D_INT_KEY_001 = {{1, 2}, {3 4}}"); break;
+                case 4: {
+                    const int kind = 1 + static_cast<int>(i / 6 % 1800);
+                    line(std::string("element ") + dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(kind)));
+                    line("\tLOCATIONS = ROW, COL");
+                    line("\tPORTS = pin_a pin_q");
+                    line("\tINT_KEY_014 = " + std::to_string(kind));
+                    line("\tINT_KEY_001 = " + std::to_string(i % 1000));
+                    line("\t2D_INT_KEY_000 = {");
+                    line("\t\t{ 1 2 }");
+                    line("\t\t{ 3 4 }}");
+                    line("end");
+                    break;
+                }
+                default: line("  # comment"); break;
+            }
+        }
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~HDR_FILE() { std::remove(path.c_str()); }
+};
+
+HDR_FILE& hdr_file() {
+    static HDR_FILE f;
+    return f;
+}
+
+void BM_plain_line_reading(benchmark::State& state) {
+    HDR_FILE& f = hdr_file();
+    for (auto _ : state) {
+        DEV_GRAMMAR_LINE_READER reader;
+        reader.open(FIO_PATH(f.path));
+        DEV_STRING line;
+        std::size_t n = 0;
+        while (reader.next(line)) ++n;
+        reader.close();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_hdr_read(benchmark::State& state) {
+    HDR_FILE& f = hdr_file();
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    for (auto _ : state) {
+        DEV_BASIC_INFO_BODY body;
+        body.read_hdr_file(FIO_PATH(f.path));
+        benchmark::DoNotOptimize(body.get_total_elements());
+    }
+    msg_set_debug_sink(nullptr);
+}
+
+// The largest text of the sample database's manifest, with its archive.
+struct SAMPLE_DEVICE {
+    std::string text, archive;
+    int device = 0, family = 0;
+
+    SAMPLE_DEVICE() {
+        std::ifstream manifest(VX_SAMPLE_BASIC_INFO_MANIFEST);
+        std::string line;
+        long best = -1;
+        while (std::getline(manifest, line)) {
+            char t[4096], a[4096];
+            int d = 0, fam = 0;
+            if (std::sscanf(line.c_str(), "%4095[^\t]\t%4095[^\t]\t%d\t%d", t, a, &d, &fam) != 4) continue;
+            std::ifstream in(t, std::ios::binary | std::ios::ate);
+            const long size = static_cast<long>(in.tellg());
+            if (size > best) best = size, text = t, archive = a, device = d, family = fam;
+        }
+    }
+};
+
+SAMPLE_DEVICE& sample() {
+    static SAMPLE_DEVICE s;
+    return s;
+}
+
+void load(benchmark::State& state, const std::string& file) {
+    const SAMPLE_DEVICE& s = sample();
+    if (file.empty()) {
+        state.SkipWithError("no sample device");
+        return;
+    }
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    const FIO_PATH path(file);
+    // The load alone is timed: making the empty body and freeing the loaded
+    // one are the same work for both routes.
+    for (auto _ : state) {
+        state.PauseTiming();
+        DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY;
+        body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), s.device ? s.device : DEV_DEVICE_GENERIC);
+        body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), s.family);
+        std::unique_ptr<DEV_BASIC_INFO> info(new DEV_BASIC_INFO(body));
+        state.ResumeTiming();
+        info->load_data(&path);
+        benchmark::DoNotOptimize(info->get_body()->get_total_elements());
+        state.PauseTiming();
+        info.reset();
+        state.ResumeTiming();
+    }
+    msg_set_debug_sink(nullptr);
+}
+void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); }
+void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
+
+void BM_copy_int_vector(benchmark::State& state) {
+    const std::vector<int> source(DEV_LOCATION_MAX, 5);
+    for (auto _ : state) {
+        std::vector<int> copy(source);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void BM_copy_location(benchmark::State& state) {
+    DEV_LOCATION source;
+    source[static_cast<DEV_LOCATION_ENUM>(2)] = 5;
+    for (auto _ : state) {
+        DEV_LOCATION copy(source);
+        benchmark::DoNotOptimize(&copy);
+    }
+}
+
+BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
+BENCHMARK(BM_copy_location)->MinTime(0.5);
+
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    const double hdr = rep.seconds("BM_hdr_read/min_time:2.000");
+    if (hdr > 0) {
+        const double rate = static_cast<double>(hdr_file().lines) / hdr;
+        std::printf("HDR lines per second                %12.0f (goal >= 1000000) %s\n", rate,
+                    rate >= 1e6 ? "ok" : "MISSED");
+    }
+    rep.print_ratio("HDR read / plain line reading", "BM_hdr_read/min_time:2.000",
+                    "BM_plain_line_reading/min_time:1.000", 15.0);
+    rep.print_ratio("sample device: archive load / text load", "BM_load_sample_archive/min_time:1.000",
+                    "BM_load_sample_text/min_time:1.000", 0.2);
+    rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
+                    "BM_copy_int_vector/min_time:0.500", 3.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

@@ -1,0 +1,50 @@
+// The basic-data archive reader over arbitrary bytes. A damaged archive
+// raises PDB_DATABASE_EXCEPTION or ends in an internal error; a crash, a
+// leak or a sanitizer report is a bug. What reads is written and read again
+// to the same body.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../../tests/devcore/basic_info_compare.h"
+#include "../../tests/vx_test_support.h"
+#include "diagpost.h"
+#include "pdb_sys.h"
+
+namespace {
+
+std::string scratch(const char* tag) {
+    return std::string("fuzz_basic_info_") + tag + "_" + std::to_string(::getpid()) + ".ddb";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    msg_set_post_sink([](const MSG_POSTED&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const std::string input = scratch("in"), output = scratch("out");
+    vxtest::write_file(input, std::string(reinterpret_cast<const char*>(bytes), size));
+    DEV_BASIC_INFO_BODY* body = nullptr;
+    try {
+        body = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(FIO_PATH(input));
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+    } catch (const ERR_MSG_EXCEPTION&) {
+    }
+    if (body) {
+        if (body->write_hdr_to_pdb(FIO_PATH(output), 1)) {
+            DEV_BASIC_INFO_BODY* again = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(FIO_PATH(output));
+            if (!again || !devtest::basic_info_differences(*body, *again).empty()) std::abort();
+            delete again;
+        }
+        delete body;
+    }
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    return 0;
+}

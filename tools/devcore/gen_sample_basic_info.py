@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes the basic data of the sample device database.
+
+usage: gen_sample_basic_info.py REGISTRY_DIR DDB_DIR MANIFEST
+
+For every device of the registry, in its device folder (the lower-case
+debug name) below its family's folder in DDB_DIR, ddb_<device>.hdr: its
+basic-data text (locations, shared ports, the family's elements with their
+locations, ports, routing-element types and tables; sized by the device); and
+for every family ddb_<family>.hdr in its folder, the basic data of its generic
+device. The family that owns the most devices has its texts zlib-compressed
+(one stream of the same text). Which devices count as installed is the
+catalogue's sample builder's choice (their "device" files); it runs first and
+leaves an empty text where this one writes the real one.
+
+MANIFEST lists one archive to make per line: the text, the archive
+(ddb_<name>_hdr.ddb beside it), the device number (0 for a family's generic
+device), the family number and the text's CRC-32, tab-separated.
+"""
+import os
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
+from catalogue_data import read_tsv, run  # noqa: E402
+from genlib import write_if_changed  # noqa: E402
+
+# Folders whose families keep no per-device files.
+SHARED_FOLDERS = ("legacy", "configuration")
+# Names of the locations known only by name (our own).
+GENERIC_LOCATIONS = ["lane", "tile_slot"]
+# The fixed location kinds every device uses, and those of larger devices.
+BASE_LOCATIONS = ["INDEX", "ROW", "COL", "X", "Y", "LAB", "SUB_LOC"]
+LARGE_LOCATIONS = ["IPGROUP", "SECTION", "IO_ROW", "HSEGMENT", "VSEGMENT", "GROUP", "CLUSTER"]
+# The transceiver elements (h/data/ace/element_display.tsv): they name the
+# family's channel drawing (element string key 7).
+DRAWN_ELEMENTS = set()
+
+
+def read_port_types(registry, name):
+    return [r["debug_string"] for r in read_tsv(os.path.join(registry, "portstrings", name))]
+
+
+def element_count(rank, numeric):
+    """Elements of a device: more for larger devices (rank is a size
+    number, or a density number for the counted families)."""
+    size = rank // 10 if numeric else rank
+    return min(24 + 12 * size, 320)
+
+
+def device_text(device, family, elements, inputs, outputs, rank, numeric, generic):
+    out = []
+    w = out.append
+    w("# Basic data of %s, sample device database." % (("the generic device of " + family["debug"]) if generic
+                                                      else device["debug"]))
+    if not generic:
+        w("ENUM_KEY_000 = %s" % device["value"])
+    w("ENUM_KEY_001 = %s" % family["value"])
+    w('STRING_KEY_003 = "GENERIC"')
+    w('STRING_KEY_000 = "%s"' % (family["debug"] if generic else device["debug"]))
+    size = rank // 10 if numeric else rank
+    rows, cols = 8 + 4 * size, 10 + 6 * size
+    w("INT_KEY_000 = %d" % rows)
+    w("INT_KEY_001 = %d" % cols)
+    w("INT_KEY_002 = %d" % len(elements))
+    w("BOOL_KEY_000 = %s" % ("true" if size % 2 else "false"))
+    w("2D_INT_KEY_000 = {")
+    w("\t{ %d %d }" % (rows, cols))
+    w("\t{ %s }}" % " ".join(str(c * (size + 1)) for c in range(1, 5)))
+    w("")
+    locations = BASE_LOCATIONS + (LARGE_LOCATIONS if size >= 2 else []) + GENERIC_LOCATIONS
+    for i, name in enumerate(locations):
+        w("location %s" % name)
+        w("\tINT_KEY_001 = %d" % i)
+        if name in GENERIC_LOCATIONS:
+            w('\tSTRING_KEY_003 = "%s_alias"' % name)
+        w("end")
+        w("")
+    ports = [("in_" + t.lower(), "INT_INPUT_PORT_TYPE", t) for t in inputs] + \
+            [("out_" + t.lower(), "INT_OUTPUT_PORT_TYPE", t) for t in outputs]
+    for name, key, type_name in ports:
+        w("port %s" % name)
+        w("\t%s = %s" % (key, type_name))
+        w("end")
+        w("")
+    for i, element in enumerate(elements):
+        w("element %s" % element)
+        picked = [locations[(i + k) % len(locations)] for k in range(1 + i % 3)]
+        w("\tLOCATIONS = %s" % ", ".join(dict.fromkeys(picked)))
+        ins = [ports[(i + k) % len(inputs)][0] for k in range(1 + i % 4)]
+        outs = [ports[len(inputs) + (i + k) % len(outputs)][0] for k in range(1 + i % 2)]
+        w("\tPORTS = %s" % " ".join(dict.fromkeys(ins + outs)))
+        w("\tINT_KEY_014 = %d" % (int(family["value"]) * 7 % 1000 + i))
+        w("\tINT_KEY_001 = %d" % (i * (size + 1)))
+        # Sizes and delays of the element's resource, from its place in the run.
+        for k, v in ((2, i % 7 + 1), (3, (i * 13) % 97), (5, rows - i % rows), (8, cols + i % 5), (11, i // 4)):
+            w("\tINT_KEY_%03d = %d" % (k, v))
+        w("\tBOOL_KEY_%03d = %s" % (i % 5, "true" if i % 3 else "false"))
+        w("\tBOOL_KEY_010 = %s" % ("true" if size % 2 else "false"))
+        w('\tSTRING_KEY_001 = "%s"' % element.lower())
+        w('\tSTRING_KEY_002 = "%s_%d"' % (family["debug"].lower(), i))
+        if element in DRAWN_ELEMENTS:
+            w('\tSTRING_KEY_007 = "ddb_%s_channels.dxf"' % family["debug"].lower())
+        if i % 2 == 0:
+            w("\t2D_INT_KEY_000 = {{%d %d} {%d}}" % (i, size, rows))
+        w("\t2D_INT_KEY_001 = {")
+        w("\t\t{ %s }" % " ".join(str((i + c) % 16) for c in range(6)))
+        w("\t\t{ %s }}" % " ".join(str((i * c) % 32) for c in range(1, 7)))
+        w("end")
+        w("")
+    return "\n".join(out)
+
+
+def main():
+    registry, ddb_dir, manifest = sys.argv[1], sys.argv[2], sys.argv[3]
+    families = read_tsv(os.path.join(registry, "dev_family_enum.tsv"))
+    devices = read_tsv(os.path.join(registry, "dev_device_enum.tsv"))
+    element_names = [r["debug"] for r in read_tsv(os.path.join(registry, "dev_element_enum.tsv"))]
+    inputs = read_port_types(registry, "db_input_port_type.tsv")
+    outputs = read_port_types(registry, "db_output_port_type.tsv")
+    DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
+                          if r["hssi"] == "1")
+
+    by_family = {f["debug"]: [] for f in families}
+    for d in devices:
+        by_family[d["family"]].append(d)
+    compressed = max(families, key=lambda f: len(by_family[f["debug"]]))["debug"]
+
+    lines = []
+
+    def emit(folder, name, text, device_value, family_value, compress):
+        directory = os.path.join(ddb_dir, folder)
+        # The database is generated: a plain file where a device folder goes
+        # is left from an older layout.
+        if os.path.isfile(directory):
+            os.remove(directory)
+        os.makedirs(directory, exist_ok=True)
+        path = os.path.join(directory, "ddb_%s.hdr" % name.lower())
+        data = text.encode("ascii")
+        if compress:
+            data = zlib.compress(data, 9)
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+        # The checksum of the text makes the manifest change with any text,
+        # so that the archives are made again.
+        lines.append("%s\t%s\t%d\t%d\t%08x" % (path, os.path.join(directory, "ddb_%s_hdr.ddb" % name.lower()),
+                                               device_value, family_value, zlib.crc32(data)))
+
+    for f in families:
+        fam = f["debug"]
+        fdevices = by_family[fam]
+        value = int(f["value"])
+        # The family's elements: a run of the element table of its own.
+        start = (value * 37) % len(element_names)
+        pool = [element_names[(start + k) % len(element_names)] for k in range(320)]
+        emit(f["devices_folder"], fam, device_text(None, f, pool[:16], inputs, outputs, 0, False, True), 0,
+             value, fam == compressed)
+        numeric = f["devices_folder"] in SHARED_FOLDERS
+        for rank, d in enumerate(fdevices):
+            # Counted families grow by tens; the others by size rank.
+            r = (rank + 1) * 10 if numeric else rank
+            elements = pool[:element_count(r, numeric)]
+            emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
+                 device_text(d, f, elements, inputs, outputs, r, numeric, False), int(d["value"]), value,
+                 fam == compressed)
+    write_if_changed(manifest, "\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    run(main)
