@@ -1,15 +1,18 @@
 // Console reporter shared by the benchmark programs that print speed ratios.
 //
-// Runs are shown on the console as usual; in addition each run's time per
-// iteration is kept in seconds under its run name (the name shown on the
-// console, without the "repeats:N" part). With repetitions the fastest one
-// is kept: the machine may be shared, and interference only ever adds time.
-// After the runs, the program's hook prints its ratios, usually with
-// print_ratio(), which compares two runs of the same process.
+// Runs are shown on the console as usual (in colour only on a terminal); in
+// addition each run's time per iteration is kept in seconds under its run
+// name (the name shown on the console, without the "repeats:N" part), with
+// its counters. With repetitions the fastest one is kept: the machine may be
+// shared, and interference only ever adds time. After the runs, the
+// program's hook prints one line per goal, "ratio <label> N.NNx (goal <= G)
+// ok|MISSED", usually with print_ratio(), which compares two runs of the
+// same process. vx_bench_ratio_main() runs a program's benchmarks this way.
 #ifndef VX_BENCH_RATIO_H
 #define VX_BENCH_RATIO_H
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -26,7 +29,9 @@ public:
     using HOOK = std::function<void(const VX_BENCH_RATIO_REPORTER&)>;
 
     explicit VX_BENCH_RATIO_REPORTER(HOOK print_ratios, CLOCK clock = CLOCK::REAL)
-        : m_print_ratios(std::move(print_ratios)), m_clock(clock) {}
+        : benchmark::ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular),
+          m_print_ratios(std::move(print_ratios)),
+          m_clock(clock) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -38,10 +43,10 @@ public:
             // runs with different units compare.
             const double t = per_iteration / benchmark::GetTimeUnitMultiplier(r.time_unit);
             auto it = m_seconds.find(name.str());
-            if (it == m_seconds.end())
-                m_seconds.emplace(name.str(), t);
-            else if (t < it->second)
-                it->second = t;
+            if (it == m_seconds.end() || t < it->second) {
+                m_seconds[name.str()] = t;
+                for (const auto& c : r.counters) m_counters[name.str()][c.first] = c.second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -59,6 +64,15 @@ public:
         return it == m_seconds.end() ? 0.0 : it->second;
     }
 
+    // The counter `counter` of the run `name` (of its fastest repetition),
+    // or 0 when it did not run or has no such counter.
+    double counter(const std::string& name, const std::string& counter) const {
+        auto run = m_counters.find(name);
+        if (run == m_counters.end()) return 0.0;
+        auto it = run->second.find(counter);
+        return it == run->second.end() ? 0.0 : it->second;
+    }
+
     // Prints "ratio <label> <subject / baseline>x (goal <= <goal>x) ok|MISSED".
     // A goal of 0 prints the ratio alone. Nothing is printed unless both runs
     // were measured.
@@ -67,11 +81,18 @@ public:
         const double s = seconds(subject);
         const double b = seconds(baseline);
         if (s <= 0 || b <= 0) return;
-        const double r = s / b;
+        print_value(label, s / b, goal);
+    }
+
+    // The same for a ratio measured by the program itself (nothing is printed
+    // for a ratio of 0, a run that did not happen).
+    static void print_value(const char* label, double ratio, double goal = 0) {
+        if (ratio <= 0) return;
         if (goal > 0)
-            std::printf("ratio %-50s %6.2fx (goal <= %.1fx) %s\n", label, r, goal, r <= goal ? "ok" : "MISSED");
+            std::printf("ratio %-50s %6.2fx (goal <= %.1fx) %s\n", label, ratio, goal,
+                        ratio <= goal ? "ok" : "MISSED");
         else
-            std::printf("ratio %-50s %6.2fx\n", label, r);
+            std::printf("ratio %-50s %6.2fx\n", label, ratio);
     }
 
     // Prints "ratio <label> <seconds per item / goal>x (goal <= 1.0x) ok|MISSED"
@@ -80,14 +101,14 @@ public:
     void print_time_goal(const char* label, const std::string& subject, double items, double goal_seconds) const {
         const double s = seconds(subject);
         if (s <= 0 || items <= 0 || goal_seconds <= 0) return;
-        const double r = s / items / goal_seconds;
-        std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", label, r, r <= 1.0 ? "ok" : "MISSED");
+        print_value(label, s / items / goal_seconds, 1.0);
     }
 
 private:
     HOOK m_print_ratios;
     CLOCK m_clock;
     std::map<std::string, double> m_seconds;
+    std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 // The main of a benchmark program that prints ratios: runs the benchmarks the
@@ -95,6 +116,7 @@ private:
 inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
                                VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -41,7 +41,8 @@ function(vx_add_test name)
     set(T_TAG "TEST")
   endif()
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="${T_TAG}"
-    VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VX_TEST_TMP_DIR="${CMAKE_BINARY_DIR}/test_tmp")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR}
     ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -64,6 +65,6 @@ function(vx_add_fuzzer name)
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="FUZZ")
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -9,13 +9,17 @@
 // a declaration file that tools/pdb/pdb_gen.py turns into the definitions.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "diagpost.h"
 #include "persiststore.h"
@@ -173,7 +177,9 @@ unsigned pdb_hash_pointer_step(unsigned h) {
 // of the kind takes in an archive (min_bytes), with which counts read are
 // checked before anything is allocated. A kind whose values are their own
 // bytes (RAW_BYTES of them, no check on reading) lets runs of them be moved
-// at once (see PDB_K_IS_RAW).
+// at once (see PDB_K_IS_RAW). Releasing a failed read only empties
+// pointers: the scalar kinds never touch their member then, since a member not
+// yet read may hold any bytes.
 
 // The layout part of most kinds: the member's declared type continues the
 // hash, and a value takes at least four bytes (an integer, a length or a
@@ -218,17 +224,22 @@ struct PDB_K_PRIMITIVE {
 };
 
 struct PDB_K_BOOL : PDB_K_PRIMITIVE<1> {
-    static void xfer(PDB_SEGMENT& s, bool& m) { m = s.move_bool(m); }
+    static void xfer(PDB_SEGMENT& s, bool& m) {
+        if (!s.is_releasing()) m = s.move_bool(m);
+    }
 };
 // A bool moved through its address (values of a lite hash).
 struct PDB_K_BOOL_PTR : PDB_K_PRIMITIVE<1> {
-    static void xfer(PDB_SEGMENT& s, bool& m) { s.move_bool_ptr(&m); }
+    static void xfer(PDB_SEGMENT& s, bool& m) {
+        if (!s.is_releasing()) s.move_bool_ptr(&m);
+    }
 };
 struct PDB_K_U8 : PDB_K_PRIMITIVE<1> {
     static constexpr unsigned RAW_BYTES = 1;
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 1, "u8 member");
+        if (s.is_releasing()) return;
         m = static_cast<M>(s.move_uchar(static_cast<unsigned char>(m)));
     }
 };
@@ -237,6 +248,7 @@ struct PDB_K_I16 : PDB_K_PRIMITIVE<2> {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 2, "16-bit member");
+        if (s.is_releasing()) return;
         m = static_cast<M>(s.move_short(static_cast<short>(m)));
     }
 };
@@ -245,6 +257,7 @@ struct PDB_K_I32 : PDB_K_PRIMITIVE<4> {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 4 && std::is_integral<M>::value, "32-bit integer member");
+        if (s.is_releasing()) return;
         m = static_cast<M>(s.move_int(static_cast<int>(m)));
     }
 };
@@ -253,16 +266,21 @@ struct PDB_K_U64 : PDB_K_PRIMITIVE<8> {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(sizeof(M) == 8 && std::is_integral<M>::value, "64-bit integer member");
+        if (s.is_releasing()) return;
         m = static_cast<M>(s.move_uint64(static_cast<std::uint64_t>(m)));
     }
 };
 struct PDB_K_FLOAT : PDB_K_PRIMITIVE<4> {
     static constexpr unsigned RAW_BYTES = 4;
-    static void xfer(PDB_SEGMENT& s, float& m) { m = s.move_float(m); }
+    static void xfer(PDB_SEGMENT& s, float& m) {
+        if (!s.is_releasing()) m = s.move_float(m);
+    }
 };
 struct PDB_K_DOUBLE : PDB_K_PRIMITIVE<8> {
     static constexpr unsigned RAW_BYTES = 8;
-    static void xfer(PDB_SEGMENT& s, double& m) { m = s.move_double(m); }
+    static void xfer(PDB_SEGMENT& s, double& m) {
+        if (!s.is_releasing()) m = s.move_double(m);
+    }
 };
 
 // Whether values of type E moved as kind K are their own bytes: an
@@ -275,12 +293,47 @@ struct PDB_K_IS_RAW<K, E, typename std::enable_if<(K::RAW_BYTES > 0)>::type>
     : std::integral_constant<bool, std::is_arithmetic<E>::value && !std::is_same<E, bool>::value &&
                                        sizeof(E) == K::RAW_BYTES> {};
 
-// An enumeration, moved as a 32-bit integer.
+// The values an enumeration member may take in an archive. An enumeration
+// with a fixed underlying type may hold every value of that type; one without
+// (where any other value is undefined) names its first and last enumerator by
+// specialising PDB_ENUM_RANGE next to its definition.
+template <class E, class = void>
+struct PDB_ENUM_HAS_FIXED_TYPE : std::false_type {};
+template <class E>
+struct PDB_ENUM_HAS_FIXED_TYPE<E, decltype(void(E{std::declval<typename std::underlying_type<E>::type>()}))>
+    : std::true_type {};
+
+template <class E>
+struct PDB_ENUM_RANGE {
+    static_assert(PDB_ENUM_HAS_FIXED_TYPE<E>::value,
+                  "an enumeration without a fixed underlying type needs a PDB_ENUM_RANGE specialisation");
+    using U = typename std::underlying_type<E>::type;
+    static constexpr long long first = static_cast<long long>(std::numeric_limits<U>::min());
+    static constexpr long long last = static_cast<long long>(std::numeric_limits<U>::max());
+};
+
+// An enumeration, moved as a 32-bit integer through its underlying type, so
+// that no value is ever loaded as the enumeration before it is checked.
+// Reading refuses a value outside PDB_ENUM_RANGE; releasing leaves it alone.
 struct PDB_K_ENUM : PDB_K_BY_TYPE {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_enum<M>::value && sizeof(M) <= 4, "enumeration member");
-        m = static_cast<M>(s.move_enum(static_cast<int>(m)));
+        if (s.is_releasing()) return;
+        using U = typename std::underlying_type<M>::type;
+        U raw;
+        std::memcpy(&raw, &m, sizeof raw);
+        const int v = s.move_enum(static_cast<int>(raw));
+        if (!s.is_reading()) return;
+        // The 32 bits as the type holds them: unsigned where it has values
+        // beyond those of int.
+        const long long value =
+            PDB_ENUM_RANGE<M>::last > INT_MAX ? static_cast<long long>(static_cast<unsigned>(v)) : v;
+        if (value < PDB_ENUM_RANGE<M>::first || value > PDB_ENUM_RANGE<M>::last)
+            s.fail("Enumeration value %lld is outside the range %lld..%lld of its type", value,
+                   PDB_ENUM_RANGE<M>::first, PDB_ENUM_RANGE<M>::last);
+        raw = static_cast<U>(value);
+        std::memcpy(&m, &raw, sizeof raw);
     }
 };
 
@@ -342,6 +395,10 @@ struct PDB_K_VIRTUAL_POINTER : PDB_K_BY_POINTEE {
         s.m_required = false;
         s.xfer_virtual_pointer(b, static_cast<PDB_VIRTUAL_OBJECT_INFO*>(R::s_base_thunk.m_object_info));
         s.m_owning = false;
+        if (s.is_releasing()) {
+            if (!b) m = nullptr;  // emptied; otherwise never looked at
+            return;
+        }
         if (s.is_reading()) {
             P* typed = b ? dynamic_cast<P*>(b) : nullptr;
             if (b && !typed) s.fail("An object of the family is not of the member's class");

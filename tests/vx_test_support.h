@@ -1,24 +1,87 @@
-// Helpers shared by the tests and fuzzers: temporary directories, whole-file
-// reads and writes, ASCII lower case, splitting lines into fields and names of
-// table-driven cases.
+// Helpers shared by the tests and fuzzers: temporary directories inside the
+// build tree, files that live in memory only, whole-file reads and writes,
+// ASCII lower case, splitting lines into fields and names of table-driven
+// cases.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace vxtest {
 
-// A fresh directory below /tmp whose name begins with "vx_<tag>_"; "" when it
-// cannot be made.
+#ifdef VX_TEST_TMP_DIR
+// A fresh directory whose name begins with "<tag>_", below the one directory
+// of the build tree that holds every test's temporary files; "" when it cannot
+// be made. It is removed with its content when the test process ends.
 inline std::string make_temp_dir(const std::string& tag) {
-    std::string pattern = "/tmp/vx_" + tag + "_XXXXXX";
-    return ::mkdtemp(&pattern[0]) ? pattern : std::string();
+    static std::mutex lock;
+    static std::vector<std::string>* made = nullptr;
+    std::lock_guard<std::mutex> hold(lock);
+    std::error_code ec;
+    std::filesystem::create_directories(VX_TEST_TMP_DIR, ec);
+    std::string pattern = std::string(VX_TEST_TMP_DIR) + "/" + tag + "_XXXXXX";
+    if (!::mkdtemp(&pattern[0])) return std::string();
+    if (!made) {
+        made = new std::vector<std::string>();
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() != owner) return;  // a forked child leaves them to its parent
+            for (const std::string& dir : *made) {
+                std::error_code ignored;
+                std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
+                std::filesystem::remove_all(dir, ignored);
+            }
+        });
+    }
+    made->push_back(pattern);
+    return pattern;
 }
+#endif
+
+// A file that exists in memory only (an anonymous memory file named through
+// /proc/self/fd): fuzz targets hand their input to path readers through it,
+// so that nothing is left on disk however the process ends.
+class MEMORY_FILE {
+public:
+    explicit MEMORY_FILE(const char* name) : m_fd(::memfd_create(name, 0)) {
+        if (m_fd >= 0) m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    ~MEMORY_FILE() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    MEMORY_FILE(const MEMORY_FILE&) = delete;
+    MEMORY_FILE& operator=(const MEMORY_FILE&) = delete;
+
+    // The path that opens the file; "" when no memory file could be made.
+    const std::string& path() const { return m_path; }
+    // Replaces the content with the bytes; false when that failed.
+    bool assign(const void* bytes, std::size_t size) {
+        if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0) return false;
+        const char* p = static_cast<const char*>(bytes);
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::pwrite(m_fd, p + done, size - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool assign(const std::string& bytes) { return assign(bytes.data(), bytes.size()); }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
 
 // Writes the bytes as the whole file (made or truncated); gives the path.
 inline std::string write_file(const std::string& path, const std::string& bytes) {

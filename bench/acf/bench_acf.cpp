@@ -267,9 +267,5 @@ int main(int argc, char** argv) {
     benchmark::DoNotOptimize(dstr_exists_dev_family_enum_by_string("CALDRIX") + gen_stricmp("a", "A") +
                              thr_mutex_lock_count() + mem_live_allocation_count() +
                              msg_local_debug("BENCH", MSG_D_LEVEL_3, "%s", "") + BIG_TIME::is_legal("1 ns"));
-    benchmark::Initialize(&argc, argv);
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vx_bench_ratio_main(argc, argv, print_ratios);
 }

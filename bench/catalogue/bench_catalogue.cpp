@@ -21,6 +21,7 @@
 #include "basicutil.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_part_manager.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 
@@ -157,6 +158,19 @@ void BM_dump(benchmark::State& state) {
 }
 BENCHMARK(BM_dump)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One line per goal, from the ratios each run measured against its baseline.
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    using R = VX_BENCH_RATIO_REPORTER;
+    const char* const lookups = "BM_lookups/iterations:3";
+    R::print_value("catalogue lookup pair / 50 ns", rep.counter(lookups, "ns_per_lookup_pair") / 50.0, 1.0);
+    R::print_value("catalogue lookup pair / unordered_map find", rep.counter(lookups, "ratio"));
+    R::print_value("archive load / reading its bytes", rep.counter("BM_archive_load/iterations:5", "ratio"), 5.0);
+    R::print_value("text load / getline of the file", rep.counter("BM_text_load/iterations:2", "ratio"));
+    R::print_value("filter of all parts / 5 ms", rep.counter("BM_filter", "ratio_to_5ms"), 1.0);
+    R::print_value("full text dump / 1 s", rep.counter("BM_dump/iterations:3", "ratio_to_1s"), 1.0);
+    R::print_value("full text dump / fwrite of its bytes", rep.counter("BM_dump/iterations:3", "ratio"));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

@@ -203,12 +203,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // CPU time: the work is pure computation, and on a shared machine CPU
     // time is the steadier measure.
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }

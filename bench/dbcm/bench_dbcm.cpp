@@ -123,8 +123,7 @@ BENCHMARK(BM_UnorderedMapFindBySymbol)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
+    return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("get_path over 10^5 three-level paths vs unordered_map", "BM_GetPath",
                       "BM_UnorderedMapOfTexts", 3.0);
         r.print_ratio("lite hash find by node vs unordered_map", "BM_LiteHashFindByNode",
@@ -132,7 +131,4 @@ int main(int argc, char** argv) {
         r.print_ratio("lite hash find by VSYM vs unordered_map", "BM_LiteHashFindBySymbol",
                       "BM_UnorderedMapFindBySymbol", 1.5);
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -237,9 +237,8 @@ BENCHMARK(BM_ResolveThreeLevelBlock)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     msg_set_debug_sink([](const char*, int, const std::string&) {});
-    VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
+    const int rc = vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("dense initialize of 10^5 instances vs bare new", "BM_DenseInitialize",
                       "BM_BareNewOfTheInstances", 3.0);
         r.print_ratio("set_rpi_bit + get_rpi_bit vs unordered_map", "BM_RpiSetAndGet", "BM_UnorderedMapSetAndGet", 2.0);
@@ -248,13 +247,9 @@ int main(int argc, char** argv) {
         r.print_ratio("chip archive read vs building it in memory", "BM_ChipRead", "BM_BuildTheSameChipInMemory", 2.0);
         // One block resolved per iteration: the budget of 10^4 blocks a second.
         const double s = r.seconds("BM_ResolveThreeLevelBlock");
-        if (s > 0)
-            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "resolution of a 3-level block vs 100us budget",
-                        s / 1e-4, s <= 1e-4 ? "ok" : "MISSED");
+        if (s > 0) r.print_value("resolution of a 3-level block vs 100us budget", s / 1e-4, 1.0);
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     std::remove(ARCHIVE);
     std::remove(RAW);
-    return 0;
+    return rc;
 }

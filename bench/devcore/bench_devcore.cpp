@@ -200,10 +200,4 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

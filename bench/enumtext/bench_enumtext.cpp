@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "dstr_translator.h"
+#include "vx_bench_ratio.h"
 
 namespace {
 
@@ -225,4 +226,19 @@ BENCHMARK(BM_LookupByName_Families)->UseManualTime();
 BENCHMARK(BM_LookupByName_Devices)->UseManualTime();
 BENCHMARK(BM_ExistsByName_Parts)->UseManualTime();
 
-BENCHMARK_MAIN();
+namespace {
+// One line per goal, from the ratios each run measured against its baseline.
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    using R = VX_BENCH_RATIO_REPORTER;
+    const char* const first = "BM_FirstLookup/iterations:20/manual_time";
+    R::print_value("translator first lookup / 20 ms", rep.counter(first, "goal_ratio"), 1.0);
+    R::print_value("translator first lookup / unordered_map build", rep.counter(first, "map_ratio"));
+    const char* const tables[][2] = {{"BM_LookupByName_Parts/manual_time", "part name lookup / unordered_map find"},
+                                     {"BM_LookupByName_Families/manual_time", "family name lookup / unordered_map find"},
+                                     {"BM_LookupByName_Devices/manual_time", "device name lookup / unordered_map find"},
+                                     {"BM_ExistsByName_Parts/manual_time", "part name exists / unordered_map find"}};
+    for (const auto& t : tables) R::print_value(t[1], rep.counter(t[0], "map_ratio"), 2.0);
+}
+}  // namespace
+
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

@@ -167,18 +167,15 @@ BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_grammar_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_regex_calls_alone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Lines per second of the grammar against its goal, then its time against
+// Time per line of the grammar against its goal, then its time against
 // plain line reading and the regular-expression engine's share of it.
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     const double lines = static_cast<double>(device_file().lines.size());
     const char* const grammar_run = "BM_grammar_read/min_time:2.000";
     const double grammar = rep.seconds(grammar_run);
     const double regex = rep.seconds("BM_regex_calls_alone/min_time:1.000");
-    if (grammar > 0) {
-        const double rate = lines / grammar;
-        std::printf("grammar lines per second            %12.0f (goal >= 1000000) %s\n", rate,
-                    rate >= 1e6 ? "ok" : "MISSED");
-    }
+    // A million lines a second or more: at most 1 us a line.
+    if (grammar > 0) rep.print_value("grammar time per line / 1 us", grammar / lines / 1e-6, 1.0);
     rep.print_ratio("grammar / plain line reading", grammar_run, "BM_plain_line_reading/min_time:1.000");
     if (grammar > 0 && regex > 0) std::printf("share of the regex engine           %12.0f%%\n", 100.0 * regex / grammar);
 }

@@ -186,10 +186,5 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "../../tests/grammar/grammar_schema.h"
 #include "../../tests/vx_test_support.h"
@@ -13,8 +12,10 @@
 
 namespace {
 
-std::string temp_name(const char* tag) {
-    return std::string("fuzz_grammar_") + tag + "_" + std::to_string(::getpid()) + ".gt";
+// The input and the text written from it, in memory only.
+vxtest::MEMORY_FILE& memory_file(bool output) {
+    static vxtest::MEMORY_FILE in("fuzz_grammar_in"), out("fuzz_grammar_out");
+    return output ? out : in;
 }
 
 bool read_into(const std::string& path, GT_DATA& data, bool fatal, bool slash_comments, int* errors) {
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool slash_comments = size > 0 && (bytes[0] & 1);
-    const std::string input = temp_name("in");
-    vxtest::write_file(input, std::string(reinterpret_cast<const char*>(bytes), size));
+    const std::string& input = memory_file(false).path();
+    if (!memory_file(false).assign(bytes, size)) return 0;
 
     // Fatal reading: an internal error is an acceptable end.
     try {
@@ -59,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // The text of what was read reads back without an error, and again to
     // the same data.
     const DEV_STRING text1 = gt_write_data(first);
-    const std::string written = temp_name("out");
-    vxtest::write_file(written, std::string(text1.data(), text1.size()));
+    const std::string& written = memory_file(true).path();
+    if (!memory_file(true).assign(text1.data(), text1.size())) return 0;
     GT_DATA second;
     int errors = 0;
     if (!read_into(written, second, false, slash_comments, &errors) || errors != 0) std::abort();
     const DEV_STRING text2 = gt_write_data(second);
-    vxtest::write_file(written, std::string(text2.data(), text2.size()));
+    if (!memory_file(true).assign(text2.data(), text2.size())) return 0;
     GT_DATA third;
     if (!read_into(written, third, false, slash_comments, &errors) || errors != 0) std::abort();
     if (!(third == second)) std::abort();

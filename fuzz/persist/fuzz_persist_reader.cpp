@@ -3,31 +3,22 @@
 // segment payload behind a valid checksum, so that the object decoder itself
 // is reached. A PDB_DATABASE_EXCEPTION or an internal error is a fine
 // outcome; a crash, a leak or a sanitizer report is a bug.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_persist__pdb_auto.h"
 #include "test_graph.h"
+#include "vx_test_support.h"
 
 namespace {
 
-const std::string& scratch_path() {
-    static const std::string path = "/tmp/vx_fuzz_persist_" + std::to_string(getpid()) + ".ddb";
-    return path;
-}
-
 void read_graph(const std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(scratch_path().c_str(), "wb");
-    if (!f) return;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    static vxtest::MEMORY_FILE file("fuzz_persist");
+    if (!file.assign(bytes.data(), bytes.size())) return;
     try {
-        PDB_ARCHIVE archive(scratch_path().c_str());
+        PDB_ARCHIVE archive(file.path().c_str());
         PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
         TP_NODE* root = nullptr;
         if (pdb_read_root(reader, root)) delete root;

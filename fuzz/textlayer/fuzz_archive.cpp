@@ -1,16 +1,16 @@
 // DEV_ARCHIVE reading arbitrary bytes, plain or compressed: the first byte
 // chooses how the rest becomes the file (as is, deflated whole, deflated and
 // cut short, deflated and damaged). Whole deflated texts must read back
-// unchanged; everything else may end in an internal error, never a crash.
+// unchanged and cut ones must end in an internal error; everything else may
+// end in one, never in a crash.
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "../../tests/vx_test_support.h"
 #include "../../tests/vx_test_zlib.h"
 #include "dev_archive.h"
 #include "diagpost.h"
@@ -18,9 +18,9 @@
 namespace {
 using vxtest::deflate_text;
 
-const std::string& file_name() {
-    static const std::string name = "fuzz_textlayer_archive_" + std::to_string(getpid()) + ".bin";
-    return name;
+vxtest::MEMORY_FILE& input_file() {
+    static vxtest::MEMORY_FILE file("fuzz_textlayer_archive");
+    return file;
 }
 
 std::string read_by_lines(const std::string& path, int delimiter, bool keep) {
@@ -84,25 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[(data[1] * 7919u) % bytes.size()] ^= static_cast<char>(data[1] | 1);
         break;
     }
-    const std::string& path = file_name();
+    const std::string& path = input_file().path();
+    if (path.empty()) return 0;
     if (mode == 4) {
         // Written by the archive itself, in chunks.
         DEV_ARCHIVE ar(level);
         if (!ar.open(FIO_PATH(path), DEV_ARCHIVE::WRITE)) std::abort();
         for (std::size_t p = 0; p < rest.size(); ++p) ar.sprintf("%c", rest[p]);
         ar.close(true);
-    } else {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    } else if (!input_file().assign(bytes)) {
+        return 0;
     }
 
     const std::string by_chars = read_by_chars(path);
     const std::string by_lines = read_by_lines(path, '\n', true);
     read_by_lines(path, data[1], false);
+    // A stream cut short (from its two-byte header on) is damage, never text.
+    if (mode == 2 && bytes.size() >= 2 && (by_chars != "<error>" || by_lines != "<error>")) std::abort();
     if (mode == 1 || mode == 4) {
         // A whole stream is the text, byte for byte, whichever way it is read.
         if (by_chars != rest) std::abort();
         if (by_lines != rest && rest.find("\r\n") == std::string::npos) std::abort();
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -51,15 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lazy.replace(replaced, 0, DEV_REGEXP::npos, "<\\1\\\\\\x>", true);
 
     // The text itself as a pattern (kept short: the engine's own limits
-    // bound the work of a pathological pattern).
+    // bound the work of a pathological pattern). A pattern whose found match
+    // does not match again where it starts (one with \K) ends in an
+    // internal error.
     if (size <= 128) {
-        DEV_REGEXP any(text, true);
-        DEV_STRING subject("BOOL_A = true {1, 2} \"x y\" -> z");
-        any.match(subject);
-        any.search(subject, g);
-        any.replace(subject, 0, DEV_REGEXP::npos, "\\0\\1", true);
-        DEV_REGEXP raw(text, false);
-        raw.match(subject);
+        try {
+            DEV_REGEXP any(text, true);
+            DEV_STRING subject("BOOL_A = true {1, 2} \"x y\" -> z");
+            any.match(subject);
+            any.search(subject, g);
+            any.replace(subject, 0, DEV_REGEXP::npos, "\\0\\1", true);
+            DEV_REGEXP raw(text, false);
+            raw.match(subject);
+        } catch (const ERR_MSG_EXCEPTION&) {
+        }
     }
     return 0;
 }

@@ -94,13 +94,18 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
 
 // A transient buffer of `n` bytes that are written in full before being read
 // (a file's bytes, an inflated payload). A large one is mapped apart from the
-// heap and populated at once: it is released as a whole, without faulting in
-// page by page, and without growing the heap that the objects read live in.
+// heap, in huge pages where the system allows, and populated at once: it is
+// released as a whole, without faulting in page by page, and without growing
+// the heap that the objects read live in.
 constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
 std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
     if (n >= LARGE_BUFFER) {
-        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
+            ::madvise(p, n, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+            ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
+#endif
             // (Should the shared owner fail to be made, it unmaps the bytes.)
             return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
                                                   [n](unsigned char* q) { ::munmap(q, n); });
@@ -797,7 +802,7 @@ void PDB_SEGMENT_READER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
 void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
     IMPL& impl = *m_impl;
     if (impl.clearing) {
-        if (impl.release_pointer(ptr ? dynamic_cast<void*>(ptr) : nullptr, m_owning, m_required)) ptr = nullptr;
+        if (impl.release_pointer(ptr, m_owning, m_required)) ptr = nullptr;
         return;
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
@@ -864,7 +869,17 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
         impl.owner.assign(impl.objects.size(), 0);
         impl.index_of.clear();
         impl.index_of.reserve(impl.objects.size());
-        for (std::size_t i = 0; i < impl.objects.size(); ++i) impl.index_of.emplace_back(impl.objects[i].storage, i);
+        // An object of a polymorphic family is also found by the address of
+        // its virtual base, so that a member naming it is matched by value
+        // alone: a pointer that was not read yet may hold anything.
+        for (std::size_t i = 0; i < impl.objects.size(); ++i) {
+            const IMPL::ENTRY& e = impl.objects[i];
+            impl.index_of.emplace_back(e.storage, i);
+            if (PDB_VIRTUAL_BASE_FN to_base = e.cls->virtual_base_fn()) {
+                const void* base = to_base(e.storage);
+                if (base != e.storage) impl.index_of.emplace_back(base, i);
+            }
+        }
         std::sort(impl.index_of.begin(), impl.index_of.end(),
                   [](const std::pair<const void*, std::size_t>& a, const std::pair<const void*, std::size_t>& b) {
                       return std::less<const void*>()(a.first, b.first);

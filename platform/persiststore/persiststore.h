@@ -187,8 +187,8 @@ public:
     bool is_reading() const { return m_is_reading; }
     // Releasing the objects of a failed read: each transfer visits its
     // members in place (collections keep their elements, owned containers
-    // stay), so that the reader can empty the pointers between the objects
-    // before it destroys them.
+    // stay, scalars are neither read nor written), so that the reader can
+    // empty the pointers between the objects before it destroys them.
     bool is_releasing() const { return m_releasing; }
     PDB_SEGMENT_KIND kind() const { return m_kind; }
 

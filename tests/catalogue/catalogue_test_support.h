@@ -18,7 +18,7 @@ namespace cattest {
 using vxtest::read_file;
 using vxtest::write_file;
 
-// A fresh directory below the system's temporary directory.
+// A fresh directory for the test's files (removed when the test ends).
 inline std::string make_temp_dir() { return vxtest::make_temp_dir("catalogue"); }
 
 // The text of the internal error that `fn` raises, or "" when it returns.

@@ -16,14 +16,11 @@
 
 namespace devtest {
 
-// A fresh directory below the working directory (the test's build
-// directory), removed when the object goes out of scope.
+// A fresh directory below the build tree's directory of test files
+// (vxtest::make_temp_dir), removed when the object goes out of scope.
 class SCRATCH_DIR {
 public:
-    explicit SCRATCH_DIR(const std::string& tag) {
-        std::string pattern = std::filesystem::current_path().string() + "/scratch_" + tag + "_XXXXXX";
-        if (::mkdtemp(&pattern[0])) m_path = pattern;
-    }
+    explicit SCRATCH_DIR(const std::string& tag) : m_path(vxtest::make_temp_dir("scratch_" + tag)) {}
     ~SCRATCH_DIR() {
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);

@@ -21,6 +21,10 @@ struct TP_COUNTS {
 };
 
 enum TP_COLOUR { TP_RED, TP_GREEN, TP_BLUE };
+template <>
+struct PDB_ENUM_RANGE<TP_COLOUR> {
+    static constexpr long long first = TP_RED, last = TP_BLUE;
+};
 enum TH_FAMILY_TRAIT { TH_FAMILY_TRAIT_END = 198 };
 enum TH_DEVICE_TRAIT { TH_DEVICE_TRAIT_END = 19 };
 enum TH_PART_TRAIT { TH_PART_TRAIT_END = 32 };
@@ -249,4 +253,13 @@ struct TS_NUMBERS : PDB_OBJECT<TS_NUMBERS> {
     VTL_BOOL_VECTOR m_bits;
     VTL_BOOL_VECTOR m_word_bits;
     bool m_tail = false;
+};
+// Its pointers start out as addresses of nothing (as members a constructor
+// leaves alone would): releasing a failed read must never look at a pointer
+// it has not read.
+struct TS_STALE : PDB_OBJECT<TS_STALE> {
+    PDB_PERSISTENT_CLASS(TS_STALE, PDB_DDB_SEG_BASE)
+    int m_count = 0;
+    TH_SMART_VALUE* m_value = reinterpret_cast<TH_SMART_VALUE*>(std::uintptr_t{0x10});
+    TP_LEAF* m_leaf = reinterpret_cast<TP_LEAF*>(std::uintptr_t{0x20});
 };

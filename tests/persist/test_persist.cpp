@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "diagpost.h"
 #include "test_graph.h"
 #include "test_persist__pdb_auto.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -259,9 +261,8 @@ void check_graph(const TP_NODE* n, bool large) {
 class PersistTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/vx_persist_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        m_dir = templ;
+        m_dir = vxtest::make_temp_dir("persist");
+        ASSERT_FALSE(m_dir.empty());
         m_path = m_dir + "/graph.ddb";
     }
     void TearDown() override {
@@ -270,7 +271,8 @@ protected:
         rmdir(m_dir.c_str());
         EXPECT_EQ(TP_COUNTS::total(), 0) << "objects leaked or destroyed twice";
     }
-    bool write_graph(TP_NODE* root, CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE, const char* segment = "") {
+    template <class T>
+    bool write_graph(T* root, CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE, const char* segment = "") {
         PDB_ARCHIVE archive(m_path.c_str());
         PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
         return pdb_write_root(writer, root, 6, type);
@@ -296,6 +298,23 @@ protected:
             return e.text();
         }
         return "";
+    }
+    // The archive at m_path as its segment payload, and the member stream's
+    // size in it.
+    std::vector<unsigned char> written_payload(std::uint32_t& stream) {
+        std::vector<unsigned char> payload =
+            pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+        std::memcpy(&stream, payload.data(), 4);
+        return payload;
+    }
+    // An archive image of the payload with its member stream cut at `len`
+    // bytes, followed by the intact object and class table.
+    static std::vector<unsigned char> stream_cut(const std::vector<unsigned char>& payload, std::uint32_t stream,
+                                                 std::uint32_t len) {
+        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
+        std::memcpy(cut.data(), &len, 4);
+        cut.insert(cut.end(), payload.begin() + 4 + stream, payload.end());
+        return pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false);
     }
     std::string m_dir;
     std::string m_path;
@@ -494,22 +513,91 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
     TP_NODE* graph = make_graph(false);
     ASSERT_TRUE(write_graph(graph));
     delete graph;
-    const std::vector<unsigned char> payload =
-        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
     std::uint32_t stream;
-    std::memcpy(&stream, payload.data(), 4);
-    const std::vector<unsigned char> table(payload.begin() + 4 + stream, payload.end());
+    const std::vector<unsigned char> payload = written_payload(stream);
     for (std::uint32_t len = 0; len < stream; ++len) {
-        // The stream cut at `len`, followed by the intact object and class table.
-        std::vector<unsigned char> cut(payload.begin(), payload.begin() + 4 + len);
-        std::memcpy(cut.data(), &len, 4);
-        cut.insert(cut.end(), table.begin(), table.end());
-        std::string text = read_failure(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", cut, false));
+        std::string text = read_failure(stream_cut(payload, stream, len));
         EXPECT_NE(text, "") << "stream cut at " << len;
         // A facade whose body pointer was cut off is freed without its
         // destructor (which refuses a facade without body); it holds nothing.
         EXPECT_LE(TP_COUNTS::facades, 1) << "stream cut at " << len;
         TP_COUNTS::facades = 0;
+        ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
+    }
+}
+
+// An input found by fuzzing: a payload whose stream puts an enumeration
+// member far outside its range before the read fails. It is refused, and the
+// release of the half-read objects never looks at that member again.
+TEST_F(PersistTest, FuzzedPayloadWithAnEnumerationOutOfRangeIsRefused) {
+    const std::vector<unsigned char> input =
+        read_file(std::string(VX_TEST_DATA_DIR) + "/persist/reader_enum_out_of_range.bin");
+    ASSERT_FALSE(input.empty());
+    for (bool compress : {false, true}) {
+        const std::string text =
+            read_failure(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", input, compress));
+        EXPECT_NE(text.find("Enumeration value 13077518 is outside the range 0..2"), std::string::npos) << text;
+        EXPECT_EQ(TP_COUNTS::total(), 0);
+    }
+}
+
+// An enumeration member is checked against the range of its type when read:
+// values inside come back, values outside are refused naming the member.
+TEST_F(PersistTest, EnumerationValuesOutsideTheirRangeAreRefused) {
+    TP_NODE node;
+    node.m_double = 1234.5678;  // marks the place: m_colour follows it
+    node.m_colour = TP_GREEN;
+    ASSERT_TRUE(write_graph(&node));
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    unsigned char marker[8];
+    std::memcpy(marker, &node.m_double, 8);
+    const auto at = std::search(payload.begin(), payload.end(), marker, marker + 8);
+    ASSERT_NE(at, payload.end());
+    const std::size_t colour_at = static_cast<std::size_t>(at - payload.begin()) + 8;
+    const int live = TP_COUNTS::total();  // the node above
+    struct ROW {
+        std::int32_t value;
+        bool accepted;
+    };
+    const ROW rows[] = {{TP_RED, true}, {TP_BLUE, true}, {3, false}, {-1, false}, {INT_MAX, false}, {INT_MIN, false}};
+    for (const ROW& r : rows) {
+        std::vector<unsigned char> patched = payload;
+        std::memcpy(&patched[colour_at], &r.value, 4);
+        for (bool compress : {false, true}) {
+            SCOPED_TRACE(std::to_string(r.value) + (compress ? " compressed" : ""));
+            write_file(m_path, pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", patched, compress));
+            if (r.accepted) {
+                TP_NODE* back = read_back<TP_NODE>(m_path);
+                ASSERT_NE(back, nullptr);
+                EXPECT_EQ(static_cast<int>(back->m_colour), r.value);
+                delete back;
+                continue;
+            }
+            const std::string text = read_failure(read_file(m_path));
+            EXPECT_NE(text.find("Enumeration value " + std::to_string(r.value) + " is outside the range 0..2"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("member m_colour"), std::string::npos) << text;
+            EXPECT_EQ(TP_COUNTS::total(), live);
+        }
+    }
+}
+
+// Releasing a failed read never looks at a pointer member it has not read:
+// cut anywhere, the stale values of the members after the cut stay as they
+// are (a dereference would crash) and nothing leaks.
+TEST_F(PersistTest, ReleaseLeavesPointersNotYetReadAlone) {
+    TS_STALE source;
+    source.m_count = 7;
+    source.m_value = new TH_INT_VALUE();
+    source.m_leaf = nullptr;
+    ASSERT_TRUE(write_graph(&source));
+    delete source.m_value;
+    std::uint32_t stream;
+    const std::vector<unsigned char> payload = written_payload(stream);
+    for (std::uint32_t len = 0; len < stream; ++len) {
+        EXPECT_NE(read_failure<TS_STALE>(stream_cut(payload, stream, len)), "") << "stream cut at " << len;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
     }
 }
@@ -1047,6 +1135,43 @@ void expect_same_numbers(const TS_NUMBERS& a, const TS_NUMBERS& b) {
 // reader (which move them as blocks of bytes) and through a segment that
 // moves them element by element: the same bytes, and the same objects back
 // (a read replaces what the default object holds).
+// Enumerations of a fixed underlying type take every value of that type
+// (unsigned ones above INT_MAX too) and no other; one moved as 32 bits that
+// does not fit its type is refused, not cut.
+enum TP_WIDE : unsigned { TP_WIDE_TOP = 0xFFFFFFF0u };
+enum TP_SMALL : unsigned char { TP_SMALL_TOP = 255 };
+enum class TP_SIGNED : short { LOW = -32768 };
+
+template <class E>
+std::string enum_round_trip(std::int32_t stored, E& back) {
+    PDB_ARCHIVE_BASE no_archive;
+    std::vector<unsigned char> bytes(4);
+    std::memcpy(bytes.data(), &stored, 4);
+    MEMORY_SEGMENT in(no_archive, true, bytes);
+    try {
+        PDB_K_ENUM::xfer(in, back);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+TEST(PersistEnum, FixedUnderlyingTypesTakeTheirOwnValues) {
+    TP_WIDE wide{};
+    EXPECT_EQ(enum_round_trip(static_cast<std::int32_t>(0xFFFFFFF0u), wide), "");
+    EXPECT_EQ(wide, TP_WIDE_TOP);
+    TP_SMALL small{};
+    EXPECT_EQ(enum_round_trip(255, small), "");
+    EXPECT_EQ(small, TP_SMALL_TOP);
+    EXPECT_NE(enum_round_trip(256, small).find("Enumeration value 256 is outside the range 0..255"), std::string::npos);
+    EXPECT_NE(enum_round_trip(-1, small).find("Enumeration value -1 is outside the range 0..255"), std::string::npos);
+    EXPECT_EQ(small, TP_SMALL_TOP);  // a refused value leaves the member as it was
+    TP_SIGNED s{};
+    EXPECT_EQ(enum_round_trip(-32768, s), "");
+    EXPECT_EQ(s, TP_SIGNED::LOW);
+    EXPECT_NE(enum_round_trip(40000, s).find("outside the range -32768..32767"), std::string::npos);
+}
+
 TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {
     struct ROW {
         const char* what;

@@ -217,15 +217,48 @@ TEST(DevArchive, DamagedStreamsAreErrorsNotEnds) {
         EXPECT_TRUE(ar.eof());
         ar.close(true);
     }
-    // Short files that begin like a zlib stream but are used up before any
-    // output are text: a lone "x", "x^", a bare zlib header.
-    for (const std::string& text : {std::string("x"), std::string("x^"), vxtest::deflate_text("", 9).substr(0, 2)}) {
-        vxtest::write_file("archive_header_only.z", text);
-        int level = -1;
-        EXPECT_EQ(read_lines("archive_header_only.z", &level), (LINES{{text, false}}));
-        EXPECT_EQ(level, 0);
+    // A one-byte file cannot hold a zlib header: it is text, even an "x".
+    vxtest::write_file("archive_one_byte.z", "x");
+    int level = -1;
+    EXPECT_EQ(read_lines("archive_one_byte.z", &level), (LINES{{"x", false}}));
+    EXPECT_EQ(level, 0);
+    std::remove("archive_one_byte.z");
+}
+
+// A compressed file cut at any length from its two-byte header on is a
+// damaged stream: reading it ends in "encounter error.", and never hands its
+// compressed bytes out as text. Uncut, it reads back whole.
+TEST(DevArchive, CompressedFileCutAtEveryLengthIsAnError) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "LINE_" + std::to_string(i) + " = {" + std::to_string(i * 7 % 101) + "}\n";
+    const std::string stream = vxtest::deflate_text(text, 9);
+    const std::string path = "archive_cut.z";
+    for (std::size_t length = 2; length <= stream.size(); ++length) {
+        SCOPED_TRACE("cut at " + std::to_string(length) + " of " + std::to_string(stream.size()));
+        vxtest::write_file(path, stream.substr(0, length));
+        DEV_ARCHIVE ar;
+        ASSERT_TRUE(ar.open(FIO_PATH(path), DEV_ARCHIVE::READ));
+        EXPECT_EQ(ar.compression_level(), 9);
+        std::string got, error;
+        try {
+            MEM_STRING line;
+            for (bool more = true; more;) {
+                more = ar.getline(&line, '\n', true);
+                got.append(line.data(), line.size());
+            }
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            error = e.text();
+        }
+        ar.close(true);
+        if (length == stream.size()) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(got, text);
+        } else {
+            EXPECT_EQ(error, "encounter error.");
+            EXPECT_EQ(text.compare(0, got.size(), got), 0) << "only text of the stream is handed out";
+        }
     }
-    std::remove("archive_header_only.z");
+    std::remove(path.c_str());
 }
 
 TEST(DevArchive, ByteFFIsACharacterNotTheEnd) {

@@ -31,7 +31,9 @@ boolvec (a bit vector), ptr<T> (a reference), own<T> (the one owner), body<T> (t
 owner, never null), vptr<R> and vown<R> (pointers into the family of R),
 vector<K>, list<K>, map<K,V>, hash<K,V> (any keyed container with PDB_KEYED_TRAITS),
 pair<A,B>, owned<K> (an owned pointer to a container of kind K), and K[] for a
-fixed array (its length is taken from the member's type).
+fixed array (its length is taken from the member's type). An enum member is
+checked on reading against PDB_ENUM_RANGE of its type (h/pdb_sys.h): every
+value of a fixed underlying type, else the range its header declares.
 
 Classes are registered in the order of their 'class' and 'use' lines. The class
 body holds PDB_PERSISTENT_CLASS(T, BASE) or, in a family, PDB_VIRTUAL_CLASS(T, BASE).

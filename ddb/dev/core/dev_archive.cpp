@@ -95,10 +95,11 @@ bool DEV_ARCHIVE::is_file_compressed(const FIO_PATH& path) {
             }
             if (result == Z_STREAM_END || m_compressor.avail_out != COMPRESSED_BUFFER_SIZE) break;
             if (m_compressor.avail_in == 0) {
-                // Used up without a byte of output or the end of a stream:
-                // no zlib stream, but a short text that begins like one
-                // (a lone "x"). Taking it as compressed would lose it.
-                compressed = false;
+                // Used up without a byte of output or the end of a stream: a
+                // zlib stream cut short, which reading reports as damaged.
+                // Only a file shorter than the two-byte header (a lone "x")
+                // cannot be one: that is text.
+                compressed = m_compressor.total_in >= 2;
                 break;
             }
         }

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds the benchmarks in Release (in their own build directory), runs every
+# one and prints all their goal lines ("ratio ...") in one list at the end.
+#   bench/run_all.sh [BUILD_DIR]   (default: build-bench; -jN from VX_JOBS, default 4)
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${1:-build-bench}
+JOBS=${VX_JOBS:-4}
+tools/setup.sh
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNEXA_BENCH=ON -DVORNEXA_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+BUILD=$(cd "$BUILD" && pwd)
+mkdir -p "$BUILD/bench_out"
+status=0
+for b in "$BUILD"/bin/bench_*; do
+  [ -x "$b" ] || continue
+  name=$(basename "$b")
+  out="$BUILD/bench_out/$name.txt"
+  if (cd "$BUILD/bench_out" && "$b") >"$out" 2>&1; then
+    echo "$name: $(grep -c '^ratio' "$out" || true) ratio lines"
+  else
+    echo "$name failed (output in $out)"
+    status=1
+  fi
+done
+echo
+for b in "$BUILD"/bin/bench_*; do
+  [ -x "$b" ] || continue
+  name=$(basename "$b")
+  echo "== $name"
+  grep '^ratio' "$BUILD/bench_out/$name.txt" || true
+done
+exit $status
