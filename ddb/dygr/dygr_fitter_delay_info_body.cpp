@@ -4,6 +4,7 @@
 #include "dygr_fitter_delay_info_body.h"
 
 #include "diagpost.h"
+#include "routinggraph.h"
 #include "startupopts.h"
 
 namespace {
@@ -78,6 +79,7 @@ void set_port_delay(std::map<int32_t, DYGR_MULTI_DELAY>& map, int32_t port, cons
 DYGR_FITTER_DELAY_INFO_BODY::DYGR_FITTER_DELAY_INFO_BODY()
     : m_data_loaded(false),
       m_switch_delay_resolution(0),
+      m_die_info(nullptr),
       m_internal_family(static_cast<DEV_FAMILY_ENUM>(0)),
       m_query_data_loaded(false),
       m_has_low_power_mode(false),
@@ -120,6 +122,21 @@ void DYGR_FITTER_DELAY_INFO_BODY::destroy_data() {
     m_leim_switch_adjustment_delays_port_to_delay_map.clear();
     m_lab_output_mode_delta_delays_port_to_delay_map.clear();
     m_data_loaded = false;
+}
+
+void DYGR_FITTER_DELAY_INFO_BODY::set_die_info(DYGR_DIE_INFO* die_info) {
+    VX_ASSERT_TEXT(die_info != nullptr, "die_info != 0");
+    VX_ASSERT_TEXT(die_info->get_fitter_delay_info() != nullptr && die_info->get_fitter_delay_info()->get_body() == this,
+                   "die_info->get_fitter_delay_info()->get_body() == this");
+    m_die_info = die_info;
+}
+
+void DYGR_FITTER_DELAY_INFO_BODY::set_wcid_to_rc_map(const std::map<int16_t, float>& map) {
+    if (&map != &m_wcid_to_rc_map) m_wcid_to_rc_map = map;
+}
+
+void DYGR_FITTER_DELAY_INFO_BODY::set_wire_pos_delay_map(const std::map<WCID_POS, DYGR_DELAY>& map) {
+    if (&map != &m_wire_pos_delay_map) m_wire_pos_delay_map = map;
 }
 
 // ---- delay elements ------------------------------------------------------------

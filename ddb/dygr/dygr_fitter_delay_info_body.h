@@ -65,6 +65,24 @@ public:
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }
     void destroy_data();
 
+    // Binds the body to its die, whose facade must own this body.
+    void set_die_info(DYGR_DIE_INFO* die_info);
+    DYGR_DIE_INFO* get_die_info() { return m_die_info; }
+    const DYGR_DIE_INFO* get_die_info() const { return m_die_info; }
+
+    // Replace the table by a copy (nothing when it is the member itself).
+    void set_wcid_to_rc_map(const std::map<int16_t, float>& map);
+    void set_wire_pos_delay_map(const std::map<WCID_POS, DYGR_DELAY>& map);
+    std::map<WCID_POS, DYGR_DELAY>* get_wire_pos_delay_map_ptr() { return &m_wire_pos_delay_map; }
+    const std::map<WCID_POS, DYGR_DELAY>* get_wire_pos_delay_map_ptr() const { return &m_wire_pos_delay_map; }
+    const std::vector<DYGR_ELEM_PAIR>& get_elem_pair_switch_type_list() const { return m_elem_pair_switch_type_list; }
+    const std::vector<WCID_POS>& get_refined_src_wire_class_id_pair_list() const {
+        return m_refined_src_wire_class_id_pair_list;
+    }
+    const std::vector<WCID_SWITCH>& get_refined_dest_wire_class_id_pair_list() const {
+        return m_refined_dest_wire_class_id_pair_list;
+    }
+
     DEV_FAMILY_ENUM get_internal_family() const { return m_internal_family; }
     void set_internal_family(DEV_FAMILY_ENUM family) { m_internal_family = family; }
     int get_switch_delay_resolution() const { return m_switch_delay_resolution; }
@@ -196,6 +214,7 @@ private:
     PORT_DELAY_MAP m_leim_switch_adjustment_delays_port_to_delay_map;
     PORT_DELAY_MAP m_lab_output_mode_delta_delays_port_to_delay_map;
     COMPUTATION_DATA m_scaling_factor_computation_data;
+    DYGR_DIE_INFO* m_die_info;
     DEV_FAMILY_ENUM m_internal_family;
     bool m_query_data_loaded;
     bool m_has_low_power_mode;
