@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "pdb_sys.h"
 #include "vx_export.h"
 
 // Power settings of a routing tile; setting 0 always holds a value, setting 1
@@ -18,6 +19,7 @@ enum CDB_PWR_TILE_SETTING_ENUM : int {
 struct s_tim_delay_tree_node;
 
 class VX_EXPORT DYGR_DELAY {
+    PDB_PERSISTENT_CLASS(DYGR_DELAY, PDB_DDB_SEG_BASE)
 public:
     static const float ILLEGAL_DELAY;
     static const DYGR_DELAY ILLEGAL_DYGR_DELAY;
@@ -63,6 +65,7 @@ private:
 };
 
 class VX_EXPORT DYGR_DELAY_ID_PAIR {
+    PDB_PERSISTENT_CLASS(DYGR_DELAY_ID_PAIR, PDB_DDB_SEG_BASE)
 public:
     DYGR_DELAY_ID_PAIR() : rise_delay_id(-1), fall_delay_id(-1) {}
     DYGR_DELAY_ID_PAIR(int16_t rise, int16_t fall) : rise_delay_id(rise), fall_delay_id(fall) {}
@@ -76,6 +79,7 @@ public:
 // Indexed by CDB_PWR_TILE_SETTING_ENUM without a range check: callers check
 // the setting first.
 class VX_EXPORT DYGR_MULTI_DELAY {
+    PDB_PERSISTENT_CLASS(DYGR_MULTI_DELAY, PDB_DDB_SEG_BASE)
 public:
     DYGR_DELAY& operator[](int setting) { return delay[setting]; }
     const DYGR_DELAY& operator[](int setting) const { return delay[setting]; }
@@ -84,6 +88,7 @@ public:
 };
 
 class VX_EXPORT DYGR_MULTI_DELAY_ID_PAIR {
+    PDB_PERSISTENT_CLASS(DYGR_MULTI_DELAY_ID_PAIR, PDB_DDB_SEG_BASE)
 public:
     DYGR_DELAY_ID_PAIR& operator[](int setting) { return delay_id_pair[setting]; }
     const DYGR_DELAY_ID_PAIR& operator[](int setting) const { return delay_id_pair[setting]; }

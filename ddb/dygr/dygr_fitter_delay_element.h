@@ -16,6 +16,8 @@
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "dygr_delay.h"
+#include "pdb_stl_sys.h"
+#include "pdb_sys.h"
 #include "vx_export.h"
 
 class DYGR_FITTER_DELAY_INFO_BODY;
@@ -31,9 +33,10 @@ enum DYGR_TIMING_PATTERN_ENUM : int {
     NUM_DYGR_TIMING_PATTERNS = 4
 };
 
-class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT {
+class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT : public PDB_VIRTUAL_OBJECT<DYGR_FITTER_DELAY_ELEMENT> {
+    PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT, PDB_DDB_SEG_BASE)
 public:
-    using FANOUT_EFFECT_MAP = std::unordered_map<int, DYGR_DELAY>;
+    using FANOUT_EFFECT_MAP = std::unordered_map<DEV_ELEMENT_ENUM, DYGR_DELAY>;
     using DELAY_VECTOR = std::vector<DYGR_DELAY>;
 
     static DYGR_FITTER_DELAY_ELEMENT* allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ENUM pattern,
@@ -95,6 +98,7 @@ protected:
 };
 
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_CONSTANT : public DYGR_FITTER_DELAY_ELEMENT {
+    PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT_CONSTANT, PDB_DDB_SEG_BASE)
 public:
     DYGR_FITTER_DELAY_ELEMENT_CONSTANT() = default;
     explicit DYGR_FITTER_DELAY_ELEMENT_CONSTANT(DEV_ELEMENT_ENUM type) : DYGR_FITTER_DELAY_ELEMENT(type) {}
@@ -104,6 +108,7 @@ public:
 };
 
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_ID : public DYGR_FITTER_DELAY_ELEMENT {
+    PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT_ID, PDB_DDB_SEG_BASE)
 public:
     using GID_TO_GROUP_MAP = std::unordered_map<unsigned, int>;
     using GROUP_TO_GID_MMAP = std::multimap<int, unsigned>;
@@ -143,6 +148,7 @@ struct DYGR_RC_KEY_HASH {
 };
 
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_RC : public DYGR_FITTER_DELAY_ELEMENT {
+    PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT_RC, PDB_DDB_SEG_BASE)
 public:
     // One sample: (rc, (wire-class id, delays per setting)); a list is sorted by rc.
     using SAMPLE = std::pair<float, std::pair<int16_t, DYGR_MULTI_DELAY>>;

@@ -25,6 +25,8 @@ public:
     // The switch-delay identifiers of an element pair per setting; the flag
     // picks which of the two settings of a switch query applies.
     struct SWITCH_PROPERTY {
+        PDB_PERSISTENT_CLASS(SWITCH_PROPERTY, PDB_DDB_SEG_BASE)
+    public:
         DYGR_MULTI_DELAY_ID_PAIR delay_id;
         bool is_front_delay_lumped = false;
     };
@@ -33,6 +35,8 @@ public:
     // One of the sixteen clock-network paths of get_cached_path_delay.
     enum PATH_DELAY_TYPE : int { PATH_DELAY_TYPE_FIRST = 0, PATH_DELAY_TYPE_LAST = 15 };
     struct NODE_RC_PROPERTIES {
+        PDB_PERSISTENT_CLASS(NODE_RC_PROPERTIES, PDB_DDB_SEG_BASE)
+    public:
         float resistance = 0.0f;
         float capacitance = 0.0f;
         float rc_delay = 0.0f;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,7 +23,11 @@ constexpr int DB_MAX_OUTPUT_PORT_TYPE = 9983;
 // Index of a timing corner: 0 the default corner, 1 the minimum corner.
 using dat_timing_models = int;
 
-struct DYGR_ELEM_PAIR {
+struct VX_EXPORT DYGR_ELEM_PAIR {
+    PDB_PERSISTENT_CLASS(DYGR_ELEM_PAIR, PDB_DDB_SEG_BASE)
+public:
+    DYGR_ELEM_PAIR() : from(DEV_ELEMENT_INVALID), to(DEV_ELEMENT_INVALID) {}
+    DYGR_ELEM_PAIR(DEV_ELEMENT_ENUM f, DEV_ELEMENT_ENUM t) : from(f), to(t) {}
     DEV_ELEMENT_ENUM from;
     DEV_ELEMENT_ENUM to;
     bool operator<(const DYGR_ELEM_PAIR& o) const { return from != o.from ? from < o.from : to < o.to; }
@@ -35,7 +40,8 @@ enum DYGR_SWITCH_SAMPLING_TYPE_ENUM : int {
     DYGR_SWITCH_SAMPLING_TYPE_RC = 3
 };
 
-class VX_EXPORT DYGR_FITTER_DELAY_INFO_BODY {
+class VX_EXPORT DYGR_FITTER_DELAY_INFO_BODY : public PDB_OBJECT<DYGR_FITTER_DELAY_INFO_BODY> {
+    PDB_PERSISTENT_CLASS(DYGR_FITTER_DELAY_INFO_BODY, PDB_DDB_SEG_BASE)
 public:
     using SWITCH_PROPERTY = DYGR_FITTER_DELAY_INFO::SWITCH_PROPERTY;
     using ELEMENT_HASH = std::unordered_map<int, DYGR_FITTER_DELAY_ELEMENT*>;
@@ -52,7 +58,7 @@ public:
     using PORT_DELAY_MAP = std::map<int32_t, DYGR_MULTI_DELAY>;
     using FLOAT_PAIR = std::pair<float, float>;
     // [power setting][route type][corner]
-    using SCALING_TABLE = std::array<std::vector<std::vector<FLOAT_PAIR>>, CDB_PWR_TILE_SETTING_MAX>;
+    using SCALING_TABLE = std::vector<std::vector<FLOAT_PAIR>>[CDB_PWR_TILE_SETTING_MAX];
     // [route type][power setting][sample]
     using COMPUTATION_DATA = std::vector<std::vector<std::vector<DYGR_DELAY>>>;
 
@@ -60,6 +66,13 @@ public:
     ~DYGR_FITTER_DELAY_INFO_BODY();
     DYGR_FITTER_DELAY_INFO_BODY(const DYGR_FITTER_DELAY_INFO_BODY&) = delete;
     DYGR_FITTER_DELAY_INFO_BODY& operator=(const DYGR_FITTER_DELAY_INFO_BODY&) = delete;
+
+    // The body in a named archive segment: written whole (false, with the
+    // archive's message posted, on failure) or read as a new loaded body that
+    // the caller owns (null when the file, the segment or the body is missing
+    // or damaged).
+    bool write_body_to_archive(const std::string& path, const std::string& segment);
+    static DYGR_FITTER_DELAY_INFO_BODY* read_body_from_archive(const std::string& path, const std::string& segment);
 
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }
