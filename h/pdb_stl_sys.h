@@ -182,7 +182,9 @@ struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
 template <class K, class V, class CMP, class A>
 struct PDB_KEYED_TRAITS<std::multimap<K, V, CMP, A>>
     : PDB_STD_KEYED_TRAITS<std::multimap<K, V, CMP, A>, K, V, false> {
-    static V& find_or_insert(std::multimap<K, V, CMP, A>& c, const K& k) { return c.emplace(k, V())->second; }
+    static V& find_or_insert(std::multimap<K, V, CMP, A>& c, const K& k) {
+        return c.emplace_hint(c.end(), k, V())->second;
+    }
 };
 
 // Keyed collection: the count, then per entry the key (kind KK) and the value
