@@ -117,10 +117,6 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     fixture();
-    VX_BENCH_RATIO_REPORTER reporter(print_ratios);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vx_bench_ratio_main(argc, argv, print_ratios);
 }

@@ -1,24 +1,13 @@
-// Helpers of the wiredelay tests: the text of an internal error and delays in
-// nanoseconds.
+// Helpers of the wiredelay tests: delays in nanoseconds, the two power
+// settings and (from the device-core tests) the text of an internal error.
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "diagpost.h"
+#include "devcore/devcore_test_support.h"
 #include "dygr_delay.h"
 
 namespace dygrtest {
 
-// The text of the internal error that `fn` raises, or "" when it returns.
-inline std::string internal_error_of(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return std::string();
-}
+using devtest::internal_error_of;
 
 inline DYGR_DELAY ns(float rise, float fall) { return DYGR_DELAY(rise * 1e-9f, fall * 1e-9f); }
 
