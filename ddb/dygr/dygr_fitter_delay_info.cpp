@@ -114,4 +114,10 @@ void dygr_fdi_drl_set_die_info(DYGR_FITTER_DELAY_INFO* fdi, DYGR_DIE_INFO* die_i
     body->set_die_info(die_info);
 }
 
+bool dygr_fdi_drl_write_data_to_pdb(DYGR_FITTER_DELAY_INFO* fdi, const FIO_PATH& path) {
+    DYGR_FITTER_DELAY_INFO_BODY* body = checked(fdi).get_body();
+    VX_ASSERT_TEXT(body != nullptr, "m_body != NULL");
+    return body->write_data_to_pdb(path);
+}
+
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "vx_export.h"
 
 class DYGR_DIE_INFO;
+class FIO_PATH;
 class DYGR_FITTER_DELAY_ELEMENT;
 class DYGR_FITTER_DELAY_INFO_BODY;
 struct DYGR_ELEM_PAIR;
@@ -107,4 +108,5 @@ VX_EXPORT void dygr_fdi_drl_mem_delete(DYGR_FITTER_DELAY_INFO* fdi);
 VX_EXPORT void dygr_fdi_drl_destory_data(DYGR_FITTER_DELAY_INFO* fdi);
 VX_EXPORT bool dygr_fdi_drl_is_data_loaded(DYGR_FITTER_DELAY_INFO* fdi);
 VX_EXPORT void dygr_fdi_drl_set_die_info(DYGR_FITTER_DELAY_INFO* fdi, DYGR_DIE_INFO* die_info);
+VX_EXPORT bool dygr_fdi_drl_write_data_to_pdb(DYGR_FITTER_DELAY_INFO* fdi, const FIO_PATH& path);
 }

@@ -14,6 +14,7 @@
 
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info.h"
+#include "filepaths.h"
 #include "vx_export.h"
 
 // Port types that are never a key of the LAB port-delta tables.
@@ -73,6 +74,13 @@ public:
     // or damaged).
     bool write_body_to_archive(const std::string& path, const std::string& segment);
     static DYGR_FITTER_DELAY_INFO_BODY* read_body_from_archive(const std::string& path, const std::string& segment);
+
+    // The archive segment of a corner's model: its timing-model string in
+    // lower case followed by "_fdi".
+    static std::string fdi_segment_name(bool fast_corner);
+    // Writes a loaded body into the normal corner's segment (the one the
+    // loader reads); an unloaded body writes nothing and answers true.
+    bool write_data_to_pdb(const FIO_PATH& path);
 
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }

@@ -142,3 +142,23 @@ TEST_F(DelayArchive, AMissingSegmentOrADamagedFileGivesNoBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DelayArchive, WriteDataToPdbUsesTheSegmentTheLoaderReads) {
+    EXPECT_EQ(BODY::fdi_segment_name(false), "normal_nominal_fdi");
+    EXPECT_EQ(BODY::fdi_segment_name(true), "fast_nominal_fdi");
+
+    BODY unloaded;
+    EXPECT_TRUE(unloaded.write_data_to_pdb(FIO_PATH(path("none.ddb"))));
+    EXPECT_FALSE(std::filesystem::exists(path("none.ddb")));
+
+    std::unique_ptr<BODY> a = full_body();
+    ASSERT_TRUE(a->write_data_to_pdb(FIO_PATH(path("m.ddb"))));
+    std::unique_ptr<BODY> b(BODY::read_body_from_archive(path("m.ddb"), BODY::fdi_segment_name(false)));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->get_vector_of_contained_elements(), a->get_vector_of_contained_elements());
+    EXPECT_EQ(BODY::read_body_from_archive(path("m.ddb"), "_fdi"), nullptr);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // by name from the library.
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "dygr_fitter_delay_info.h"
@@ -68,7 +70,8 @@ TEST_F(DelayEntryPoints, BoundByNameTheyMakeBindEmptyAndFreeAFacade) {
     auto destory = bind<void (*)(DYGR_FITTER_DELAY_INFO*)>("dygr_fdi_drl_destory_data");
     auto is_loaded = bind<bool (*)(DYGR_FITTER_DELAY_INFO*)>("dygr_fdi_drl_is_data_loaded");
     auto set_die = bind<void (*)(DYGR_FITTER_DELAY_INFO*, DYGR_DIE_INFO*)>("dygr_fdi_drl_set_die_info");
-    ASSERT_TRUE(mem_new && mem_delete && destory && is_loaded && set_die);
+    auto write = bind<bool (*)(DYGR_FITTER_DELAY_INFO*, const FIO_PATH&)>("dygr_fdi_drl_write_data_to_pdb");
+    ASSERT_TRUE(mem_new && mem_delete && destory && is_loaded && set_die && write);
 
     DYGR_FITTER_DELAY_INFO* fdi = mem_new();
     ASSERT_NE(fdi, nullptr);
@@ -80,6 +83,8 @@ TEST_F(DelayEntryPoints, BoundByNameTheyMakeBindEmptyAndFreeAFacade) {
     fdi->get_body()->set_data_loaded(true);
     EXPECT_TRUE(is_loaded(fdi));
     destory(fdi);
+    EXPECT_TRUE(write(fdi, FIO_PATH("unwritten.ddb")));  // an unloaded model writes nothing
+    EXPECT_FALSE(std::filesystem::exists("unwritten.ddb"));
     EXPECT_FALSE(is_loaded(fdi));
     EXPECT_FALSE(fdi->has_fitter_delay_element(DEV_ELEMENT_LOCAL));
     mem_delete(fdi);
