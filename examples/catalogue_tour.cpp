@@ -19,6 +19,7 @@
 #include "dev_family_manager.h"
 #include "dev_part_manager.h"
 #include "dev_path.h"
+#include "dev_voltage_info.h"
 #include "diagpost.h"
 
 namespace {
@@ -183,6 +184,25 @@ int main(int argc, char** argv) {
                         count);
         }
         print_basic_info(parts, part);
+        // The part's power supplies, from its part-information archive.
+        DEV_PART_INFO info;
+        if (info.load_data(nullptr, part)) {
+            std::printf("  power supplies:\n");
+            for (const DEV_POWER_SUPPLY_DESC* desc : info.get_body()->get_power_supply_desc_vec()) {
+                const DEV_POWER_SUPPLY_ENUM supply = desc->get_power_supply_enum();
+                std::printf("    %-8s %-24s", astr_get_debug_string(supply),
+                            DEV_VOLTAGE_INFO::get_power_supply_user_string(&info, supply).c_str());
+                if (desc->is_valid_2d_int_enum(static_cast<DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM>(0))) {
+                    std::printf(" mV:");
+                    for (int mv : DEV_VOLTAGE_INFO::get_valid_voltages_of_power_supply(&info, supply))
+                        std::printf(" %d", mv);
+                } else {
+                    std::printf(" adjustable, %d mV", desc->get_int_data(static_cast<DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM>(0)));
+                }
+                std::printf("  (%zu region%s)\n", DEV_VOLTAGE_INFO::get_power_regions_of_power_supply(&info, supply).size(),
+                            DEV_VOLTAGE_INFO::get_power_regions_of_power_supply(&info, supply).size() == 1 ? "" : "s");
+            }
+        }
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "internal error: %s\n", e.text().c_str());
         return 1;

@@ -1,17 +1,22 @@
-// The basic-data archive reader over arbitrary bytes. A damaged archive
-// raises PDB_DATABASE_EXCEPTION or ends in an internal error; a crash, a
-// leak or a sanitizer report is a bug. What reads is written and read again
-// to the same body.
+// The basic-data archive reader over arbitrary bytes. Input that starts like
+// an archive file is read as a file; anything else is taken as a segment
+// payload behind a valid checksum, so that the object decoder is reached. A
+// damaged archive raises PDB_DATABASE_EXCEPTION or ends in an internal error;
+// a crash, a leak or a sanitizer report is a bug. What reads is written and
+// read again to the same body.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../../tests/devcore/basic_info_compare.h"
 #include "../../tests/vx_test_support.h"
 #include "diagpost.h"
 #include "pdb_sys.h"
+#include "persiststore.h"
 
 namespace {
 
@@ -29,7 +34,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string input = scratch("in"), output = scratch("out");
-    vxtest::write_file(input, std::string(reinterpret_cast<const char*>(bytes), size));
+    std::string file(reinterpret_cast<const char*>(bytes), size);
+    if (file.compare(0, 5, "VXPDB") != 0) {
+        const std::vector<unsigned char> image = pdb_archive_image(
+            PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension(),
+            std::vector<unsigned char>(bytes, bytes + size), size % 2 == 1);
+        file.assign(image.begin(), image.end());
+    }
+    vxtest::write_file(input, file);
     DEV_BASIC_INFO_BODY* body = nullptr;
     try {
         body = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(FIO_PATH(input));
@@ -39,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (body) {
         if (body->write_hdr_to_pdb(FIO_PATH(output), 1)) {
             DEV_BASIC_INFO_BODY* again = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(FIO_PATH(output));
-            if (!again || !devtest::basic_info_differences(*body, *again).empty()) std::abort();
+            const std::string difference = again ? devtest::basic_info_differences(*body, *again) : "not read back";
+            if (!difference.empty()) {
+                std::fprintf(stderr, "round trip differs: %s\n", difference.c_str());
+                std::abort();
+            }
             delete again;
         }
         delete body;

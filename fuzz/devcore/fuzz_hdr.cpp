@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +49,13 @@ bool round_trips(const DEV_BASIC_INFO_BODY& b) {
     }
     for (auto it = b.get_port_hash().begin(); it != b.get_port_hash().end(); ++it)
         if (!is_word(DEV_STRING(it.get_key().c_str()))) return false;
+    // An element filed under a routing-element type it no longer holds (its
+    // INT key 14 given twice) is written with its last type only.
+    const auto re_key = static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(14);
+    for (int re = 0; re < CDB_RE_ILLEGAL_TYPE; ++re) {
+        const DEV_ELEMENT_DESC* e = b.get_element_by_cdb_re_type(static_cast<CDB_RE_TYPE>(re));
+        if (e && (!e->is_valid_int_enum(re_key) || e->get_int_data(re_key) != re)) return false;
+    }
     return true;
 }
 
@@ -81,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (read && round_trips(first)) {
         DEV_BASIC_INFO_BODY second;
         second.read_hdr_file(FIO_PATH(output));
-        if (!devtest::basic_info_differences(first, second).empty()) std::abort();
+        const std::string difference = devtest::basic_info_differences(first, second);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "round trip differs: %s\n", difference.c_str());
+            std::abort();
+        }
     }
     std::remove(input.c_str());
     std::remove(output.c_str());

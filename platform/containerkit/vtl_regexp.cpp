@@ -11,6 +11,10 @@ struct VTL_REGEXP::IMPL {
     std::string text;
     bool optimize = false;
     pcre2_code* code = nullptr;
+    // The same pattern compiled anchored, for anchored matches of an
+    // optimised pattern: the JIT does not take PCRE2_ANCHORED at match time
+    // (pcre2_match would fall back to the interpreter).
+    pcre2_code* anchored = nullptr;
     pcre2_match_data* data = nullptr;
     std::size_t group_count = 0;  // group 0 included
     bool have_match = false;
@@ -19,8 +23,10 @@ struct VTL_REGEXP::IMPL {
     void release() {
         if (data) pcre2_match_data_free(data);
         if (code) pcre2_code_free(code);
+        if (anchored) pcre2_code_free(anchored);
         data = nullptr;
         code = nullptr;
+        anchored = nullptr;
         group_count = 0;
         have_match = false;
     }
@@ -31,7 +37,12 @@ struct VTL_REGEXP::IMPL {
         code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, &error, &offset,
                              nullptr);
         if (!code) return false;
-        if (optimize) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter
+        if (optimize) {
+            pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter
+            anchored = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), PCRE2_ANCHORED, &error,
+                                     &offset, nullptr);
+            if (anchored) pcre2_jit_compile(anchored, PCRE2_JIT_COMPLETE);
+        }
         uint32_t captures = 0;
         pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
         group_count = static_cast<std::size_t>(captures) + 1;
@@ -78,8 +89,12 @@ void VTL_REGEXP::reset_groups() { m_impl->have_match = false; }
 int VTL_REGEXP::run(const char* text, std::size_t size, std::size_t begin, bool anchored) {
     reset_groups();
     if (!m_impl->code || !text || begin > size) return -1;
-    int rc = pcre2_match(m_impl->code, reinterpret_cast<PCRE2_SPTR>(text), size, begin,
-                         anchored ? PCRE2_ANCHORED : 0, m_impl->data, nullptr);
+    int rc;
+    if (anchored && m_impl->anchored)
+        rc = pcre2_match(m_impl->anchored, reinterpret_cast<PCRE2_SPTR>(text), size, begin, 0, m_impl->data, nullptr);
+    else
+        rc = pcre2_match(m_impl->code, reinterpret_cast<PCRE2_SPTR>(text), size, begin, anchored ? PCRE2_ANCHORED : 0,
+                         m_impl->data, nullptr);
     if (rc < 0) return -1;
     PCRE2_SIZE* ov = pcre2_get_ovector_pointer(m_impl->data);
     if (ov[1] < ov[0]) return -1;  // a \K inside a look-ahead: not a usable match

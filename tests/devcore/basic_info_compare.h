@@ -79,7 +79,11 @@ inline std::string basic_info_differences(const DEV_BASIC_INFO_BODY& a, const DE
         const DEV_LOCATION_DESC* lb = b.get_location_by_id(id);
         const std::string what = "location " + name_of(la);
         if (!(*la == *lb)) return what;
-        if (b.get_location_by_string(name_of(la).c_str()) != lb) return what + " by name";
+        // The name finds the same location (by id) in both, or none in both.
+        const DEV_LOCATION_DESC* na = a.get_location_by_string(name_of(la).c_str());
+        const DEV_LOCATION_DESC* nb = b.get_location_by_string(name_of(la).c_str());
+        if ((na == nullptr) != (nb == nullptr) || (na && na->get_body()->get_id() != nb->get_body()->get_id()))
+            return what + " by name";
     }
     if (a.get_port_hash().size() != b.get_port_hash().size()) return "port count";
     for (auto it = a.get_port_hash().begin(); it != a.get_port_hash().end(); ++it)
@@ -103,9 +107,11 @@ inline std::string basic_info_differences(const DEV_BASIC_INFO_BODY& a, const DE
         if (ea->get_port_descs().size() != eb->get_port_descs().size()) return what + " port count";
         for (std::size_t i = 0; i < ea->get_port_descs().size(); ++i) {
             if (name_of(ea->get_port_descs()[i]) != name_of(eb->get_port_descs()[i])) return what + " ports";
-            // Shared ports: an element's port is the one of the port table.
-            if (eb->get_port_descs()[i] != b.get_port_by_string(name_of(eb->get_port_descs()[i]).c_str()))
-                return what + " port not shared";
+            // Shared ports: an element's port is one of the port table's.
+            bool shared = false;
+            for (auto it = b.get_port_hash().begin(); it != b.get_port_hash().end() && !shared; ++it)
+                shared = it.get_value() == eb->get_port_descs()[i];
+            if (!shared) return what + " port not shared";
         }
     }
     for (int re = 0; re < CDB_RE_ILLEGAL_TYPE; ++re) {

@@ -36,6 +36,9 @@ GENERATORS = {
     "tcl_args": ("scriptbind/gen_tcl_args.py",
                  ["{reg}/tcl/tcl_packages.tsv", "{reg}/tcl/dev_tcl_commands.tsv", "Ddb", "{out}"],
                  "tcl option table error: "),
+    "ace_tables": ("drawings/gen_ace_tables.py", ["{reg}", "{out}/ace_tables.cpp"], "catalogue registry error: "),
+    "sample_rsi": ("rsi/gen_sample_rsi.py", ["{reg}", "{out}/rsi"], "catalogue registry error: "),
+    "sample_drawings": ("drawings/gen_sample_drawings.py", ["{reg}", "{out}/drawings"], "catalogue registry error: "),
 }
 
 
@@ -92,6 +95,17 @@ CASES = [
     ("tcl_args_twice", "tcl_args", "tcl/dev_tcl_commands.tsv",
      lambda t: t + b"get_base_device_of\tdevice\tstring\t0\t1\t\t\n",
      ["dev_tcl_commands.tsv:62: option device twice"]),
+    ("ace_tables_unknown_element", "ace_tables", "ace/element_display.tsv",
+     lambda t: t.replace(b"HSSI_STRIP\t", b"NO_SUCH_ELEMENT\t", 1),
+     ["element_display.tsv: element NO_SUCH_ELEMENT is not in dev_element_enum.tsv"]),
+    ("ace_tables_bad_flag", "ace_tables", "ace/element_display.tsv", lambda t: t.replace(b"23.0\t0", b"23.0\t2", 1),
+     ["rx of HSSI_STRIP is '2', not 0 or 1"]),
+    ("ace_tables_short_row", "ace_tables", "ace/channel_display.tsv", lambda t: drop_last_cell(t, 3),
+     ["channel_display.tsv:3: 4 cells, expected 5 as in the header line"]),
+    ("sample_rsi_missing_trees", "sample_rsi", "translators/dev_pass_tree_enum.tsv", "missing",
+     ["dev_pass_tree_enum.tsv: cannot read: No such file or directory"]),
+    ("sample_drawings_no_role", "sample_drawings", "ace/sample_drawing.tsv",
+     lambda t: t.replace(b"pll\t", b"plx\t", 1), ["sample_drawing.tsv: no row for role pll"]),
 ]
 
 

@@ -50,7 +50,9 @@ struct DEV_DATA_KEY_TRAITS<GT_VEC_INT_DATA_ENUM> {
         return std::string(name) == "VEC_INT_PLAIN" || std::string(name) == "VEC_INT_LEVELS";
     }
     static GT_VEC_INT_DATA_ENUM get(const char* name) {
-        return std::string(name) == "VEC_INT_PLAIN" ? GT_VEC_INT_PLAIN : GT_VEC_INT_LEVELS;
+        // -1 for a name that is no key, as blockenumtext's lookups answer.
+        if (std::string(name) == "VEC_INT_PLAIN") return GT_VEC_INT_PLAIN;
+        return std::string(name) == "VEC_INT_LEVELS" ? GT_VEC_INT_LEVELS : static_cast<GT_VEC_INT_DATA_ENUM>(-1);
     }
 };
 

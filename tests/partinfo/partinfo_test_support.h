@@ -22,9 +22,15 @@ inline std::string error_of(const std::function<void()>& fn) {
 inline DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM table(int k) { return static_cast<DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM>(k); }
 
 // A supply added to an initialised body.
+// A supply added to a body; one the body refuses is freed here.
 inline DEV_POWER_SUPPLY_DESC* add_supply(DEV_PART_INFO_BODY* body, int supply) {
     auto* desc = new DEV_POWER_SUPPLY_DESC(new DEV_POWER_SUPPLY_DESC_BODY(static_cast<DEV_POWER_SUPPLY_ENUM>(supply)));
-    body->add_power_supply(desc);
+    try {
+        body->add_power_supply(desc);
+    } catch (...) {
+        delete desc;
+        throw;
+    }
     return desc;
 }
 

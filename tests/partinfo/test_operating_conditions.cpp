@@ -127,12 +127,13 @@ protected:
                          sets, m_trait);
         add_family_parts(text, m_plain_family, "1_2_V", k_plain_parts, sizeof k_plain_parts / sizeof *k_plain_parts,
                          sets, m_plain);
-        // One file per test: the tests of this fixture run side by side in one directory.
-        const std::string file =
+        // One file per test: the tests of this binary run side by side.
+        const std::string path =
             std::string("opconds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".part";
-        vxtest::write_file(file, text);
-        ASSERT_TRUE(body()->read_family_data(FIO_PATH(file.c_str())));
-        std::remove(file.c_str());
+        vxtest::write_file(path, text);
+        const bool read = body()->read_family_data(FIO_PATH(path));
+        std::remove(path.c_str());
+        ASSERT_TRUE(read);
     }
 
     void add_family_parts(std::string& text, DEV_FAMILY_ENUM family, const char* voltage, const PART_ROW* rows,

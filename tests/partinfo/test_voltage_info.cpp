@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
 #include "dev_voltage_info.h"
 #include "partinfo_test_support.h"
 
@@ -122,6 +124,34 @@ TEST(VoltageQuestions, UninitialisedPartInformation) {
     EXPECT_EQ(error_of([&] { DEV_VOLTAGE_INFO::get_voltage_option(&empty, s0); }), "is_initialized()");
     EXPECT_EQ(error_of([&] { DEV_VOLTAGE_INFO::get_valid_voltages_of_power_supply(&empty, s0); }),
               "is_initialized()");
+}
+
+TEST(VoltageQuestions, SuppliesOfElements) {
+    DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+    DEV_BASIC_INFO basic(body);
+    const auto element = [](int e) { return static_cast<DEV_ELEMENT_ENUM>(e); };
+    const auto kind = static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(0);
+    // Element 3 with a table, element 4 without one; element 5 has none.
+    DEV_ELEMENT_DESC_BODY* with_table = new DEV_ELEMENT_DESC_BODY();
+    with_table->set_int_data(kind, 3);
+    with_table->set_2d_int_data(static_cast<DEV_ELEMENT_DESC_2D_INT_DATA_ENUM>(32), {{4, 0}, {1, 9}});
+    body->add_element(new DEV_ELEMENT_DESC(with_table));
+    DEV_ELEMENT_DESC_BODY* without = new DEV_ELEMENT_DESC_BODY();
+    without->set_int_data(kind, 4);
+    body->add_element(new DEV_ELEMENT_DESC(without));
+    const auto s = [](int n) { return static_cast<DEV_POWER_SUPPLY_ENUM>(n); };
+    EXPECT_EQ(DEV_VOLTAGE_INFO::get_power_supplies_of_element(&basic, element(3)),
+              (DEV_VOLTAGE_INFO::SUPPLY_VECTOR{s(4), s(1)}));
+    EXPECT_TRUE(DEV_VOLTAGE_INFO::get_power_supplies_of_element(&basic, element(4)).empty());
+    EXPECT_TRUE(DEV_VOLTAGE_INFO::get_power_supplies_of_element(&basic, element(5)).empty());
+    EXPECT_EQ(DEV_VOLTAGE_INFO::get_power_region_of_element(&basic, element(3), s(1)), 9);
+    // A supply fed by region 0 and one the table does not list look alike.
+    EXPECT_EQ(DEV_VOLTAGE_INFO::get_power_region_of_element(&basic, element(3), s(4)), 0);
+    EXPECT_EQ(DEV_VOLTAGE_INFO::get_power_region_of_element(&basic, element(3), s(7)), 0);
+    EXPECT_EQ(DEV_VOLTAGE_INFO::get_power_region_of_element(&basic, element(5), s(1)), 0);
+    EXPECT_EQ(error_of([&] { DEV_VOLTAGE_INFO::get_power_supplies_of_element(nullptr, element(3)); }), "basic_info");
+    EXPECT_EQ(error_of([&] { DEV_VOLTAGE_INFO::get_power_supplies_of_element(&basic, element(1801)); }),
+              "element > DEV_ELEMENT_INVALID && element < DEV_ELEMENT_GENERIC");
 }
 
 }  // namespace

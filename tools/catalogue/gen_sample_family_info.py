@@ -45,6 +45,10 @@ COMMON_FAMILY_TRAITS = ["COMPILER_SUPPORT", "HAS_PIN_PLANNER_SUPPORT", "HAS_TIMI
                         "HAS_POWER_ANALYSIS_SUPPORT"]
 MODERN_FAMILY_TRAITS = ["HAS_INCREMENTAL_COMPILE_SUPPORT", "HAS_DESIGN_PARTITIONS_SUPPORT",
                         "HAS_VERTICAL_MIGRATION_SUPPORT", "HAS_OCT_CALIBRATION_SUPPORT"]
+# Families (by value) whose operating conditions are lists of corners: they
+# have the trait that asks for them, and sets of several corners each.
+CORNER_LIST_FAMILIES = {48, 50, 51}
+CORNER_LIST_TRAIT = "REQUIRES_LIST_OF_TEMPERATURE_AND_VOLTAGE_OPERATING_CONDITIONS"
 
 
 # ---------------------------------------------------------------------------
@@ -365,6 +369,8 @@ def main():
         traits = list(COMMON_FAMILY_TRAITS)
         if opconds_of.get(debug):
             traits += MODERN_FAMILY_TRAITS + ["HAS_TIMING_OPERATING_CONDITIONS"]
+            if value in CORNER_LIST_FAMILIES:
+                traits.append(CORNER_LIST_TRAIT)
         if f["devices_folder"] == "legacy" or not fparts:
             traits.append("NOT_LISTED")
         for t in traits:
@@ -511,8 +517,15 @@ def main():
         if slow and fast:
             w('\tDEFAULT_SLOW_TIMING_CORNER = "%s"' % slow)
             w('\tDEFAULT_FAST_TIMING_CORNER = "%s"' % fast)
-            w('\tSLOW_TIMING_CORNERS = "%s"' % slow)
-            w('\tFAST_TIMING_CORNERS = "%s"' % fast)
+            slow_list, fast_list = [slow], [fast]
+            if family_value[fam] in CORNER_LIST_FAMILIES:
+                # The grade's corners, then the commercial ones at the same voltage.
+                slow_list += [c for c in (corner(millivolts, 85), corner(millivolts, 100)) if c and c not in slow_list]
+                fast_list += [c for c in (corner(millivolts, 0),) if c and c not in fast_list]
+            for c in slow_list:
+                w('\tSLOW_TIMING_CORNERS = "%s"' % c)
+            for c in fast_list:
+                w('\tFAST_TIMING_CORNERS = "%s"' % c)
         w("end")
         w("")
 

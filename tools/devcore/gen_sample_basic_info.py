@@ -33,6 +33,9 @@ GENERIC_LOCATIONS = ["lane", "tile_slot"]
 # The fixed location kinds every device uses, and those of larger devices.
 BASE_LOCATIONS = ["INDEX", "ROW", "COL", "X", "Y", "LAB", "SUB_LOC"]
 LARGE_LOCATIONS = ["IPGROUP", "SECTION", "IO_ROW", "HSEGMENT", "VSEGMENT", "GROUP", "CLUSTER"]
+# The transceiver elements (h/data/ace/element_display.tsv): they name the
+# family's channel drawing (element string key 7).
+DRAWN_ELEMENTS = set()
 
 
 def read_port_types(registry, name):
@@ -97,6 +100,8 @@ def device_text(device, family, elements, inputs, outputs, rank, numeric, generi
         w("\tBOOL_KEY_010 = %s" % ("true" if size % 2 else "false"))
         w('\tSTRING_KEY_001 = "%s"' % element.lower())
         w('\tSTRING_KEY_002 = "%s_%d"' % (family["debug"].lower(), i))
+        if element in DRAWN_ELEMENTS:
+            w('\tSTRING_KEY_007 = "ddb_%s_channels.dxf"' % family["debug"].lower())
         if i % 2 == 0:
             w("\t2D_INT_KEY_000 = {{%d %d} {%d}}" % (i, size, rows))
         w("\t2D_INT_KEY_001 = {")
@@ -114,6 +119,8 @@ def main():
     element_names = [r["debug"] for r in read_tsv(os.path.join(registry, "dev_element_enum.tsv"))]
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
+    DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
+                          if r["hssi"] == "1")
 
     by_family = {f["debug"]: [] for f in families}
     for d in devices:

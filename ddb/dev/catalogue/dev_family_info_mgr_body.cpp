@@ -573,6 +573,26 @@ void DEV_FAMILY_INFO_MGR_BODY::prepare_output(DEV_FAMILY_ENUM family, DEV_FAMILY
                 new DEV_OPERATING_CONDITIONS_DESC_LIST(DEV_CATALOGUE_NUM_OPERATING_CONDITIONS + 2, nullptr);
         for (int32_t g = 1; g <= DEV_CATALOGUE_NUM_FAMILIES; ++g)
             prepare_output(static_cast<DEV_FAMILY_ENUM>(g), type, storage);
+        // Descriptors read under the end values (unknown names in a header)
+        // whose family is none of the families: only this archive has them.
+        const bool all = type != FAMILY_DATA && type != DEVICE_DATA && type != PART_DATA &&
+                         type != OPERATING_CONDITIONS_DATA;
+        const auto unowned = [this](DEV_FAMILY_ENUM owner) {
+            const int32_t o = fam(owner);
+            return o <= 0 || o > DEV_CATALOGUE_NUM_FAMILIES;
+        };
+        if ((type == FAMILY_DATA || all) && m_family_descriptors[DEV_CATALOGUE_NUM_FAMILIES + 1])
+            storage->m_family_data->push_back(m_family_descriptors[DEV_CATALOGUE_NUM_FAMILIES + 1]);
+        const DEV_DEVICE_DESC* device = m_device_descriptors[DEV_CATALOGUE_NUM_DEVICES + 1];
+        if ((type == DEVICE_DATA || all) && device && unowned(device->family))
+            storage->m_device_data->push_back(m_device_descriptors[DEV_CATALOGUE_NUM_DEVICES + 1]);
+        const DEV_PART_DESC* part = m_part_descriptors[DEV_CATALOGUE_NUM_PARTS + 1];
+        if ((type == PART_DATA || all) && part && unowned(part->family))
+            storage->m_part_data->push_back(m_part_descriptors[DEV_CATALOGUE_NUM_PARTS + 1]);
+        const DEV_OPERATING_CONDITIONS_DESC* oc = m_operating_conditions_descriptors[DEV_CATALOGUE_NUM_OPERATING_CONDITIONS + 1];
+        if ((type == OPERATING_CONDITIONS_DATA || all) && oc && unowned(oc->family))
+            storage->m_operating_conditions_data->push_back(
+                m_operating_conditions_descriptors[DEV_CATALOGUE_NUM_OPERATING_CONDITIONS + 1]);
         return;
     }
     const char* user = dstr_get_user_string(family);
@@ -592,7 +612,8 @@ void DEV_FAMILY_INFO_MGR_BODY::prepare_output(DEV_FAMILY_ENUM family, DEV_FAMILY
             dev_debug_printf("FAMILY_DATA_MGR has no device information for %s family", user);
         } else {
             if (!storage->m_device_data) storage->m_device_data = new DEV_DEVICE_DESC_LIST(m_num_devices_of_family[f], nullptr);
-            for (int32_t d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d)
+            // The end slot holds a device read under an unknown name.
+            for (int32_t d = 1; d <= DEV_CATALOGUE_NUM_DEVICES + 1; ++d)
                 if (m_device_descriptors[d] && fam(m_device_descriptors[d]->family) == f)
                     storage->m_device_data->push_back(m_device_descriptors[d]);
         }
@@ -603,7 +624,7 @@ void DEV_FAMILY_INFO_MGR_BODY::prepare_output(DEV_FAMILY_ENUM family, DEV_FAMILY
             dev_debug_printf("FAMILY_DATA_MGR has no part information for %s family", user);
         } else {
             if (!storage->m_part_data) storage->m_part_data = new DEV_PART_DESC_LIST(m_num_parts_of_family[f], nullptr);
-            for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p)
+            for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS + 1; ++p)
                 if (m_part_descriptors[p] && fam(m_part_descriptors[p]->family) == f)
                     storage->m_part_data->push_back(m_part_descriptors[p]);
         }
@@ -617,7 +638,7 @@ void DEV_FAMILY_INFO_MGR_BODY::prepare_output(DEV_FAMILY_ENUM family, DEV_FAMILY
             if (!storage->m_operating_conditions_data)
                 storage->m_operating_conditions_data =
                     new DEV_OPERATING_CONDITIONS_DESC_LIST(m_num_operating_conditions_of_family[f], nullptr);
-            for (int32_t o = 1; o <= DEV_CATALOGUE_NUM_OPERATING_CONDITIONS; ++o)
+            for (int32_t o = 1; o <= DEV_CATALOGUE_NUM_OPERATING_CONDITIONS + 1; ++o)
                 if (m_operating_conditions_descriptors[o] && fam(m_operating_conditions_descriptors[o]->family) == f)
                     storage->m_operating_conditions_data->push_back(m_operating_conditions_descriptors[o]);
         }

@@ -60,6 +60,18 @@ public:
     bool filter_part_list(std::vector<DEV_PART_ENUM>* list, const std::string& family, const std::string& device,
                           const std::string& package, const std::string& pin_count, const std::string& speed,
                           bool exclude_not_listed, bool installed_only) const;
+    // Part migration (dev_part_migration.cpp).
+    int get_migration_status(DEV_PART_ENUM part, const std::vector<DEV_PART_ENUM>& mig_parts) const;
+    int get_migration_path(DEV_PART_ENUM part, std::vector<DEV_PART_ENUM>& mig_parts, bool installed,
+                           const std::vector<DEV_FAMILY_ENUM>* to_families, int mig_filter,
+                           bool exclude_not_listed) const;
+    bool migration_is_valid(DEV_PART_ENUM part, const std::vector<DEV_PART_ENUM>& mig_parts,
+                            std::vector<DEV_PART_ENUM>* nonmigratable, std::vector<DEV_PART_ENUM>* conflicts) const;
+    void get_nonmigratable_parts_within_migration_group(DEV_PART_ENUM part, std::vector<DEV_PART_ENUM>& out,
+                                                        bool installed,
+                                                        const std::vector<DEV_FAMILY_ENUM>* to_families) const;
+    bool get_explicit_tech_migration_device_list_for(DEV_DEVICE_ENUM device,
+                                                     std::vector<DEV_DEVICE_ENUM>* devices) const;
     bool filter_part_list(std::vector<DEV_PART_ENUM>* list, const std::string& family, const std::string& package,
                           const std::string& pin_count, const std::string& speed, bool exclude_not_listed,
                           bool installed_only) const;

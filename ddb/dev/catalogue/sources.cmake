@@ -26,6 +26,7 @@ target_sources(partbase PRIVATE
   ${_cat_dir}/dev_catalogue_pdb.cpp
   ${_cat_dir}/dev_family_manager.cpp
   ${_cat_dir}/dev_part_manager.cpp
+  ${_cat_dir}/dev_part_migration.cpp
   ${VX_GEN_DIR}/dev_family_info_mgr_body_auto.cpp
   ${VX_GEN_DIR}/dev_family_tables_auto.cpp
 )

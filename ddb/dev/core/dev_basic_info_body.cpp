@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <memory>
+#include <set>
 
 #include "basicutil.h"
 #include "dev_catalogue_enums.h"
@@ -246,14 +247,14 @@ bool DEV_BASIC_INFO_BODY::get_string_data(DEV_BASIC_INFO_STRING_DATA_ENUM key, s
 }
 
 void DEV_BASIC_INFO_BODY::destroy_data() {
+    // (An archive may hold null entries; load_hdr_from_pdb refuses such a
+    // body, which must still be freed.)
     for (DEV_ELEMENT_DESC*& element : m_elements) {
-        VX_ASSERT_TEXT(element->get_body() != nullptr, "this->m_body != NULL");
         delete element;
         element = nullptr;
     }
     DEV_PTR_VECTOR<DEV_ELEMENT_DESC>().swap(m_elements);
     for (DEV_LOCATION_DESC*& location : m_locations) {
-        VX_ASSERT_TEXT(location->get_body() != nullptr, "this->m_body != NULL");
         delete location;
         location = nullptr;
     }
@@ -401,6 +402,47 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
     hdr_info_body->set_enum_data(k_part_key, dev_part_number(part));
 }
 
+void DEV_BASIC_INFO_BODY::check_archived_references() {
+    std::set<const void*> held;
+    bool damaged = false;
+    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, held.insert(l);
+    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, held.insert(e);
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) held.insert(it.get_value());
+    // What is referred to but not held would belong to no one.
+    std::set<DEV_LOCATION_DESC*> stray_locations;
+    std::set<DEV_PORT_DESC*> stray_ports;
+    std::set<DEV_ELEMENT_DESC*> stray_elements;
+    auto refer_location = [&](DEV_LOCATION_DESC* l) {
+        if (l && !held.count(l)) stray_locations.insert(l);
+    };
+    auto refer_element = [&](DEV_ELEMENT_DESC* e) {
+        if (e && !held.count(e)) stray_elements.insert(e);
+    };
+    for (DEV_LOCATION_DESC* l : m_locations_by_enum) refer_location(l);
+    for (DEV_ELEMENT_DESC* e : m_elements_by_enum) refer_element(e);
+    for (DEV_ELEMENT_DESC* e : m_elements_by_cdb_re_type) refer_element(e);
+    for (auto it = m_locations_by_string.begin(); it != m_locations_by_string.end(); ++it) refer_location(it.get_value());
+    for (auto it = m_elements_by_string.begin(); it != m_elements_by_string.end(); ++it) refer_element(it.get_value());
+    std::vector<DEV_ELEMENT_DESC*> elements(m_elements.begin(), m_elements.end());
+    elements.insert(elements.end(), stray_elements.begin(), stray_elements.end());
+    for (DEV_ELEMENT_DESC* e : elements) {
+        if (e == nullptr) continue;
+        for (DEV_LOCATION_DESC* l : e->get_location_descs()) {
+            damaged |= l == nullptr;
+            refer_location(l);
+        }
+        for (DEV_PORT_DESC* p : e->get_port_descs()) {
+            damaged |= p == nullptr;
+            if (p && !held.count(p)) stray_ports.insert(p);
+        }
+    }
+    if (!damaged && stray_locations.empty() && stray_ports.empty() && stray_elements.empty()) return;
+    for (DEV_ELEMENT_DESC* e : stray_elements) delete e;
+    for (DEV_LOCATION_DESC* l : stray_locations) delete l;
+    for (DEV_PORT_DESC* p : stray_ports) delete p;
+    VX_INTERNAL_ERROR("The basic-data archive refers to descriptors it does not hold");
+}
+
 // ---- files ---------------------------------------------------------------
 
 void DEV_BASIC_INFO_BODY::read_hdr_file(const FIO_PATH& path) { DEV_HDR_PARSER(this).read_file(path); }
@@ -429,6 +471,7 @@ DEV_BASIC_INFO_BODY* DEV_BASIC_INFO_BODY::load_hdr_from_pdb(const FIO_PATH& path
     // a body, the internal error of set_transient_data) frees what was read.
     std::unique_ptr<DEV_BASIC_INFO_BODY> read(body);
     set_transient_data(read.get());
+    read->check_archived_references();
     dev_debug_printf("Spent %.0f seconds loading HDR info from PDB: %s", std::difftime(std::time(nullptr), start),
                      path.fullpath().c_str());
     return read.release();

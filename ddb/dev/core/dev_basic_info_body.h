@@ -220,6 +220,10 @@ public:
 
 private:
     void reset_values();
+    // After an archive read: every descriptor the body refers to is one it
+    // holds; a damaged archive that refers to others (or holds null ones) is
+    // an internal error, and those others are freed first.
+    void check_archived_references();
 
     VTL_BOOL_VECTOR m_bool_data;
     int32_t m_enum_data[DEV_BASIC_INFO_ENUM_DATA_MAX];

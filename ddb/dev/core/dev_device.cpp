@@ -2,6 +2,7 @@
 // release in a fixed order.
 #include "dev_device.h"
 
+#include "dev_ace_info.h"
 #include "dev_asm_info.h"
 #include "dev_basic_info.h"
 #include "dev_die_info.h"
@@ -10,6 +11,7 @@
 #include "dev_pad_info.h"
 #include "dev_part_info.h"
 #include "dev_pkg_info.h"
+#include "dev_routing_switch_info.h"
 #include "diagpost.h"
 
 namespace {
@@ -47,10 +49,10 @@ void DEV_DEVICE_BODY::set_asm_info(DEV_ASM_INFO* info) {
 void DEV_DEVICE_BODY::set_pad_info(DEV_PAD_INFO* info) { replace_owned(m_pad_info, info); }
 void DEV_DEVICE_BODY::set_pkg_info(DEV_PKG_INFO* info) { replace_owned(m_pkg_info, info); }
 void DEV_DEVICE_BODY::set_migration_info(DEV_MIGRATION_INFO* info) { replace_owned(m_migration_info, info); }
-// The channel-drawing and routing-switch classes are not part of this
-// library yet: their slots are only held and handed out.
-void DEV_DEVICE_BODY::set_ace_info(DEV_ACE_INFO* info) { m_ace_info = info; }
-void DEV_DEVICE_BODY::set_routing_switch_info(DEV_ROUTING_SWITCH_INFO* info) { m_routing_switch_info = info; }
+void DEV_DEVICE_BODY::set_ace_info(DEV_ACE_INFO* info) { replace_owned(m_ace_info, info); }
+void DEV_DEVICE_BODY::set_routing_switch_info(DEV_ROUTING_SWITCH_INFO* info) {
+    replace_owned(m_routing_switch_info, info);
+}
 void DEV_DEVICE_BODY::set_kp_info(DEV_KP_INFO* info) { replace_owned(m_kp_info, info); }
 void DEV_DEVICE_BODY::set_part_info(DEV_PART_INFO* info) { replace_owned(m_part_info, info); }
 
@@ -61,6 +63,8 @@ DEV_DEVICE_BODY::~DEV_DEVICE_BODY() noexcept(false) {
     release(m_pad_info);
     release(m_pkg_info);
     release(m_migration_info);
+    release(m_ace_info);
+    release(m_routing_switch_info);
     release(m_kp_info);
     release(m_part_info);
 }
@@ -74,7 +78,9 @@ DEV_PKG_INFO_BODY* DEV_DEVICE_BODY::get_pkg_info_body() const { return m_pkg_inf
 DEV_MIGRATION_INFO_BODY* DEV_DEVICE_BODY::get_migration_info_body() const {
     return m_migration_info ? m_migration_info->get_body() : nullptr;
 }
-DEV_ROUTING_SWITCH_INFO_BODY* DEV_DEVICE_BODY::get_routing_switch_info_body() const { return nullptr; }
+DEV_ROUTING_SWITCH_INFO_BODY* DEV_DEVICE_BODY::get_routing_switch_info_body() const {
+    return m_routing_switch_info ? m_routing_switch_info->get_body() : nullptr;
+}
 DEV_KP_INFO_BODY* DEV_DEVICE_BODY::get_kp_info_body() const { return m_kp_info ? m_kp_info->get_body() : nullptr; }
 
 DEV_DEVICE::DEV_DEVICE(DEV_DEVICE_BODY* body) : m_body(body) { VX_ASSERT_TEXT(body != nullptr, "body != 0"); }

@@ -437,6 +437,9 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
             pattern.group(2, value);
             int k = -1;
             const bool key_ok = keys.find(key.c_str(), &k);
+            bool flag;
+            if (!key_ok && kind == DEV_GRAMMAR_BOOL && m_bool_value_first && !dev_string_to_bool(value, flag))
+                DEV_GRAMMAR_REPORT(path, input.line_number(), k_invalid_value[kind] + value);
             if (!key_ok) DEV_GRAMMAR_REPORT(path, input.line_number(), k_invalid_key[kind] + key);
             if ((kind == DEV_GRAMMAR_2D_INT || kind == DEV_GRAMMAR_STRING_HASH) && value == "{") {
                 input.read_continuation(kind == DEV_GRAMMAR_2D_INT ? c.continuation_2d : c.continuation_hash,

@@ -373,10 +373,12 @@ struct VX_EXPORT DEV_GRAMMAR_KEYS {
     std::function<bool(int key, const DEV_STRING& value)> store;
 };
 
+// One lookup: blockenumtext answers -1 for a name that is no key.
 template <class E>
 bool dev_grammar_find_key(const char* name, int* key) {
-    if (!DEV_DATA_KEY_TRAITS<E>::exists(name)) return false;
-    *key = static_cast<int>(DEV_DATA_KEY_TRAITS<E>::get(name));
+    const int k = static_cast<int>(DEV_DATA_KEY_TRAITS<E>::get(name));
+    if (k < 0) return false;
+    *key = k;
     return true;
 }
 
@@ -493,6 +495,9 @@ public:
     // A file that does not exist reads as empty, after the debug line
     // "File %s does not exist." (readers whose missing includes add nothing).
     void set_missing_file_reads_empty(bool empty) { m_missing_file_reads_empty = empty; }
+    // A boolean line whose key and value are both wrong reports the value
+    // first (the part-information reader's order).
+    void set_bool_value_first(bool first) { m_bool_value_first = first; }
     // Called with the path of every file (included ones too) once it has
     // been read to its end.
     void set_file_done(std::function<void(const DEV_STRING& path)> done) { m_file_done = std::move(done); }
@@ -518,6 +523,7 @@ private:
     DEV_GRAMMAR_INCLUDE_MODE m_include_mode;
     bool m_fatal;
     bool m_missing_file_reads_empty = false;
+    bool m_bool_value_first = false;
     std::function<void(const DEV_STRING& path)> m_file_done;
     int m_error_count;
     std::vector<std::vector<DEV_GRAMMAR_KEYS>> m_contexts;

@@ -11,6 +11,7 @@
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
 #include "dev_part_manager.h"
+#include "dev_part_migration.h"
 #include "dev_timing_model_vt_auto.h"
 #include "dev_voltage_info.h"
 #include "diagpost.h"
@@ -136,20 +137,7 @@ const DEV_OPERATING_CONDITIONS_DESC* set_of(DEV_FAMILY_INFO_MGR_BODY* body, cons
     return set;
 }
 
-std::vector<std::string> words(const DEV_DESC_STRING& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ') {
-            if (!word.empty()) out.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) out.push_back(word);
-    return out;
-}
+std::vector<std::string> words(const DEV_DESC_STRING& text) { return dev_name_list_words(text.data(), text.size()); }
 
 }  // namespace
 
@@ -205,6 +193,20 @@ std::string DEV_OPERATING_CONDITIONS::temperature_int_to_str(int temperature) co
 
 int DEV_OPERATING_CONDITIONS::temperature_str_to_int(const std::string& text) const { return gen_atoi(text.c_str()); }
 
+// The default of a part without corner lists: the family's limit of the
+// part's grade when the grade's limits differ, else the built-in value.
+int DEV_OPERATING_CONDITIONS::grade_default(DEV_PART_ENUM part, bool maximum) const {
+    const int built_in = maximum ? DEFAULT_MAX_TEMPERATURE : DEFAULT_MIN_TEMPERATURE;
+    const DEV_TEMPERATURE_ENUM grade = part_desc(m_body, part)->temperature_grade;
+    if (static_cast<int>(grade) == 0) return built_in;
+    const DEV_FAMILY_ENUM family = m_body->get_internal_family_view()->get_internal_family_of(part);
+    DEV_FAMILY_MANAGER families;
+    const int max = families.get_max_temperature_of(family, grade);
+    const int min = families.get_min_temperature_of(family, grade);
+    if (max == min) return built_in;
+    return maximum ? max : min;
+}
+
 bool DEV_OPERATING_CONDITIONS::family_requires_corner_list(DEV_PART_ENUM part) const {
     const DEV_FAMILY_ENUM family = m_body->get_internal_family_view()->get_internal_family_of(part);
     return DEV_FAMILY_MANAGER().test_trait_of(family, k_requires_corner_list);
@@ -223,15 +225,7 @@ DEV_VOLTAGE_ENUM DEV_OPERATING_CONDITIONS::get_default_voltage(DEV_PART_ENUM par
 
 int DEV_OPERATING_CONDITIONS::get_default_max_temp(DEV_PART_ENUM part) const {
     check_part(part);
-    if (!family_requires_corner_list(part)) {
-        const DEV_TEMPERATURE_ENUM grade = part_desc(m_body, part)->temperature_grade;
-        if (static_cast<int>(grade) == 0) return DEFAULT_MAX_TEMPERATURE;
-        const DEV_FAMILY_ENUM family = m_body->get_internal_family_view()->get_internal_family_of(part);
-        DEV_FAMILY_MANAGER families;
-        const int max = families.get_max_temperature_of(family, grade);
-        const int min = families.get_min_temperature_of(family, grade);
-        return max != min ? max : DEFAULT_MAX_TEMPERATURE;
-    }
+    if (!family_requires_corner_list(part)) return grade_default(part, true);
     const CORNER_VECTOR corners = get_slow_timing_corner_list(part);
     int highest = INT_MIN;
     bool seen = false;
@@ -253,15 +247,7 @@ int DEV_OPERATING_CONDITIONS::get_default_max_temp(DEV_PART_ENUM part) const {
 
 int DEV_OPERATING_CONDITIONS::get_default_min_temp(DEV_PART_ENUM part) const {
     check_part(part);
-    if (!family_requires_corner_list(part)) {
-        const DEV_TEMPERATURE_ENUM grade = part_desc(m_body, part)->temperature_grade;
-        if (static_cast<int>(grade) == 0) return DEFAULT_MIN_TEMPERATURE;
-        const DEV_FAMILY_ENUM family = m_body->get_internal_family_view()->get_internal_family_of(part);
-        DEV_FAMILY_MANAGER families;
-        const int min = families.get_min_temperature_of(family, grade);
-        const int max = families.get_max_temperature_of(family, grade);
-        return min != max ? min : DEFAULT_MIN_TEMPERATURE;
-    }
+    if (!family_requires_corner_list(part)) return grade_default(part, false);
     const CORNER_VECTOR corners = get_fast_timing_corner_list(part);
     // An operating-condition set without fast corners has no first corner.
     if (corners.empty()) return DEFAULT_MIN_TEMPERATURE;
@@ -297,18 +283,7 @@ DEV_OPERATING_CONDITIONS::TEMPERATURE_VECTOR DEV_OPERATING_CONDITIONS::temperatu
                                                                                         bool maximum) const {
     check_part(part);
     TEMPERATURE_SET set;
-    if (!family_requires_corner_list(part)) {
-        const DEV_TEMPERATURE_ENUM grade = part_desc(m_body, part)->temperature_grade;
-        int value = maximum ? DEFAULT_MAX_TEMPERATURE : DEFAULT_MIN_TEMPERATURE;
-        if (static_cast<int>(grade) != 0) {
-            const DEV_FAMILY_ENUM family = m_body->get_internal_family_view()->get_internal_family_of(part);
-            DEV_FAMILY_MANAGER families;
-            const int max = families.get_max_temperature_of(family, grade);
-            const int min = families.get_min_temperature_of(family, grade);
-            if (max != min) value = maximum ? max : min;
-        }
-        set.add(value);
-    }
+    if (!family_requires_corner_list(part)) set.add(grade_default(part, maximum));
     const CORNER_VECTOR corners = maximum ? get_slow_timing_corner_list(part) : get_fast_timing_corner_list(part);
     for (DEV_TIMING_MODEL_ENUM corner : corners) {
         if (corner == DEV_TIMING_MODEL_INVALID) oc_error("corner_list[i] != DEV_TIMING_MODEL_INVALID");
@@ -462,28 +437,27 @@ bool DEV_OPERATING_CONDITIONS::test_fast_timing_corner_of(DEV_PART_ENUM part, DE
     return false;
 }
 
-DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_slow_corner_voltage_temperature_pairs(
-    DEV_PART_ENUM part) const {
+DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::voltage_temperature_pairs(DEV_PART_ENUM part,
+                                                                                        bool slow) const {
     VT_PAIR_VECTOR pairs;
     const DEV_VOLTAGE_ENUM voltage = get_default_voltage(part);
-    const int temperature = get_default_max_temp(part);
+    const int temperature = slow ? get_default_max_temp(part) : get_default_min_temp(part);
     pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(temperature));
     for (DEV_VOLTAGE_ENUM v : get_voltage_list(part))
         pairs.emplace_back(dstr_get_user_string(v), temperature_int_to_str(temperature));
-    for (int t : get_max_temp_list(part)) pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
+    for (int t : slow ? get_max_temp_list(part) : get_min_temp_list(part))
+        pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
     return pairs;
+}
+
+DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_slow_corner_voltage_temperature_pairs(
+    DEV_PART_ENUM part) const {
+    return voltage_temperature_pairs(part, true);
 }
 
 DEV_OPERATING_CONDITIONS::VT_PAIR_VECTOR DEV_OPERATING_CONDITIONS::get_fast_corner_voltage_temperature_pairs(
     DEV_PART_ENUM part) const {
-    VT_PAIR_VECTOR pairs;
-    const DEV_VOLTAGE_ENUM voltage = get_default_voltage(part);
-    const int temperature = get_default_min_temp(part);
-    pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(temperature));
-    for (DEV_VOLTAGE_ENUM v : get_voltage_list(part))
-        pairs.emplace_back(dstr_get_user_string(v), temperature_int_to_str(temperature));
-    for (int t : get_min_temp_list(part)) pairs.emplace_back(dstr_get_user_string(voltage), temperature_int_to_str(t));
-    return pairs;
+    return voltage_temperature_pairs(part, false);
 }
 
 DEV_TIMING_MODEL_ENUM DEV_OPERATING_CONDITIONS::get_best_match_timing_model_enum(DEV_PART_ENUM part,

@@ -87,7 +87,9 @@ private:
     DEV_TIMING_MODEL_ENUM default_corner(DEV_PART_ENUM part, const SIDE& side, bool cross_check) const;
     CORNER_VECTOR corner_list(DEV_PART_ENUM part, const SIDE& side, bool cross_check) const;
     TEMPERATURE_VECTOR temperature_list(DEV_PART_ENUM part, bool maximum) const;
+    VT_PAIR_VECTOR voltage_temperature_pairs(DEV_PART_ENUM part, bool slow) const;
     bool family_requires_corner_list(DEV_PART_ENUM part) const;
+    int grade_default(DEV_PART_ENUM part, bool maximum) const;
 
     DEV_FAMILY_INFO_MGR_BODY* m_body;
 };

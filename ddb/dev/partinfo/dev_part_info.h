@@ -104,7 +104,13 @@ public:
     DEV_TYPED_ACCESSORS(string, DEV_PART_INFO_STRING_DATA_ENUM, m_string_data, m_string_enum_is_valid)
     DEV_TYPED_ACCESSORS(2d_int, DEV_PART_INFO_2D_INT_DATA_ENUM, m_2d_int_data, m_2d_int_enum_is_valid)
 
-    DEV_POWER_SUPPLY_DESC* get_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply) const;
+    // A slot holds a descriptor exactly when the supply's bit is set.
+    DEV_POWER_SUPPLY_DESC* get_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply) const {
+        if (static_cast<unsigned>(supply) < static_cast<unsigned>(DEV_POWER_SUPPLY_MAX) &&
+            m_power_supplies_by_enum[supply] != nullptr)
+            return m_power_supplies_by_enum[supply];
+        supply_not_valid(supply);
+    }
     // Takes ownership of `desc`.
     void add_power_supply(DEV_POWER_SUPPLY_DESC* desc);
     bool is_valid_power_supply_enum(DEV_POWER_SUPPLY_ENUM supply) const;
@@ -146,6 +152,7 @@ public:
     bool m_initialized;  // not persisted
 
 private:
+    [[noreturn]] static void supply_not_valid(DEV_POWER_SUPPLY_ENUM supply);
     // Whether a body read from an archive is whole: table sizes, supplies in
     // their own slots, no slot without its list entry.
     bool is_consistent() const;

@@ -96,12 +96,10 @@ void DEV_PART_INFO_BODY::destroy_data() {
     m_initialized = false;
 }
 
-DEV_POWER_SUPPLY_DESC* DEV_PART_INFO_BODY::get_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply) const {
+void DEV_PART_INFO_BODY::supply_not_valid(DEV_POWER_SUPPLY_ENUM supply) {
     if (!supply_in_range(supply)) body_error("key >= 0 && key < DEV_POWER_SUPPLY_MAX");
-    if (!m_power_supply_desc_is_valid.test(static_cast<uint32_t>(supply)))
-        MSG_INTERNAL_ERROR::reportf("DEV", k_body_source, __LINE__, "Power supply is not valid for part: %s",
-                                    astr_get_user_string(supply));
-    return m_power_supplies_by_enum[supply];
+    MSG_INTERNAL_ERROR::reportf("DEV", k_body_source, __LINE__, "Power supply is not valid for part: %s",
+                                astr_get_user_string(supply));
 }
 
 void DEV_PART_INFO_BODY::add_power_supply(DEV_POWER_SUPPLY_DESC* desc) {

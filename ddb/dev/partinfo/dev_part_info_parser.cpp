@@ -40,6 +40,7 @@ void DEV_PART_INFO_PARSER::parse(const FIO_PATH& path) {
     DEV_GRAMMAR_READER reader;
     reader.set_include_mode(DEV_GRAMMAR_INCLUDE_AS_WRITTEN);
     reader.set_missing_file_reads_empty(true);
+    reader.set_bool_value_first(true);
 
     reader.add_keys(0, dev_grammar_string_keys<DEV_PART_INFO_STRING_DATA_ENUM>(
                            [body](DEV_PART_INFO_STRING_DATA_ENUM k, const DEV_STRING& v) { body->set_string_data(k, v); }));
@@ -102,6 +103,13 @@ void DEV_PART_INFO_PARSER::parse(const FIO_PATH& path) {
 
 namespace {
 
+// Calls `write` with every key of E that the record holds.
+template <class E, class RECORD, class WRITE>
+void for_valid_keys(const RECORD& record, bool (RECORD::*is_valid)(E) const, WRITE write) {
+    for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
+        if ((record.*is_valid)(static_cast<E>(k))) write(static_cast<E>(k));
+}
+
 void write_decimal(DEV_STRING& out, bool in_block, const char* name, int value) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", value);
@@ -112,27 +120,16 @@ void write_supply(DEV_STRING& out, const DEV_POWER_SUPPLY_DESC_BODY& s) {
     out.append("power_supply ");
     out.append(astr_get_debug_string(s.get_power_supply_enum()));
     out.push_back('\n');
-    for (int k = 0; k < DEV_POWER_SUPPLY_DESC_BOOL_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_POWER_SUPPLY_DESC_BOOL_DATA_ENUM>(k);
-        if (s.is_valid_bool_enum(key)) dev_grammar_write_bool(out, true, key, s.get_bool_data(key));
-    }
-    for (int k = 0; k < DEV_POWER_SUPPLY_DESC_INT_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM>(k);
-        if (s.is_valid_int_enum(key)) dev_grammar_write_int(out, true, key, s.get_int_data(key));
-    }
-    for (int k = 0; k < DEV_POWER_SUPPLY_DESC_ENUM_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_POWER_SUPPLY_DESC_ENUM_DATA_ENUM>(k);
-        if (s.is_valid_enum_enum(key)) dev_grammar_write_int(out, true, key, s.get_enum_data(key));
-    }
-    for (int k = 0; k < DEV_POWER_SUPPLY_DESC_STRING_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_POWER_SUPPLY_DESC_STRING_DATA_ENUM>(k);
-        if (s.is_valid_string_enum(key)) dev_grammar_write_string(out, true, key, s.get_string_data(key));
-    }
-    for (int k = 0; k < DEV_POWER_SUPPLY_DESC_2D_INT_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_POWER_SUPPLY_DESC_2D_INT_DATA_ENUM>(k);
-        if (s.is_valid_2d_int_enum(key))
-            dev_grammar_write_2d_int(out, false, key, s.get_2d_int_data(key), DEV_2D_INT_INDENT_FILE);
-    }
+    for_valid_keys(s, &DEV_POWER_SUPPLY_DESC_BODY::is_valid_bool_enum,
+                   [&](auto key) { dev_grammar_write_bool(out, true, key, s.get_bool_data(key)); });
+    for_valid_keys(s, &DEV_POWER_SUPPLY_DESC_BODY::is_valid_int_enum,
+                   [&](auto key) { dev_grammar_write_int(out, true, key, s.get_int_data(key)); });
+    for_valid_keys(s, &DEV_POWER_SUPPLY_DESC_BODY::is_valid_enum_enum,
+                   [&](auto key) { dev_grammar_write_int(out, true, key, s.get_enum_data(key)); });
+    for_valid_keys(s, &DEV_POWER_SUPPLY_DESC_BODY::is_valid_string_enum,
+                   [&](auto key) { dev_grammar_write_string(out, true, key, s.get_string_data(key)); });
+    for_valid_keys(s, &DEV_POWER_SUPPLY_DESC_BODY::is_valid_2d_int_enum,
+                   [&](auto key) { dev_grammar_write_2d_int(out, false, key, s.get_2d_int_data(key), DEV_2D_INT_INDENT_FILE); });
     dev_grammar_write_block_end(out);
 }
 
@@ -143,27 +140,16 @@ void dev_write_part_info_file(const DEV_PART_INFO_BODY* part_info, const FIO_PAT
     DEV_STRING out;
     dev_grammar_write_file_header(out, "PART_INFO info (PART_INFO file)");
     const DEV_PART_INFO_BODY& b = *part_info;
-    for (int k = 0; k < DEV_PART_INFO_BOOL_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_PART_INFO_BOOL_DATA_ENUM>(k);
-        if (b.is_valid_bool_enum(key)) dev_grammar_write_bool(out, false, key, b.get_bool_data(key));
-    }
-    for (int k = 0; k < DEV_PART_INFO_INT_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_PART_INFO_INT_DATA_ENUM>(k);
-        if (b.is_valid_int_enum(key)) write_decimal(out, false, astr_get_debug_string(key), b.get_int_data(key));
-    }
-    for (int k = 0; k < DEV_PART_INFO_ENUM_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_PART_INFO_ENUM_DATA_ENUM>(k);
-        if (b.is_valid_enum_enum(key)) dev_grammar_write_int(out, false, key, b.get_enum_data(key));
-    }
-    for (int k = 0; k < DEV_PART_INFO_STRING_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_PART_INFO_STRING_DATA_ENUM>(k);
-        if (b.is_valid_string_enum(key)) dev_grammar_write_string(out, false, key, b.get_string_data(key));
-    }
-    for (int k = 0; k < DEV_PART_INFO_2D_INT_DATA_MAX; ++k) {
-        const auto key = static_cast<DEV_PART_INFO_2D_INT_DATA_ENUM>(k);
-        if (b.is_valid_2d_int_enum(key))
-            dev_grammar_write_2d_int(out, false, key, b.get_2d_int_data(key), DEV_2D_INT_INDENT_FILE);
-    }
+    for_valid_keys(b, &DEV_PART_INFO_BODY::is_valid_bool_enum,
+                   [&](auto key) { dev_grammar_write_bool(out, false, key, b.get_bool_data(key)); });
+    for_valid_keys(b, &DEV_PART_INFO_BODY::is_valid_int_enum,
+                   [&](auto key) { write_decimal(out, false, astr_get_debug_string(key), b.get_int_data(key)); });
+    for_valid_keys(b, &DEV_PART_INFO_BODY::is_valid_enum_enum,
+                   [&](auto key) { dev_grammar_write_int(out, false, key, b.get_enum_data(key)); });
+    for_valid_keys(b, &DEV_PART_INFO_BODY::is_valid_string_enum,
+                   [&](auto key) { dev_grammar_write_string(out, false, key, b.get_string_data(key)); });
+    for_valid_keys(b, &DEV_PART_INFO_BODY::is_valid_2d_int_enum,
+                   [&](auto key) { dev_grammar_write_2d_int(out, false, key, b.get_2d_int_data(key), DEV_2D_INT_INDENT_FILE); });
     for (const DEV_POWER_SUPPLY_DESC* desc : b.get_power_supply_desc_vec()) write_supply(out, *desc->get_body());
 
     // Written beside the target, renamed over it when complete.

@@ -2,6 +2,8 @@
 // questions about the power supplies of a part.
 #include "dev_voltage_info.h"
 
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
 #include "dev_voltage_to_mv_auto.h"
 #include "diagpost.h"
 
@@ -46,6 +48,17 @@ DEV_VOLTAGE_INFO::REGION_VECTOR regions_of(const DEV_POWER_SUPPLY_DESC* desc) {
     result.clear();
     for (int r : data[0]) result.push_back(static_cast<DEV_POWER_REGION_ENUM>(r));
     return result;
+}
+
+// The power-supply table of an element: rows of (supply, region); null when
+// the element has no descriptor or no table.
+const DEV_INT_2D_VECTOR* element_supply_table(const DEV_BASIC_INFO* basic_info, DEV_ELEMENT_ENUM element) {
+    if (basic_info == nullptr) voltage_error("basic_info");
+    const DEV_ELEMENT_DESC* desc = basic_info->get_element_by_enum(element);
+    if (desc == nullptr || desc->get_body() == nullptr) return nullptr;
+    const auto key = static_cast<DEV_ELEMENT_DESC_2D_INT_DATA_ENUM>(32);
+    if (!desc->get_body()->is_valid_2d_int_enum(key)) return nullptr;
+    return &desc->get_body()->get_2d_int_data(key);
 }
 
 // Steps 2 to 5 of the voltage of a supply.
@@ -136,6 +149,26 @@ DEV_VOLTAGE_INFO::REGION_VECTOR DEV_VOLTAGE_INFO::get_power_regions_of_power_sup
     if (part_info == nullptr) voltage_error("part_info_db");
     if (!part_info->is_initialized()) return REGION_VECTOR(1, DEV_POWER_REGION_BEGIN);
     return regions_of(supply_desc(part_info, power_supply));
+}
+
+DEV_VOLTAGE_INFO::SUPPLY_VECTOR DEV_VOLTAGE_INFO::get_power_supplies_of_element(const DEV_BASIC_INFO* basic_info,
+                                                                               DEV_ELEMENT_ENUM element) {
+    SUPPLY_VECTOR result;
+    const DEV_INT_2D_VECTOR* table = element_supply_table(basic_info, element);
+    if (table == nullptr) return result;
+    for (const DEV_INT_VECTOR& row : *table)
+        if (!row.empty()) result.push_back(static_cast<DEV_POWER_SUPPLY_ENUM>(row[0]));
+    return result;
+}
+
+DEV_POWER_REGION_ENUM DEV_VOLTAGE_INFO::get_power_region_of_element(const DEV_BASIC_INFO* basic_info,
+                                                                   DEV_ELEMENT_ENUM element,
+                                                                   DEV_POWER_SUPPLY_ENUM power_supply) {
+    const DEV_INT_2D_VECTOR* table = element_supply_table(basic_info, element);
+    if (table == nullptr) return DEV_POWER_REGION_BEGIN;
+    for (const DEV_INT_VECTOR& row : *table)
+        if (row.size() > 1 && row[0] == power_supply) return static_cast<DEV_POWER_REGION_ENUM>(row[1]);
+    return DEV_POWER_REGION_BEGIN;
 }
 
 std::string DEV_VOLTAGE_INFO::get_power_supply_user_string(DEV_PART_INFO* part_info,

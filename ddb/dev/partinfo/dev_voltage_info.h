@@ -23,6 +23,8 @@ VX_EXPORT int dev_voltage_enum_to_mv(DEV_VOLTAGE_ENUM voltage);
 // error (no rounding).
 VX_EXPORT DEV_VOLTAGE_ENUM dev_mv_to_voltage_enum(int millivolts);
 
+class DEV_BASIC_INFO;
+
 class VX_EXPORT DEV_VOLTAGE_INFO {
 public:
     using INT_VECTOR = std::vector<int, MEM_STL_ALLOCATOR<int>>;
@@ -40,6 +42,11 @@ public:
     static DEV_VOLTAGE_OPTION_ENUM get_voltage_option(DEV_PART_INFO* part_info, DEV_POWER_SUPPLY_ENUM power_supply);
     static REGION_VECTOR get_power_regions_of_power_supply(DEV_PART_INFO* part_info,
                                                            DEV_POWER_SUPPLY_ENUM power_supply);
+    // The supplies of an element and the region that feeds it from one, from
+    // the element's power-supply table in the basic data.
+    static SUPPLY_VECTOR get_power_supplies_of_element(const DEV_BASIC_INFO* basic_info, DEV_ELEMENT_ENUM element);
+    static DEV_POWER_REGION_ENUM get_power_region_of_element(const DEV_BASIC_INFO* basic_info, DEV_ELEMENT_ENUM element,
+                                                             DEV_POWER_SUPPLY_ENUM power_supply);
     static std::string get_power_supply_user_string(DEV_PART_INFO* part_info, DEV_POWER_SUPPLY_ENUM power_supply);
     static bool power_region_is_valid(DEV_PART_INFO* part_info, DEV_POWER_SUPPLY_ENUM power_supply,
                                       DEV_POWER_REGION_ENUM power_region);

@@ -34,42 +34,21 @@ enum DEV_TYPED_UNSET_FORM {
 };
 
 // The value kinds: the type one slot holds and the kind's assert text.
-struct DEV_TYPED_KIND_BOOL {
-    using value_type = bool;
-    static constexpr const char* assert_text = "this->is_valid_bool_enum(key)";
-};
-struct DEV_TYPED_KIND_INT {
-    using value_type = int;
-    static constexpr const char* assert_text = "this->is_valid_int_enum(key)";
-};
-struct DEV_TYPED_KIND_ENUM {
-    using value_type = int;
-    static constexpr const char* assert_text = "this->is_valid_enum_enum(key)";
-};
-struct DEV_TYPED_KIND_STRING {
-    using value_type = DEV_STRING;
-    static constexpr const char* assert_text = "this->is_valid_string_enum(key)";
-};
-struct DEV_TYPED_KIND_2D_INT {
-    using value_type = DEV_TYPED_INT_2D_VECTOR;
-    static constexpr const char* assert_text = "this->is_valid_2d_int_enum(key)";
-};
-struct DEV_TYPED_KIND_VEC_INT {
-    using value_type = DEV_TYPED_INT_VECTOR;
-    static constexpr const char* assert_text = "this->is_valid_vec_int_enum(key)";
-};
-struct DEV_TYPED_KIND_VEC_DOUBLE {
-    using value_type = DEV_TYPED_DOUBLE_VECTOR;
-    static constexpr const char* assert_text = "this->is_valid_vec_double_enum(key)";
-};
-struct DEV_TYPED_KIND_VEC_STRING {
-    using value_type = DEV_TYPED_STRING_VECTOR;
-    static constexpr const char* assert_text = "this->is_valid_vec_string_enum(key)";
-};
-struct DEV_TYPED_KIND_STRING_HASH {
-    using value_type = DEV_STRING_STRING_HASH;
-    static constexpr const char* assert_text = "this->is_valid_string_hash_enum(key)";
-};
+#define DEV_TYPED_KIND_TAG(KIND, TYPE, NAME)                                         \
+    struct DEV_TYPED_KIND_##KIND {                                                   \
+        using value_type = TYPE;                                                     \
+        static constexpr const char* assert_text = "this->is_valid_" NAME "_enum(key)"; \
+    };
+DEV_TYPED_KIND_TAG(BOOL, bool, "bool")
+DEV_TYPED_KIND_TAG(INT, int, "int")
+DEV_TYPED_KIND_TAG(ENUM, int, "enum")
+DEV_TYPED_KIND_TAG(STRING, DEV_STRING, "string")
+DEV_TYPED_KIND_TAG(2D_INT, DEV_TYPED_INT_2D_VECTOR, "2d_int")
+DEV_TYPED_KIND_TAG(VEC_INT, DEV_TYPED_INT_VECTOR, "vec_int")
+DEV_TYPED_KIND_TAG(VEC_DOUBLE, DEV_TYPED_DOUBLE_VECTOR, "vec_double")
+DEV_TYPED_KIND_TAG(VEC_STRING, DEV_TYPED_STRING_VECTOR, "vec_string")
+DEV_TYPED_KIND_TAG(STRING_HASH, DEV_STRING_STRING_HASH, "string_hash")
+#undef DEV_TYPED_KIND_TAG
 
 // One row of the class table per key enumeration E: its class, kind, unset
 // form and source; `store` is the member type of the kind's store.
@@ -161,12 +140,24 @@ inline decltype(auto) dev_typed_peek(const DEV_TYPED_STORE<E>& store, E key) {
     }
 }
 
+// A bit of a vector of at least MAX bits (the tables' own vectors: made with
+// dev_typed_init, or checked by dev_typed_has_shape after an archive read).
+inline bool dev_typed_bit(const VTL_BOOL_VECTOR& bits, uint32_t k) {
+    return (bits.get_words()[k >> 5] >> (k & 31u)) & 1u;
+}
+
 // get_K_data: the value of a key that holds one; otherwise the unset error.
 template <class E>
 inline decltype(auto) dev_typed_get(const DEV_TYPED_STORE<E>& store, const VTL_BOOL_VECTOR& valid, E key) {
     dev_typed_check_key(key);
-    if (!valid.test(static_cast<uint32_t>(key))) dev_typed_unset_error(key);
-    return dev_typed_peek<E>(store, key);
+    const uint32_t k = static_cast<uint32_t>(key);
+    if (!dev_typed_bit(valid, k)) dev_typed_unset_error(key);
+    if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
+        return dev_typed_bit(store, k);
+    } else {
+        const DEV_TYPED_VALUE<E>& value = store[k];
+        return value;
+    }
 }
 
 // set_K_data: stores (copies) the value and marks the key valid for good.

@@ -1,0 +1,210 @@
+// Benchmarks of the part information, voltages and migration, each printed
+// as a ratio against its baseline measured in the same run:
+//   reader        a large PART_INFO text against DEV_ARCHIVE::getline over the
+//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//   reader_zlib   the same file compressed against zlib's own inflate of it
+//   archive       a device's part information from its archive against its
+//                 text (goal: 5x faster)
+//   supplies      get_power_supply_desc and the typed getters against
+//                 std::unordered_map<int, ...> (goal: at most 0.5x)
+//   migration     get_migration_path in the largest sample family (goal: < 1 s)
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basicutil.h"
+#include "dev_archive.h"
+#include "dev_family_info_mgr_body.h"
+#include "dev_part_info.h"
+#include "dev_part_info_parser.h"
+#include "dev_part_manager.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+const char k_plain[] = "bench_part_info_large.part_info";
+const char k_zlib[] = "bench_part_info_large_zlib.part_info";
+const char k_sample_text[] = "bench_part_info_sample.part_info";
+const char k_sample_archive[] = "bench_part_info_sample_part_info.ddb";
+int g_lines = 0;
+
+std::string read_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The large file: every supply in many blocks of typed values.
+void write_files() {
+    std::string text = "BOOL_KEY_000 = true\nINT_KEY_000 = 7\n";
+    g_lines = 2;
+    for (int round = 0; round < 600; ++round) {
+        for (int s = 0; s < DEV_POWER_SUPPLY_MAX; s += 8) {
+            text += std::string("power_supply ") + astr_get_debug_string(static_cast<DEV_POWER_SUPPLY_ENUM>(s)) + "\n";
+            text += "\tINT_KEY_000 = " + std::to_string(900 + round) + "\n";
+            text += "\tBOOL_KEY_001 = false\n";
+            text += "\tSTRING_KEY_000 = \"supply name\"\n";
+            text += "2D_INT_KEY_000 = {{ 1100 1200 1500 }}\n";
+            text += "2D_INT_KEY_005 = {\n\t{ 1 2 3 4 }}\n";
+            text += "end\n";
+            g_lines += 8;
+        }
+    }
+    std::ofstream(k_plain, std::ios::binary) << text;
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string z(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&z[0]), &size, reinterpret_cast<const Bytef*>(text.data()),
+              static_cast<uLong>(text.size()), 6);
+    z.resize(size);
+    std::ofstream(k_zlib, std::ios::binary) << z;
+    // A sample device's part information as text and as archive.
+    DEV_PART_INFO info;
+    info.load_from_ascii(FIO_PATH(VX_SAMPLE_PART_INFO_TEXT "/" + std::string(VX_BENCH_SAMPLE_DEVICE) + ".part_info"));
+    dev_write_part_info_file(info.get_body(), FIO_PATH(k_sample_text), 0);
+    info.get_body()->write_to_pdb(FIO_PATH(k_sample_archive), 9);
+}
+
+void BM_reader(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        DEV_PART_INFO info;
+        info.load_from_ascii(FIO_PATH(path));
+        benchmark::DoNotOptimize(info.get_body());
+    }
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_getline(benchmark::State& state) {
+    MEM_STRING line;
+    for (auto _ : state) {
+        DEV_ARCHIVE archive(0);
+        archive.open(FIO_PATH(k_plain), DEV_ARCHIVE::READ);
+        long n = 0;
+        while (archive.getline(&line)) ++n;
+        archive.close(true);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_inflate(benchmark::State& state) {
+    const std::string z = read_bytes(k_zlib);
+    std::string out(static_cast<std::size_t>(read_bytes(k_plain).size()), '\0');
+    for (auto _ : state) {
+        const std::string bytes = read_bytes(k_zlib);
+        uLongf size = static_cast<uLongf>(out.size());
+        uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                   static_cast<uLong>(bytes.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_sample_text(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PART_INFO info;
+        info.load_from_ascii(FIO_PATH(k_sample_text));
+        benchmark::DoNotOptimize(info.get_body());
+    }
+}
+BENCHMARK(BM_sample_text)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_sample_archive(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(k_sample_archive));
+        benchmark::DoNotOptimize(body);
+        delete body;
+    }
+}
+BENCHMARK(BM_sample_archive)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// Lookups of every supply and one typed value of each.
+void BM_supplies(benchmark::State& state) {
+    DEV_PART_INFO_BODY body;
+    for (int s = 0; s < DEV_POWER_SUPPLY_MAX; ++s) {
+        auto* desc = new DEV_POWER_SUPPLY_DESC(new DEV_POWER_SUPPLY_DESC_BODY(static_cast<DEV_POWER_SUPPLY_ENUM>(s)));
+        desc->set_int_data(static_cast<DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM>(0), s);
+        body.add_power_supply(desc);
+    }
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < 1000; ++i)
+            for (int s = 0; s < DEV_POWER_SUPPLY_MAX; ++s)
+                sum += body.get_power_supply_desc(static_cast<DEV_POWER_SUPPLY_ENUM>(s))
+                           ->get_int_data(static_cast<DEV_POWER_SUPPLY_DESC_INT_DATA_ENUM>(0));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_supplies)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_supplies_unordered_map(benchmark::State& state) {
+    std::unordered_map<int, std::unordered_map<int, int>> supplies;
+    for (int s = 0; s < DEV_POWER_SUPPLY_MAX; ++s) supplies[s][0] = s;
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < 1000; ++i)
+            for (int s = 0; s < DEV_POWER_SUPPLY_MAX; ++s) sum += supplies.find(s)->second.find(0)->second;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_supplies_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// The first part of the family with the most parts.
+DEV_PART_ENUM largest_family_part(int* count) {
+    DEV_FAMILY_INFO_MGR_BODY* body = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    std::vector<int> parts_of(DEV_CATALOGUE_NUM_FAMILIES + 2, 0);
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) ++parts_of[static_cast<int>(body->get_family_of(dev_make_part(p)))];
+    int best = 1;
+    for (int f = 1; f <= DEV_CATALOGUE_NUM_FAMILIES; ++f)
+        if (parts_of[f] > parts_of[best]) best = f;
+    *count = parts_of[best];
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p)
+        if (body->get_family_of(dev_make_part(p)) == static_cast<DEV_FAMILY_ENUM>(best)) return dev_make_part(p);
+    return DEV_PART_INVALID;
+}
+
+void BM_migration_path(benchmark::State& state) {
+    int count = 0;
+    const DEV_PART_ENUM part = largest_family_part(&count);
+    DEV_PART_MANAGER pm;
+    for (auto _ : state) {
+        std::vector<DEV_PART_ENUM> path;
+        benchmark::DoNotOptimize(pm.get_migration_path(part, path, true, nullptr, 16, false));
+    }
+    state.counters["family_parts"] = count;
+}
+BENCHMARK(BM_migration_path)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    write_files();
+    VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
+        r.print_ratio("part_info_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
+        const double reader = r.seconds("BM_reader/plain");
+        if (reader > 0) {
+            // Time per line against the budget of 2*10^6 lines/s.
+            const double ratio = reader / g_lines / 0.5e-6;
+            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "part_info_reader_vs_2e6_lines_per_s", ratio,
+                        ratio <= 1.0 ? "ok" : "MISSED");
+        }
+        r.print_ratio("part_info_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
+        r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
+        const double path = r.seconds("BM_migration_path/iterations:2");
+        if (path > 0)
+            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "migration_path_largest_family_vs_1s", path,
+                        path <= 1.0 ? "ok" : "MISSED");
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char* f : {k_plain, k_zlib, k_sample_text, k_sample_archive}) std::remove(f);
+    return 0;
+}
