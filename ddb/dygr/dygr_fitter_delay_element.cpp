@@ -6,19 +6,11 @@
 
 #include "dev_die_info.h"
 #include "diagpost.h"
+#include "dygr_power_setting.h"
 
 namespace {
 
 bool valid_own_type(int t) { return t >= 0 && t < DEV_ELEMENT_MAX && t != DEV_ELEMENT_INVALID; }
-
-void check_setting(int s) {
-    VX_ASSERT_TEXT(s >= 0 && s < CDB_PWR_TILE_SETTING_MAX, "pwr_setting >= 0 && pwr_setting < CDB_PWR_TILE_SETTING_MAX");
-}
-
-// The delay of a setting, or the setting-0 delay when that one is not legal.
-const DYGR_DELAY& with_fallback(const DYGR_MULTI_DELAY& d, int setting) {
-    return d[setting].is_legal() ? d[setting] : d[CDB_PWR_TILE_SETTING_MAX_SETTING];
-}
 
 }  // namespace
 
@@ -68,15 +60,15 @@ void DYGR_FITTER_DELAY_ELEMENT::set_parent_fitter_delay_body_ptr(DYGR_FITTER_DEL
 }
 
 const DYGR_DELAY& DYGR_FITTER_DELAY_ELEMENT::get_average_linear_delays(CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
-    const DYGR_DELAY& d = with_fallback(m_average_linear_delays, setting);
+    dygr_check_setting(setting);
+    const DYGR_DELAY& d = dygr_delay_with_fallback(m_average_linear_delays, setting);
     VX_ASSERT_TEXT(d.is_legal(), "m_average_linear_delays[pwr_setting].is_legal()");
     return d;
 }
 
 void DYGR_FITTER_DELAY_ELEMENT::set_average_linear_delays(const DYGR_DELAY& delay, CDB_PWR_TILE_SETTING_ENUM setting) {
     VX_ASSERT_TEXT(delay.is_legal(), "average_linear_delays.is_legal()");
-    check_setting(setting);
+    dygr_check_setting(setting);
     VX_ASSERT_TEXT(!m_average_linear_delays[setting].is_legal(), "! m_average_linear_delays[pwr_setting].is_legal()");
     m_average_linear_delays[setting] = delay;
 }
@@ -169,7 +161,7 @@ void DYGR_FITTER_DELAY_ELEMENT_ID::add_simple_delays(int group_id, const DYGR_DE
     VX_ASSERT_TEXT(group_id >= 0 && group_id < static_cast<int>(get_num_group_ids()),
                    "group_id >= 0 && group_id < static_cast<int>(get_num_group_ids())");
     VX_ASSERT_TEXT(delay.is_legal(), "simple_delay.is_legal()");
-    check_setting(setting);
+    dygr_check_setting(setting);
     VX_ASSERT_TEXT(!m_vector_of_simple_delays[group_id][setting].is_legal(),
                    "! m_vector_of_simple_delays[group_id][pwr_setting].is_legal()");
     m_vector_of_simple_delays[group_id][setting] = delay;
@@ -194,8 +186,8 @@ const DYGR_DELAY& DYGR_FITTER_DELAY_ELEMENT_ID::get_simple_delays_by_group_id(in
                                                                             CDB_PWR_TILE_SETTING_ENUM setting) const {
     VX_ASSERT_TEXT(group_id >= 0 && group_id < static_cast<int>(get_num_group_ids()),
                    "group_id >= 0 && group_id < static_cast<int>(get_num_group_ids())");
-    check_setting(setting);
-    const DYGR_DELAY& d = with_fallback(m_vector_of_simple_delays[group_id], setting);
+    dygr_check_setting(setting);
+    const DYGR_DELAY& d = dygr_delay_with_fallback(m_vector_of_simple_delays[group_id], setting);
     VX_ASSERT_TEXT(d.is_legal(), "delay_value.is_legal()");
     return d;
 }
@@ -207,7 +199,7 @@ bool DYGR_FITTER_DELAY_ELEMENT_ID::has_simple_delays(unsigned gid) const {
 
 const DYGR_DELAY& DYGR_FITTER_DELAY_ELEMENT_ID::get_simple_delays(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
     VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
-    check_setting(setting);
+    dygr_check_setting(setting);
     return get_simple_delays_by_group_id(get_gid_to_group_id_mapping(gid), setting);
 }
 
@@ -240,7 +232,7 @@ void DYGR_FITTER_DELAY_ELEMENT_RC::add_simple_delays(int length, DEV_ROUTING_SWI
                                                      const DYGR_DELAY& delay, int16_t wire_class_id,
                                                      CDB_PWR_TILE_SETTING_ENUM setting, bool tolerate_repeat) {
     VX_ASSERT_TEXT(delay.is_legal(), "delay_value.is_legal()");
-    check_setting(setting);
+    dygr_check_setting(setting);
     // A NaN rc has no place in a sorted list.
     VX_ASSERT_TEXT(!std::isnan(rc), "!std::isnan(rc)");
     auto hash_iter = m_hash_of_vec_of_simple_delays.find({length, driver});
@@ -292,7 +284,7 @@ bool DYGR_FITTER_DELAY_ELEMENT_RC::has_exact_simple_delays(int length, DEV_ROUTI
 
 DYGR_DELAY DYGR_FITTER_DELAY_ELEMENT_RC::get_simple_delays(int length, DEV_ROUTING_SWITCH_ENUM driver, float rc,
                                                            CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
+    dygr_check_setting(setting);
     DYGR_DELAY result = DYGR_DELAY::ILLEGAL_DYGR_DELAY;
     const SAMPLE_LIST& list = get_rc_to_delays_function(length, driver);
     VX_ASSERT_TEXT(!list.empty(), "hash_iter != m_hash_of_vec_of_simple_delays.end()");
@@ -303,7 +295,7 @@ DYGR_DELAY DYGR_FITTER_DELAY_ELEMENT_RC::get_simple_delays(int length, DEV_ROUTI
     for (size_t i = 0; i < list.size(); ++i) {
         const SAMPLE& p = list[i];
         if (p.first == rc) {
-            result = with_fallback(p.second.second, setting);
+            result = dygr_delay_with_fallback(p.second.second, setting);
             break;
         }
         if (i + 1 < list.size() && p.first < rc && rc < list[i + 1].first) {

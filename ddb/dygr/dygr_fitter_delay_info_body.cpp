@@ -4,22 +4,15 @@
 #include "dygr_fitter_delay_info_body.h"
 
 #include "diagpost.h"
+#include "dygr_power_setting.h"
 #include "routinggraph.h"
 #include "startupopts.h"
 
 namespace {
 
-void check_setting(int s) {
-    VX_ASSERT_TEXT(s >= 0 && s < CDB_PWR_TILE_SETTING_MAX, "pwr_setting >= 0 && pwr_setting < CDB_PWR_TILE_SETTING_MAX");
-}
-
 // The pair of a setting when both its identifiers are set, else the pair of setting 0.
 const DYGR_DELAY_ID_PAIR& ids_with_fallback(const DYGR_MULTI_DELAY_ID_PAIR& ids, int setting) {
     return ids[setting].is_legal() ? ids[setting] : ids[CDB_PWR_TILE_SETTING_MAX_SETTING];
-}
-
-const DYGR_DELAY& delay_with_fallback(const DYGR_MULTI_DELAY& d, int setting) {
-    return d[setting].is_legal() ? d[setting] : d[CDB_PWR_TILE_SETTING_MAX_SETTING];
 }
 
 // The gid and wire-class forms of a per-setting switch entry.
@@ -27,7 +20,7 @@ template <class MAP, class LIST, class KEY>
 void add_switch_entry(MAP& map, LIST& list, const KEY& key, const DYGR_DELAY_ID_PAIR& ids, int setting,
                       const char* size_text) {
     VX_ASSERT_TEXT(ids.is_legal(), "switch_prop.is_legal()");
-    check_setting(setting);
+    dygr_check_setting(setting);
     auto map_i = map.find(key);
     if (map_i != map.end()) {
         VX_ASSERT_TEXT(!map_i->second[setting].is_legal(), "!multi_delay_id_pair[pwr_setting].is_legal()");
@@ -62,7 +55,7 @@ void copy_keyed_map(MAP& dst, LIST& list, const MAP& src, const char* map_text, 
 
 void set_port_delay(std::map<int32_t, DYGR_MULTI_DELAY>& map, int32_t port, const DYGR_DELAY& delay, int setting) {
     VX_ASSERT_TEXT(delay.is_legal(), "delay.is_legal()");
-    check_setting(setting);
+    dygr_check_setting(setting);
     auto it = map.find(port);
     if (it != map.end()) {
         VX_ASSERT_TEXT(!it->second[setting].is_legal(), "!multi_delay[pwr_setting].is_legal()");
@@ -72,6 +65,14 @@ void set_port_delay(std::map<int32_t, DYGR_MULTI_DELAY>& map, int32_t port, cons
     DYGR_MULTI_DELAY multi;
     multi[setting] = delay;
     map.emplace(port, multi);
+}
+
+// The value of a key that must be present; internal error with the text otherwise.
+template <class MAP, class KEY>
+const typename MAP::mapped_type& value_of(const MAP& map, const KEY& key, const char* text) {
+    auto it = map.find(key);
+    if (it == map.end()) VX_INTERNAL_ERROR(text);
+    return it->second;
 }
 
 }  // namespace
@@ -272,9 +273,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_switch_property(DEV_ELEMENT_ENUM from, DEV
 
 const DYGR_FITTER_DELAY_INFO_BODY::SWITCH_PROPERTY& DYGR_FITTER_DELAY_INFO_BODY::get_switch_property(
     DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) const {
-    auto map_i = m_switch_map.find(DYGR_ELEM_PAIR{from, to});
-    VX_ASSERT_TEXT(map_i != m_switch_map.end(), "map_i != m_switch_map.end()");
-    return map_i->second;
+    return value_of(m_switch_map, DYGR_ELEM_PAIR{from, to}, "map_i != m_switch_map.end()");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_gid_based_switch_property(unsigned from, unsigned to) const {
@@ -283,15 +282,13 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_gid_based_switch_property(unsigned from, u
 
 const DYGR_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_gid_based_switch_property(
     unsigned from, unsigned to, CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
+    dygr_check_setting(setting);
     return ids_with_fallback(get_gid_based_switch_property(from, to), setting);
 }
 
 const DYGR_MULTI_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_gid_based_switch_property(unsigned from,
                                                                                          unsigned to) const {
-    auto map_i = m_gid_based_switch_map.find(GID_PAIR(from, to));
-    VX_ASSERT_TEXT(map_i != m_gid_based_switch_map.end(), "map_i != m_gid_based_switch_map.end()");
-    return map_i->second;
+    return value_of(m_gid_based_switch_map, GID_PAIR(from, to), "map_i != m_gid_based_switch_map.end()");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_rc_based_switch_property(int16_t from, int16_t to) const {
@@ -300,15 +297,13 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_rc_based_switch_property(int16_t from, int
 
 const DYGR_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_rc_based_switch_property(
     int16_t from, int16_t to, CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
+    dygr_check_setting(setting);
     return ids_with_fallback(get_rc_based_switch_property(from, to), setting);
 }
 
 const DYGR_MULTI_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_rc_based_switch_property(int16_t from,
                                                                                         int16_t to) const {
-    auto map_i = m_rc_based_switch_map.find(WCID_PAIR(from, to));
-    VX_ASSERT_TEXT(map_i != m_rc_based_switch_map.end(), "map_i != m_rc_based_switch_map.end()");
-    return map_i->second;
+    return value_of(m_rc_based_switch_map, WCID_PAIR(from, to), "map_i != m_rc_based_switch_map.end()");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_elem_pair_switch_type(const DYGR_ELEM_PAIR& pair) const {
@@ -316,9 +311,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_elem_pair_switch_type(const DYGR_ELEM_PAIR
 }
 
 DYGR_SWITCH_SAMPLING_TYPE_ENUM DYGR_FITTER_DELAY_INFO_BODY::get_elem_pair_switch_type(const DYGR_ELEM_PAIR& pair) const {
-    auto it = m_elem_pair_switch_type_map.find(pair);
-    if (it == m_elem_pair_switch_type_map.end()) VX_INTERNAL_ERROR("Invalid (re, re) pair");
-    return it->second;
+    return value_of(m_elem_pair_switch_type_map, pair, "Invalid (re, re) pair");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_refined_src_wire_class_id(const WCID_POS& key) const {
@@ -326,9 +319,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_refined_src_wire_class_id(const WCID_POS& 
 }
 
 int16_t DYGR_FITTER_DELAY_INFO_BODY::get_refined_src_wire_class_id(const WCID_POS& key) const {
-    auto it = m_refined_src_wire_class_id_map.find(key);
-    if (it == m_refined_src_wire_class_id_map.end()) VX_INTERNAL_ERROR("Invalid (wcid, pos) pair");
-    return it->second;
+    return value_of(m_refined_src_wire_class_id_map, key, "Invalid (wcid, pos) pair");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_refined_dest_wire_class_id(const WCID_SWITCH& key) const {
@@ -336,9 +327,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_refined_dest_wire_class_id(const WCID_SWIT
 }
 
 int16_t DYGR_FITTER_DELAY_INFO_BODY::get_refined_dest_wire_class_id(const WCID_SWITCH& key) const {
-    auto it = m_refined_dest_wire_class_id_map.find(key);
-    if (it == m_refined_dest_wire_class_id_map.end()) VX_INTERNAL_ERROR("Invalid (wcid, switch) pair");
-    return it->second;
+    return value_of(m_refined_dest_wire_class_id_map, key, "Invalid (wcid, switch) pair");
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_leim_switch_adjustment_delay(int32_t input_port) const {
@@ -347,11 +336,10 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_leim_switch_adjustment_delay(int32_t input
 
 const DYGR_DELAY& DYGR_FITTER_DELAY_INFO_BODY::get_leim_switch_adjustment_delay(int32_t input_port,
                                                                                CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
-    auto it = m_leim_switch_adjustment_delays_port_to_delay_map.find(input_port);
-    if (it == m_leim_switch_adjustment_delays_port_to_delay_map.end())
-        VX_INTERNAL_ERROR("unsupported leim switch adjustment delay");
-    return delay_with_fallback(it->second, setting);
+    dygr_check_setting(setting);
+    return dygr_delay_with_fallback(value_of(m_leim_switch_adjustment_delays_port_to_delay_map, input_port,
+                                        "unsupported leim switch adjustment delay"),
+                               setting);
 }
 
 bool DYGR_FITTER_DELAY_INFO_BODY::has_lab_output_mode_delta_delay(int32_t output_port) const {
@@ -360,11 +348,10 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_lab_output_mode_delta_delay(int32_t output
 
 const DYGR_DELAY& DYGR_FITTER_DELAY_INFO_BODY::get_lab_output_mode_delta_delay(int32_t output_port,
                                                                               CDB_PWR_TILE_SETTING_ENUM setting) const {
-    check_setting(setting);
-    auto it = m_lab_output_mode_delta_delays_port_to_delay_map.find(output_port);
-    if (it == m_lab_output_mode_delta_delays_port_to_delay_map.end())
-        VX_INTERNAL_ERROR("unsupported LAB output mode delta delay");
-    return delay_with_fallback(it->second, setting);
+    dygr_check_setting(setting);
+    return dygr_delay_with_fallback(value_of(m_lab_output_mode_delta_delays_port_to_delay_map, output_port,
+                                        "unsupported LAB output mode delta delay"),
+                               setting);
 }
 
 // ---- average delays -----------------------------------------------------------------

@@ -4,16 +4,13 @@
 #include <algorithm>
 
 #include "diagpost.h"
+#include "dygr_power_setting.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "startupopts.h"
 
 namespace {
 
 constexpr int NUM_CORNERS = 4;
-
-void check_setting(int s) {
-    VX_ASSERT_TEXT(s >= 0 && s < CDB_PWR_TILE_SETTING_MAX, "pwr_setting >= 0 && pwr_setting < CDB_PWR_TILE_SETTING_MAX");
-}
 
 bool is_one_of(int family, std::initializer_list<int> list) {
     return std::find(list.begin(), list.end(), family) != list.end();
@@ -68,7 +65,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::init_scaling_factors() {
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::check_cell(const SCALING_TABLE* sum, int setting, int route_type, int corner) const {
-    check_setting(setting);
+    dygr_check_setting(setting);
     VX_ASSERT_TEXT(route_type >= 0 && route_type < (int)(*sum)[setting].size(), "route_type < (int)(*sum).size()");
     VX_ASSERT_TEXT(corner >= 0 && corner < (int)(*sum)[setting][route_type].size(),
                    "corner < (int)(*sum)[route_type].size()");
@@ -180,7 +177,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::add_scaling_factor_computation_data(
     DYGR_DELAY& delay) {
     VX_ASSERT_TEXT(route_type >= 0 && route_type < DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_MAX,
                    "route_type >= 0 && route_type < DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_MAX");
-    check_setting(setting);
+    dygr_check_setting(setting);
     VX_ASSERT_TEXT(delay.is_legal(), "delay.is_legal()");
     if (m_scaling_factor_computation_data.empty())
         m_scaling_factor_computation_data.assign(DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_MAX,
