@@ -1,6 +1,7 @@
-// One root object in the unnamed device-database segment of an archive file
-// (moved as "ptr"), written or read with archive errors posted: the form of
-// the hard-block files and of the block-configuration archives.
+// One root object (moved as "ptr") in a device-database segment of an archive
+// file, the unnamed one unless a segment is named, written or read with
+// archive errors posted: the form of the hard-block files, the
+// block-configuration archives and the delay-model segments.
 #pragma once
 
 #include <string>
@@ -11,7 +12,8 @@
 // False when the file cannot be opened or the write fails (posted); a failed
 // write leaves the previous file as it was.
 template <class T>
-bool pdb_write_root_file(const std::string& path, T* root, int level, CLW_COMPRESSION_TYPE type) {
+bool pdb_write_root_file(const std::string& path, T* root, int level, CLW_COMPRESSION_TYPE type,
+                         const char* segment = "") {
     try {
         PDB_ARCHIVE archive("");
         if (!archive.open(path.c_str())) {
@@ -20,7 +22,7 @@ bool pdb_write_root_file(const std::string& path, T* root, int level, CLW_COMPRE
         }
         bool ok;
         {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
             ok = pdb_write_root(writer, root, level, type);
         }
         archive.close();
@@ -36,12 +38,12 @@ bool pdb_write_root_file(const std::string& path, T* root, int level, CLW_COMPRE
 // Null when the file or its segment is missing, or (posted) when the archive
 // is damaged: persiststore then releases every object it read.
 template <class T>
-T* pdb_read_root_file(const std::string& path, const char* module_tag) {
+T* pdb_read_root_file(const std::string& path, const char* module_tag, const char* segment = "") {
     T* root = nullptr;
     try {
         PDB_ARCHIVE archive("");
         if (!archive.open(path.c_str())) return nullptr;
-        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
         reader.set_module_tag(module_tag);
         if (!pdb_read_root(reader, root)) return nullptr;
     } catch (const PDB_DATABASE_EXCEPTION& e) {

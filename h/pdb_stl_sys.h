@@ -13,7 +13,9 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,38 @@ using PDB_K_VECTOR = PDB_K_SEQUENCE<K>;
 template <class K>
 using PDB_K_LIST = PDB_K_SEQUENCE<K>;
 
+// set and hash set: the count, then each key as its kind; reading empties the
+// set and inserts each key read.
+template <class K>
+struct PDB_K_SET : PDB_K_BY_TYPE {
+    template <class M>
+    static void xfer(PDB_SEGMENT& s, M& m) {
+        using E = typename M::value_type;
+        if (s.is_releasing()) return;
+        unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
+        PDB_DISTANCE_SCOPE keep(s);
+        s.stl_begin();
+        if (s.is_reading()) {
+            m.clear();
+            for (unsigned i = 0; i < n; ++i) {
+                pdb_next_element(s);
+                E e{};
+                s.m_ref_distance = pdb_address_distance(&e, PDB_SEGMENT::neutral_item());
+                K::xfer(s, e);
+                m.insert(e);
+            }
+        } else {
+            for (const E& k : m) {
+                pdb_next_element(s);
+                E e(k);
+                s.m_ref_distance = pdb_address_distance(&k, PDB_SEGMENT::neutral_item());
+                K::xfer(s, e);
+            }
+        }
+        s.stl_end();
+    }
+};
+
 // ---- keyed collections -----------------------------------------------------
 
 // What the keyed kind needs of a container: key and value types, size, an
@@ -142,6 +176,16 @@ struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<
 template <class K, class V, class H, class EQ, class A>
 struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
     : PDB_STD_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>, K, V, true> {};
+
+// A multimap inserts every entry read after those of an equal key, so equal
+// keys keep the order in which they were written.
+template <class K, class V, class CMP, class A>
+struct PDB_KEYED_TRAITS<std::multimap<K, V, CMP, A>>
+    : PDB_STD_KEYED_TRAITS<std::multimap<K, V, CMP, A>, K, V, false> {
+    static V& find_or_insert(std::multimap<K, V, CMP, A>& c, const K& k) {
+        return c.emplace_hint(c.end(), k, V())->second;
+    }
+};
 
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,

@@ -12,6 +12,7 @@ Input: declaration files (*.pdb), one class family each. Format, one item a line
     class NAME [options]              a persisted class, its members until 'end'
     template NAME<class E, int N> [options]   the same for a class template
       MEMBER KIND                     one persisted member, in transfer order
+      MEMBER=NAME KIND                the same, written under the archive name NAME
     end
     use NAME<ARGS>                    registers one use of a template
 
@@ -29,7 +30,8 @@ u64, float, double, enum, part (a DEV_PART_ENUM moved as an enumeration; its kin
 PDB_K_PART_ENUM is in dev_pdb_kinds.h), string, obj (an embedded object with its own transfer),
 boolvec (a bit vector), ptr<T> (a reference), own<T> (the one owner), body<T> (the
 owner, never null), vptr<R> and vown<R> (pointers into the family of R),
-vector<K>, list<K>, map<K,V>, hash<K,V> (any keyed container with PDB_KEYED_TRAITS),
+vector<K>, list<K>, set<K> (a std::set or std::unordered_set), map<K,V>, hash<K,V>,
+mmap<K,V> (any keyed container with PDB_KEYED_TRAITS, std::multimap included),
 pair<A,B>, owned<K> (an owned pointer to a container of kind K), and K[] for a
 fixed array (its length is taken from the member's type). An enum member is
 checked on reading against PDB_ENUM_RANGE of its type (h/pdb_sys.h): every
@@ -59,7 +61,8 @@ SCALARS = {
 }
 POINTERS = {"ptr": "PDB_K_PTR", "own": "PDB_K_OWN", "body": "PDB_K_BODY", "vptr": "PDB_K_VPTR",
             "vown": "PDB_K_VOWN"}
-CONTAINERS = {"vector": ("PDB_K_VECTOR", 1), "list": ("PDB_K_LIST", 1), "map": ("PDB_K_MAP", 2),
+CONTAINERS = {"vector": ("PDB_K_VECTOR", 1), "list": ("PDB_K_LIST", 1), "set": ("PDB_K_SET", 1),
+              "map": ("PDB_K_MAP", 2), "mmap": ("PDB_K_MAP", 2),
               "hash": ("PDB_K_HASH", 2), "pair": ("PDB_K_PAIR", 2), "owned": ("PDB_K_OWNED", 1)}
 
 
@@ -121,6 +124,7 @@ class Klass:
         self.nohash = False
         self.after_read = None
         self.members = []         # (name, kind text, cpp kind)
+        self.archive_names = {}   # member name -> the name written with it, where they differ
 
     @property
     def is_template(self):
@@ -161,6 +165,11 @@ def parse(paths):
                         if len(words) < 2:
                             raise DeclError("expected 'MEMBER KIND' or 'end'")
                         member, kind = words[0], " ".join(words[1:])
+                        if "=" in member:
+                            member, archive_name = member.split("=", 1)
+                            if not re.fullmatch(r"[A-Za-z_][\w.]*", archive_name):
+                                raise DeclError("bad archive name '%s'" % archive_name)
+                            cur.archive_names[member] = archive_name
                         if not re.fullmatch(r"[A-Za-z_]\w*", member):
                             raise DeclError("bad member name '%s'" % member)
                         if any(m[0] == member for m in cur.members):
@@ -262,7 +271,8 @@ def emit_class(out, stubs, k, settings):
         out.add("    { PDB_SEGMENT_TEMPLATE<%s::pdb_seg_base> p(s); %s::operator<<(p); }" % (k.parent, k.parent))
     for name, _, cpp in k.members:
         out.add("    { static const PDB_MEMBER_DESC d = {&typeid(decltype(%s)), sizeof(decltype(%s)), __LINE__}; "
-                's.set_member("%s", __LINE__, &d); %s::xfer(s, %s); }' % (name, name, name, cpp, name))
+                's.set_member("%s", __LINE__, &d); %s::xfer(s, %s); }'
+                % (name, name, k.archive_names.get(name, name), cpp, name))
     if k.after_read:
         out.add("    if (s.is_reading() && !s.is_releasing()) %s();" % k.after_read)
     out.add("}")

@@ -1,0 +1,15 @@
+// The power-setting check and the fallback of an unset setting to setting 0,
+// shared by the delay elements and the body.
+#pragma once
+
+#include "diagpost.h"
+#include "dygr_delay.h"
+
+inline void dygr_check_setting(int s) {
+    VX_ASSERT_TEXT(s >= 0 && s < CDB_PWR_TILE_SETTING_MAX, "pwr_setting >= 0 && pwr_setting < CDB_PWR_TILE_SETTING_MAX");
+}
+
+// The delay of a setting, or the setting-0 delay when that one is not legal.
+inline const DYGR_DELAY& dygr_delay_with_fallback(const DYGR_MULTI_DELAY& d, int setting) {
+    return d[setting].is_legal() ? d[setting] : d[CDB_PWR_TILE_SETTING_MAX_SETTING];
+}
