@@ -143,6 +143,38 @@ void gen_set_device_db_fullpath(const char* path) {
 }
 
 namespace {
+std::mutex g_project_db_mutex;
+std::string g_project_db_dir = "db";
+
+std::string pdb_file_name_part(const std::string& name) {
+    std::string safe = name;
+    for (char& c : safe)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.'))
+            c = '_';
+    return safe;
+}
+}  // namespace
+
+std::string gen_get_project_db_directory() {
+    std::lock_guard<std::mutex> lock(g_project_db_mutex);
+    return g_project_db_dir;
+}
+
+void gen_set_project_db_directory(const char* path) {
+    std::lock_guard<std::mutex> lock(g_project_db_mutex);
+    g_project_db_dir = path && *path ? path : "db";
+    while (g_project_db_dir.size() > 1 && g_project_db_dir.back() == '/') g_project_db_dir.pop_back();
+}
+
+std::string gen_generate_pdb_filename(const std::string& revision, const std::string& database, const char* third) {
+    if (revision.empty() || database.empty()) return "";
+    std::string name = pdb_file_name_part(revision) + "." + pdb_file_name_part(database);
+    if (third && *third) name += "." + pdb_file_name_part(third);
+    return gen_get_project_db_directory() + "/" + name + ".ddb";
+}
+
+namespace {
 struct PROFILE_TOTAL {
     unsigned long count = 0;
     int64_t ns = 0;

@@ -53,6 +53,18 @@ std::string gen_get_device_db_fullpath();
 // For tests and tools: use `path` as the device-database directory from now on.
 void gen_set_device_db_fullpath(const char* path);
 
+// The project-database archive of a revision and a database name (and an
+// optional third name): "<folder>/<revision>.<database>[.<third>].ddb" in the
+// project's database folder. Each name keeps letters, digits, "_", "-" and
+// "."; every other character (a separator included) becomes "_", so no name
+// reaches outside the folder. "" when the revision or database name is empty.
+std::string gen_generate_pdb_filename(const std::string& revision, const std::string& database,
+                                      const char* third = nullptr);
+// The project's database folder: "db" in the working directory unless a host
+// or test set another. Without a trailing slash.
+std::string gen_get_project_db_directory();
+void gen_set_project_db_directory(const char* path);
+
 // A profiler scope: measures the time from its construction to its
 // destruction and adds it to the totals of its module and name.
 class GEN_PROFILER {

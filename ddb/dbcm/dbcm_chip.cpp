@@ -1,0 +1,346 @@
+#include "dbcm_chip.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <unordered_set>
+
+#include "basicutil.h"
+#include "dbcm_debug.h"
+#include "dbm_pdb_helper_sys.h"
+#include "diagpost.h"
+#include "heapsvc.h"
+#include "pdb_sys.h"
+
+namespace {
+
+std::string path_text(const BCM_HPATH* path) { return path ? path->get_path("/", true) : std::string(); }
+
+}  // namespace
+
+DBCM_CHIP::~DBCM_CHIP() {
+    for (auto it = m_instances.begin(); !it.is_end(); ++it) delete it.get_value();
+    for (auto& r : m_rpis) delete r.second;
+}
+
+const BCM_HPATH& DBCM_CHIP::get_root() const {
+    VX_ASSERT(m_device != NULL);
+    return *m_device->get_root();
+}
+
+const BCM_HPATH* DBCM_CHIP::get_path(const char* text) const {
+    VX_ASSERT(m_device != NULL);
+    return m_device->get_path(text);
+}
+
+// ---- instances -------------------------------------------------------------
+
+DBCM_INSTANCE* DBCM_CHIP::find_instance(const BCM_HPATH* path) const {
+    auto it = m_instances.find(path);
+    return it.is_end() ? nullptr : it.get_value();
+}
+
+const DBCM_INSTANCE& DBCM_CHIP::get_instance(const BCM_HPATH* path) const {
+    VX_ASSERT(path != NULL);
+    DBCM_INSTANCE* instance = find_instance(path);
+    if (!instance) VX_INTERNAL_ERRORF("Can't get instance [%s]", path_text(path).c_str());
+    return *instance;
+}
+
+DBCM_INSTANCE& DBCM_CHIP::get_instance(const BCM_SYMBOL& name) { return get_instance(get_root().get_element(name)); }
+
+const DBCM_INSTANCE& DBCM_CHIP::get_instance(const BCM_SYMBOL& name) const {
+    return get_instance(static_cast<const BCM_HPATH*>(get_root().get_element(name)));
+}
+
+DBCM_INSTANCE& DBCM_CHIP::get_instance(int x, int y, int z) {
+    VX_ASSERT(m_device != NULL);
+    return get_instance(m_device->get_instance(x, y, z)->get_path());
+}
+
+const DBCM_INSTANCE& DBCM_CHIP::get_instance(int x, int y, int z) const {
+    VX_ASSERT(m_device != NULL);
+    return get_instance(m_device->get_instance(x, y, z)->get_path());
+}
+
+void DBCM_CHIP::add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* intent_instance) {
+    VX_ASSERT(path != NULL);
+    VX_ASSERT(intent_instance != NULL);
+    // Checked before the instance is made, so that a refused one is not lost.
+    if (m_instances.contains(path)) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
+    m_instances.insert(path, new DBCM_INSTANCE(intent_instance));
+    const DBCM_INTENT* intent = intent_instance->get_intent();
+    VX_ASSERT(intent != NULL);
+    for (auto it = intent->child_begin(); !it.is_end(); ++it) {
+        const BCM_HPATH* child = path->get_element(it.get_key());
+        add_instance(child, m_device->get_intent_instance(child));
+    }
+}
+
+DBCM_INSTANCE& DBCM_CHIP::child_instance(const DBCM_INSTANCE& instance, const VSYM& child) {
+    const BCM_HPATH* node = instance.get_path()->get_element(child);
+    if (!node)
+        VX_INTERNAL_ERRORF("%s is not a child of %s", child.cname(), path_text(instance.get_path()).c_str());
+    return get_instance(node);
+}
+
+void DBCM_CHIP::reset() {
+    for (auto it = m_instances.begin(); !it.is_end(); ++it) it.get_value()->reset();
+}
+
+void DBCM_CHIP::unset_all_attributes(const DBCM_INSTANCE& instance) {
+    const DBCM_INTENT& intent = instance.get_intent();
+    DBCM_INSTANCE& self = get_instance(instance.get_path());
+    for (auto it = intent.attribute_begin(); !it.is_end(); ++it)
+        if (it.get_value()->is_custom() && self.symbol_exists(it.get_key())) self.unset_symbol(it.get_key());
+    for (auto it = intent.child_begin(); !it.is_end(); ++it) unset_all_attributes(child_instance(instance, it.get_key()));
+}
+
+DBCM_INSTANCE& DBCM_DENSE_CHIP::get_instance(const BCM_HPATH* path) {
+    return const_cast<DBCM_INSTANCE&>(static_cast<const DBCM_CHIP*>(this)->get_instance(path));
+}
+
+void DBCM_DENSE_CHIP::initialize() {
+    GEN_PROFILER profile("DBCM", "DBCM_DENSE_CHIP::initialize()");
+    VX_ASSERT(m_device != NULL);
+    m_instances.reserve_for(static_cast<uint32_t>(m_device->num_intent_instances()));
+    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+        add_instance(it.get_key(), it.get_value());
+        add_rpi(it.get_key(), m_device);
+    }
+}
+
+DBCM_INSTANCE& DBCM_SPARSE_CHIP::get_instance(const BCM_HPATH* path) {
+    VX_ASSERT(path != NULL);
+    if (DBCM_INSTANCE* instance = find_instance(path)) return *instance;
+    const BCM_HPATH* root = path->get_parent();
+    VX_ASSERT(root != NULL);
+    const BCM_HPATH* top = path;
+    while (top->get_parent()->get_parent()) top = top->get_parent();
+    VX_ASSERT(m_device != NULL);
+    add_instance(top, m_device->get_intent_instance(top));
+    return const_cast<DBCM_INSTANCE&>(static_cast<const DBCM_CHIP*>(this)->get_instance(path));
+}
+
+// ---- RPI records -----------------------------------------------------------
+
+void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device) {
+    if (m_rpis.count(path)) VX_INTERNAL_ERRORF("RPI for Instance %s already exists", path_text(path).c_str());
+    m_rpis.emplace(path, new DBCM_RPI(path, device));
+}
+
+const DBCM_RPI& DBCM_CHIP::get_rpi(const BCM_HPATH* path) const {
+    VX_ASSERT(path != NULL);
+    auto it = m_rpis.find(path);
+    if (it == m_rpis.end()) VX_INTERNAL_ERRORF("Can't get rpi for instance %s", path_text(path).c_str());
+    return *it->second;
+}
+
+DBCM_RPI& DBCM_CHIP::get_rpi(const BCM_HPATH* path) {
+    return const_cast<DBCM_RPI&>(static_cast<const DBCM_CHIP*>(this)->get_rpi(path));
+}
+
+// ---- flattening, debug file, validation ------------------------------------
+
+std::unique_ptr<DBCM_INSTANCE> DBCM_CHIP::flatten_if_possible(const DBCM_INSTANCE& instance) const {
+    const DBCM_INTENT& intent = instance.get_intent();
+    VX_ASSERT_TEXT(m_device != NULL, "device != NULL");
+    VX_ASSERT_TEXT(intent.get_ihc_block() != NULL, "m_block != NULL");
+    DBCM_INTENT* flat_intent = m_device->get_flattened_intent(intent.get_name());
+    if (!flat_intent) return nullptr;
+    const DBCM_INTENT_INSTANCE* flat_ii = m_device->get_flattened_intent_instance(instance.get_path(), flat_intent);
+    std::unique_ptr<DBCM_INSTANCE> flat(new DBCM_INSTANCE(flat_ii));
+    BCM_HPATH relative;
+    flatten_helper(flat.get(), instance, relative);
+    return flat;
+}
+
+std::unique_ptr<DBCM_INSTANCE> DBCM_CHIP::flatten(const DBCM_INSTANCE& instance) const {
+    std::unique_ptr<DBCM_INSTANCE> flat = flatten_if_possible(instance);
+    if (!flat) VX_INTERNAL_ERRORF("Could not find flattened intent for %s", instance.get_intent().get_cname());
+    return flat;
+}
+
+void DBCM_CHIP::flatten_helper(DBCM_INSTANCE* flat, const DBCM_INSTANCE& instance, BCM_HPATH& relative_path) const {
+    static const BCM_SYMBOL kept[] = {"ENABLE", "DISABLE", "ON", "OFF", "TRUE", "FALSE"};
+    const std::string prefix = relative_path.get_path("__", false);
+    const DBCM_INTENT& intent = instance.get_intent();
+    for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
+        const BCM_SYMBOL name(it.get_key());
+        const DBCM_ATTRIBUTE* attrib = it.get_value();
+        std::string flat_name = prefix.empty() ? std::string(name.cname()) : prefix + "__" + name.cname();
+        gen_tolower(flat_name);
+        const BCM_SYMBOL flat_symbol(flat_name);
+        if (!flat->get_intent().is_valid_attribute(flat_symbol)) continue;
+        if (attrib->is_custom() && instance.symbol_exists(name)) {
+            const BCM_SYMBOL setting = instance.get_symbol(name);
+            bool keep = false;
+            for (const BCM_SYMBOL& k : kept) keep = keep || setting == k;
+            if (keep) {
+                flat->set_symbol(flat_symbol, setting);
+            } else {
+                std::string value = prefix.empty() ? std::string(setting.cname()) : prefix + "__" + setting.cname();
+                gen_toupper(value);
+                flat->set_symbol(flat_symbol, BCM_SYMBOL(value));
+            }
+        } else if (attrib->is_direct() && instance.bitvec_exists(name)) {
+            flat->set_bitvec(flat_symbol, VTL_BOOL_VECTOR(instance.get_bitvec(name)));
+        } else if (!attrib->is_direct() && !attrib->is_custom()) {
+            VX_INTERNAL_ERROR("Huh?");
+        }
+    }
+    for (auto it = intent.child_begin(); !it.is_end(); ++it) {
+        const DBCM_INSTANCE& child = get_instance(static_cast<const BCM_HPATH*>(instance.get_path()->get_element(it.get_key())));
+        flatten_helper(flat, child, *relative_path.add_element(it.get_key()));
+    }
+}
+
+namespace {
+
+// The lines of one instance's attributes ("<block> <attribute> = <value>").
+void append_attribute_lines(std::string& out, const std::string& block, const DBCM_INSTANCE& instance) {
+    const DBCM_INTENT& intent = instance.get_intent();
+    for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
+        const BCM_SYMBOL name(it.get_key());
+        std::string value;
+        if (it.get_value()->is_custom()) {
+            value = instance.get_symbol(name).cname();
+        } else if (it.get_value()->is_direct()) {
+            value = instance.get_bitvec(name).to_string();
+        } else {
+            continue;
+        }
+        out += block + " " + name.cname() + " = " + value + "\n";
+    }
+}
+
+}  // namespace
+
+bool DBCM_CHIP::write_debug_file(const char* file_name) const {
+    VX_ASSERT(m_device != NULL);
+    // The whole text is made first: an internal error part way leaves no file.
+    std::string out;
+    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+        const DBCM_INSTANCE& instance = get_instance(it.get_value()->get_path());
+        const std::string block = it.get_key()->get_path("__", false);
+        out += "// Start " + block + "\n";
+        // A block without flattened companion is written as its own instance.
+        std::unique_ptr<DBCM_INSTANCE> flat = flatten_if_possible(instance);
+        append_attribute_lines(out, block, flat ? *flat : instance);
+        out += "// End " + block + "\n\n\n";
+    }
+    FILE* file = file_name ? std::fopen(file_name, "wb") : nullptr;
+    if (!file) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool DBCM_CHIP::validate() const {
+    VX_ASSERT(m_device != NULL);
+    std::vector<std::string> messages;
+    bool ok = true;
+    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+        const DBCM_INSTANCE& instance = get_instance(it.get_value()->get_path());
+        if (std::unique_ptr<DBCM_INSTANCE> flat = flatten_if_possible(instance)) {
+            ok = flat->validate(messages) && ok;
+            continue;
+        }
+        // Without companion: the block's own instance and those of its tree.
+        std::vector<const DBCM_INSTANCE*> pending{&instance};
+        while (!pending.empty()) {
+            const DBCM_INSTANCE* i = pending.back();
+            pending.pop_back();
+            ok = i->validate(messages) && ok;
+            const DBCM_INTENT& intent = i->get_intent();
+            std::vector<const DBCM_INSTANCE*> children;
+            for (auto c = intent.child_begin(); !c.is_end(); ++c)
+                children.push_back(&get_instance(static_cast<const BCM_HPATH*>(i->get_path()->get_element(c.get_key()))));
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+    for (const std::string& m : messages) dbcm_debug_printf("%s", m.c_str());
+    return ok;
+}
+
+// ---- archives --------------------------------------------------------------
+
+DBCM_CHIP_HOLDER& DBCM_CHIP_HOLDER::operator=(DBCM_CHIP_HOLDER&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_chip = other.release_chip();
+        m_device = other.release_device();
+    }
+    return *this;
+}
+
+void DBCM_CHIP_HOLDER::reset() {
+    delete m_chip;
+    m_chip = nullptr;
+    delete m_device;
+    m_device = nullptr;
+}
+
+std::string DBCM_CHIP::check_read() const {
+    if (!m_device) return "a chip has no device";
+    std::unordered_set<const DBCM_INTENT_INSTANCE*> known;
+    for (auto it = m_device->intent_instance_begin(); !it.is_end(); ++it) known.insert(it.get_value());
+    for (auto it = m_instances.begin(); !it.is_end(); ++it) {
+        const DBCM_INSTANCE* instance = it.get_value();
+        if (!instance) return "a chip holds an empty instance";
+        const std::string why = instance->check_read();
+        if (!why.empty()) return why;
+        if (!known.count(instance->get_intent_instance())) return "an instance configures no intent instance of the device";
+        if (instance->get_path() != it.get_key()) return "an instance is filed under another node";
+    }
+    std::unordered_set<const BCM_HPATH*> top_level;
+    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) top_level.insert(it.get_key());
+    for (const auto& r : m_rpis) {
+        if (!r.second) return "a chip holds an empty RPI record";
+        if (r.second->get_hpath() != r.first || r.second->get_device() != m_device)
+            return "an RPI record belongs to another block or device";
+        if (!top_level.count(r.first)) return "an RPI record is not filed under a top-level block";
+        for (auto it = r.second->rpi_begin(); !it.is_end(); ++it)
+            if (!m_device->has_rpi_mux(it.get_key())) return "an RPI bit is set on a port without RPI mux";
+    }
+    return "";
+}
+
+namespace {
+
+// Adopts what a chip was read with and checks it; "" when sound.
+std::string adopt_read_chip(DBCM_CHIP* chip) {
+    if (!chip->get_device()) return "a chip has no device";
+    DBCM_DEVICE* device = const_cast<DBCM_DEVICE*>(chip->get_device());
+    const std::string why = device->adopt_read_objects();
+    return why.empty() ? chip->check_read() : why;
+}
+
+}  // namespace
+
+DBCM_CHIP_HOLDER DBCM_CHIP::read_from_pdb(const std::string& file_name) {
+    GEN_PROFILER profile("DBCM", "Read DBCM_CHIP from PDB");
+    const long long before = MEM_MANAGER::current_total_memory();
+    DBCM_CHIP* chip = dbm_pdb_read_file<DBCM_CHIP>(
+        file_name, [](PDB_SEGMENT_READER& reader, DBCM_CHIP*& root) { return pdb_read_virtual_root(reader, root); });
+    DBCM_CHIP_HOLDER held;
+    if (chip) {
+        held = DBCM_CHIP_HOLDER(chip, const_cast<DBCM_DEVICE*>(chip->get_device()));
+        const std::string why = adopt_read_chip(chip);
+        if (!why.empty()) {
+            msg_post(MSG_POST_ERROR, 0, ("The chip archive " + file_name + " is refused: " + why).c_str());
+            held.reset();
+        }
+    }
+    dbcm_debug_printf(held ? "DBCM_CHIP: Successfully read chip" : "DBCM_CHIP: Could not read chip");
+    dbcm_debug_printf("DBCM_CHIP::read_from_pdb() allocated %" PRId64 " bytes of memory",
+                      static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before));
+    return held;
+}
+
+bool DBCM_CHIP::write_to_pdb(DBCM_CHIP* chip, const std::string& file_name) {
+    VX_ASSERT(chip != NULL);
+    const bool ok = dbm_pdb_write_file(file_name, [chip](PDB_SEGMENT_WRITER& writer) {
+        return pdb_write_virtual_root(writer, chip, 7, CLW_COMPRESSION_NONE);
+    });
+    dbcm_debug_printf(ok ? "DBCM_CHIP: Successfully wrote chip to disk" : "DBCM_CHIP: Could not write chip to disk");
+    return ok;
+}

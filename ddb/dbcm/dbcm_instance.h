@@ -1,0 +1,65 @@
+// The configuration of one placed block on one chip: the chosen setting of
+// every CUSTOM attribute and the bit vector of every DIRECT attribute of its
+// intent, each write checked against the attribute's definition.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dbcm_device.h"
+#include "pdb_vtl_sys.h"
+#include "symboltable.h"
+#include "vtl_bool_vector_sys.h"
+#include "vx_export.h"
+
+class VX_EXPORT DBCM_INSTANCE : public PDB_OBJECT<DBCM_INSTANCE> {
+    PDB_PERSISTENT_CLASS(DBCM_INSTANCE, PDB_DDB_SEG_BASE)
+public:
+    explicit DBCM_INSTANCE(const DBCM_INTENT_INSTANCE* intent_instance);
+    // For archive reading: no intent instance, empty containers.
+    DBCM_INSTANCE() = default;
+    DBCM_INSTANCE(const DBCM_INSTANCE&) = delete;
+    DBCM_INSTANCE& operator=(const DBCM_INSTANCE& other);
+
+    const DBCM_INTENT_INSTANCE* get_intent_instance() const;
+    const DBCM_INTENT& get_intent() const;
+    const BCM_HPATH* get_path() const { return get_intent_instance()->get_path(); }
+    BCM_SYMBOL get_type() const { return get_intent_instance()->get_type(); }
+
+    // CUSTOM attributes.
+    void set_symbol(BCM_SYMBOL attribute, BCM_SYMBOL setting);
+    void unset_symbol(BCM_SYMBOL attribute);
+    const BCM_SYMBOL& get_symbol(BCM_SYMBOL attribute) const;
+    bool symbol_exists(BCM_SYMBOL attribute) const;
+
+    // DIRECT attributes: the stored vector keeps the width it was given.
+    void set_bitvec(BCM_SYMBOL attribute, const VTL_BOOL_VECTOR& bits);
+    const VTL_BOOL_VECTOR& get_bitvec(BCM_SYMBOL attribute) const;
+    bool bitvec_exists(BCM_SYMBOL attribute) const;
+
+    void reset();
+    void populate_with_default_values(bool overwrite);
+    // True when every attribute is set; appends one message per unset one.
+    bool validate(std::vector<std::string>& messages) const;
+
+    // Why a read instance does not fit its intent instance ("" when it does):
+    // container sizes, settings the tables lack, vectors wider than allowed.
+    std::string check_read() const;
+
+private:
+    std::string block_type() const;
+    unsigned short get_attribute_id(VSYM attribute) const;
+    // The id of an attribute of the kind asked for; the other kind is an
+    // internal error, since the ids of the two kinds count separately.
+    unsigned short custom_id(VSYM attribute) const;
+    unsigned short direct_id(VSYM attribute) const;
+    bool validate_symbol(VSYM attribute) const;
+    bool validate_symbol(VSYM attribute, VSYM setting) const;
+    bool validate_bitvec(VSYM attribute) const;
+    bool validate_bitvec(VSYM attribute, const VTL_BOOL_VECTOR& bits) const;
+
+    const DBCM_INTENT_INSTANCE* m_intent_instance = nullptr;
+    std::vector<BCM_SYMBOL> m_custom_map;
+    std::vector<VTL_BOOL_VECTOR> m_direct_map;
+    VTL_BOOL_VECTOR m_direct_settings;
+};

@@ -1,0 +1,91 @@
+// One object in the project database of a revision: the archive that
+// gen_generate_pdb_filename names from the revision and a database name,
+// holding the unnamed device-database segment with the object as "ptr".
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+#include "basicutil.h"
+#include "diagpost.h"
+#include "pdb_sys.h"
+
+// The root of an archive file at `path`, read by read_root(reader, root)
+// (pdb_read_root or pdb_read_virtual_root): null for a missing file or
+// segment, and, with the exception's message posted, for a damaged archive
+// (every object read is freed).
+template <class T, class READ_ROOT>
+T* dbm_pdb_read_file(const std::string& path, READ_ROOT read_root) {
+    T* object = nullptr;
+    try {
+        PDB_ARCHIVE archive("");
+        if (path.empty() || !archive.open(path.c_str())) return nullptr;
+        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+        reader.set_module_tag(VX_MODULE_TAG);
+        if (!read_root(reader, object)) object = nullptr;
+        archive.close();
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        e.post();
+        object = nullptr;
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        e.post();
+        object = nullptr;
+    }
+    return object;
+}
+
+// Writes the root of an archive file at `path` with write_root(writer);
+// false, with the exception's message posted, when any step fails, the close
+// included: the file is committed whole or not at all.
+template <class WRITE_ROOT>
+bool dbm_pdb_write_file(const std::string& path, WRITE_ROOT write_root) {
+    bool ok = false;
+    try {
+        PDB_ARCHIVE archive("");
+        if (path.empty() || !archive.open(path.c_str()))
+            throw PDB_DATABASE_EXCEPTION("Cannot open archive " + path + " for writing");
+        {
+            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+            ok = write_root(writer);
+        }
+        ok = archive.close() && ok;
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        e.post();
+        ok = false;
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        e.post();
+        ok = false;
+    }
+    return ok;
+}
+
+// Writes the object into the project database (compression type 0:
+// uncompressed at level -1; 1: zlib at `level`); false, with the debug line
+// "An error occurred while writing the database.", when any step fails.
+template <class T>
+bool dbm_pdb_write_object(T* object, const std::string& revision, const char* database, int level,
+                          int compression_type) {
+    CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE;
+    if (compression_type == 0) {
+        level = -1;
+    } else if (compression_type == 1) {
+        type = CLW_COMPRESSION_ZLIB;
+    } else {
+        MSG_INTERNAL_ERROR::report("Unsupported compression type.", VX_MODULE_TAG, "h/dbm_pdb_helper_sys", __LINE__);
+    }
+    const std::string path = gen_generate_pdb_filename(revision, database ? database : "");
+    if (!path.empty()) ::mkdir(gen_get_project_db_directory().c_str(), 0777);
+    const bool ok = dbm_pdb_write_file(path, [&](PDB_SEGMENT_WRITER& writer) {
+        return pdb_write_root(writer, object, level, type);
+    });
+    if (!ok) msg_local_debug(VX_MODULE_TAG, MSG_D_LEVEL_2, "An error occurred while writing the database.");
+    return ok;
+}
+
+// The object read back from the project database, or null (a missing file,
+// a damaged archive).
+template <class T>
+T* dbm_pdb_read_object(const std::string& revision, const char* database) {
+    return dbm_pdb_read_file<T>(gen_generate_pdb_filename(revision, database ? database : ""),
+                                [](PDB_SEGMENT_READER& reader, T*& root) { return pdb_read_root(reader, root); });
+}
