@@ -9,7 +9,9 @@
 
 #include "basicutil.h"
 #include "diagpost.h"
+#include "hiername.h"
 #include "pdb_sys.h"
+#include "projectctl.h"
 
 // The root of an archive file at `path`, read by read_root(reader, root)
 // (pdb_read_root or pdb_read_virtual_root): null for a missing file or
@@ -89,4 +91,20 @@ template <class T, class SEG = PDB_DDB_SEG_BASE>
 T* dbm_pdb_read_object(const std::string& revision, const char* database) {
     return dbm_pdb_read_file<T, SEG>(gen_generate_pdb_filename(revision, database ? database : ""),
                                 [](PDB_SEGMENT_READER& reader, T*& root) { return pdb_read_root(reader, root); });
+}
+
+// The name of the current revision: the compiler instance of the current
+// name manager when there is one, else the active revision of the current
+// project.
+inline std::string dbm_pdb_current_revision_name() {
+    if (const HDB_NAME_MGR* names = hdb_get_current_name_mgr()) {
+        const HDB_SECTION* compiler = names->get_compiler_instance();
+        if (!compiler) VX_INTERNAL_ERROR("Compiler instance is not available");
+        return compiler->get_name();
+    }
+    PJC_PROJECT_HANDLE project = PJC_PROJECT::get_current_project();
+    if (!project) VX_INTERNAL_ERROR("Could not get revision name from HDB or PJC");
+    PJC_REVISION_HANDLE revision = project->get_active_revision();
+    if (!revision) VX_INTERNAL_ERROR("Revision is not loaded");
+    return revision->get_revision_name_string();
 }
