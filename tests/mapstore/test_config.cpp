@@ -193,4 +193,39 @@ TEST_F(ConfigTest, LocationsComeFromAnExistingManager) {
     EXPECT_EQ(r.get_location(1, false), GEN_COORD(3, 4, 5, 0));
 }
 
+// The netlist handles the records read atoms through.
+TEST(NetlistHandles, CopyingMovesTheObjectSoOneHandleDeletesIt) {
+    static int deleted = 0;
+    struct COUNTED : mstest::FAKE_NODE {
+        COUNTED() : FAKE_NODE(1, VSYM("FF")) {}
+        ~COUNTED() override { ++deleted; }
+    };
+    {
+        U2B2_NETLIST::NODE_PTR first(new COUNTED());
+        U2B2_NETLIST::NODE_PTR second(first);
+        EXPECT_EQ(first.get(), nullptr);
+        ASSERT_NE(second.get(), nullptr);
+        EXPECT_EQ(second->get_id(), 1u);
+        U2B2_NETLIST::NODE_PTR third;
+        third = second;
+        EXPECT_EQ(second.get(), nullptr);
+        EXPECT_TRUE(third.owns());
+    }
+    EXPECT_EQ(deleted, 1);
+    {
+        U2B2_NETLIST::NODE_PTR borrowed(new COUNTED(), false);
+        U2B2_NETLIST::NODE_PTR keeper(borrowed.get());
+    }
+    EXPECT_EQ(deleted, 2) << "only the owning handle deletes";
+    mstest::FAKE_NETLIST atoms;
+    U2B2_NETLIST::NODE_PTR none = atoms.get_node(42);
+    EXPECT_EQ(none.get(), nullptr);
+    EXPECT_TRUE(none.owns());
+    atoms.add(3, "FF");
+    U2B2_NETLIST::NODE_PTR a = atoms.get_node(3), b = atoms.get_node(3);
+    EXPECT_NE(a.get(), b.get()) << "every call makes a new wrapper";
+    EXPECT_EQ(internal_error_of([&] { a->get_driver_node(); }), "Not implemented");
+    EXPECT_EQ(internal_error_of([&] { a->get_blc_port(true); }), "Not implemented");
+}
+
 }  // namespace
