@@ -18,18 +18,7 @@ const char* const DB_NAME = "bcm_chip_mgr";
 
 // ---- the singleton ---------------------------------------------------------
 
-std::string DBCM_DB_MANAGER::get_revision_name() {
-    if (const HDB_NAME_MGR* names = hdb_get_current_name_mgr()) {
-        const HDB_SECTION* compiler = names->get_compiler_instance();
-        if (!compiler) VX_INTERNAL_ERROR("Compiler instance is not available");
-        return compiler->get_name();
-    }
-    PJC_PROJECT_HANDLE project = PJC_PROJECT::get_current_project();
-    if (!project) VX_INTERNAL_ERROR("Could not get revision name from HDB or PJC");
-    PJC_REVISION_HANDLE revision = project->get_active_revision();
-    if (!revision) VX_INTERNAL_ERROR("Revision is not loaded");
-    return revision->get_revision_name_string();
-}
+std::string DBCM_DB_MANAGER::get_revision_name() { return dbm_pdb_current_revision_name(); }
 
 DBCM_DB_MANAGER* DBCM_DB_MANAGER::create_instance() {
     if (s_instance) VX_INTERNAL_ERROR("Cannot create more than one DBCM database managers");

@@ -5,13 +5,19 @@
 #include "blockintent__pdb_auto.h"
 #include "dbcm_attribute.h"
 #include "heapsvc.h"
+#include "vgl_types.h"
 
 namespace {
 
 MEM_INITIALIZER s_dbcm_memory_initializer("DBCM");
 
 struct DBCM_PDB_CLASS_REGISTRATION {
-    DBCM_PDB_CLASS_REGISTRATION() { blockintent_pdb_register_classes(); }
+    DBCM_PDB_CLASS_REGISTRATION() {
+        VGL::NULL_DATA::pdb_register();
+        VGL::NULL_COORD::pdb_register();
+        GEN_COORD::pdb_register();
+        blockintent_pdb_register_classes();
+    }
 };
 DBCM_PDB_CLASS_REGISTRATION s_dbcm_pdb_class_registration;
 

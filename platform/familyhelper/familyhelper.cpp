@@ -1,7 +1,15 @@
-// The timing corners of the familyhelper stand-in, over the generated table.
+// The familyhelper stand-in: the current device and the timing corners over
+// the generated table.
 #include "familyhelper.h"
 
 #include "dmgr_timing_corners_auto.h"
+
+namespace {
+DEV_DEVICE* s_current_device = nullptr;
+}
+
+DEV_DEVICE* DMGR_UTILITY::get_current_device() { return s_current_device; }
+void DMGR_UTILITY::set_current_device(DEV_DEVICE* device) { s_current_device = device; }
 
 DEV_TIMING_MODEL_ENUM DMGR_UTILITY::get_loaded_timing_model_enum(int corner) {
     if (corner < 0 || corner >= DMGR_NUM_TIMING_CORNERS) return DEV_TIMING_MODEL_INVALID;

@@ -1,13 +1,20 @@
-// familyhelper stand-in: the timing corners of a speed grade (dat_timing_models
-// 0 the default corner, 1 the minimum corner) and their timing-model strings.
+// familyhelper stand-in: the device the current compilation targets, set by
+// hosts and tests, and the timing corners of a speed grade (dat_timing_models
+// 0 the default corner, 1 the minimum corner) with their timing-model strings.
 #pragma once
 
 #include <string>
 
 #include "dstr_translator.h"
 
+class DEV_DEVICE;
+
 class DMGR_UTILITY {
 public:
+    // The current device, or null; not owned.
+    static DEV_DEVICE* get_current_device();
+    static void set_current_device(DEV_DEVICE* device);
+
     // The timing model loaded for the corner; DEV_TIMING_MODEL_INVALID for an unknown corner.
     static DEV_TIMING_MODEL_ENUM get_loaded_timing_model_enum(int corner);
     // "<corner name>_<model>", the model's debug string in lower case (upper case when `upper`);

@@ -84,6 +84,8 @@ public:
     int get_z() const { return m_coord.m_data[2]; }
     int get_i() const { return m_coord.m_data[3]; }
     int operator[](int k) const { return m_coord.m_data[k & 3]; }
+    // -1 as the fourth component means no location.
+    bool is_invalid() const { return get_i() == -1; }
     bool operator==(const GEN_COORD& o) const {
         return get_x() == o.get_x() && get_y() == o.get_y() && get_z() == o.get_z() && get_i() == o.get_i();
     }

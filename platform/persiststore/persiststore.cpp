@@ -334,6 +334,9 @@ PDB_CLASS_INFO* PDB_CLASS_INFO::register_class(const std::type_info& type, const
     std::string name = type.name();
     auto it = reg.find(name);
     if (it != reg.end()) {
+        // Two libraries may register one class; its layout must be the same.
+        if (it->second->m_hash != layout_hash)
+            throw PDB_DATABASE_EXCEPTION("Class " + name + " registered twice with different layout hashes");
         if (object_info && !*object_info) *object_info = it->second->m_object_info;
         return it->second;
     }

@@ -119,8 +119,9 @@ using PDB_VIRTUAL_BASE_FN = PDB_VIRTUAL_OBJECT_BASE* (*)(void* object);
 
 class PDB_CLASS_INFO {
 public:
-    // Registers a class (once; a second registration of the same type answers
-    // the first). `object_info` receives the object information pointer
+    // Registers a class (once; a second registration of the same type with
+    // the same layout hash answers the first, one with another hash raises
+    // PDB_DATABASE_EXCEPTION). `object_info` receives the object information pointer
     // transfers use; for a member of a polymorphic family (root_type differs
     // from type) it is the family root's slot, which then already holds the
     // family's information. `to_virtual_base` converts an object of a

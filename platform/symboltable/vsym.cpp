@@ -13,10 +13,14 @@
 
 namespace {
 
+// A namespaced symbol is interned under "\1<namespace id>\1<text>": `offset`
+// skips to its own text, `ns` names its namespace (0: none).
 struct ENTRY {
     const char* text;
     uint32_t length;
     uint32_t hash;
+    uint32_t ns;
+    uint32_t offset;
 };
 
 constexpr unsigned CHUNK_BITS = 14;
@@ -42,7 +46,7 @@ struct STORE {
         index.store(make_index(1024), std::memory_order_release);
         // Entry 0: the null symbol with the empty text.
         ENTRY* first = new ENTRY[CHUNK_SIZE]();
-        first[0] = ENTRY{"", 0, vtl_string_hash("", 0)};
+        first[0] = ENTRY{"", 0, vtl_string_hash("", 0), 0, 0};
         chunks[0].store(first, std::memory_order_release);
     }
 
@@ -95,7 +99,7 @@ struct STORE {
         }
     }
 
-    uint32_t intern(const char* text, std::size_t length) {
+    uint32_t intern(const char* text, std::size_t length, uint32_t ns = 0, uint32_t offset = 0) {
         if (length == 0) return 0;
         if (length > 0xFFFFFFFEu) throw std::length_error("symbol text too long");
         const uint32_t h = vtl_string_hash(text, length);
@@ -110,7 +114,7 @@ struct STORE {
             chunk = new ENTRY[CHUNK_SIZE]();
             chunks[id >> CHUNK_BITS].store(chunk, std::memory_order_release);
         }
-        chunk[id & (CHUNK_SIZE - 1)] = ENTRY{keep_text(text, length), static_cast<uint32_t>(length), h};
+        chunk[id & (CHUNK_SIZE - 1)] = ENTRY{keep_text(text, length), static_cast<uint32_t>(length), h, ns, offset};
         ++next_id;
         // Keep the index at most half full: a larger copy replaces it.
         if (static_cast<uint64_t>(id) * 2 > x->mask) {
@@ -144,13 +148,53 @@ VSYM VSYM::find(const char* text, std::size_t length) {
     return s;
 }
 
-const char* VSYM::cname() const { return store().entry(m_id).text; }
-std::size_t VSYM::length() const { return store().entry(m_id).length; }
+const char* VSYM::cname() const {
+    const ENTRY& e = store().entry(m_id);
+    return e.text + e.offset;
+}
+std::size_t VSYM::length() const {
+    const ENTRY& e = store().entry(m_id);
+    return e.length - e.offset;
+}
+
+VSYM VSYM::use_namespace(const char* text) { return VSYM(text); }
+
+VSYM VSYM::use(const VSYM& name_space, const char* text) {
+    if (name_space.is_null()) return VSYM(text);
+    if (!text || !*text) return VSYM();
+    std::string key = "\1" + std::to_string(name_space.id()) + "\1";
+    const uint32_t offset = static_cast<uint32_t>(key.size());
+    key += text;
+    VSYM s;
+    s.m_id = store().intern(key.data(), key.size(), name_space.id(), offset);
+    return s;
+}
+
+VSYM VSYM::get_namespace() const {
+    VSYM s;
+    s.m_id = store().entry(m_id).ns;
+    return s;
+}
+
+std::string VSYM::get_full_name() const {
+    const VSYM ns = get_namespace();
+    if (ns.is_null()) return std::string(cname(), length());
+    return std::string(ns.cname()) + "::" + std::string(cname(), length());
+}
+
+bool VSYM::operator==(const char* text) const {
+    return text ? std::strcmp(cname(), text) == 0 : m_id == 0;
+}
 uint32_t VSYM::hash() const { return store().entry(m_id).hash; }
 
 bool VSYM::operator<(const VSYM& other) const {
     if (m_id == other.m_id) return false;
-    return std::strcmp(cname(), other.cname()) < 0;
+    const int c = std::strcmp(cname(), other.cname());
+    if (c != 0) return c < 0;
+    // Equal texts in different namespaces: by namespace, then by id.
+    const VSYM a = get_namespace(), b = other.get_namespace();
+    if (a != b) return a < b;
+    return m_id < other.m_id;
 }
 
 void VSYM::operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment) {

@@ -23,7 +23,18 @@ public:
     // (the text is not interned).
     static VSYM find(const char* text, std::size_t length);
 
+    // Namespaces: a namespace is named by a symbol; equal texts in different
+    // namespaces are different symbols.
+    static VSYM use_namespace(const char* text);
+    static VSYM use(const VSYM& name_space, const char* text);
+    // The symbol's namespace (null for none).
+    VSYM get_namespace() const;
+    // "namespace::text", or the text alone outside any namespace.
+    std::string get_full_name() const;
+
     bool is_null() const { return m_id == 0; }
+    operator const char*() const { return cname(); }
+    operator unsigned() const { return m_id; }
     const char* cname() const;
     std::size_t length() const;
     unsigned id() const { return m_id; }
@@ -32,6 +43,9 @@ public:
 
     bool operator==(const VSYM& other) const { return m_id == other.m_id; }
     bool operator!=(const VSYM& other) const { return m_id != other.m_id; }
+    // By text (a null text equals the null symbol).
+    bool operator==(const char* text) const;
+    bool operator!=(const char* text) const { return !(*this == text); }
     // Orders symbols by their texts.
     bool operator<(const VSYM& other) const;
 
@@ -51,6 +65,24 @@ public:
     BCM_SYMBOL(const std::string& text) : VSYM(text) {}
     BCM_SYMBOL(const VSYM& symbol) : VSYM(symbol) {}
 };
+
+// Symbols of one namespace each, made from their text or from a symbol.
+#define VSYM_DECLARE_TYPED_SYMBOL(NAME, NAMESPACE)                                   \
+    class NAME : public VSYM {                                                      \
+    public:                                                                         \
+        NAME() = default;                                                           \
+        NAME(const char* text) : VSYM(VSYM::use(VSYM::use_namespace(NAMESPACE), text)) {} \
+        NAME(const std::string& text) : NAME(text.c_str()) {}                        \
+        NAME(const VSYM& symbol) : VSYM(symbol) {}                                   \
+        static VSYM name_space() { return VSYM::use_namespace(NAMESPACE); }         \
+    }
+VSYM_DECLARE_TYPED_SYMBOL(ITERM_SYMBOL, "ITERM");
+VSYM_DECLARE_TYPED_SYMBOL(OTERM_SYMBOL, "OTERM");
+VSYM_DECLARE_TYPED_SYMBOL(ATOM_TYPE_SYMBOL, "ATOM_TYPE");
+VSYM_DECLARE_TYPED_SYMBOL(BASIC_ATOM_TYPE_SYMBOL, "BASIC_ATOM_TYPE");
+VSYM_DECLARE_TYPED_SYMBOL(LOCATION_ELEMENT_SYMBOL, "LOCATION_ELEMENT");
+VSYM_DECLARE_TYPED_SYMBOL(PHYS_IMPL_SYMBOL, "PHYS_IMPL");
+VSYM_DECLARE_TYPED_SYMBOL(CDB_IBR_SYMBOL, "CDB_IBR");
 
 struct VSYM_HASH_OPS {
     static uint32_t hash(const VSYM& key) { return key.hash(); }

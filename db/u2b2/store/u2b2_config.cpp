@@ -1,0 +1,88 @@
+#include "u2b2_config.h"
+
+#include "diagpost.h"
+#include "u2b2_cfg_db_manager.h"
+
+U2B2_CONFIG::U2B2_CONFIG(BCM_SYMBOL module, BCM_SYMBOL type)
+    : m_module(module), m_type(type), m_properties(VSYM_PROPERTY_TABLE::create()) {}
+
+U2B2_CONFIG::U2B2_CONFIG() : U2B2_CONFIG(VSYM::NULL_VALUE, VSYM::NULL_VALUE) {}
+
+U2B2_CONFIG::~U2B2_CONFIG() {
+    U2B2_CFG_DB_MANAGER* u2b2_cfg_db_mgr = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+    VX_ASSERT(u2b2_cfg_db_mgr != NULL);
+    // An atom that a later record took over keeps that record's entry.
+    for (unsigned id : m_atoms)
+        if (u2b2_cfg_db_mgr->get_config(id) == this) u2b2_cfg_db_mgr->clear_id_to_config(id);
+    delete m_properties;
+    m_properties = nullptr;
+    m_children.clear();
+    m_atoms.clear();
+}
+
+void U2B2_CONFIG::set_netlist_bridge(U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge) {
+    m_bridge = bridge;
+    for (auto& child : m_children) child.second->set_netlist_bridge(bridge);
+}
+
+void U2B2_CONFIG::set_netlist_abstraction(U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* abstraction) {
+    m_abstraction = abstraction;
+    for (auto& child : m_children) child.second->set_netlist_abstraction(abstraction);
+}
+
+void U2B2_CONFIG::add_atom(unsigned id) {
+    m_atoms.insert(id);
+    U2B2_CFG_DB_MANAGER::get_or_create_instance()->set_config(id, this);
+}
+
+void U2B2_CONFIG::remove_atom(unsigned id) {
+    m_atoms.erase(id);
+    U2B2_CFG_DB_MANAGER* mgr = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+    if (mgr->get_config(id) == this) mgr->clear_id_to_config(id);
+}
+
+void U2B2_CONFIG::add_child(BCM_SYMBOL name, U2B2_CONFIG* child) {
+    VX_ASSERT(! child_exists(name));
+    m_children.emplace(name, child);
+    child->set_parent(this);
+    child->set_netlist_bridge(m_bridge);
+}
+
+U2B2_CONFIG* U2B2_CONFIG::get_child(BCM_SYMBOL name) const {
+    auto iter = m_children.find(name);
+    VX_ASSERT(iter != m_children.end());
+    return iter->second;
+}
+
+void U2B2_CONFIG::create_hier_config(const VSYM_HPATH* path) {
+    m_hpath = path;
+    if (!path) return;
+    for (auto it = path->children_begin(); it != path->children_end(); ++it) {
+        const BCM_SYMBOL name(it->second->get_symbol());
+        U2B2_CONFIG* child = new U2B2_CONFIG(m_module, m_type);
+        add_child(name, child);
+        child->create_hier_config(it->second);
+    }
+}
+
+int U2B2_CONFIG::get_atom_of_type(BASIC_ATOM_TYPE_SYMBOL type) const {
+    const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge = m_bridge;
+    VX_ASSERT(bridge != NULL);
+    const auto* impl = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(bridge);
+    const U2B2_NETLIST::NETLIST* atom_netlist = impl ? impl->m_atom_netlist : nullptr;
+    VX_ASSERT(atom_netlist != NULL);
+    int return_id = -1;
+    for (unsigned id : m_atoms) {
+        U2B2_NETLIST::NODE_PTR node = atom_netlist->get_node(id);
+        if (!node.get() || node->get_basic_type() != type) continue;
+        VX_ASSERT(return_id == -1);
+        return_id = static_cast<int>(id);
+    }
+    return return_id;
+}
+
+GEN_COORD U2B2_CONFIG::get_location(unsigned id, bool top_level) const {
+    const U2B2_CFG_DB_MANAGER* mgr = U2B2_CFG_DB_MANAGER::get_instance();
+    VX_ASSERT(mgr != NULL);
+    return mgr->get_location(id, top_level);
+}

@@ -1,0 +1,96 @@
+// The configuration record of the mapping flow: one per block instance (or
+// sub-block) and layer, naming its module and block type, holding its path,
+// its atoms, a property table from creator to translator and named child
+// records. Adding and removing atoms keeps the manager's atom-to-record map.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "heapsvc.h"
+#include "symboltable.h"
+#include "u2b2_netlist.h"
+#include "vgl_types.h"
+#include "vsym_property_table.h"
+#include "vx_export.h"
+
+class CDB_IBR_BLOCK;
+namespace VGL {
+template <class NODE_DATA, class EDGE_DATA>
+class FOREST;
+}
+
+class VX_EXPORT U2B2_CONFIG {
+public:
+    using ATOM_SET = std::set<unsigned, std::less<unsigned>, MEM_STL_ALLOCATOR<unsigned>>;
+    using CHILD_MAP = std::map<BCM_SYMBOL, U2B2_CONFIG*>;
+    using RE_NETWORK = VGL::FOREST<VGL::UID32, VGL::UID32>;
+    using const_iterator = ATOM_SET::const_iterator;
+
+    U2B2_CONFIG(BCM_SYMBOL module, BCM_SYMBOL type);
+    U2B2_CONFIG();
+    virtual ~U2B2_CONFIG();
+    U2B2_CONFIG(const U2B2_CONFIG&) = delete;
+    U2B2_CONFIG& operator=(const U2B2_CONFIG&) = delete;
+
+    BCM_SYMBOL get_module() const { return m_module; }
+    void set_module(BCM_SYMBOL module) { m_module = module; }
+    BCM_SYMBOL get_type() const { return m_type; }
+    void set_type(BCM_SYMBOL type) { m_type = type; }
+    const VSYM_HPATH* get_hpath() const { return m_hpath; }
+    void set_hpath(const VSYM_HPATH* hpath) { m_hpath = hpath; }
+    U2B2_CONFIG* get_parent() const { return m_parent; }
+    void set_parent(U2B2_CONFIG* parent) { m_parent = parent; }
+    VSYM_PROPERTY_TABLE& properties() { return *m_properties; }
+    const VSYM_PROPERTY_TABLE& properties() const { return *m_properties; }
+    CDB_IBR_BLOCK* get_ibr_block() const { return m_ibr_block; }
+    void set_ibr_block(CDB_IBR_BLOCK* block) { m_ibr_block = block; }
+
+    U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* get_netlist_bridge() const { return m_bridge; }
+    // Stores the bridge here and on every descendant.
+    void set_netlist_bridge(U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge);
+    U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* get_netlist_abstraction() const { return m_abstraction; }
+    // Stores the abstraction here and on every descendant.
+    void set_netlist_abstraction(U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* abstraction);
+    const RE_NETWORK* get_blc_re_network() const { return m_blc_re_network; }
+    void set_blc_re_network(const RE_NETWORK* network) { m_blc_re_network = network; }
+    const RE_NETWORK* get_fcd_re_network() const { return m_fcd_re_network; }
+    void set_fcd_re_network(const RE_NETWORK* network) { m_fcd_re_network = network; }
+
+    void add_atom(unsigned id);
+    void remove_atom(unsigned id);
+    bool has_atom(unsigned id) const { return m_atoms.count(id) != 0; }
+    // Whether the record holds no atom of its own.
+    bool is_empty() const { return m_atoms.empty(); }
+    const_iterator begin() const { return m_atoms.begin(); }
+    const_iterator end() const { return m_atoms.end(); }
+
+    void add_child(BCM_SYMBOL name, U2B2_CONFIG* child);
+    U2B2_CONFIG* get_child(BCM_SYMBOL name) const;
+    bool child_exists(BCM_SYMBOL name) const { return m_children.count(name) != 0; }
+    CHILD_MAP::const_iterator children_begin() const { return m_children.begin(); }
+    CHILD_MAP::const_iterator children_end() const { return m_children.end(); }
+    CHILD_MAP::iterator children_begin() { return m_children.begin(); }
+    CHILD_MAP::iterator children_end() { return m_children.end(); }
+
+    // Sets the path and makes one child record per child element of it,
+    // recursively; the caller decides which records a database owns.
+    void create_hier_config(const VSYM_HPATH* path);
+    // The one atom whose basic type is `type`, or -1 when none is.
+    int get_atom_of_type(BASIC_ATOM_TYPE_SYMBOL type) const;
+    GEN_COORD get_location(unsigned id, bool top_level) const;
+
+private:
+    CDB_IBR_BLOCK* m_ibr_block = nullptr;
+    BCM_SYMBOL m_module;
+    BCM_SYMBOL m_type;
+    const VSYM_HPATH* m_hpath = nullptr;
+    ATOM_SET m_atoms;
+    VSYM_PROPERTY_TABLE* m_properties;
+    CHILD_MAP m_children;
+    U2B2_CONFIG* m_parent = nullptr;
+    U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* m_abstraction = nullptr;
+    U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* m_bridge = nullptr;
+    const RE_NETWORK* m_blc_re_network = nullptr;
+    const RE_NETWORK* m_fcd_re_network = nullptr;
+};

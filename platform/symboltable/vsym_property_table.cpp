@@ -1,0 +1,54 @@
+#include "vsym_property_table.h"
+
+VSYM_PROPERTY_TABLE* VSYM_PROPERTY_TABLE::create() { return new VSYM_PROPERTY_TABLE(); }
+
+VSYM_PROPERTY_TABLE::~VSYM_PROPERTY_TABLE() = default;
+
+void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) { m_values[name.id()] = {KIND_INT32, value, VSYM()}; }
+void VSYM_PROPERTY_TABLE::set_bool(const VSYM& name, bool value) {
+    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM()};
+}
+void VSYM_PROPERTY_TABLE::set_symbol(const VSYM& name, const VSYM& value) {
+    m_values[name.id()] = {KIND_SYMBOL, 0, value};
+}
+bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) { return m_values.erase(name.id()) != 0; }
+
+VSYM_PROPERTY_TABLE::KIND VSYM_PROPERTY_TABLE::get_kind(const VSYM& name) const {
+    auto it = m_values.find(name.id());
+    return it == m_values.end() ? KIND_NONE : it->second.kind;
+}
+
+bool VSYM_PROPERTY_TABLE::find_int32(const VSYM& name, int32_t& value) const {
+    auto it = m_values.find(name.id());
+    if (it == m_values.end() || it->second.kind != KIND_INT32) return false;
+    value = it->second.number;
+    return true;
+}
+bool VSYM_PROPERTY_TABLE::find_bool(const VSYM& name, bool& value) const {
+    auto it = m_values.find(name.id());
+    if (it == m_values.end() || it->second.kind != KIND_BOOL) return false;
+    value = it->second.number != 0;
+    return true;
+}
+bool VSYM_PROPERTY_TABLE::find_symbol(const VSYM& name, VSYM& value) const {
+    auto it = m_values.find(name.id());
+    if (it == m_values.end() || it->second.kind != KIND_SYMBOL) return false;
+    value = it->second.symbol;
+    return true;
+}
+
+int32_t VSYM_PROPERTY_TABLE::get_int32(const VSYM& name) const {
+    int32_t v = 0;
+    find_int32(name, v);
+    return v;
+}
+bool VSYM_PROPERTY_TABLE::get_bool(const VSYM& name) const {
+    bool v = false;
+    find_bool(name, v);
+    return v;
+}
+VSYM VSYM_PROPERTY_TABLE::get_symbol(const VSYM& name) const {
+    VSYM v;
+    find_symbol(name, v);
+    return v;
+}
