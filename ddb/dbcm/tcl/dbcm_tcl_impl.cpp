@@ -3,7 +3,10 @@
 // its intents, and making, reading, writing and sharing the current chip.
 #include "dbcm_tcl_impl.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dbcm_attribute.h"
 #include "dbcm_bundle.h"
@@ -11,7 +14,10 @@
 #include "dbcm_db.h"
 #include "dbcm_debug.h"
 #include "dbcm_device.h"
+#include "dbcm_instance.h"
 #include "dbcm_intent.h"
+#include "dbcm_rpi.h"
+#include "diagpost.h"
 #include "dbcm_tcl_args_auto.h"
 #include "filepaths.h"
 #include "scriptbind.h"
@@ -409,7 +415,359 @@ int dbcm_tcl_dbcm_sync(ClientData, Tcl_Interp*, int argc, const char** argv) {
     return TCL_OK;
 }
 
-// ---- not yet built: settings, RPI bits, queries and dot files ----
+// ---- settings and RPI bits of the chip's instances ----
+
+namespace {
+
+const char* const MSG_NO_DEVICE = "Must create BCM device first";
+const char* const MSG_NO_CHIP = "BCM Chip does not exist. Must call create_bcm_chip or read_bcm_chip first";
+
+// An instance path written with "__" between components, as "/" paths: split
+// at the last "__" first, so of three underscores the first stays in front.
+std::string slash_path(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string rest = text;
+    for (std::size_t at; (at = rest.rfind("__")) != std::string::npos;) {
+        parts.push_back(rest.substr(at + 2));
+        rest.erase(at);
+    }
+    if (parts.empty()) return text;
+    std::string path = rest;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += "/" + *it;
+    return path;
+}
+
+// The intent instance at a legal path, or null (no legal path, or a node
+// without intent instance).
+const DBCM_INTENT_INSTANCE* intent_instance_at(const DBCM_DEVICE* device, const std::string& path) {
+    if (path.empty() || !device->is_legal_path(path)) return nullptr;
+    BCM_HPATH* node = device->get_path(path);
+    if (node == nullptr) return nullptr;
+    try {
+        return device->get_intent_instance(node);
+    } catch (const ERR_MSG_EXCEPTION&) {
+        return nullptr;
+    }
+}
+
+// A bit vector as text: the highest bit first, bit 0 last.
+std::string bits_text(const VTL_BOOL_VECTOR& bits) {
+    std::string text;
+    for (uint32_t i = bits.size(); i-- > 0;) text += bits.get_value(i) ? '1' : '0';
+    return text;
+}
+
+// A model operation whose refusal (a missing RPI record, mux or bit, a
+// conflicting bit, a block without flattened intent) becomes a plain Tcl
+// error with the model's text; nothing has changed when it refuses.
+template <class F>
+int model_call(Tcl_Interp* interp, F work) {
+    try {
+        return work();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return fail(interp, e.text());
+    }
+}
+
+Tcl_Obj* new_string(const std::string& text) { return Tcl_NewStringObj(text.c_str(), static_cast<int>(text.size())); }
+
+// The common checks of get_setting, set_attribute and attribute_is_set: the
+// converted path, its intent instance and the attribute of its intent.
+struct SETTING_TARGET {
+    std::string path;
+    const DBCM_INTENT_INSTANCE* intent_instance = nullptr;
+    BCM_SYMBOL attribute;
+};
+
+bool setting_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, const char* not_valid_in,
+                    SETTING_TARGET* target) {
+    target->path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
+    target->intent_instance = intent_instance_at(impl->m_bcm_device, target->path);
+    if (target->intent_instance == nullptr) {
+        fail(interp, "Invalid BCM Intent Instance: " + target->path);
+        return false;
+    }
+    const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
+    target->attribute = BCM_SYMBOL(attribute);
+    if (!target->intent_instance->get_intent()->is_valid_attribute(target->attribute)) {
+        fail(interp, std::string("Attribute ") + attribute + not_valid_in + target->path);
+        return false;
+    }
+    return true;
+}
+
+DBCM_INSTANCE& chip_instance(DBCM_TCL_IMPL* impl, const SETTING_TARGET& target) {
+    return impl->m_bcm_chip->get_instance(target.intent_instance->get_path());
+}
+
+}  // namespace
+
+int dbcm_tcl_get_setting(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_SETTING);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    if (impl->m_bcm_chip == nullptr) return fail(interp, MSG_NO_CHIP);
+    SETTING_TARGET target;
+    if (!setting_target(interp, impl, args, "is not valid in", &target)) return TCL_ERROR;
+    const DBCM_INSTANCE& instance = chip_instance(impl, target);
+    const DBCM_INTENT* intent = target.intent_instance->get_intent();
+    if (intent->is_custom_attribute(target.attribute)) {
+        if (instance.symbol_exists(target.attribute)) return set_text(interp, instance.get_symbol(target.attribute).cname());
+    } else if (intent->is_direct_attribute(target.attribute)) {
+        if (instance.bitvec_exists(target.attribute)) {
+            Tcl_SetObjResult(interp, new_string(bits_text(instance.get_bitvec(target.attribute))));
+            return TCL_OK;
+        }
+    } else {
+        Tcl_ResetResult(interp);
+        return TCL_ERROR;
+    }
+    return fail(interp, std::string("Attribute ") + target.attribute.cname() + " in instance " + target.path +
+                            " has not been set.");
+}
+
+int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_SET_ATTRIBUTE);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    if (impl->m_bcm_chip == nullptr)
+        return fail(interp, "BCM Chip does not exist.Must call create_bcm_chip or read_bcm_chip first");
+    SETTING_TARGET target;
+    if (!setting_target(interp, impl, args, "is not valid in instance", &target)) return TCL_ERROR;
+    const char* setting = text_of(args, DBCM_AUTO_ARGUMENT_SETTING);
+    const DBCM_INTENT* intent = target.intent_instance->get_intent();
+    const std::string invalid = std::string("Invalid setting ") + setting + " for attribute " +
+                                target.attribute.cname() + "in instance " + target.path;
+    if (intent->is_custom_attribute(target.attribute)) {
+        if (!intent->is_valid_attribute_setting(target.attribute, BCM_SYMBOL(setting))) return fail(interp, invalid);
+        chip_instance(impl, target).set_symbol(target.attribute, BCM_SYMBOL(setting));
+        return set_int(interp, 1);
+    }
+    if (intent->is_direct_attribute(target.attribute)) {
+        const unsigned width = intent->get_attribute(target.attribute)->get_size();
+        const std::string text(setting);
+        if (text.size() != width) {
+            char message[256];
+            std::snprintf(message, sizeof message, "Setting %.200s does match bitvec size %u", setting, width);
+            return fail(interp, message);
+        }
+        if (text.find_first_not_of("01") != std::string::npos) return fail(interp, invalid);
+        // The last character is bit 0, as get_setting shows it.
+        VTL_BOOL_VECTOR bits(width);
+        for (unsigned i = 0; i < width; ++i) bits.set_value(i, text[width - 1 - i] == '1');
+        chip_instance(impl, target).set_bitvec(target.attribute, bits);
+        return set_int(interp, 1);
+    }
+    Tcl_ResetResult(interp);
+    return TCL_ERROR;
+}
+
+int dbcm_tcl_attribute_is_set(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_ATTRIBUTE_IS_SET);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    if (impl->m_bcm_chip == nullptr) return fail(interp, MSG_NO_CHIP);
+    SETTING_TARGET target;
+    if (!setting_target(interp, impl, args, "is not valid in", &target)) return TCL_ERROR;
+    const DBCM_INSTANCE& instance = chip_instance(impl, target);
+    const DBCM_INTENT* intent = target.intent_instance->get_intent();
+    if (intent->is_custom_attribute(target.attribute)) return set_int(interp, instance.symbol_exists(target.attribute));
+    if (intent->is_direct_attribute(target.attribute)) return set_int(interp, instance.bitvec_exists(target.attribute));
+    Tcl_ResetResult(interp);
+    return TCL_ERROR;
+}
+
+namespace {
+
+// One list per attribute of the instance ({prefix+name, value}), then the
+// instances of the intent's children under prefix+child+"/".
+void add_settings(const DBCM_CHIP* chip, const DBCM_INSTANCE& instance, const std::string& prefix, Tcl_Obj* list) {
+    const DBCM_INTENT& intent = instance.get_intent();
+    for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
+        const BCM_SYMBOL name(it.get_key());
+        const DBCM_ATTRIBUTE* attribute = it.get_value();
+        Tcl_Obj* entry = Tcl_NewListObj(0, nullptr);
+        Tcl_ListObjAppendElement(nullptr, entry, new_string(prefix + name.cname()));
+        if (attribute->is_custom()) {
+            const char* value = instance.symbol_exists(name) ? instance.get_symbol(name).cname() : BCM_SYMBOL().cname();
+            Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(value ? value : "", -1));
+        } else if (attribute->is_direct()) {
+            Tcl_ListObjAppendElement(
+                nullptr, entry, new_string(instance.bitvec_exists(name) ? bits_text(instance.get_bitvec(name)) : "--"));
+        }
+        Tcl_ListObjAppendElement(nullptr, list, entry);
+    }
+    for (auto it = intent.child_begin(); !it.is_end(); ++it) {
+        const BCM_HPATH* child = static_cast<const BCM_HPATH*>(instance.get_path()->get_element(it.get_key()));
+        add_settings(chip, chip->get_instance(child), prefix + it.get_key().cname() + "/", list);
+    }
+}
+
+// The chip's instance of a top-level intent instance, or null with the error in the interpreter.
+const DBCM_INSTANCE* top_level_instance(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args) {
+    const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE) == '\0' || !impl->m_bcm_device->intent_instance_exists(name)) {
+        fail(interp, "Instance does not exist");
+        return nullptr;
+    }
+    return &static_cast<const DBCM_CHIP*>(impl->m_bcm_chip)->get_instance(name);
+}
+
+}  // namespace
+
+int dbcm_tcl_get_instance_settings(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_INSTANCE_SETTINGS);
+    if (impl->m_bcm_chip == nullptr) return fail(interp, "Must load BCM chip first");
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INSTANCE* instance = top_level_instance(interp, impl, args);
+    if (instance == nullptr) return TCL_ERROR;
+    std::unique_ptr<DBCM_INSTANCE> flat;
+    if (args.get_no_arg_option(DBCM_AUTO_ARGUMENT_FLATTEN)) {
+        const int rc = model_call(interp, [&]() -> int {
+            flat = impl->m_bcm_chip->flatten(*instance);
+            return TCL_OK;
+        });
+        if (rc != TCL_OK) return rc;
+        instance = flat.get();
+    }
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    Tcl_IncrRefCount(list);
+    try {
+        add_settings(impl->m_bcm_chip, *instance, "/", list);
+    } catch (...) {
+        Tcl_DecrRefCount(list);
+        throw;
+    }
+    Tcl_SetObjResult(interp, list);
+    Tcl_DecrRefCount(list);
+    return TCL_OK;
+}
+
+int dbcm_tcl_get_instance_rpi_settings(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_INSTANCE_RPI_SETTINGS);
+    if (impl->m_bcm_chip == nullptr) return fail(interp, "Must load BCM chip first");
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INSTANCE* instance = top_level_instance(interp, impl, args);
+    if (instance == nullptr) return TCL_ERROR;
+    const DBCM_RPI& rpi = static_cast<const DBCM_CHIP*>(impl->m_bcm_chip)->get_rpi(instance->get_path());
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (auto it = rpi.rpi_begin(); !it.is_end(); ++it) {
+        Tcl_Obj* entry = Tcl_NewListObj(0, nullptr);
+        Tcl_ListObjAppendElement(nullptr, entry, new_string(impl->m_bcm_device->get_port_name(it.get_key())));
+        Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(it.get_value() ? "true" : "false", -1));
+        Tcl_ListObjAppendElement(nullptr, list, entry);
+    }
+    Tcl_SetObjResult(interp, list);
+    return TCL_OK;
+}
+
+int dbcm_tcl_validate_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_VALIDATE_BCM_CHIP);
+    if (impl->m_bcm_chip == nullptr)
+        return fail(interp, "BCM Chip does not exist. Must call create_bcm_chip or read_bcm_chip first.");
+    const DBCM_CHIP* chip = impl->m_bcm_chip;
+    const DBCM_DEVICE* device = chip->get_device();
+    if (device == nullptr) MSG_INTERNAL_ERROR::report("device != NULL", "DBCM", "ddb/dbcm/dbcm_tcl_impl", __LINE__);
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    Tcl_IncrRefCount(list);
+    auto check = [&](const DBCM_INSTANCE& instance, const BCM_SYMBOL& type) {
+        const std::string path = instance.get_path()->get_path("/", true);
+        for (auto it = instance.get_intent().attribute_begin(); !it.is_end(); ++it) {
+            const BCM_SYMBOL name(it.get_key());
+            const DBCM_ATTRIBUTE* attribute = it.get_value();
+            const char* kind = nullptr;
+            if (attribute->is_custom() && !instance.symbol_exists(name)) kind = "CUSTOM";
+            if (attribute->is_direct() && !instance.bitvec_exists(name)) kind = "DIRECT";
+            if (kind == nullptr) continue;
+            Tcl_Obj* entry = Tcl_NewListObj(0, nullptr);
+            Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(type.cname(), -1));
+            Tcl_ListObjAppendElement(nullptr, entry, new_string(path));
+            Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(name.cname(), -1));
+            Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(kind, -1));
+            Tcl_ListObjAppendElement(nullptr, list, entry);
+        }
+    };
+    try {
+        for (auto it = device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+            const DBCM_INSTANCE& instance = chip->get_instance(it.get_value()->get_path());
+            const BCM_SYMBOL type = instance.get_type();
+            if (device->flattened_intent_exists(instance.get_intent().get_name())) {
+                check(*chip->flatten(instance), type);
+                continue;
+            }
+            // A block without flattened companion: its own instances, depth first.
+            std::vector<const DBCM_INSTANCE*> pending{&instance};
+            while (!pending.empty()) {
+                const DBCM_INSTANCE* i = pending.back();
+                pending.pop_back();
+                check(*i, type);
+                std::vector<const DBCM_INSTANCE*> children;
+                const DBCM_INTENT& intent = i->get_intent();
+                for (auto c = intent.child_begin(); !c.is_end(); ++c)
+                    children.push_back(
+                        &chip->get_instance(static_cast<const BCM_HPATH*>(i->get_path()->get_element(c.get_key()))));
+                pending.insert(pending.end(), children.rbegin(), children.rend());
+            }
+        }
+    } catch (...) {
+        Tcl_DecrRefCount(list);
+        throw;
+    }
+    Tcl_SetObjResult(interp, list);
+    Tcl_DecrRefCount(list);
+    return TCL_OK;
+}
+
+namespace {
+
+// The RPI record and port id of the RPI commands; the path text is used as written.
+bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, DBCM_RPI** rpi, VGL::UID32* port) {
+    const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
+    if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) {
+        fail(interp, "Invalid BCM Instance: " + path);
+        return false;
+    }
+    BCM_HPATH* node = impl->m_bcm_device->get_path(path);
+    *rpi = &impl->m_bcm_chip->get_rpi(node);
+    *port = impl->m_bcm_device->get_port_id(node, BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_PORT)));
+    return true;
+}
+
+}  // namespace
+
+#define DBCM_TCL_RPI_OPEN(command)                                       \
+    DBCM_TCL_OPEN(command);                                              \
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE); \
+    if (impl->m_bcm_chip == nullptr) return fail(interp, MSG_NO_CHIP);   \
+    DBCM_RPI* rpi = nullptr;                                             \
+    VGL::UID32 port;                                                     \
+    return model_call(interp, [&]() -> int {                             \
+        if (!rpi_target(interp, impl, args, &rpi, &port)) return TCL_ERROR;
+
+int dbcm_tcl_get_rpi_setting(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_GET_RPI_SETTING);
+    return set_text(interp, rpi->get_rpi_bit(port) ? "true" : "false");
+    });
+}
+
+int dbcm_tcl_set_rpi(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_SET_RPI);
+    rpi->set_rpi_bit(port, args.get_no_arg_option(DBCM_AUTO_ARGUMENT_SETTING));
+    return set_int(interp, 1);
+    });
+}
+
+int dbcm_tcl_unset_rpi(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_UNSET_RPI);
+    rpi->unset_rpi_bit(port);
+    return set_int(interp, 1);
+    });
+}
+
+int dbcm_tcl_rpi_is_set(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_RPI_IS_SET);
+    return set_int(interp, rpi->has_rpi_setting(port));
+    });
+}
+
+// ---- not yet built: queries and dot files ----
 
 #define DBCM_TCL_LATER(name, command)                                                            \
     int dbcm_tcl_##name(ClientData, Tcl_Interp* interp, int argc, const char** argv) {    \
@@ -424,20 +782,10 @@ DBCM_TCL_LATER(get_bcm_intents, DBCM_TCL_CMD_GET_BCM_INTENTS)
 DBCM_TCL_LATER(get_bcm_intent_instances, DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCES)
 DBCM_TCL_LATER(get_attributes, DBCM_TCL_CMD_GET_ATTRIBUTES)
 DBCM_TCL_LATER(get_settings, DBCM_TCL_CMD_GET_SETTINGS)
-DBCM_TCL_LATER(get_instance_settings, DBCM_TCL_CMD_GET_INSTANCE_SETTINGS)
-DBCM_TCL_LATER(get_instance_rpi_settings, DBCM_TCL_CMD_GET_INSTANCE_RPI_SETTINGS)
 DBCM_TCL_LATER(get_instance_type, DBCM_TCL_CMD_GET_INSTANCE_TYPE)
 DBCM_TCL_LATER(get_bcm_intent_instance, DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCE)
-DBCM_TCL_LATER(validate_bcm_chip, DBCM_TCL_CMD_VALIDATE_BCM_CHIP)
-DBCM_TCL_LATER(get_setting, DBCM_TCL_CMD_GET_SETTING)
-DBCM_TCL_LATER(get_rpi_setting, DBCM_TCL_CMD_GET_RPI_SETTING)
-DBCM_TCL_LATER(set_attribute, DBCM_TCL_CMD_SET_ATTRIBUTE)
-DBCM_TCL_LATER(attribute_is_set, DBCM_TCL_CMD_ATTRIBUTE_IS_SET)
 DBCM_TCL_LATER(is_attribute_custom, DBCM_TCL_CMD_IS_ATTRIBUTE_CUSTOM)
 DBCM_TCL_LATER(is_attribute_direct, DBCM_TCL_CMD_IS_ATTRIBUTE_DIRECT)
-DBCM_TCL_LATER(set_rpi, DBCM_TCL_CMD_SET_RPI)
-DBCM_TCL_LATER(unset_rpi, DBCM_TCL_CMD_UNSET_RPI)
-DBCM_TCL_LATER(rpi_is_set, DBCM_TCL_CMD_RPI_IS_SET)
 DBCM_TCL_LATER(get_intent_children, DBCM_TCL_CMD_GET_INTENT_CHILDREN)
 DBCM_TCL_LATER(dbcm_write_dot_hierarchy, DBCM_TCL_CMD_DBCM_WRITE_DOT_HIERARCHY)
 DBCM_TCL_LATER(dbcm_write_dot_ports, DBCM_TCL_CMD_DBCM_WRITE_DOT_PORTS)
