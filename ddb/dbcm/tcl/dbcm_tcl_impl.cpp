@@ -1,6 +1,7 @@
 // The commands of the Tcl package ::vornexa::dbcm over the package state:
 // building, writing and reading the current block-configuration device and
-// its intents, and making, reading, writing and sharing the current chip.
+// its intents, making, reading, writing and sharing the current chip, its
+// settings and RPI bits, and the queries and dot files of the device.
 #include "dbcm_tcl_impl.h"
 
 #include <cstdio>
@@ -100,10 +101,6 @@ void install_chip(DBCM_TCL_IMPL* impl, DBCM_CHIP* chip, bool own) {
         MSG_INTERNAL_ERROR::report("bundle_singleton == NULL", "DBCM", "ddb/dbcm/dbcm_tcl_impl", __LINE__);
     DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip));
     impl->m_installed_bundle = true;
-}
-
-int not_available(Tcl_Interp* interp, const char* command) {
-    return fail(interp, std::string("The command ") + command + " is not available yet");
 }
 
 }  // namespace
@@ -767,27 +764,238 @@ int dbcm_tcl_rpi_is_set(ClientData, Tcl_Interp* interp, int argc, const char** a
     });
 }
 
-// ---- not yet built: queries and dot files ----
+// ---- device queries and dot files ----
 
-#define DBCM_TCL_LATER(name, command)                                                            \
-    int dbcm_tcl_##name(ClientData, Tcl_Interp* interp, int argc, const char** argv) {    \
-        KTCL_ARGS args;                                                                   \
-        bool help = false;                                                                \
-        const int rc = dbcm_tcl_process_arguments(args, command, &help, argc, argv); \
-        if (rc != 0 || help) return rc;                                                   \
-        return not_available(interp, #name);                                              \
+namespace {
+
+const char* const MSG_NOT_INITIALIZED = "Must initialize first";
+
+int set_joined(Tcl_Interp* interp, const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) {
+        if (!text.empty()) text += ' ';
+        text += n;
     }
+    Tcl_SetObjResult(interp, new_string(text));
+    return TCL_OK;
+}
 
-DBCM_TCL_LATER(get_bcm_intents, DBCM_TCL_CMD_GET_BCM_INTENTS)
-DBCM_TCL_LATER(get_bcm_intent_instances, DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCES)
-DBCM_TCL_LATER(get_attributes, DBCM_TCL_CMD_GET_ATTRIBUTES)
-DBCM_TCL_LATER(get_settings, DBCM_TCL_CMD_GET_SETTINGS)
-DBCM_TCL_LATER(get_instance_type, DBCM_TCL_CMD_GET_INSTANCE_TYPE)
-DBCM_TCL_LATER(get_bcm_intent_instance, DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCE)
-DBCM_TCL_LATER(is_attribute_custom, DBCM_TCL_CMD_IS_ATTRIBUTE_CUSTOM)
-DBCM_TCL_LATER(is_attribute_direct, DBCM_TCL_CMD_IS_ATTRIBUTE_DIRECT)
-DBCM_TCL_LATER(get_intent_children, DBCM_TCL_CMD_GET_INTENT_CHILDREN)
-DBCM_TCL_LATER(dbcm_write_dot_hierarchy, DBCM_TCL_CMD_DBCM_WRITE_DOT_HIERARCHY)
-DBCM_TCL_LATER(dbcm_write_dot_ports, DBCM_TCL_CMD_DBCM_WRITE_DOT_PORTS)
-DBCM_TCL_LATER(get_bcm_ports, DBCM_TCL_CMD_GET_BCM_PORTS)
-DBCM_TCL_LATER(get_rpi_ports, DBCM_TCL_CMD_GET_RPI_PORTS)
+// The intent named by -bcm_intent, or null with "Could not find BCM Intent: " and the name.
+DBCM_INTENT* named_intent(Tcl_Interp* interp, const DBCM_DEVICE* device, const KTCL_ARGS& args) {
+    const char* name = text_of(args, DBCM_AUTO_ARGUMENT_BCM_INTENT);
+    DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(name));
+    if (intent == nullptr) fail(interp, std::string("Could not find BCM Intent: ") + name);
+    return intent;
+}
+
+}  // namespace
+
+int dbcm_tcl_get_bcm_intents(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_INTENTS);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const bool top_level = args.get_no_arg_option(DBCM_AUTO_ARGUMENT_TOP_LEVEL);
+    const bool children = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_CHILDREN);
+    if (top_level && children) return fail(interp, "Cannot specify top_level and children_of_instance at same time");
+    const DBCM_DEVICE* device = impl->m_bcm_device;
+    std::vector<std::string> names;
+    if (!children) {
+        auto it = top_level ? device->top_level_intent_begin() : device->intent_begin();
+        for (; !it.is_end(); ++it) names.push_back(it.get_key().cname());
+        return set_joined(interp, names);
+    }
+    const DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_CHILDREN)));
+    if (intent == nullptr) return fail(interp, "Invalid BCM Intent");
+    for (auto it = intent->child_begin(); !it.is_end(); ++it) names.push_back(it.get_value()->get_cname());
+    return set_joined(interp, names);
+}
+
+int dbcm_tcl_get_bcm_intent_instances(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCES);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const bool top_level = args.get_no_arg_option(DBCM_AUTO_ARGUMENT_TOP_LEVEL);
+    const bool children = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_CHILDREN_OF_INSTANCE);
+    if (top_level && children) return fail(interp, "Cannot specify top_level and children_of_instance at same time");
+    const std::string separator = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_DELIMITER)
+                                      ? text_of(args, DBCM_AUTO_ARGUMENT_DELIMITER)
+                                      : "/";
+    const DBCM_DEVICE* device = impl->m_bcm_device;
+    std::vector<std::string> paths;
+    if (!children) {
+        const bool typed = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_TYPE);
+        const std::string type = text_of(args, DBCM_AUTO_ARGUMENT_TYPE);
+        auto it = top_level ? device->top_level_intent_instance_begin() : device->intent_instance_begin();
+        for (; !it.is_end(); ++it) {
+            if (typed && type != it.get_value()->get_type().cname()) continue;
+            paths.push_back(it.get_key()->get_path(separator.c_str(), false));
+        }
+        return set_joined(interp, paths);
+    }
+    const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_CHILDREN_OF_INSTANCE));
+    if (path.empty() || !device->is_legal_path(path)) return fail(interp, "Invalid BCM Intent Instance: " + path);
+    const BCM_HPATH* node = device->get_path(path);
+    for (auto it = node->children_begin(); it != node->children_end(); ++it)
+        paths.push_back(it->second->get_path(separator.c_str(), false));
+    return set_joined(interp, paths);
+}
+
+int dbcm_tcl_get_bcm_intent_instance(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCE);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    bool given = false;
+    const int x = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_X, &given));
+    const int y = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Y, &given));
+    const int z = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Z, &given));
+    // A coordinate outside the packable range is no instance either.
+    bool placed = false;
+    const int rc = model_call(interp, [&]() -> int {
+        placed = impl->m_bcm_device->instance_exists(x, y, z);
+        return TCL_OK;
+    });
+    if (rc != TCL_OK || !placed) {
+        char message[128];
+        std::snprintf(message, sizeof message, "Coordinates %d, %d, %d, do not map to any instance.", x, y, z);
+        return fail(interp, message);
+    }
+    return model_call(interp, [&]() -> int {
+        Tcl_SetObjResult(interp, new_string(impl->m_bcm_device->get_instance(x, y, z)->get_path()->get_path("/", false)));
+        return TCL_OK;
+    });
+}
+
+int dbcm_tcl_get_instance_type(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_INSTANCE_TYPE);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
+    const DBCM_INTENT_INSTANCE* instance = intent_instance_at(impl->m_bcm_device, path);
+    if (instance == nullptr) return fail(interp, "Invalid BCM Intent Instance: " + path);
+    return set_text(interp, instance->get_type().cname());
+}
+
+int dbcm_tcl_get_attributes(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_ATTRIBUTES);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INTENT* intent = named_intent(interp, impl->m_bcm_device, args);
+    if (intent == nullptr) return TCL_ERROR;
+    const bool typed = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_TYPE);
+    const int32_t type = typed ? args.get_enum_arg_option(DBCM_AUTO_ARGUMENT_TYPE) : 0;
+    std::vector<std::string> names;
+    for (auto it = intent->attribute_begin(); !it.is_end(); ++it) {
+        if (typed && !(type == DBCM_AUTO_VALUE_CUSTOM && intent->is_custom_attribute(it.get_key())) &&
+            !(type == DBCM_AUTO_VALUE_DIRECT && intent->is_direct_attribute(it.get_key())))
+            continue;
+        names.push_back(it.get_key().cname());
+    }
+    return set_joined(interp, names);
+}
+
+int dbcm_tcl_get_settings(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_SETTINGS);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INTENT* intent = named_intent(interp, impl->m_bcm_device, args);
+    if (intent == nullptr) return TCL_ERROR;
+    const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE));
+    if (!intent->is_valid_attribute(name)) return fail(interp, "Could not find BCM Attribute");
+    if (!intent->is_custom_attribute(name)) return fail(interp, "Cannot list settings since attribute is not custom");
+    std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>> it(intent->get_attribute(name)->get_setting_iterator());
+    std::vector<std::string> names;
+    for (it->first(); !it->is_done(); it->next()) names.push_back(it->current_item().cname());
+    return set_joined(interp, names);
+}
+
+namespace {
+
+int attribute_kind(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, bool custom) {
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INTENT* intent = named_intent(interp, impl->m_bcm_device, args);
+    if (intent == nullptr) return TCL_ERROR;
+    const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
+    const BCM_SYMBOL name(attribute);
+    if (!intent->is_valid_attribute(name)) return fail(interp, std::string("Could not find BCM Attribute: ") + attribute);
+    return set_int(interp, custom ? intent->is_custom_attribute(name) : intent->is_direct_attribute(name));
+}
+
+}  // namespace
+
+int dbcm_tcl_is_attribute_custom(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_IS_ATTRIBUTE_CUSTOM);
+    return attribute_kind(interp, impl, args, true);
+}
+
+int dbcm_tcl_is_attribute_direct(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_IS_ATTRIBUTE_DIRECT);
+    return attribute_kind(interp, impl, args, false);
+}
+
+int dbcm_tcl_get_intent_children(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_INTENT_CHILDREN);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
+    const DBCM_INTENT* intent = named_intent(interp, impl->m_bcm_device, args);
+    if (intent == nullptr) return TCL_ERROR;
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (auto it = intent->child_begin(); !it.is_end(); ++it) {
+        Tcl_Obj* entry = Tcl_NewListObj(0, nullptr);
+        Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(it.get_key().cname(), -1));
+        Tcl_ListObjAppendElement(nullptr, entry, Tcl_NewStringObj(it.get_value()->get_cname(), -1));
+        Tcl_ListObjAppendElement(nullptr, list, entry);
+    }
+    Tcl_SetObjResult(interp, list);
+    return TCL_OK;
+}
+
+int dbcm_tcl_get_bcm_ports(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_PORTS);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NOT_INITIALIZED);
+    const DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
+    if (intent == nullptr) return fail(interp, "Can't get intent");
+    bool input = args.get_no_arg_option(DBCM_AUTO_ARGUMENT_INPUT);
+    bool output = args.get_no_arg_option(DBCM_AUTO_ARGUMENT_OUTPUT);
+    bool inout = args.get_no_arg_option(DBCM_AUTO_ARGUMENT_INOUT);
+    if (!input && !output && !inout) input = output = inout = true;
+    std::vector<VSYM> ports;
+    if (input) intent->get_ports(ports, IHC_PORT_TYPE_INPUT);
+    if (output) intent->get_ports(ports, IHC_PORT_TYPE_OUTPUT);
+    if (inout) intent->get_ports(ports, IHC_PORT_TYPE_INOUT);
+    Tcl_ResetResult(interp);
+    for (const VSYM& port : ports) Tcl_AppendElement(interp, port.cname());
+    return TCL_OK;
+}
+
+int dbcm_tcl_get_rpi_ports(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_RPI_PORTS);
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NOT_INITIALIZED);
+    const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
+    if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) return fail(interp, "Invalid Instance name");
+    const BCM_HPATH* node = impl->m_bcm_device->get_path(path);
+    Tcl_ResetResult(interp);
+    // Ports without an owning path are skipped: they belong to no instance.
+    for (auto it = impl->m_bcm_device->port_to_rpi_map_begin(); it != impl->m_bcm_device->port_to_rpi_map_end(); ++it)
+        if (impl->m_bcm_device->get_port_path(it->first) == node)
+            Tcl_AppendElement(interp, impl->m_bcm_device->get_port_name(it->first).c_str());
+    return TCL_OK;
+}
+
+namespace {
+
+int write_dot(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, bool hierarchy) {
+    if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NOT_INITIALIZED);
+    const DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
+    if (intent == nullptr) return fail(interp, "Can't get intent");
+    const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (hierarchy)
+        intent->write_dot_hierarchy(file);
+    else
+        intent->write_dot_ports(file);
+    return set_int(interp, 1);
+}
+
+}  // namespace
+
+int dbcm_tcl_dbcm_write_dot_hierarchy(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_DBCM_WRITE_DOT_HIERARCHY);
+    return write_dot(interp, impl, args, true);
+}
+
+int dbcm_tcl_dbcm_write_dot_ports(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    DBCM_TCL_OPEN(DBCM_TCL_CMD_DBCM_WRITE_DOT_PORTS);
+    return write_dot(interp, impl, args, false);
+}
