@@ -103,6 +103,18 @@ void install_chip(DBCM_TCL_IMPL* impl, DBCM_CHIP* chip, bool own) {
     impl->m_installed_bundle = true;
 }
 
+// A model operation whose refusal (a missing RPI record, mux or bit, a
+// conflicting bit, a block without flattened intent) becomes a plain Tcl
+// error with the model's text; nothing has changed when it refuses.
+template <class F>
+int model_call(Tcl_Interp* interp, F work) {
+    try {
+        return work();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return fail(interp, e.text());
+    }
+}
+
 }  // namespace
 
 // ---- device and intent building ----
@@ -390,7 +402,13 @@ int dbcm_tcl_read_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char*
         install_chip(impl, chip, true);
         return set_int(interp, 1);
     }
-    DBCM_CHIP* chip = DBCM_DB_MANAGER::get_or_create_instance()->read_chip();
+    // The manager's refusal (no current revision, an unreadable archive) is a plain error.
+    DBCM_CHIP* chip = nullptr;
+    const int rc = model_call(interp, [&]() -> int {
+        chip = DBCM_DB_MANAGER::get_or_create_instance()->read_chip();
+        return TCL_OK;
+    });
+    if (rc != TCL_OK) return rc;
     if (chip == nullptr) return fail(interp, "Could not read bcm_chip from PDB");
     // The manager's chip and its device stay the manager's.
     replace_device(impl, const_cast<DBCM_DEVICE*>(chip->get_device()), false);
@@ -452,18 +470,6 @@ std::string bits_text(const VTL_BOOL_VECTOR& bits) {
     std::string text;
     for (uint32_t i = bits.size(); i-- > 0;) text += bits.get_value(i) ? '1' : '0';
     return text;
-}
-
-// A model operation whose refusal (a missing RPI record, mux or bit, a
-// conflicting bit, a block without flattened intent) becomes a plain Tcl
-// error with the model's text; nothing has changed when it refuses.
-template <class F>
-int model_call(Tcl_Interp* interp, F work) {
-    try {
-        return work();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return fail(interp, e.text());
-    }
 }
 
 Tcl_Obj* new_string(const std::string& text) { return Tcl_NewStringObj(text.c_str(), static_cast<int>(text.size())); }
