@@ -327,7 +327,8 @@ int dbcm_tcl_read_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const cha
         Tcl_ResetResult(interp);
         return TCL_ERROR;
     }
-    if (!impl->m_bcm_device->import_intent(intent, true)) delete intent;  // a refused intent is freed
+    // The device takes the intent whether or not its name was known (a second one is kept unlisted).
+    impl->m_bcm_device->import_intent(intent, true);
     return set_int(interp, 1);
 }
 
