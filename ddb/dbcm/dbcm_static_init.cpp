@@ -1,9 +1,10 @@
 // Static initialisation of blockintent, in load order: the memory
 // initialiser with the module tag, the persisted classes, the static symbols
-// of DBCM_ATTRIBUTE. Every static object whose construction depends on
+// of DBCM_ATTRIBUTE, then the Tcl package ::vornexa::dbcm. Every static object whose construction depends on
 // another is here, so that the order does not depend on the linker.
 #include "blockintent__pdb_auto.h"
 #include "dbcm_attribute.h"
+#include "dbcm_tcl_args_auto.h"
 #include "heapsvc.h"
 #include "vgl_types.h"
 
@@ -31,3 +32,14 @@ const BCM_SYMBOL DBCM_ATTRIBUTE::ONE("1");
 const BCM_SYMBOL DBCM_ATTRIBUTE::DONT_CARE_ZERO("<0>");
 const BCM_SYMBOL DBCM_ATTRIBUTE::DONT_CARE_ONE("<1>");
 const BCM_SYMBOL DBCM_ATTRIBUTE::DONT_CARE("?");
+
+namespace {
+
+// Makes ::vornexa::dbcm a static package of Tcl, unless Tcl is loading the
+// library itself; last, as its commands need everything above.
+struct DBCM_TCL_PACKAGE_REGISTRATION {
+    DBCM_TCL_PACKAGE_REGISTRATION() { dbcm_bcm_device_static_init(); }
+};
+DBCM_TCL_PACKAGE_REGISTRATION s_dbcm_tcl_package_registration;
+
+}  // namespace

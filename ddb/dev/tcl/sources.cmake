@@ -29,4 +29,8 @@ package ifneeded ::vornexa::device 1.0 [list apply {{dir} {
     load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
     ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:partbase>] Ddb
 }} $dir]
+package ifneeded ::vornexa::dbcm 1.0 [list apply {{dir} {
+    load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:blockintent>] Bcm_device
+}} $dir]
 ")
