@@ -146,3 +146,51 @@ TEST(PkgParser, NeedsABody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PkgFiles, TextBodyTextIsByteEqualOnTheSecondWrite) {
+    DEV_PKG_INFO_BODY body;
+    ASSERT_EQ("", read("@D@ = {0.1, 1.23456789}\n@T@ = {\n{1, 2}\n{3, 4}}\nINT_NUM_PINS = 3\n"
+                       "pin 2\n@N@ = \"c3\"\nPAD_IDS = 5, 2, 5\n@I@ = -4\n@H@ = {\n\"x\" -> \"y\",\n\"u\" -> \"v\"}\nend\n"
+                       "pin 0\n@B@ = true\n@V@ = 1 2\nend\n",
+                       body));
+    const std::string first = m_dir.path() + "/first.pkg";
+    dev_write_pkg_file(&body, FIO_PATH(first), 0);
+    const std::string text = vxtest::read_file(first);
+    EXPECT_EQ(0u, text.find("#######################################################\n### PKG info - ASCII dump by DEV\n"));
+    EXPECT_NE(std::string::npos, text.find("\tPAD_IDS = 5, 2, 5\n"));
+    EXPECT_NE(std::string::npos, text.find("INT_NUM_PINS = 3\n"));
+    DEV_PKG_INFO_BODY again;
+    DEV_PKG_PARSER parser(&again);
+    ASSERT_EQ("", internal_error_of([&] { parser.parse(FIO_PATH(first)); }));
+    const std::string second = m_dir.path() + "/second.pkg";
+    dev_write_pkg_file(&again, FIO_PATH(second), 0);
+    EXPECT_EQ(text, vxtest::read_file(second));
+    // Reals come back exactly, not to six digits.
+    EXPECT_EQ(1.23456789, again.get_vec_double_data(DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM(0))[1]);
+    EXPECT_EQ(2u, again.get_pin_id_by_string("C3"));
+    EXPECT_EQ((DEV_PAD_ID_LIST{5, 2, 5}), again.get_list_of_pad_ids(2));
+    EXPECT_EQ(2u, again.get_pin_string_hash_data(2, DEV_PIN_STRING_HASH_DATA_ENUM(1)).size());
+    // Compressed output reads back the same.
+    const std::string z = m_dir.path() + "/z.pkg";
+    dev_write_pkg_file(&again, FIO_PATH(z), 6);
+    DEV_PKG_INFO_BODY from_z;
+    DEV_PKG_PARSER zparser(&from_z);
+    ASSERT_EQ("", internal_error_of([&] { zparser.parse(FIO_PATH(z)); }));
+    dev_write_pkg_file(&from_z, FIO_PATH(second), 0);
+    EXPECT_EQ(text, vxtest::read_file(second));
+}
+
+TEST_F(PkgFiles, WriterOfAnEmptyPackageAndBadArguments) {
+    DEV_PKG_INFO_BODY body;
+    const std::string path = m_dir.path() + "/empty.pkg";
+    dev_write_pkg_file(&body, FIO_PATH(path), 0);
+    EXPECT_EQ("#######################################################\n### PKG info - ASCII dump by DEV\n"
+              "#######################################################\nINT_NUM_PINS = 0\n",
+              vxtest::read_file(path));
+    EXPECT_EQ("pkg_info != NULL", internal_error_of([&] { dev_write_pkg_file(nullptr, FIO_PATH(path), 0); }));
+    EXPECT_NE("", internal_error_of([&] { dev_write_pkg_file(&body, FIO_PATH("/nonexistent/dir/x.pkg"), 0); }));
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 #include "dev_pkg_parser.h"
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 
@@ -294,4 +297,72 @@ bool DEV_PKG_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         return true;
     }
     return at.blank() || p.comment.match(line);
+}
+
+namespace {
+
+template <class E, class RECORD, class WRITE>
+void for_keys(const RECORD& record, bool (RECORD::*is_valid)(E) const, WRITE write) {
+    for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
+        if ((record.*is_valid)(static_cast<E>(k))) write(static_cast<E>(k));
+}
+
+}  // namespace
+
+void dev_write_pkg_file(const DEV_PKG_INFO_BODY* pkg_info, const FIO_PATH& file, int compression_level) {
+    if (pkg_info == nullptr) parser_error("pkg_info != NULL");
+    const DEV_PKG_INFO_BODY& b = *pkg_info;
+    const auto start = std::chrono::steady_clock::now();
+    DEV_STRING out;
+    dev_grammar_write_file_header(out, "PKG info");
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_bool_enum, [&](auto k) { dev_grammar_write_bool(out, false, k, b.get_bool_data(k)); });
+    out.append(("INT_NUM_PINS = " + std::to_string(b.get_number_of_pins()) + "\n").c_str());
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_int_enum, [&](auto k) { dev_grammar_write_int(out, false, k, b.get_int_data(k)); });
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_string_enum, [&](auto k) { dev_grammar_write_string(out, false, k, b.get_string_data(k)); });
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_2d_int_enum,
+             [&](auto k) { dev_grammar_write_2d_int(out, false, k, b.get_2d_int_data(k), DEV_2D_INT_INDENT_FILE); });
+    // Reals in the shortest exact form, as the grammar layer writes them.
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_vec_double_enum,
+             [&](auto k) { dev_grammar_write_vec_double(out, false, k, b.get_vec_double_data(k)); });
+    for_keys(b, &DEV_PKG_INFO_BODY::is_valid_vec_int_enum, [&](auto k) { dev_grammar_write_vec_int(out, false, k, b.get_vec_int_data(k)); });
+
+    for (unsigned id = 0; id < b.get_number_of_pins(); ++id) {
+        const DEV_PIN* pin = b.get_pin(id);
+        if (pin == nullptr) parser_error("pin != NULL");
+        out.append(("pin " + std::to_string(id) + "\n").c_str());
+        const DEV_PAD_ID_LIST& pads = pin->get_list_of_pad_ids();
+        if (!pads.empty()) {
+            out.append("\tPAD_IDS = ");
+            for (std::size_t i = 0; i < pads.size(); ++i) {
+                if (i > 0) out.append(", ");
+                out.append(std::to_string(pads[i]).c_str());
+            }
+            out.push_back('\n');
+        }
+        for_keys(*pin, &DEV_PIN::is_valid_bool_enum, [&](auto k) { dev_grammar_write_bool(out, true, k, pin->get_bool_data(k)); });
+        for_keys(*pin, &DEV_PIN::is_valid_int_enum, [&](auto k) { dev_grammar_write_int(out, true, k, pin->get_int_data(k)); });
+        for_keys(*pin, &DEV_PIN::is_valid_string_enum, [&](auto k) { dev_grammar_write_string(out, true, k, pin->get_string_data(k)); });
+        for_keys(*pin, &DEV_PIN::is_valid_vec_int_enum, [&](auto k) { dev_grammar_write_vec_int(out, true, k, pin->get_vec_int_data(k)); });
+        for_keys(*pin, &DEV_PIN::is_valid_string_hash_enum,
+                 [&](auto k) { dev_grammar_write_string_hash(out, true, k, pin->get_string_hash_data(k)); });
+        out.append("end\n\n");
+    }
+
+    // Written beside the target and renamed over it when complete.
+    const std::string target = file.fullpath();
+    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    DEV_ARCHIVE archive(compression_level);
+    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
+        archive.close(true);
+        std::remove(temporary.c_str());
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing", target.c_str());
+    }
+    archive.sprintf("%s", out.c_str());
+    archive.close(false);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing", target.c_str());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    dev_debug_printf("Spent %.0f secs writing \"%s\"", seconds, target.c_str());
 }

@@ -32,3 +32,7 @@ private:
     unsigned m_in_progress_pin_id;
     PATTERNS* m_patterns;
 };
+
+// Writes the package as a PKG text file (level 0 plain, else zlib) that the
+// reader reads back; the file appears complete or not at all.
+VX_EXPORT void dev_write_pkg_file(const DEV_PKG_INFO_BODY* pkg_info, const FIO_PATH& file, int compression_level);
