@@ -2,7 +2,10 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <cstdio>
 #include <new>
+
+#include <unistd.h>
 
 #include "deflatewrap.h"
 #include "dev_debug.h"
@@ -423,4 +426,21 @@ void DEV_ARCHIVE::close(bool quiet) {
     m_compressor.next_in = nullptr;
     m_compressor.avail_in = 0;
     reset_stream();
+}
+
+bool dev_archive_write_whole(const std::string& target, int compression_level, const char* text, bool quiet) {
+    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    DEV_ARCHIVE archive(compression_level);
+    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
+        archive.close(true);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    archive.sprintf("%s", text);
+    archive.close(quiet);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }

@@ -80,3 +80,11 @@ private:
     // Set when deflate failed while writing: nothing more is compressed.
     bool m_deflate_failed;
 };
+
+// Writes `text` whole to `target`, plain or zlib-compressed at
+// `compression_level`: into a temporary file beside the target, renamed over it
+// when complete, so a failed write leaves the previous file as it was. False
+// (and no temporary left) when the file cannot be written. `quiet` is the
+// archive's close flag (true: no timing line).
+VX_EXPORT bool dev_archive_write_whole(const std::string& target, int compression_level, const char* text,
+                                       bool quiet = false);

@@ -350,19 +350,8 @@ void dev_write_pkg_file(const DEV_PKG_INFO_BODY* pkg_info, const FIO_PATH& file,
 
     // Written beside the target and renamed over it when complete.
     const std::string target = file.fullpath();
-    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    DEV_ARCHIVE archive(compression_level);
-    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
-        archive.close(true);
-        std::remove(temporary.c_str());
+    if (!dev_archive_write_whole(target, compression_level, out.c_str()))
         MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing", target.c_str());
-    }
-    archive.sprintf("%s", out.c_str());
-    archive.close(false);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing", target.c_str());
-    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     dev_debug_printf("Spent %.0f secs writing \"%s\"", seconds, target.c_str());
 }

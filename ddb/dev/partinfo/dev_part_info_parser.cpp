@@ -154,18 +154,6 @@ void dev_write_part_info_file(const DEV_PART_INFO_BODY* part_info, const FIO_PAT
 
     // Written beside the target, renamed over it when complete.
     const std::string target = path.fullpath();
-    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    DEV_ARCHIVE archive(compression_level);
-    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
-        archive.close(true);
-        std::remove(temporary.c_str());
+    if (!dev_archive_write_whole(target, compression_level, out.c_str()))
         dev_debug_printf("Cannot write PART_INFO file %s", target.c_str());
-        return;
-    }
-    archive.sprintf("%s", out.c_str());
-    archive.close();
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        dev_debug_printf("Cannot write PART_INFO file %s", target.c_str());
-    }
 }
