@@ -49,13 +49,6 @@ bool round_trips(const DEV_BASIC_INFO_BODY& b) {
     }
     for (auto it = b.get_port_hash().begin(); it != b.get_port_hash().end(); ++it)
         if (!is_word(DEV_STRING(it.get_key().c_str()))) return false;
-    // An element filed under a routing-element type it no longer holds (its
-    // INT key 14 given twice) is written with its last type only.
-    const auto re_key = static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(14);
-    for (int re = 0; re < CDB_RE_ILLEGAL_TYPE; ++re) {
-        const DEV_ELEMENT_DESC* e = b.get_element_by_cdb_re_type(static_cast<CDB_RE_TYPE>(re));
-        if (e && (!e->is_valid_int_enum(re_key) || e->get_int_data(re_key) != re)) return false;
-    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // passes, the debug dump, the bad files, and the value classes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 
@@ -341,6 +342,22 @@ TEST(AceValues, RectanglesAndPoints) {
     expect_rect(r, -5, 0, 10, 20);
     r.offset(DEV_ACE_INT_POINT(1, 2));
     expect_rect(r, -4, 2, 11, 22);
+}
+
+// Coordinates a whole int range apart give clamped sizes, not an overflow.
+TEST(AceValues, RectangleSizesAtExtremeCoordinates) {
+    const DEV_ACE_INT_RECT wide(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(wide.get_width(), INT_MAX);
+    EXPECT_EQ(wide.get_height(), INT_MAX);
+    const DEV_ACE_INT_RECT inverted(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    EXPECT_EQ(inverted.get_width(), INT_MIN);
+    EXPECT_EQ(inverted.get_height(), INT_MIN);
+    const DEV_ACE_INT_RECT edge(INT_MIN, INT_MIN, -1, 0);
+    EXPECT_EQ(edge.get_width(), INT_MAX);
+    EXPECT_EQ(edge.get_height(), INT_MAX);
+    EXPECT_TRUE(wide.get_mid_point().is_same_as(DEV_ACE_INT_POINT(0, 0)));
+    EXPECT_TRUE(wide.contains_point(DEV_ACE_INT_POINT(0, 0)));
+    EXPECT_FALSE(wide.contains_point(DEV_ACE_INT_POINT(INT_MIN, 0)));
 }
 
 TEST(AceValues, PolygonTypes) {

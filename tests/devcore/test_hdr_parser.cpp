@@ -235,6 +235,22 @@ INSTANTIATE_TEST_SUITE_P(Forms, HdrRoundTrip,
                                            FORM{"compressed", false, 9}, FORM{"crlf compressed", true, 6}),
                          vxtest::CASE_INDEX_NAME());
 
+// A routing-element type given again moves the element in the type table:
+// the writer writes the last type only, and that text reads back the same.
+TEST_F(Hdr, RoutingElementTypeGivenTwiceRoundTrips) {
+    BODY first;
+    first.read_hdr_file(FIO_PATH(put("in.hdr", fixture("re_type_given_twice.hdr"))));
+    const DEV_ELEMENT_DESC* le = first.get_element_by_string("LE");
+    ASSERT_NE(nullptr, le);
+    EXPECT_EQ(nullptr, first.get_element_by_cdb_re_type(static_cast<CDB_RE_TYPE>(3)));
+    EXPECT_EQ(le, first.get_element_by_cdb_re_type(static_cast<CDB_RE_TYPE>(4)));
+    const std::string written = m_scratch.path() + "/out.hdr";
+    first.write_hdr_file(FIO_PATH(written), 0);
+    BODY second;
+    second.read_hdr_file(FIO_PATH(written));
+    EXPECT_EQ("", devtest::basic_info_differences(first, second));
+}
+
 TEST_F(Hdr, WriterLeavesTheBodyUnchanged) {
     BODY body;
     DEV_PORT_DESC_BODY* port = new DEV_PORT_DESC_BODY;

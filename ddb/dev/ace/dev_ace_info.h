@@ -6,6 +6,7 @@
 // DEV_ACE_INFO is the facade over DEV_ACE_INFO_BODY.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -70,8 +71,10 @@ class VX_EXPORT DEV_ACE_INT_RECT {
 public:
     DEV_ACE_INT_RECT() : left(-1), top(-1), right(-1), bottom(-1) {}
     DEV_ACE_INT_RECT(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-    int get_width() const { return right - left; }
-    int get_height() const { return bottom - top; }
+    // Sizes are taken in 64 bits and clamped to int: a file's coordinates
+    // can lie up to the whole int range apart.
+    int get_width() const { return clamped_difference(right, left); }
+    int get_height() const { return clamped_difference(bottom, top); }
     DEV_ACE_INT_POINT get_mid_point() const {
         return DEV_ACE_INT_POINT(static_cast<int>((static_cast<long long>(left) + right) / 2),
                                  static_cast<int>((static_cast<long long>(top) + bottom) / 2));
@@ -85,6 +88,12 @@ public:
         return left < p.x && p.x < right && top < p.y && p.y < bottom;
     }
     int left, top, right, bottom;
+
+private:
+    static int clamped_difference(int a, int b) {
+        const long long d = static_cast<long long>(a) - b;
+        return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
+    }
 };
 
 class VX_EXPORT DEV_ACE_ACAD_DRAWING_PRIMITIVE {

@@ -388,6 +388,11 @@ void DEV_BASIC_INFO_BODY::add_to_elements_by_cdb_re_type(CDB_RE_TYPE re, DEV_ELE
     }
 }
 
+void DEV_BASIC_INFO_BODY::remove_from_elements_by_cdb_re_type(CDB_RE_TYPE re, const DEV_ELEMENT_DESC* element) {
+    VX_ASSERT_TEXT(re >= 0 && re < CDB_RE_ILLEGAL_TYPE, "re >= 0 && re < CDB_RE_ILLEGAL_TYPE");
+    if (m_elements_by_cdb_re_type[re] == element) m_elements_by_cdb_re_type[re] = nullptr;
+}
+
 void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body) {
     VX_ASSERT_TEXT(hdr_info_body != nullptr, "hdr_info_body != 0");
     if (!hdr_info_body->is_valid_string_enum(k_part_name_key)) return;

@@ -201,6 +201,9 @@ public:
     // The body owns the ports filed here.
     void add_to_ports_by_string_hash(const std::string& name, DEV_PORT_DESC* port);
     void add_to_elements_by_cdb_re_type(CDB_RE_TYPE re, DEV_ELEMENT_DESC* element);
+    // Clears the slot of `re` when it holds `element` (an element given a
+    // new routing-element type leaves its earlier one).
+    void remove_from_elements_by_cdb_re_type(CDB_RE_TYPE re, const DEV_ELEMENT_DESC* element);
 
     // Basic-data text files.
     void read_hdr_file(const FIO_PATH& path);

@@ -286,9 +286,17 @@ bool FILE_READ::typed_line(std::size_t p) {
                     fail("Invalid int value " + m_value + " (key " + m_key + ", file " + m_path + ", line " + message +
                          ": " + m_line + ")");
                 }
+                const int earlier_re = key == k_element_re_type && m_element->is_valid_int_enum(key)
+                                           ? m_element->get_int_data(key)
+                                           : -1;
                 m_element->get_body()->set_int_data(key, value);
-                if (key == k_element_re_type)
+                if (key == k_element_re_type) {
                     m_body->add_to_elements_by_cdb_re_type(static_cast<CDB_RE_TYPE>(value), m_element);
+                    // A type given again replaces the earlier one in the table too (the writer writes
+                    // the last type only).
+                    if (earlier_re >= 0 && earlier_re != value)
+                        m_body->remove_from_elements_by_cdb_re_type(static_cast<CDB_RE_TYPE>(earlier_re), m_element);
+                }
                 break;
             }
         }
