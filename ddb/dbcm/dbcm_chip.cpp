@@ -279,6 +279,14 @@ void DBCM_CHIP_HOLDER::reset() {
     m_device = nullptr;
 }
 
+std::vector<DBCM_INTENT_INSTANCE*> DBCM_CHIP::pointed_intent_instances() const {
+    std::vector<DBCM_INTENT_INSTANCE*> pointed;
+    for (auto it = m_instances.begin(); !it.is_end(); ++it)
+        if (it.get_value())
+            pointed.push_back(const_cast<DBCM_INTENT_INSTANCE*>(it.get_value()->get_intent_instance()));
+    return pointed;
+}
+
 std::string DBCM_CHIP::check_read() const {
     if (!m_device) return "a chip has no device";
     std::unordered_set<const DBCM_INTENT_INSTANCE*> known;
@@ -310,7 +318,7 @@ namespace {
 std::string adopt_read_chip(DBCM_CHIP* chip) {
     if (!chip->get_device()) return "a chip has no device";
     DBCM_DEVICE* device = const_cast<DBCM_DEVICE*>(chip->get_device());
-    const std::string why = device->adopt_read_objects();
+    const std::string why = device->adopt_read_objects(chip->pointed_intent_instances());
     return why.empty() ? chip->check_read() : why;
 }
 

@@ -92,6 +92,9 @@ public:
     // Why a chip read from an archive is not sound over its device ("" when
     // it is); the device must have been adopted first.
     std::string check_read() const;
+    // The intent instances the chip's instances point to: a read chip's
+    // device takes in those it does not own (see adopt_read_objects).
+    std::vector<DBCM_INTENT_INSTANCE*> pointed_intent_instances() const;
 
 protected:
     DBCM_CHIP() = default;

@@ -89,7 +89,14 @@ std::string DBCM_DB_MANAGER::adopt_read_objects() {
     }
     if (m_chips.empty()) return "the manager holds no layer";
     for (DBCM_DEVICE* device : m_owned_devices) {
-        why = device->adopt_read_objects();
+        // The intent instances its chips point to, so that strays go with it.
+        std::vector<DBCM_INTENT_INSTANCE*> pointed;
+        for (DBCM_CHIP* chip : m_chips)
+            if (chip && chip->get_device() == device) {
+                const std::vector<DBCM_INTENT_INSTANCE*> of_chip = chip->pointed_intent_instances();
+                pointed.insert(pointed.end(), of_chip.begin(), of_chip.end());
+            }
+        why = device->adopt_read_objects(pointed);
         if (!why.empty()) return why;
     }
     for (DBCM_CHIP* chip : m_chips) {

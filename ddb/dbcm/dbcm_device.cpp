@@ -265,7 +265,7 @@ bool DBCM_DEVICE::get_pdb_filename(const char* device_name, std::string& path) {
     return true;
 }
 
-std::string DBCM_DEVICE::adopt_read_objects() {
+std::string DBCM_DEVICE::adopt_read_objects(const std::vector<DBCM_INTENT_INSTANCE*>& pointed_to) {
     // Blocks: the factory drops the constructor's own top block and takes in
     // every block the archive gave.
     IHC_BLOCK* own_top = m_ihc_factory->get_top_block();
@@ -296,6 +296,13 @@ std::string DBCM_DEVICE::adopt_read_objects() {
             m_unlisted_instances.push_back(i);
             why = "an instance is in no owning map";
         }
+        if (i->m_intent) roots.push_back(i->m_intent);
+    }
+    // Strays only outside objects point to: the device frees them, the
+    // outside object's own check refuses them.
+    for (DBCM_INTENT_INSTANCE* i : pointed_to) {
+        if (!i || !owned.insert(i).second) continue;
+        m_unlisted_instances.push_back(i);
         if (i->m_intent) roots.push_back(i->m_intent);
     }
     std::unordered_set<DBCM_INTENT*> seen;

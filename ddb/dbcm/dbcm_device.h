@@ -160,7 +160,10 @@ public:
     // After a device was read from an archive (here or inside another root):
     // takes in the blocks it was read with and the intents that no map
     // holds; answers why the device is not a sound model ("" when it is).
-    std::string adopt_read_objects();
+    // `pointed_to`: the intent instances read objects outside the device (a
+    // chip's instances) point to; those no map owns are taken in too, so that
+    // they go with the device.
+    std::string adopt_read_objects(const std::vector<DBCM_INTENT_INSTANCE*>& pointed_to = {});
 
 protected:
     IHC_BLOCK* create_top_block();

@@ -270,6 +270,38 @@ TEST_P(ChipArchive, AChipThatNoLongerFitsItsIntentsIsRefused) {
               std::string::npos);
 }
 
+// A chip of kind C that lets a test add an instance of any intent instance;
+// it is written as a chip of kind C.
+template <class C>
+struct OPEN_CHIP : C {
+    explicit OPEN_CHIP(const DBCM_DEVICE* device) : C(device) {}
+    using DBCM_CHIP::add_instance;
+};
+
+TEST_P(ChipArchive, AnInstanceOfAnIntentInstanceTheDeviceDoesNotOwnIsRefusedAndFreed) {
+    // The archive holds the stray intent instance only through the chip's
+    // instance; the sanitizer build shows that the refused read frees it.
+    DBCM_INTENT_INSTANCE stray(node("l0"), device->get_intent(BCM_SYMBOL("lone")));
+    std::unique_ptr<DBCM_CHIP> chip;
+    if (GetParam().dense) {
+        auto* open = new OPEN_CHIP<DBCM_DENSE_CHIP>(device.get());
+        chip.reset(open);
+        open->add_instance(node("l0"), &stray);
+    } else {
+        auto* open = new OPEN_CHIP<DBCM_SPARSE_CHIP>(device.get());
+        chip.reset(open);
+        open->add_instance(node("l0"), &stray);
+    }
+    const std::string path = chipstest::out_path("stray.ddb");
+    ASSERT_TRUE(DBCM_CHIP::write_to_pdb(chip.get(), path));
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(DBCM_CHIP::read_from_pdb(path));
+    EXPECT_TRUE(capture.has_debug("DBCM_CHIP: Could not read chip"));
+    ASSERT_FALSE(capture.posted().empty());
+    EXPECT_NE(capture.posted().back().text.find("an instance configures no intent instance of the device"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ChipArchive, ::testing::Values(ARCHIVE_CASE{"dense", true}, ARCHIVE_CASE{"sparse", false}),
                          [](const ::testing::TestParamInfo<ARCHIVE_CASE>& i) { return std::string(i.param.name); });
 
