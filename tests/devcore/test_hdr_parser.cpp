@@ -153,7 +153,7 @@ TEST_F(Hdr, WhatTheFileSets) {
     DEV_PORT_DESC* q = body.get_port_by_string("q");
     EXPECT_EQ(q, body.get_element_by_string("grid_tap")->get_port_descs()[0]);
     EXPECT_EQ(q, le->get_port_by_output_type(1));
-    EXPECT_EQ(body.get_port_by_string("clk_in"), le->get_body()->get_port_by_input_type_str("CLOCK"));
+    EXPECT_EQ(body.get_port_by_string("clk_in"), le->get_body()->get_port_by_input_type_str("CLK"));
     EXPECT_EQ(nullptr, le->get_body()->get_port_by_input_type_str("NO_SUCH_TYPE"));
     EXPECT_EQ(nullptr, le->get_port_by_input_type(0));
 }

@@ -59,7 +59,7 @@ TEST_F(KpInfo, AnEmptySlotGivesEmptyAnswers) {
     EXPECT_FALSE(body->get_input_ports(none, &ports));
     EXPECT_EQ(DEV_KP_RECORD_INVALID, body->get_cell_record_type(none));
     EXPECT_EQ(CDB_MAXIMUM_WYSIWYG_TYPE_ENUM, body->get_cell_wys_type(none));
-    EXPECT_EQ(DB_INPUT_DATA_IN_C, body->get_mapped_input_port(none, DB_INPUT_DATA_IN_C));
+    EXPECT_EQ(DB_INPUT_DATAC, body->get_mapped_input_port(none, DB_INPUT_DATAC));
     EXPECT_EQ(-1, body->get_library_specific_id(none));
     EXPECT_FALSE(body->get_logically_equivalent_cell_ids(none, &ids));
     EXPECT_TRUE(ids.empty());
@@ -111,7 +111,7 @@ TEST_F(KpInfo, PortsAndOffsets) {
     ASSERT_TRUE(body->get_output_ports(id("and2"), &out));
     ASSERT_EQ(2u, in.size());
     DEV_KP_INFO info(body.release());
-    EXPECT_EQ(DB_INPUT_DATA_IN_A, in[0]->db_port_type());
+    EXPECT_EQ(DB_INPUT_DATAA, in[0]->db_port_type());
     EXPECT_EQ(2, in[0]->x_offset(&info));  // 7.0 / 3.28
     EXPECT_EQ(2, in[0]->y_offset(&info));  // 10.0 / 4.92
     EXPECT_EQ(1, in[1]->x_offset(&info));  // 6.56 as a float lies below 6.56
@@ -119,8 +119,8 @@ TEST_F(KpInfo, PortsAndOffsets) {
     EXPECT_EQ(DEV_HLE_PORT_INVALID, in[1]->hle_port_type());
     EXPECT_EQ(DEV_HLE_PORT_MUX_OUT, out[0]->hle_port_type());
     EXPECT_EQ(0, dev_kp_hle_y_offset(2.9f, DEV_FAMILY_WMZ));
-    EXPECT_EQ(DB_INPUT_DATA_IN_B, info.get_mapped_input_port(info.get_kp_id("and2"), DB_INPUT_DATA_IN_A));
-    EXPECT_EQ(DB_INPUT_DATA_IN_C, info.get_mapped_input_port(info.get_kp_id("and2"), DB_INPUT_DATA_IN_C));
+    EXPECT_EQ(DB_INPUT_DATAB, info.get_mapped_input_port(info.get_kp_id("and2"), DB_INPUT_DATAA));
+    EXPECT_EQ(DB_INPUT_DATAC, info.get_mapped_input_port(info.get_kp_id("and2"), DB_INPUT_DATAC));
     EXPECT_EQ(DB_MAX_INPUT_PORT_TYPE, info.get_mapped_input_port(info.get_kp_id("and2"), DB_MAX_INPUT_PORT_TYPE));
     for (auto* p : in) delete p;
     for (auto* p : out) delete p;
@@ -201,7 +201,7 @@ TEST_F(KpInfo, ArchivesLoadOnFirstQuery) {
     EXPECT_TRUE(loaded->get_library(3)->has_records());
     std::vector<int> ids;
     EXPECT_EQ(2, loaded->get_matching_records(DEV_KP_RECORD_CHLE, DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{8}, &ids, false));
-    EXPECT_EQ(DB_INPUT_DATA_IN_B, loaded->get_mapped_input_port(ids[0], DB_INPUT_DATA_IN_A));
+    EXPECT_EQ(DB_INPUT_DATAB, loaded->get_mapped_input_port(ids[0], DB_INPUT_DATAA));
     EXPECT_TRUE(body->get_library(5)->has_records());
     // A library without cells writes a null root that loads as a failure.
     DEV_KP_LIBRARY empty(DEV_KP_RECORD_DSP, 4);

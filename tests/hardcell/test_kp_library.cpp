@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error: Duplicate record found in this file: a", 8},
         ERROR_CASE{true, "type CHLE\ntype CHLE\n", "Error: Embedded library type definitions not allowed!", 2},
         ERROR_CASE{true, "type CHLE\ninclude \"x\"\n", "Error: includes within the library not allowed!", 2},
-        ERROR_CASE{true, "type CHLE\n2D_INT_IPORT_MAP = {{DATA_IN_A}}\n",
-                   "Error: Invalid 2D_INT_IPORT_MAP string {{DATA_IN_A}}", 2},
+        ERROR_CASE{true, "type CHLE\n2D_INT_IPORT_MAP = {{DATAA}}\n",
+                   "Error: Invalid 2D_INT_IPORT_MAP string {{DATAA}}", 2},
         ERROR_CASE{true, "type CHLE\n2D_INT_IPORT_MAP = {}\n", "Error: Invalid 2D_INT_IPORT_MAP string {}", 2},
         ERROR_CASE{true, "type CHLE\nSTRING_NAME = x\n", "Error: Invalid library data field key: STRING_NAME", 2},
         ERROR_CASE{true, "type CHLE\nmodule m\n\tWHAT = 1\n", "Error: Invalid data field key: WHAT", 3},
@@ -163,9 +163,9 @@ TEST(KpLibrary, BusNamesAndPortTypes) {
     ASSERT_NE(nullptr, ports);
     ASSERT_EQ(3u, ports->size());
     EXPECT_EQ(12, (*ports)[0].m_bus_index);
-    EXPECT_EQ(DB_INPUT_DATA_IN_A, (*ports)[0].m_input_type);
+    EXPECT_EQ(DB_INPUT_DATAA, (*ports)[0].m_input_type);
     EXPECT_EQ(3, (*ports)[1].m_bus_index);
-    EXPECT_EQ(DB_INPUT_DATA_IN_B, (*ports)[1].m_input_type);
+    EXPECT_EQ(DB_INPUT_DATAB, (*ports)[1].m_input_type);
     EXPECT_EQ(4, (*ports)[2].m_bus_index);
     int value = 0;
     ASSERT_TRUE(body.get_record_value(body.get_kp_id("m"), static_cast<DEV_KP_FIELD_ENUM>(18), &value));
@@ -183,7 +183,7 @@ TEST(KpLibrary, AtomTypeRulesOfTheBusSplit) {
         int type;
     } cases[] = {{CDB_WYS_VX_HRAM_BLOCK, "A3", 3, DB_INPUT_ADDRESS_A},
                  {CDB_WYS_VX_MAC_BLOCK, "A3", -1, DB_INPUT_CASCADE_IN},
-                 {CDB_WYS_VX_LUTRAM, "clk0", -1, DB_INPUT_CLOCK},
+                 {CDB_WYS_VX_LUTRAM, "clk0", -1, DB_INPUT_CLK},
                  {CDB_WYS_VX_HLE_COMB, "nothing7", 7, DB_MAX_INPUT_PORT_TYPE}};
     for (const CASE& c : cases) {
         const std::string path = devtest::put_file(scratch.path(), "p.txt", text);
@@ -226,10 +226,10 @@ TEST(KpLibrary, PortMapTextAndQueriesWithoutCells) {
     std::string text = "x";
     EXPECT_FALSE(data.write_iport_map(&text));
     EXPECT_EQ("", text);
-    EXPECT_TRUE(data.parse_iport_map("{{DATA_IN_A,DATA_IN_B,DATA_IN_C}{CLOCK SHIFT_IN}}"));
+    EXPECT_TRUE(data.parse_iport_map("{{DATAA,DATAB,DATAC}{CLK SHIFT_IN}}"));
     EXPECT_TRUE(data.write_iport_map(&text));
-    EXPECT_EQ("{{DATA_IN_A DATA_IN_B}{DATA_IN_B DATA_IN_A}{CLOCK SHIFT_IN}{SHIFT_IN CLOCK}}", text);
-    EXPECT_FALSE(data.parse_iport_map("{{CLOCK}}"));
+    EXPECT_EQ("{{SHIFT_IN CLK}{CLK SHIFT_IN}{DATAA DATAB}{DATAB DATAA}}", text);  // pairs in rising port-type order
+    EXPECT_FALSE(data.parse_iport_map("{{CLK}}"));
     DEV_KP_LIBRARY lib(DEV_KP_RECORD_DFF, 2);
     MSG_CAPTURE capture;
     EXPECT_EQ(nullptr, lib.get_iport_bodies(2));
@@ -256,7 +256,7 @@ TEST(KpLibrary, ReducedPortSetFindsTheSubstitute) {
     const auto* ports = body.get_library(0)->get_iport_bodies(body.get_kp_id("real"));
     ASSERT_NE(nullptr, ports);
     ASSERT_EQ(1u, ports->size());
-    EXPECT_EQ(DB_INPUT_DATA_IN_C, (*ports)[0].m_input_type);
+    EXPECT_EQ(DB_INPUT_DATAC, (*ports)[0].m_input_type);
     cfg_test_clear_value("dev_albrek_use_reduced_port_set");
 }
 

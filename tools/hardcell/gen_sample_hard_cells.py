@@ -57,7 +57,7 @@ def module(out, name, fields, inputs, outputs):
 
 def library_text(reduced):
     out = ["# Cells of the sample hard-cell libraries.", "type CHLE", "STRING_VERSION = s1",
-           "2D_INT_IPORT_MAP = {{DATA_IN_A DATA_IN_B}{DATA_IN_C DATA_IN_D}}", ""]
+           "2D_INT_IPORT_MAP = {{DATAA DATAB}{DATAC DATAD}}", ""]
     seen = set()
     for n in range(1, 7):
         for m in range(6):

@@ -1,0 +1,65 @@
+// The port-type tables of the portstrings translator: the names that other
+// code compares with fixed texts sit at their fixed numbers, both ways, and
+// the tables run without gaps below their "no port" limits.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "portstrings.h"
+
+namespace {
+
+struct NAMED {
+    int value;
+    const char* name;
+};
+
+TEST(PortTypes, FixedInputNamesAtTheirNumbers) {
+    const NAMED fixed[] = {{6, "ACLR"},   {7, "CLK"},    {8, "ENA"},    {12, "DATAA"}, {13, "DATAB"},
+                           {14, "DATAC"}, {15, "DATAD"}, {16, "DATAE"}, {17, "DATAF"}, {18, "DATAG"},
+                           {29, "SCLR"},  {31, "SLOAD"}, {33, "CLK0"},  {34, "CLK1"},  {39, "ENA0"},
+                           {1026, "EXT_CLK"}};
+    DBS_TRANSLATOR tr;
+    for (const NAMED& n : fixed) {
+        SCOPED_TRACE(n.name);
+        EXPECT_STREQ(n.name, tr.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(n.value)));
+        EXPECT_TRUE(tr.exists_input_port_type_by_string(n.name));
+        EXPECT_EQ(n.value, tr.get_input_port_type_by_string(n.name));
+    }
+    EXPECT_TRUE(tr.exists_input_port_type_by_string("DATAIN"));
+}
+
+TEST(PortTypes, FixedOutputNames) {
+    DBS_TRANSLATOR tr;
+    EXPECT_STREQ("REGOUT", tr.get_debug_string_name(static_cast<DB_OUTPUT_PORT_TYPE>(10)));
+    EXPECT_EQ(10, tr.get_output_port_type_by_string("REGOUT"));
+    for (const char* name : {"DATAOUT", "PORTADATAOUT", "PORTBDATAOUT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(tr.exists_output_port_type_by_string(name));
+    }
+}
+
+TEST(PortTypes, TablesRunWithoutGapsAndDistinctNamesBelowTheLimits) {
+    EXPECT_EQ(1027, DB_INPUT_TYPE_COUNT);
+    EXPECT_EQ(15, DB_OUTPUT_TYPE_COUNT);
+    EXPECT_LT(DB_INPUT_TYPE_COUNT, DB_MAX_INPUT_PORT_TYPE);
+    EXPECT_LT(DB_OUTPUT_TYPE_COUNT, DB_MAX_OUTPUT_PORT_TYPE);
+    DBS_TRANSLATOR tr;
+    std::set<std::string> seen;
+    for (int v = 0; v < DB_INPUT_TYPE_COUNT; ++v) {
+        const char* name = tr.get_input_port_type_string(static_cast<DB_INPUT_PORT_TYPE>(v));
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        EXPECT_EQ(v, tr.get_input_port_type_by_string(name));
+    }
+    seen.clear();
+    for (int v = 0; v < DB_OUTPUT_TYPE_COUNT; ++v) {
+        const char* name = tr.get_output_port_type_string(static_cast<DB_OUTPUT_PORT_TYPE>(v));
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        EXPECT_EQ(v, tr.get_output_port_type_by_string(name));
+    }
+    EXPECT_STREQ("", tr.get_input_port_type_string(DB_MAX_INPUT_PORT_TYPE));
+    EXPECT_STREQ("", tr.get_output_port_type_string(DB_MAX_OUTPUT_PORT_TYPE));
+}
+
+}  // namespace
