@@ -29,6 +29,17 @@ struct VTL_OPS<T*> {
     static bool equal(T* const& a, T* const& b) { return a == b; }
 };
 
+// The memory-pool setup of a table's node pool: alignment 4, then 512, 4096,
+// 4, 7. A table that needs other numbers specialises this for its three types
+// before the table is instantiated.
+template <class K, class V, class OPS>
+struct VTL_HASH_LITE_POOL_SETUP {
+    static const VTL_MEM_POOL_SETUP_TABLE& get() {
+        static const VTL_MEM_POOL_SETUP_TABLE setup = {4, 512, 4096, 4, 7};
+        return setup;
+    }
+};
+
 template <class K, class V>
 struct VTL_HASH_LITE_NODE {
     K m_key;
@@ -242,6 +253,8 @@ public:
 
     bool has_bucket_array() const { return m_buckets != nullptr; }
     bool has_pool() const { return m_pool != nullptr; }
+    // The setup this table's pool is made with.
+    static const VTL_MEM_POOL_SETUP_TABLE& pool_setup() { return VTL_HASH_LITE_POOL_SETUP<K, V, OPS>::get(); }
 
 private:
     friend class VTL_HASH_LITE_CONST_ITERATOR<K, V, OPS>;
@@ -266,8 +279,7 @@ private:
     }
     void create_pool() {
         void* p = mem_malloc_wrapper(sizeof(VTL_MEM_POOL), "VTL_MEM_POOL", "vtl_hash_lite_sys");
-        static const VTL_MEM_POOL_SETUP_TABLE setup = {4, 512, 4096, 4, 7};
-        m_pool = new (p) VTL_MEM_POOL(setup);
+        m_pool = new (p) VTL_MEM_POOL(pool_setup());
     }
     void create_storage() {
         m_buckets = alloc_buckets(m_bucket_count);

@@ -29,6 +29,16 @@ struct VSYM_PATH_OPS {
     static bool equal(const VSYM_PATH& a, const VSYM_PATH& b) { return a == b; }
 };
 
+// The nested-bit maps (symbol to bit settings) draw their nodes from pools
+// made with 560, 4096, 4, 7.
+template <>
+struct VTL_HASH_LITE_POOL_SETUP<VSYM, VTL_HASH_LITE<VSYM_PATH, VSYM, VSYM_PATH_OPS>, VSYM_HASH_OPS> {
+    static const VTL_MEM_POOL_SETUP_TABLE& get() {
+        static const VTL_MEM_POOL_SETUP_TABLE setup = {4, 560, 4096, 4, 7};
+        return setup;
+    }
+};
+
 class VX_EXPORT DBCM_CHIP : public PDB_VIRTUAL_OBJECT<DBCM_CHIP> {
     PDB_VIRTUAL_CLASS(DBCM_CHIP, PDB_DDB_SEG_BASE)
 public:

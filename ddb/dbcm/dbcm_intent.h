@@ -12,10 +12,10 @@
 #include "hardblocks.h"
 #include "pdb_vtl_sys.h"
 #include "symboltable.h"
+#include "dbcm_intent_sys.h"
 #include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
 
-class DBCM_DEVICE;
 
 class VX_EXPORT DBCM_INTENT : public PDB_OBJECT<DBCM_INTENT> {
     PDB_PERSISTENT_CLASS(DBCM_INTENT, PDB_DDB_SEG_BASE)

@@ -3,7 +3,10 @@
 // preferred plain bits, choosing unset attributes, and three-level nesting.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "chips_test_support.h"
 
@@ -238,6 +241,121 @@ TEST(ThreeLevels, SiblingsOfOneTypeKeepTheirOwnNestedMaps) {
         EXPECT_TRUE(chip.propagate_resolve_and_validate(top)) << from_top;
         EXPECT_EQ(top.get_symbol(BCM_SYMBOL("top")), BCM_SYMBOL("T1")) << from_top;
         EXPECT_EQ(chip.get_instance(d->get_path("g0/m1")).get_symbol(BCM_SYMBOL("sel")), BCM_SYMBOL("S2")) << from_top;
+    }
+}
+
+}  // namespace
+
+// ---- path key operations and the pools of the resolution tables -------------
+
+namespace {
+
+struct PATH_HASH_CASE {
+    std::vector<const char*> names;
+};
+std::ostream& operator<<(std::ostream& o, const PATH_HASH_CASE& c) { return o << c.names.size() << " symbols"; }
+
+VSYM_PATH path_of(const std::vector<const char*>& names) {
+    VSYM_PATH p;
+    for (const char* n : names) p.push_back(VSYM(n));
+    return p;
+}
+
+class PathHash : public ::testing::TestWithParam<PATH_HASH_CASE> {};
+
+// Starts at 0x86493715; each symbol in order: h = h + (h >> 4) + id, 32 bits.
+TEST_P(PathHash, FoldsTheSymbolIdsInOrder) {
+    const VSYM_PATH p = path_of(GetParam().names);
+    uint64_t h = 0x86493715u;
+    for (const VSYM& s : p) h = (h + (h >> 4) + s.id()) & 0xffffffffu;
+    EXPECT_EQ(VSYM_PATH_OPS::hash(p), static_cast<uint32_t>(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathHash,
+                         ::testing::Values(PATH_HASH_CASE{{}}, PATH_HASH_CASE{{"b"}}, PATH_HASH_CASE{{"blk", "b"}},
+                                           PATH_HASH_CASE{{"top", "mid", "leaf", "bit"}}));
+
+TEST(PathHash, KnownValues) {
+    EXPECT_EQ(VSYM_PATH_OPS::hash(VSYM_PATH{}), 0x86493715u);
+    const VSYM a("pathhash_a");
+    EXPECT_EQ(VSYM_PATH_OPS::hash(VSYM_PATH{a}), 0x8EADCA86u + a.id());
+    // The first symbol's contribution is shifted into the second step, so
+    // order counts.
+    const VSYM b("pathhash_b");
+    const uint32_t h1 = 0x8EADCA86u + a.id();
+    EXPECT_EQ(VSYM_PATH_OPS::hash(VSYM_PATH{a, b}), h1 + (h1 >> 4) + b.id());
+}
+
+struct PATH_EQUAL_CASE {
+    std::vector<const char*> a;
+    std::vector<const char*> b;
+    bool equal;
+};
+std::ostream& operator<<(std::ostream& o, const PATH_EQUAL_CASE& c) {
+    return o << c.a.size() << " vs " << c.b.size() << (c.equal ? " equal" : " differ");
+}
+
+class PathEqual : public ::testing::TestWithParam<PATH_EQUAL_CASE> {};
+
+TEST_P(PathEqual, SameLengthAndSameSymbolsInOrder) {
+    const PATH_EQUAL_CASE& c = GetParam();
+    EXPECT_EQ(VSYM_PATH_OPS::equal(path_of(c.a), path_of(c.b)), c.equal);
+    EXPECT_EQ(VSYM_PATH_OPS::equal(path_of(c.b), path_of(c.a)), c.equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathEqual,
+    ::testing::Values(PATH_EQUAL_CASE{{}, {}, true}, PATH_EQUAL_CASE{{"x", "b"}, {"x", "b"}, true},
+                      PATH_EQUAL_CASE{{"x", "b"}, {"b", "x"}, false}, PATH_EQUAL_CASE{{"x"}, {"x", "b"}, false},
+                      PATH_EQUAL_CASE{{"x", "b"}, {"x", "c"}, false}, PATH_EQUAL_CASE{{}, {"x"}, false}));
+
+struct POOL_CASE {
+    const char* table;
+    VTL_MEM_POOL_SETUP_TABLE setup;
+    VTL_MEM_POOL_SETUP_TABLE expected;
+};
+std::ostream& operator<<(std::ostream& o, const POOL_CASE& c) { return o << c.table; }
+
+class PoolSetup : public ::testing::TestWithParam<POOL_CASE> {};
+
+TEST_P(PoolSetup, TableUsesItsNumbers) {
+    const POOL_CASE& c = GetParam();
+    EXPECT_EQ(c.setup.m_alignment, c.expected.m_alignment);
+    EXPECT_EQ(c.setup.m_first_chunk_objects, c.expected.m_first_chunk_objects);
+    EXPECT_EQ(c.setup.m_max_chunk_bytes, c.expected.m_max_chunk_bytes);
+    EXPECT_EQ(c.setup.m_growth_factor, c.expected.m_growth_factor);
+    EXPECT_EQ(c.setup.m_growth_steps, c.expected.m_growth_steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PoolSetup,
+    ::testing::Values(
+        POOL_CASE{"nested bits", DBCM_CHIP::NESTED_BIT_SETTINGS::pool_setup(), {4, 560, 4096, 4, 7}},
+        POOL_CASE{"bit settings", DBCM_CHIP::BIT_SETTINGS::pool_setup(), {4, 512, 4096, 4, 7}},
+        POOL_CASE{"instances", DBCM_CHIP::INSTANCE_MAP::pool_setup(), {4, 512, 4096, 4, 7}},
+        POOL_CASE{"symbol to int", VTL_HASH_LITE<VSYM, int, VSYM_HASH_OPS>::pool_setup(), {4, 512, 4096, 4, 7}},
+        POOL_CASE{"symbol to bit settings of ints",
+                  VTL_HASH_LITE<VSYM, VTL_HASH_LITE<VSYM_PATH, int, VSYM_PATH_OPS>, VSYM_HASH_OPS>::pool_setup(),
+                  {4, 512, 4096, 4, 7}}));
+
+// A nested map made, filled, copied and cleared with its own pool keeps its
+// values.
+TEST(PoolSetup, NestedMapHoldsItsBitSettings) {
+    DBCM_CHIP::NESTED_BIT_SETTINGS nested;
+    for (int i = 0; i < 200; ++i) {
+        DBCM_CHIP::BIT_SETTINGS& bits = nested[VSYM(("nested_" + std::to_string(i)).c_str())];
+        bits.insert(VSYM_PATH{VSYM("child"), VSYM("b")}, VSYM(i % 2 ? "1" : "0"));
+    }
+    DBCM_CHIP::NESTED_BIT_SETTINGS copy(nested);
+    nested.clear(true, true);
+    EXPECT_EQ(copy.count(), 200u);
+    EXPECT_TRUE(copy.has_pool());
+    for (int i = 0; i < 200; ++i) {
+        auto it = copy.find(VSYM(("nested_" + std::to_string(i)).c_str()));
+        ASSERT_FALSE(it.is_end());
+        auto bit = it.get_value().find(VSYM_PATH{VSYM("child"), VSYM("b")});
+        ASSERT_FALSE(bit.is_end());
+        EXPECT_EQ(bit.get_value(), VSYM(i % 2 ? "1" : "0"));
     }
 }
 
