@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "dbcm_test_support.h"
@@ -29,7 +30,9 @@ TEST(DeviceArchiveName, NamesTheDeviceLevelFile) {
     std::string none = "untouched";
     EXPECT_FALSE(DBCM_DEVICE::get_pdb_filename("no device has this name", none));
     EXPECT_EQ(none, "untouched");
-    EXPECT_EQ(DBCM_DEVICE::read_from_pdb(dev_make_part(1)), nullptr) << "no archive is there";
+    // The build writes the sample family's device archives.
+    std::unique_ptr<DBCM_DEVICE> read(DBCM_DEVICE::read_from_pdb(dev_make_part(1)));
+    EXPECT_NE(read, nullptr) << "the build writes this archive";
 }
 
 // A catalogue of one family's first two devices, the second with the first

@@ -99,12 +99,12 @@ TEST_F(ManagerTest, ALayerZeroChipOfAPartOwnsTheDeviceItRead) {
     EXPECT_EQ(internal_error_of([&] { m->create_chip(DEV_PART_INVALID); }), "The part enum was invalid");
     const DEV_PART_ENUM part = dev_make_part(1);
     MSG_CAPTURE quiet;
+    // A database folder of the test's own, first without the part's device archive.
+    DBCM_DEVICE::get_pdb_filename(part);
+    gen_set_device_db_fullpath((scratch.path() + "/devicedb").c_str());
     EXPECT_EQ(internal_error_of([&] { m->create_chip(part); }),
               std::string("Could not read BCM device file for ") + dstr_get_debug_string(part));
     EXPECT_EQ(m->read_chip(), nullptr);
-    // The part's device archive in a database folder of the test's own.
-    DBCM_DEVICE::get_pdb_filename(part);
-    gen_set_device_db_fullpath((scratch.path() + "/devicedb").c_str());
     const std::string file = DBCM_DEVICE::get_pdb_filename(part);
     devtest::put_file(std::filesystem::path(file).parent_path().string(), "keep");
     ASSERT_TRUE(DBCM_DEVICE::write_to_pdb(device.get(), file.c_str()));

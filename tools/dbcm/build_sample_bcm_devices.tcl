@@ -1,0 +1,59 @@
+# Builds the block-configuration device of each sample device from its
+# hard-block files and RPI-mux file and writes its _bcm_device archive into
+# the device's folder.
+#
+# usage: tclsh build_sample_bcm_devices.tcl LIBDIR MANIFEST
+#   LIBDIR: the directory of the libraries and their pkgIndex.tcl (build/lib)
+#   MANIFEST: the hard-block manifest, lines "TEXT_FORM DDB_FILE"; the device
+#             folders are those of its DDB files
+lassign $argv libdir manifest
+set f [open $manifest]
+set dirs {}
+foreach line [split [read $f] \n] {
+    if {[llength $line] < 2} continue
+    set dir [file dirname [lindex $line 1]]
+    if {$dir ni $dirs} { lappend dirs $dir }
+}
+close $f
+lappend auto_path [file normalize $libdir]
+package require ::vornexa::dbcm
+namespace import ::vornexa::dbcm::*
+
+proc must {script} {
+    if {[catch {uplevel 1 $script} result] || $result eq "0"} {
+        puts stderr "failed: $script: $result"
+        exit 1
+    }
+}
+
+foreach dir $dirs {
+    set device [file tail $dir]
+    must {create_bcm_device -part $device}
+    foreach kind {logic memory io} {
+        must {load_ihc_file -filename [file join $dir ddb_${device}_ihc_$kind.ddb]}
+    }
+    foreach type {lab ff} { must {add_bcm_intent -type $type} }
+    must {add_bcm_attribute -bcm lab -attribute mode -type CUSTOM -settings 2 -bits 1}
+    must {add_bcm_bit_setting -bcm lab -attribute mode -setting fast -bit 0 -value 1}
+    must {add_bcm_bit_setting -bcm lab -attribute mode -setting slow -bit 0 -value 0}
+    must {add_bcm_attribute -bcm le -attribute inv -type DIRECT -settings 0 -bits 0 -size 2}
+    must {add_bcm_attribute -bcm ff -attribute init -type DIRECT -settings 0 -bits 0 -size 1}
+    set mux [file join $dir ddb_${device}_rpi_mux.txt]
+    set f [open $mux]
+    set instances {}
+    foreach line [split [read $f] \n] {
+        set path [lindex [split [lindex $line 3] /:] 0]
+        if {$path ne "" && $path ni $instances} { lappend instances $path }
+    }
+    close $f
+    foreach name $instances { must {add_bcm_intent_instance -name $name -type lab} }
+    # The RPI-mux file names ports below the instances: their paths exist once
+    # the block is finalized, which the first write_bcm_device does; the
+    # second write keeps the mapping.
+    set archive [file join $dir ddb_${device}_bcm_device.ddb]
+    must {write_bcm_device -filename $archive}
+    must {add_port_to_rpi_mux_mapping -filename $mux}
+    must {write_bcm_device -filename [file join $dir ddb_${device}_bcm_device.ddb]}
+    must {delete_bcm_device}
+    puts "$device: [file join $dir ddb_${device}_bcm_device.ddb]"
+}
