@@ -1,7 +1,12 @@
 #include <algorithm>
+#include <chrono>
+#include <unordered_set>
 
 #include "basicutil.h"
+#include "dev_debug.h"
+#include "dev_pdb_archive.h"
 #include "dev_pkg_info.h"
+#include "dev_pkg_parser.h"
 #include "diagpost.h"
 
 namespace {
@@ -10,6 +15,22 @@ const char* const k_source = "ddb/dev/dev_pkg_info_body";
 constexpr int k_pin_string_hash_bits = 7;
 
 void fail(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DEV", k_source, line); }
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void check_ddb_extension(const FIO_PATH& path, int line) {
+    if (gen_stricmp("ddb", path.extension().c_str()) != 0)
+        fail("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0", line);
+}
+
+template <class E, class STORE>
+bool has_shape(const STORE& store, const VTL_BOOL_VECTOR& valid) {
+    return dev_typed_has_shape<E>(store, valid);
+}
+
+bool has_bits(const VTL_BOOL_VECTOR& bits, int n) { return bits.size() == static_cast<uint32_t>(n); }
 }  // namespace
 
 // ---- DEV_PIN --------------------------------------------------------------------
@@ -127,4 +148,88 @@ void DEV_PKG_INFO_BODY::set_pin_string_hash_data(unsigned id, DEV_PIN_STRING_HAS
 bool DEV_PKG_INFO_BODY::is_valid_pin_string_hash_enum(unsigned id, DEV_PIN_STRING_HASH_DATA_ENUM key) const {
     check_pin(id);
     return m_pin_list[id]->is_valid_string_hash_enum(key);
+}
+
+// ---- files and archive ---------------------------------------------------------------
+
+void DEV_PKG_INFO_BODY::read_pkg_file(const FIO_PATH& path) {
+    DEV_PKG_PARSER parser(this);
+    parser.parse(path);
+}
+
+void DEV_PKG_INFO_BODY::write_pkg_file(const FIO_PATH& path, int compression_level) const {
+    dev_write_pkg_file(this, path, compression_level);
+}
+
+bool DEV_PKG_INFO_BODY::write_pkg_to_pdb(const FIO_PATH& path, int compression_level) const {
+    const auto start = std::chrono::steady_clock::now();
+    check_ddb_extension(path, __LINE__);
+    // Refused before any file is touched.
+    if (compression_level == 0) fail("compression_level != 0", __LINE__);
+    const std::string full = path.fullpath();
+    bool result = false;
+    PDB_ARCHIVE archive("");
+    archive.open(full.c_str());
+    try {
+        // A target that does not open is reported and answered false, as
+        // every other failure of the write.
+        if (!archive.is_open()) fail("archive.is_open()", __LINE__);
+        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+        void* root = const_cast<DEV_PKG_INFO_BODY*>(this);
+        result = pdb_write_ptr(writer, &pdb_root_ptr_fn<DEV_PKG_INFO_BODY>, root, compression_level,
+                               CLW_COMPRESSION_ZLIB);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        e.post();
+        result = false;
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        e.post();
+        result = false;
+    }
+    dev_debug_printf("Spent %.0f seconds writing PKG info to PDB: %s", seconds_since(start), full.c_str());
+    if (archive.is_open()) archive.close();
+    return result;
+}
+
+DEV_PKG_INFO_BODY* DEV_PKG_INFO_BODY::load_pkg_from_pdb(const FIO_PATH& path) {
+    const auto start = std::chrono::steady_clock::now();
+    check_ddb_extension(path, __LINE__);
+    const std::string full = path.fullpath();
+    DEV_PKG_INFO_BODY* body = nullptr;
+    dev_pdb_read_tree(full.c_str(), body);
+    if (body != nullptr && !body->is_consistent()) {
+        delete body;
+        fail("The package information of the archive is not consistent", __LINE__);
+    }
+    dev_debug_printf("Spent %.0f seconds loading PKG info from PDB: %s", seconds_since(start), full.c_str());
+    return body;
+}
+
+bool DEV_PKG_INFO_BODY::is_consistent() const {
+    if (!has_shape<DEV_PKG_INFO_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid) ||
+        !has_shape<DEV_PKG_INFO_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid) ||
+        !has_shape<DEV_PKG_INFO_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid) ||
+        !has_shape<DEV_PKG_INFO_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid) ||
+        !has_shape<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>(m_vec_double_data, m_vec_double_enum_is_valid) ||
+        !has_shape<DEV_PKG_INFO_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid))
+        return false;
+    if (!has_bits(m_pin_bool_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_BOOL_DATA_ENUM>::max) ||
+        !has_bits(m_pin_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_INT_DATA_ENUM>::max) ||
+        !has_bits(m_pin_string_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_STRING_DATA_ENUM>::max) ||
+        !has_bits(m_pin_vec_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_VEC_INT_DATA_ENUM>::max) ||
+        !has_bits(m_pin_string_hash_enum_is_valid, k_pin_string_hash_bits))
+        return false;
+    std::unordered_set<const DEV_PIN*> seen;
+    for (std::size_t i = 0; i < m_pin_list.size(); ++i) {
+        const DEV_PIN* pin = m_pin_list[i];
+        if (pin == nullptr || pin->m_id != i || !seen.insert(pin).second) return false;
+        if (!has_shape<DEV_PIN_BOOL_DATA_ENUM>(pin->m_bool_data, pin->m_bool_enum_is_valid) ||
+            !has_shape<DEV_PIN_INT_DATA_ENUM>(pin->m_int_data, pin->m_int_enum_is_valid) ||
+            !has_shape<DEV_PIN_STRING_DATA_ENUM>(pin->m_string_data, pin->m_string_enum_is_valid) ||
+            !has_shape<DEV_PIN_VEC_INT_DATA_ENUM>(pin->m_vec_int_data, pin->m_vec_int_enum_is_valid) ||
+            !has_shape<DEV_PIN_STRING_HASH_DATA_ENUM>(pin->m_string_hash_data, pin->m_string_hash_enum_is_valid))
+            return false;
+    }
+    for (const auto* e = m_ids_by_string.get_first(); e; e = e->get_next())
+        if (e->get_value() >= m_pin_list.size()) return false;
+    return true;
 }
