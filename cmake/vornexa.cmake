@@ -68,3 +68,22 @@ function(vx_add_fuzzer name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# A build step of the sample device database: the tool `name`, built from
+# SOURCE on the shared frame of tools/sampledb (module tag TAG), runs with ARGS
+# once DEPENDS are there; STAMP is touched after it and the target TARGET
+# (built by default) stands for the step.
+function(vx_add_sample_build_step name)
+  cmake_parse_arguments(S "" "SOURCE;TAG;TARGET;STAMP;COMMENT" "ARGS;DEPENDS;LIBS;INCLUDES" ${ARGN})
+  add_executable(${name} ${S_SOURCE})
+  target_link_libraries(${name} PRIVATE vx_sample_build partbase ${S_LIBS})
+  target_include_directories(${name} PRIVATE ${S_INCLUDES})
+  target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="${S_TAG}")
+  add_custom_command(
+    OUTPUT ${S_STAMP}
+    COMMAND ${name} ${S_ARGS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${S_STAMP}
+    DEPENDS ${name} ${S_DEPENDS}
+    COMMENT "${S_COMMENT}")
+  add_custom_target(${S_TARGET} ALL DEPENDS ${S_STAMP})
+endfunction()
