@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dev_archive.h"
+#include "vx_bench_ratio.h"
 
 inline std::string vx_bench_read_bytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,6 +42,16 @@ inline void vx_bench_inflate(benchmark::State& state, const char* plain, const c
                    static_cast<uLong>(bytes.size()));
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+// The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),
+// "<name>_reader_vs_2e6_lines_per_s" (the file has `lines` lines) and
+// "<name>_reader_zlib_vs_inflate", from the runs BM_reader/plain,
+// BM_reader/zlib, BM_getline and BM_inflate.
+inline void vx_bench_print_reader_ratios(const VX_BENCH_RATIO_REPORTER& r, const std::string& name, int lines) {
+    r.print_ratio((name + "_reader_vs_getline").c_str(), "BM_reader/plain", "BM_getline", 8.0);
+    r.print_time_goal((name + "_reader_vs_2e6_lines_per_s").c_str(), "BM_reader/plain", lines, 0.5e-6);
+    r.print_ratio((name + "_reader_zlib_vs_inflate").c_str(), "BM_reader/zlib", "BM_inflate");
 }
 
 #endif  // VX_BENCH_TEXT_READER_H

@@ -181,10 +181,7 @@ int main(int argc, char** argv) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("pad_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
-        // Time per line against the budget of 2*10^6 lines/s.
-        r.print_time_goal("pad_reader_vs_2e6_lines_per_s", "BM_reader/plain", g_lines, 0.5e-6);
-        r.print_ratio("pad_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);

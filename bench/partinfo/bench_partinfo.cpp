@@ -163,10 +163,7 @@ int main(int argc, char** argv) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("part_info_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
-        // Time per line against the budget of 2*10^6 lines/s.
-        r.print_time_goal("part_info_reader_vs_2e6_lines_per_s", "BM_reader/plain", g_lines, 0.5e-6);
-        r.print_ratio("part_info_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        vx_bench_print_reader_ratios(r, "part_info", g_lines);
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
         r.print_time_goal("migration_path_largest_family_vs_1s", "BM_migration_path/iterations:2", 1, 1.0);
