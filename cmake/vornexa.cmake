@@ -87,3 +87,19 @@ function(vx_add_sample_build_step name)
     COMMENT "${S_COMMENT}")
   add_custom_target(${S_TARGET} ALL DEPENDS ${S_STAMP})
 endfunction()
+
+# The generated texts of the sample devices: SCRIPT writes them from the
+# registry (h/data) into DIR, published as the global property PROPERTY; the
+# files of REGISTRY (globs) and DEPENDS make them again. The stamp
+# DIR/.written stands for them.
+function(vx_add_sample_texts dir)
+  cmake_parse_arguments(T "" "SCRIPT;PROPERTY;COMMENT" "REGISTRY;DEPENDS" ${ARGN})
+  set_property(GLOBAL PROPERTY ${T_PROPERTY} ${dir})
+  file(GLOB _registry CONFIGURE_DEPENDS ${T_REGISTRY})
+  add_custom_command(
+    OUTPUT ${dir}/.written
+    COMMAND ${Python3_EXECUTABLE} ${T_SCRIPT} ${PROJECT_SOURCE_DIR}/h/data ${dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}/.written
+    DEPENDS ${T_SCRIPT} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${T_DEPENDS} ${_registry}
+    COMMENT "${T_COMMENT}")
+endfunction()
