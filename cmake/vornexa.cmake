@@ -68,3 +68,38 @@ function(vx_add_fuzzer name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# A build step of the sample device database: the tool `name`, built from
+# SOURCE on the shared frame of tools/sampledb (module tag TAG), runs with ARGS
+# once DEPENDS are there; STAMP is touched after it and the target TARGET
+# (built by default) stands for the step.
+function(vx_add_sample_build_step name)
+  cmake_parse_arguments(S "" "SOURCE;TAG;TARGET;STAMP;COMMENT" "ARGS;DEPENDS;LIBS;INCLUDES" ${ARGN})
+  add_executable(${name} ${S_SOURCE})
+  target_link_libraries(${name} PRIVATE vx_sample_build partbase ${S_LIBS})
+  target_include_directories(${name} PRIVATE ${S_INCLUDES})
+  target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="${S_TAG}")
+  add_custom_command(
+    OUTPUT ${S_STAMP}
+    COMMAND ${name} ${S_ARGS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${S_STAMP}
+    DEPENDS ${name} ${S_DEPENDS}
+    COMMENT "${S_COMMENT}")
+  add_custom_target(${S_TARGET} ALL DEPENDS ${S_STAMP})
+endfunction()
+
+# The generated texts of the sample devices: SCRIPT writes them from the
+# registry (h/data) into DIR, published as the global property PROPERTY; the
+# files of REGISTRY (globs) and DEPENDS make them again. The stamp
+# DIR/.written stands for them.
+function(vx_add_sample_texts dir)
+  cmake_parse_arguments(T "" "SCRIPT;PROPERTY;COMMENT" "REGISTRY;DEPENDS" ${ARGN})
+  set_property(GLOBAL PROPERTY ${T_PROPERTY} ${dir})
+  file(GLOB _registry CONFIGURE_DEPENDS ${T_REGISTRY})
+  add_custom_command(
+    OUTPUT ${dir}/.written
+    COMMAND ${Python3_EXECUTABLE} ${T_SCRIPT} ${PROJECT_SOURCE_DIR}/h/data ${dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}/.written
+    DEPENDS ${T_SCRIPT} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${T_DEPENDS} ${_registry}
+    COMMENT "${T_COMMENT}")
+endfunction()

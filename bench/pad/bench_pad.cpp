@@ -24,6 +24,7 @@
 #include "dev_device.h"
 #include "dev_pad_info.h"
 #include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ const char k_archive[] = "bench_pad_large_pad.ddb";
 int g_lines = 0;
 DEV_DEVICE* g_device = nullptr;
 DEV_PAD_INFO_BODY* g_pads = nullptr;
-
-std::string read_bytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The sample device whose generated PAD text is the largest.
 DEV_DEVICE_ENUM largest_device() {
@@ -76,7 +72,7 @@ void write_files() {
     pads.get_body()->write_pad_file(FIO_PATH(k_plain), 0);
     pads.get_body()->write_pad_file(FIO_PATH(k_zlib), 6);
     pads.get_body()->write_pad_to_pdb(FIO_PATH(k_archive), 6, CLW_COMPRESSION_ZLIB);
-    const std::string text = read_bytes(k_plain);
+    const std::string text = vx_bench_read_bytes(k_plain);
     for (char c : text) g_lines += c == '\n';
     g_pads = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(k_archive));
 }
@@ -93,29 +89,10 @@ void BM_reader(benchmark::State& state, const char* path) {
 BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_getline(benchmark::State& state) {
-    MEM_STRING line;
-    for (auto _ : state) {
-        DEV_ARCHIVE archive(0);
-        archive.open(FIO_PATH(k_plain), DEV_ARCHIVE::READ);
-        long n = 0;
-        while (archive.getline(&line)) ++n;
-        archive.close(true);
-        benchmark::DoNotOptimize(n);
-    }
-}
+void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
 BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_inflate(benchmark::State& state) {
-    std::string out(read_bytes(k_plain).size(), '\0');
-    for (auto _ : state) {
-        const std::string bytes = read_bytes(k_zlib);
-        uLongf size = static_cast<uLongf>(out.size());
-        uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                   static_cast<uLong>(bytes.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-}
+void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
 BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_archive(benchmark::State& state) {
@@ -204,15 +181,7 @@ int main(int argc, char** argv) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("pad_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
-        const double reader = r.seconds("BM_reader/plain");
-        if (reader > 0) {
-            // Time per line against the budget of 2*10^6 lines/s.
-            const double ratio = reader / g_lines / 0.5e-6;
-            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "pad_reader_vs_2e6_lines_per_s", ratio,
-                        ratio <= 1.0 ? "ok" : "MISSED");
-        }
-        r.print_ratio("pad_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);

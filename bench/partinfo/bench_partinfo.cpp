@@ -24,6 +24,7 @@
 #include "dev_part_info_parser.h"
 #include "dev_part_manager.h"
 #include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ const char k_zlib[] = "bench_part_info_large_zlib.part_info";
 const char k_sample_text[] = "bench_part_info_sample.part_info";
 const char k_sample_archive[] = "bench_part_info_sample_part_info.ddb";
 int g_lines = 0;
-
-std::string read_bytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The large file: every supply in many blocks of typed values.
 void write_files() {
@@ -79,30 +75,10 @@ void BM_reader(benchmark::State& state, const char* path) {
 BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_getline(benchmark::State& state) {
-    MEM_STRING line;
-    for (auto _ : state) {
-        DEV_ARCHIVE archive(0);
-        archive.open(FIO_PATH(k_plain), DEV_ARCHIVE::READ);
-        long n = 0;
-        while (archive.getline(&line)) ++n;
-        archive.close(true);
-        benchmark::DoNotOptimize(n);
-    }
-}
+void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
 BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_inflate(benchmark::State& state) {
-    const std::string z = read_bytes(k_zlib);
-    std::string out(static_cast<std::size_t>(read_bytes(k_plain).size()), '\0');
-    for (auto _ : state) {
-        const std::string bytes = read_bytes(k_zlib);
-        uLongf size = static_cast<uLongf>(out.size());
-        uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                   static_cast<uLong>(bytes.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-}
+void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
 BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_sample_text(benchmark::State& state) {
@@ -187,21 +163,10 @@ int main(int argc, char** argv) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("part_info_reader_vs_getline", "BM_reader/plain", "BM_getline", 8.0);
-        const double reader = r.seconds("BM_reader/plain");
-        if (reader > 0) {
-            // Time per line against the budget of 2*10^6 lines/s.
-            const double ratio = reader / g_lines / 0.5e-6;
-            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "part_info_reader_vs_2e6_lines_per_s", ratio,
-                        ratio <= 1.0 ? "ok" : "MISSED");
-        }
-        r.print_ratio("part_info_reader_zlib_vs_inflate", "BM_reader/zlib", "BM_inflate");
+        vx_bench_print_reader_ratios(r, "part_info", g_lines);
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
-        const double path = r.seconds("BM_migration_path/iterations:2");
-        if (path > 0)
-            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", "migration_path_largest_family_vs_1s", path,
-                        path <= 1.0 ? "ok" : "MISSED");
+        r.print_time_goal("migration_path_largest_family_vs_1s", "BM_migration_path/iterations:2", 1, 1.0);
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -115,7 +115,7 @@ TEST(TypedData, EveryKeyEnumerationOfTheClassTable) {
 #include "dev_typed_data_classes.def"
 #undef DEV_TYPED_CLASS
 #undef DEV_TYPED_KIND
-    EXPECT_EQ(rows, 39);
+    EXPECT_EQ(rows, 56);
 }
 
 TEST(TypedData, KeyCountsOfTheEightClasses) {
@@ -132,6 +132,25 @@ TEST(TypedData, KeyCountsOfTheEightClasses) {
               "this->is_valid_2d_int_enum(key)");
     EXPECT_EQ(DEV_TYPED_ROW<DEV_PAD_INFO_2D_INT_DATA_ENUM>::form, DEV_TYPED_UNSET_ASSERT);
     EXPECT_EQ(DEV_TYPED_ROW<DEV_PAD_2D_INT_DATA_ENUM>::form, DEV_TYPED_UNSET_KEY);
+}
+
+// A table whose bit vectors are shorter than its enumeration (as a damaged
+// archive may give them) reads its keys as unset, never past the bits.
+TEST(TypedData, ShortTablesReadAsUnset) {
+    RECORD<DEV_PAD_BOOL_DATA_ENUM> bools;
+    dev_typed_set<DEV_PAD_BOOL_DATA_ENUM>(bools.store, bools.valid, static_cast<DEV_PAD_BOOL_DATA_ENUM>(1), true);
+    bools.valid.resize(1);
+    bools.store.resize(1);
+    const DEV_PAD_BOOL_DATA_ENUM last = static_cast<DEV_PAD_BOOL_DATA_ENUM>(DEV_TYPED_ROW<DEV_PAD_BOOL_DATA_ENUM>::max - 1);
+    EXPECT_FALSE(dev_typed_is_valid<DEV_PAD_BOOL_DATA_ENUM>(bools.valid, last));
+    EXPECT_NE(std::string(), error_of([&] { dev_typed_get<DEV_PAD_BOOL_DATA_ENUM>(bools.store, bools.valid, last); }));
+
+    RECORD<DEV_LOCATION_DESC_INT_DATA_ENUM> ints;
+    ints.valid.resize(0);
+    EXPECT_EQ("this->is_valid_int_enum(key)", error_of([&] {
+                  dev_typed_get<DEV_LOCATION_DESC_INT_DATA_ENUM>(ints.store, ints.valid,
+                                                                 static_cast<DEV_LOCATION_DESC_INT_DATA_ENUM>(0));
+              }));
 }
 
 // A pad-like record with a default body.

@@ -5,52 +5,32 @@
 // usage: vornexa_hdr_build MANIFEST STAMP
 //   MANIFEST lines: text path, archive path, device (0: generic), family, and
 //   the text's checksum (not read here)
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "dev_basic_info.h"
-#include "diagpost.h"
+#include "vx_sample_build.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s MANIFEST STAMP\n", argv[0]);
-        return 2;
-    }
-    std::ifstream manifest(argv[1]);
-    if (!manifest) {
-        std::fprintf(stderr, "vornexa_hdr_build: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    int count = 0;
-    std::string line;
-    try {
-        while (std::getline(manifest, line)) {
-            if (line.empty()) continue;
-            std::istringstream cells(line);
-            std::string text, archive;
+    return vxsample::run(argc, argv, "vornexa_hdr_build", "MANIFEST STAMP", [](const std::vector<std::string>& args) {
+        const int count = vxsample::for_each_manifest_line(args[0], 4, [](const std::vector<std::string>& cells) {
+            const std::string& archive = cells[1];
+            std::istringstream numbers(cells[2] + ' ' + cells[3]);
             int device = 0, family = 0;
-            if (!std::getline(cells, text, '\t') || !std::getline(cells, archive, '\t') || !(cells >> device >> family)) {
-                std::fprintf(stderr, "vornexa_hdr_build: bad manifest line: %s\n", line.c_str());
-                return 1;
-            }
+            if (!(numbers >> device >> family))
+                return vxsample::fail("bad device or family in the manifest line of %s", cells[0].c_str());
             DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY;
             body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device ? device : DEV_DEVICE_GENERIC);
             body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
             DEV_BASIC_INFO info(body);
-            const FIO_PATH text_path(text);
-            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 6)) {
-                std::fprintf(stderr, "vornexa_hdr_build: failed writing %s\n", archive.c_str());
-                return 1;
-            }
-            ++count;
-        }
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        std::fprintf(stderr, "vornexa_hdr_build: %s (%s)\n", e.text().c_str(), line.c_str());
-        return 1;
-    }
-    std::ofstream(argv[2]) << count << " basic-data archives\n";
-    return 0;
+            const FIO_PATH text_path(cells[0]);
+            if (!info.load_data(&text_path) || !info.get_body()->write_hdr_to_pdb(FIO_PATH(archive), 6))
+                return vxsample::fail("failed writing %s", archive.c_str());
+            return true;
+        });
+        if (count < 0) return false;
+        std::ofstream(args[1]) << count << " basic-data archives\n";
+        return true;
+    });
 }

@@ -4,7 +4,6 @@
 // folder, and the device's drawing model must then initialise.
 //
 // usage: vornexa_ace_build DRAWING_DIR DDB_DIR
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -15,21 +14,17 @@
 #include "dev_device.h"
 #include "dev_path.h"
 #include "diagpost.h"
+#include "vx_sample_build.h"
 #include "vx_test_support.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DRAWING_DIR DDB_DIR\n", argv[0]);
-        return 2;
-    }
-    const DEV_ELEMENT_DESC_STRING_DATA_ENUM drawing_key = static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(7);
-    try {
-        gen_set_device_db_fullpath(argv[2]);
+    return vxsample::run(argc, argv, "vornexa_ace_build", "DRAWING_DIR DDB_DIR", [](const std::vector<std::string>& args) {
+        const DEV_ELEMENT_DESC_STRING_DATA_ENUM drawing_key = static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(7);
+        gen_set_device_db_fullpath(args[1].c_str());
         std::set<std::string> installed;
-        for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
-            const DEV_DEVICE_ENUM device_enum = static_cast<DEV_DEVICE_ENUM>(d);
+        return vxsample::for_each_device([&](DEV_DEVICE_ENUM device_enum, const std::string&) {
             FIO_PATH hdr;
-            if (!DEV_PATH::get_existing_device_file_path(device_enum, "hdr", &hdr, nullptr)) continue;
+            if (!DEV_PATH::get_existing_device_file_path(device_enum, "hdr", &hdr, nullptr)) return true;
             DEV_BASIC_INFO_BODY* basic_body = nullptr;
             if (DEV_PATH::is_pdb_file(hdr)) {
                 basic_body = DEV_BASIC_INFO_BODY::load_hdr_from_pdb(hdr);
@@ -37,7 +32,7 @@ int main(int argc, char** argv) {
                 basic_body = new DEV_BASIC_INFO_BODY();
                 basic_body->read_hdr_file(hdr);
             }
-            if (!basic_body) continue;
+            if (!basic_body) return true;
             DEV_DEVICE_BODY* device_body = new DEV_DEVICE_BODY();
             DEV_DEVICE device(device_body);
             device_body->set_basic_info(new DEV_BASIC_INFO(basic_body));
@@ -53,26 +48,17 @@ int main(int argc, char** argv) {
                 gen_tolower(name);
                 const std::string target = folder.fullpath() + name;
                 if (!installed.insert(target).second) continue;
-                const std::string text = vxtest::read_file(std::string(argv[1]) + "/" + name);
-                if (text.empty()) {
-                    std::fprintf(stderr, "vornexa_ace_build: no drawing %s/%s\n", argv[1], name.c_str());
-                    return 1;
-                }
+                const std::string text = vxtest::read_file(args[0] + "/" + name);
+                if (text.empty()) return vxsample::fail("no drawing %s/%s", args[0].c_str(), name.c_str());
                 vxtest::write_file(target, text);
             }
-            if (!named) continue;
+            if (!named) return true;
             DEV_ACE_INFO_BODY* ace = new DEV_ACE_INFO_BODY();
             device_body->set_ace_info(new DEV_ACE_INFO(ace));
             ace->set_device(&device);
-            if (!ace->initialize()) {
-                std::fprintf(stderr, "vornexa_ace_build: the drawings of %s do not initialise\n",
-                             dstr_get_debug_string(device_enum));
-                return 1;
-            }
-        }
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        std::fprintf(stderr, "vornexa_ace_build: %s\n", e.text().c_str());
-        return 1;
-    }
-    return 0;
+            if (!ace->initialize())
+                return vxsample::fail("the drawings of %s do not initialise", dstr_get_debug_string(device_enum));
+            return true;
+        });
+    });
 }

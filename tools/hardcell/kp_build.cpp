@@ -5,50 +5,29 @@
 //
 // usage: vornexa_kp_build MANIFEST STAMP
 //   MANIFEST lines: information text, folder, family name in lower case
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dev_kp_info.h"
-#include "diagpost.h"
+#include "vx_sample_build.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s MANIFEST STAMP\n", argv[0]);
-        return 2;
-    }
-    std::ifstream manifest(argv[1]);
-    if (!manifest) {
-        std::fprintf(stderr, "vornexa_kp_build: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    int count = 0;
-    std::string line;
-    try {
-        while (std::getline(manifest, line)) {
-            if (line.empty()) continue;
-            std::istringstream cells(line);
-            std::string info, folder, family;
-            if (!std::getline(cells, info, '\t') || !std::getline(cells, folder, '\t') || !std::getline(cells, family)) {
-                std::fprintf(stderr, "vornexa_kp_build: bad manifest line: %s\n", line.c_str());
-                return 1;
-            }
+    return vxsample::run(argc, argv, "vornexa_kp_build", "MANIFEST STAMP", [](const std::vector<std::string>& args) {
+        const int count = vxsample::for_each_manifest_line(args[0], 3, [](const std::vector<std::string>& cells) {
+            const std::string& info = cells[0];
+            const std::string& folder = cells[1];
+            const std::string& family = cells[2];
             DEV_KP_INFO_BODY body;
             body.read_kp_info_file(FIO_PATH(info));
             const FIO_PATH kpi(folder + "/ddb_" + family + "_kpi.ddb");
             FIO_PATH libs(folder + "/ddb_" + family + ".ddb");
             if (!body.write_kp_info_to_pdb(&kpi, 6) ||
-                !body.write_lib_data_to_pdb(body.get_family(), DEV_KP_RECORD_MAX, &libs, 6)) {
-                std::fprintf(stderr, "vornexa_kp_build: failed writing the archives of %s\n", info.c_str());
-                return 1;
-            }
-            ++count;
-        }
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        std::fprintf(stderr, "vornexa_kp_build: %s (%s)\n", e.text().c_str(), line.c_str());
-        return 1;
-    }
-    std::ofstream(argv[2]) << count << " hard-cell information archives\n";
-    return 0;
+                !body.write_lib_data_to_pdb(body.get_family(), DEV_KP_RECORD_MAX, &libs, 6))
+                return vxsample::fail("failed writing the archives of %s", info.c_str());
+            return true;
+        });
+        if (count < 0) return false;
+        std::ofstream(args[1]) << count << " hard-cell information archives\n";
+        return true;
+    });
 }

@@ -11,6 +11,7 @@
 #include "dev_basic_info.h"
 #include "dev_hdr_parser.h"
 #include "dev_pdb_archive.h"
+#include "dev_typed_table.h"
 #include "dev_debug.h"
 #include "dev_family_info_mgr_body.h"
 #include "diagpost.h"

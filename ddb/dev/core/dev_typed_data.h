@@ -43,45 +43,9 @@ inline void dev_typed_require_value(const VTL_BOOL_VECTOR& bits, E key, const ch
 #define DEV_TYPED_REQUIRE_VALUE(bits, key, type) \
     dev_typed_require_value((bits), (key), "this->is_valid_" type "_enum(key)", __FILE__, __LINE__)
 
-// Definitions of the typed accessors of a class whose members follow the
-// naming of the device data (m_<type>_data, m_<type>_enum_is_valid). BOOL
-// values sit in a bit vector; the others in fixed arrays indexed by key.
-#define DEV_TYPED_BOOL_IMPL(CLASS, E)                                            \
-    bool CLASS::is_valid_bool_enum(E key) const {                                \
-        return dev_typed_is_valid(m_bool_enum_is_valid, key);                    \
-    }                                                                            \
-    bool CLASS::get_bool_data(E key) const {                                     \
-        DEV_TYPED_REQUIRE_VALUE(m_bool_enum_is_valid, key, "bool");              \
-        return m_bool_data.test(static_cast<uint32_t>(key));                     \
-    }                                                                            \
-    void CLASS::set_bool_data(E key, bool value) {                               \
-        DEV_TYPED_REQUIRE_KEY(key);                                              \
-        m_bool_data.set_value(static_cast<uint32_t>(key), value);                \
-        m_bool_enum_is_valid.set(static_cast<uint32_t>(key));                    \
-    }
-
-#define DEV_TYPED_VALUE_IMPL(CLASS, E, TYPE, RET, ARG, NAME)                     \
-    bool CLASS::is_valid_##NAME##_enum(E key) const {                            \
-        return dev_typed_is_valid(m_##NAME##_enum_is_valid, key);                \
-    }                                                                            \
-    RET CLASS::get_##NAME##_data(E key) const {                                  \
-        DEV_TYPED_REQUIRE_VALUE(m_##NAME##_enum_is_valid, key, #NAME);           \
-        return m_##NAME##_data[key];                                             \
-    }                                                                            \
-    void CLASS::set_##NAME##_data(E key, ARG value) {                            \
-        DEV_TYPED_REQUIRE_KEY(key);                                              \
-        m_##NAME##_data[key] = value;                                            \
-        m_##NAME##_enum_is_valid.set(static_cast<uint32_t>(key));                \
-    }
-
-#define DEV_TYPED_INT_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, int32_t, int, int, int)
-#define DEV_TYPED_ENUM_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, int32_t, int, int, enum)
-#define DEV_TYPED_STRING_IMPL(CLASS, E) \
-    DEV_TYPED_VALUE_IMPL(CLASS, E, DEV_STRING, const DEV_STRING&, const DEV_STRING&, string)
-#define DEV_TYPED_2D_INT_IMPL(CLASS, E) \
-    DEV_TYPED_VALUE_IMPL(CLASS, E, DEV_INT_2D_VECTOR, const DEV_INT_2D_VECTOR&, const DEV_INT_2D_VECTOR&, 2d_int)
-
-// Declarations of the same accessors.
+// Declarations of the typed accessors of a class whose members follow the
+// naming of the device data (m_<type>_data, m_<type>_enum_is_valid); their
+// definitions are DEV_TYPED_<TYPE>_IMPL of dev_typed_table.h.
 #define DEV_TYPED_BOOL_DECL(E)              \
     bool is_valid_bool_enum(E key) const;   \
     bool get_bool_data(E key) const;        \

@@ -1,10 +1,11 @@
 // The archive form shared by the hard-cell information and library
 // archives: one root in the unnamed device-database segment, the file opened
-// under the name the caller gives.
+// under the name the caller gives (written by dev_pdb_write_tree).
 #pragma once
 
 #include <string>
 
+#include "dev_pdb_archive.h"
 #include "diagpost.h"
 #include "pdb_sys.h"
 
@@ -21,26 +22,4 @@ T* dev_kp_read_root(const std::string& path) {
         pdb_read_root(reader, root);
     }
     return root;
-}
-
-// Writes `root` (null allowed) zlib-compressed at `level`. An archive that
-// does not open and a level of 0 are internal errors; a failed write posts
-// its exception and answers false, leaving the previous file as it was.
-template <class T>
-bool dev_kp_write_root(const std::string& path, T* root, int level) {
-    try {
-        PDB_ARCHIVE archive("");
-        archive.open(path.c_str());
-        if (!archive.is_open()) VX_INTERNAL_ERROR("archive.is_open()");
-        if (!(level != 0)) VX_INTERNAL_ERROR("compression_level != 0");
-        bool ok;
-        {
-            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-            ok = pdb_write_root(writer, root, level, CLW_COMPRESSION_ZLIB);
-        }
-        return archive.close() && ok;
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-    }
-    return false;
 }

@@ -90,7 +90,7 @@ bool DEV_KP_INFO_BODY::write_kp_info_to_pdb(const FIO_PATH* path, int compressio
     if (gen_stricmp("ddb", target.extension().c_str()) != 0)
         VX_INTERNAL_ERRORF("%s must have ddb extension", target.filename().c_str());
     const std::time_t start = std::time(nullptr);
-    const bool ok = dev_kp_write_root(target.fullpath(), const_cast<DEV_KP_INFO_BODY*>(this), compression_level);
+    const bool ok = dev_pdb_write_tree(target.fullpath().c_str(), this, compression_level);
     if (ok)
         dev_debug_printf("Spent %.0f seconds writing KP_INFO to PDB: %s", std::difftime(std::time(nullptr), start),
                          target.fullpath().c_str());

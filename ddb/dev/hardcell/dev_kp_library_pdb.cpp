@@ -22,7 +22,7 @@ bool DEV_KP_LIBRARY::write_to_pdb(const FIO_PATH* path, int compression_level) {
     const FIO_PATH target = path ? *path : FIO_PATH(m_library_path);
     check_ddb_extension(target, "%s must have ddb extension");
     const std::time_t start = std::time(nullptr);
-    const bool ok = dev_kp_write_root(target.fullpath(), m_records, compression_level);
+    const bool ok = dev_pdb_write_tree(target.fullpath().c_str(), m_records, compression_level);
     if (!ok) {
         dev_debug_printf("Error: Failed writing %s library data to PDB file %s", dstr_get_debug_string(m_rec_enum),
                          target.filename().c_str());

@@ -449,27 +449,10 @@ bool DEV_PAD_INFO_BODY::write_pad_to_pdb(const FIO_PATH& path, int compression_l
     const auto start = std::chrono::steady_clock::now();
     if (!has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str() )== 0");
     const std::string full = path.fullpath();
-    bool result = false;
-    PDB_ARCHIVE archive("");
-    archive.open(full.c_str());
-    try {
-        // A target that does not open is reported and answered false, as
-        // every other failure of the write.
-        if (!archive.is_open()) body_error("archive.is_open()");
-        if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
-            body_error("Encountered invalid compression type.");
-        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-        void* root = const_cast<DEV_PAD_INFO_BODY*>(this);
-        result = pdb_write_ptr(writer, &pdb_root_ptr_fn<DEV_PAD_INFO_BODY>, root, compression_level, type);
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        result = false;
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-        result = false;
-    }
+    // A target that does not open is reported and answered false, as every
+    // other failure of the write.
+    const bool result = dev_pdb_write_tree(full.c_str(), this, compression_level, type, DEV_PDB_OPEN_FAILURE::POSTED);
     dev_debug_printf("Spent %.0f seconds writing PAD info to PDB: %s", seconds_since(start), full.c_str());
-    if (archive.is_open()) archive.close();
     return result;
 }
 

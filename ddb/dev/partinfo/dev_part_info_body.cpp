@@ -7,6 +7,7 @@
 #include "dev_debug.h"
 #include "dev_part_info.h"
 #include "dev_part_info_parser.h"
+#include "dev_pdb_archive.h"
 #include "diagpost.h"
 #include "pdb_sys.h"
 
@@ -162,26 +163,11 @@ bool DEV_PART_INFO_BODY::write_to_pdb(const FIO_PATH& path, int compression_leve
     if (!has_ddb_extension(path)) body_error("0 == gen_stricmp(\"ddb\", filename.extension().c_str())");
     const auto start = std::chrono::steady_clock::now();
     const std::string full = path.fullpath();
-    bool result = false;
-    PDB_ARCHIVE archive("");
-    archive.open(full.c_str());
-    try {
-        // A target that does not open is reported and answered false, as
-        // every other failure of the write.
-        if (!archive.is_open()) body_error("archive.is_open()");
-        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-        void* root = const_cast<DEV_PART_INFO_BODY*>(this);
-        result = pdb_write_ptr(writer, &pdb_root_ptr_fn<DEV_PART_INFO_BODY>, root, compression_level,
-                               CLW_COMPRESSION_ZLIB);
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        result = false;
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-        result = false;
-    }
+    // A target that does not open is reported and answered false, as every
+    // other failure of the write.
+    const bool result =
+        dev_pdb_write_tree(full.c_str(), this, compression_level, CLW_COMPRESSION_ZLIB, DEV_PDB_OPEN_FAILURE::POSTED);
     dev_debug_printf("Spent %.0f seconds writing HDR info to PDB: %s", seconds_since(start), full.c_str());
-    if (archive.is_open()) archive.close();
     return result;
 }
 

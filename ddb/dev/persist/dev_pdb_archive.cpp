@@ -2,15 +2,23 @@
 
 #include "diagpost.h"
 
-bool dev_pdb_write_object_tree(const char* path, PDB_ROOT_FN root_fn, void* root, int compression_level) {
-    VX_ASSERT(compression_level != 0);
+bool dev_pdb_write_object_tree(const char* path, PDB_ROOT_FN root_fn, void* root, int compression_level,
+                               CLW_COMPRESSION_TYPE type, DEV_PDB_OPEN_FAILURE open_failure) {
+    const bool raised = open_failure == DEV_PDB_OPEN_FAILURE::RAISED;
+    if (raised) VX_ASSERT(compression_level != 0);
     bool written = false;
     PDB_ARCHIVE archive("");
     archive.open(path);
-    VX_ASSERT(archive.is_open());
+    if (raised) VX_ASSERT(archive.is_open());
     try {
-        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-        written = pdb_write_ptr(writer, root_fn, root, compression_level, CLW_COMPRESSION_ZLIB);
+        if (!archive.is_open()) VX_INTERNAL_ERROR("archive.is_open()");
+        if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
+            VX_INTERNAL_ERROR("Encountered invalid compression type.");
+        {
+            PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+            written = pdb_write_ptr(writer, root_fn, root, compression_level, type);
+        }
+        written = archive.close() && written;
     } catch (const PDB_DATABASE_EXCEPTION& e) {
         e.post();
         written = false;

@@ -7,6 +7,7 @@
 #include "dev_routing_switch_info.h"
 #include "dev_rsi_parser.h"
 #include "dev_typed_data.h"
+#include "dev_typed_table.h"
 #include "diagpost.h"
 #include "heapsvc.h"
 

@@ -151,9 +151,10 @@ template <class E>
 inline decltype(auto) dev_typed_get(const DEV_TYPED_STORE<E>& store, const VTL_BOOL_VECTOR& valid, E key) {
     dev_typed_check_key(key);
     const uint32_t k = static_cast<uint32_t>(key);
-    if (!dev_typed_bit(valid, k)) dev_typed_unset_error(key);
+    // A table of another size (read from an archive) is read with checks.
+    if (k >= valid.size() || !dev_typed_bit(valid, k)) dev_typed_unset_error(key);
     if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
-        return dev_typed_bit(store, k);
+        return k < store.size() ? dev_typed_bit(store, k) : store.test(k);
     } else {
         const DEV_TYPED_VALUE<E>& value = store[k];
         return value;
@@ -226,3 +227,18 @@ void dev_typed_set_pin(PIN_LIST& pins, VTL_BOOL_VECTOR& package_valid, unsigned 
         dev_typed_set<E>(store, valid, key, value);                                                  \
     }                                                                                                \
     bool is_valid_##kind##_enum(E key) const { return dev_typed_is_valid<E>(valid, key); }
+
+// Out-of-line definitions of the accessors that DEV_TYPED_<KIND>_DECL
+// declares, over the members m_<kind>_data and m_<kind>_enum_is_valid.
+#define DEV_TYPED_VALUE_IMPL(CLASS, E, RET, ARG, NAME)                                                      \
+    bool CLASS::is_valid_##NAME##_enum(E key) const { return dev_typed_is_valid(m_##NAME##_enum_is_valid, key); } \
+    RET CLASS::get_##NAME##_data(E key) const {                                                             \
+        return dev_typed_get<E>(m_##NAME##_data, m_##NAME##_enum_is_valid, key);                            \
+    }                                                                                                       \
+    void CLASS::set_##NAME##_data(E key, ARG value) { dev_typed_set<E>(m_##NAME##_data, m_##NAME##_enum_is_valid, key, value); }
+#define DEV_TYPED_BOOL_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, bool, bool, bool)
+#define DEV_TYPED_INT_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, int, int, int)
+#define DEV_TYPED_ENUM_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, int, int, enum)
+#define DEV_TYPED_STRING_IMPL(CLASS, E) DEV_TYPED_VALUE_IMPL(CLASS, E, const DEV_STRING&, const DEV_STRING&, string)
+#define DEV_TYPED_2D_INT_IMPL(CLASS, E) \
+    DEV_TYPED_VALUE_IMPL(CLASS, E, const DEV_INT_2D_VECTOR&, const DEV_INT_2D_VECTOR&, 2d_int)
