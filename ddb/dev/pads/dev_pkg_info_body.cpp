@@ -167,26 +167,11 @@ bool DEV_PKG_INFO_BODY::write_pkg_to_pdb(const FIO_PATH& path, int compression_l
     // Refused before any file is touched.
     if (compression_level == 0) fail("compression_level != 0", __LINE__);
     const std::string full = path.fullpath();
-    bool result = false;
-    PDB_ARCHIVE archive("");
-    archive.open(full.c_str());
-    try {
-        // A target that does not open is reported and answered false, as
-        // every other failure of the write.
-        if (!archive.is_open()) fail("archive.is_open()", __LINE__);
-        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
-        void* root = const_cast<DEV_PKG_INFO_BODY*>(this);
-        result = pdb_write_ptr(writer, &pdb_root_ptr_fn<DEV_PKG_INFO_BODY>, root, compression_level,
-                               CLW_COMPRESSION_ZLIB);
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        result = false;
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        e.post();
-        result = false;
-    }
+    // A target that does not open is reported and answered false, as every
+    // other failure of the write.
+    const bool result = dev_pdb_write_tree(full.c_str(), this, compression_level, CLW_COMPRESSION_ZLIB,
+                                           DEV_PDB_OPEN_FAILURE::POSTED);
     dev_debug_printf("Spent %.0f seconds writing PKG info to PDB: %s", seconds_since(start), full.c_str());
-    if (archive.is_open()) archive.close();
     return result;
 }
 
