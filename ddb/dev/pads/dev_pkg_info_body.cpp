@@ -91,9 +91,14 @@ void DEV_PKG_INFO_BODY::add_pin(DEV_PIN* pin) {
 }
 
 unsigned DEV_PKG_INFO_BODY::get_pin_id_by_string(const std::string& name) const {
-    std::string key = name;
-    gen_toupper(key);
-    const auto* node = m_ids_by_string.find(key.c_str(), key.size());
+    // Names are stored upper-cased; most lookups already are and need no copy.
+    const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto* node = upper ? m_ids_by_string.find(name.data(), name.size()) : nullptr;
+    if (!upper) {
+        std::string key = name;
+        gen_toupper(key);
+        node = m_ids_by_string.find(key.c_str(), key.size());
+    }
     return node != nullptr ? node->get_value() : DEV_ILLEGAL_PIN_ID;
 }
 
