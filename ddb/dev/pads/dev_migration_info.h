@@ -87,6 +87,7 @@ private:
     const MIG_PART_DATA& entry(unsigned part_id, int line) const;
     const DEV_PKG_INFO* current_pkg_info() const;
     const DEV_PAD_INFO* current_pad_info() const;
+    const DEV_PKG_INFO* rule_start(unsigned part_id, const MIG_PART_DATA*& e) const;
     unsigned get_grid_pin_mapping(const DEV_PKG_INFO* current, const DEV_PKG_INFO* target, unsigned pin_id) const;
     unsigned fallback_pin_mapping(unsigned part_id, unsigned pin_id) const;
 

@@ -209,6 +209,15 @@ unsigned DEV_MIGRATION_INFO_BODY::get_nonsocket_pin_mapping(unsigned part_id, un
     return get_forward_nonsocket_pin_mapping(part_id, pin_id);
 }
 
+// The entry of a rule and the current package; both packages must exist.
+const DEV_PKG_INFO* DEV_MIGRATION_INFO_BODY::rule_start(unsigned part_id, const MIG_PART_DATA*& e) const {
+    e = &entry(part_id, __LINE__);
+    const DEV_PKG_INFO* current = current_pkg_info();
+    if (current == nullptr) fail("current_pkg_info != NULL", __LINE__);
+    if (e->m_pkg_info == nullptr) fail("target_pkg_info != NULL", __LINE__);
+    return current;
+}
+
 unsigned DEV_MIGRATION_INFO_BODY::fallback_pin_mapping(unsigned part_id, unsigned pin_id) const {
     const unsigned result = get_pll_power_pin_mapping(part_id, pin_id);
     return result != DEV_ILLEGAL_PIN_ID ? result : get_config_pin_mapping(part_id, pin_id);
@@ -217,9 +226,9 @@ unsigned DEV_MIGRATION_INFO_BODY::fallback_pin_mapping(unsigned part_id, unsigne
 // Current pin -> the bridge pin of the same name -> its pads in the target
 // part's pad data -> the target pin they are bonded to.
 unsigned DEV_MIGRATION_INFO_BODY::get_forward_nonsocket_pin_mapping(unsigned part_id, unsigned pin_id) const {
-    const MIG_PART_DATA& e = entry(part_id, __LINE__);
-    const DEV_PKG_INFO* current = current_pkg_info();
-    if (current == nullptr) fail("current_pkg_info != NULL", __LINE__);
+    const MIG_PART_DATA* entry_data = nullptr;
+    const DEV_PKG_INFO* current = rule_start(part_id, entry_data);
+    const MIG_PART_DATA& e = *entry_data;
     if (e.m_bridge_pkg_info == nullptr) fail("bridge_pkg_info != NULL", __LINE__);
     const std::string name = pin_name(current, pin_id);
     const unsigned bridge_pin = e.m_bridge_pkg_info->get_pin_id_by_string(name);
@@ -242,10 +251,9 @@ unsigned DEV_MIGRATION_INFO_BODY::get_forward_nonsocket_pin_mapping(unsigned par
 // Current pin -> its pads in the bridge part's pad data -> the bridge pin
 // they are bonded to -> the target pin of that name.
 unsigned DEV_MIGRATION_INFO_BODY::get_reverse_nonsocket_pin_mapping(unsigned part_id, unsigned pin_id) const {
-    const MIG_PART_DATA& e = entry(part_id, __LINE__);
-    const DEV_PKG_INFO* current = current_pkg_info();
-    if (current == nullptr) fail("current_pkg_info != NULL", __LINE__);
-    if (e.m_pkg_info == nullptr) fail("target_pkg_info != NULL", __LINE__);
+    const MIG_PART_DATA* entry_data = nullptr;
+    const DEV_PKG_INFO* current = rule_start(part_id, entry_data);
+    const MIG_PART_DATA& e = *entry_data;
     const std::string name = pin_name(current, pin_id);
     const DEV_PAD_ID_LIST pads = current->get_list_of_pad_ids(pin_id);
     unsigned result = DEV_ILLEGAL_PIN_ID;
@@ -266,10 +274,9 @@ unsigned DEV_MIGRATION_INFO_BODY::get_reverse_nonsocket_pin_mapping(unsigned par
 }
 
 unsigned DEV_MIGRATION_INFO_BODY::get_pll_power_pin_mapping(unsigned part_id, unsigned pin_id) const {
-    const MIG_PART_DATA& e = entry(part_id, __LINE__);
-    const DEV_PKG_INFO* current = current_pkg_info();
-    if (current == nullptr) fail("current_pkg_info != NULL", __LINE__);
-    if (e.m_pkg_info == nullptr) fail("target_pkg_info != NULL", __LINE__);
+    const MIG_PART_DATA* entry_data = nullptr;
+    const DEV_PKG_INFO* current = rule_start(part_id, entry_data);
+    const MIG_PART_DATA& e = *entry_data;
     if (!current->is_valid_pin_int_enum(pin_id, k_pin_kind)) return DEV_ILLEGAL_PIN_ID;
     const int kind = current->get_pin_int_data(pin_id, k_pin_kind);
     if (kind != k_pll_power_kinds[0] && kind != k_pll_power_kinds[1]) return DEV_ILLEGAL_PIN_ID;
