@@ -35,7 +35,12 @@ DEV_PKG_INFO* read_text(const std::string& text, const std::string& path) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     std::unique_ptr<DEV_PKG_INFO> pkg(new DEV_PKG_INFO(new DEV_PKG_INFO_BODY));
-    pkg->get_body()->read_pkg_file(FIO_PATH(path));
+    try {
+        pkg->get_body()->read_pkg_file(FIO_PATH(path));
+    } catch (...) {
+        std::remove(path.c_str());
+        throw;
+    }
     std::remove(path.c_str());
     return pkg.release();
 }
@@ -66,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* mig = new FUZZ_BODY;
         device_body->set_migration_info(new DEV_MIGRATION_INFO(mig));
         mig->set_device(&device);
-        mig->add_part_data(DEV_PART_UV1K01_PLCC44_C3, new DEV_PAD_INFO(new DEV_PAD_INFO_BODY(0)),
-                           read_text(input.substr(cut + 4), path), data[0] & 2 ? DEV_PART_UV1K02_PLCC84_C3
-                                                                               : DEV_PART_OB20K01_PLCC84_C3,
-                           bridge_pads.get(), bridge.get());
+        std::unique_ptr<DEV_PKG_INFO> target(read_text(input.substr(cut + 4), path));
+        std::unique_ptr<DEV_PAD_INFO> target_pads(new DEV_PAD_INFO(new DEV_PAD_INFO_BODY(0)));
+        if (!target) return 0;
+        mig->add_part_data(DEV_PART_UV1K01_PLCC44_C3, target_pads.release(), target.release(),
+                           data[0] & 2 ? DEV_PART_UV1K02_PLCC84_C3 : DEV_PART_OB20K01_PLCC84_C3, bridge_pads.get(),
+                           bridge.get());
         const DEV_PKG_INFO* current = device.get_pkg_info();
         const unsigned target_pins = mig->get_pkg_info_of(0)->get_number_of_pins();
         for (unsigned pin = 0; current && pin < current->get_number_of_pins(); ++pin) {

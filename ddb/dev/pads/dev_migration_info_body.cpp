@@ -20,7 +20,6 @@ const char k_source[] = "ddb/dev/dev_migration_info_body";
 
 [[noreturn]] void fail(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DEV", k_source, line); }
 
-const auto k_pkg_kind = DEV_PKG_INFO_INT_DATA_ENUM(0);
 const auto k_pkg_width = DEV_PKG_INFO_INT_DATA_ENUM(1);
 const auto k_pkg_height = DEV_PKG_INFO_INT_DATA_ENUM(2);
 const auto k_pin_name = DEV_PIN_STRING_DATA_ENUM(0);
