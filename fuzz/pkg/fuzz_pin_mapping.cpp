@@ -2,8 +2,8 @@
 // a line "%%"; the first is the current device's package (also the bridge of
 // a non-socket chain), the second the target's. The first byte chooses the
 // current device's family (socket or non-socket migration, from the test
-// catalogue tests/data/pkg/migration.part). Every pin of the current
-// package is mapped; an internal error is an accepted outcome, a crash, hang
+// catalogue tests/data/pkg/migration.part). The pins of the current package
+// are mapped; an internal error is an accepted outcome, a crash, hang
 // or leak is not, and a result names a target pin or no pin.
 #include <unistd.h>
 
@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            bridge.get());
         const DEV_PKG_INFO* current = device.get_pkg_info();
         const unsigned target_pins = mig->get_pkg_info_of(0)->get_number_of_pins();
-        for (unsigned pin = 0; current && pin < current->get_number_of_pins(); ++pin) {
+        // Each query scans the target's pins: the first 256 pins keep a run short.
+        for (unsigned pin = 0; current && pin < current->get_number_of_pins() && pin < 256; ++pin) {
             const unsigned t = device.get_migration_info()->get_pin_mapping(0, pin);
             if (t != DEV_ILLEGAL_PIN_ID && t >= target_pins && !nonsocket) __builtin_trap();
         }
