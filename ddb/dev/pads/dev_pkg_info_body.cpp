@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <unordered_set>
 
 #include "basicutil.h"
@@ -35,12 +36,29 @@ bool has_bits(const VTL_BOOL_VECTOR& bits, int n) { return bits.size() == static
 
 // ---- DEV_PIN --------------------------------------------------------------------
 
+namespace {
+// A new pin's table: its values are built empty already, so only the bits
+// and the integers are set (the archive reader builds every pin this way).
+template <class E>
+void init_new_table(DEV_TYPED_STORE<E>& store, VTL_BOOL_VECTOR& valid) {
+    constexpr int max = DEV_TYPED_ROW<E>::max;
+    valid.resize(max);
+    valid.clear_all();
+    if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
+        store.resize(max);
+        store.clear_all();
+    } else if constexpr (std::is_arithmetic<DEV_TYPED_VALUE<E>>::value) {
+        for (int k = 0; k < max; ++k) store[k] = 0;
+    }
+}
+}  // namespace
+
 DEV_PIN::DEV_PIN() : m_id(DEV_ILLEGAL_PIN_ID) {
-    dev_typed_init<DEV_PIN_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
-    dev_typed_init<DEV_PIN_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
-    dev_typed_init<DEV_PIN_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
-    dev_typed_init<DEV_PIN_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid);
-    dev_typed_init<DEV_PIN_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
+    init_new_table<DEV_PIN_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
+    init_new_table<DEV_PIN_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
+    init_new_table<DEV_PIN_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
+    init_new_table<DEV_PIN_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid);
+    init_new_table<DEV_PIN_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
     m_bool_enum_is_valid.set(0);  // BOOL key 0 reads false from the start
 }
 
@@ -54,7 +72,7 @@ DEV_PKG_INFO_BODY::DEV_PKG_INFO_BODY() : m_device(nullptr), m_ids_by_string(1021
 
 DEV_PKG_INFO_BODY::~DEV_PKG_INFO_BODY() {
     m_device = nullptr;
-    destroy_data();
+    for (DEV_PIN* pin : m_pin_list) delete pin;
 }
 
 void DEV_PKG_INFO_BODY::init_stores() {
