@@ -15,6 +15,8 @@
 #include "dev_migration_info.h"
 #include "dev_pad_info.h"
 #include "dev_pkg_info.h"
+#include "diagpost.h"
+#include "startupopts.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ private:
 class PinMigration : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The non-socket rules read their debug switch once, at their first call.
+        cfg_test_set_value("dev_debug_nonsocket_mig", "on");
         ASSERT_TRUE(DEV_FAMILY_INFO_MGR_BODY::get_instance()->read_family_data(
             FIO_PATH(std::string(VX_TEST_DATA_DIR) + "/pkg/migration.part")));
     }
@@ -351,7 +355,11 @@ TEST_F(PinMigration, NonsocketForwardThroughTheBridge) {
     ASSERT_TRUE(cur.mig().add_part_data(DEV_PART_UV1K01_PLCC44_C3, target_pads, target, DEV_PART_OB20K01_PLCC84_C3,
                                         bridge_pads.get(), bridge.get()));
     const unsigned expected[] = {3, NO_PIN, 1, 2, NO_PIN};
+    MSG_CAPTURE capture;
     for (unsigned pin = 0; pin < 5; ++pin) EXPECT_EQ(expected[pin], cur.facade().get_pin_mapping(0, pin)) << pin;
+    EXPECT_TRUE(capture.has_debug("Nonsocket migration: Pin A1 migrates to same socket pin A1, nonsocket pin: T3"));
+    EXPECT_TRUE(capture.has_debug("Nonsocket migration: Pin P7 migrates to same socket pin P7, nonsocket pin: T1"));
+    EXPECT_TRUE(capture.has_debug("Nonsocket migration: failed to find pin map for for B2."));
     EXPECT_EQ("pad != NULL", internal_error_of([&] { cur.facade().get_pin_mapping(0, 5); }));
 }
 
@@ -370,7 +378,10 @@ TEST_F(PinMigration, NonsocketReverseThroughTheBridgePads) {
     ASSERT_TRUE(cur.mig().add_part_data(DEV_PART_UV1K01_PLCC44_C3, make_pads({}), target, DEV_PART_UV1K02_PLCC84_C3,
                                         bridge_pads.get(), bridge.get()));
     const unsigned expected[] = {2, NO_PIN, NO_PIN, 1};
+    MSG_CAPTURE capture;
     for (unsigned pin = 0; pin < 4; ++pin) EXPECT_EQ(expected[pin], cur.facade().get_pin_mapping(0, pin)) << pin;
+    EXPECT_TRUE(capture.has_debug("Nonsocket migration: Pin A1 migrates to same socket pin K7, nonsocket pin: k7"));
+    EXPECT_TRUE(capture.has_debug("Nonsocket migration: failed to find pin map for for C3."));
     EXPECT_EQ("pad != NULL", internal_error_of([&] { cur.facade().get_pin_mapping(0, 4); }));
 }
 
