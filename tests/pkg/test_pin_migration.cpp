@@ -314,7 +314,7 @@ TEST_F(PinMigration, ConfigurationNamesAreMselAndDigits) {
         // A bonded pin takes the first configuration pad's name, never its own.
         {{"C6", 0, 0, -1, "MSEL7", true, {0, 1, 2}}, "MSEL2"},
         {{"C7", 0, 0, -1, "MSEL7", true, {0}}, ""},
-        {{"C8", 0, 0, -1, nullptr, true, {9, 3}}, "MSEL3"},  // a pad id naming no pad gives no name
+        {{"C8", 0, 0, -1, nullptr, true, {1, 3}}, "MSEL3"},
     };
     std::unique_ptr<DEV_PAD_INFO> pads(
         make_pads({{-1, false, "MSEL1"}, {-1, true, "DATA0"}, {-1, true, "MSEL2"}, {-1, true, "MSEL3"}}));
@@ -323,6 +323,9 @@ TEST_F(PinMigration, ConfigurationNamesAreMselAndDigits) {
         std::unique_ptr<DEV_PKG_INFO> pkg(make_pkg(1, 1, {c.pin}));
         EXPECT_EQ(c.name, body.get_config_pin_name(pkg.get(), pads.get(), 0)) << c.pin.name;
     }
+    // A pad id that names no pad is an error, as in the non-socket rules.
+    std::unique_ptr<DEV_PKG_INFO> pkg(make_pkg(1, 1, {{"C9", 0, 0, -1, nullptr, true, {9, 3}}}));
+    EXPECT_EQ("pad != NULL", internal_error_of([&] { body.get_config_pin_name(pkg.get(), pads.get(), 0); }));
 }
 
 TEST_F(PinMigration, ConfigurationPinsMapByTheirName) {

@@ -295,9 +295,8 @@ std::string DEV_MIGRATION_INFO_BODY::get_config_pin_name(const DEV_PKG_INFO* pkg
     if (pkg_info->get_pin_bool_data(pin_id, k_pin_bonded)) {
         const DEV_PAD_ID_LIST pads = pkg_info->get_list_of_pad_ids(pin_id);
         for (unsigned pad_id : pads) {
-            // A pad id naming no pad gives no name.
-            const DEV_PAD* pad = pad_info != nullptr ? pad_info->get_pad(pad_id) : nullptr;
-            if (pad == nullptr) continue;
+            // As in the non-socket rules, the pad must exist.
+            const DEV_PAD* pad = bonded_pad(pad_info, pad_id, __LINE__);
             if (pad->is_valid_bool_enum(k_pad_config) && pad->get_bool_data(k_pad_config) &&
                 pad->is_valid_string_enum(k_pad_name)) {
                 const std::string name = plain(pad->get_string_data(k_pad_name));
