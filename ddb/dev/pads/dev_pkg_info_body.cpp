@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <chrono>
 #include <type_traits>
 #include <unordered_set>
 
 #include "basicutil.h"
-#include "dev_debug.h"
-#include "dev_pdb_archive.h"
+#include "dev_body_archive.h"
 #include "dev_pkg_info.h"
 #include "dev_pkg_parser.h"
 #include "diagpost.h"
@@ -17,12 +15,8 @@ constexpr int k_pin_string_hash_bits = 7;
 
 void fail(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DEV", k_source, line); }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void check_ddb_extension(const FIO_PATH& path, int line) {
-    if (gen_stricmp("ddb", path.extension().c_str()) != 0)
+    if (!dev_has_ddb_extension(path))
         fail("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0", line);
 }
 
@@ -37,18 +31,15 @@ bool has_bits(const VTL_BOOL_VECTOR& bits, int n) { return bits.size() == static
 // ---- DEV_PIN --------------------------------------------------------------------
 
 namespace {
-// A new pin's table: its values are built empty already, so only the bits
-// and the integers are set (the archive reader builds every pin this way).
+// A new pin's table: values of a class type are built empty already, so
+// only their bits are set (the archive reader builds every pin this way).
 template <class E>
 void init_new_table(DEV_TYPED_STORE<E>& store, VTL_BOOL_VECTOR& valid) {
-    constexpr int max = DEV_TYPED_ROW<E>::max;
-    valid.resize(max);
-    valid.clear_all();
-    if constexpr (std::is_same<DEV_TYPED_VALUE<E>, bool>::value) {
-        store.resize(max);
-        store.clear_all();
-    } else if constexpr (std::is_arithmetic<DEV_TYPED_VALUE<E>>::value) {
-        for (int k = 0; k < max; ++k) store[k] = 0;
+    if constexpr (std::is_class<DEV_TYPED_VALUE<E>>::value) {
+        valid.resize(DEV_TYPED_ROW<E>::max);
+        valid.clear_all();
+    } else {
+        dev_typed_init<E>(store, valid);
     }
 }
 }  // namespace
@@ -185,31 +176,16 @@ void DEV_PKG_INFO_BODY::write_pkg_file(const FIO_PATH& path, int compression_lev
 }
 
 bool DEV_PKG_INFO_BODY::write_pkg_to_pdb(const FIO_PATH& path, int compression_level) const {
-    const auto start = std::chrono::steady_clock::now();
     check_ddb_extension(path, __LINE__);
     // Refused before any file is touched.
     if (compression_level == 0) fail("compression_level != 0", __LINE__);
-    const std::string full = path.fullpath();
-    // A target that does not open is reported and answered false, as every
-    // other failure of the write.
-    const bool result = dev_pdb_write_tree(full.c_str(), this, compression_level, CLW_COMPRESSION_ZLIB,
-                                           DEV_PDB_OPEN_FAILURE::POSTED);
-    dev_debug_printf("Spent %.0f seconds writing PKG info to PDB: %s", seconds_since(start), full.c_str());
-    return result;
+    return dev_write_body_archive(this, path, compression_level, CLW_COMPRESSION_ZLIB, "PKG");
 }
 
 DEV_PKG_INFO_BODY* DEV_PKG_INFO_BODY::load_pkg_from_pdb(const FIO_PATH& path) {
-    const auto start = std::chrono::steady_clock::now();
     check_ddb_extension(path, __LINE__);
-    const std::string full = path.fullpath();
-    DEV_PKG_INFO_BODY* body = nullptr;
-    dev_pdb_read_tree(full.c_str(), body);
-    if (body != nullptr && !body->is_consistent()) {
-        delete body;
-        fail("The package information of the archive is not consistent", __LINE__);
-    }
-    dev_debug_printf("Spent %.0f seconds loading PKG info from PDB: %s", seconds_since(start), full.c_str());
-    return body;
+    return dev_load_body_archive<DEV_PKG_INFO_BODY>(path, "PKG", k_source,
+                                                    "The package information of the archive is not consistent");
 }
 
 bool DEV_PKG_INFO_BODY::is_consistent() const {
