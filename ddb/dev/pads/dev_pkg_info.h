@@ -143,7 +143,7 @@ public:
     // is not consistent". The caller owns the result.
     static DEV_PKG_INFO_BODY* load_pkg_from_pdb(const FIO_PATH& path);
     // Whether every store has its enumeration's size, every pin is present
-    // once with its own id, and the name table names present pins.
+    // with its own id, and the name table names present pins.
     bool is_consistent() const;
 
     // Members in their persisted order (the device link is not persisted).

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <type_traits>
-#include <unordered_set>
 
 #include "basicutil.h"
 #include "dev_body_archive.h"
@@ -18,11 +17,6 @@ void fail(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DEV", 
 void check_ddb_extension(const FIO_PATH& path, int line) {
     if (!dev_has_ddb_extension(path))
         fail("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0", line);
-}
-
-template <class E, class STORE>
-bool has_shape(const STORE& store, const VTL_BOOL_VECTOR& valid) {
-    return dev_typed_has_shape<E>(store, valid);
 }
 
 bool has_bits(const VTL_BOOL_VECTOR& bits, int n) { return bits.size() == static_cast<uint32_t>(n); }
@@ -189,12 +183,12 @@ DEV_PKG_INFO_BODY* DEV_PKG_INFO_BODY::load_pkg_from_pdb(const FIO_PATH& path) {
 }
 
 bool DEV_PKG_INFO_BODY::is_consistent() const {
-    if (!has_shape<DEV_PKG_INFO_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid) ||
-        !has_shape<DEV_PKG_INFO_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid) ||
-        !has_shape<DEV_PKG_INFO_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid) ||
-        !has_shape<DEV_PKG_INFO_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid) ||
-        !has_shape<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>(m_vec_double_data, m_vec_double_enum_is_valid) ||
-        !has_shape<DEV_PKG_INFO_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid))
+    if (!dev_typed_has_shape<DEV_PKG_INFO_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>(m_vec_double_data, m_vec_double_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid))
         return false;
     if (!has_bits(m_pin_bool_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_BOOL_DATA_ENUM>::max) ||
         !has_bits(m_pin_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_INT_DATA_ENUM>::max) ||
@@ -202,15 +196,15 @@ bool DEV_PKG_INFO_BODY::is_consistent() const {
         !has_bits(m_pin_vec_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_VEC_INT_DATA_ENUM>::max) ||
         !has_bits(m_pin_string_hash_enum_is_valid, k_pin_string_hash_bits))
         return false;
-    std::unordered_set<const DEV_PIN*> seen;
+    // The archive reader refuses a pin owned twice; each slot holds its own pin.
     for (std::size_t i = 0; i < m_pin_list.size(); ++i) {
         const DEV_PIN* pin = m_pin_list[i];
-        if (pin == nullptr || pin->m_id != i || !seen.insert(pin).second) return false;
-        if (!has_shape<DEV_PIN_BOOL_DATA_ENUM>(pin->m_bool_data, pin->m_bool_enum_is_valid) ||
-            !has_shape<DEV_PIN_INT_DATA_ENUM>(pin->m_int_data, pin->m_int_enum_is_valid) ||
-            !has_shape<DEV_PIN_STRING_DATA_ENUM>(pin->m_string_data, pin->m_string_enum_is_valid) ||
-            !has_shape<DEV_PIN_VEC_INT_DATA_ENUM>(pin->m_vec_int_data, pin->m_vec_int_enum_is_valid) ||
-            !has_shape<DEV_PIN_STRING_HASH_DATA_ENUM>(pin->m_string_hash_data, pin->m_string_hash_enum_is_valid))
+        if (pin == nullptr || pin->m_id != i) return false;
+        if (!dev_typed_has_shape<DEV_PIN_BOOL_DATA_ENUM>(pin->m_bool_data, pin->m_bool_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_INT_DATA_ENUM>(pin->m_int_data, pin->m_int_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_STRING_DATA_ENUM>(pin->m_string_data, pin->m_string_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_VEC_INT_DATA_ENUM>(pin->m_vec_int_data, pin->m_vec_int_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_STRING_HASH_DATA_ENUM>(pin->m_string_hash_data, pin->m_string_hash_enum_is_valid))
             return false;
     }
     for (const auto* e = m_ids_by_string.get_first(); e; e = e->get_next())
