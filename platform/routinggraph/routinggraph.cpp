@@ -85,7 +85,9 @@ uint16_t DYGR_ROUTING_GRAPH::driver_type(unsigned index, unsigned idriver, int f
 bool DYGR_ROUTING_GRAPH::valid_spec() const {
     if (m_spec.nx <= 0 || m_spec.ny <= 0 || m_spec.nx > 32767 || m_spec.ny > 32767 || m_spec.kinds.empty())
         return false;
-    if (m_spec.num_nodes() > MAX_INDEX || m_spec.les_per_lab > 64 || m_spec.leims_per_lab > 0xFFFF) return false;
+    if (m_spec.num_nodes() > MAX_INDEX || m_spec.les_per_lab > 64 || m_spec.leims_per_lab > 0xFFFF ||
+        m_spec.leim_names.size() > 0xFFFF)
+        return false;
     std::vector<bool> seen(DEV_ELEMENT_MAX, false);
     for (const DYGR_GRAPH_SPEC::KIND& k : m_spec.kinds) {
         if (k.type <= DEV_ELEMENT_INVALID || k.type >= DEV_ELEMENT_MAX || seen[k.type]) return false;
@@ -171,11 +173,15 @@ bool DYGR_ROUTING_GRAPH::build() {
     // The route block interfaces: LAB with its LEIM nodes, IO and MEM without nodes.
     interfaces.clear();
     auto lab = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(LAB_NAME);
-    for (unsigned k = 0; k < m_spec.leims_per_lab; ++k) {
+    const std::vector<std::string>& names = m_spec.leim_names;
+    const unsigned leims = names.empty() ? m_spec.leims_per_lab : static_cast<unsigned>(names.size());
+    for (unsigned k = 0; k < leims; ++k) {
         DYGR_ROUTE_BLOCK_INTERFACE_NODE node;
         node.leim_index = static_cast<uint16_t>(k);
-        const int number = k + 1 == m_spec.leims_per_lab && k > 0 ? -1 : static_cast<int>(k);
-        node.name = std::to_string(number) + "_" + DYGR_LEIM_ALIASES[k % DYGR_NUM_LEIM_ALIASES].alias;
+        // The last generated node has the number -1: a LEIM without a LAB input.
+        const int number = k + 1 == leims && k > 0 ? -1 : static_cast<int>(k);
+        node.name = names.empty() ? std::to_string(number) + "_" + DYGR_LEIM_ALIASES[k % DYGR_NUM_LEIM_ALIASES].alias
+                                  : names[k];
         lab->add_node(DEV_ELEMENT_LEIM, std::move(node));
     }
     interfaces[LAB_NAME] = std::move(lab);

@@ -51,6 +51,9 @@ struct DYGR_GRAPH_SPEC {
     std::vector<KIND> kinds;
     unsigned les_per_lab = 2;     // LE blocks inside each LAB block (each holding one FF block)
     unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
+    // When not empty, the names of the LAB interface's LEIM nodes in LEIM
+    // index order (in place of leims_per_lab generated names).
+    std::vector<std::string> leim_names;
     unsigned seed = 0;
 
     // The graph of a device: the grid and element types of its basic data,
