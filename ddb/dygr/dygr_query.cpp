@@ -142,9 +142,12 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay(unsigned wire_gid, CDB_
         break;
     }
     case DYGR_TIMING_PATTERN_ID: {
+        // One lookup of the gid's group in place of has_simple_delays and get_simple_delays.
         const DYGR_FITTER_DELAY_ELEMENT_ID* id = element->cast_to_id_pattern();
-        if (id && id->has_simple_delays(wire_gid)) {
-            const DYGR_DELAY& delay = id->get_simple_delays(wire_gid, setting);
+        if (!id) break;
+        auto group_i = id->get_gid_to_group_id_map().find(wire_gid);
+        if (group_i != id->get_gid_to_group_id_map().end() && id->has_simple_delays_by_group_id(group_i->second)) {
+            const DYGR_DELAY& delay = id->get_simple_delays_by_group_id(group_i->second, setting);
             if (delay.is_legal()) return delay;
         }
         break;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_family_info_mgr_body.h"
 #include "dygr_query_model.h"
 #include "dygr_test_support.h"
 #include "spiceengine.h"
@@ -446,6 +450,224 @@ TEST(DygrQueryData, ModesAndMissingViews) {
     hand_filled.set_place_info(new DYGR_PLACE_INFO());
     fdi.get_body()->set_transient_data_members(&hand_filled);
     EXPECT_EQ("query_data->route_info != 0", internal_error_of([&] { fdi.load_delay_query_data(false); }));
+}
+
+// LE_BUFFER edges lead to WIRE_MUX (edge 0 and the redundant edge 2) and to
+// LOCAL (edge 1), whose drivers are all of one switch; LAB_LINE nodes have
+// no edges, only LEIM loads; LE nodes have neither length nor loads.
+DYGR_GRAPH_SPEC rc_spec(int local_driver) {
+    DYGR_GRAPH_SPEC spec;
+    spec.nx = 6;
+    spec.ny = 6;
+    spec.kinds = {graph_kind(DEV_ELEMENT_LE_BUFFER, 4, 6, 2, 1), graph_kind(DEV_ELEMENT_WIRE_MUX, 4, 3, 0, 0, 2),
+                  graph_kind(DEV_ELEMENT_LOCAL, 4, 3, 0, 0, local_driver), graph_kind(DEV_ELEMENT_LAB_LINE, 8, 4, 0, 0),
+                  graph_kind(DEV_ELEMENT_LE, 1, 0, 0, 0)};
+    return spec;
+}
+
+double cin(int driver) {
+    return NLSPC_ENGINE::get_nlspc_engine(0)->get_input_capacitance_for_driver(
+        static_cast<DEV_ROUTING_SWITCH_ENUM>(driver), 1, 0);
+}
+
+TEST(DygrNodeRc, LoadsByDriverAndFamily) {
+    struct CASE {
+        const char* what;
+        int local_driver;  // the switch driving every LOCAL node; 2 is NIL, whose loads are skipped
+        int family;
+        double loads;      // the input capacitance of the loads
+    };
+    const CASE cases[] = {
+        {"WIRE_MUX loads are SEG16V by default, NIL loads skipped", 2, 1, 2 * cin(22)},
+        {"WIRE_MUX loads are SEG12V for family 7", 2, 7, 2 * cin(24)},
+        {"WIRE_MUX loads are SEG12V for family 51", 2, 51, 2 * cin(24)},
+        {"a driven LOCAL load adds its driver's capacitance", 30, 1, 2 * cin(22) + cin(30)},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        QUERY_MODEL m(rc_spec(c.local_driver));
+        ASSERT_TRUE(m.load_graph());
+        m.body().set_internal_family(static_cast<DEV_FAMILY_ENUM>(c.family));
+        const unsigned gid = m.gid(DEV_ELEMENT_LE_BUFFER, 1);
+        const DYGR_ROUTE_TIMING_NODE* tn = m.timing().get_timing_node(gid);
+        BODY::NODE_RC_PROPERTIES rc;
+        ASSERT_TRUE(m.body().find_node_rc(gid, rc));
+        const float length = static_cast<float>(tn->get_length());
+        ASSERT_GT(length, 0.0f);
+        EXPECT_FLOAT_EQ(length * tn->get_resistance_per_micron(), rc.resistance);
+        EXPECT_FLOAT_EQ(length * tn->get_capacitance_per_micron() * 1e-15f, rc.wire_capacitance);
+        EXPECT_FLOAT_EQ(static_cast<float>(rc.wire_capacitance + c.loads), rc.capacitance);
+        EXPECT_FLOAT_EQ(rc.resistance * rc.capacitance, rc.rc_delay);
+        EXPECT_EQ(m.route().get_route_element(gid)->get_length(), rc.length);
+        EXPECT_EQ(tn->get_driver_type(0), rc.driver_type);
+    }
+}
+
+TEST(DygrNodeRc, LeimLoadsZeroNodesElmoreAndErrors) {
+    QUERY_MODEL m(rc_spec(2));
+    ASSERT_TRUE(m.load_graph());
+    const DYGR_ROUTE_INFO_BODY& route = *m.route().get_body();
+    const unsigned lab_line = m.find_node(DEV_ELEMENT_LAB_LINE,
+                                          [&](unsigned g) { return route.get_num_leim_fanout_from_lab_or_local_line(g) > 0; });
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, lab_line);
+    BODY::NODE_RC_PROPERTIES rc;
+    ASSERT_TRUE(m.body().find_node_rc(lab_line, rc));
+    EXPECT_FLOAT_EQ(static_cast<float>(rc.wire_capacitance + route.get_num_leim_fanout_from_lab_or_local_line(lab_line) * cin(74)),
+                    rc.capacitance);
+
+    // No length and no loads: the element type stands for the rc figure.
+    ASSERT_TRUE(m.body().find_node_rc(m.gid(DEV_ELEMENT_LE, 0), rc));
+    EXPECT_EQ(0.0f, rc.resistance);
+    EXPECT_EQ(0.0f, rc.capacitance);
+    EXPECT_FLOAT_EQ(static_cast<float>(DEV_ELEMENT_LE) * 1e-15f, rc.rc_delay);
+    EXPECT_EQ(0, rc.length);
+
+    EXPECT_EQ("gid != DEV_ILLEGAL_GLOBAL_ID", internal_error_of([&] { m.body().find_node_rc(DEV_ILLEGAL_GLOBAL_ID, rc); }));
+    EXPECT_EQ("ire != NULL", internal_error_of([&] {
+                  m.body().find_node_rc(DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | 0xFFFF, rc);
+              }));
+    DYGR_FITTER_DELAY_INFO_BODY unbound;
+    EXPECT_EQ("m_die_info != NULL", internal_error_of([&] { unbound.find_node_rc(lab_line, rc); }));
+    DYGR_DIE_INFO no_graph;
+    unbound.set_transient_data_members(&no_graph);
+    EXPECT_EQ("route_info != NULL", internal_error_of([&] { unbound.find_node_rc(lab_line, rc); }));
+
+    // The Elmore form: half the wire's own rc plus each load at its position.
+    cfg_test_set_value("fdi_enable_elmore_rc_binning", "on");
+    QUERY_MODEL e(rc_spec(2));
+    cfg_test_clear_all();
+    ASSERT_TRUE(e.load_graph());
+    const unsigned gid = e.gid(DEV_ELEMENT_LE_BUFFER, 2);
+    const DYGR_ROUTE_TIMING_NODE* tn = e.timing().get_timing_node(gid);
+    const double r = tn->get_resistance_per_micron(), c = tn->get_capacitance_per_micron(), length = tn->get_length();
+    double expected = 0.5e-15 * (static_cast<float>(length * r) * c * length);
+    for (int edge : {0, 2}) expected += tn->get_load(edge).first * cin(22) * r;
+    ASSERT_TRUE(e.body().find_node_rc(gid, rc));
+    EXPECT_FLOAT_EQ(static_cast<float>(expected), rc.rc_delay);
+}
+
+// Clock paths start at CLK_BUFFER nodes with gid-sampled switches into
+// GLOBAL_CLK_H and continue over element averages and element-pair switches.
+struct CLOCK_MODEL : QUERY_MODEL {
+    static DYGR_GRAPH_SPEC spec() {
+        DYGR_GRAPH_SPEC s;
+        s.nx = 4;
+        s.ny = 4;
+        s.kinds = {graph_kind(DEV_ELEMENT_CLK_BUFFER, 4), graph_kind(DEV_ELEMENT_GLOBAL_CLK_H, 4)};
+        return s;
+    }
+    void element(DEV_ELEMENT_ENUM type, const DYGR_DELAY& average) {
+        DYGR_FITTER_DELAY_ELEMENT* e = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ID, type);
+        body().add_fitter_delay_element(e);
+        e->set_average_linear_delays(average, S0);
+    }
+    CLOCK_MODEL() : QUERY_MODEL(spec()) {
+        EXPECT_TRUE(load_graph());
+        BODY& b = body();
+        b.set_internal_family(static_cast<DEV_FAMILY_ENUM>(7));
+        b.set_switch_delay_lookup(LOOKUP);
+        element(DEV_ELEMENT_CLK_BUFFER, ns(2, 2));
+        DYGR_FITTER_DELAY_ELEMENT_ID* cb = b.get_mutable_fitter_delay_element(DEV_ELEMENT_CLK_BUFFER)->cast_to_id_pattern();
+        const int group = cb->add_new_group_id();
+        cb->add_gid_to_group_id(gid(DEV_ELEMENT_CLK_BUFFER, 0), group);
+        cb->add_simple_delays(group, ns(1, 1), S0);
+        element(DEV_ELEMENT_GLOBAL_CLK_H, ns(0.1f, 0.2f));
+        element(DEV_ELEMENT_GLOBAL_CLK_V, ns(0.3f, 0.4f));
+        element(DEV_ELEMENT_LAB_CLK, ns(0.5f, 0.6f));
+        element(DEV_ELEMENT_LR_IO_CLK, ns(0.7f, 0.8f));
+        b.set_elem_pair_switch_type_map({{{DEV_ELEMENT_CLK_BUFFER, DEV_ELEMENT_GLOBAL_CLK_H}, DYGR_SWITCH_SAMPLING_TYPE_GID},
+                                         {{DEV_ELEMENT_GLOBAL_CLK_H, DEV_ELEMENT_GLOBAL_CLK_V}, DYGR_SWITCH_SAMPLING_TYPE_RE}});
+        b.add_switch_property(DEV_ELEMENT_GLOBAL_CLK_H, DEV_ELEMENT_GLOBAL_CLK_V, property(0, 1));
+        b.add_switch_property(DEV_ELEMENT_GLOBAL_CLK_V, DEV_ELEMENT_LAB_CLK, property(1, 2));
+        b.add_switch_property(DEV_ELEMENT_GLOBAL_CLK_V, DEV_ELEMENT_LR_IO_CLK, property(2, 3));
+        b.add_switch_property(DEV_ELEMENT_GLOBAL_CLK_V, DEV_ELEMENT_LR_IO_CLK_DRIVER, property(3, 4));
+        b.add_switch_property(DEV_ELEMENT_LR_IO_CLK_DRIVER, DEV_ELEMENT_LR_IO_CLK, property(4, 5));
+        // Node 0: 100 ps + its own 1 ns; nodes 1 and 2: 300 ps + the 2 ns average, equal rise, other fall.
+        const unsigned h0 = gid(DEV_ELEMENT_GLOBAL_CLK_H, 0);
+        b.add_gid_based_switch_property(gid(DEV_ELEMENT_CLK_BUFFER, 0), h0, DYGR_DELAY_ID_PAIR(0, 0), S0);
+        b.add_gid_based_switch_property(gid(DEV_ELEMENT_CLK_BUFFER, 1), h0, DYGR_DELAY_ID_PAIR(2, 3), S0);
+        b.add_gid_based_switch_property(gid(DEV_ELEMENT_CLK_BUFFER, 2), h0, DYGR_DELAY_ID_PAIR(2, 5), S0);
+        b.set_data_loaded(true);
+        b.load_delay_query_data(false);
+    }
+};
+
+TEST(DygrCachedPath, RangeAndPathsOfTheClockNetwork) {
+    CLOCK_MODEL m;
+    BODY& b = m.body();
+    DYGR_DELAY min, max;
+    b.get_range_for_gid_based_re_delay(DEV_ELEMENT_CLK_BUFFER, DEV_ELEMENT_GLOBAL_CLK_H, min, max);
+    DYGR_DELAY expected_min = ps(0, 0), expected_max = ps(2, 3);
+    expected_min += ns(1, 1);
+    expected_max += ns(2, 2);
+    EXPECT_DELAY(expected_min, min);
+    EXPECT_DELAY(expected_max, max);  // of two equal rise delays the first stays
+
+    DYGR_DELAY lab = expected_max;
+    for (const DYGR_DELAY& d : {ns(0.1f, 0.2f), ns(0.3f, 0.4f), ps(0, 1), ns(0.5f, 0.6f), ps(1, 2)}) lab += d;
+    EXPECT_DELAY(lab, m.fdi.get_cached_path_delay(static_cast<DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE>(0)));
+    DYGR_DELAY io = expected_max;
+    for (const DYGR_DELAY& d : {ns(0.1f, 0.2f), ns(0.3f, 0.4f), ps(0, 1), ns(0.7f, 0.8f), ps(2, 3)}) io += d;
+    const auto type1 = static_cast<DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE>(1);
+    EXPECT_DELAY(io, m.fdi.get_cached_path_delay(type1));
+    // With the IO clock driver the path holds one element and one switch more.
+    m.element(DEV_ELEMENT_LR_IO_CLK_DRIVER, ns(0.9f, 1.0f));
+    DYGR_DELAY driven = expected_max;
+    for (const DYGR_DELAY& d : {ns(0.1f, 0.2f), ns(0.3f, 0.4f), ps(0, 1), ns(0.9f, 1.0f), ps(3, 4), ns(0.7f, 0.8f), ps(4, 5)})
+        driven += d;
+    EXPECT_DELAY(driven, m.fdi.get_cached_path_delay(type1));
+
+    EXPECT_EQ("Unsupported path delay type",
+              internal_error_of([&] { b.get_cached_path_delay(static_cast<DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE>(16)); }));
+    // Type 6 starts CLK_BUFFER -> GLOBAL_CLOCK, which is not gid-sampled.
+    EXPECT_EQ("map_iter != m_elem_pair_switch_type_map.end() && (*map_iter).second == DYGR_SWITCH_SAMPLING_TYPE_GID",
+              internal_error_of([&] { b.get_cached_path_delay(static_cast<DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE>(6)); }));
+    b.set_internal_family(static_cast<DEV_FAMILY_ENUM>(8));
+    EXPECT_EQ("Unsupported architecture", internal_error_of([&] { b.get_cached_path_delay(type1); }));
+    b.free_delay_query_data();
+    EXPECT_EQ("m_query_data_loaded", internal_error_of([&] { b.get_cached_path_delay(type1); }));
+}
+
+// The family traits through the die's device; the catalogue is a small
+// fixture of three families.
+TEST(DygrFamilyTraits, RiseFallAndOperatingConditions) {
+    devtest::SCRATCH_DIR dir("dygr_traits");
+    const auto fam = [](int f) { return static_cast<DEV_FAMILY_ENUM>(f); };
+    std::string text;
+    text += std::string("family ") + dstr_get_debug_string(fam(1)) +
+            "\n\tTRAITS = HAS_RISEFALL_DELAY_SUPPORT\n\tTRAITS = HAS_TIMING_OPERATING_CONDITIONS\nend\n";
+    text += std::string("family ") + dstr_get_debug_string(fam(2)) +
+            "\n\tTRAITS = HAS_RISEFALL_DELAY_SUPPORT\n\tTRAITS = RISEFALL_SUPPORT_IS_HIDDEN\nend\n";
+    text += std::string("family ") + dstr_get_debug_string(fam(3)) + "\n\tBAK_VERSION = 1\nend\n";
+    ASSERT_TRUE(DEV_FAMILY_INFO_MGR_BODY::get_instance()->read_family_data(
+        FIO_PATH(devtest::put_file(dir.path(), "traits.part", text))));
+    struct CASE {
+        int family;
+        bool risefall, operating_conditions;
+    };
+    for (const CASE& c : {CASE{1, true, true}, CASE{2, false, false}, CASE{3, false, false}}) {
+        SCOPED_TRACE(c.family);
+        DEV_DEVICE_BODY* device_body = new DEV_DEVICE_BODY();
+        DEV_BASIC_INFO_BODY* basic_body = new DEV_BASIC_INFO_BODY();
+        basic_body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), DEV_DEVICE_GENERIC);
+        basic_body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), fam(c.family));
+        device_body->set_basic_info(new DEV_BASIC_INFO(basic_body));
+        DYGR_DIE_INFO* die = new DYGR_DIE_INFO();
+        device_body->set_die_info(die);
+        DEV_DEVICE device(device_body);
+        die->get_body()->set_device(&device);
+        BODY body;
+        body.set_transient_data_members(die);
+        EXPECT_EQ(die, body.get_die_info());
+        EXPECT_EQ(fam(c.family), body.get_internal_family());
+        EXPECT_EQ(c.risefall, body.has_risefall_support());
+        EXPECT_EQ(c.operating_conditions, body.has_multiple_operating_conditions());
+    }
+    BODY no_die;
+    EXPECT_EQ("m_die_info != 0", internal_error_of([&] { no_die.has_risefall_support(); }));
+    DYGR_DIE_INFO orphan;  // a die without a device
+    no_die.set_transient_data_members(&orphan);
+    EXPECT_EQ("basic_info != 0", internal_error_of([&] { no_die.has_multiple_operating_conditions(); }));
 }
 
 }  // namespace
