@@ -165,53 +165,45 @@ FIXTURE& fixture() {
 
 std::size_t g_wire_allocations = 0, g_switch_allocations = 0;
 
-void BM_QueryWireDelay(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    const DYGR_FITTER_DELAY_INFO& fdi = f.model.fdi;
+// Sums the rise delays that `query` answers for every query of the list, an
+// iteration each pass; the heap allocations of all passes go to *allocations.
+template <class QUERIES, class QUERY>
+void run_queries(benchmark::State& state, const QUERIES& queries, QUERY query, std::size_t* allocations = nullptr) {
     const std::size_t before = g_allocations;
     for (auto _ : state) {
         float sum = 0;
-        for (unsigned gid : f.wires) sum += fdi.query_wire_delay(gid, S0).rise_delay;
+        for (const auto& q : queries) sum += query(q).rise_delay;
         benchmark::DoNotOptimize(sum);
     }
-    g_wire_allocations = g_allocations - before;
+    if (allocations) *allocations = g_allocations - before;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
+}
+
+unsigned node_index(unsigned gid) { return gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK; }
+
+void BM_QueryWireDelay(benchmark::State& state) {
+    const FIXTURE& f = fixture();
+    run_queries(state, f.wires, [&](unsigned gid) { return f.model.fdi.query_wire_delay(gid, S0); }, &g_wire_allocations);
 }
 
 void BM_WireDelayArray(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    for (auto _ : state) {
-        float sum = 0;
-        for (unsigned gid : f.wires) sum += f.wire_delays[gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK].rise_delay;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
+    const FIXTURE& f = fixture();
+    run_queries(state, f.wires, [&](unsigned gid) { return f.wire_delays[node_index(gid)]; });
 }
 
 void BM_QuerySwitchDelay(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    const DYGR_FITTER_DELAY_INFO& fdi = f.model.fdi;
-    const std::size_t before = g_allocations;
-    for (auto _ : state) {
-        float sum = 0;
-        for (const FIXTURE::SWITCH_QUERY& s : f.switches) sum += fdi.query_switch_delay(s.from, s.to, S1, S0).rise_delay;
-        benchmark::DoNotOptimize(sum);
-    }
-    g_switch_allocations = g_allocations - before;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
+    const FIXTURE& f = fixture();
+    run_queries(state, f.switches,
+                [&](const FIXTURE::SWITCH_QUERY& s) { return f.model.fdi.query_switch_delay(s.from, s.to, S1, S0); },
+                &g_switch_allocations);
 }
 
 // The answer of each query read from a plain array by its node's index and edge.
 void BM_SwitchDelayArray(benchmark::State& state) {
-    FIXTURE& f = fixture();
-    for (auto _ : state) {
-        float sum = 0;
-        for (const FIXTURE::SWITCH_QUERY& s : f.switches)
-            sum += f.switch_delays[static_cast<std::size_t>(s.from & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) * EDGES +
-                                   s.edge].rise_delay;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
+    const FIXTURE& f = fixture();
+    run_queries(state, f.switches, [&](const FIXTURE::SWITCH_QUERY& s) {
+        return f.switch_delays[static_cast<std::size_t>(node_index(s.from)) * EDGES + s.edge];
+    });
 }
 
 BENCHMARK(BM_QueryWireDelay);

@@ -11,27 +11,19 @@
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
 #include "devcore/devcore_test_support.h"
+#include "dygr_query_model.h"
 #include "routinggraph.h"
 
 namespace {
 
-DYGR_GRAPH_SPEC::KIND kind(DEV_ELEMENT_ENUM type, unsigned count, int max_length = 8, unsigned fanout = 3,
-                           unsigned redundant = 1) {
-    DYGR_GRAPH_SPEC::KIND k;
-    k.type = type;
-    k.count = count;
-    k.max_length = max_length;
-    k.fanout = fanout;
-    k.redundant = redundant;
-    return k;
-}
+using dygrtest::graph_kind;
 
 DYGR_GRAPH_SPEC small_spec() {
     DYGR_GRAPH_SPEC spec;
     spec.nx = 12;
     spec.ny = 7;
-    spec.kinds = {kind(DEV_ELEMENT_LAB_LINE, 200), kind(DEV_ELEMENT_LOCAL, 90, 4, 2, 2), kind(DEV_ELEMENT_LEIM, 50, 0, 0, 0),
-                  kind(DEV_ELEMENT_WIRE_MUX, 33, 2, 5, 0)};
+    spec.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 200, 8, 3, 1), graph_kind(DEV_ELEMENT_LOCAL, 90, 4, 2, 2),
+                  graph_kind(DEV_ELEMENT_LEIM, 50, 0, 0, 0), graph_kind(DEV_ELEMENT_WIRE_MUX, 33, 2, 5, 0)};
     return spec;
 }
 
