@@ -37,7 +37,8 @@ DYGR_GRAPH_SPEC DYGR_GRAPH_SPEC::from_basic_info(const DEV_BASIC_INFO* basic) {
     if (!basic) return spec;
     int rows = 0, cols = 0;
     if (!basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), &rows) ||
-        !basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols) || rows <= 0 || cols <= 0)
+        !basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols) || rows <= 0 || cols <= 0 ||
+        rows > 32767 || cols > 32767)
         return spec;
     spec.nx = cols;
     spec.ny = rows;
@@ -88,6 +89,9 @@ bool DYGR_ROUTING_GRAPH::valid_spec() const {
     if (m_spec.num_nodes() > MAX_INDEX || m_spec.les_per_lab > 64 || m_spec.leims_per_lab > 0xFFFF ||
         m_spec.leim_names.size() > 0xFFFF)
         return false;
+    // Place-block gids have the same 24-bit index field: every cell may hold a LAB with its LEs and FFs.
+    const unsigned long long cells = static_cast<unsigned long long>(m_spec.nx) * static_cast<unsigned long long>(m_spec.ny);
+    if (cells * (1 + 2ull * m_spec.les_per_lab) > MAX_INDEX + 1ull) return false;
     std::vector<bool> seen(DEV_ELEMENT_MAX, false);
     for (const DYGR_GRAPH_SPEC::KIND& k : m_spec.kinds) {
         if (k.type <= DEV_ELEMENT_INVALID || k.type >= DEV_ELEMENT_MAX || seen[k.type]) return false;

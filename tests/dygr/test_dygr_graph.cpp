@@ -233,6 +233,9 @@ TEST(DygrGraph, SpecsWithoutAGraphDoNotLoad) {
         {"too many edges", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].fanout = 255; }},
         {"too many nodes", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].count = 0x01000000u; }},
         {"negative length", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].max_length = -1; }},
+        {"more place blocks than place-block gids", [](DYGR_GRAPH_SPEC& s) { s.nx = s.ny = 32767; }},
+        {"grid beyond 16-bit coordinates", [](DYGR_GRAPH_SPEC& s) { s.nx = 40000; s.ny = 1; }},
+        {"too many LEs in a LAB", [](DYGR_GRAPH_SPEC& s) { s.les_per_lab = 65; }},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,6 +275,13 @@ TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {
     GRAPH_DIE g(spec);
     EXPECT_TRUE(g.loaded);
     EXPECT_TRUE(DYGR_GRAPH_SPEC::from_basic_info(nullptr).kinds.empty());
+    // A grid the coordinates cannot hold gives no graph.
+    const std::string huge = devtest::put_file(dir.path(), "huge.hdr", "INT_KEY_000 = 5\nINT_KEY_001 = 2000000000\n"
+                                                                       "element LOCAL\nend\n");
+    DEV_BASIC_INFO_BODY* huge_body = new DEV_BASIC_INFO_BODY();
+    huge_body->read_hdr_file(FIO_PATH(huge));
+    DEV_BASIC_INFO huge_basic(huge_body);
+    EXPECT_EQ(0, DYGR_GRAPH_SPEC::from_basic_info(&huge_basic).nx);
 }
 
 }  // namespace
