@@ -163,12 +163,14 @@ FIXTURE& fixture() {
     return *f;
 }
 
-std::size_t g_wire_allocations = 0, g_switch_allocations = 0;
+std::size_t g_wire_allocations = 0, g_switch_allocations = 0, g_wire_queries = 0, g_switch_queries = 0;
 
 // Sums the rise delays that `query` answers for every query of the list, an
-// iteration each pass; the heap allocations of all passes go to *allocations.
+// iteration each pass; the heap allocations of all passes go to *allocations,
+// the number of queries answered to *count.
 template <class QUERIES, class QUERY>
-void run_queries(benchmark::State& state, const QUERIES& queries, QUERY query, std::size_t* allocations = nullptr) {
+void run_queries(benchmark::State& state, const QUERIES& queries, QUERY query, std::size_t* allocations = nullptr,
+                 std::size_t* count = nullptr) {
     const std::size_t before = g_allocations;
     for (auto _ : state) {
         float sum = 0;
@@ -176,6 +178,7 @@ void run_queries(benchmark::State& state, const QUERIES& queries, QUERY query, s
         benchmark::DoNotOptimize(sum);
     }
     if (allocations) *allocations = g_allocations - before;
+    if (count) *count = static_cast<std::size_t>(state.iterations()) * queries.size();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
 }
 
@@ -183,7 +186,8 @@ unsigned node_index(unsigned gid) { return gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE
 
 void BM_QueryWireDelay(benchmark::State& state) {
     const FIXTURE& f = fixture();
-    run_queries(state, f.wires, [&](unsigned gid) { return f.model.fdi.query_wire_delay(gid, S0); }, &g_wire_allocations);
+    run_queries(state, f.wires, [&](unsigned gid) { return f.model.fdi.query_wire_delay(gid, S0); }, &g_wire_allocations,
+                &g_wire_queries);
 }
 
 void BM_WireDelayArray(benchmark::State& state) {
@@ -195,7 +199,7 @@ void BM_QuerySwitchDelay(benchmark::State& state) {
     const FIXTURE& f = fixture();
     run_queries(state, f.switches,
                 [&](const FIXTURE::SWITCH_QUERY& s) { return f.model.fdi.query_switch_delay(s.from, s.to, S1, S0); },
-                &g_switch_allocations);
+                &g_switch_allocations, &g_switch_queries);
 }
 
 // The answer of each query read from a plain array by its node's index and edge.
@@ -211,16 +215,18 @@ BENCHMARK(BM_WireDelayArray);
 BENCHMARK(BM_QuerySwitchDelay);
 BENCHMARK(BM_SwitchDelayArray);
 
-void print_allocations(const char* label, std::size_t allocations) {
-    std::printf("allocations %-44s %zu (goal 0) %s\n", label, allocations, allocations == 0 ? "ok" : "MISSED");
+// In the ratio lines' form, so that the runner's summary shows it: heap allocations per query, goal none.
+void print_allocations(const char* label, std::size_t allocations, std::size_t queries) {
+    const double per_query = queries ? static_cast<double>(allocations) / static_cast<double>(queries) : 0.0;
+    std::printf("ratio %-50s %6.2fx (goal = 0) %s\n", label, per_query, allocations == 0 ? "ok" : "MISSED");
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     std::printf("\n%zu nodes, %u queries an iteration\n", fixture().wire_delays.size(), NUM_QUERIES);
     rep.print_ratio("query_wire_delay / array lookup", "BM_QueryWireDelay", "BM_WireDelayArray", 3.0);
     rep.print_ratio("query_switch_delay / array lookup", "BM_QuerySwitchDelay", "BM_SwitchDelayArray", 6.0);
-    print_allocations("query_wire_delay", g_wire_allocations);
-    print_allocations("query_switch_delay", g_switch_allocations);
+    print_allocations("query_wire_delay heap allocations per query", g_wire_allocations, g_wire_queries);
+    print_allocations("query_switch_delay heap allocations per query", g_switch_allocations, g_switch_queries);
 }
 
 }  // namespace
