@@ -298,9 +298,9 @@ const DYGR_PLACE_BLOCK* DYGR_PLACE_INFO::get_place_block(unsigned gid) const {
     return index < m_place_blocks.size() ? &m_place_blocks[index] : nullptr;
 }
 
-int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_graph->is_built() ? m_graph->spec().nx : 0; }
+int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_loaded ? m_graph->spec().nx : 0; }
 
-int DYGR_PLACE_INFO::get_ny() const { return m_graph && m_graph->is_built() ? m_graph->spec().ny : 0; }
+int DYGR_PLACE_INFO::get_ny() const { return m_graph && m_loaded ? m_graph->spec().ny : 0; }
 
 // ---- route information -----------------------------------------------------
 
@@ -310,11 +310,11 @@ const DYGR_ROUTE_BLOCK_INTERFACE::NODE_GROUP& DYGR_ROUTE_BLOCK_INTERFACE::get_no
 }
 
 const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>* DYGR_ROUTE_INFO_BODY::get_route_element_list_info() const {
-    return m_graph && m_graph->is_built() ? &m_graph->list_info : nullptr;
+    return m_graph && m_graph->build() ? &m_graph->list_info : nullptr;
 }
 
 std::string DYGR_ROUTE_INFO_BODY::get_string_representation(unsigned gid) const {
-    if (!m_graph) return std::string();
+    if (!m_graph || !m_graph->build()) return std::string();
     const long n = m_graph->index_of(gid);
     if (n < 0) return std::string();
     const DEV_ELEMENT_ENUM type = m_graph->elements[n].get_element_enum();
@@ -323,7 +323,7 @@ std::string DYGR_ROUTE_INFO_BODY::get_string_representation(unsigned gid) const 
 }
 
 unsigned DYGR_ROUTE_INFO_BODY::get_global_id(const std::string& name) const {
-    if (!m_graph || !m_graph->is_built()) return DEV_ILLEGAL_GLOBAL_ID;
+    if (!m_graph || !m_graph->build()) return DEV_ILLEGAL_GLOBAL_ID;
     const std::size_t colon = name.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= name.size() || name.size() - colon > 9)
         return DEV_ILLEGAL_GLOBAL_ID;
@@ -343,7 +343,7 @@ unsigned DYGR_ROUTE_INFO_BODY::get_global_id(const std::string& name) const {
 }
 
 int DYGR_ROUTE_INFO_BODY::get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const {
-    return m_graph && m_graph->is_built() ? m_graph->leim_fanout(gid) : 0;
+    return m_graph && m_graph->build() ? m_graph->leim_fanout(gid) : 0;
 }
 
 DYGR_ROUTE_INFO::DYGR_ROUTE_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph)
@@ -354,30 +354,30 @@ DYGR_ROUTE_INFO::~DYGR_ROUTE_INFO() = default;
 bool DYGR_ROUTE_INFO::load_data() { return m_graph && m_graph->build(); }
 
 const DYGR_ROUTE_ELEMENT_LIST* DYGR_ROUTE_INFO::get_element_list() const {
-    return m_graph && m_graph->is_built() ? &m_graph->elements : nullptr;
+    return m_graph && m_graph->build() ? &m_graph->elements : nullptr;
 }
 
 unsigned DYGR_ROUTE_INFO::get_global_id(DEV_ELEMENT_ENUM type, unsigned index) const {
-    if (!m_graph || !m_graph->is_built() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX)
+    if (!m_graph || !m_graph->build() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX)
         return DEV_ILLEGAL_GLOBAL_ID;
     const DYGR_ROUTE_ELEMENT_LIST_INFO& info = m_graph->list_info[type];
     return index < info.num_elements ? m_graph->gid_of(info.first_index + index) : DEV_ILLEGAL_GLOBAL_ID;
 }
 
 unsigned DYGR_ROUTE_INFO::get_num_element(DEV_ELEMENT_ENUM type) const {
-    if (!m_graph || !m_graph->is_built() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) return 0;
+    if (!m_graph || !m_graph->build() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) return 0;
     return m_graph->list_info[type].num_elements;
 }
 
 const DYGR_ROUTE_ELEMENT* DYGR_ROUTE_INFO::get_route_element(unsigned gid) const {
-    if (!m_graph) return nullptr;
+    if (!m_graph || !m_graph->build()) return nullptr;
     const long n = m_graph->index_of(gid);
     return n < 0 ? nullptr : &m_graph->elements[n];
 }
 
 const DYGR_ROUTE_BLOCK_INTERFACE* DYGR_ROUTE_INFO::get_block_interface(DYGR_BLOCK_INTERFACE_TYPE type,
                                                                       const std::string& name) const {
-    if (!m_graph || !m_graph->is_built() || type != DYGR_BLOCK_INTERFACE_TYPE_LAB) return nullptr;
+    if (!m_graph || !m_graph->build() || type != DYGR_BLOCK_INTERFACE_TYPE_LAB) return nullptr;
     auto it = m_graph->interfaces.find(name);
     return it == m_graph->interfaces.end() ? nullptr : it->second.get();
 }
@@ -396,7 +396,7 @@ DYGR_ROUTE_TIMING_INFO::~DYGR_ROUTE_TIMING_INFO() = default;
 bool DYGR_ROUTE_TIMING_INFO::load_data() { return m_graph && m_graph->build(); }
 
 const DYGR_ROUTE_TIMING_NODE* DYGR_ROUTE_TIMING_INFO::get_timing_node(unsigned gid) const {
-    if (!m_graph) return nullptr;
+    if (!m_graph || !m_graph->build()) return nullptr;
     const long n = m_graph->index_of(gid);
     return n < 0 ? nullptr : &m_graph->timing_nodes[n];
 }

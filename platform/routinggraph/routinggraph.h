@@ -205,7 +205,7 @@ private:
 
 class DYGR_ROUTE_INFO_BODY {
 public:
-    explicit DYGR_ROUTE_INFO_BODY(const DYGR_ROUTING_GRAPH* graph) : m_graph(graph) {}
+    explicit DYGR_ROUTE_INFO_BODY(DYGR_ROUTING_GRAPH* graph) : m_graph(graph) {}
     // Per element type (DEV_ELEMENT_MAX entries once loaded).
     const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>* get_route_element_list_info() const;
     // The name of a routing element's gid ("<element type>:<index within the
@@ -218,7 +218,7 @@ public:
     int get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const;
 
 private:
-    const DYGR_ROUTING_GRAPH* m_graph;
+    DYGR_ROUTING_GRAPH* m_graph;  // built on first use
 };
 
 class DYGR_ROUTE_INFO {
@@ -228,7 +228,8 @@ public:
     DYGR_ROUTE_INFO(const DYGR_ROUTE_INFO&) = delete;
     DYGR_ROUTE_INFO& operator=(const DYGR_ROUTE_INFO&) = delete;
 
-    // Builds the graph once; false when it cannot be built.
+    // Builds the graph once; false when it cannot be built. The accessors
+    // build it on first use as well.
     virtual bool load_data();
     DYGR_ROUTE_INFO_BODY* get_body() { return &m_body; }
     const DYGR_ROUTE_INFO_BODY* get_body() const { return &m_body; }

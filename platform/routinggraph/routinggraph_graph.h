@@ -13,7 +13,8 @@ class DYGR_ROUTING_GRAPH {
 public:
     explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SPEC spec) : m_spec(std::move(spec)) {}
 
-    // Builds the tables on the first call; false for a spec that describes
+    // Builds the tables on the first call (the route and timing views call it
+    // on first use, so that a caller may skip their load_data); false for a spec that describes
     // no graph (no grid, no kinds, an invalid or repeated element type, or
     // sizes beyond the gid and edge fields).
     bool build();

@@ -83,6 +83,16 @@ TEST(DygrGraph, NamesThatNameNoNodeGiveNoGid) {
     EXPECT_EQ(nullptr, g.route().get_route_element(DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | 373));
     EXPECT_EQ(nullptr, g.route().get_route_element(5));
     EXPECT_EQ(nullptr, g.die.get_route_timing_info()->get_timing_node(DEV_ILLEGAL_GLOBAL_ID));
+
+    // The route and timing views build the graph on first use, without load_data.
+    DYGR_DIE_INFO lazy;
+    lazy.set_graph_spec(small_spec());
+    const unsigned gid = lazy.get_route_info()->get_body()->get_global_id("LOCAL:7");
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
+    EXPECT_EQ(gid, lazy.get_route_info()->get_global_id(DEV_ELEMENT_LOCAL, 7));
+    EXPECT_EQ(90u, lazy.get_route_info()->get_num_element(DEV_ELEMENT_LOCAL));
+    EXPECT_NE(nullptr, lazy.get_route_timing_info()->get_timing_node(gid));
+    EXPECT_EQ(0, lazy.get_place_info()->get_nx()) << "place blocks wait for the place view's load_data";
 }
 
 TEST(DygrGraph, EdgesLeadToTheNextKindsAndTimingNodesMatchTheirElements) {
