@@ -11,6 +11,7 @@
 #include "dygr_delay.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
+#include "portstrings.h"
 #include "vx_export.h"
 
 class DYGR_DIE_INFO;
@@ -94,6 +95,22 @@ public:
     std::pair<float, float> get_delay_scaling_factors(SCALING_FACTOR_ROUTE_TYPE route_type, int corner,
                                                       bool fall_based, CDB_PWR_TILE_SETTING_ENUM setting,
                                                       bool rising) const;
+
+    // ---- delay-query data and node-level queries ----
+    DYGR_DELAY get_cached_path_delay(PATH_DELAY_TYPE type) const;
+    void load_delay_query_data(bool need_timing_data);
+    void free_delay_query_data();
+    DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
+                                       unsigned gid, CDB_PWR_TILE_SETTING_ENUM unused_setting,
+                                       CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                      CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_fanout_effect_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                         CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    // ---- end of the delay-query block ----
 
 private:
     const DYGR_FITTER_DELAY_INFO_BODY& body() const;

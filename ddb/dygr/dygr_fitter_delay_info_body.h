@@ -14,12 +14,10 @@
 
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info.h"
+#include "dygr_query_data.h"
 #include "filepaths.h"
+#include "portstrings.h"
 #include "vx_export.h"
-
-// Port types that are never a key of the LAB port-delta tables.
-constexpr int DB_MAX_INPUT_PORT_TYPE = 9224;
-constexpr int DB_MAX_OUTPUT_PORT_TYPE = 9983;
 
 // Index of a timing corner: 0 the default corner, 1 the minimum corner.
 using dat_timing_models = int;
@@ -193,6 +191,47 @@ public:
                                              CDB_PWR_TILE_SETTING_ENUM setting, DYGR_DELAY& delay);
     const COMPUTATION_DATA& get_scaling_factor_computation_data() const { return m_scaling_factor_computation_data; }
 
+    // ---- delay-query data and node-level queries ----
+    using DELAY_QUERY_DATA = DYGR_DELAY_QUERY_DATA;
+    using NODE_RC_PROPERTIES = DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES;
+
+    // Binds the body to the die's place, route and (with need_timing_data)
+    // route-timing views and builds the query tables; free_delay_query_data
+    // drops them.
+    void load_delay_query_data(bool need_timing_data);
+    void free_delay_query_data();
+    bool is_query_data_loaded() const { return m_query_data_loaded; }
+    const DELAY_QUERY_DATA& get_delay_query_data() const { return m_query_data; }
+
+    // Sets the die and its device's internal family, unchecked.
+    void set_transient_data_members(DYGR_DIE_INFO* die_info);
+    const DEV_BASIC_INFO* get_basic_info() const;
+    bool has_multiple_operating_conditions() const;
+    bool has_risefall_support() const;
+
+    DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                      CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
+                                       unsigned gid, CDB_PWR_TILE_SETTING_ENUM unused_setting,
+                                       CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_fanout_effect_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                         CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    bool find_node_rc(unsigned gid, NODE_RC_PROPERTIES& out) const;
+    void get_range_for_gid_based_re_delay(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, DYGR_DELAY& min,
+                                          DYGR_DELAY& max) const;
+    DYGR_DELAY get_cached_path_delay(DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE type) const;
+
+private:
+    const DYGR_ROUTE_ELEMENT* get_route_element_unprotected(unsigned gid) const;
+    DEV_ELEMENT_ENUM get_re_node_type(unsigned gid) const;
+    // The node's wire class (entry of its position among its type's nodes); -1 without one.
+    int16_t get_re_node_wcid(unsigned gid, DEV_ELEMENT_ENUM type) const;
+    DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
+    // ---- end of the delay-query block ----
+
 private:
     void init_scaling_factors();
     void update_delay_scaling_factors(int route_type, int corner, bool fall_based, bool rising, float value,
@@ -238,6 +277,7 @@ private:
     DYGR_DIE_INFO* m_die_info;
     DEV_FAMILY_ENUM m_internal_family;
     bool m_query_data_loaded;
+    DELAY_QUERY_DATA m_query_data;
     bool m_has_low_power_mode;
     bool m_use_elmore_for_rc;
     bool m_lump_labclk_delay_to_ff;

@@ -13,3 +13,8 @@ inline void dygr_check_setting(int s) {
 inline const DYGR_DELAY& dygr_delay_with_fallback(const DYGR_MULTI_DELAY& d, int setting) {
     return d[setting].is_legal() ? d[setting] : d[CDB_PWR_TILE_SETTING_MAX_SETTING];
 }
+
+// The identifier pair of a setting when both are set, else the pair of setting 0.
+inline const DYGR_DELAY_ID_PAIR& dygr_ids_with_fallback(const DYGR_MULTI_DELAY_ID_PAIR& ids, int setting) {
+    return ids[setting].is_legal() ? ids[setting] : ids[CDB_PWR_TILE_SETTING_MAX_SETTING];
+}
