@@ -155,7 +155,7 @@ public:
     using SAMPLE_LIST = std::vector<SAMPLE>;
     using SAMPLE_HASH = std::unordered_map<DYGR_RC_KEY, SAMPLE_LIST, DYGR_RC_KEY_HASH>;
     using LENGTH_SET = std::unordered_set<int>;
-    using DRIVER_SET = std::unordered_set<int>;
+    using DRIVER_SET = std::unordered_set<DEV_ROUTING_SWITCH_ENUM>;
     using WIRE_CLASS_VECTOR = std::vector<int16_t>;
 
     DYGR_FITTER_DELAY_ELEMENT_RC() = default;

@@ -15,11 +15,8 @@
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info.h"
 #include "filepaths.h"
+#include "portstrings.h"
 #include "vx_export.h"
-
-// Port types that are never a key of the LAB port-delta tables.
-constexpr int DB_MAX_INPUT_PORT_TYPE = 9224;
-constexpr int DB_MAX_OUTPUT_PORT_TYPE = 9983;
 
 // Index of a timing corner: 0 the default corner, 1 the minimum corner.
 using dat_timing_models = int;
