@@ -21,17 +21,31 @@ DEV_SPEED_ENUM dygr_fdi_speed_grade(const DEV_BASIC_INFO_BODY* body) {
     return static_cast<DEV_SPEED_ENUM>(speed);
 }
 
-// Until the routing graph serves element names, a die has none.
-const DYGR_ROUTE_INFO_BODY* dygr_fdi_route_body(const DYGR_DIE_INFO* die) {
+// The die's route information, built on first use.
+static const DYGR_ROUTE_INFO* route_info_of(const DYGR_DIE_INFO* die) {
     VX_ASSERT_TEXT(die != nullptr, "die_info != 0");
-    VX_INTERNAL_ERROR("route_info != 0");
+    DYGR_ROUTE_INFO* route_info = die->get_route_info();
+    VX_ASSERT_TEXT(route_info != nullptr, "route_info != 0");
+    VX_ASSERT_TEXT(route_info->load_data(), "route_info->load_data()");
+    return route_info;
 }
 
-unsigned dygr_fdi_gid_of(const DYGR_ROUTE_INFO_BODY*, const std::string&) { VX_INTERNAL_ERROR("route_info != 0"); }
+const DYGR_ROUTE_INFO_BODY* dygr_fdi_route_body(const DYGR_DIE_INFO* die) {
+    const DYGR_ROUTE_INFO_BODY* body = route_info_of(die)->get_body();
+    VX_ASSERT_TEXT(body != nullptr, "route_info_body != 0");
+    return body;
+}
 
-std::string dygr_fdi_name_of(const DYGR_ROUTE_INFO_BODY*, unsigned) { VX_INTERNAL_ERROR("route_info != 0"); }
+unsigned dygr_fdi_gid_of(const DYGR_ROUTE_INFO_BODY* routes, const std::string& name) {
+    return routes->get_global_id(name);
+}
 
-unsigned dygr_fdi_num_element(const DYGR_DIE_INFO* die, DEV_ELEMENT_ENUM) {
-    VX_ASSERT_TEXT(die != nullptr, "die_info != 0");
-    VX_INTERNAL_ERROR("route_info != 0");
+std::string dygr_fdi_name_of(const DYGR_ROUTE_INFO_BODY* routes, unsigned gid) {
+    std::string name = routes->get_string_representation(gid);
+    VX_ASSERT_TEXT(!name.empty(), "gid names a routing element");
+    return name;
+}
+
+unsigned dygr_fdi_num_element(const DYGR_DIE_INFO* die, DEV_ELEMENT_ENUM type) {
+    return route_info_of(die)->get_num_element(type);
 }

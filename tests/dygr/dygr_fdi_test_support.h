@@ -61,6 +61,8 @@ public:
     DEV_FAMILY_ENUM family() const { return m_family; }
     DEV_DEVICE_ENUM device_enum() const { return m_device_enum; }
     DYGR_DIE_INFO* die() const { return m_die; }
+    // Gives the die the synthetic routing graph of `spec`.
+    void set_graph(const DYGR_GRAPH_SPEC& spec) { m_die->set_graph_spec(spec); }
     DYGR_FITTER_DELAY_INFO* fdi() const { return m_fdi.get(); }
     DYGR_FITTER_DELAY_INFO_BODY* body() const { return m_fdi->get_body(); }
     const std::string& dir() const { return m_scratch.path(); }

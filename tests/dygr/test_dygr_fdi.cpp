@@ -327,6 +327,94 @@ INSTANTIATE_TEST_SUITE_P(
                     "Malformed integer 'x' on line 6 of FDI.", ""}),
     [](const ::testing::TestParamInfo<READER_CASE>& info) { return std::string(info.param.name); });
 
+// ---- routing-element names through the die's routing graph ---------------------
+
+DYGR_GRAPH_SPEC graph_spec() {
+    DYGR_GRAPH_SPEC spec;
+    spec.nx = 4;
+    spec.ny = 3;
+    for (auto type : {DEV_ELEMENT_LOCAL, DEV_ELEMENT_H3, DEV_ELEMENT_LAB_LINE}) {
+        DYGR_GRAPH_SPEC::KIND k;
+        k.type = type;
+        k.count = 6;
+        spec.kinds.push_back(k);
+    }
+    return spec;
+}
+
+class FdiGraph : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_device.set_graph(graph_spec());
+        m_route = m_device.die()->get_route_info();
+        ASSERT_NE(m_route, nullptr);
+        ASSERT_TRUE(m_route->load_data());
+    }
+    unsigned gid(DEV_ELEMENT_ENUM type, unsigned index) const { return m_route->get_global_id(type, index); }
+    // An ID element over LAB_LINE nodes, gid switches, and an RC element with
+    // one wire-class id per H3 node.
+    void fill_graph_body(BODY& b, std::size_t wcid_count) const {
+        auto* id = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LAB_LINE)
+                       ->cast_to_id_pattern();
+        id->set_average_linear_delays(ns(1, 1), S0);
+        for (int g = 0; g < 2; ++g) {
+            id->add_new_group_id();
+            id->add_simple_delays(g, ns(1.0f + g, 2.0f), S0);
+        }
+        id->add_simple_delays(1, ns(4, 4), S1);
+        id->add_gid_to_group_id(gid(DEV_ELEMENT_LAB_LINE, 3), 0);
+        id->add_gid_to_group_id(gid(DEV_ELEMENT_LAB_LINE, 0), 0);
+        id->add_gid_to_group_id(gid(DEV_ELEMENT_LAB_LINE, 5), 1);
+        b.add_fitter_delay_element(id);
+        auto* rc = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_RC, DEV_ELEMENT_H3)
+                       ->cast_to_rc_pattern();
+        rc->set_average_linear_delays(ns(2, 2), S0);
+        rc->add_simple_delays(1, DEV_ROUTING_SWITCH_DUMMY, 1.0f, ns(1, 2), 1, S0, false);
+        rc->set_vec_of_wire_class_id(std::vector<int16_t>(wcid_count, 1));
+        b.add_fitter_delay_element(rc);
+        b.add_gid_based_switch_property(gid(DEV_ELEMENT_LOCAL, 1), gid(DEV_ELEMENT_H3, 2), DYGR_DELAY_ID_PAIR(0, 0), S0);
+        b.set_switch_delay_lookup({12});
+    }
+    BOUND_DEVICE m_device{{}};
+    DYGR_ROUTE_INFO* m_route = nullptr;
+};
+
+TEST_F(FdiGraph, IdGroupsAndGidSwitchesRoundTripThroughGraphNames) {
+    auto first = m_device.new_body();
+    fill_graph_body(*first, m_route->get_num_element(DEV_ELEMENT_H3));
+    const std::string text = fdi_text(*first);
+    EXPECT_NE(text.find(m_route->get_body()->get_string_representation(gid(DEV_ELEMENT_LAB_LINE, 3))),
+              std::string::npos);
+    auto second = m_device.new_body();
+    read_text(*second, text);
+    EXPECT_EQ(fdi_text(*second), text);
+    const DYGR_FITTER_DELAY_ELEMENT_ID* id = second->get_fitter_delay_element(DEV_ELEMENT_LAB_LINE)->cast_to_id_pattern();
+    ASSERT_NE(id, nullptr);
+    ASSERT_EQ(id->get_num_group_ids(), 2u);
+    EXPECT_EQ(id->get_simple_delays(gid(DEV_ELEMENT_LAB_LINE, 0), S0), ns(1, 2));
+    EXPECT_EQ(id->get_simple_delays(gid(DEV_ELEMENT_LAB_LINE, 5), S1), ns(4, 4));
+    EXPECT_TRUE(second->has_gid_based_switch_property(gid(DEV_ELEMENT_LOCAL, 1), gid(DEV_ELEMENT_H3, 2)));
+}
+
+TEST_F(FdiGraph, TheWireClassVectorMustCoverEveryNodeOfItsType) {
+    auto first = m_device.new_body();
+    fill_graph_body(*first, m_route->get_num_element(DEV_ELEMENT_H3) - 1);
+    const std::string text = fdi_text(*first);
+    auto second = m_device.new_body();
+    EXPECT_EQ(internal_error_of([&] { read_text(*second, text); }),
+              "static_cast<unsigned>(node->get_num_children()) == expected");
+    // A routing-element name the graph does not know.
+    auto third = m_device.new_body();
+    fill_graph_body(*third, m_route->get_num_element(DEV_ELEMENT_H3));
+    std::string renamed = fdi_text(*third);
+    const std::string name = m_route->get_body()->get_string_representation(gid(DEV_ELEMENT_LAB_LINE, 5));
+    renamed.replace(renamed.find(name), name.size(), "NO_SUCH_NODE_NAME");
+    auto fourth = m_device.new_body();
+    MSG_CAPTURE capture;
+    EXPECT_EQ(internal_error_of([&] { read_text(*fourth, renamed); }), "gid != DEV_ILLEGAL_GLOBAL_ID");
+    EXPECT_TRUE(capture.has_debug("Unknown routing element 'NO_SUCH_NODE_NAME'"));
+}
+
 TEST(FdiReaderNull, RootAndBodyMustExist) {
     EXPECT_EQ(internal_error_of([] { DYGR_FITTER_DELAY_INFO_PARSER p(nullptr); }), "m_fdi_body != 0");
     DYGR_FITTER_DELAY_INFO_BODY body;
