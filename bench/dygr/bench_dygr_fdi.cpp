@@ -106,6 +106,16 @@ void BM_FdiRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 
+// The syntax tree alone, for the breakdown.
+void BM_SyntaxTree(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    for (auto _ : state) {
+        DYGR_SYNTAX_PARSER syntax(std::list<std::string>{f.path("model.fdi")}, "-+.:", false);
+        if (!syntax.build_syntax_tree()) std::abort();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
 void BM_LineRead(benchmark::State& state) {
     FIXTURE& f = fixture();
     for (auto _ : state) {
@@ -131,6 +141,7 @@ void BM_ArchiveLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FdiRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SyntaxTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 

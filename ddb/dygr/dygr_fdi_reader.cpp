@@ -59,8 +59,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::unexpected_keyword(const NODE* node) const {
 }
 
 DYGR_SEMANTIC_KEYWORD_ENUM DYGR_FITTER_DELAY_INFO_PARSER::keyword_of(const NODE* node) const {
-    FDI_CHECK(has_keyword_enum_from_string(node->get_string()));
-    return get_keyword_enum_from_string(node->get_string());
+    DYGR_SEMANTIC_KEYWORD_ENUM keyword = find_keyword(node->get_string());
+    if (keyword == DYGR_KEYWORD_INVALID) fdi_error("has_keyword_enum_from_string(node->get_string())", __LINE__);
+    return keyword;
 }
 
 const DEV_BASIC_INFO_BODY* DYGR_FITTER_DELAY_INFO_PARSER::basic_info_body() const {
@@ -104,8 +105,9 @@ bool DYGR_FITTER_DELAY_INFO_PARSER::parse(const NODE* root) {
     bool device = false, speed = false, elements = false, switches = false, lab = false;
     for (int i = 0; i < root->get_num_children(); ++i) {
         const NODE* section = root->get_child_node(i);
-        if (!has_keyword_enum_from_string(section->get_string())) unsupported_keyword(section);
-        switch (get_keyword_enum_from_string(section->get_string())) {
+        DYGR_SEMANTIC_KEYWORD_ENUM kw_section = find_keyword(section->get_string());
+        if (kw_section == DYGR_KEYWORD_INVALID) unsupported_keyword(section);
+        switch (kw_section) {
         case DYGR_KEYWORD_DEVICE:
             read_device(section);
             device = true;
@@ -208,8 +210,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::read_delay_groups(const NODE* node, bool ids
     for (int i = 0; i < node->get_num_children(); ++i) {
         const NODE* c = node->get_child_node(i);
         if (opens(c)) has_setting = has_rise = has_fall = false;
-        if (!has_keyword_enum_from_string(c->get_string())) unsupported_keyword(c);
-        switch (get_keyword_enum_from_string(c->get_string())) {
+        DYGR_SEMANTIC_KEYWORD_ENUM kw_c = find_keyword(c->get_string());
+        if (kw_c == DYGR_KEYWORD_INVALID) unsupported_keyword(c);
+        switch (kw_c) {
         case DYGR_KEYWORD_POWER_SETTING:
             FDI_CHECK(!has_setting);
             setting = power_setting_of(get_string_data_from_node(c));
@@ -275,8 +278,8 @@ void DYGR_FITTER_DELAY_INFO_PARSER::read_element(const NODE* node) {
     DYGR_MULTI_DELAY average;
     for (int i = 0; i < node->get_num_children(); ++i) {
         const NODE* c = node->get_child_node(i);
-        if (!has_keyword_enum_from_string(c->get_string())) unexpected_keyword(c);
-        DYGR_SEMANTIC_KEYWORD_ENUM k = get_keyword_enum_from_string(c->get_string());
+        DYGR_SEMANTIC_KEYWORD_ENUM k = find_keyword(c->get_string());
+        if (k == DYGR_KEYWORD_INVALID) unexpected_keyword(c);
         switch (k) {
         case DYGR_KEYWORD_TIMING_PATTERN:
             break;
@@ -596,8 +599,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::read_wire_class_id_vector(const NODE* node,
 void DYGR_FITTER_DELAY_INFO_PARSER::read_switch_delays(const NODE* node) const {
     for (int i = 0; i < node->get_num_children(); ++i) {
         const NODE* c = node->get_child_node(i);
-        if (!has_keyword_enum_from_string(c->get_string())) unsupported_keyword(c);
-        switch (get_keyword_enum_from_string(c->get_string())) {
+        DYGR_SEMANTIC_KEYWORD_ENUM kw_c = find_keyword(c->get_string());
+        if (kw_c == DYGR_KEYWORD_INVALID) unsupported_keyword(c);
+        switch (kw_c) {
         case DYGR_KEYWORD_SWITCH_SAMPLING_METHODS: read_sampling_methods(c); break;
         case DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_GID: read_gid_switches(c); break;
         case DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_RE: read_re_switches(c); break;

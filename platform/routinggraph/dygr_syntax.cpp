@@ -2,9 +2,9 @@
 // stack, so nesting depth never reaches the C++ stack) and its printer.
 #include "dygr_syntax.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "dev_archive.h"
 #include "diagpost.h"
@@ -14,98 +14,174 @@
 DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const std::string& text, int line_number)
     : m_string(text), m_line_number(line_number) {}
 
+DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const char* text, std::size_t length, int line_number)
+    : m_string(text, length), m_line_number(line_number) {}
+
 DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
-    // Detach the children first and free them from a work list.
-    std::vector<DYGR_SYNTAX_NODE*> pending;
-    pending.swap(m_children);
+    // A node of a tree read frees only what was added to it one by one.
+    if (m_pooled && m_children.empty()) return;
+    // Detach the children first and free them from a work list; pooled nodes
+    // are the pool's to free.
+    std::vector<DYGR_SYNTAX_NODE*> pending(m_child_array, m_child_array + m_num_children);
     while (!pending.empty()) {
         DYGR_SYNTAX_NODE* node = pending.back();
         pending.pop_back();
-        pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
+        if (node->m_pooled) continue;
+        pending.insert(pending.end(), node->m_child_array, node->m_child_array + node->m_num_children);
+        node->m_child_array = nullptr;
+        node->m_num_children = 0;
         node->m_children.clear();
         delete node;
     }
 }
 
-const DYGR_SYNTAX_NODE* DYGR_SYNTAX_NODE::get_child_node(int index) const {
-    return index >= 0 && index < get_num_children() ? m_children[static_cast<std::size_t>(index)] : nullptr;
-}
-
-DYGR_SYNTAX_NODE* DYGR_SYNTAX_NODE::get_child_node(int index) {
-    return index >= 0 && index < get_num_children() ? m_children[static_cast<std::size_t>(index)] : nullptr;
-}
-
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_NODE::add_child_node(DYGR_SYNTAX_NODE* child) {
     VX_ASSERT_TEXT(child != nullptr && child != this, "child != 0");
+    // Children that lie in a pool are copied over first.
+    if (m_child_array != m_children.data()) m_children.assign(m_child_array, m_child_array + m_num_children);
     m_children.push_back(child);
+    m_child_array = m_children.data();
+    m_num_children = static_cast<int>(m_children.size());
     return child;
 }
 
 void DYGR_SYNTAX_NODE::add_opening_brace_to_last_child() {
-    if (!m_children.empty()) m_children.back()->increment_num_opening_braces();
+    if (m_num_children > 0) m_child_array[m_num_children - 1]->increment_num_opening_braces();
 }
 
 void DYGR_SYNTAX_NODE::add_closing_brace_to_last_child() {
-    if (!m_children.empty()) m_children.back()->increment_num_closing_braces();
+    if (m_num_children > 0) m_child_array[m_num_children - 1]->increment_num_closing_braces();
 }
 
 void DYGR_SYNTAX_NODE::wrap_children_with_braces() {
-    if (m_children.empty()) return;
-    m_children.front()->increment_num_opening_braces();
-    m_children.back()->increment_num_closing_braces();
+    if (m_num_children == 0) return;
+    m_child_array[0]->increment_num_opening_braces();
+    m_child_array[m_num_children - 1]->increment_num_closing_braces();
 }
 
 // ---- the parser ----------------------------------------------------------------
 
+namespace {
+
+void fill_token_table(bool* table, const char* extra) {
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    for (const char* p = extra ? extra : ""; *p; ++p) table[static_cast<unsigned char>(*p)] = true;
+}
+
+}  // namespace
+
 DYGR_SYNTAX_PARSER::DYGR_SYNTAX_PARSER(const std::list<std::string>& files, const char* token_chars, bool debug_trace)
-    : m_files(files), m_token_chars(token_chars ? token_chars : ""), m_debug_trace(debug_trace) {}
+    : m_files(files), m_debug_trace(debug_trace) {
+    fill_token_table(m_token_table, token_chars);
+}
 
-DYGR_SYNTAX_PARSER::DYGR_SYNTAX_PARSER(DYGR_SYNTAX_NODE* root) : m_root(root) {}
+DYGR_SYNTAX_PARSER::DYGR_SYNTAX_PARSER(DYGR_SYNTAX_NODE* root) : m_root(root) { fill_token_table(m_token_table, ""); }
 
-DYGR_SYNTAX_PARSER::~DYGR_SYNTAX_PARSER() { delete m_root; }
+DYGR_SYNTAX_PARSER::~DYGR_SYNTAX_PARSER() { release_tree(); }
+
+namespace {
+
+// Blocks stay below the allocator's mmap threshold, so that reading one tree
+// after another reuses the heap instead of mapping fresh pages.
+const std::size_t k_nodes_per_block = 1024;
+const std::size_t k_children_per_block = 8192;
+
+}  // namespace
+
+void DYGR_SYNTAX_PARSER::release_tree() {
+    if (m_root && !m_root->m_pooled) delete m_root;
+    m_root = nullptr;
+    for (std::size_t b = 0; b < m_node_blocks.size(); ++b) {
+        auto* nodes = reinterpret_cast<DYGR_SYNTAX_NODE*>(m_node_blocks[b].get());
+        const std::size_t count = b + 1 == m_node_blocks.size() ? m_nodes_in_last_block : k_nodes_per_block;
+        for (std::size_t i = 0; i < count; ++i) nodes[i].~DYGR_SYNTAX_NODE();
+    }
+    m_node_blocks.clear();
+    m_nodes_in_last_block = 0;
+    m_child_blocks.clear();
+    m_child_next = nullptr;
+    m_child_room = 0;
+}
+
+DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::pooled_node(const char* text, std::size_t length, int line) {
+    if (m_node_blocks.empty() || m_nodes_in_last_block == k_nodes_per_block) {
+        m_node_blocks.emplace_back(new unsigned char[k_nodes_per_block * sizeof(DYGR_SYNTAX_NODE)]);
+        m_nodes_in_last_block = 0;
+    }
+    void* at = m_node_blocks.back().get() + m_nodes_in_last_block * sizeof(DYGR_SYNTAX_NODE);
+    auto* node = new (at) DYGR_SYNTAX_NODE(text, length, line);
+    ++m_nodes_in_last_block;
+    node->m_pooled = true;
+    return node;
+}
+
+DYGR_SYNTAX_NODE** DYGR_SYNTAX_PARSER::pooled_children(std::size_t count) {
+    if (count > m_child_room) {
+        const std::size_t size = std::max(count, k_children_per_block);
+        m_child_blocks.emplace_back(new DYGR_SYNTAX_NODE*[size]);
+        m_child_next = m_child_blocks.back().get();
+        m_child_room = size;
+    }
+    DYGR_SYNTAX_NODE** at = m_child_next;
+    m_child_next += count;
+    m_child_room -= count;
+    return at;
+}
 
 const char* DYGR_SYNTAX_PARSER::get_root_string() { return "DYGR_SYNTAX_ROOT"; }
 
-bool DYGR_SYNTAX_PARSER::is_token_char(char c) const {
-    unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_') return true;
-    return c != '\0' && m_token_chars.find(c) != std::string::npos;
+namespace {
+
+// The whole file; false when it cannot be read.
+bool read_whole_file(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    text->resize(static_cast<std::size_t>(size));
+    if (size > 0) in.read(&(*text)[0], size);
+    return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
+}  // namespace
+
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::build_syntax_tree() {
-    delete m_root;
-    m_root = new DYGR_SYNTAX_NODE(get_root_string(), 0);
+    release_tree();
+    m_root = pooled_node(get_root_string(), std::strlen(get_root_string()), 0);
     m_error.clear();
+    std::string text;
     for (const std::string& file : m_files) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) {
+        if (!read_whole_file(file, &text)) {
             m_error = "Cannot read file '" + file + "'";
         } else {
             if (m_debug_trace) msg_local_debug("DYGR", MSG_D_LEVEL_2, "Reading syntax file %s", file.c_str());
-            if (parse_text(text.str(), file)) continue;
+            if (parse_text(text, file)) continue;
         }
         msg_local_debug("DYGR", MSG_D_LEVEL_2, "%s", m_error.c_str());
-        delete m_root;
-        m_root = nullptr;
+        release_tree();
         return nullptr;
     }
     return m_root;
 }
 
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::build_syntax_tree_from_text(const std::string& text, const std::string& name) {
-    delete m_root;
-    m_root = new DYGR_SYNTAX_NODE(get_root_string(), 0);
+    release_tree();
+    m_root = pooled_node(get_root_string(), std::strlen(get_root_string()), 0);
     m_error.clear();
     if (parse_text(text, name)) return m_root;
     msg_local_debug("DYGR", MSG_D_LEVEL_2, "%s", m_error.c_str());
-    delete m_root;
-    m_root = nullptr;
+    release_tree();
     return nullptr;
 }
 
 bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& name) {
+    // Children of the open nodes are collected on one stack and handed to
+    // their parent in one piece at its ']'; the top level goes to the root.
+    std::vector<DYGR_SYNTAX_NODE*> pending;
+    std::vector<std::size_t> starts{pending.size()};
     std::vector<DYGR_SYNTAX_NODE*> parents{m_root};
     std::vector<int> open_lines;
     DYGR_SYNTAX_NODE* last = nullptr;  // the last node of the current child list
@@ -114,6 +190,24 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
     auto fail = [&](const std::string& why) {
         m_error = why + " on line " + std::to_string(line) + " of '" + name + "'";
         return false;
+    };
+    auto close_list = [&]() {
+        DYGR_SYNTAX_NODE* parent = parents.back();
+        const std::size_t from = starts.back();
+        const std::size_t count = pending.size() - from;
+        if (parent == m_root && parent->m_num_children > 0) {
+            // A later file's top level joins the earlier ones.
+            for (std::size_t k = from; k < pending.size(); ++k) parent->add_child_node(pending[k]);
+        } else if (count > 0) {
+            DYGR_SYNTAX_NODE** array = pooled_children(count);
+            std::copy(pending.begin() + static_cast<std::ptrdiff_t>(from), pending.end(), array);
+            parent->m_child_array = array;
+            parent->m_num_children = static_cast<int>(count);
+        }
+        pending.resize(from);
+        starts.pop_back();
+        parents.pop_back();
+        return parent;
     };
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -138,19 +232,21 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
             if (static_cast<int>(parents.size()) > MAX_DEPTH) return fail("Nesting too deep");
             if (last->get_num_children() > 0) return fail("A node's children given twice");
             parents.push_back(last);
+            starts.push_back(pending.size());
             open_lines.push_back(line);
             last = nullptr;
             ++i;
         } else if (c == ']') {
             if (parents.size() < 2) return fail("']' without '['");
             if (pending_open) return fail("'{' without a node after it");
-            last = parents.back();
-            parents.pop_back();
+            last = close_list();
             open_lines.pop_back();
             ++i;
         } else {
             std::string token;
-            int token_line = line;
+            const char* token_text = nullptr;
+            std::size_t token_length = 0;
+            const int token_line = line;
             if (c == '"') {
                 ++i;
                 bool closed = false;
@@ -168,13 +264,20 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
                     token += d;
                 }
                 if (!closed) return fail("Unterminated quoted token");
+                token_text = token.data();
+                token_length = token.size();
             } else if (is_token_char(c)) {
-                while (i < n && is_token_char(text[i])) token += text[i++];
+                const std::size_t start = i;
+                while (i < n && is_token_char(text[i])) ++i;
+                token_text = text.data() + start;
+                token_length = i - start;
             } else {
                 return fail("Unexpected character");
             }
-            DYGR_SYNTAX_NODE* node = parents.back()->add_child_node(new DYGR_SYNTAX_NODE(token, token_line));
-            for (; pending_open > 0; --pending_open) node->increment_num_opening_braces();
+            DYGR_SYNTAX_NODE* node = pooled_node(token_text, token_length, token_line);
+            node->m_num_opening_braces = pending_open;
+            pending_open = 0;
+            pending.push_back(node);
             last = node;
         }
     }
@@ -183,6 +286,7 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
         line = open_lines.back();
         return fail("'[' without ']'");
     }
+    close_list();
     return true;
 }
 

@@ -20,18 +20,26 @@
 #include "vx_export.h"
 
 class VX_EXPORT DYGR_SYNTAX_NODE {
+    friend class DYGR_SYNTAX_PARSER;
+
 public:
     DYGR_SYNTAX_NODE(const std::string& text, int line_number);
-    // Frees the whole subtree (without recursion, so deep trees are safe).
+    DYGR_SYNTAX_NODE(const char* text, std::size_t length, int line_number);
+    // Frees the whole subtree (without recursion, so deep trees are safe);
+    // the nodes of a tree read by a parser belong to the parser's pool.
     ~DYGR_SYNTAX_NODE();
     DYGR_SYNTAX_NODE(const DYGR_SYNTAX_NODE&) = delete;
     DYGR_SYNTAX_NODE& operator=(const DYGR_SYNTAX_NODE&) = delete;
 
     const std::string& get_string() const { return m_string; }
-    int get_num_children() const { return static_cast<int>(m_children.size()); }
+    int get_num_children() const { return m_num_children; }
     // Null outside [0, get_num_children()).
-    const DYGR_SYNTAX_NODE* get_child_node(int index) const;
-    DYGR_SYNTAX_NODE* get_child_node(int index);
+    const DYGR_SYNTAX_NODE* get_child_node(int index) const {
+        return index >= 0 && index < m_num_children ? m_child_array[index] : nullptr;
+    }
+    DYGR_SYNTAX_NODE* get_child_node(int index) {
+        return index >= 0 && index < m_num_children ? m_child_array[index] : nullptr;
+    }
     int get_num_opening_braces() const { return m_num_opening_braces; }
     int get_num_closing_braces() const { return m_num_closing_braces; }
     int get_line_number_tag() const { return m_line_number; }
@@ -48,10 +56,15 @@ public:
 
 private:
     std::string m_string;
+    // The children: in m_children for nodes made one by one, in the reading
+    // parser's pool for the nodes of a tree read.
+    DYGR_SYNTAX_NODE** m_child_array = nullptr;
+    int m_num_children = 0;
     std::vector<DYGR_SYNTAX_NODE*> m_children;
     int m_num_opening_braces = 0;
     int m_num_closing_braces = 0;
     int m_line_number;
+    bool m_pooled = false;
 };
 
 class VX_EXPORT DYGR_SYNTAX_PARSER {
@@ -89,10 +102,20 @@ public:
 
 private:
     bool parse_text(const std::string& text, const std::string& name);
-    bool is_token_char(char c) const;
+    bool is_token_char(char c) const { return m_token_table[static_cast<unsigned char>(c)]; }
+    DYGR_SYNTAX_NODE* pooled_node(const char* text, std::size_t length, int line);
+    DYGR_SYNTAX_NODE** pooled_children(std::size_t count);
+    void release_tree();
 
     std::list<std::string> m_files;
-    std::string m_token_chars;
+    bool m_token_table[256];
+    // The nodes of the tree read and their child arrays, in blocks (stable
+    // addresses; freed with the tree).
+    std::vector<std::unique_ptr<unsigned char[]>> m_node_blocks;
+    std::size_t m_nodes_in_last_block = 0;
+    std::vector<std::unique_ptr<DYGR_SYNTAX_NODE*[]>> m_child_blocks;
+    DYGR_SYNTAX_NODE** m_child_next = nullptr;
+    std::size_t m_child_room = 0;
     bool m_debug_trace = false;
     DYGR_SYNTAX_NODE* m_root = nullptr;
     std::string m_error;

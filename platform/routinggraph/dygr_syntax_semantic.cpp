@@ -7,19 +7,43 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "diagpost.h"
 
 namespace {
 
-const std::unordered_map<std::string, int>& keyword_index() {
-    static const std::unordered_map<std::string, int> index = [] {
-        std::unordered_map<std::string, int> m;
-        for (int i = 0; i < NUM_DYGR_SEMANTIC_KEYWORDS; ++i)
-            if (DYGR_SEMANTIC_KEYWORD_TEXTS[i]) m.emplace(DYGR_SEMANTIC_KEYWORD_TEXTS[i], i);
-        return m;
-    }();
+// The keyword texts in an open-addressing table of 128 slots (56 keywords):
+// one hash of the text and usually one comparison per lookup.
+struct KEYWORD_INDEX {
+    static const unsigned k_slots = 128;
+    int slot[k_slots];
+    static unsigned hash(const char* p, std::size_t n) {
+        unsigned h = 2166136261u;
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        return h;
+    }
+    KEYWORD_INDEX() {
+        for (int& v : slot) v = -1;
+        for (int k = 0; k < NUM_DYGR_SEMANTIC_KEYWORDS; ++k) {
+            const char* text = DYGR_SEMANTIC_KEYWORD_TEXTS[k];
+            if (!text) continue;
+            unsigned at = hash(text, std::strlen(text)) % k_slots;
+            while (slot[at] >= 0) at = (at + 1) % k_slots;
+            slot[at] = k;
+        }
+    }
+    int find(const std::string& text) const {
+        for (unsigned at = hash(text.data(), text.size()) % k_slots; slot[at] >= 0; at = (at + 1) % k_slots) {
+            const char* candidate = DYGR_SEMANTIC_KEYWORD_TEXTS[slot[at]];
+            if (std::strlen(candidate) == text.size() && std::memcmp(candidate, text.data(), text.size()) == 0)
+                return slot[at];
+        }
+        return -1;
+    }
+};
+
+const KEYWORD_INDEX& keyword_index() {
+    static const KEYWORD_INDEX index;
     return index;
 }
 
@@ -43,13 +67,17 @@ bool parse_float(const char* begin, const char** end, float* out) {
 }  // namespace
 
 bool DYGR_SEMANTIC_PARSER::has_keyword_enum_from_string(const std::string& text) const {
-    return keyword_index().count(text) != 0;
+    return find_keyword(text) != DYGR_KEYWORD_INVALID;
+}
+
+DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::find_keyword(const std::string& text) const {
+    return static_cast<DYGR_SEMANTIC_KEYWORD_ENUM>(keyword_index().find(text));
 }
 
 DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::get_keyword_enum_from_string(const std::string& text) const {
-    auto it = keyword_index().find(text);
-    VX_ASSERT_TEXT(it != keyword_index().end(), "has_keyword_enum_from_string(text)");
-    return static_cast<DYGR_SEMANTIC_KEYWORD_ENUM>(it->second);
+    int keyword = keyword_index().find(text);
+    VX_ASSERT_TEXT(keyword >= 0, "has_keyword_enum_from_string(text)");
+    return static_cast<DYGR_SEMANTIC_KEYWORD_ENUM>(keyword);
 }
 
 bool DYGR_SEMANTIC_PARSER::has_keyword_string_from_enum(int keyword) const {

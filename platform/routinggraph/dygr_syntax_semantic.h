@@ -16,6 +16,8 @@ public:
     virtual ~DYGR_SEMANTIC_PARSER() = default;
 
     bool has_keyword_enum_from_string(const std::string& text) const;
+    // The keyword of a text, or DYGR_KEYWORD_INVALID (one lookup).
+    DYGR_SEMANTIC_KEYWORD_ENUM find_keyword(const std::string& text) const;
     // Internal error for a text that is no keyword.
     DYGR_SEMANTIC_KEYWORD_ENUM get_keyword_enum_from_string(const std::string& text) const;
     bool has_keyword_string_from_enum(int keyword) const;
