@@ -9,11 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "dev_basic_info.h"
-#include "dev_device.h"
-#include "dev_family_info_mgr_body.h"
+#include "dygr/dygr_fdi_device.h"
 #include "dygr_fitter_delay_info_parser.h"
-#include "routinggraph.h"
 #include "vx_bench_ratio.h"
 
 namespace {
@@ -26,30 +23,9 @@ const char* const kSegment = "normal_fdi";
 struct FIXTURE {
     FIXTURE() : dir(std::filesystem::current_path() / "bench_dygr_fdi_data") {
         std::filesystem::create_directories(dir);
-        // The first device of the registry, its family known to the catalogue.
-        DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
-        const auto device_enum = static_cast<DEV_DEVICE_ENUM>(1);
-        const DEV_FAMILY_ENUM family = catalogue->get_family_of(device_enum);
-        const std::string f = dstr_get_debug_string(family);
-        {
-            std::ofstream part(path("catalogue.part"));
-            part << "family " << f << "\n\tBAK_VERSION = 2\nend\ndevice " << dstr_get_debug_string(device_enum)
-                 << "\n\tFAMILY = " << f << "\n\tINTERNAL_FAMILY = " << f << "\nend\n";
-        }
-        if (!catalogue->read_family_data(FIO_PATH(path("catalogue.part")))) std::abort();
-        auto* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device_enum);
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), 1);
-        auto* device_body = new DEV_DEVICE_BODY();
-        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
-        die = new DYGR_DIE_INFO();
-        device_body->set_die_info(die);
-        device.reset(new DEV_DEVICE(device_body));
-        die->get_body()->set_device(device.get());
-
+        if (!device.catalogue_read()) std::abort();
         DYGR_FITTER_DELAY_INFO_BODY body;
-        body.set_transient_data_members(die);
+        body.set_transient_data_members(device.die());
         auto* rc = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_RC, DEV_ELEMENT_H3)
                        ->cast_to_rc_pattern();
         rc->set_average_linear_delays(DYGR_DELAY(1e-9f, 1e-9f), CDB_PWR_TILE_SETTING_MAX_SETTING);
@@ -76,8 +52,7 @@ struct FIXTURE {
     ~FIXTURE() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
     std::filesystem::path dir;
-    DYGR_DIE_INFO* die = nullptr;
-    std::unique_ptr<DEV_DEVICE> device;
+    dygrtest::FDI_DEVICE device;
     std::uintmax_t bytes = 0;
 };
 
@@ -95,7 +70,7 @@ void BM_FdiRead(benchmark::State& state) {
         const DYGR_SYNTAX_NODE* root = syntax.build_syntax_tree();
         if (!root) std::abort();
         DYGR_FITTER_DELAY_INFO_BODY body;
-        body.set_transient_data_members(f.die);
+        body.set_transient_data_members(f.device.die());
         DYGR_FITTER_DELAY_INFO_PARSER reader(&body);
         reader.parse(root);
         state.PauseTiming();

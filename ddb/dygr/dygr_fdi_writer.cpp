@@ -7,20 +7,12 @@
 
 #include "dev_basic_info.h"
 #include "diagpost.h"
+#include "dygr_fdi_check.h"
 #include "dygr_fdi_routes.h"
 #include "dygr_fitter_delay_info_parser.h"
 #include "dygr_power_setting.h"
 
 namespace {
-
-const char* const k_source = "ddb/dygr/dygr_fitter_delay_info_parser";
-
-[[noreturn]] void fdi_error(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DYGR_FDI", k_source, line); }
-
-#define FDI_CHECK(cond)                          \
-    do {                                         \
-        if (!(cond)) fdi_error(#cond, __LINE__); \
-    } while (0)
 
 using NODE = DYGR_SYNTAX_NODE;
 
@@ -149,7 +141,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_element(NODE* node, const DYGR_FITTER_
                                                                       DYGR_KEYWORD_RC};
     DYGR_TIMING_PATTERN_ENUM pattern = element->get_timing_pattern_type();
     if (pattern <= DYGR_TIMING_PATTERN_INVALID || pattern >= NUM_DYGR_TIMING_PATTERNS)
-        fdi_error("Unsupported sampling method.", __LINE__);
+        dygr_fdi_error("Unsupported sampling method.", __LINE__);
     add_keyword_value(node, DYGR_KEYWORD_TIMING_PATTERN, get_keyword_string_from_enum(k_pattern_keywords[pattern]));
     write_multi_delay(node, element->get_average_linear_delays());
     if (element->has_valid_minimum_length())
@@ -216,7 +208,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_id_pattern(NODE* parent, const DYGR_FI
                 msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2,
                                 "Multimap says gid %u is in group %d (currently only inspecting group %d)", it->second,
                                 it->first, g);
-                fdi_error("Bug in multimap!", __LINE__);
+                dygr_fdi_error("Bug in multimap!", __LINE__);
             }
             add_value(members, dygr_fdi_name_of(routes, it->second));
         }
@@ -249,7 +241,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_rc_pattern(NODE* parent, const DYGR_FI
                 const int16_t wcid = sample.second.first;
                 const DYGR_MULTI_DELAY& delay = sample.second.second;
                 if (!(rc_value >= 0 && delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()))
-                    fdi_error("rc >= 0 && delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()", __LINE__);
+                    dygr_fdi_error("rc >= 0 && delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()", __LINE__);
                 add_keyword_value(data, DYGR_KEYWORD_WIRE_CLASS_ID, int_text(wcid));
                 data->add_opening_brace_to_last_child();
                 add_keyword_value(data, DYGR_KEYWORD_RC, float_text(rc_value));
@@ -288,7 +280,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_switch_delays(NODE* root) const {
             case DYGR_SWITCH_SAMPLING_TYPE_GID: keyword = DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_GID; break;
             case DYGR_SWITCH_SAMPLING_TYPE_RE: keyword = DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_RE; break;
             case DYGR_SWITCH_SAMPLING_TYPE_RC: keyword = DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_RC; break;
-            default: fdi_error("Unsupported switch sampling type", __LINE__);
+            default: dygr_fdi_error("Unsupported switch sampling type", __LINE__);
             }
             add_keyword_value(methods, DYGR_KEYWORD_FROM, dstr_get_debug_string(pair.from));
             methods->add_opening_brace_to_last_child();

@@ -3,6 +3,9 @@
 // from the format is an internal error under "DYGR_FDI".
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +33,30 @@ private:
     using NODE = DYGR_SYNTAX_NODE;
 
     // ---- reading ----
+    // The members found in one group, each allowed once.
+    class GROUP {
+    public:
+        void reset() { m_seen = 0; }
+        bool has(int keyword) const { return (m_seen >> keyword) & 1u; }
+        void forget(int keyword) { m_seen &= ~(1ull << keyword); }
+        // Internal error for a member given twice.
+        void take(const DYGR_SEMANTIC_PARSER& k, int keyword, const NODE* node);
+        // Internal error for a member the group lacks (`node` ends it).
+        void require(const DYGR_SEMANTIC_PARSER& k, std::initializer_list<int> keywords, const NODE* node) const;
+
+    private:
+        uint64_t m_seen = 0;
+    };
+    // The children of a node as groups: `open` at the start and at each
+    // child with an opening brace, `member` with each child and its keyword,
+    // `close` at each child with a closing brace.
+    template <typename OPEN, typename MEMBER, typename CLOSE>
+    void walk_groups(const NODE* node, GROUP& group, OPEN&& open, MEMBER&& member, CLOSE&& close) const;
+    // Groups of RISE, FALL and (when key_keyword is not -1) a key member.
+    void read_rise_fall_groups(const NODE* node, int key_keyword, const std::function<void(const NODE*)>& read_key,
+                               const std::function<void(const NODE*, const DYGR_DELAY&)>& store) const;
+    // LOCAL (route type 0) and GLOBAL (1), each exactly once.
+    void read_routes(const NODE* node, const std::function<void(const NODE*, int)>& read_route) const;
     [[noreturn]] void unsupported_keyword(const NODE* node) const;
     [[noreturn]] void unexpected_keyword(const NODE* node) const;
     DYGR_SEMANTIC_KEYWORD_ENUM keyword_of(const NODE* node) const;
@@ -49,7 +76,7 @@ private:
     void read_id_pattern(const NODE* node, DYGR_FITTER_DELAY_ELEMENT* element) const;
     void read_rc_pattern(const NODE* node, DYGR_FITTER_DELAY_ELEMENT* element) const;
     void read_delay_data(const NODE* node, DYGR_FITTER_DELAY_ELEMENT_RC* element, int length,
-                         DEV_ROUTING_SWITCH_ENUM driver, DYGR_MULTI_DELAY& delays) const;
+                         DEV_ROUTING_SWITCH_ENUM driver) const;
     void read_wire_class_id_vector(const NODE* node, DYGR_FITTER_DELAY_ELEMENT* element) const;
     void read_switch_delays(const NODE* node) const;
     void read_sampling_methods(const NODE* node) const;

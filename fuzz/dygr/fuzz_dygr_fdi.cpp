@@ -8,51 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "dev_basic_info.h"
-#include "dev_device.h"
-#include "dev_family_info_mgr_body.h"
 #include "diagpost.h"
+#include "dygr/dygr_fdi_device.h"
 #include "dygr_fitter_delay_info_parser.h"
-#include "routinggraph.h"
-#include "vx_test_support.h"
 
 namespace {
 
-struct DEVICE {
-    DEVICE() {
-        // The first device of the registry, its family given one plain key by
-        // a catalogue text in memory.
-        DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
-        const auto device_enum = static_cast<DEV_DEVICE_ENUM>(1);
-        const DEV_FAMILY_ENUM family = catalogue->get_family_of(device_enum);
-        const std::string f = dstr_get_debug_string(family);
-        vxtest::MEMORY_FILE text("catalogue");
-        text.assign("family " + f + "\n\tBAK_VERSION = 2\nend\ndevice " + dstr_get_debug_string(device_enum) +
-                    "\n\tFAMILY = " + f + "\n\tINTERNAL_FAMILY = " + f + "\nend\n");
-        catalogue->read_family_data(FIO_PATH(text.path()));
-        auto* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device_enum);
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), 1);
-        auto* device_body = new DEV_DEVICE_BODY();
-        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
-        die = new DYGR_DIE_INFO();
-        device_body->set_die_info(die);
-        device.reset(new DEV_DEVICE(device_body));
-        die->get_body()->set_device(device.get());
-    }
-    DYGR_DIE_INFO* die;
-    std::unique_ptr<DEV_DEVICE> device;
-};
-
-DEVICE& device() {
-    static DEVICE* d = new DEVICE();
+dygrtest::FDI_DEVICE& device() {
+    static dygrtest::FDI_DEVICE* d = new dygrtest::FDI_DEVICE();
     return *d;
 }
 
 std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> new_body() {
     std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> b(new DYGR_FITTER_DELAY_INFO_BODY());
-    b->set_transient_data_members(device().die);
+    b->set_transient_data_members(device().die());
     return b;
 }
 

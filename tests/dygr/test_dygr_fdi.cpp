@@ -293,8 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "@MIN@SWITCH_DELAYS [ SWITCH_DELAY_IDS [ {ID [ 0 ] DELAY [ 1 ]} {ID [ 3 ] DELAY [ 1 ]} "
                     "{ID [ 1 ] DELAY [ 1 ]} ] ]",
                     "id >= 0 && id < size", ""},
+        READER_CASE{"member_twice",
+                    ELEMENT("TIMING_PATTERN [ CONSTANT ] DELAY [ {POWER_SETTING [ MAX_SETTING ] RISE [ 1e-9 ] RISE [ 2e-9 ] "
+                            "FALL [ 1e-9 ]} ]"),
+                    "Member RISE given twice in a group on line 6 of FDI.", ""},
+        READER_CASE{"not_a_keyword_in_a_group",
+                    ELEMENT("TIMING_PATTERN [ CONSTANT ] DELAY [ {POWER_SETTING [ MAX_SETTING ] RIZE [ 1e-9 ] "
+                            "FALL [ 1e-9 ]} ]"),
+                    "has_keyword_enum_from_string(node->get_string())", ""},
         READER_CASE{"group_without_id", "@MIN@SWITCH_DELAYS [ SWITCH_DELAY_IDS [ {DELAY [ 1 ]} ] ]",
-                    "has_id && has_delay", ""},
+                    "Group ending on line 6 of FDI has no ID.", ""},
         READER_CASE{"switch_id_outside_table",
                     "@MIN@SWITCH_DELAYS [ SWITCH_SAMPLING_TYPE_RC [ {FROM [ 1 ] TO [ 2 ] DELAY_ID [ {POWER_SETTING [ "
                     "MAX_SETTING ] RISE [ 0 ] FALL [ 7 ]} ]} ] ]",
@@ -313,9 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         READER_CASE{"corner_before_setting",
                     "@MIN@INTERCONNECT_SCALING_FACTORS [ LOCAL [ RISING [ {NORMAL_CORNER [ 1.0-1.0 ] POWER_SETTING [ "
                     "MAX_SETTING ] MIN_CORNER [ 1.0-1.0 ]} ] FALLING ] GLOBAL [ RISING FALLING ] ]",
-                    "has_setting && !has_normal", ""},
+                    "Group ending on line 6 of FDI has no POWER_SETTING.", ""},
         READER_CASE{"scaling_without_global", "@MIN@INTERCONNECT_SCALING_FACTORS [ LOCAL [ RISING FALLING ] ]",
-                    "local && global", ""},
+                    "Group ending on line 6 of FDI has no GLOBAL.", ""},
         READER_CASE{"unknown_port",
                     "@MIN@LEIM_SWITCH_ADJUSTMENT_DELAYS [ {PORT [ NO_SUCH_PORT ] DELAY [ {POWER_SETTING [ MAX_SETTING ] "
                     "RISE [ 1e-9 ] FALL [ 1e-9 ]} ]} ]",

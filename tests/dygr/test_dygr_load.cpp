@@ -84,7 +84,7 @@ TEST(LoadFromText, TheBuilderWritesTheFileAndASecondBodyReadsItBack) {
     EXPECT_TRUE(again.body()->has_fitter_delay_element(DEV_ELEMENT_LOCAL));
     // Reading writes the writer's form beside the file, and nothing else.
     EXPECT_EQ(vxtest::read_file(copy.fullpath() + ".from_ascii"), text_of(*again.body()));
-    EXPECT_EQ(files_in(again.dir()), 3u);  // catalogue.part, model.fdi, model.fdi.from_ascii
+    EXPECT_EQ(files_in(again.dir()), 2u);  // model.fdi and model.fdi.from_ascii
 }
 
 TEST(LoadFromText, AFailedReadOrBuildLeavesTheBodyAsItWas) {
