@@ -47,15 +47,20 @@ NODE* DYGR_FITTER_DELAY_INFO_PARSER::add_keyword_value(NODE* parent, int keyword
     return node;
 }
 
+void DYGR_FITTER_DELAY_INFO_PARSER::add_group(NODE* parent, std::initializer_list<GROUP_MEMBER> members) const {
+    const int first = parent->get_num_children();
+    for (const GROUP_MEMBER& m : members) add_keyword_value(parent, m.first, m.second);
+    parent->get_child_node(first)->increment_num_opening_braces();
+    parent->add_closing_brace_to_last_child();
+}
+
 void DYGR_FITTER_DELAY_INFO_PARSER::write_multi_delay(NODE* parent, const DYGR_MULTI_DELAY& delays) const {
     NODE* node = add_keyword(parent, DYGR_KEYWORD_DELAY);
     for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
         if (!delays[s].is_legal()) continue;
-        add_keyword_value(node, DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s));
-        node->add_opening_brace_to_last_child();
-        add_keyword_value(node, DYGR_KEYWORD_RISE, float_text(delays[s].rise_delay));
-        add_keyword_value(node, DYGR_KEYWORD_FALL, float_text(delays[s].fall_delay));
-        node->add_closing_brace_to_last_child();
+        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+                          {DYGR_KEYWORD_RISE, float_text(delays[s].rise_delay)},
+                          {DYGR_KEYWORD_FALL, float_text(delays[s].fall_delay)}});
     }
     node->wrap_children_with_braces();
 }
@@ -64,11 +69,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_multi_delay_id(NODE* parent, const DYG
     NODE* node = add_keyword(parent, DYGR_KEYWORD_DELAY_ID);
     for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
         if (ids[s].rise_delay_id == -1 || ids[s].fall_delay_id == -1) continue;
-        add_keyword_value(node, DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s));
-        node->add_opening_brace_to_last_child();
-        add_keyword_value(node, DYGR_KEYWORD_RISE, int_text(ids[s].rise_delay_id));
-        add_keyword_value(node, DYGR_KEYWORD_FALL, int_text(ids[s].fall_delay_id));
-        node->add_closing_brace_to_last_child();
+        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+                          {DYGR_KEYWORD_RISE, int_text(ids[s].rise_delay_id)},
+                          {DYGR_KEYWORD_FALL, int_text(ids[s].fall_delay_id)}});
     }
     node->wrap_children_with_braces();
 }
@@ -98,34 +101,26 @@ DYGR_SYNTAX_NODE* DYGR_FITTER_DELAY_INFO_PARSER::create_syntax_tree() const {
     if (!m_fdi_body->get_refined_dest_wire_class_id_pair_list().empty()) {
         NODE* node = add_keyword(root.get(), DYGR_KEYWORD_REFINED_DEST_WIRE_CLASS_ID_MAP);
         for (const auto& key : m_fdi_body->get_refined_dest_wire_class_id_pair_list()) {
-            add_keyword_value(node, DYGR_KEYWORD_WIRE_CLASS_ID, int_text(key.first));
-            node->add_opening_brace_to_last_child();
-            add_keyword_value(node, DYGR_KEYWORD_DRIVER, dstr_get_debug_string(key.second));
-            add_keyword_value(node, DYGR_KEYWORD_REFINED_WIRE_CLASS_ID,
-                              int_text(m_fdi_body->get_refined_dest_wire_class_id(key)));
-            node->add_closing_brace_to_last_child();
+            add_group(node, {{DYGR_KEYWORD_WIRE_CLASS_ID, int_text(key.first)},
+                              {DYGR_KEYWORD_DRIVER, dstr_get_debug_string(key.second)},
+                              {DYGR_KEYWORD_REFINED_WIRE_CLASS_ID, int_text(m_fdi_body->get_refined_dest_wire_class_id(key))}});
         }
         node->wrap_children_with_braces();
     }
     if (!m_fdi_body->get_refined_src_wire_class_id_pair_list().empty()) {
         NODE* node = add_keyword(root.get(), DYGR_KEYWORD_REFINED_SRC_WIRE_CLASS_ID_MAP);
         for (const auto& key : m_fdi_body->get_refined_src_wire_class_id_pair_list()) {
-            add_keyword_value(node, DYGR_KEYWORD_WIRE_CLASS_ID, int_text(key.first));
-            node->add_opening_brace_to_last_child();
-            add_keyword_value(node, DYGR_KEYWORD_LOAD_POSITION, int_text(key.second));
-            add_keyword_value(node, DYGR_KEYWORD_REFINED_WIRE_CLASS_ID,
-                              int_text(m_fdi_body->get_refined_src_wire_class_id(key)));
-            node->add_closing_brace_to_last_child();
+            add_group(node, {{DYGR_KEYWORD_WIRE_CLASS_ID, int_text(key.first)},
+                              {DYGR_KEYWORD_LOAD_POSITION, int_text(key.second)},
+                              {DYGR_KEYWORD_REFINED_WIRE_CLASS_ID, int_text(m_fdi_body->get_refined_src_wire_class_id(key))}});
         }
         node->wrap_children_with_braces();
     }
     if (!m_fdi_body->get_wcid_to_rc_map().empty()) {
         NODE* node = add_keyword(root.get(), DYGR_KEYWORD_WIRE_CLASS_ID_TO_RC_MAP);
         for (const auto& entry : m_fdi_body->get_wcid_to_rc_map()) {
-            add_keyword_value(node, DYGR_KEYWORD_WIRE_CLASS_ID, int_text(entry.first));
-            node->add_opening_brace_to_last_child();
-            add_keyword_value(node, DYGR_KEYWORD_RC, float_text(entry.second));
-            node->add_closing_brace_to_last_child();
+            add_group(node, {{DYGR_KEYWORD_WIRE_CLASS_ID, int_text(entry.first)},
+                              {DYGR_KEYWORD_RC, float_text(entry.second)}});
         }
         node->wrap_children_with_braces();
     }
@@ -156,12 +151,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_element(NODE* node, const DYGR_FITTER_
         std::map<int, DYGR_DELAY> sorted(element->get_fanout_effect_delays().begin(),
                                          element->get_fanout_effect_delays().end());
         for (const auto& entry : sorted) {
-            add_keyword_value(fanout, DYGR_KEYWORD_ELEMENT,
-                              dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(entry.first)));
-            fanout->add_opening_brace_to_last_child();
-            add_keyword_value(fanout, DYGR_KEYWORD_RISE, float_text(entry.second.rise_delay));
-            add_keyword_value(fanout, DYGR_KEYWORD_FALL, float_text(entry.second.fall_delay));
-            fanout->add_closing_brace_to_last_child();
+            add_group(fanout, {{DYGR_KEYWORD_ELEMENT, dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(entry.first))},
+                               {DYGR_KEYWORD_RISE, float_text(entry.second.rise_delay)},
+                               {DYGR_KEYWORD_FALL, float_text(entry.second.fall_delay)}});
         }
         fanout->wrap_children_with_braces();
     }
@@ -169,11 +161,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_element(NODE* node, const DYGR_FITTER_
     if (!positions.empty()) {
         NODE* wp = add_keyword(node, DYGR_KEYWORD_WIRE_POSITION_DELAYS);
         for (std::size_t p = 0; p < positions.size(); ++p) {
-            add_keyword_value(wp, DYGR_KEYWORD_WIRE_POSITION, int_text(static_cast<int>(p)));
-            wp->add_opening_brace_to_last_child();
-            add_keyword_value(wp, DYGR_KEYWORD_RISE, float_text(positions[p].rise_delay));
-            add_keyword_value(wp, DYGR_KEYWORD_FALL, float_text(positions[p].fall_delay));
-            wp->add_closing_brace_to_last_child();
+            add_group(wp, {{DYGR_KEYWORD_WIRE_POSITION, int_text(static_cast<int>(p))},
+                              {DYGR_KEYWORD_RISE, float_text(positions[p].rise_delay)},
+                              {DYGR_KEYWORD_FALL, float_text(positions[p].fall_delay)}});
         }
         wp->wrap_children_with_braces();
     }
@@ -251,11 +241,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_rc_pattern(NODE* parent, const DYGR_FI
                     for (int p = 0; p <= length && p <= 32767; ++p) {
                         auto it = positions.find(DYGR_FITTER_DELAY_INFO_BODY::WCID_POS(wcid, static_cast<int16_t>(p)));
                         if (it == positions.end()) continue;
-                        add_keyword_value(wp.get(), DYGR_KEYWORD_WIRE_POSITION, int_text(p));
-                        wp->add_opening_brace_to_last_child();
-                        add_keyword_value(wp.get(), DYGR_KEYWORD_RISE, float_text(it->second.rise_delay));
-                        add_keyword_value(wp.get(), DYGR_KEYWORD_FALL, float_text(it->second.fall_delay));
-                        wp->add_closing_brace_to_last_child();
+                        add_group(wp.get(), {{DYGR_KEYWORD_WIRE_POSITION, int_text(p)},
+                                             {DYGR_KEYWORD_RISE, float_text(it->second.rise_delay)},
+                                             {DYGR_KEYWORD_FALL, float_text(it->second.fall_delay)}});
                     }
                     if (wp->get_num_children() > 0) {
                         wp->wrap_children_with_braces();
@@ -282,11 +270,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_switch_delays(NODE* root) const {
             case DYGR_SWITCH_SAMPLING_TYPE_RC: keyword = DYGR_KEYWORD_SWITCH_SAMPLING_TYPE_RC; break;
             default: dygr_fdi_error("Unsupported switch sampling type", __LINE__);
             }
-            add_keyword_value(methods, DYGR_KEYWORD_FROM, dstr_get_debug_string(pair.from));
-            methods->add_opening_brace_to_last_child();
-            add_keyword_value(methods, DYGR_KEYWORD_TO, dstr_get_debug_string(pair.to));
-            add_keyword_value(methods, DYGR_KEYWORD_SWITCH_SAMPLING_TYPE, get_keyword_string_from_enum(keyword));
-            methods->add_closing_brace_to_last_child();
+            add_group(methods, {{DYGR_KEYWORD_FROM, dstr_get_debug_string(pair.from)},
+                              {DYGR_KEYWORD_TO, dstr_get_debug_string(pair.to)},
+                              {DYGR_KEYWORD_SWITCH_SAMPLING_TYPE, get_keyword_string_from_enum(keyword)}});
         }
         methods->wrap_children_with_braces();
     }
@@ -331,10 +317,8 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_switch_delays(NODE* root) const {
     NODE* ids = add_keyword(node, DYGR_KEYWORD_SWITCH_DELAY_IDS);
     const auto& lookup = m_fdi_body->get_switch_delay_lookup();
     for (std::size_t i = 0; i < lookup.size(); ++i) {
-        add_keyword_value(ids, DYGR_KEYWORD_ID, int_text(static_cast<int>(i)));
-        ids->add_opening_brace_to_last_child();
-        add_keyword_value(ids, DYGR_KEYWORD_DELAY, int_text(lookup[i]));
-        ids->add_closing_brace_to_last_child();
+        add_group(ids, {{DYGR_KEYWORD_ID, int_text(static_cast<int>(i))},
+                          {DYGR_KEYWORD_DELAY, int_text(lookup[i])}});
     }
     ids->wrap_children_with_braces();
     node->wrap_children_with_braces();
@@ -353,10 +337,8 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_scaling_factors(NODE* root) const {
                     continue;
                 NODE* setting = add_value(route, dygr_power_setting_name(s));
                 for (const DYGR_DELAY& d : data[r][s]) {
-                    add_keyword_value(setting, DYGR_KEYWORD_RISE, float_text(d.rise_delay));
-                    setting->add_opening_brace_to_last_child();
-                    add_keyword_value(setting, DYGR_KEYWORD_FALL, float_text(d.fall_delay));
-                    setting->add_closing_brace_to_last_child();
+                    add_group(setting, {{DYGR_KEYWORD_RISE, float_text(d.rise_delay)},
+                                      {DYGR_KEYWORD_FALL, float_text(d.fall_delay)}});
                 }
                 setting->wrap_children_with_braces();
             }
@@ -380,11 +362,9 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_scaling_factors(NODE* root) const {
                 auto normal = m_fdi_body->get_delay_scaling_factors(rt, 0, fall_based, setting, true);
                 if (!(static_cast<double>(normal.first) < 0.99 * 1e30)) continue;
                 auto minimum = m_fdi_body->get_delay_scaling_factors(rt, 1, fall_based, setting, true);
-                add_keyword_value(edge, DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s));
-                edge->add_opening_brace_to_last_child();
-                add_keyword_value(edge, DYGR_KEYWORD_NORMAL_CORNER, range_text(normal));
-                add_keyword_value(edge, DYGR_KEYWORD_MIN_CORNER, range_text(minimum));
-                edge->add_closing_brace_to_last_child();
+                add_group(edge, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+                                  {DYGR_KEYWORD_NORMAL_CORNER, range_text(normal)},
+                                  {DYGR_KEYWORD_MIN_CORNER, range_text(minimum)}});
             }
             edge->wrap_children_with_braces();
         }

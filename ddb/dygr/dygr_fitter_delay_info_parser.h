@@ -96,6 +96,9 @@ private:
     NODE* add_keyword(NODE* parent, int keyword) const;
     static NODE* add_value(NODE* parent, const std::string& text);
     NODE* add_keyword_value(NODE* parent, int keyword, const std::string& text) const;
+    // A group of keywords with values: braces on its first and last member.
+    using GROUP_MEMBER = std::pair<int, std::string>;
+    void add_group(NODE* parent, std::initializer_list<GROUP_MEMBER> members) const;
     void write_multi_delay(NODE* parent, const DYGR_MULTI_DELAY& delays) const;
     void write_multi_delay_id(NODE* parent, const DYGR_MULTI_DELAY_ID_PAIR& ids) const;
     void write_element(NODE* parent, const DYGR_FITTER_DELAY_ELEMENT* element) const;
