@@ -90,9 +90,6 @@ public:
     bool load_data_from_ascii(DYGR_DIE_INFO* die_info, const FIO_PATH& fdi_path);
     // Writes this body as FDI text (whole, or the old file left as it was).
     void dump_to_ascii(const FIO_PATH& path);
-    void set_transient_data_members(DYGR_DIE_INFO* die_info);
-    bool has_multiple_operating_conditions() const;
-    bool has_risefall_support() const;
     // The delay builder that fills a body (one narrow interface; a test
     // double until the builder exists). Returns the previous one.
     class DELAY_BUILDER {
@@ -103,6 +100,12 @@ public:
     static DELAY_BUILDER* set_delay_builder(DELAY_BUILDER* builder);
     // The full path of the outside delay-builder library.
     static std::string delay_builder_library_path();
+
+    // ---- family traits and die binding (dygr_body_traits.cpp) ----
+    // Sets the die and its device's internal family, unchecked.
+    void set_transient_data_members(DYGR_DIE_INFO* die_info);
+    bool has_multiple_operating_conditions() const;
+    bool has_risefall_support() const;
 
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }

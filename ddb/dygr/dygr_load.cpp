@@ -19,9 +19,6 @@
 
 namespace {
 
-const DEV_FAMILY_TRAIT_ENUM k_has_risefall = static_cast<DEV_FAMILY_TRAIT_ENUM>(76);
-const DEV_FAMILY_TRAIT_ENUM k_risefall_hidden = static_cast<DEV_FAMILY_TRAIT_ENUM>(77);
-const DEV_FAMILY_TRAIT_ENUM k_timing_operating_conditions = static_cast<DEV_FAMILY_TRAIT_ENUM>(116);
 const DEV_FAMILY_TRAIT_ENUM k_ddb_fdi_support = static_cast<DEV_FAMILY_TRAIT_ENUM>(180);
 // The outside builder library of the families with k_ddb_fdi_support.
 const char* const k_builder_library = "delaymaker";
@@ -39,11 +36,6 @@ const DEV_BASIC_INFO* checked_basic_info(const DYGR_DIE_INFO* die) {
     return basic_info;
 }
 
-DEV_FAMILY_ENUM internal_family_of(const DYGR_DIE_INFO* die) {
-    const DEV_BASIC_INFO* basic_info = dygr_fdi_basic_info(die);
-    if (!basic_info || !basic_info->get_internal_family_view()) return static_cast<DEV_FAMILY_ENUM>(0);
-    return basic_info->get_internal_family_view()->get_internal_family_enum();
-}
 
 // Loads the outside builder library by its full path, calls one of its
 // functions and unloads it; a library or function not found is an internal
@@ -66,25 +58,6 @@ void call_builder_library(const char* function, ARGS... args) {
 }  // namespace
 
 // ---- body ----------------------------------------------------------------------
-
-void DYGR_FITTER_DELAY_INFO_BODY::set_transient_data_members(DYGR_DIE_INFO* die_info) {
-    m_die_info = die_info;
-    m_internal_family = internal_family_of(die_info);
-}
-
-bool DYGR_FITTER_DELAY_INFO_BODY::has_multiple_operating_conditions() const {
-    VX_ASSERT_TEXT(m_die_info != nullptr, "m_die_info != 0");
-    checked_basic_info(m_die_info);
-    return DEV_FAMILY_MANAGER().test_trait_of(internal_family_of(m_die_info), k_timing_operating_conditions);
-}
-
-bool DYGR_FITTER_DELAY_INFO_BODY::has_risefall_support() const {
-    VX_ASSERT_TEXT(m_die_info != nullptr, "m_die_info != 0");
-    checked_basic_info(m_die_info);
-    DEV_FAMILY_MANAGER families;
-    DEV_FAMILY_ENUM family = internal_family_of(m_die_info);
-    return families.test_trait_of(family, k_has_risefall) && !families.test_trait_of(family, k_risefall_hidden);
-}
 
 DYGR_FITTER_DELAY_INFO_BODY::DELAY_BUILDER* DYGR_FITTER_DELAY_INFO_BODY::set_delay_builder(DELAY_BUILDER* builder) {
     DELAY_BUILDER* previous = s_delay_builder;
@@ -115,8 +88,7 @@ DYGR_FITTER_DELAY_INFO_BODY* DYGR_FITTER_DELAY_INFO_BODY::load_data_from_pdb(DYG
                                            &path, false);
     DYGR_FITTER_DELAY_INFO_BODY* body = read_body_from_archive(path.fullpath(), fdi_segment_name(fast_corner));
     if (body) {
-        body->m_die_info = die_info;
-        body->m_internal_family = internal_family_of(die_info);
+        body->set_transient_data_members(die_info);
         body->m_data_loaded = true;
     }
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "Spent %d seconds loading fitter delay info from PDB: %s",
