@@ -2,9 +2,14 @@
 // stack, so nesting depth never reaches the C++ stack) and its printer.
 #include "dygr_syntax.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "dev_archive.h"
 #include "diagpost.h"
@@ -133,18 +138,46 @@ const char* DYGR_SYNTAX_PARSER::get_root_string() { return "DYGR_SYNTAX_ROOT"; }
 
 namespace {
 
-// The whole file; false when it cannot be read.
-bool read_whole_file(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    text->resize(static_cast<std::size_t>(size));
-    if (size > 0) in.read(&(*text)[0], size);
-    return static_cast<std::streamoff>(in.gcount()) == size;
-}
+// The bytes of a file, mapped when it can be (no copy), else read.
+class FILE_BYTES {
+public:
+    bool open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st;
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok && st.st_size > 0) {
+            void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                m_map = static_cast<const char*>(map);
+                m_size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (!m_map) ok = read_all(fd);
+        ::close(fd);
+        return ok;
+    }
+    ~FILE_BYTES() {
+        if (m_map) ::munmap(const_cast<char*>(m_map), m_size);
+    }
+    const char* data() const { return m_map ? m_map : m_copy.data(); }
+    std::size_t size() const { return m_map ? m_size : m_copy.size(); }
+
+private:
+    bool read_all(int fd) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return false;
+            if (got == 0) return true;
+            m_copy.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    const char* m_map = nullptr;
+    std::size_t m_size = 0;
+    std::string m_copy;
+};
 
 }  // namespace
 
@@ -152,13 +185,13 @@ DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::build_syntax_tree() {
     release_tree();
     m_root = pooled_node(get_root_string(), std::strlen(get_root_string()), 0);
     m_error.clear();
-    std::string text;
     for (const std::string& file : m_files) {
-        if (!read_whole_file(file, &text)) {
+        FILE_BYTES bytes;
+        if (!bytes.open(file)) {
             m_error = "Cannot read file '" + file + "'";
         } else {
             if (m_debug_trace) msg_local_debug("DYGR", MSG_D_LEVEL_2, "Reading syntax file %s", file.c_str());
-            if (parse_text(text, file)) continue;
+            if (parse_text(bytes.data(), bytes.size(), file)) continue;
         }
         msg_local_debug("DYGR", MSG_D_LEVEL_2, "%s", m_error.c_str());
         release_tree();
@@ -171,13 +204,13 @@ DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::build_syntax_tree_from_text(const std::str
     release_tree();
     m_root = pooled_node(get_root_string(), std::strlen(get_root_string()), 0);
     m_error.clear();
-    if (parse_text(text, name)) return m_root;
+    if (parse_text(text.data(), text.size(), name)) return m_root;
     msg_local_debug("DYGR", MSG_D_LEVEL_2, "%s", m_error.c_str());
     release_tree();
     return nullptr;
 }
 
-bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& name) {
+bool DYGR_SYNTAX_PARSER::parse_text(const char* text, std::size_t n, const std::string& name) {
     // Children of the open nodes are collected on one stack and handed to
     // their parent in one piece at its ']'; the top level goes to the root.
     std::vector<DYGR_SYNTAX_NODE*> pending;
@@ -209,14 +242,15 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
         parents.pop_back();
         return parent;
     };
-    const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
         char c = text[i];
-        if (c == '\n') {
-            ++line;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            // Indentation comes in runs.
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+        } else if (c == '\n') {
+            ++line;
             ++i;
         } else if (c == '#') {
             while (i < n && text[i] != '\n') ++i;
@@ -269,7 +303,7 @@ bool DYGR_SYNTAX_PARSER::parse_text(const std::string& text, const std::string& 
             } else if (is_token_char(c)) {
                 const std::size_t start = i;
                 while (i < n && is_token_char(text[i])) ++i;
-                token_text = text.data() + start;
+                token_text = text + start;
                 token_length = i - start;
             } else {
                 return fail("Unexpected character");

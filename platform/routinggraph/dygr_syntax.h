@@ -101,7 +101,7 @@ public:
     static const int MAX_DEPTH = 64;
 
 private:
-    bool parse_text(const std::string& text, const std::string& name);
+    bool parse_text(const char* text, std::size_t size, const std::string& name);
     bool is_token_char(char c) const { return m_token_table[static_cast<unsigned char>(c)]; }
     DYGR_SYNTAX_NODE* pooled_node(const char* text, std::size_t length, int line);
     DYGR_SYNTAX_NODE** pooled_children(std::size_t count);

@@ -17,6 +17,7 @@ namespace {
 struct KEYWORD_INDEX {
     static const unsigned k_slots = 128;
     int slot[k_slots];
+    std::size_t length[NUM_DYGR_SEMANTIC_KEYWORDS];
     static unsigned hash(const char* p, std::size_t n) {
         unsigned h = 2166136261u;
         for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
@@ -26,17 +27,18 @@ struct KEYWORD_INDEX {
         for (int& v : slot) v = -1;
         for (int k = 0; k < NUM_DYGR_SEMANTIC_KEYWORDS; ++k) {
             const char* text = DYGR_SEMANTIC_KEYWORD_TEXTS[k];
+            length[k] = text ? std::strlen(text) : 0;
             if (!text) continue;
-            unsigned at = hash(text, std::strlen(text)) % k_slots;
+            unsigned at = hash(text, length[k]) % k_slots;
             while (slot[at] >= 0) at = (at + 1) % k_slots;
             slot[at] = k;
         }
     }
     int find(const std::string& text) const {
         for (unsigned at = hash(text.data(), text.size()) % k_slots; slot[at] >= 0; at = (at + 1) % k_slots) {
-            const char* candidate = DYGR_SEMANTIC_KEYWORD_TEXTS[slot[at]];
-            if (std::strlen(candidate) == text.size() && std::memcmp(candidate, text.data(), text.size()) == 0)
-                return slot[at];
+            const int k = slot[at];
+            if (length[k] == text.size() && std::memcmp(DYGR_SEMANTIC_KEYWORD_TEXTS[k], text.data(), text.size()) == 0)
+                return k;
         }
         return -1;
     }
@@ -102,7 +104,16 @@ const DYGR_SYNTAX_NODE* DYGR_SEMANTIC_PARSER::value_child(const DYGR_SYNTAX_NODE
 
 int DYGR_SEMANTIC_PARSER::get_integer_from_node(const DYGR_SYNTAX_NODE* node) const {
     VX_ASSERT_TEXT(node != nullptr, "node != 0");
-    const char* text = node->get_string().c_str();
+    // Plain decimals of up to nine digits (almost every value) without strtoll.
+    const std::string& s = node->get_string();
+    const std::size_t digits_from = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() > digits_from && s.size() - digits_from <= 9) {
+        int v = 0;
+        std::size_t k = digits_from;
+        for (; k < s.size() && s[k] >= '0' && s[k] <= '9'; ++k) v = v * 10 + (s[k] - '0');
+        if (k == s.size()) return digits_from ? -v : v;
+    }
+    const char* text = s.c_str();
     errno = 0;
     char* stop = nullptr;
     long long v = std::strtoll(text, &stop, 10);
