@@ -228,6 +228,7 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
 TEST_P(FdiReader, ReportsOrReads) {
     BOUND_DEVICE device({});
     std::string text = replace_all(GetParam().text, "@MIN@", k_minimal);
+    text = replace_all(text, "@DEVLOWER@", vxtest::lower(dstr_get_debug_string(device.device_enum())));
     text = replace_all(text, "@DEV@", dstr_get_debug_string(device.device_enum()));
     text = replace_all(text, "@SPEED@", dstr_get_debug_string(BOUND_DEVICE::speed()));
     auto body = device.new_body();
@@ -261,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unsupported keyword 'POWER_SETTING'"},
         READER_CASE{"unknown_element", "@MIN@ELEMENT_DELAYS [ {NO_SUCH_ELEMENT_TYPE [ TIMING_PATTERN [ CONSTANT ] ]} ]",
                     "FDI parse error -- matching string to element enum.", "Don't understand routing element"},
-        READER_CASE{"lower_case_element", ELEMENT(CONST_DELAY) "", "", ""},
+        READER_CASE{"upper_case_element", ELEMENT(CONST_DELAY), "", ""},
+        READER_CASE{"lower_case_element", "@MIN@ELEMENT_DELAYS [ {local [ " CONST_DELAY " ]} ]", "", ""},
+        READER_CASE{"device_in_other_case", "DEVICE [ @DEVLOWER@ ]", "Device mismatch in FDI ASCII loading.",
+                    "does not match device in FDI file '"},
         READER_CASE{"two_patterns_first_counts", ELEMENT(CONST_DELAY "TIMING_PATTERN [ RC ]"), "", ""},
         READER_CASE{"bad_pattern", ELEMENT("TIMING_PATTERN [ DELAY ]"), "Could not parse FDI file.",
                     "No DYGR_TIMING_PATTERN_ENUM value for 'DELAY'"},
