@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -55,10 +56,55 @@ const KEYWORD_INDEX& keyword_index() {
 }
 
 // A float of the whole text from `begin`, stopping at `end` (or the text's end).
+// Decimal numbers of up to 15 significant digits whose scale is a power of
+// ten of at most 22 (every delay and factor the writer prints): the digits
+// and that power are exact doubles, so one multiplication or division gives
+// the correctly rounded double, as strtod does. False for anything else.
+bool parse_decimal_exactly(const char* p, const char** end, double* out) {
+    static const double k_pow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    const char* start = p;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, --scale)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p == start || (p == start + 1 && *start == '.') || digits > 15) return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        const bool negative_exponent = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        if (!(*q >= '0' && *q <= '9')) return false;
+        int exponent = 0;
+        for (; *q >= '0' && *q <= '9' && exponent < 1000; ++q) exponent = exponent * 10 + (*q - '0');
+        if (*q >= '0' && *q <= '9') return false;
+        scale += negative_exponent ? -exponent : exponent;
+        p = q;
+    }
+    if (scale < -22 || scale > 22) return false;
+    double v = static_cast<double>(mantissa);
+    v = scale >= 0 ? v * k_pow10[scale] : v / k_pow10[-scale];
+    *out = negative ? -v : v;
+    *end = p;
+    return true;
+}
+
 bool parse_float(const char* begin, const char** end, float* out) {
+    double v = 0;
+    const char* fast_end = nullptr;
+    if (parse_decimal_exactly(begin, &fast_end, &v)) {
+        if (std::fabs(v) > std::numeric_limits<float>::max()) return false;
+        *end = fast_end;
+        *out = static_cast<float>(v);
+        return true;
+    }
     errno = 0;
     char* stop = nullptr;
-    double v = std::strtod(begin, &stop);
+    v = std::strtod(begin, &stop);
     if (stop == begin || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return false;
     *end = stop;

@@ -1,8 +1,12 @@
 // The syntax layer of the delay-model text files: texts that read to a tree
 // and print back to the same tree, malformed texts refused with their line,
 // the keyword table and the typed value readers.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <list>
+#include <random>
 #include <set>
 #include <string>
 
@@ -227,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
                       VALUE_CASE{"b", "TRUE", true, 1, 0}, VALUE_CASE{"b", "FALSE", true, 0, 0},
                       VALUE_CASE{"b", "true", false, 0, 0}),
     vxtest::CASE_INDEX_NAME());
+
+TEST(Semantic, FloatsReadBackAsTheLibraryReadsThem) {
+    // The printed forms of delays, rc values and factors, over many magnitudes.
+    DYGR_SEMANTIC_PARSER p;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> digits(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-25, 31);
+    for (int i = 0; i < 20000; ++i) {
+        const float value = static_cast<float>((i % 2 ? -1 : 1) * digits(random) * std::pow(10.0, exponent(random)));
+        char text[64];
+        std::snprintf(text, sizeof text, i % 3 ? "%.10e" : "%.10f", static_cast<double>(value));
+        DYGR_SYNTAX_NODE key("K", 1);
+        key.add_child_node(new DYGR_SYNTAX_NODE(text, 1));
+        const float expected = static_cast<float>(std::strtod(text, nullptr));
+        if (!std::isfinite(expected)) continue;
+        float got = 0;
+        ASSERT_EQ(internal_error_of([&] { got = p.get_float_data_from_node(&key); }), "") << text;
+        ASSERT_EQ(got, expected) << text;
+        if (i % 3) {
+            ASSERT_EQ(got, value) << text;  // ten decimals in exponent form keep every float
+        }
+    }
+}
 
 TEST(Semantic, AKeywordNeedsExactlyOneLeafValue) {
     DYGR_SEMANTIC_PARSER p;
