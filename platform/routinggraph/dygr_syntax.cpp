@@ -24,7 +24,7 @@ DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const char* text, std::size_t length, int lin
 
 DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
     // A node of a tree read frees only what was added to it one by one.
-    if (m_pooled && m_children.empty()) return;
+    if (m_pooled && !m_children) return;
     // Detach the children first and free them from a work list; pooled nodes
     // are the pool's to free.
     std::vector<DYGR_SYNTAX_NODE*> pending(m_child_array, m_child_array + m_num_children);
@@ -35,7 +35,7 @@ DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
         pending.insert(pending.end(), node->m_child_array, node->m_child_array + node->m_num_children);
         node->m_child_array = nullptr;
         node->m_num_children = 0;
-        node->m_children.clear();
+        node->m_children.reset();
         delete node;
     }
 }
@@ -43,10 +43,10 @@ DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_NODE::add_child_node(DYGR_SYNTAX_NODE* child) {
     VX_ASSERT_TEXT(child != nullptr && child != this, "child != 0");
     // Children that lie in a pool are copied over first.
-    if (m_child_array != m_children.data()) m_children.assign(m_child_array, m_child_array + m_num_children);
-    m_children.push_back(child);
-    m_child_array = m_children.data();
-    m_num_children = static_cast<int>(m_children.size());
+    if (!m_children) m_children.reset(new std::vector<DYGR_SYNTAX_NODE*>(m_child_array, m_child_array + m_num_children));
+    m_children->push_back(child);
+    m_child_array = m_children->data();
+    m_num_children = static_cast<int>(m_children->size());
     return child;
 }
 

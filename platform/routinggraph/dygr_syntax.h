@@ -59,8 +59,8 @@ private:
     // The children: in m_children for nodes made one by one, in the reading
     // parser's pool for the nodes of a tree read.
     DYGR_SYNTAX_NODE** m_child_array = nullptr;
+    std::unique_ptr<std::vector<DYGR_SYNTAX_NODE*>> m_children;
     int m_num_children = 0;
-    std::vector<DYGR_SYNTAX_NODE*> m_children;
     int m_num_opening_braces = 0;
     int m_num_closing_braces = 0;
     int m_line_number;
