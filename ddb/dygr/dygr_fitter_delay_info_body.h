@@ -80,6 +80,28 @@ public:
     // loader reads); an unloaded body writes nothing and answers true.
     bool write_data_to_pdb(const FIO_PATH& path);
 
+    // ---- loading and writing the model (dygr_load.cpp) ----
+    // A new loaded body of the die read from its family's archive (the fast
+    // corner's segment or the normal one); null when the archive yields none.
+    static DYGR_FITTER_DELAY_INFO_BODY* load_data(DYGR_DIE_INFO* die_info, bool fast_corner);
+    static DYGR_FITTER_DELAY_INFO_BODY* load_data_from_pdb(DYGR_DIE_INFO* die_info, bool fast_corner);
+    // Fills this body from the FDI text file, or through the delay builder
+    // when there is none (and then writes the file), or, for the families
+    // whose builder is an outside library, has that library build it.
+    bool load_data_from_ascii(DYGR_DIE_INFO* die_info, const FIO_PATH& fdi_path);
+    // Writes this body as FDI text (whole, or the old file left as it was).
+    void dump_to_ascii(const FIO_PATH& path);
+    // The delay builder that fills a body (one narrow interface; a test
+    // double until the builder exists). Returns the previous one.
+    class DELAY_BUILDER {
+    public:
+        virtual ~DELAY_BUILDER() = default;
+        virtual void build(DYGR_FITTER_DELAY_INFO_BODY& body) = 0;
+    };
+    static DELAY_BUILDER* set_delay_builder(DELAY_BUILDER* builder);
+    // The full path of the outside delay-builder library.
+    static std::string delay_builder_library_path();
+
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }
     void destroy_data();
@@ -233,6 +255,11 @@ private:
     // ---- end of the delay-query block ----
 
 private:
+    // Reads an FDI text file into a body aside and swaps its model in, so a
+    // failed read leaves this body as it was.
+    void process_fdi_file(const FIO_PATH& path);
+    void swap_model(DYGR_FITTER_DELAY_INFO_BODY& other);
+
     void init_scaling_factors();
     void update_delay_scaling_factors(int route_type, int corner, bool fall_based, bool rising, float value,
                                       CDB_PWR_TILE_SETTING_ENUM setting);
