@@ -60,6 +60,8 @@ public:
     const char* get_element_debug_string() const;
     DYGR_FITTER_DELAY_INFO_BODY* get_parent_fitter_delay_body_ptr() const;
     void set_parent_fitter_delay_body_ptr(DYGR_FITTER_DELAY_INFO_BODY* body);
+    // Moves the element to another body (a body read aside, then swapped in).
+    void move_to_fitter_delay_body(DYGR_FITTER_DELAY_INFO_BODY* body) { m_parent_fitter_delay_body_ptr = body; }
 
     const DYGR_MULTI_DELAY& get_average_linear_delays() const { return m_average_linear_delays; }
     const DYGR_DELAY& get_average_linear_delays(CDB_PWR_TILE_SETTING_ENUM setting) const;
@@ -155,7 +157,7 @@ public:
     using SAMPLE_LIST = std::vector<SAMPLE>;
     using SAMPLE_HASH = std::unordered_map<DYGR_RC_KEY, SAMPLE_LIST, DYGR_RC_KEY_HASH>;
     using LENGTH_SET = std::unordered_set<int>;
-    using DRIVER_SET = std::unordered_set<int>;
+    using DRIVER_SET = std::unordered_set<DEV_ROUTING_SWITCH_ENUM>;
     using WIRE_CLASS_VECTOR = std::vector<int16_t>;
 
     DYGR_FITTER_DELAY_ELEMENT_RC() = default;

@@ -11,6 +11,7 @@
 #include "dygr_delay.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
+#include "portstrings.h"
 #include "vx_export.h"
 
 class DYGR_DIE_INFO;
@@ -59,6 +60,13 @@ public:
     void destroy_data();
     bool is_data_loaded() const;
 
+    // Loads the model from the archive and replaces the body by it (both
+    // corners' samples feeding the scaling factors for families with several
+    // operating conditions); false (the body kept) when nothing was loaded.
+    bool load_data(bool optimize_fast_corner);
+    // Destroys and frees the body and installs `body` in its place.
+    void replace_body(DYGR_FITTER_DELAY_INFO_BODY* body);
+
     // The model's delay resolution: one picosecond.
     double get_delay_resolution() const { return 1e-12; }
     // The stored delay of a position along a wire of a class; ILLEGAL_DYGR_DELAY when absent.
@@ -95,7 +103,24 @@ public:
                                                       bool fall_based, CDB_PWR_TILE_SETTING_ENUM setting,
                                                       bool rising) const;
 
+    // ---- delay-query data and node-level queries ----
+    DYGR_DELAY get_cached_path_delay(PATH_DELAY_TYPE type) const;
+    void load_delay_query_data(bool need_timing_data);
+    void free_delay_query_data();
+    DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
+                                       unsigned gid, CDB_PWR_TILE_SETTING_ENUM unused_setting,
+                                       CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                      CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_fanout_effect_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                         CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    // ---- end of the delay-query block ----
+
 private:
+    DYGR_FITTER_DELAY_INFO_BODY* load_body_based_on_operating_conditions(bool optimize_fast_corner);
     const DYGR_FITTER_DELAY_INFO_BODY& body() const;
 
     DYGR_FITTER_DELAY_INFO_BODY* m_body;
@@ -109,4 +134,8 @@ VX_EXPORT void dygr_fdi_drl_destory_data(DYGR_FITTER_DELAY_INFO* fdi);
 VX_EXPORT bool dygr_fdi_drl_is_data_loaded(DYGR_FITTER_DELAY_INFO* fdi);
 VX_EXPORT void dygr_fdi_drl_set_die_info(DYGR_FITTER_DELAY_INFO* fdi, DYGR_DIE_INFO* die_info);
 VX_EXPORT bool dygr_fdi_drl_write_data_to_pdb(DYGR_FITTER_DELAY_INFO* fdi, const FIO_PATH& path);
+VX_EXPORT bool dygr_fdi_drl_load_data_from_ascii(DYGR_FITTER_DELAY_INFO* fdi, DYGR_DIE_INFO* die_info,
+                                                 const FIO_PATH& fdi_path);
+VX_EXPORT bool dygr_fdi_drl_load_data_from_pdb(DYGR_FITTER_DELAY_INFO* fdi, DYGR_DIE_INFO* die_info);
+VX_EXPORT bool dygr_fdi_drl_load_data(DYGR_FITTER_DELAY_INFO* fdi);
 }

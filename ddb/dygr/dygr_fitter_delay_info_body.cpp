@@ -10,11 +10,6 @@
 
 namespace {
 
-// The pair of a setting when both its identifiers are set, else the pair of setting 0.
-const DYGR_DELAY_ID_PAIR& ids_with_fallback(const DYGR_MULTI_DELAY_ID_PAIR& ids, int setting) {
-    return ids[setting].is_legal() ? ids[setting] : ids[CDB_PWR_TILE_SETTING_MAX_SETTING];
-}
-
 // The gid and wire-class forms of a per-setting switch entry.
 template <class MAP, class LIST, class KEY>
 void add_switch_entry(MAP& map, LIST& list, const KEY& key, const DYGR_DELAY_ID_PAIR& ids, int setting,
@@ -97,6 +92,8 @@ DYGR_FITTER_DELAY_INFO_BODY::~DYGR_FITTER_DELAY_INFO_BODY() {
 
 void DYGR_FITTER_DELAY_INFO_BODY::destroy_data() {
     if (!m_data_loaded) return;
+    // The query tables point into the elements deleted below.
+    if (m_query_data_loaded) free_delay_query_data();
     for (auto& kv : m_fitter_delay_element_hash) {
         VX_ASSERT_TEXT(kv.second != nullptr, "fitter_delay_element_ptr != 0");
         delete kv.second;
@@ -283,7 +280,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_gid_based_switch_property(unsigned from, u
 const DYGR_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_gid_based_switch_property(
     unsigned from, unsigned to, CDB_PWR_TILE_SETTING_ENUM setting) const {
     dygr_check_setting(setting);
-    return ids_with_fallback(get_gid_based_switch_property(from, to), setting);
+    return dygr_ids_with_fallback(get_gid_based_switch_property(from, to), setting);
 }
 
 const DYGR_MULTI_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_gid_based_switch_property(unsigned from,
@@ -298,7 +295,7 @@ bool DYGR_FITTER_DELAY_INFO_BODY::has_rc_based_switch_property(int16_t from, int
 const DYGR_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_rc_based_switch_property(
     int16_t from, int16_t to, CDB_PWR_TILE_SETTING_ENUM setting) const {
     dygr_check_setting(setting);
-    return ids_with_fallback(get_rc_based_switch_property(from, to), setting);
+    return dygr_ids_with_fallback(get_rc_based_switch_property(from, to), setting);
 }
 
 const DYGR_MULTI_DELAY_ID_PAIR& DYGR_FITTER_DELAY_INFO_BODY::get_rc_based_switch_property(int16_t from,

@@ -14,12 +14,10 @@
 
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info.h"
+#include "dygr_query_data.h"
 #include "filepaths.h"
+#include "portstrings.h"
 #include "vx_export.h"
-
-// Port types that are never a key of the LAB port-delta tables.
-constexpr int DB_MAX_INPUT_PORT_TYPE = 9224;
-constexpr int DB_MAX_OUTPUT_PORT_TYPE = 9983;
 
 // Index of a timing corner: 0 the default corner, 1 the minimum corner.
 using dat_timing_models = int;
@@ -81,6 +79,28 @@ public:
     // Writes a loaded body into the normal corner's segment (the one the
     // loader reads); an unloaded body writes nothing and answers true.
     bool write_data_to_pdb(const FIO_PATH& path);
+
+    // ---- loading and writing the model (dygr_load.cpp) ----
+    // A new loaded body of the die read from its family's archive (the fast
+    // corner's segment or the normal one); null when the archive yields none.
+    static DYGR_FITTER_DELAY_INFO_BODY* load_data(DYGR_DIE_INFO* die_info, bool fast_corner);
+    static DYGR_FITTER_DELAY_INFO_BODY* load_data_from_pdb(DYGR_DIE_INFO* die_info, bool fast_corner);
+    // Fills this body from the FDI text file, or through the delay builder
+    // when there is none (and then writes the file), or, for the families
+    // whose builder is an outside library, has that library build it.
+    bool load_data_from_ascii(DYGR_DIE_INFO* die_info, const FIO_PATH& fdi_path);
+    // Writes this body as FDI text (whole, or the old file left as it was).
+    void dump_to_ascii(const FIO_PATH& path);
+    // The delay builder that fills a body (one narrow interface; a test
+    // double until the builder exists). Returns the previous one.
+    class DELAY_BUILDER {
+    public:
+        virtual ~DELAY_BUILDER() = default;
+        virtual void build(DYGR_FITTER_DELAY_INFO_BODY& body) = 0;
+    };
+    static DELAY_BUILDER* set_delay_builder(DELAY_BUILDER* builder);
+    // The full path of the outside delay-builder library.
+    static std::string delay_builder_library_path();
 
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }
@@ -193,7 +213,53 @@ public:
                                              CDB_PWR_TILE_SETTING_ENUM setting, DYGR_DELAY& delay);
     const COMPUTATION_DATA& get_scaling_factor_computation_data() const { return m_scaling_factor_computation_data; }
 
+    // ---- delay-query data and node-level queries ----
+    using DELAY_QUERY_DATA = DYGR_DELAY_QUERY_DATA;
+    using NODE_RC_PROPERTIES = DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES;
+
+    // Binds the body to the die's place, route and (with need_timing_data)
+    // route-timing views and builds the query tables; free_delay_query_data
+    // drops them.
+    void load_delay_query_data(bool need_timing_data);
+    void free_delay_query_data();
+    bool is_query_data_loaded() const { return m_query_data_loaded; }
+    const DELAY_QUERY_DATA& get_delay_query_data() const { return m_query_data; }
+
+    // Sets the die and its device's internal family, unchecked.
+    void set_transient_data_members(DYGR_DIE_INFO* die_info);
+    const DEV_BASIC_INFO* get_basic_info() const;
+    bool has_multiple_operating_conditions() const;
+    bool has_risefall_support() const;
+
+    DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                      CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
+                                       unsigned gid, CDB_PWR_TILE_SETTING_ENUM unused_setting,
+                                       CDB_PWR_TILE_SETTING_ENUM setting) const;
+    DYGR_DELAY query_fanout_effect_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                         CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    bool find_node_rc(unsigned gid, NODE_RC_PROPERTIES& out) const;
+    void get_range_for_gid_based_re_delay(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, DYGR_DELAY& min,
+                                          DYGR_DELAY& max) const;
+    DYGR_DELAY get_cached_path_delay(DYGR_FITTER_DELAY_INFO::PATH_DELAY_TYPE type) const;
+
 private:
+    const DYGR_ROUTE_ELEMENT* get_route_element_unprotected(unsigned gid) const;
+    DEV_ELEMENT_ENUM get_re_node_type(unsigned gid) const;
+    // The node's wire class (entry of its position among its type's nodes); -1 without one.
+    int16_t get_re_node_wcid(unsigned gid, DEV_ELEMENT_ENUM type) const;
+    DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
+    // ---- end of the delay-query block ----
+
+private:
+    // Reads an FDI text file into a body aside and swaps its model in, so a
+    // failed read leaves this body as it was.
+    void process_fdi_file(const FIO_PATH& path);
+    void swap_model(DYGR_FITTER_DELAY_INFO_BODY& other);
+
     void init_scaling_factors();
     void update_delay_scaling_factors(int route_type, int corner, bool fall_based, bool rising, float value,
                                       CDB_PWR_TILE_SETTING_ENUM setting);
@@ -238,6 +304,7 @@ private:
     DYGR_DIE_INFO* m_die_info;
     DEV_FAMILY_ENUM m_internal_family;
     bool m_query_data_loaded;
+    DELAY_QUERY_DATA m_query_data;
     bool m_has_low_power_mode;
     bool m_use_elmore_for_rc;
     bool m_lump_labclk_delay_to_ff;

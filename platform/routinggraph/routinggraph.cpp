@@ -1,7 +1,223 @@
-// The die of the routing-graph stand-in, its place blocks and their hierarchy.
+// The die of the routing-graph stand-in, its place blocks and hierarchy, and
+// the synthetic routing graph that its place, route and timing views share.
 #include "routinggraph.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "dev_basic_info.h"
+#include "dev_device.h"
+#include "dygr_leim_aliases_auto.h"
+#include "routinggraph_graph.h"
+
 const unsigned DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK = 0xFF000000u;
+const unsigned DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG = 0x01000000u;
+const unsigned DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG = 0x02000000u;
+
+namespace {
+
+const std::string EMPTY_NAME;
+const std::string LAB_NAME = "LAB";
+const std::string IO_NAME = "IO";
+const std::string MEM_NAME = "MEM";
+const DYGR_ROUTE_BLOCK_INTERFACE::NODE_GROUP EMPTY_GROUP;
+
+constexpr unsigned MAX_INDEX = 0x00FFFFFFu;
+constexpr int ROUTING_SWITCH_NIL = 2;
+// Varied drivers run over the switch values from 3 on.
+constexpr unsigned FIRST_VARIED_SWITCH = 3;
+constexpr unsigned NUM_VARIED_SWITCHES = 420;
+
+}  // namespace
+
+// ---- the spec --------------------------------------------------------------
+
+DYGR_GRAPH_SPEC DYGR_GRAPH_SPEC::from_basic_info(const DEV_BASIC_INFO* basic) {
+    DYGR_GRAPH_SPEC spec;
+    if (!basic) return spec;
+    int rows = 0, cols = 0;
+    if (!basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), &rows) ||
+        !basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols) || rows <= 0 || cols <= 0 ||
+        rows > 32767 || cols > 32767)
+        return spec;
+    spec.nx = cols;
+    spec.ny = rows;
+    spec.seed = static_cast<unsigned>(rows * 31 + cols);
+    for (const DEV_ELEMENT_DESC* element : basic->get_element_descs()) {
+        if (!element) continue;
+        KIND kind;
+        kind.type = element->get_element_enum();
+        const auto size_key = static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(2);
+        int size = element->is_valid_int_enum(size_key) ? element->get_int_data(size_key) : 0;
+        if (size < 0 || size > 64) size = 0;
+        kind.count = static_cast<unsigned>(size + 1) * static_cast<unsigned>(cols + rows);
+        spec.kinds.push_back(kind);
+    }
+    return spec;
+}
+
+unsigned DYGR_GRAPH_SPEC::num_nodes() const {
+    unsigned long long total = 0;
+    for (const KIND& k : kinds) total += k.count;
+    return total > MAX_INDEX ? MAX_INDEX + 1 : static_cast<unsigned>(total);
+}
+
+// ---- the graph -------------------------------------------------------------
+
+unsigned DYGR_ROUTING_GRAPH::mix(unsigned index, unsigned salt) const {
+    // A 32-bit finaliser: the same spec always gives the same graph.
+    unsigned h = index * 0x9E3779B1u ^ (salt + 0x7F4A7C15u) * 0x85EBCA77u ^ m_spec.seed * 0xC2B2AE3Du;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+unsigned DYGR_ROUTING_GRAPH::num_drivers(unsigned index) const { return 1 + mix(index, 2) % 3; }
+
+uint16_t DYGR_ROUTING_GRAPH::driver_type(unsigned index, unsigned idriver, int fixed) const {
+    if (fixed >= 0) return static_cast<uint16_t>(fixed);
+    const unsigned h = mix(index, 3 + idriver);
+    return static_cast<uint16_t>(h % 8 == 0 ? ROUTING_SWITCH_NIL : FIRST_VARIED_SWITCH + (h >> 3) % NUM_VARIED_SWITCHES);
+}
+
+bool DYGR_ROUTING_GRAPH::valid_spec() const {
+    if (m_spec.nx <= 0 || m_spec.ny <= 0 || m_spec.nx > 32767 || m_spec.ny > 32767 || m_spec.kinds.empty())
+        return false;
+    if (m_spec.num_nodes() > MAX_INDEX || m_spec.les_per_lab > 64 || m_spec.leims_per_lab > 0xFFFF ||
+        m_spec.leim_names.size() > 0xFFFF)
+        return false;
+    // Place-block gids have the same 24-bit index field: every cell may hold a LAB with its LEs and FFs.
+    const unsigned long long cells = static_cast<unsigned long long>(m_spec.nx) * static_cast<unsigned long long>(m_spec.ny);
+    if (cells * (1 + 2ull * m_spec.les_per_lab) > MAX_INDEX + 1ull) return false;
+    std::vector<bool> seen(DEV_ELEMENT_MAX, false);
+    for (const DYGR_GRAPH_SPEC::KIND& k : m_spec.kinds) {
+        if (k.type <= DEV_ELEMENT_INVALID || k.type >= DEV_ELEMENT_MAX || seen[k.type]) return false;
+        seen[k.type] = true;
+        if (k.max_length < 0 || k.max_length > 0xFFFF || k.fanout + k.redundant > 255 || k.driver > 0xFFFF) return false;
+    }
+    return true;
+}
+
+bool DYGR_ROUTING_GRAPH::build() {
+    if (m_built) return true;
+    if (m_failed || !valid_spec()) {
+        m_failed = true;
+        return false;
+    }
+    const std::vector<DYGR_GRAPH_SPEC::KIND>& kinds = m_spec.kinds;
+    const unsigned num_kinds = static_cast<unsigned>(kinds.size());
+    const unsigned cells = static_cast<unsigned>(m_spec.nx) * static_cast<unsigned>(m_spec.ny);
+
+    list_info.assign(DEV_ELEMENT_MAX, DYGR_ROUTE_ELEMENT_LIST_INFO());
+    std::vector<unsigned> first(num_kinds);
+    unsigned total = 0;
+    std::size_t total_edges = 0;
+    for (unsigned k = 0; k < num_kinds; ++k) {
+        first[k] = total;
+        list_info[kinds[k].type] = {total, kinds[k].count};
+        total += kinds[k].count;
+        total_edges += static_cast<std::size_t>(kinds[k].count) * (kinds[k].fanout + kinds[k].redundant);
+    }
+    elements.assign(total, DYGR_ROUTE_ELEMENT());
+    timing_nodes.assign(total, DYGR_ROUTE_TIMING_NODE());
+    m_fanouts.clear();
+    m_fanouts.reserve(total_edges);
+    m_idrivers.clear();
+    m_idrivers.reserve(total_edges);
+    m_positions.clear();
+    m_positions.reserve(total_edges);
+    std::vector<std::size_t> edge_begin(total + 1, 0);
+
+    for (unsigned k = 0; k < num_kinds; ++k) {
+        const DYGR_GRAPH_SPEC::KIND& kind = kinds[k];
+        for (unsigned i = 0; i < kind.count; ++i) {
+            const unsigned n = first[k] + i;
+            DYGR_ROUTE_ELEMENT& re = elements[n];
+            DYGR_ROUTE_TIMING_NODE& tn = timing_nodes[n];
+            const unsigned cell = i % cells;
+            re.m_type = static_cast<uint16_t>(kind.type);
+            re.m_x = static_cast<int16_t>(cell / static_cast<unsigned>(m_spec.ny));
+            re.m_y = static_cast<int16_t>(cell % static_cast<unsigned>(m_spec.ny));
+            re.m_length = static_cast<uint16_t>(kind.max_length > 0 ? 1 + mix(n, 1) % kind.max_length : 0);
+            tn.m_length = re.m_length;
+            tn.m_r = 0.02f * static_cast<float>(1 + kind.type % 7);
+            tn.m_c = 0.1f * static_cast<float>(1 + kind.type % 5);
+            tn.m_num_drivers = static_cast<uint8_t>(num_drivers(n));
+            for (unsigned d = 0; d < tn.m_num_drivers; ++d) tn.m_drivers[d] = driver_type(n, d, kind.driver);
+
+            edge_begin[n] = m_fanouts.size();
+            unsigned regular = 0;
+            for (unsigned e = 0; e < kind.fanout + kind.redundant; ++e) {
+                const bool redundant = e >= kind.fanout;
+                const unsigned tk = (k + 1 + (redundant ? e - kind.fanout : e)) % num_kinds;
+                if (kinds[tk].count == 0) continue;
+                const unsigned target = first[tk] + mix(n, 10 + e) % kinds[tk].count;
+                m_fanouts.push_back(gid_of(target));
+                m_idrivers.push_back(static_cast<uint8_t>(mix(n, 20 + e) % num_drivers(target)));
+                m_positions.push_back(static_cast<uint16_t>(mix(n, 30 + e) % (re.m_length + 1u)));
+                if (!redundant) ++regular;
+            }
+            re.m_num_edges = static_cast<uint8_t>(m_fanouts.size() - edge_begin[n]);
+            re.m_first_redundant = static_cast<uint8_t>(regular);
+            tn.m_num_loads = re.m_num_edges;
+        }
+    }
+    // The edge tables are complete: point the nodes into them.
+    for (unsigned n = 0; n < total; ++n) {
+        const std::size_t b = edge_begin[n];
+        elements[n].m_fanouts = m_fanouts.data() + b;
+        timing_nodes[n].m_loads = m_fanouts.data() + b;
+        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
+        timing_nodes[n].m_positions = m_positions.data() + b;
+    }
+
+    // The route block interfaces: LAB with its LEIM nodes, IO and MEM without nodes.
+    interfaces.clear();
+    auto lab = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(LAB_NAME);
+    const std::vector<std::string>& names = m_spec.leim_names;
+    const unsigned leims = names.empty() ? m_spec.leims_per_lab : static_cast<unsigned>(names.size());
+    for (unsigned k = 0; k < leims; ++k) {
+        DYGR_ROUTE_BLOCK_INTERFACE_NODE node;
+        node.leim_index = static_cast<uint16_t>(k);
+        // The last generated node has the number -1: a LEIM without a LAB input.
+        const int number = k + 1 == leims && k > 0 ? -1 : static_cast<int>(k);
+        node.name = names.empty() ? std::to_string(number) + "_" + DYGR_LEIM_ALIASES[k % DYGR_NUM_LEIM_ALIASES].alias
+                                  : names[k];
+        lab->add_node(DEV_ELEMENT_LEIM, std::move(node));
+    }
+    interfaces[LAB_NAME] = std::move(lab);
+    interfaces[IO_NAME] = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(IO_NAME);
+    interfaces[MEM_NAME] = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(MEM_NAME);
+    m_built = true;
+    return true;
+}
+
+long DYGR_ROUTING_GRAPH::index_of(unsigned gid) const {
+    if ((gid & DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) != DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG)
+        return -1;
+    const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    return index < elements.size() ? static_cast<long>(index) : -1;
+}
+
+// Border cells are IO, every fifth column MEM, the rest LAB.
+const std::string& DYGR_ROUTING_GRAPH::interface_name(int x, int y) const {
+    if (!m_built || x < 0 || y < 0 || x >= m_spec.nx || y >= m_spec.ny) return EMPTY_NAME;
+    if (x == 0 || y == 0 || x == m_spec.nx - 1 || y == m_spec.ny - 1) return IO_NAME;
+    return x % 5 == 4 ? MEM_NAME : LAB_NAME;
+}
+
+int DYGR_ROUTING_GRAPH::leim_fanout(unsigned gid) const {
+    const long n = index_of(gid);
+    if (n < 0) return 0;
+    const DEV_ELEMENT_ENUM type = elements[n].get_element_enum();
+    if (type != DEV_ELEMENT_LAB_LINE && type != DEV_ELEMENT_LOCAL) return 0;
+    return static_cast<int>(mix(static_cast<unsigned>(n), 40) % 3);
+}
+
+// ---- place information -----------------------------------------------------
 
 int DYGR_PLACE_HIERARCHY::get_parent(unsigned gid) const {
     auto it = m_parents.find(gid);
@@ -18,11 +234,174 @@ unsigned DYGR_PLACE_HIERARCHY::get_top_level_parent(unsigned gid) const {
     return gid;
 }
 
+const std::string& DYGR_BLK_INTERFACES_INFO::get_interface_name(DYGR_BLOCK_INTERFACE_TYPE type, int x, int y) const {
+    if (type != DYGR_BLOCK_INTERFACE_TYPE_LAB) return EMPTY_NAME;
+    return m_graph->interface_name(x, y);
+}
+
+DYGR_PLACE_INFO::DYGR_PLACE_INFO() = default;
+
+DYGR_PLACE_INFO::DYGR_PLACE_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph) : m_graph(std::move(graph)) {
+    if (m_graph) m_interfaces = std::make_unique<DYGR_BLK_INTERFACES_INFO>(m_graph.get());
+}
+
+DYGR_PLACE_INFO::~DYGR_PLACE_INFO() = default;
+
+bool DYGR_PLACE_INFO::load_data() {
+    if (!m_graph || m_loaded) return true;
+    if (!m_graph->build()) return false;
+    const DYGR_GRAPH_SPEC& spec = m_graph->spec();
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG;
+    // Reserved whole first: blocks point at their parents inside the vector.
+    std::size_t count = 0;
+    for (int x = 0; x < spec.nx; ++x)
+        for (int y = 0; y < spec.ny; ++y) {
+            const std::string& name = m_graph->interface_name(x, y);
+            count += name == LAB_NAME ? 1 + 2 * spec.les_per_lab : name == IO_NAME ? 1 : 0;
+        }
+    m_place_blocks.clear();
+    m_place_blocks.reserve(count);
+    auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent) {
+        const unsigned gid = tag | static_cast<unsigned>(m_place_blocks.size());
+        m_place_blocks.emplace_back(gid, type, x, y, z, parent);
+        add_block(gid, x, y, z);
+        if (parent) m_hierarchy.set_parent(gid, parent->get_global_id());
+        return &m_place_blocks.back();
+    };
+    for (int x = 0; x < spec.nx; ++x)
+        for (int y = 0; y < spec.ny; ++y) {
+            const std::string& name = m_graph->interface_name(x, y);
+            if (name == IO_NAME) {
+                add(DEV_ELEMENT_IO, x, y, 0, nullptr);
+            } else if (name == LAB_NAME) {
+                const DYGR_PLACE_BLOCK* lab = add(DEV_ELEMENT_LAB, x, y, 0, nullptr);
+                for (unsigned i = 0; i < spec.les_per_lab; ++i) {
+                    const DYGR_PLACE_BLOCK* le = add(DEV_ELEMENT_LE, x, y, static_cast<int>(1 + i), lab);
+                    add(DEV_ELEMENT_FF, x, y, static_cast<int>(1 + spec.les_per_lab + i), le);
+                }
+            }
+        }
+    m_loaded = true;
+    return true;
+}
+
 unsigned DYGR_PLACE_INFO::get_global_id(int kind, int x, int y, int z) const {
     if (kind != 0) return DEV_ILLEGAL_GLOBAL_ID;
     auto it = m_blocks.find(std::make_tuple(x, y, z));
     return it == m_blocks.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
 }
+
+const DYGR_PLACE_BLOCK* DYGR_PLACE_INFO::get_place_block(unsigned gid) const {
+    if ((gid & DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) != DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG)
+        return nullptr;
+    const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    return index < m_place_blocks.size() ? &m_place_blocks[index] : nullptr;
+}
+
+int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_loaded ? m_graph->spec().nx : 0; }
+
+int DYGR_PLACE_INFO::get_ny() const { return m_graph && m_loaded ? m_graph->spec().ny : 0; }
+
+// ---- route information -----------------------------------------------------
+
+const DYGR_ROUTE_BLOCK_INTERFACE::NODE_GROUP& DYGR_ROUTE_BLOCK_INTERFACE::get_node_group(DEV_ELEMENT_ENUM type) const {
+    auto it = m_groups.find(type);
+    return it == m_groups.end() ? EMPTY_GROUP : it->second;
+}
+
+const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>* DYGR_ROUTE_INFO_BODY::get_route_element_list_info() const {
+    return m_graph && m_graph->build() ? &m_graph->list_info : nullptr;
+}
+
+std::string DYGR_ROUTE_INFO_BODY::get_string_representation(unsigned gid) const {
+    if (!m_graph || !m_graph->build()) return std::string();
+    const long n = m_graph->index_of(gid);
+    if (n < 0) return std::string();
+    const DEV_ELEMENT_ENUM type = m_graph->elements[n].get_element_enum();
+    return std::string(dstr_get_debug_string(type)) + ":" +
+           std::to_string(static_cast<unsigned>(n) - m_graph->list_info[type].first_index);
+}
+
+unsigned DYGR_ROUTE_INFO_BODY::get_global_id(const std::string& name) const {
+    if (!m_graph || !m_graph->build()) return DEV_ILLEGAL_GLOBAL_ID;
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= name.size() || name.size() - colon > 9)
+        return DEV_ILLEGAL_GLOBAL_ID;
+    unsigned index = 0;
+    for (std::size_t i = colon + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return DEV_ILLEGAL_GLOBAL_ID;
+        index = index * 10 + static_cast<unsigned>(name[i] - '0');
+    }
+    const std::string type_name = name.substr(0, colon);
+    if (!dstr_exists_dev_element_enum_by_string(type_name.c_str())) return DEV_ILLEGAL_GLOBAL_ID;
+    const DEV_ELEMENT_ENUM type = dstr_get_dev_element_enum_by_string(type_name.c_str());
+    // Only the type's own debug string names it, so that a name and its gid map one to one.
+    if (type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX || type_name != dstr_get_debug_string(type))
+        return DEV_ILLEGAL_GLOBAL_ID;
+    const DYGR_ROUTE_ELEMENT_LIST_INFO& info = m_graph->list_info[type];
+    return index < info.num_elements ? m_graph->gid_of(info.first_index + index) : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+int DYGR_ROUTE_INFO_BODY::get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const {
+    return m_graph && m_graph->build() ? m_graph->leim_fanout(gid) : 0;
+}
+
+DYGR_ROUTE_INFO::DYGR_ROUTE_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph)
+    : m_graph(std::move(graph)), m_body(m_graph.get()) {}
+
+DYGR_ROUTE_INFO::~DYGR_ROUTE_INFO() = default;
+
+bool DYGR_ROUTE_INFO::load_data() { return m_graph && m_graph->build(); }
+
+const DYGR_ROUTE_ELEMENT_LIST* DYGR_ROUTE_INFO::get_element_list() const {
+    return m_graph && m_graph->build() ? &m_graph->elements : nullptr;
+}
+
+unsigned DYGR_ROUTE_INFO::get_global_id(DEV_ELEMENT_ENUM type, unsigned index) const {
+    if (!m_graph || !m_graph->build() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX)
+        return DEV_ILLEGAL_GLOBAL_ID;
+    const DYGR_ROUTE_ELEMENT_LIST_INFO& info = m_graph->list_info[type];
+    return index < info.num_elements ? m_graph->gid_of(info.first_index + index) : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+unsigned DYGR_ROUTE_INFO::get_num_element(DEV_ELEMENT_ENUM type) const {
+    if (!m_graph || !m_graph->build() || type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) return 0;
+    return m_graph->list_info[type].num_elements;
+}
+
+const DYGR_ROUTE_ELEMENT* DYGR_ROUTE_INFO::get_route_element(unsigned gid) const {
+    if (!m_graph || !m_graph->build()) return nullptr;
+    const long n = m_graph->index_of(gid);
+    return n < 0 ? nullptr : &m_graph->elements[n];
+}
+
+const DYGR_ROUTE_BLOCK_INTERFACE* DYGR_ROUTE_INFO::get_block_interface(DYGR_BLOCK_INTERFACE_TYPE type,
+                                                                      const std::string& name) const {
+    if (!m_graph || !m_graph->build() || type != DYGR_BLOCK_INTERFACE_TYPE_LAB) return nullptr;
+    auto it = m_graph->interfaces.find(name);
+    return it == m_graph->interfaces.end() ? nullptr : it->second.get();
+}
+
+// ---- route-timing information ---------------------------------------------
+
+std::pair<int, unsigned> DYGR_ROUTE_TIMING_NODE::get_load(int edge) const {
+    if (edge < 0 || edge >= m_num_loads) return std::make_pair(0, DEV_ILLEGAL_GLOBAL_ID);
+    return std::make_pair(static_cast<int>(m_positions[edge]), m_loads[edge]);
+}
+
+DYGR_ROUTE_TIMING_INFO::DYGR_ROUTE_TIMING_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph) : m_graph(std::move(graph)) {}
+
+DYGR_ROUTE_TIMING_INFO::~DYGR_ROUTE_TIMING_INFO() = default;
+
+bool DYGR_ROUTE_TIMING_INFO::load_data() { return m_graph && m_graph->build(); }
+
+const DYGR_ROUTE_TIMING_NODE* DYGR_ROUTE_TIMING_INFO::get_timing_node(unsigned gid) const {
+    if (!m_graph || !m_graph->build()) return nullptr;
+    const long n = m_graph->index_of(gid);
+    return n < 0 ? nullptr : &m_graph->timing_nodes[n];
+}
+
+// ---- the die ---------------------------------------------------------------
 
 DYGR_DIE_INFO::DYGR_DIE_INFO() : DEV_DIE_INFO(new DYGR_DIE_INFO_BODY()) {}
 
@@ -32,6 +411,21 @@ void DYGR_DIE_INFO::set_place_info(DYGR_PLACE_INFO* info) {
     if (info == m_place_info) return;
     delete m_place_info;
     m_place_info = info;
+}
+
+void DYGR_DIE_INFO::set_graph_spec(const DYGR_GRAPH_SPEC& spec) {
+    auto graph = std::make_shared<DYGR_ROUTING_GRAPH>(spec);
+    set_place_info(new DYGR_PLACE_INFO(graph));
+    m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
+    m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
+}
+
+bool DYGR_DIE_INFO::set_graph_spec_from_device() {
+    const DEV_DEVICE* device = get_body()->get_device();
+    const DEV_BASIC_INFO* basic = device ? device->get_basic_info() : nullptr;
+    if (!basic) return false;
+    set_graph_spec(DYGR_GRAPH_SPEC::from_basic_info(basic));
+    return true;
 }
 
 void DYGR_DIE_INFO::get_location(unsigned gid, DEV_LOCATION& location) const {

@@ -1,20 +1,69 @@
 // routinggraph stand-in: the die of a device's routing graph. The die keeps a
 // back reference to the device's delay-model facade (not owned), which the
-// delay model checks when its body is bound to the die, and its place
-// information (the global id of the place block at x, y, z, the place-block
-// hierarchy) with the location of each global id. The tables are filled by
-// hosts and tests.
+// delay model checks when its body is bound to the die, and owns its place
+// information (place blocks, their hierarchy, block interfaces, the grid),
+// its route information (routing elements with edges and global ids, route
+// block interfaces with their node groups) and its route-timing information
+// (one timing node per routing element: drivers, loads, resistance and
+// capacitance per micron).
+//
+// Hosts and tests may fill the place tables by hand; a die given a
+// DYGR_GRAPH_SPEC (or the one derived from its device's basic data) serves a
+// deterministic synthetic graph instead, built on the first load_data.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "dev_die_info.h"
 #include "dev_location.h"
+#include "dstr_enum_translators.h"
+#include "dstr_translator.h"
 
+class DEV_BASIC_INFO;
 class DYGR_FITTER_DELAY_INFO;
+class DYGR_ROUTING_GRAPH;
+
+// Kinds of block interfaces; the LAB interfaces are kind 1.
+enum DYGR_BLOCK_INTERFACE_TYPE : int { DYGR_BLOCK_INTERFACE_TYPE_NONE = 0, DYGR_BLOCK_INTERFACE_TYPE_LAB = 1 };
+
+// What a synthetic graph holds. Each kind is one element type with its
+// number of nodes; node i of a kind sits at grid position i mod (nx * ny),
+// column by column. Edge e of a node of kind k leads to a node of kind
+// (k + 1 + e) mod (number of kinds).
+struct DYGR_GRAPH_SPEC {
+    struct KIND {
+        DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
+        unsigned count = 0;
+        int max_length = 8;       // lengths run from 1 to max_length; 0: every length 0
+        unsigned fanout = 3;      // edges before the purely redundant ones
+        unsigned redundant = 1;   // purely redundant edges after them
+        int driver = -1;          // every driver of the kind's nodes; -1: varied per node
+    };
+    int nx = 0;
+    int ny = 0;
+    std::vector<KIND> kinds;
+    unsigned les_per_lab = 2;     // LE blocks inside each LAB block (each holding one FF block)
+    unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
+    // When not empty, the names of the LAB interface's LEIM nodes in LEIM
+    // index order (in place of leims_per_lab generated names).
+    std::vector<std::string> leim_names;
+    unsigned seed = 0;
+
+    // The graph of a device: the grid and element types of its basic data,
+    // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. Null-safe: an
+    // empty spec for a missing basic data.
+    static DYGR_GRAPH_SPEC from_basic_info(const DEV_BASIC_INFO* basic);
+    unsigned num_nodes() const;
+};
+
+// ---- place information -----------------------------------------------------
 
 // Parents of place blocks; -1 for a block without one.
 class DYGR_PLACE_HIERARCHY {
@@ -29,9 +78,48 @@ private:
     std::unordered_map<unsigned, unsigned> m_parents;
 };
 
+// One place block: its global id, element type, place and parent (null for
+// an outermost block).
+class DYGR_PLACE_BLOCK {
+public:
+    DYGR_PLACE_BLOCK(unsigned gid, DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent)
+        : m_gid(gid), m_type(type), m_x(x), m_y(y), m_z(z), m_parent(parent) {}
+    unsigned get_global_id() const { return m_gid; }
+    DEV_ELEMENT_ENUM get_element_enum() const { return m_type; }
+    int get_x() const { return m_x; }
+    int get_y() const { return m_y; }
+    int get_z() const { return m_z; }
+    const DYGR_PLACE_BLOCK* get_parent() const { return m_parent; }
+
+private:
+    unsigned m_gid;
+    DEV_ELEMENT_ENUM m_type;
+    int m_x, m_y, m_z;
+    const DYGR_PLACE_BLOCK* m_parent;
+};
+
+// The block-interface name of each grid position ("LAB" for the LAB
+// interfaces of kind 1; empty outside the grid and for other kinds).
+class DYGR_BLK_INTERFACES_INFO {
+public:
+    explicit DYGR_BLK_INTERFACES_INFO(const DYGR_ROUTING_GRAPH* graph) : m_graph(graph) {}
+    const std::string& get_interface_name(DYGR_BLOCK_INTERFACE_TYPE type, int x, int y) const;
+
+private:
+    const DYGR_ROUTING_GRAPH* m_graph;
+};
+
 class DYGR_PLACE_INFO {
 public:
-    virtual ~DYGR_PLACE_INFO() = default;
+    DYGR_PLACE_INFO();
+    explicit DYGR_PLACE_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph);
+    virtual ~DYGR_PLACE_INFO();
+    DYGR_PLACE_INFO(const DYGR_PLACE_INFO&) = delete;
+    DYGR_PLACE_INFO& operator=(const DYGR_PLACE_INFO&) = delete;
+
+    // Builds the synthetic graph's blocks once; true also for hand-filled
+    // tables. False when the graph cannot be built (no grid).
+    virtual bool load_data();
     // The global id of the place block at (x, y, z) of a kind of place block
     // (0: the blocks); DEV_ILLEGAL_GLOBAL_ID when there is none.
     virtual unsigned get_global_id(int kind, int x, int y, int z) const;
@@ -39,19 +127,190 @@ public:
     DYGR_PLACE_HIERARCHY* get_hierarchy_info() { return &m_hierarchy; }
     void add_block(unsigned gid, int x, int y, int z) { m_blocks[std::make_tuple(x, y, z)] = gid; }
 
+    // The place block of a global id (null when unknown).
+    const DYGR_PLACE_BLOCK* get_place_block(unsigned gid) const;
+    // The grid size (0 before load_data or without a synthetic graph).
+    int get_nx() const;
+    int get_ny() const;
+    // Null without a synthetic graph.
+    const DYGR_BLK_INTERFACES_INFO* get_blk_interfaces_info() const { return m_interfaces.get(); }
+
 private:
+    std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
+    std::unique_ptr<DYGR_BLK_INTERFACES_INFO> m_interfaces;
     std::map<std::tuple<int, int, int>, unsigned> m_blocks;
     DYGR_PLACE_HIERARCHY m_hierarchy;
+    std::vector<DYGR_PLACE_BLOCK> m_place_blocks;  // synthetic blocks, indexed by gid without the mask bits
+    bool m_loaded = false;
 };
+
+// ---- route information -----------------------------------------------------
+
+// One routing node. Its edges lead to fanout nodes; edges from
+// get_first_purely_redundant_edge on are purely redundant.
+class DYGR_ROUTE_ELEMENT {
+public:
+    DEV_ELEMENT_ENUM get_element_enum() const { return static_cast<DEV_ELEMENT_ENUM>(m_type); }
+    int get_x() const { return m_x; }
+    int get_y() const { return m_y; }
+    int get_length() const { return m_length; }
+    int get_num_edges() const { return m_num_edges; }
+    int get_first_purely_redundant_edge() const { return m_first_redundant; }
+    // The gid at the end of edge `edge` (DEV_ILLEGAL_GLOBAL_ID outside the edges).
+    unsigned get_fanout_incl_purely_redundant_edges(int edge) const {
+        return edge >= 0 && edge < m_num_edges ? m_fanouts[edge] : DEV_ILLEGAL_GLOBAL_ID;
+    }
+
+private:
+    friend class DYGR_ROUTING_GRAPH;
+    const unsigned* m_fanouts = nullptr;
+    uint16_t m_type = 0;
+    int16_t m_x = 0;
+    int16_t m_y = 0;
+    uint16_t m_length = 0;
+    uint8_t m_num_edges = 0;
+    uint8_t m_first_redundant = 0;
+};
+
+using DYGR_ROUTE_ELEMENT_LIST = std::vector<DYGR_ROUTE_ELEMENT>;
+
+// Where the nodes of one element type lie in the element list.
+struct DYGR_ROUTE_ELEMENT_LIST_INFO {
+    unsigned first_index = 0;
+    unsigned num_elements = 0;
+};
+
+// A node of a route block interface: its name ("%d_%s": a number and a LAB
+// input alias for LEIM nodes) and its 16-bit LEIM index.
+struct DYGR_ROUTE_BLOCK_INTERFACE_NODE {
+    std::string name;
+    uint16_t leim_index = 0;
+    const std::string& get_name() const { return name; }
+    uint16_t get_leim_index() const { return leim_index; }
+};
+
+class DYGR_ROUTE_BLOCK_INTERFACE {
+public:
+    using NODE_GROUP = std::vector<DYGR_ROUTE_BLOCK_INTERFACE_NODE>;
+    explicit DYGR_ROUTE_BLOCK_INTERFACE(std::string name) : m_name(std::move(name)) {}
+    const std::string& get_name() const { return m_name; }
+    // The interface's nodes of an element type (empty when it has none).
+    const NODE_GROUP& get_node_group(DEV_ELEMENT_ENUM type) const;
+    void add_node(DEV_ELEMENT_ENUM type, DYGR_ROUTE_BLOCK_INTERFACE_NODE node) { m_groups[type].push_back(std::move(node)); }
+
+private:
+    std::string m_name;
+    std::map<int, NODE_GROUP> m_groups;
+};
+
+class DYGR_ROUTE_INFO_BODY {
+public:
+    explicit DYGR_ROUTE_INFO_BODY(DYGR_ROUTING_GRAPH* graph) : m_graph(graph) {}
+    // Per element type (DEV_ELEMENT_MAX entries once loaded).
+    const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>* get_route_element_list_info() const;
+    // The name of a routing element's gid ("<element type>:<index within the
+    // type>"; empty for an unknown gid) and the gid of such a name
+    // (DEV_ILLEGAL_GLOBAL_ID when it names none).
+    std::string get_string_representation(unsigned gid) const;
+    unsigned get_global_id(const std::string& name) const;
+    unsigned get_global_id(const char* name) const { return get_global_id(std::string(name ? name : "")); }
+    // LEIM loads of a LAB_LINE or LOCAL node (0 for other nodes).
+    int get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const;
+
+private:
+    DYGR_ROUTING_GRAPH* m_graph;  // built on first use
+};
+
+class DYGR_ROUTE_INFO {
+public:
+    explicit DYGR_ROUTE_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph);
+    virtual ~DYGR_ROUTE_INFO();
+    DYGR_ROUTE_INFO(const DYGR_ROUTE_INFO&) = delete;
+    DYGR_ROUTE_INFO& operator=(const DYGR_ROUTE_INFO&) = delete;
+
+    // Builds the graph once; false when it cannot be built. The accessors
+    // build it on first use as well.
+    virtual bool load_data();
+    DYGR_ROUTE_INFO_BODY* get_body() { return &m_body; }
+    const DYGR_ROUTE_INFO_BODY* get_body() const { return &m_body; }
+    // Indexed by gid without the mask bits.
+    const DYGR_ROUTE_ELEMENT_LIST* get_element_list() const;
+    // The gid of node `index` of an element type (DEV_ILLEGAL_GLOBAL_ID beyond its nodes).
+    unsigned get_global_id(DEV_ELEMENT_ENUM type, unsigned index) const;
+    unsigned get_global_id(const std::string& name) const { return m_body.get_global_id(name); }
+    unsigned get_num_element(DEV_ELEMENT_ENUM type) const;
+    // The routing element of a gid; null for a gid that names none.
+    const DYGR_ROUTE_ELEMENT* get_route_element(unsigned gid) const;
+    // The route block interface of a kind and name (null when there is none).
+    const DYGR_ROUTE_BLOCK_INTERFACE* get_block_interface(DYGR_BLOCK_INTERFACE_TYPE type, const std::string& name) const;
+
+private:
+    std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
+    DYGR_ROUTE_INFO_BODY m_body;
+};
+
+// ---- route-timing information ---------------------------------------------
+
+// The timing view of one routing node: its drivers (index 0 first), and per
+// edge of its routing element the driver index at the load and the load's
+// position along this node.
+class DYGR_ROUTE_TIMING_NODE {
+public:
+    float get_resistance_per_micron() const { return m_r; }
+    float get_capacitance_per_micron() const { return m_c; }
+    int get_length() const { return m_length; }
+    int get_num_drivers() const { return m_num_drivers; }
+    // NONE (0) outside the drivers.
+    DEV_ROUTING_SWITCH_ENUM get_driver_type(int idriver) const {
+        return static_cast<DEV_ROUTING_SWITCH_ENUM>(idriver >= 0 && idriver < m_num_drivers ? m_drivers[idriver] : 0);
+    }
+    int get_num_loads() const { return m_num_loads; }
+    // The driver index, at the load of edge `edge`, that this node drives (-1 outside the loads).
+    int get_load_idriver(int edge) const { return edge >= 0 && edge < m_num_loads ? m_idrivers[edge] : -1; }
+    // (position of the load along this node, the load's gid); (0, DEV_ILLEGAL_GLOBAL_ID) outside.
+    std::pair<int, unsigned> get_load(int edge) const;
+
+private:
+    friend class DYGR_ROUTING_GRAPH;
+    const uint8_t* m_idrivers = nullptr;
+    const uint16_t* m_positions = nullptr;
+    const unsigned* m_loads = nullptr;
+    float m_r = 0;
+    float m_c = 0;
+    uint16_t m_length = 0;
+    uint16_t m_drivers[3] = {0, 0, 0};
+    uint8_t m_num_drivers = 0;
+    uint8_t m_num_loads = 0;
+};
+
+class DYGR_ROUTE_TIMING_INFO {
+public:
+    explicit DYGR_ROUTE_TIMING_INFO(std::shared_ptr<DYGR_ROUTING_GRAPH> graph);
+    virtual ~DYGR_ROUTE_TIMING_INFO();
+    DYGR_ROUTE_TIMING_INFO(const DYGR_ROUTE_TIMING_INFO&) = delete;
+    DYGR_ROUTE_TIMING_INFO& operator=(const DYGR_ROUTE_TIMING_INFO&) = delete;
+
+    virtual bool load_data();
+    // Null for a gid that names no routing node.
+    const DYGR_ROUTE_TIMING_NODE* get_timing_node(unsigned gid) const;
+
+private:
+    std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
+};
+
+// ---- the die ---------------------------------------------------------------
 
 class DYGR_DIE_INFO_BODY : public DEV_DIE_INFO_BODY {
 public:
     // The bits of a global id above the element index.
     static const unsigned DYGR_ROUTE_INFO_ELEMENT_MASK;
+    // The tag bits of routing-element and of place-block gids.
+    static const unsigned DYGR_ROUTE_ELEMENT_GID_TAG;
+    static const unsigned DYGR_PLACE_BLOCK_GID_TAG;
 };
 
 // The die of the routing graph: a DEV_DIE_INFO that answers itself to
-// cast_to_wrz_die_info and owns its place information.
+// cast_to_wrz_die_info and owns its place, route and route-timing information.
 class DYGR_DIE_INFO : public DEV_DIE_INFO {
 public:
     DYGR_DIE_INFO();
@@ -63,9 +322,18 @@ public:
     DYGR_FITTER_DELAY_INFO* get_fitter_delay_info() const { return m_fitter_delay_info; }
     void set_fitter_delay_info(DYGR_FITTER_DELAY_INFO* fdi) { m_fitter_delay_info = fdi; }
 
-    // Null when the die has no place information.
+    // The die's graph becomes the synthetic graph of `spec` (new place,
+    // route and route-timing information, built on their first load_data).
+    void set_graph_spec(const DYGR_GRAPH_SPEC& spec);
+    // The same with the spec of the device the die belongs to; false (and
+    // nothing changed) when the die has no device or the device no basic data.
+    bool set_graph_spec_from_device();
+
+    // Null when the die has no such information.
     virtual DYGR_PLACE_INFO* get_place_info() const { return m_place_info; }
     void set_place_info(DYGR_PLACE_INFO* info);
+    virtual DYGR_ROUTE_INFO* get_route_info() const { return m_route_info.get(); }
+    virtual DYGR_ROUTE_TIMING_INFO* get_route_timing_info() const { return m_route_timing_info.get(); }
     // Fills `location` with the X, Y and Z of the element of a global id
     // (left as it is for an unknown id).
     virtual void get_location(unsigned gid, DEV_LOCATION& location) const;
@@ -74,5 +342,7 @@ public:
 private:
     DYGR_FITTER_DELAY_INFO* m_fitter_delay_info = nullptr;
     DYGR_PLACE_INFO* m_place_info = nullptr;
+    std::unique_ptr<DYGR_ROUTE_INFO> m_route_info;
+    std::unique_ptr<DYGR_ROUTE_TIMING_INFO> m_route_timing_info;
     std::unordered_map<unsigned, std::tuple<int, int, int>> m_locations;
 };

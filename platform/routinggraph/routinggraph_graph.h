@@ -1,0 +1,47 @@
+// The synthetic routing graph behind a die's place, route and route-timing
+// information: flat tables built once from a DYGR_GRAPH_SPEC.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "routinggraph.h"
+
+class DYGR_ROUTING_GRAPH {
+public:
+    explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SPEC spec) : m_spec(std::move(spec)) {}
+
+    // Builds the tables on the first call (the route and timing views call it
+    // on first use, so that a caller may skip their load_data); false for a spec that describes
+    // no graph (no grid, no kinds, an invalid or repeated element type, or
+    // sizes beyond the gid and edge fields).
+    bool build();
+    bool is_built() const { return m_built; }
+    const DYGR_GRAPH_SPEC& spec() const { return m_spec; }
+
+    // The element index of a routing-element gid, or -1.
+    long index_of(unsigned gid) const;
+    unsigned gid_of(unsigned index) const { return DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | index; }
+    const std::string& interface_name(int x, int y) const;
+    int leim_fanout(unsigned gid) const;
+
+    std::vector<DYGR_ROUTE_ELEMENT> elements;
+    std::vector<DYGR_ROUTE_TIMING_NODE> timing_nodes;
+    std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO> list_info;
+    std::map<std::string, std::unique_ptr<DYGR_ROUTE_BLOCK_INTERFACE>> interfaces;
+
+private:
+    bool valid_spec() const;
+    unsigned num_drivers(unsigned index) const;
+    uint16_t driver_type(unsigned index, unsigned idriver, int fixed) const;
+    unsigned mix(unsigned index, unsigned salt) const;
+
+    DYGR_GRAPH_SPEC m_spec;
+    bool m_built = false;
+    bool m_failed = false;
+    std::vector<unsigned> m_fanouts;
+    std::vector<uint8_t> m_idrivers;
+    std::vector<uint16_t> m_positions;
+};

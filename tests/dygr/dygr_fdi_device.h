@@ -1,0 +1,63 @@
+// A device of the registry for the FDI tests, benchmarks and fuzz targets: a
+// catalogue text (read from an in-memory file, so nothing is written) gives
+// its family the traits asked for; the device has basic data (device, family,
+// speed grade 1) and a routing-graph die.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dev_basic_info.h"
+#include "dev_device.h"
+#include "dev_family_info_mgr_body.h"
+#include "routinggraph.h"
+#include "vx_test_support.h"
+
+namespace dygrtest {
+
+class FDI_DEVICE {
+public:
+    // The first device of the registry; `traits` are family-trait values.
+    explicit FDI_DEVICE(const std::vector<int>& traits = {}) {
+        DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+        m_device_enum = static_cast<DEV_DEVICE_ENUM>(1);
+        m_family = catalogue->get_family_of(m_device_enum);
+        const std::string f = dstr_get_debug_string(m_family);
+        std::string text = "family " + f + "\n\tBAK_VERSION = 2\n";
+        for (int t : traits)
+            text += "\tTRAITS = " + std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_TRAIT_ENUM>(t))) + "\n";
+        text += "end\ndevice " + std::string(dstr_get_debug_string(m_device_enum)) + "\n\tFAMILY = " + f +
+                "\n\tINTERNAL_FAMILY = " + f + "\nend\n";
+        vxtest::MEMORY_FILE file("catalogue");
+        m_catalogue_read = file.assign(text) && catalogue->read_family_data(FIO_PATH(file.path()));
+
+        auto* basic = new DEV_BASIC_INFO_BODY();
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), m_device_enum);
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), m_family);
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), speed());
+        auto* device_body = new DEV_DEVICE_BODY();
+        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
+        m_die = new DYGR_DIE_INFO();
+        device_body->set_die_info(m_die);
+        m_device.reset(new DEV_DEVICE(device_body));
+        basic->set_device(m_device.get());
+        m_die->get_body()->set_device(m_device.get());
+    }
+
+    static DEV_SPEED_ENUM speed() { return static_cast<DEV_SPEED_ENUM>(1); }
+    bool catalogue_read() const { return m_catalogue_read; }
+    DEV_FAMILY_ENUM family() const { return m_family; }
+    DEV_DEVICE_ENUM device_enum() const { return m_device_enum; }
+    // Owned by the device.
+    DYGR_DIE_INFO* die() const { return m_die; }
+
+private:
+    DEV_FAMILY_ENUM m_family = static_cast<DEV_FAMILY_ENUM>(0);
+    DEV_DEVICE_ENUM m_device_enum = DEV_DEVICE_INVALID;
+    bool m_catalogue_read = false;
+    DYGR_DIE_INFO* m_die = nullptr;
+    std::unique_ptr<DEV_DEVICE> m_device;
+};
+
+}  // namespace dygrtest

@@ -1,0 +1,57 @@
+// A delay model over a synthetic routing graph for the query tests and
+// benchmarks: a die with its graph, the facade and its body bound to it, and
+// helpers that pick nodes and edges of the graph.
+#pragma once
+
+#include <functional>
+
+#include "dygr_fitter_delay_info.h"
+#include "dygr_fitter_delay_info_body.h"
+#include "routinggraph.h"
+
+namespace dygrtest {
+
+inline DYGR_GRAPH_SPEC::KIND graph_kind(DEV_ELEMENT_ENUM type, unsigned count, int max_length = 8, unsigned fanout = 2,
+                                        unsigned redundant = 1, int driver = -1) {
+    DYGR_GRAPH_SPEC::KIND k;
+    k.type = type;
+    k.count = count;
+    k.max_length = max_length;
+    k.fanout = fanout;
+    k.redundant = redundant;
+    k.driver = driver;
+    return k;
+}
+
+// The body is bound to the die through the facade, as a loader binds it.
+class QUERY_MODEL {
+public:
+    explicit QUERY_MODEL(const DYGR_GRAPH_SPEC& spec) {
+        die.set_graph_spec(spec);
+        die.set_fitter_delay_info(&fdi);
+        body().set_die_info(&die);
+    }
+    QUERY_MODEL(const QUERY_MODEL&) = delete;
+    QUERY_MODEL& operator=(const QUERY_MODEL&) = delete;
+
+    DYGR_FITTER_DELAY_INFO_BODY& body() { return *fdi.get_body(); }
+    const DYGR_ROUTE_INFO& route() const { return *die.get_route_info(); }
+    const DYGR_ROUTE_TIMING_INFO& timing() const { return *die.get_route_timing_info(); }
+    // Loads the graph (the queries' data loads it too).
+    bool load_graph() {
+        return die.get_place_info()->load_data() && die.get_route_info()->load_data() &&
+               die.get_route_timing_info()->load_data();
+    }
+    unsigned gid(DEV_ELEMENT_ENUM type, unsigned index) const { return route().get_global_id(type, index); }
+    // The first node of a type that satisfies `pick`; DEV_ILLEGAL_GLOBAL_ID when none does.
+    unsigned find_node(DEV_ELEMENT_ENUM type, const std::function<bool(unsigned)>& pick) const {
+        for (unsigned i = 0; i < route().get_num_element(type); ++i)
+            if (pick(gid(type, i))) return gid(type, i);
+        return DEV_ILLEGAL_GLOBAL_ID;
+    }
+
+    DYGR_DIE_INFO die;
+    DYGR_FITTER_DELAY_INFO fdi;
+};
+
+}  // namespace dygrtest
