@@ -19,6 +19,7 @@
 #include "dev_family_manager.h"
 #include "dev_part_manager.h"
 #include "dev_path.h"
+#include "dev_pkg_info.h"
 #include "dev_voltage_info.h"
 #include "diagpost.h"
 
@@ -223,6 +224,29 @@ int main(int argc, char** argv) {
                 for (const DEV_IO_STANDARD_DESC* desc : pad->get_io_standard_descs())
                     std::printf(" %s", desc->get_body()->get_name().c_str());
                 std::printf("\n");
+            }
+            // The part's package: its first pins, their places and the pads
+            // bonded to them.
+            DEV_PKG_INFO pkg(new DEV_PKG_INFO_BODY);
+            if (pkg.load_data(part)) {
+                std::printf("  package: %u pins on a grid of %d x %d\n", pkg.get_number_of_pins(),
+                            pkg.get_int_data(static_cast<DEV_PKG_INFO_INT_DATA_ENUM>(1)),
+                            pkg.get_int_data(static_cast<DEV_PKG_INFO_INT_DATA_ENUM>(2)));
+                for (unsigned id = 0; id < pkg.get_number_of_pins() && id < 8; ++id) {
+                    std::printf("    pin %-6s column %2d row %2d kind %2d",
+                                pkg.get_pin_string_data(id, DEV_PIN_STRING_DATA_ENUM(0)).c_str(),
+                                pkg.get_pin_int_data(id, DEV_PIN_INT_DATA_ENUM(0)),
+                                pkg.get_pin_int_data(id, DEV_PIN_INT_DATA_ENUM(1)),
+                                pkg.get_pin_int_data(id, DEV_PIN_INT_DATA_ENUM(11)));
+                    if (pkg.is_valid_pin_string_enum(id, DEV_PIN_STRING_DATA_ENUM(1)))
+                        std::printf(" %s", pkg.get_pin_string_data(id, DEV_PIN_STRING_DATA_ENUM(1)).c_str());
+                    for (unsigned pad_id : pkg.get_list_of_pad_ids(id)) {
+                        const DEV_PAD* pad = pads.get_pad(pad_id);
+                        std::printf(", pad %u %s", pad_id,
+                                    pad ? pad->get_string_data(static_cast<DEV_PAD_STRING_DATA_ENUM>(4)).c_str() : "(none)");
+                    }
+                    std::printf("\n");
+                }
             }
         }
     } catch (const ERR_MSG_EXCEPTION& e) {

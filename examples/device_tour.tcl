@@ -74,6 +74,12 @@ show [list test_family_trait_of -family $family -trait COMPILER_SUPPORT]
 show [list check_device_family_equivalence -family1 [string tolower $family] -family2 [get_dstr_string -family $family -debug]]
 show [list get_device_list -family $family]
 
+heading "Its package"
+# The package's pins and their pads are in the part's package archive
+# (ddb_<device><package><pins>_pkg.ddb); the package commands answer its
+# kind, pin count and file-name suffix.
+show [list get_part_info $part -package -pin_count -package_suffix_string]
+
 heading "Its family"
 show [list report_family_info $family]
 

@@ -126,6 +126,22 @@ public:
         }
     }
 
+    // Destroys every entry and gives the table n_buckets empty buckets (at
+    // least 1) and the growth flag, as a new table of that shape.
+    void reset(int32_t n_buckets, bool auto_grow) {
+        if (!(n_buckets > 0))
+            MSG_INTERNAL_ERROR::report("n_buckets > 0", VX_MODULE_TAG, "gen_string_hash_sys", __LINE__);
+        TREE** table = alloc_table(n_buckets);
+        for (int32_t i = 0; i < m_bucket_count; ++i)
+            if (m_table[i]) destroy_tree(m_table[i]);
+        mem_free_wrapper(m_table);
+        m_table = table;
+        m_bucket_count = n_buckets;
+        m_auto_grow = auto_grow ? 1 : 0;
+        m_first = m_last = nullptr;
+        m_count = 0;
+    }
+
     // Destroys every entry; the trees stay allocated and empty, the bucket
     // count stays.
     void clear() {

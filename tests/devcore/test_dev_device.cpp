@@ -155,6 +155,7 @@ public:
 class TEST_MIGRATION_BODY : public DEV_MIGRATION_INFO_BODY {
 public:
     ~TEST_MIGRATION_BODY() override { g_log.events.push_back("migration " + slots_of(g_log.body)); }
+    void fill_migration_chain() override {}
 };
 
 template <class FN>

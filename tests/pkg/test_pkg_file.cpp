@@ -107,6 +107,9 @@ TEST_F(PkgFiles, ReaderCases) {
          "A different PIN_ID with key A1 already exists in the hash table!"},
         {"missing include reads as empty", "include \"/nonexistent/dir/x.pkg\"\n", ""},
         {"file text is no format", "%s%n%s\n", "Syntax error in file t.pkg, line 1: %s%n%s"},
+        {"bad vec int element", "INT_NUM_PINS = 1\npin 0\n@V@ = 1 x2 3\n", "Invalid VEC_INT value: x2"},
+        {"int value by a name the key does not have", "INT_NUM_PINS = 1\npin 0\n@I@ = VCC\n",
+         "Invalid int value: VCC"},
     };
     for (const Case& c : cases) {
         DEV_PKG_INFO_BODY body;
@@ -123,6 +126,22 @@ TEST_F(PkgFiles, IncludeInAPinBlockLeavesTheIncludingFileOutside) {
     DEV_PKG_INFO_BODY body;
     ASSERT_EQ("", read("INT_NUM_PINS = 2\npin 0\ninclude \"" + inner + "\"\nINT_NUM_PINS = 0\n", body));
     EXPECT_EQ(9, body.get_pin_int_data(1, DEV_PIN_INT_DATA_ENUM(3)));
+}
+
+TEST_F(PkgFiles, IncludesNestThirtyTwoFilesDeep) {
+    // f0 includes f1 ... up to f<last>, which sets the value.
+    auto chain = [&](int last) {
+        for (int i = last; i >= 0; --i) {
+            const std::string next = m_dir.path() + "/f" + std::to_string(i + 1) + ".pkg";
+            put("f" + std::to_string(i) + ".pkg",
+                i == last ? "INT_NUM_PINS = 1\npin 0\n@I@ = 5\nend\n" : "include \"" + next + "\"\n");
+        }
+        DEV_PKG_INFO_BODY body;
+        DEV_PKG_PARSER parser(&body);
+        return internal_error_of([&] { parser.parse(FIO_PATH(m_dir.path() + "/f0.pkg")); });
+    };
+    EXPECT_EQ("", chain(31));
+    EXPECT_NE(std::string::npos, chain(32).find("Include depth limit of 32 files exceeded by file")) << chain(32);
 }
 
 TEST_F(PkgFiles, SelfIncludeIsACycle) {

@@ -65,6 +65,12 @@ CONTAINERS = {"vector": ("PDB_K_VECTOR", 1), "list": ("PDB_K_LIST", 1), "set": (
               "map": ("PDB_K_MAP", 2), "mmap": ("PDB_K_MAP", 2),
               "hash": ("PDB_K_HASH", 2), "pair": ("PDB_K_PAIR", 2), "owned": ("PDB_K_OWNED", 1)}
 
+# strhash<V>: a GEN_STRING_HASH member (string keys, values of kind V) that
+# keeps its bucket count, growth flag and insertion order
+# (PDB_K_GEN_STRING_HASH of h/pdb_gen_string_hash_sys.h, which the class's
+# header includes).
+CONTAINERS["strhash"] = ("PDB_K_GEN_STRING_HASH", 1)
+
 
 class DeclError(Exception):
     pass

@@ -2,7 +2,6 @@
 // and the IO rules: typed tables, the two pad indexes, the IO standards of
 // the device and of each pad, the rules, and the one-object pad archive.
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <type_traits>
 
@@ -10,7 +9,7 @@
 #include "dev_debug.h"
 #include "dev_pad_info.h"
 #include "dev_pad_parser.h"
-#include "dev_pdb_archive.h"
+#include "dev_body_archive.h"
 #include "diagpost.h"
 
 namespace {
@@ -29,11 +28,6 @@ void check_strength(DEV_CURRENT_STRENGTH_ENUM s) {
 
 bool io_standard_in_range(int e) { return e > DEV_IO_STANDARD_INVALID && e < DEV_IO_STANDARD_MAX; }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool has_ddb_extension(const FIO_PATH& path) { return gen_stricmp("ddb", path.extension().c_str()) == 0; }
 
 const DEV_IO_STANDARD_DESC_INT_DATA_ENUM k_io_std_enum_key = DEV_IO_STANDARD_DESC_INT_DATA_ENUM(8);
 const DEV_IO_STANDARD_DESC_BOOL_DATA_ENUM k_io_std_default_key = DEV_IO_STANDARD_DESC_BOOL_DATA_ENUM(0);
@@ -446,26 +440,12 @@ void DEV_PAD_INFO_BODY::write_pad_file(const FIO_PATH& path, int compression_lev
 // ---- archive -------------------------------------------------------------------------------
 
 bool DEV_PAD_INFO_BODY::write_pad_to_pdb(const FIO_PATH& path, int compression_level, CLW_COMPRESSION_TYPE type) const {
-    const auto start = std::chrono::steady_clock::now();
-    if (!has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str() )== 0");
-    const std::string full = path.fullpath();
-    // A target that does not open is reported and answered false, as every
-    // other failure of the write.
-    const bool result = dev_pdb_write_tree(full.c_str(), this, compression_level, type, DEV_PDB_OPEN_FAILURE::POSTED);
-    dev_debug_printf("Spent %.0f seconds writing PAD info to PDB: %s", seconds_since(start), full.c_str());
-    return result;
+    if (!dev_has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str() )== 0");
+    return dev_write_body_archive(this, path, compression_level, type, "PAD");
 }
 
 DEV_PAD_INFO_BODY* DEV_PAD_INFO_BODY::load_pad_from_pdb(const FIO_PATH& path) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0");
-    const std::string full = path.fullpath();
-    DEV_PAD_INFO_BODY* body = nullptr;
-    dev_pdb_read_tree(full.c_str(), body);
-    if (body != nullptr && !body->is_consistent()) {
-        delete body;
-        body_error("The pad information of the archive is not consistent");
-    }
-    dev_debug_printf("Spent %.0f seconds loading PAD info from PDB: %s", seconds_since(start), full.c_str());
-    return body;
+    if (!dev_has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0");
+    return dev_load_body_archive<DEV_PAD_INFO_BODY>(path, "PAD", k_body_source,
+                                                    "The pad information of the archive is not consistent");
 }

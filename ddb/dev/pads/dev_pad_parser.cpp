@@ -18,6 +18,7 @@
 #include "dev_device.h"
 #include "dev_grammar.h"
 #include "dev_pad_info.h"
+#include "dev_text_block_reader.h"
 #include "diagpost.h"
 
 namespace {
@@ -36,8 +37,6 @@ const DEV_PAD_INT_DATA_ENUM k_pad_gid_key = DEV_PAD_INT_DATA_ENUM(0);
 const DEV_PAD_STRING_DATA_ENUM k_pad_name_key = DEV_PAD_STRING_DATA_ENUM(4);
 const DEV_PAD_STRING_DATA_ENUM k_pad_alias_key = DEV_PAD_STRING_DATA_ENUM(5);
 
-std::string plain(const DEV_STRING& s) { return std::string(s.data(), s.size()); }
-
 // Tokens of a list split at commas and blanks (empty tokens dropped).
 std::vector<DEV_STRING> list_tokens(const DEV_STRING& text) {
     std::vector<DEV_STRING> tokens;
@@ -46,21 +45,6 @@ std::vector<DEV_STRING> list_tokens(const DEV_STRING& text) {
     DEV_STRING token;
     while (tokenizer.get_token(token)) tokens.push_back(token);
     return tokens;
-}
-
-// The first element of a VEC_INT value that is neither a number nor a value
-// name of the key at its index.
-template <class E>
-DEV_STRING first_bad_vec_int_token(E key, const DEV_STRING& text) {
-    DEV_TOKENIZER tokenizer;
-    tokenizer.init(text, "{}, ", false, false);
-    DEV_STRING token;
-    for (int index = 0; tokenizer.get_token(token); ++index) {
-        if (dev_string_is_integer(token)) continue;
-        if (astr_exists_enum_data_by_string(key, index, token.c_str())) continue;
-        return token;
-    }
-    return DEV_STRING();
 }
 
 // Registers one name of a pad; with a sub-delimiter, a name that was added
@@ -75,7 +59,7 @@ void register_pad_name(DEV_PAD_INFO_BODY* info, std::string name, unsigned id, c
     DEV_TOKENIZER tokenizer;
     tokenizer.init(DEV_STRING(name.c_str()), std::string(1, sub_delimiter).c_str(), false, false);
     DEV_STRING part;
-    while (tokenizer.get_token(part)) register_pad_name(info, plain(part), id, 0);
+    while (tokenizer.get_token(part)) register_pad_name(info, dev_text_plain(part), id, 0);
 }
 
 // The names of pad STRING key 4 in a family with new-database support: the
@@ -88,23 +72,8 @@ void register_pad_names(DEV_PAD_INFO_BODY* info, const std::string& value, unsig
     DEV_TOKENIZER tokenizer;
     tokenizer.init(DEV_STRING(value.c_str()), comma ? "," : "/", false, false);
     DEV_STRING part;
-    while (tokenizer.get_token(part)) register_pad_name(info, plain(part), id, comma ? '/' : 0);
+    while (tokenizer.get_token(part)) register_pad_name(info, dev_text_plain(part), id, comma ? '/' : 0);
 }
-
-// The word a line's statement begins with decides which patterns can match
-// it at all: the others need not run.
-struct LINE_START {
-    const DEV_STRING& line;
-    std::size_t p;
-    explicit LINE_START(const DEV_STRING& l) : line(l), p(0) {
-        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-    }
-    bool blank() const { return p == line.size(); }
-    template <std::size_t N>
-    bool is(const char (&word)[N]) const {
-        return line.size() - p >= N - 1 && std::memcmp(line.data() + p, word, N - 1) == 0;
-    }
-};
 
 }  // namespace
 
@@ -149,60 +118,30 @@ DEV_PAD_PARSER::~DEV_PAD_PARSER() { delete m_patterns; }
 void DEV_PAD_PARSER::parse(const FIO_PATH& file) {
     if (m_pad_info == nullptr) parser_error("this->m_pad_info != NULL");
     if (m_patterns == nullptr) m_patterns = new PATTERNS();
-    const DEV_STRING path(file.fullpath().c_str());
-    DEV_GRAMMAR_INCLUDE_SCOPE scope(path);
-    if (!scope.ok()) parser_error(scope.message().c_str());
-    parse_file(path);
+    dev_text_read_top(k_parser_source, file, [this](const DEV_STRING& path) { parse_file(path); });
 }
 
-namespace {
-
-// One line of one file, with the position that error reports name.
-struct PAD_INPUT {
-    DEV_GRAMMAR_LINE_READER reader;
-    DEV_STRING path;
-};
-
-}  // namespace
-
-#define PAD_REPORT(message) \
-    dev_grammar_report_error(k_parser_source, __LINE__, in.path, in.reader.line_number(), (message), true)
+#define PAD_REPORT(message) DEV_TEXT_REPORT(k_parser_source, in, message)
 
 void DEV_PAD_PARSER::parse_file(const DEV_STRING& path) {
-    const FIO_PATH file(plain(path));
-    if (!FIO_FILE_SYSTEM::exists(file))
+    if (!FIO_FILE_SYSTEM::exists(FIO_PATH(dev_text_plain(path))))
         MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "File: %s does not exist!", path.c_str());
-    PAD_INPUT in;
-    in.path = path;
-    if (!in.reader.open(file)) parser_error("input.good()");
-    DEV_STRING line;
-    while (in.reader.next(line)) {
-        if (!handle_line(path, &in, line))
-            PAD_REPORT(dev_grammar_syntax_error_message(path, in.reader.line_number(), line));
-    }
-    in.reader.close();
+    dev_text_read_lines(k_parser_source, path,
+                        [this](DEV_TEXT_INPUT& in, const DEV_STRING& line) { return handle_line(in, line); });
 }
 
-bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_STRING& line) {
-    PAD_INPUT& in = *static_cast<PAD_INPUT*>(input);
+bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
     PATTERNS& p = *m_patterns;
     DEV_STRING key;
     DEV_STRING value;
 
-    const LINE_START at(line);
+    const DEV_LINE_START at(line);
     if (at.blank()) return true;
     if (at.is("#")) return p.comment.match(line);
 
-    // include
-    if (at.is("include") && p.include.match(line)) {
-        DEV_STRING quoted;
-        p.include.group(1, quoted);
-        const DEV_STRING included = dev_grammar_include_path(path, quoted, DEV_GRAMMAR_INCLUDE_RELATIVE);
-        DEV_GRAMMAR_INCLUDE_SCOPE scope(included);
-        if (!scope.ok()) PAD_REPORT(scope.message());
-        parse_file(included);
+    if (dev_text_include(k_parser_source, in, p.include, at, line, DEV_GRAMMAR_INCLUDE_RELATIVE,
+                         [this](const DEV_STRING& included) { parse_file(included); }))
         return true;
-    }
 
     // block headers
     const bool is_io_standard = at.is("io_standard") && p.io_standard.match(line);
@@ -214,7 +153,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         DEV_STRING name;
         if (is_io_standard) {
             p.io_standard.group(1, name);
-            DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(plain(name));
+            DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(dev_text_plain(name));
             if (desc == nullptr) {
                 auto* body = new DEV_IO_STANDARD_DESC_BODY();
                 desc = new DEV_IO_STANDARD_DESC(body);
@@ -272,15 +211,9 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         if (&pattern == &p.string_hash_key) return at.is("STRING_HASH_");
         return true;
     };
-    auto take = [&](DEV_REGEXP& pattern) {
-        if (!prefix_matches(pattern) || !pattern.match(line)) return false;
-        pattern.group(1, key);
-        pattern.group(2, value);
-        return true;
-    };
+    auto take = [&](DEV_REGEXP& pattern) { return prefix_matches(pattern) && dev_text_take(pattern, line, key, value); };
     auto multi_line = [&](bool pairs) {
-        if (value == "{")
-            in.reader.read_continuation(pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
+        dev_text_multi_line(in, pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
     };
     auto int_value = [&](auto k, int* out) {
         if (!dev_string_to_int_data(k, value, out)) PAD_REPORT("Invalid int value: \"" + value + "\"");
@@ -336,7 +269,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         if (at.is("IO_STANDARDS") && p.io_standards.match(line)) {
             p.io_standards.group(1, value);
             for (const DEV_STRING& token : list_tokens(value)) {
-                DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(plain(token));
+                DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(dev_text_plain(token));
                 if (desc == nullptr) PAD_REPORT("Invalid IO standard type: " + token);
                 pad_body->add_io_standard(desc);
             }
@@ -357,9 +290,9 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
                 const unsigned id = pad_body->get_id();
                 const bool new_ddb = m_family_manager.has_new_ddb_support(basic_info->get_family_enum());
                 if (new_ddb && k == k_pad_name_key) {
-                    register_pad_names(m_pad_info, plain(value), id);
+                    register_pad_names(m_pad_info, dev_text_plain(value), id);
                 } else if (k == k_pad_alias_key) {
-                    m_pad_info->add_to_ids_by_string_hash(plain(value), id);
+                    m_pad_info->add_to_ids_by_string_hash(dev_text_plain(value), id);
                 }
             },
             [&](DEV_PAD_INT_DATA_ENUM k, int v) {
@@ -509,7 +442,7 @@ bool DEV_PAD_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         if (!DEV_DATA_KEY_TRAITS<E>::exists(key.c_str())) PAD_REPORT("Invalid VEC_INT key: " + key);
         const E k = DEV_DATA_KEY_TRAITS<E>::get(key.c_str());
         DEV_INT_VECTOR values;
-        if (!dev_string_to_vec_int_data(k, value, values)) PAD_REPORT("Invalid VEC_INT value: " + first_bad_vec_int_token(k, value));
+        if (!dev_string_to_vec_int_data(k, value, values)) PAD_REPORT("Invalid VEC_INT value: " + dev_text_first_bad_vec_int_token(k, value));
         info->set_vec_int_data(k, values);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "vx_export.h"
 
 class DEV_PAD_INFO_BODY;
+struct DEV_TEXT_INPUT;
 class DEV_PAD;
 class DEV_PAD_BODY;
 class DEV_IO_STANDARD_DESC;
@@ -36,7 +37,7 @@ public:
 private:
     struct PATTERNS;
     void parse_file(const DEV_STRING& path);
-    bool handle_line(const DEV_STRING& path, void* input, const DEV_STRING& line);
+    bool handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line);
     bool in_block() const { return m_in_io_rule || m_in_io_standard || m_in_pad; }
 
     DEV_FAMILY_MANAGER m_family_manager;

@@ -9,7 +9,12 @@
 
 #include "dev_catalogue_enums.h"
 #include "dev_typed_table.h"
+#include "filepaths.h"
 #include "gen_string_hash_sys.h"
+#include "pdb_gen_string_hash_sys.h"
+#include "pdb_stl_sys.h"
+#include "pdb_sys.h"
+#include "pdb_vtl_sys.h"
 #include "vx_export.h"
 
 class DEV_DEVICE;
@@ -20,7 +25,9 @@ constexpr unsigned DEV_ILLEGAL_PIN_ID = 0xFFFFFFFFu;
 using DEV_PAD_ID_LIST = std::vector<unsigned>;
 
 // One package pin: its typed values and the ids of the pads bonded to it.
-class VX_EXPORT DEV_PIN {
+class VX_EXPORT DEV_PIN : public PDB_OBJECT<DEV_PIN> {
+    PDB_PERSISTENT_CLASS(DEV_PIN, PDB_DDB_SEG_BASE)
+
 public:
     DEV_PIN();
     ~DEV_PIN() = default;
@@ -57,7 +64,9 @@ public:
     DEV_PAD_ID_LIST m_pad_id_list;
 };
 
-class VX_EXPORT DEV_PKG_INFO_BODY {
+class VX_EXPORT DEV_PKG_INFO_BODY : public PDB_OBJECT<DEV_PKG_INFO_BODY> {
+    PDB_PERSISTENT_CLASS(DEV_PKG_INFO_BODY, PDB_DDB_SEG_BASE)
+
 public:
     DEV_PKG_INFO_BODY();
     ~DEV_PKG_INFO_BODY();
@@ -120,6 +129,23 @@ public:
 
     const GEN_STRING_HASH<unsigned>& get_ids_by_string() const { return m_ids_by_string; }
 
+    // Reads a PKG text file into this body, adding to what it holds.
+    void read_pkg_file(const FIO_PATH& path);
+    // Writes this body as PKG text (level 0 plain, else zlib).
+    void write_pkg_file(const FIO_PATH& path, int compression_level) const;
+    // Writes this body into the archive `path` (extension "ddb" in any case,
+    // compression level not 0: internal errors). A target that does not open
+    // or a failed write posts its message and answers false.
+    bool write_pkg_to_pdb(const FIO_PATH& path, int compression_level) const;
+    // Reads a body from an archive; null when the archive holds none. A
+    // damaged archive raises PDB_DATABASE_EXCEPTION, a body whose parts do not
+    // fit together the internal error "The package information of the archive
+    // is not consistent". The caller owns the result.
+    static DEV_PKG_INFO_BODY* load_pkg_from_pdb(const FIO_PATH& path);
+    // Whether every store has its enumeration's size, every pin is present
+    // with its own id, and the name table names present pins.
+    bool is_consistent() const;
+
     // Members in their persisted order (the device link is not persisted).
     std::vector<DEV_PIN*> m_pin_list;
     DEV_DEVICE* m_device;
@@ -157,6 +183,11 @@ public:
     DEV_PKG_INFO& operator=(const DEV_PKG_INFO&) = delete;
 
     DEV_PKG_INFO_BODY* get_body() const { return m_body; }
+
+    // Loads the installed package file of the part (DEV_PATH, kind "pkg"):
+    // an archive replaces the body when it holds one, a text file is read
+    // into the present body. True when the facade holds a body afterwards.
+    bool load_data(DEV_PART_ENUM part);
 
     unsigned get_number_of_pins() const { return m_body->get_number_of_pins(); }
     unsigned get_pin_id_by_string(const std::string& name) const { return m_body->get_pin_id_by_string(name); }

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <type_traits>
 
 #include "basicutil.h"
+#include "dev_body_archive.h"
 #include "dev_pkg_info.h"
+#include "dev_pkg_parser.h"
 #include "diagpost.h"
 
 namespace {
@@ -10,16 +13,37 @@ const char* const k_source = "ddb/dev/dev_pkg_info_body";
 constexpr int k_pin_string_hash_bits = 7;
 
 void fail(const char* text, int line) { MSG_INTERNAL_ERROR::report(text, "DEV", k_source, line); }
+
+void check_ddb_extension(const FIO_PATH& path, int line) {
+    if (!dev_has_ddb_extension(path))
+        fail("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0", line);
+}
+
+bool has_bits(const VTL_BOOL_VECTOR& bits, int n) { return bits.size() == static_cast<uint32_t>(n); }
 }  // namespace
 
 // ---- DEV_PIN --------------------------------------------------------------------
 
+namespace {
+// A new pin's table: values of a class type are built empty already, so
+// only their bits are set (the archive reader builds every pin this way).
+template <class E>
+void init_new_table(DEV_TYPED_STORE<E>& store, VTL_BOOL_VECTOR& valid) {
+    if constexpr (std::is_class<DEV_TYPED_VALUE<E>>::value) {
+        valid.resize(DEV_TYPED_ROW<E>::max);
+        valid.clear_all();
+    } else {
+        dev_typed_init<E>(store, valid);
+    }
+}
+}  // namespace
+
 DEV_PIN::DEV_PIN() : m_id(DEV_ILLEGAL_PIN_ID) {
-    dev_typed_init<DEV_PIN_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
-    dev_typed_init<DEV_PIN_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
-    dev_typed_init<DEV_PIN_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
-    dev_typed_init<DEV_PIN_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid);
-    dev_typed_init<DEV_PIN_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
+    init_new_table<DEV_PIN_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
+    init_new_table<DEV_PIN_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
+    init_new_table<DEV_PIN_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
+    init_new_table<DEV_PIN_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid);
+    init_new_table<DEV_PIN_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
     m_bool_enum_is_valid.set(0);  // BOOL key 0 reads false from the start
 }
 
@@ -33,7 +57,7 @@ DEV_PKG_INFO_BODY::DEV_PKG_INFO_BODY() : m_device(nullptr), m_ids_by_string(1021
 
 DEV_PKG_INFO_BODY::~DEV_PKG_INFO_BODY() {
     m_device = nullptr;
-    destroy_data();
+    for (DEV_PIN* pin : m_pin_list) delete pin;
 }
 
 void DEV_PKG_INFO_BODY::init_stores() {
@@ -70,9 +94,14 @@ void DEV_PKG_INFO_BODY::add_pin(DEV_PIN* pin) {
 }
 
 unsigned DEV_PKG_INFO_BODY::get_pin_id_by_string(const std::string& name) const {
-    std::string key = name;
-    gen_toupper(key);
-    const auto* node = m_ids_by_string.find(key.c_str(), key.size());
+    // Names are stored upper-cased; most lookups already are and need no copy.
+    const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto* node = upper ? m_ids_by_string.find(name.data(), name.size()) : nullptr;
+    if (!upper) {
+        std::string key = name;
+        gen_toupper(key);
+        node = m_ids_by_string.find(key.c_str(), key.size());
+    }
     return node != nullptr ? node->get_value() : DEV_ILLEGAL_PIN_ID;
 }
 
@@ -127,4 +156,58 @@ void DEV_PKG_INFO_BODY::set_pin_string_hash_data(unsigned id, DEV_PIN_STRING_HAS
 bool DEV_PKG_INFO_BODY::is_valid_pin_string_hash_enum(unsigned id, DEV_PIN_STRING_HASH_DATA_ENUM key) const {
     check_pin(id);
     return m_pin_list[id]->is_valid_string_hash_enum(key);
+}
+
+// ---- files and archive ---------------------------------------------------------------
+
+void DEV_PKG_INFO_BODY::read_pkg_file(const FIO_PATH& path) {
+    DEV_PKG_PARSER parser(this);
+    parser.parse(path);
+}
+
+void DEV_PKG_INFO_BODY::write_pkg_file(const FIO_PATH& path, int compression_level) const {
+    dev_write_pkg_file(this, path, compression_level);
+}
+
+bool DEV_PKG_INFO_BODY::write_pkg_to_pdb(const FIO_PATH& path, int compression_level) const {
+    check_ddb_extension(path, __LINE__);
+    // Refused before any file is touched.
+    if (compression_level == 0) fail("compression_level != 0", __LINE__);
+    return dev_write_body_archive(this, path, compression_level, CLW_COMPRESSION_ZLIB, "PKG");
+}
+
+DEV_PKG_INFO_BODY* DEV_PKG_INFO_BODY::load_pkg_from_pdb(const FIO_PATH& path) {
+    check_ddb_extension(path, __LINE__);
+    return dev_load_body_archive<DEV_PKG_INFO_BODY>(path, "PKG", k_source,
+                                                    "The package information of the archive is not consistent");
+}
+
+bool DEV_PKG_INFO_BODY::is_consistent() const {
+    if (!dev_typed_has_shape<DEV_PKG_INFO_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>(m_vec_double_data, m_vec_double_enum_is_valid) ||
+        !dev_typed_has_shape<DEV_PKG_INFO_VEC_INT_DATA_ENUM>(m_vec_int_data, m_vec_int_enum_is_valid))
+        return false;
+    if (!has_bits(m_pin_bool_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_BOOL_DATA_ENUM>::max) ||
+        !has_bits(m_pin_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_INT_DATA_ENUM>::max) ||
+        !has_bits(m_pin_string_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_STRING_DATA_ENUM>::max) ||
+        !has_bits(m_pin_vec_int_enum_is_valid, DEV_TYPED_ROW<DEV_PIN_VEC_INT_DATA_ENUM>::max) ||
+        !has_bits(m_pin_string_hash_enum_is_valid, k_pin_string_hash_bits))
+        return false;
+    // The archive reader refuses a pin owned twice; each slot holds its own pin.
+    for (std::size_t i = 0; i < m_pin_list.size(); ++i) {
+        const DEV_PIN* pin = m_pin_list[i];
+        if (pin == nullptr || pin->m_id != i) return false;
+        if (!dev_typed_has_shape<DEV_PIN_BOOL_DATA_ENUM>(pin->m_bool_data, pin->m_bool_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_INT_DATA_ENUM>(pin->m_int_data, pin->m_int_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_STRING_DATA_ENUM>(pin->m_string_data, pin->m_string_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_VEC_INT_DATA_ENUM>(pin->m_vec_int_data, pin->m_vec_int_enum_is_valid) ||
+            !dev_typed_has_shape<DEV_PIN_STRING_HASH_DATA_ENUM>(pin->m_string_hash_data, pin->m_string_hash_enum_is_valid))
+            return false;
+    }
+    for (const auto* e = m_ids_by_string.get_first(); e; e = e->get_next())
+        if (e->get_value() >= m_pin_list.size()) return false;
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "dev_debug.h"
 #include "dev_grammar.h"
 #include "dev_pkg_info.h"
+#include "dev_text_block_reader.h"
 #include "diagpost.h"
 
 namespace {
@@ -20,39 +21,6 @@ const char k_parser_source[] = "ddb/dev/dev_pkg_parser";
 const DEV_PIN_STRING_DATA_ENUM k_pin_name_key = DEV_PIN_STRING_DATA_ENUM(0);
 
 [[noreturn]] void parser_error(const char* text) { MSG_INTERNAL_ERROR::report(text, "DEV", k_parser_source, __LINE__); }
-
-std::string plain(const DEV_STRING& s) { return std::string(s.data(), s.size()); }
-
-// The first piece of a VEC_INT value that is neither a number nor a value name.
-template <class E>
-DEV_STRING first_bad_vec_int_token(E key, const DEV_STRING& text) {
-    DEV_TOKENIZER tokenizer;
-    tokenizer.init(text, "{}, ", false, false);
-    DEV_STRING token;
-    for (int i = 0; tokenizer.get_token(token); ++i) {
-        if (dev_string_is_integer(token)) continue;
-        if (!astr_exists_enum_data_by_string(key, i, token.c_str())) return token;
-    }
-    return text;
-}
-
-struct LINE_START {
-    const DEV_STRING& line;
-    std::size_t p;
-    explicit LINE_START(const DEV_STRING& l) : line(l), p(0) {
-        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-    }
-    bool blank() const { return p == line.size(); }
-    template <std::size_t N>
-    bool is(const char (&word)[N]) const {
-        return line.size() - p >= N - 1 && std::memcmp(line.data() + p, word, N - 1) == 0;
-    }
-};
-
-struct PKG_INPUT {
-    DEV_GRAMMAR_LINE_READER reader;
-    DEV_STRING path;
-};
 
 }  // namespace
 
@@ -84,51 +52,32 @@ DEV_PKG_PARSER::~DEV_PKG_PARSER() { delete m_patterns; }
 void DEV_PKG_PARSER::parse(const FIO_PATH& file) {
     if (m_pkg_info == nullptr) parser_error("this->m_pkg_info != NULL");
     if (m_patterns == nullptr) m_patterns = new PATTERNS();
-    const DEV_STRING path(file.fullpath().c_str());
-    DEV_GRAMMAR_INCLUDE_SCOPE scope(path);
-    if (!scope.ok()) parser_error(scope.message().c_str());
-    parse_file(path);
+    dev_text_read_top(k_parser_source, file, [this](const DEV_STRING& path) { parse_file(path); });
 }
 
-#define PKG_REPORT(message) \
-    dev_grammar_report_error(k_parser_source, __LINE__, in.path, in.reader.line_number(), (message), true)
+#define PKG_REPORT(message) DEV_TEXT_REPORT(k_parser_source, in, message)
 
 void DEV_PKG_PARSER::parse_file(const DEV_STRING& path) {
     m_in_pin_block = false;
     m_in_progress_pin_id = DEV_ILLEGAL_PIN_ID;
-    const FIO_PATH file(plain(path));
-    if (!FIO_FILE_SYSTEM::exists(file)) {
+    if (!FIO_FILE_SYSTEM::exists(FIO_PATH(dev_text_plain(path)))) {
         dev_debug_printf("File %s does not exist.\n", path.c_str());
         return;
     }
-    PKG_INPUT in;
-    in.path = path;
-    if (!in.reader.open(file)) parser_error("input.good()");
-    DEV_STRING line;
-    while (in.reader.next(line)) {
-        if (!handle_line(path, &in, line))
-            PKG_REPORT(dev_grammar_syntax_error_message(path, in.reader.line_number(), line));
-    }
-    in.reader.close();
+    dev_text_read_lines(k_parser_source, path,
+                        [this](DEV_TEXT_INPUT& in, const DEV_STRING& line) { return handle_line(in, line); });
 }
 
-bool DEV_PKG_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_STRING& line) {
-    PKG_INPUT& in = *static_cast<PKG_INPUT*>(input);
+bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
     PATTERNS& p = *m_patterns;
     DEV_PKG_INFO_BODY* pkg = m_pkg_info;
     DEV_STRING key;
     DEV_STRING value;
-    const LINE_START at(line);
+    const DEV_LINE_START at(line);
 
-    if (at.is("include") && p.include.match(line)) {
-        DEV_STRING quoted;
-        p.include.group(1, quoted);
-        const DEV_STRING included = dev_grammar_include_path(path, quoted, DEV_GRAMMAR_INCLUDE_AS_WRITTEN);
-        DEV_GRAMMAR_INCLUDE_SCOPE scope(included);
-        if (!scope.ok()) PKG_REPORT(scope.message());
-        parse_file(included);
+    if (dev_text_include(k_parser_source, in, p.include, at, line, DEV_GRAMMAR_INCLUDE_AS_WRITTEN,
+                         [this](const DEV_STRING& included) { parse_file(included); }))
         return true;
-    }
     if (at.is("pin") && p.pin.match(line)) {
         if (m_in_pin_block) PKG_REPORT("Embedded definitions not allowed!");
         DEV_STRING label;
@@ -148,15 +97,9 @@ bool DEV_PKG_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
         return true;
     }
 
-    auto take = [&](DEV_REGEXP& pattern, bool prefix) {
-        if (!prefix || !pattern.match(line)) return false;
-        pattern.group(1, key);
-        pattern.group(2, value);
-        return true;
-    };
+    auto take = [&](DEV_REGEXP& pattern, bool prefix) { return prefix && dev_text_take(pattern, line, key, value); };
     auto multi_line = [&](bool pairs) {
-        if (value == "{")
-            in.reader.read_continuation(pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
+        dev_text_multi_line(in, pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
     };
     auto int_of = [&](auto k) {
         int v = 0;
@@ -171,7 +114,7 @@ bool DEV_PKG_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
     auto vec_int_of = [&](auto k) {
         DEV_TYPED_INT_VECTOR v;
         if (!dev_string_to_vec_int_data(k, value, v))
-            PKG_REPORT("Invalid VEC_INT value: " + first_bad_vec_int_token(k, value));
+            PKG_REPORT("Invalid VEC_INT value: " + dev_text_first_bad_vec_int_token(k, value));
         return v;
     };
     if (m_in_pin_block) {
@@ -210,7 +153,7 @@ bool DEV_PKG_PARSER::handle_line(const DEV_STRING& path, void* input, const DEV_
                 PKG_REPORT("Invalid string key: " + key);
             const auto k = DEV_DATA_KEY_TRAITS<DEV_PIN_STRING_DATA_ENUM>::get(key.c_str());
             pkg->set_pin_string_data(id, k, value);
-            if (k == k_pin_name_key) pkg->add_to_ids_by_string_hash(plain(value), id);
+            if (k == k_pin_name_key) pkg->add_to_ids_by_string_hash(dev_text_plain(value), id);
             return true;
         }
         if (take(p.vec_int_key, at.is("VEC_INT_"))) {

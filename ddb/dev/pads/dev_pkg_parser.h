@@ -7,6 +7,7 @@
 #include "vx_export.h"
 
 class DEV_PKG_INFO_BODY;
+struct DEV_TEXT_INPUT;
 
 // The most pins that INT_NUM_PINS may ask for (2^18).
 constexpr int DEV_PKG_MAX_PIN_COUNT = 1 << 18;
@@ -25,7 +26,7 @@ public:
 private:
     struct PATTERNS;
     void parse_file(const DEV_STRING& path);
-    bool handle_line(const DEV_STRING& path, void* input, const DEV_STRING& line);
+    bool handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line);
 
     DEV_PKG_INFO_BODY* m_pkg_info;
     bool m_in_pin_block;

@@ -1,0 +1,211 @@
+// Benchmarks of the package data, each printed as a ratio against its
+// baseline measured in the same run, over the largest sample package:
+//   reader        its pins as PKG text against DEV_ARCHIVE::getline over the
+//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//   reader_zlib   the same file compressed against zlib's own inflate of it
+//   archive       its package archive against its text (goal: 5x faster)
+//   name          get_pin_id_by_string of every pin against
+//                 std::unordered_map<std::string, unsigned> (goal: within 2x)
+//   map_partner   every pin mapped to the package of a vertical partner
+//                 (goal: under 20 ms)
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_family_info_mgr_body.h"
+#include "dev_migration_info.h"
+#include "dev_pad_info.h"
+#include "dev_pkg_info.h"
+#include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
+
+namespace {
+
+const char k_plain[] = "bench_pkg_large.pkg";
+const char k_zlib[] = "bench_pkg_large_zlib.pkg";
+const char k_archive[] = "bench_pkg_large_pkg.ddb";
+int g_lines = 0;
+DEV_PKG_INFO_BODY* g_pkg = nullptr;
+DEV_DEVICE* g_device = nullptr;  // the current device of the mapping, with its chain
+
+class BENCH_MIGRATION_BODY : public DEV_MIGRATION_INFO_BODY {
+public:
+    void fill_migration_chain() override {}
+};
+
+// The generated PKG text that is the largest.
+std::string largest_text() {
+    std::string best;
+    off_t best_size = -1;
+    if (DIR* dir = ::opendir(VX_SAMPLE_PKG_TEXT)) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            struct stat st;
+            if (name.size() < 5 || name.compare(name.size() - 4, 4, ".pkg") != 0) continue;
+            const std::string path = std::string(VX_SAMPLE_PKG_TEXT) + "/" + name;
+            if (::stat(path.c_str(), &st) == 0 && st.st_size > best_size) {
+                best_size = st.st_size;
+                best = path;
+            }
+        }
+        ::closedir(dir);
+    }
+    return best;
+}
+
+// A part whose generated name is `text`'s, and a part of another device of
+// its family with the same package and pin count (or the same part).
+void parts_of(const std::string& text, DEV_PART_ENUM* part, DEV_PART_ENUM* partner) {
+    DEV_FAMILY_INFO_MGR_BODY* body = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    const std::string stem = text.substr(text.rfind('/') + 1, text.size() - text.rfind('/') - 5);
+    *part = *partner = dev_make_part(1);
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
+        const DEV_PART_DESC* d = body->get_desc_of(dev_make_part(p));
+        std::string name = std::string(dstr_get_debug_string(d->device)) + dstr_get_debug_string(d->package) +
+                           std::to_string(d->pin_count);
+        gen_tolower(name);
+        if (name == stem) {
+            *part = *partner = dev_make_part(p);
+            break;
+        }
+    }
+    const DEV_PART_DESC* a = body->get_desc_of(*part);
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
+        const DEV_PART_DESC* d = body->get_desc_of(dev_make_part(p));
+        if (d->device != a->device && d->package == a->package && d->pin_count == a->pin_count &&
+            body->get_family_of(d->device) == body->get_family_of(a->device)) {
+            *partner = dev_make_part(p);
+            return;
+        }
+    }
+}
+
+void write_files() {
+    const std::string text = largest_text();
+    DEV_PKG_INFO_BODY body;
+    body.read_pkg_file(FIO_PATH(text));
+    body.write_pkg_file(FIO_PATH(k_plain), 0);
+    body.write_pkg_file(FIO_PATH(k_zlib), 6);
+    body.write_pkg_to_pdb(FIO_PATH(k_archive), 6);
+    for (char c : vx_bench_read_bytes(k_plain)) g_lines += c == '\n';
+    g_pkg = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(k_archive));
+
+    DEV_PART_ENUM part, partner;
+    parts_of(text, &part, &partner);
+    auto* device_body = new DEV_DEVICE_BODY;
+    auto* basic = new DEV_BASIC_INFO_BODY;
+    basic->set_enum_data(DEV_BASIC_INFO_ENUM_DATA_ENUM(0), DEV_FAMILY_INFO_MGR_BODY::get_instance()->get_desc_of(part)->device);
+    basic->set_enum_data(DEV_BASIC_INFO_ENUM_DATA_ENUM(2), part);
+    device_body->set_basic_info(new DEV_BASIC_INFO(basic));
+    auto* current = new DEV_PKG_INFO(new DEV_PKG_INFO_BODY);
+    current->load_data(part);
+    device_body->set_pkg_info(current);
+    auto* mig = new BENCH_MIGRATION_BODY;
+    device_body->set_migration_info(new DEV_MIGRATION_INFO(mig));
+    g_device = new DEV_DEVICE(device_body);
+    mig->set_device(g_device);
+    auto* target = new DEV_PKG_INFO(new DEV_PKG_INFO_BODY);
+    target->load_data(partner);
+    mig->add_part_data(partner, new DEV_PAD_INFO(new DEV_PAD_INFO_BODY(0)), target, DEV_PART_INVALID, nullptr, nullptr);
+}
+
+void BM_reader(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        DEV_PKG_INFO_BODY body;
+        body.read_pkg_file(FIO_PATH(path));
+        benchmark::DoNotOptimize(body.m_pin_list.data());
+    }
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
+BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
+BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_archive(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PKG_INFO_BODY* body = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(k_archive));
+        benchmark::DoNotOptimize(body);
+        delete body;
+    }
+}
+BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Every pin by its name, 100 rounds.
+std::vector<std::string> pin_names() {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < g_pkg->get_number_of_pins(); ++i)
+        out.push_back(g_pkg->get_pin_string_data(i, DEV_PIN_STRING_DATA_ENUM(0)).c_str());
+    return out;
+}
+
+void BM_name(benchmark::State& state) {
+    const std::vector<std::string> keys = pin_names();
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (const std::string& s : keys) n += g_pkg->get_pin_id_by_string(s) != DEV_ILLEGAL_PIN_ID;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_name_unordered_map(benchmark::State& state) {
+    const std::vector<std::string> keys = pin_names();
+    std::unordered_map<std::string, unsigned> ids;
+    for (unsigned i = 0; i < keys.size(); ++i) ids[keys[i]] = i;
+    for (auto _ : state) {
+        long n = 0;
+        for (int r = 0; r < 100; ++r)
+            for (const std::string& s : keys) {
+                auto it = ids.find(s);
+                n += it != ids.end() && it->second != DEV_ILLEGAL_PIN_ID;
+            }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_map_partner(benchmark::State& state) {
+    const DEV_MIGRATION_INFO* mig = g_device->get_migration_info();
+    const unsigned n = g_device->get_pkg_info()->get_number_of_pins();
+    for (auto _ : state) {
+        long mapped = 0;
+        for (unsigned pin = 0; pin < n; ++pin) mapped += mig->get_pin_mapping(0, pin) != DEV_ILLEGAL_PIN_ID;
+        benchmark::DoNotOptimize(mapped);
+    }
+}
+BENCHMARK(BM_map_partner)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    write_files();
+    VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
+        vx_bench_print_reader_ratios(r, "pkg", g_lines);
+        r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
+        r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    delete g_device;
+    delete g_pkg;
+    for (const char* f : {k_plain, k_zlib, k_archive}) std::remove(f);
+    return 0;
+}
