@@ -240,6 +240,65 @@ TEST(KpLibrary, PortMapTextAndQueriesWithoutCells) {
     EXPECT_EQ("id >= 0", devtest::internal_error_of([&] { lib.get_iport_bodies(-1); }));
 }
 
+// Port map texts of overlapping groups: a later group takes over a type of
+// an earlier one, leaving one-sided entries. The written text reads back to
+// the same map, and writing that map again gives the same text.
+struct PORT_MAP_CASE {
+    const char* shape;
+    const char* text;
+    std::vector<std::pair<const char*, const char*>> partners;  // every entry of the map
+};
+
+void PrintTo(const PORT_MAP_CASE& c, std::ostream* os) { *os << c.shape << " " << c.text; }
+
+class KpPortMapShapes : public ::testing::TestWithParam<PORT_MAP_CASE> {};
+
+TEST_P(KpPortMapShapes, WrittenTextReadsBackToTheSameMap) {
+    const PORT_MAP_CASE& c = GetParam();
+    DBS_TRANSLATOR translator;
+    DEV_KP_LIB_DATA first;
+    ASSERT_TRUE(first.parse_iport_map(c.text));
+    std::vector<DB_INPUT_PORT_TYPE> expected(static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE),
+                                             DB_MAX_INPUT_PORT_TYPE);
+    for (const auto& p : c.partners)
+        expected[static_cast<std::size_t>(translator.get_input_port_type_by_string(p.first))] =
+            translator.get_input_port_type_by_string(p.second);
+    EXPECT_TRUE(*first.m_iport_map == expected) << c.shape;
+    std::string written;
+    ASSERT_TRUE(first.write_iport_map(&written));
+    DEV_KP_LIB_DATA second;
+    ASSERT_TRUE(second.parse_iport_map(written));
+    EXPECT_TRUE(*second.m_iport_map == *first.m_iport_map) << c.shape << ": " << written;
+    std::string again;
+    second.write_iport_map(&again);
+    EXPECT_EQ(written, again) << c.shape;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, KpPortMapShapes,
+    ::testing::Values(
+        PORT_MAP_CASE{"disjoint", "{{DATAA DATAB}{CLK ENA}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}, {"CLK", "ENA"}, {"ENA", "CLK"}}},
+        PORT_MAP_CASE{"same first type", "{{DATAA DATAB}{DATAA DATAC}}",
+                      {{"DATAA", "DATAC"}, {"DATAB", "DATAA"}, {"DATAC", "DATAA"}}},
+        PORT_MAP_CASE{"same second type", "{{DATAA DATAB}{DATAC DATAB}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAC"}, {"DATAC", "DATAB"}}},
+        PORT_MAP_CASE{"chain", "{{DATAA DATAB}{DATAB DATAC}{DATAC DATAD}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAC"}, {"DATAC", "DATAD"}, {"DATAD", "DATAC"}}},
+        PORT_MAP_CASE{"chain against type order", "{{DATAC DATAD}{DATAB DATAC}{DATAA DATAB}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}, {"DATAC", "DATAB"}, {"DATAD", "DATAC"}}},
+        PORT_MAP_CASE{"star", "{{DATAA DATAB}{DATAA DATAC}{DATAA DATAD}}",
+                      {{"DATAA", "DATAD"}, {"DATAB", "DATAA"}, {"DATAC", "DATAA"}, {"DATAD", "DATAA"}}},
+        PORT_MAP_CASE{"pair then itself", "{{DATAA DATAB}{DATAA DATAA}}", {{"DATAA", "DATAA"}, {"DATAB", "DATAA"}}},
+        PORT_MAP_CASE{"itself then pair", "{{DATAA DATAA}{DATAA DATAB}}", {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}}},
+        PORT_MAP_CASE{"repeated group", "{{CLK ENA}{ENA CLK}}", {{"CLK", "ENA"}, {"ENA", "CLK"}}}),
+    [](const ::testing::TestParamInfo<PORT_MAP_CASE>& info) {
+        std::string name = info.param.shape;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 TEST(KpLibrary, ReducedPortSetFindsTheSubstitute) {
     cfg_test_set_value("dev_albrek_use_reduced_port_set", "on");
     devtest::SCRATCH_DIR scratch("kp_reduced");

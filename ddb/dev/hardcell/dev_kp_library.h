@@ -58,6 +58,11 @@ public:
 
     std::vector<DEV_KP_CELL_DESC*> m_data;
     std::vector<DB_INPUT_PORT_TYPE>* m_iport_map = nullptr;
+
+private:
+    // The port types whose entries the map text gives, in the order that
+    // reads back to the same map.
+    std::vector<std::size_t> iport_map_write_order() const;
 };
 
 class VX_EXPORT DEV_KP_LIBRARY : public PDB_OBJECT<DEV_KP_LIBRARY> {

@@ -1,5 +1,6 @@
 // The library's pieces of the text files: the record description, the type
 // block with one module per cell, and the input port map text.
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -74,6 +75,53 @@ std::string format_id_error(const std::string& name) {
 
 // ---- the input port map
 
+// Reading a group sets both sides, so overlapping groups leave one-sided
+// entries (A's partner B while B's partner is C). Such an entry is written
+// before the group that sets its partner's side again: one-sided entries
+// first, the longest chain of them first, then the pairs in rising order.
+// A map without one-sided entries is written in rising order alone.
+std::vector<std::size_t> DEV_KP_LIB_DATA::iport_map_write_order() const {
+    const std::vector<DB_INPUT_PORT_TYPE>& map = *m_iport_map;
+    const std::size_t n = std::min(map.size(), static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE));
+    const auto partner_index = [&](std::size_t i) {
+        const DB_INPUT_PORT_TYPE p = map[i];
+        return p >= 0 && static_cast<std::size_t>(p) < n ? static_cast<std::size_t>(p) : n;
+    };
+    // chain[i]: 0 for a pair or no entry, else the number of one-sided
+    // entries from i on; kUnknown before it is known, kOnWalk on the walk.
+    constexpr int kUnknown = -1, kOnWalk = -2;
+    std::vector<int> chain(n, kUnknown);
+    std::vector<std::size_t> one_sided;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (map[i] == DB_MAX_INPUT_PORT_TYPE) {
+            chain[i] = 0;
+            continue;
+        }
+        const std::size_t p = partner_index(i);
+        if (p < n && static_cast<std::size_t>(map[p]) == i) chain[i] = 0;
+        else one_sided.push_back(i);
+    }
+    std::vector<std::size_t> walk;
+    for (std::size_t start : one_sided) {
+        walk.clear();
+        std::size_t j = start;
+        while (j < n && chain[j] == kUnknown) {
+            chain[j] = kOnWalk;
+            walk.push_back(j);
+            j = partner_index(j);
+        }
+        // A ring of one-sided entries (no text makes one) counts from 0.
+        int depth = j < n && chain[j] >= 0 ? chain[j] : 0;
+        for (auto it = walk.rbegin(); it != walk.rend(); ++it) chain[*it] = ++depth;
+    }
+    std::stable_sort(one_sided.begin(), one_sided.end(),
+                     [&](std::size_t a, std::size_t b) { return chain[a] > chain[b]; });
+    std::vector<std::size_t> order = one_sided;
+    for (std::size_t i = 0; i < n; ++i)
+        if (chain[i] == 0 && map[i] != DB_MAX_INPUT_PORT_TYPE) order.push_back(i);
+    return order;
+}
+
 bool DEV_KP_LIB_DATA::write_iport_map(std::string* value_str) const {
     if (value_str == nullptr) VX_INTERNAL_ERROR("value_str != NULL");
     value_str->clear();
@@ -81,14 +129,11 @@ bool DEV_KP_LIB_DATA::write_iport_map(std::string* value_str) const {
     DBS_TRANSLATOR translator;
     bool pair = false;
     std::string text = "{";
-    const std::size_t n = std::min(m_iport_map->size(), static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE));
-    for (std::size_t i = 0; i < n; ++i) {
-        const DB_INPUT_PORT_TYPE partner = (*m_iport_map)[i];
-        if (partner == DB_MAX_INPUT_PORT_TYPE) continue;
+    for (std::size_t i : iport_map_write_order()) {
         text += "{";
         text += translator.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(i));
         text += " ";
-        text += translator.get_debug_string_name(partner);
+        text += translator.get_debug_string_name((*m_iport_map)[i]);
         text += "}";
         pair = true;
     }
