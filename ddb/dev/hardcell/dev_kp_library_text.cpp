@@ -248,16 +248,18 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
 
     std::set<std::string> names;                 // module names of this file
     std::vector<DEV_KP_CELL_DESC*> brand_new;    // cells without id, in order
+    std::size_t appended = 0;                    // those of them stored already
     struct PENDING_GUARD {                       // frees what an error leaves
         DEV_KP_CELL_DESC** cell;
         std::vector<DEV_KP_CELL_DESC*>* brand_new;
+        const std::size_t* appended;
         ~PENDING_GUARD() {
             delete *cell;
-            for (DEV_KP_CELL_DESC* c : *brand_new) delete c;
+            for (std::size_t i = *appended; i < brand_new->size(); ++i) delete (*brand_new)[i];
         }
     };
     DEV_KP_CELL_DESC* cell = nullptr;
-    PENDING_GUARD guard{&cell, &brand_new};
+    PENDING_GUARD guard{&cell, &brand_new, &appended};
     std::string module_name;
     std::vector<bool> assigned;
     bool ended = false;
@@ -395,9 +397,8 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     if (cell != nullptr) DEV_KP_FAIL(in, "Incomplete record (file ends before the module end tag).");
     if (!ended) DEV_KP_FAIL(in, "Incomplete library (file ends before the library (type) end tag).");
 
-    while (!brand_new.empty()) {
-        DEV_KP_CELL_DESC* c = brand_new.front();
-        brand_new.erase(brand_new.begin());
+    while (appended < brand_new.size()) {
+        DEV_KP_CELL_DESC* c = brand_new[appended++];
         if (m_records->m_data.size() >= static_cast<std::size_t>(DEV_KP_MAX_CELLS)) {
             const std::string n = name_of(c, NAME_FIELD);
             delete c;
