@@ -2,7 +2,7 @@
 // block with one module per cell, and the input port map text.
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 #include "dev_debug.h"
 #include "dev_kp_library.h"
@@ -246,7 +246,7 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     DEV_KP_TEXT_INPUT in{path, *input, current_line};
     LIB_PATTERNS& p = patterns();
 
-    std::set<std::string> names;                 // module names of this file
+    std::unordered_set<std::string> names;       // module names of this file
     std::vector<DEV_KP_CELL_DESC*> brand_new;    // cells without id, in order
     std::size_t appended = 0;                    // those of them stored already
     struct PENDING_GUARD {                       // frees what an error leaves
