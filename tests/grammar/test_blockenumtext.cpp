@@ -190,8 +190,9 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
         }
     }
     // ... and the port types of portstrings, which name the port-type keys,
-    // and the values of the enumerated cell parameters.
-    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 129);
+    // the 3 memory ports of hard-cell field 19 and the values of the
+    // enumerated cell parameters.
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129);
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {

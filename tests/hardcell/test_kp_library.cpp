@@ -204,6 +204,51 @@ TEST(KpLibrary, AtomTypeRulesOfTheBusSplit) {
     }
 }
 
+// An ENUM_IFACE field with named values (field 19, the memory port): a
+// name or a number is read, the name is written where the value has one and
+// the number where it has none, and the written file of a library without a
+// version reads back alike.
+TEST(KpLibrary, NamedEnumFieldValuesRoundTrip) {
+    devtest::SCRATCH_DIR scratch("kp_enum_field");
+    const std::string head =
+        "STRING_VERSION = 1\nINT_FAMILY_ENUM = ALBREK\nrecord_0 DFF\n\tINT_WYSIWYG_TYPE_ENUM = VX_HLE_REG\n"
+        "\tINT_VEC_VALID_FIELDS = {INT_ID STRING_NAME INT_FIELD_19}\nend_record\n";
+    struct CASE {
+        const char* given;
+        int value;
+        const char* written;
+    } cases[] = {{"B", 1, "B"}, {"0", 0, "A"}, {"2", 2, "BOTH"}, {"9", 9, "9"}, {" 1x", 1, "B"}};
+    std::string modules;
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        modules += "module m" + std::to_string(i) + "\n\tINT_FIELD_19 = " + cases[i].given + "\nend_module\n";
+    const std::string lib = devtest::put_file(scratch.path(), "lib.txt", "type DFF\n" + modules + "end_type\n");
+    const std::string info = devtest::put_file(scratch.path(), "info.txt", head + "include \"" + lib + "\"\n");
+    DEV_KP_INFO_BODY body;
+    body.read_kp_info_file(FIO_PATH(info));
+    const std::string out = scratch.path() + "/written.txt";
+    ASSERT_TRUE(body.write_libraries(FIO_PATH(out), 0, false));
+    const std::string text = vxtest::read_file(out);
+    // The library has no version: no empty STRING_VERSION line, which the
+    // reader would refuse.
+    EXPECT_EQ(std::string::npos, text.find("STRING_VERSION")) << text;
+    DEV_KP_INFO_BODY again;
+    again.read_kp_info_file(FIO_PATH(devtest::put_file(scratch.path(), "info2.txt", head)));
+    again.read_library_file(FIO_PATH(out));
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const CASE& c = cases[i];
+        const std::string name = "m" + std::to_string(i);
+        int value = -5, reread = -5;
+        ASSERT_TRUE(body.get_record_value(body.get_kp_id(name.c_str()), DEV_KP_FIELD_INT_FIELD_19, &value)) << c.given;
+        EXPECT_EQ(c.value, value) << c.given;
+        EXPECT_NE(std::string::npos,
+                  text.find("module " + name + "\n\tINT_ID = " + std::to_string(body.get_kp_id(name.c_str())) +
+                            "\n\tSTRING_NAME = " + name + "\n\tINT_FIELD_19 = " + c.written + "\n"))
+            << c.given << "\n" << text;
+        ASSERT_TRUE(again.get_record_value(again.get_kp_id(name.c_str()), DEV_KP_FIELD_INT_FIELD_19, &reread)) << c.given;
+        EXPECT_EQ(c.value, reread) << c.given;
+    }
+}
+
 TEST(KpLibrary, ValueFactoryAndRecordCheck) {
     const auto f = [](int n) { return static_cast<DEV_KP_FIELD_ENUM>(n); };
     std::unique_ptr<DEV_SMART_VALUE> v(DEV_KP_LIBRARY::create_default_value(f(18), "3"));

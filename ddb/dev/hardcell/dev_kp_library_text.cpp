@@ -215,7 +215,9 @@ void DEV_KP_LIBRARY::read_record_description(const FIO_PATH& path, DEV_ARCHIVE* 
 
 void DEV_KP_LIBRARY::write_record_description(DEV_ARCHIVE* fp) const {
     if (fp == nullptr) VX_INTERNAL_ERROR("fp != NULL");
-    fp->sprintf("\tSTRING_VERSION = %s\n", m_version.c_str());
+    // An empty version (a description without one) is left out: the reader
+    // refuses an empty STRING_VERSION line and keeps the version empty.
+    if (!m_version.empty()) fp->sprintf("\tSTRING_VERSION = %s\n", m_version.c_str());
     fp->sprintf("\tINT_WYSIWYG_TYPE_ENUM = %s\n", DBS_TRANSLATOR().get_debug_string_name(m_wys_type));
     std::string fields = "{ ";
     for (int f = DEV_KP_FIELD_BEGIN; f < DEV_KP_FIELD_MAX; ++f)
@@ -427,7 +429,7 @@ int DEV_KP_LIBRARY::write_library(DEV_ARCHIVE* fp, DEV_FAMILY_ENUM family) {
     if (m_wys_type < 0 || m_wys_type >= CDB_MAXIMUM_WYSIWYG_TYPE_ENUM) VX_INTERNAL_ERROR("Illegal wys type enum");
     DBS_TRANSLATOR translator;
     fp->sprintf("type %s\n\n", dstr_get_debug_string(m_rec_enum));
-    fp->sprintf("%s = %s\n", "STRING_VERSION", m_version.c_str());
+    if (!m_version.empty()) fp->sprintf("%s = %s\n", "STRING_VERSION", m_version.c_str());
     fp->sprintf("%s = %s\n", "INT_WYSIWYG_TYPE_ENUM", translator.get_debug_string_name(m_wys_type));
     std::string map;
     if (m_records->write_iport_map(&map)) fp->sprintf("%s = %s\n", "2D_INT_IPORT_MAP", map.c_str());
