@@ -263,6 +263,7 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     DEV_KP_CELL_DESC* cell = nullptr;
     PENDING_GUARD guard{&cell, &brand_new, &appended};
     std::string module_name;
+    std::string key, value;  // of a field line, their storage reused
     std::vector<bool> assigned;
     bool ended = false;
     DEV_STRING line;
@@ -316,8 +317,8 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
         }
         // Inside a module.
         if (dev_kp_has_equals(line) && p.key.match(line)) {
-            const std::string key = dev_kp_group(p.key, 1);
-            const std::string value = dev_kp_group(p.key, 2);
+            dev_kp_group(p.key, line, 1, &key);
+            dev_kp_group(p.key, line, 2, &value);
             const DEV_KP_FIELD_ENUM f = astr_get_dev_kp_field_enum_by_string(key.c_str());
             if (f < DEV_KP_FIELD_BEGIN || f >= DEV_KP_FIELD_MAX)
                 DEV_KP_FAIL(in, "Error: Invalid data field key: " + key);
