@@ -251,7 +251,7 @@ TEST(Blockenumtext, CellParameterKeys) {
     EXPECT_EQ(CGA_ENUM_SERIALIZER_MODE, 8539);
     EXPECT_EQ(CGA_BOOL_UIB_LOOPBACK, 546);
     EXPECT_EQ(CGA_BOOL_DDR4_PREAMBLE, 710);
-    // The pinned names of the serializer's integer parameters.
+    // The fixed names of the serializer's integer parameters.
     EXPECT_STREQ(astr_get_debug_string(CGA_INT_DATA_WIDTH), "data_width");
     EXPECT_STREQ(astr_get_debug_string(CGA_INT_BITSLIP_ROLLOVER), "bitslip_rollover");
     EXPECT_STREQ(astr_get_debug_string(CGA_INT_LOOPBACK_MODE), "loopback_mode");
