@@ -249,6 +249,37 @@ TEST(KpLibrary, NamedEnumFieldValuesRoundTrip) {
     }
 }
 
+// A look-up mask shared by more cells than an id list holds inline: every
+// id comes back, in the order of the cells, after unload and reload too.
+TEST(KpLibrary, MaskMatchKeepsEveryIdInOrder) {
+    devtest::SCRATCH_DIR scratch("kp_mask_ids");
+    std::string modules;
+    for (int i = 0; i < 41; ++i)
+        modules += "module c" + std::to_string(i) + "\n\tINT_FIELD_01 = 1\n\tINT_INPUT_COUNT = 0\n\tQWORD_LUTMASK = " +
+                   (i % 3 == 0 ? "A" : "B") + "\n\tINT_FIELD_18 = 0\nend_module\n";
+    const std::string lib = devtest::put_file(scratch.path(), "lib.txt", "type CHLE\n" + modules + "end_type\n");
+    const std::string info = devtest::put_file(scratch.path(), "info.txt",
+                                               std::string(k_info_head) + "include \"" + lib + "\"\n");
+    DEV_KP_INFO_BODY body;
+    body.read_kp_info_file(FIO_PATH(info));
+    DEV_KP_LIBRARY* library = body.get_library(0);
+    std::vector<int> expected_a, expected_b;
+    for (int i = 0; i < 41; ++i) (i % 3 == 0 ? expected_a : expected_b).push_back(i << 8);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> ids = {7};
+        EXPECT_EQ(14, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xA}, &ids, false));
+        expected_a.insert(expected_a.begin(), 7);
+        EXPECT_EQ(expected_a, ids);
+        expected_a.erase(expected_a.begin());
+        ids.clear();
+        EXPECT_EQ(27, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xB}, &ids, false));
+        EXPECT_EQ(expected_b, ids);
+        EXPECT_EQ(0, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xC}, &ids, false));
+        library->unload_data();
+        body.read_library_file(FIO_PATH(lib));
+    }
+}
+
 TEST(KpLibrary, ValueFactoryAndRecordCheck) {
     const auto f = [](int n) { return static_cast<DEV_KP_FIELD_ENUM>(n); };
     std::unique_ptr<DEV_SMART_VALUE> v(DEV_KP_LIBRARY::create_default_value(f(18), "3"));
