@@ -291,7 +291,9 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
         if (cell == nullptr) {
             if (dev_kp_starts_with_word(line, "module") && p.module.match(line)) {
                 module_name = dev_kp_group(p.module, 1);
-                if (names.count(module_name))
+                // The name joins the names of this file here; a module that
+                // does not finish ends the read with an error.
+                if (!names.insert(module_name).second)
                     DEV_KP_FAIL(in, "Error: Duplicate record found in this file: " + module_name);
                 cell = new DEV_KP_CELL_DESC(RECORD_SIZE);
                 assigned.assign(static_cast<std::size_t>(DEV_KP_FIELD_MAX), false);
@@ -391,7 +393,6 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
                 delete old;
                 store_at(e);
             }
-            names.insert(module_name);
             module_name.clear();
         } else if (!skippable(p, line)) {
             DEV_KP_FAIL(in, std::string("Error: Unexpected non-empty non-comment line ") + line.c_str());
