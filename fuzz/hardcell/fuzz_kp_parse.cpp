@@ -16,20 +16,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     DEV_KP_LIB_DATA data;
-    // Groups that share a type leave a one-sided partner, which the text of
-    // pairs cannot hold: only a map whose pairs are mutual reads back alike.
-    const auto mutual = [](const DEV_KP_LIB_DATA& d) {
-        const std::vector<DB_INPUT_PORT_TYPE>& m = *d.m_iport_map;
-        for (std::size_t i = 0; i < m.size(); ++i)
-            if (m[i] != DB_MAX_INPUT_PORT_TYPE && m[static_cast<std::size_t>(m[i])] != static_cast<int>(i)) return false;
-        return true;
-    };
-    if (data.parse_iport_map(text) && mutual(data)) {
-        std::string written, again;
-        if (data.write_iport_map(&written)) {
-            DEV_KP_LIB_DATA copy;
-            if (!copy.parse_iport_map(written) || !copy.write_iport_map(&again) || again != written) std::abort();
-        }
+    // Whatever groups the text held (a refused text keeps the groups before
+    // the bad one), the written map reads back to the same map and text.
+    data.parse_iport_map(text);
+    std::string written, again;
+    if (data.write_iport_map(&written)) {
+        DEV_KP_LIB_DATA copy;
+        if (!copy.parse_iport_map(written) || *copy.m_iport_map != *data.m_iport_map) std::abort();
+        if (!copy.write_iport_map(&again) || again != written) std::abort();
     }
     DEV_STRING_VALUE s;
     DEV_INT_VALUE i;

@@ -30,6 +30,22 @@ TEST(PortTypes, FixedInputNamesAtTheirNumbers) {
     EXPECT_TRUE(tr.exists_input_port_type_by_string("DATAIN"));
 }
 
+// The block clocks and clears keep their constant spellings and numbers;
+// the clocks' names are the texts other code compares with.
+TEST(PortTypes, BlockClockAndClearConstants) {
+    const NAMED fixed[] = {{DB_CLOCK0, "CLK0"}, {DB_CLOCK1, "CLK1"}, {DB_CLEAR0, nullptr}, {DB_CLEAR1, nullptr}};
+    const int numbers[] = {33, 34, 37, 38};
+    DBS_TRANSLATOR tr;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(numbers[i], fixed[i].value);
+        const char* name = tr.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(fixed[i].value));
+        if (fixed[i].name != nullptr) {
+            EXPECT_STREQ(fixed[i].name, name);
+        }
+        EXPECT_EQ(fixed[i].value, tr.get_input_port_type_by_string(name));
+    }
+}
+
 TEST(PortTypes, FixedOutputNames) {
     DBS_TRANSLATOR tr;
     EXPECT_STREQ("REGOUT", tr.get_debug_string_name(static_cast<DB_OUTPUT_PORT_TYPE>(10)));

@@ -46,6 +46,10 @@ const std::map<std::string, int> k_counts = {
     {"DEV_ROUTING_SWITCH_DESC_STRING_DATA_ENUM", 6}, {"DEV_ROUTING_SWITCH_DESC_2D_INT_DATA_ENUM", 15},
     {"DEV_PASS_TREE_DESC_INT_DATA_ENUM", 5},       {"DEV_PASS_TREE_DESC_2D_INT_DATA_ENUM", 2},
     {"DEV_KP_FIELD_ENUM", 26},
+    // The cell-parameter keys (their counts are ours; they reach past every
+    // key number that other code uses).
+    {"CGA_BOOL_DATA_ENUM", 720},                   {"CGA_INT_DATA_ENUM", 540},
+    {"CGA_ENUM_DATA_ENUM", 8560},                  {"CGA_TIME_DATA_ENUM", 64},
 };
 
 TEST(Blockenumtext, EnumerationsAndCounts) {
@@ -55,7 +59,7 @@ TEST(Blockenumtext, EnumerationsAndCounts) {
         found[astr_key_table_name(t)] = astr_key_table_count(t);
     }
     EXPECT_EQ(found, k_counts);
-    EXPECT_EQ(k_counts.size(), 63u);  // 62 key enumerations and the hard-cell fields
+    EXPECT_EQ(k_counts.size(), 67u);  // 62 key enumerations, the hard-cell fields, 4 cell-parameter kinds
     EXPECT_EQ(DEV_BASIC_INFO_BOOL_DATA_MAX, 162);
     EXPECT_EQ(DEV_PAD_INFO_VEC_STRING_DATA_MAX, 5);
     EXPECT_EQ(DEV_KP_FIELD_MAX, 26);
@@ -68,10 +72,10 @@ TEST(Blockenumtext, EveryKeyNameReadsBack) {
     for (int i = 0; i < astr_key_enumeration_count(); ++i) {
         const ASTR_KEY_TABLE* t = astr_key_enumeration(i);
         const std::string e = astr_key_table_name(t);
-        std::string kind;
+        std::string kind;  // the device-file keys begin with their kind
         for (const char* k : {"2D_INT", "VEC_INT", "VEC_DOUBLE", "VEC_STRING", "STRING_HASH", "BOOL", "INT", "ENUM",
                               "STRING"}) {
-            if (e.find(std::string("_") + k + "_DATA_ENUM") != std::string::npos) {
+            if (e.rfind("DEV_", 0) == 0 && e.find(std::string("_") + k + "_DATA_ENUM") != std::string::npos) {
                 kind = k;
                 break;
             }
@@ -185,8 +189,10 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
             }
         }
     }
-    // ... and the port types of portstrings, which name the port-type keys.
-    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT);
+    // ... and the port types of portstrings, which name the port-type keys,
+    // the 3 memory ports of hard-cell field 19 and the values of the
+    // enumerated cell parameters.
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129);
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {
@@ -233,6 +239,103 @@ TEST(Blockenumtext, PowerSupplies) {
     EXPECT_EQ(std::string(astr_get_debug_string(DEV_POWER_SUPPLY_VCCIO)), "VCCIO");
     EXPECT_EQ(astr_get_dev_power_supply_enum_by_string("NOT_A_SUPPLY"), DEV_POWER_SUPPLY_INVALID);
     EXPECT_EQ(std::string(astr_get_debug_string(DEV_POWER_SUPPLY_INVALID)), "");
+}
+
+// Cell-parameter keys: the numbers other code reads them by, their names
+// both ways, -1 for a name of no key.
+TEST(Blockenumtext, CellParameterKeys) {
+    EXPECT_EQ(CGA_INT_DATA_WIDTH, 38);
+    EXPECT_EQ(CGA_INT_BITSLIP_ROLLOVER, 516);
+    EXPECT_EQ(CGA_INT_LOOPBACK_MODE, 517);
+    EXPECT_EQ(CGA_ENUM_OPERATION_MODE, 131);
+    EXPECT_EQ(CGA_ENUM_SERIALIZER_MODE, 8539);
+    EXPECT_EQ(CGA_BOOL_UIB_LOOPBACK, 546);
+    EXPECT_EQ(CGA_BOOL_DDR4_PREAMBLE, 710);
+    // The fixed names of the serializer's integer parameters.
+    EXPECT_STREQ(astr_get_debug_string(CGA_INT_DATA_WIDTH), "data_width");
+    EXPECT_STREQ(astr_get_debug_string(CGA_INT_BITSLIP_ROLLOVER), "bitslip_rollover");
+    EXPECT_STREQ(astr_get_debug_string(CGA_INT_LOOPBACK_MODE), "loopback_mode");
+    // Both coefficient sets, coefficients 0..7.
+    const int set_a[] = {360, 364, 357, 367, 354, 362, 358, 356};
+    const int set_b[] = {353, 361, 359, 366, 368, 363, 355, 365};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(astr_get_cga_int_data_enum_by_string(("coef_a_" + std::to_string(i)).c_str()), set_a[i]);
+        EXPECT_EQ(astr_get_cga_int_data_enum_by_string(("coef_b_" + std::to_string(i)).c_str()), set_b[i]);
+    }
+    // Each kind: every key's name reads back; an unknown name is invalid.
+    for (int k = 0; k < CGA_TIME_DATA_MAX; ++k) {
+        const char* name = astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(k));
+        EXPECT_EQ(astr_get_cga_time_data_enum_by_string(name), k) << name;
+    }
+    EXPECT_TRUE(astr_exists_cga_bool_data_enum_by_string("power_up_dont_care"));
+    EXPECT_EQ(astr_get_cga_bool_data_enum_by_string("power_up_dont_care"), 230);
+    EXPECT_EQ(astr_get_cga_enum_data_enum_by_string("no_such_parameter"), CGA_ENUM_DATA_INVALID);
+    EXPECT_EQ(astr_get_cga_bool_data_enum_by_string("POWER_UP_DONT_CARE"), CGA_BOOL_DATA_INVALID);
+    EXPECT_EQ(astr_get_cga_int_data_enum_by_string(""), CGA_INT_DATA_INVALID);
+    EXPECT_FALSE(astr_exists_cga_time_data_enum_by_string("data_width"));
+    EXPECT_STREQ(astr_get_debug_string(static_cast<CGA_ENUM_DATA_ENUM>(CGA_ENUM_DATA_MAX)), "");
+    EXPECT_STREQ(astr_get_debug_string(CGA_ENUM_DATA_INVALID), "");
+}
+
+// The value texts of enumerated cell parameters that other code compares
+// with fixed texts; a key without named values gives the number.
+TEST(Blockenumtext, EnumeratedParameterValueTexts) {
+    struct CASE {
+        int key;
+        int value;
+        const char* text;
+    };
+    const CASE cases[] = {
+        {27, 0, "A"}, {27, 1, "B"}, {28, 1, "B"},
+        {81, 0, "NO_RESET"}, {81, 1, "CLEAR"}, {82, 2, "PRESET"},
+        {131, 2, "M18X18_FULL"}, {131, 5, "M18X18_SYSTOLIC"}, {131, 9, "M27X27"},
+        {188, 0, "QDR"}, {188, 4, "MUX_BYPASS_INV"}, {189, 1, "QDR_RF"}, {189, 5, "MUX_BYPASS"},
+        {191, 0, "EXT_CLK"}, {191, 1, "CLK0"}, {194, 1, "HIGH_STRENGTH"}, {195, 0, "NONE"}, {195, 1, "ENA0"},
+        {8481, 0, "OUT_RATE_FULL"}, {8481, 2, "OUT_RATE_1_4"}, {8482, 1, "IN_RATE_1_2"},
+        {8509, 0, "CRC_DQ0_PIN0"}, {8517, 0, "CRC_DQ8_PIN0"}, {8519, 0, "CRC_DISABLE"}, {8508, 0, "DBI_DISABLE"},
+        {8507, 0, "DBI_DQ0"}, {8518, 1, "X8_MODE"},
+        {8532, 0, "VREF_EXT"}, {8532, 2, "VREF_INT_CAL_RANGE_2"}, {8533, 4, "VCCN_0_7"}, {8533, 5, "VCCN_0_75"},
+        {8539, 0, "TX_MODE"}, {8539, 1, "DPA_MODE_FIFO"}, {8539, 3, "DPA_MODE_CDR"}, {8539, 4, "NON_DPA_MODE"},
+        {103, 1, "1"}, {131, 17, "17"}, {131, -1, "-1"},
+    };
+    for (const CASE& c : cases) {
+        const CGA_ENUM_DATA_ENUM key = static_cast<CGA_ENUM_DATA_ENUM>(c.key);
+        MEM_STRING text;
+        astr_get_enum_data_debug_string(key, c.value, &text);
+        EXPECT_EQ(std::string(text.c_str()), c.text) << c.key << " " << c.value;
+        if (c.value >= 0 && std::isalpha(static_cast<unsigned char>(c.text[0]))) {
+            EXPECT_EQ(astr_get_enum_data_by_string(key, c.text), c.value) << c.text;
+        }
+    }
+    EXPECT_FALSE(astr_exists_enum_data_by_string(CGA_ENUM_WRITE_MODE, "QDR_RF"));
+    // The clock selects of the MAC registers and the RAM ports by value.
+    EXPECT_STREQ(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(0)), "NO_CLK");
+    EXPECT_STREQ(astr_get_debug_string(CDB_MAC_CLK_CLK2), "CLK2");
+    EXPECT_EQ(CDB_MAC_CLK_CLK0, 1);
+    EXPECT_EQ(CDB_RAM_PORT_A, 0);
+    EXPECT_EQ(CDB_RAM_PORT_B, 1);
+    EXPECT_EQ(CDB_RAM_PORT_INVALID, -1);
+    EXPECT_EQ(astr_get_cdb_mac_mode_enum_by_string("SP_VECTOR2"), CDB_MAC_MODE_SP_VECTOR2);
+    EXPECT_EQ(astr_get_cdb_mac_mode_enum_by_string("SP_MULT_CHAIN_HACK"), CDB_MAC_MODE_INVALID);
+    EXPECT_STREQ(astr_get_debug_string(CDB_UIB_READ_MODE_QDR_RF), "QDR_RF");
+}
+
+// The power settings of a routing tile: the numbers the delay model indexes
+// by, and both texts read back.
+TEST(Blockenumtext, PowerTileSettings) {
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_MAX_SETTING, 0);
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_LOW_POWER, 1);
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_MAX, 2);
+    for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+        const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(s);
+        const std::string name = astr_get_debug_string(setting);
+        EXPECT_TRUE(astr_exists_cdb_pwr_tile_setting_enum_by_string(name.c_str())) << s;
+        EXPECT_EQ(astr_get_cdb_pwr_tile_setting_enum_by_string(name.c_str()), setting);
+        EXPECT_STRNE(astr_get_user_string(setting), "");
+    }
+    EXPECT_FALSE(astr_exists_cdb_pwr_tile_setting_enum_by_string("max_setting"));
+    EXPECT_EQ(astr_get_cdb_pwr_tile_setting_enum_by_string("2"), CDB_PWR_TILE_SETTING_INVALID);
+    EXPECT_STREQ(astr_get_debug_string(CDB_PWR_TILE_SETTING_MAX), "");
 }
 
 }  // namespace

@@ -204,6 +204,82 @@ TEST(KpLibrary, AtomTypeRulesOfTheBusSplit) {
     }
 }
 
+// An ENUM_IFACE field with named values (field 19, the memory port): a
+// name or a number is read, the name is written where the value has one and
+// the number where it has none, and the written file of a library without a
+// version reads back alike.
+TEST(KpLibrary, NamedEnumFieldValuesRoundTrip) {
+    devtest::SCRATCH_DIR scratch("kp_enum_field");
+    const std::string head =
+        "STRING_VERSION = 1\nINT_FAMILY_ENUM = ALBREK\nrecord_0 DFF\n\tINT_WYSIWYG_TYPE_ENUM = VX_HLE_REG\n"
+        "\tINT_VEC_VALID_FIELDS = {INT_ID STRING_NAME INT_FIELD_19}\nend_record\n";
+    struct CASE {
+        const char* given;
+        int value;
+        const char* written;
+    } cases[] = {{"B", 1, "B"}, {"0", 0, "A"}, {"2", 2, "BOTH"}, {"9", 9, "9"}, {" 1x", 1, "B"}};
+    std::string modules;
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        modules += "module m" + std::to_string(i) + "\n\tINT_FIELD_19 = " + cases[i].given + "\nend_module\n";
+    const std::string lib = devtest::put_file(scratch.path(), "lib.txt", "type DFF\n" + modules + "end_type\n");
+    const std::string info = devtest::put_file(scratch.path(), "info.txt", head + "include \"" + lib + "\"\n");
+    DEV_KP_INFO_BODY body;
+    body.read_kp_info_file(FIO_PATH(info));
+    const std::string out = scratch.path() + "/written.txt";
+    ASSERT_TRUE(body.write_libraries(FIO_PATH(out), 0, false));
+    const std::string text = vxtest::read_file(out);
+    // The library has no version: no empty STRING_VERSION line, which the
+    // reader would refuse.
+    EXPECT_EQ(std::string::npos, text.find("STRING_VERSION")) << text;
+    DEV_KP_INFO_BODY again;
+    again.read_kp_info_file(FIO_PATH(devtest::put_file(scratch.path(), "info2.txt", head)));
+    again.read_library_file(FIO_PATH(out));
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const CASE& c = cases[i];
+        const std::string name = "m" + std::to_string(i);
+        int value = -5, reread = -5;
+        ASSERT_TRUE(body.get_record_value(body.get_kp_id(name.c_str()), DEV_KP_FIELD_INT_FIELD_19, &value)) << c.given;
+        EXPECT_EQ(c.value, value) << c.given;
+        EXPECT_NE(std::string::npos,
+                  text.find("module " + name + "\n\tINT_ID = " + std::to_string(body.get_kp_id(name.c_str())) +
+                            "\n\tSTRING_NAME = " + name + "\n\tINT_FIELD_19 = " + c.written + "\n"))
+            << c.given << "\n" << text;
+        ASSERT_TRUE(again.get_record_value(again.get_kp_id(name.c_str()), DEV_KP_FIELD_INT_FIELD_19, &reread)) << c.given;
+        EXPECT_EQ(c.value, reread) << c.given;
+    }
+}
+
+// A look-up mask shared by more cells than an id list holds inline: every
+// id comes back, in the order of the cells, after unload and reload too.
+TEST(KpLibrary, MaskMatchKeepsEveryIdInOrder) {
+    devtest::SCRATCH_DIR scratch("kp_mask_ids");
+    std::string modules;
+    for (int i = 0; i < 41; ++i)
+        modules += "module c" + std::to_string(i) + "\n\tINT_FIELD_01 = 1\n\tINT_INPUT_COUNT = 0\n\tQWORD_LUTMASK = " +
+                   (i % 3 == 0 ? "A" : "B") + "\n\tINT_FIELD_18 = 0\nend_module\n";
+    const std::string lib = devtest::put_file(scratch.path(), "lib.txt", "type CHLE\n" + modules + "end_type\n");
+    const std::string info = devtest::put_file(scratch.path(), "info.txt",
+                                               std::string(k_info_head) + "include \"" + lib + "\"\n");
+    DEV_KP_INFO_BODY body;
+    body.read_kp_info_file(FIO_PATH(info));
+    DEV_KP_LIBRARY* library = body.get_library(0);
+    std::vector<int> expected_a, expected_b;
+    for (int i = 0; i < 41; ++i) (i % 3 == 0 ? expected_a : expected_b).push_back(i << 8);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> ids = {7};
+        EXPECT_EQ(14, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xA}, &ids, false));
+        expected_a.insert(expected_a.begin(), 7);
+        EXPECT_EQ(expected_a, ids);
+        expected_a.erase(expected_a.begin());
+        ids.clear();
+        EXPECT_EQ(27, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xB}, &ids, false));
+        EXPECT_EQ(expected_b, ids);
+        EXPECT_EQ(0, library->get_matching_records(DEV_KP_FIELD_QWORD_LUTMASK, uint64_t{0xC}, &ids, false));
+        library->unload_data();
+        body.read_library_file(FIO_PATH(lib));
+    }
+}
+
 TEST(KpLibrary, ValueFactoryAndRecordCheck) {
     const auto f = [](int n) { return static_cast<DEV_KP_FIELD_ENUM>(n); };
     std::unique_ptr<DEV_SMART_VALUE> v(DEV_KP_LIBRARY::create_default_value(f(18), "3"));
@@ -239,6 +315,65 @@ TEST(KpLibrary, PortMapTextAndQueriesWithoutCells) {
     EXPECT_EQ(-1, lib.get_id_by_name("x"));
     EXPECT_EQ("id >= 0", devtest::internal_error_of([&] { lib.get_iport_bodies(-1); }));
 }
+
+// Port map texts of overlapping groups: a later group takes over a type of
+// an earlier one, leaving one-sided entries. The written text reads back to
+// the same map, and writing that map again gives the same text.
+struct PORT_MAP_CASE {
+    const char* shape;
+    const char* text;
+    std::vector<std::pair<const char*, const char*>> partners;  // every entry of the map
+};
+
+void PrintTo(const PORT_MAP_CASE& c, std::ostream* os) { *os << c.shape << " " << c.text; }
+
+class KpPortMapShapes : public ::testing::TestWithParam<PORT_MAP_CASE> {};
+
+TEST_P(KpPortMapShapes, WrittenTextReadsBackToTheSameMap) {
+    const PORT_MAP_CASE& c = GetParam();
+    DBS_TRANSLATOR translator;
+    DEV_KP_LIB_DATA first;
+    ASSERT_TRUE(first.parse_iport_map(c.text));
+    std::vector<DB_INPUT_PORT_TYPE> expected(static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE),
+                                             DB_MAX_INPUT_PORT_TYPE);
+    for (const auto& p : c.partners)
+        expected[static_cast<std::size_t>(translator.get_input_port_type_by_string(p.first))] =
+            translator.get_input_port_type_by_string(p.second);
+    EXPECT_TRUE(*first.m_iport_map == expected) << c.shape;
+    std::string written;
+    ASSERT_TRUE(first.write_iport_map(&written));
+    DEV_KP_LIB_DATA second;
+    ASSERT_TRUE(second.parse_iport_map(written));
+    EXPECT_TRUE(*second.m_iport_map == *first.m_iport_map) << c.shape << ": " << written;
+    std::string again;
+    second.write_iport_map(&again);
+    EXPECT_EQ(written, again) << c.shape;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, KpPortMapShapes,
+    ::testing::Values(
+        PORT_MAP_CASE{"disjoint", "{{DATAA DATAB}{CLK ENA}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}, {"CLK", "ENA"}, {"ENA", "CLK"}}},
+        PORT_MAP_CASE{"same first type", "{{DATAA DATAB}{DATAA DATAC}}",
+                      {{"DATAA", "DATAC"}, {"DATAB", "DATAA"}, {"DATAC", "DATAA"}}},
+        PORT_MAP_CASE{"same second type", "{{DATAA DATAB}{DATAC DATAB}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAC"}, {"DATAC", "DATAB"}}},
+        PORT_MAP_CASE{"chain", "{{DATAA DATAB}{DATAB DATAC}{DATAC DATAD}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAC"}, {"DATAC", "DATAD"}, {"DATAD", "DATAC"}}},
+        PORT_MAP_CASE{"chain against type order", "{{DATAC DATAD}{DATAB DATAC}{DATAA DATAB}}",
+                      {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}, {"DATAC", "DATAB"}, {"DATAD", "DATAC"}}},
+        PORT_MAP_CASE{"star", "{{DATAA DATAB}{DATAA DATAC}{DATAA DATAD}}",
+                      {{"DATAA", "DATAD"}, {"DATAB", "DATAA"}, {"DATAC", "DATAA"}, {"DATAD", "DATAA"}}},
+        PORT_MAP_CASE{"pair then itself", "{{DATAA DATAB}{DATAA DATAA}}", {{"DATAA", "DATAA"}, {"DATAB", "DATAA"}}},
+        PORT_MAP_CASE{"itself then pair", "{{DATAA DATAA}{DATAA DATAB}}", {{"DATAA", "DATAB"}, {"DATAB", "DATAA"}}},
+        PORT_MAP_CASE{"repeated group", "{{CLK ENA}{ENA CLK}}", {{"CLK", "ENA"}, {"ENA", "CLK"}}}),
+    [](const ::testing::TestParamInfo<PORT_MAP_CASE>& info) {
+        std::string name = info.param.shape;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST(KpLibrary, ReducedPortSetFindsTheSubstitute) {
     cfg_test_set_value("dev_albrek_use_reduced_port_set", "on");

@@ -6,6 +6,9 @@ Inputs (h/data/blockenumtext/):
                    enumeration, index, name, value_type, values
   value_enums.tsv  one row per value of every value enumeration of its own:
                    enumeration, value, name, user_string, served
+  cga_enumerations.tsv  the cell-parameter key enumerations: enumeration, count
+  cga_keys.tsv     their named keys: enumeration, key, name, values (the other
+                   keys are param_<key, four digits>)
 and, from the shared registry (--shared, h/data/translators), the value
 enumerations named in SHARED_VALUE_ENUMS (value, debug_string, user_string).
 
@@ -55,7 +58,17 @@ class KeyEnum:
         self.name = name
         self.keys = []          # (index, name, value_type, values)
         m = re.match(r'^DEV_(.+?)_(2D_INT|VEC_INT|VEC_DOUBLE|VEC_STRING|STRING_HASH|BOOL|INT|ENUM|STRING)_DATA_ENUM$', name)
-        if m:
+        c = re.match(r'^CGA_(BOOL|INT|ENUM|TIME)_DATA_ENUM$', name)
+        self.invalid_name = None
+        self.cga = c is not None
+        if c:
+            # Cell-parameter keys: enumerator CGA_<KIND>_<NAME>, -1 invalid.
+            self.owner, self.kind = 'CGA', c.group(1)
+            self.prefix = 'CGA_%s_' % self.kind
+            self.max_name = 'CGA_%s_DATA_MAX' % self.kind
+            self.invalid_name = 'CGA_%s_DATA_INVALID' % self.kind
+            self.begin_name = None
+        elif m:
             self.owner, self.kind = m.group(1), m.group(2)
             self.prefix = 'DEV_%s_' % self.owner
             self.max_name = name[:-len('_ENUM')] + '_MAX'
@@ -72,8 +85,13 @@ class KeyEnum:
     def lower(self):
         return self.name.lower()
 
+    def enumerator(self, name):
+        return self.prefix + (name.upper() if self.cga else name)
+
     def value_shape(self):
         """Which enum-data functions the enumeration has: 1 (key), 'index', '2d' or None."""
+        if self.cga:
+            return 'one' if self.kind == 'ENUM' else None
         if self.kind in ('INT', 'ENUM', 'FIELD'):
             return 'one'
         if self.kind == 'VEC_INT':
@@ -107,6 +125,49 @@ def load_shared_enum(path, enum):
             fail('%s:%d: values must run from 0 without gaps' % (path, lineno))
         ve.values.append((int(cells[0]), cells[1], cells[2] if len(cells) > 2 and cells[2] else cells[1]))
     return ve
+
+
+CGA_NAME_RE = re.compile(r'^[a-z][a-z0-9_]*$')
+# The value type (GEN_TYPE_ENUM name) of the keys of each cell-parameter kind.
+CGA_VALUE_TYPES = {'BOOL': 'BOOL', 'INT': 'INT', 'ENUM': 'ENUM_DATA', 'TIME': 'QWORD'}
+
+
+def load_cga(data_dir, values, gen_types):
+    """The cell-parameter key enumerations: `count` keys each, named by
+    cga_keys.tsv or param_<key>; ENUM keys may name a value enumeration."""
+    enums = {}
+    order = []
+    for lineno, (enum, count) in read_tsv(os.path.join(data_dir, 'cga_enumerations.tsv'), 2):
+        if not re.match(r'^CGA_(BOOL|INT|ENUM|TIME)_DATA_ENUM$', enum) or enum in enums:
+            fail('cga_enumerations.tsv:%d: bad or repeated enumeration %s' % (lineno, enum))
+        if not count.isdigit() or int(count) < 1:
+            fail('cga_enumerations.tsv:%d: bad count %s' % (lineno, count))
+        ke = KeyEnum(enum)
+        enums[enum] = (ke, {})
+        ke.count = int(count)
+        order.append(ke)
+    for lineno, (enum, key, name, vals) in read_tsv(os.path.join(data_dir, 'cga_keys.tsv'), 4):
+        if enum not in enums:
+            fail('cga_keys.tsv:%d: unknown enumeration %s' % (lineno, enum))
+        ke, named = enums[enum]
+        if not key.isdigit() or int(key) >= ke.count or int(key) in named:
+            fail('cga_keys.tsv:%d: key %s outside %s or repeated' % (lineno, key, enum))
+        if not CGA_NAME_RE.match(name) or name.startswith('param_'):
+            fail('cga_keys.tsv:%d: bad key name %r' % (lineno, name))
+        rules = []
+        if vals != '-':
+            m = re.match(r'^\*:([A-Z0-9_]+)$', vals)
+            if not m or ke.kind != 'ENUM' or m.group(1) not in values:
+                fail('cga_keys.tsv:%d: bad values %r (ENUM keys only, *:<value enumeration>)' % (lineno, vals))
+            rules.append(('*', 0, m.group(1)))
+        named[int(key)] = (name, rules)
+    for ke in order:
+        _, named = enums[ke.name]
+        vtype = gen_types[CGA_VALUE_TYPES[ke.kind]]
+        for key in range(ke.count):
+            name, rules = named.get(key, ('param_%04d' % key, []))
+            ke.keys.append((key, name, vtype, rules))
+    return order
 
 
 def load(data_dir, shared_dirs, referenced):
@@ -155,6 +216,8 @@ def load(data_dir, shared_dirs, referenced):
         ke = enums.get(enum)
         if ke is None:
             ke = enums[enum] = KeyEnum(enum)
+            if ke.cga:
+                fail('keys.tsv:%d: %s belongs in cga_keys.tsv' % (lineno, enum))
             order_enums.append(ke)
         if int(index) != len(ke.keys):
             fail('keys.tsv:%d: %s keys must run from 0 without gaps' % (lineno, enum))
@@ -189,6 +252,7 @@ def load(data_dir, shared_dirs, referenced):
                 else:
                     rules.append(('*', 0, target))
         ke.keys.append((int(index), name, gen_types[vtype], rules))
+    order_enums.extend(load_cga(data_dir, values, gen_types))
     for ke in order_enums:
         names = [n for _, n, _, _ in ke.keys]
         if len(set(names)) != len(names):
@@ -209,10 +273,12 @@ def gen_enums_header(enums, values):
            '#pragma once', '', '#pragma GCC visibility push(default)', '']
     for ke in enums:
         out.append('enum %s : int {' % ke.name)
+        if ke.invalid_name:
+            out.append('    %s = -1,' % ke.invalid_name)
         if ke.begin_name:
             out.append('    %s = 0,' % ke.begin_name)
         for index, name, _, _ in ke.keys:
-            out.append('    %s%s = %d,' % (ke.prefix, name, index))
+            out.append('    %s = %d,' % (ke.enumerator(name), index))
         out.append('    %s = %d' % (ke.max_name, len(ke.keys)))
         out.append('};')
         out.append('')
@@ -243,7 +309,8 @@ def gen_functions_header(enums, values):
         out.append('bool astr_exists_%s_by_string(const char* name);' % l)
         out.append('%s astr_get_%s_by_string(const char* name);' % (e, l))
         out.append('const char* astr_get_debug_string(%s key);' % e)
-        out.append('int astr_get_enum_value_type(%s key);' % e)
+        if not ke.cga:
+            out.append('int astr_get_enum_value_type(%s key);' % e)
         shape = ke.value_shape()
         if shape == 'one':
             out.append('bool astr_exists_enum_data_by_string(%s key, const char* text);' % e)
@@ -327,7 +394,8 @@ def gen_tables(enums, values):
         out.append('%s astr_get_%s_by_string(const char* name) { return static_cast<%s>(astr_find_key(%s, name)); }'
                    % (e, l, e, t))
         out.append('const char* astr_get_debug_string(%s key) { return astr_key_name(%s, key); }' % (e, t))
-        out.append('int astr_get_enum_value_type(%s key) { return astr_key_value_type(%s, key); }' % (e, t))
+        if not ke.cga:
+            out.append('int astr_get_enum_value_type(%s key) { return astr_key_value_type(%s, key); }' % (e, t))
         shape = ke.value_shape()
         if shape == 'one':
             out.append('bool astr_exists_enum_data_by_string(%s key, const char* text) { return astr_value_by_name(%s, key, ASTR_ANY, ASTR_ANY, text, nullptr); }' % (e, t))
@@ -371,7 +439,7 @@ def gen_traits_header(enums):
            '// per-enumeration functions of blockenumtext.',
            '#pragma once', '', '#include "blockenumtext.h"', '',
            'template <class E>', 'struct DEV_DATA_KEY_TRAITS;', '']
-    for ke in enums:
+    for ke in (k for k in enums if not k.cga):
         e, l = ke.name, ke.lower
         out.append('template <>')
         out.append('struct DEV_DATA_KEY_TRAITS<%s> {' % e)

@@ -4,7 +4,9 @@
 usage: gen_port_types.py REGISTRY_DIR OUT_DIR
 Reads db_input_port_type.tsv and db_output_port_type.tsv (value, debug_string,
 user_string), cdb_wysiwyg_type.tsv (sparse atom types: value, debug_string) and
-port_type_limits.tsv (the "none" value of each enumeration) and writes the
+port_type_limits.tsv (the "none" value of each enumeration) and
+port_type_constants.tsv (the port types whose constant has a fixed spelling
+instead of <prefix>_<name>) and writes the
 three enumerations (dbs_port_types_auto.h) and their name tables
 (dbs_port_types_auto.cpp).
 """
@@ -30,6 +32,40 @@ def load(path):
             sys.exit("%s:%d: values must run from 0 and names be upper-case identifiers" % (path, lineno))
         names.append(cells[1])
     return names
+
+
+def load_constants(path, tables):
+    """{enumeration: {value: constant}} of the fixed constant spellings."""
+    rows = read_tsv(path, header=True, skip_blank=True, skip_comments=True)
+    _, header = next(rows)
+    if header != ["enumeration", "value", "constant"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = {enum: {} for enum in tables}
+    seen = set()
+    for lineno, (enum, value, constant) in rows:
+        if enum not in out or not re.match(r"^DB_[A-Z0-9_]+$", constant) or constant in seen:
+            sys.exit("%s:%d: unknown enumeration or bad or repeated constant" % (path, lineno))
+        if int(value) in out[enum]:
+            sys.exit("%s:%d: value %s has two constants" % (path, lineno, value))
+        seen.add(constant)
+        out[enum][int(value)] = constant
+    return out
+
+
+def enumerators(registry):
+    """{enumeration: [constant of each value]}: <prefix>_<name>, or the
+    fixed spelling of port_type_constants.tsv, one name per value."""
+    fixed = load_constants(os.path.join(registry, "port_type_constants.tsv"), [t[0] for t in TABLES])
+    out = {}
+    for enum, prefix, fname in TABLES:
+        names = load(os.path.join(registry, fname))
+        for value in fixed[enum]:
+            if value >= len(names):
+                sys.exit("port_type_constants.tsv: %s has no value %d" % (enum, value))
+        out[enum] = [fixed[enum].get(i, "%s_%s" % (prefix, n)) for i, n in enumerate(names)]
+        if len(set(out[enum])) != len(names):
+            sys.exit("port_type_constants.tsv: a constant of %s repeats another" % enum)
+    return out
 
 
 def load_limits(path):
@@ -60,6 +96,7 @@ def main():
     header = [head, "#pragma once", ""]
     source = [head, '#include "dbs_port_types_auto.h"', ""]
     limits = load_limits(os.path.join(registry, "port_type_limits.tsv"))
+    constants = enumerators(registry)
     for enum, prefix, fname in TABLES:
         names = load(os.path.join(registry, fname))
         max_name, max_value = limits[enum]
@@ -67,8 +104,8 @@ def main():
             sys.exit("%s: more types than its limit %d" % (fname, max_value))
         header.append("enum %s : int {" % enum)
         header.append("    %s_ILLEGAL_TYPE = -1," % prefix)
-        for i, n in enumerate(names):
-            header.append("    %s_%s = %d," % (prefix, n, i))
+        for i, constant in enumerate(constants[enum]):
+            header.append("    %s = %d," % (constant, i))
         header.append("    %s_TYPE_COUNT = %d," % (prefix, len(names)))
         header.append("    %s = %d" % (max_name, max_value))
         header.append("};")

@@ -10,7 +10,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "portstrings"))
 from genlib import c_string, read_tsv, write_if_changed  # noqa: E402
+from gen_port_types import enumerators  # noqa: E402
 
 
 def names(path, column=1):
@@ -22,8 +24,13 @@ def names(path, column=1):
 def main():
     ports_tsv, registry, out = sys.argv[1], sys.argv[2], sys.argv[3]
     atoms = names(os.path.join(registry, "cdb_wysiwyg_type.tsv"))
-    types = {"input": ("DB_INPUT_", names(os.path.join(registry, "db_input_port_type.tsv"))),
-             "output": ("DB_OUTPUT_", names(os.path.join(registry, "db_output_port_type.tsv")))}
+    constants = enumerators(registry)
+    types = {}
+    for direction, enum, fname in (("input", "DB_INPUT_PORT_TYPE", "db_input_port_type.tsv"),
+                                   ("output", "DB_OUTPUT_PORT_TYPE", "db_output_port_type.tsv")):
+        rows = read_tsv(os.path.join(registry, fname), header=True, skip_blank=True, skip_comments=True)
+        next(rows)
+        types[direction] = {cells[1]: constants[enum][int(cells[0])] for _, cells in rows}
     rows = read_tsv(ports_tsv, header=True, skip_blank=True, skip_comments=True)
     _, header = next(rows)
     if header != ["atom_type", "direction", "port_name", "port_type"]:
@@ -34,14 +41,14 @@ def main():
     seen = set()
     count = 0
     for lineno, (atom, direction, port, ptype) in rows:
-        if atom not in atoms or direction not in types or ptype not in types[direction][1]:
+        if atom not in atoms or direction not in types or ptype not in types[direction]:
             sys.exit("%s:%d: unknown atom type, direction or port type" % (ports_tsv, lineno))
         if (atom, port) in seen:
             sys.exit("%s:%d: port %s listed twice for %s" % (ports_tsv, lineno, port, atom))
         seen.add((atom, port))
-        lines.append("    {CDB_WYS_%s, %s, %s, %s%s}," % (
+        lines.append("    {CDB_WYS_%s, %s, %s, %s}," % (
             atom, "CDB_PORT_DIRECTION_INPUT" if direction == "input" else "CDB_PORT_DIRECTION_OUTPUT",
-            c_string(port), types[direction][0], ptype))
+            c_string(port), types[direction][ptype]))
         count += 1
     lines.append("};")
     lines.append("const int k_wys_port_row_count = %d;" % count)

@@ -2,6 +2,7 @@
 // the reduced port sets and the look-up-mask hash.
 #include "dev_kp_library.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -94,11 +95,6 @@ DEV_KP_LIBRARY::DEV_KP_LIBRARY(DEV_KP_RECORD_ENUM rec_type, int lib_id)
 
 DEV_KP_LIBRARY::~DEV_KP_LIBRARY() { unload_data(); }
 
-int DEV_KP_LIBRARY::get_column(DEV_KP_FIELD_ENUM field) const {
-    if (field < 0 || static_cast<std::size_t>(field) >= m_valid_fields.size()) return -1;
-    return m_valid_fields[static_cast<std::size_t>(field)];
-}
-
 void DEV_KP_LIBRARY::check_after_read() {
     if (m_rec_size < 0 || m_rec_size > DEV_KP_FIELD_MAX) throw PDB_DATABASE_EXCEPTION("record size out of range");
     if (!m_valid_fields.empty() && m_valid_fields.size() != static_cast<std::size_t>(DEV_KP_FIELD_MAX))
@@ -165,6 +161,26 @@ int DEV_KP_LIBRARY::match(DEV_KP_FIELD_ENUM field_id, const V& value, std::vecto
     return count;
 }
 
+DEV_KP_ID_VEC::DEV_KP_ID_VEC(std::size_t count, int id) : m_data(m_inline) {
+    for (std::size_t i = 0; i < count; ++i) push_back(id);
+}
+
+DEV_KP_ID_VEC::~DEV_KP_ID_VEC() {
+    if (m_data != m_inline) delete[] m_data;
+}
+
+void DEV_KP_ID_VEC::push_back(int id) {
+    if (m_size == m_capacity) {
+        const uint32_t grown = m_capacity * 2;
+        int* data = new int[grown];
+        std::copy(m_data, m_data + m_size, data);
+        if (m_data != m_inline) delete[] m_data;
+        m_data = data;
+        m_capacity = grown;
+    }
+    m_data[m_size++] = id;
+}
+
 int DEV_KP_LIBRARY::get_matching_records(DEV_KP_FIELD_ENUM field_id, const uint64_t& value,
                                          std::vector<int>* ids_matched, bool refine) {
     if (ids_matched == nullptr) VX_INTERNAL_ERROR("ids_matched != NULL");
@@ -173,7 +189,7 @@ int DEV_KP_LIBRARY::get_matching_records(DEV_KP_FIELD_ENUM field_id, const uint6
     if (get_column(field_id) == -1) return 0;
     const int type = astr_get_enum_value_type(field_id);
     if (type != -1 && type != GEN_TYPE_QWORD) return 0;
-    ensure_loaded();
+    if (m_records == nullptr) ensure_loaded();
     if (m_records == nullptr) return 0;
     if (m_ids_by_lutmask.empty()) build_lutmask_hash();
     auto it = m_ids_by_lutmask.find(value);

@@ -33,7 +33,29 @@ public:
     std::vector<DEV_KP_OPORT_BODY> oports;
 };
 
-using DEV_KP_ID_VEC = std::vector<int>;
+// The universal ids of the cells of one look-up mask, in stored order. The
+// first ids sit inside the object, which fills one cache line, so that a
+// match reads the entry and its ids together; longer lists move to the heap.
+class VX_EXPORT DEV_KP_ID_VEC {
+public:
+    DEV_KP_ID_VEC(std::size_t count, int id);  // `count` copies of `id`
+    ~DEV_KP_ID_VEC();
+    DEV_KP_ID_VEC(const DEV_KP_ID_VEC&) = delete;
+    DEV_KP_ID_VEC& operator=(const DEV_KP_ID_VEC&) = delete;
+
+    void push_back(int id);
+    const int* begin() const { return m_data; }
+    const int* end() const { return m_data + m_size; }
+    std::size_t size() const { return m_size; }
+    int operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+    static constexpr uint32_t k_inline = 12;
+    alignas(64) int* m_data;  // m_inline, or the heap once the list outgrows it
+    uint32_t m_size = 0;
+    uint32_t m_capacity = k_inline;
+    int m_inline[k_inline];
+};
 
 // The cells of a library and its input port map (9224 partner entries).
 class VX_EXPORT DEV_KP_LIB_DATA : public PDB_OBJECT<DEV_KP_LIB_DATA> {
@@ -58,6 +80,11 @@ public:
 
     std::vector<DEV_KP_CELL_DESC*> m_data;
     std::vector<DB_INPUT_PORT_TYPE>* m_iport_map = nullptr;
+
+private:
+    // The port types whose entries the map text gives, in the order that
+    // reads back to the same map.
+    std::vector<std::size_t> iport_map_write_order() const;
 };
 
 class VX_EXPORT DEV_KP_LIBRARY : public PDB_OBJECT<DEV_KP_LIBRARY> {
@@ -104,7 +131,11 @@ public:
     int get_library_id() const { return m_id_mask; }
     CDB_WYSIWYG_TYPE get_wys_type() const { return m_wys_type; }
     int get_record_size() const { return m_rec_size; }
-    int get_column(DEV_KP_FIELD_ENUM field) const;
+    int get_column(DEV_KP_FIELD_ENUM field) const {
+        return field >= 0 && static_cast<std::size_t>(field) < m_valid_fields.size()
+                   ? m_valid_fields[static_cast<std::size_t>(field)]
+                   : -1;
+    }
     const std::string& get_version() const { return m_version; }
     DEV_FAMILY_ENUM get_family() const { return m_family; }
     bool has_records() const { return m_records != nullptr; }

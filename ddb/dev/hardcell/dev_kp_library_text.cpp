@@ -1,7 +1,8 @@
 // The library's pieces of the text files: the record description, the type
 // block with one module per cell, and the input port map text.
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 #include "dev_debug.h"
 #include "dev_kp_library.h"
@@ -74,6 +75,53 @@ std::string format_id_error(const std::string& name) {
 
 // ---- the input port map
 
+// Reading a group sets both sides, so overlapping groups leave one-sided
+// entries (A's partner B while B's partner is C). Such an entry is written
+// before the group that sets its partner's side again: one-sided entries
+// first, the longest chain of them first, then the pairs in rising order.
+// A map without one-sided entries is written in rising order alone.
+std::vector<std::size_t> DEV_KP_LIB_DATA::iport_map_write_order() const {
+    const std::vector<DB_INPUT_PORT_TYPE>& map = *m_iport_map;
+    const std::size_t n = std::min(map.size(), static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE));
+    const auto partner_index = [&](std::size_t i) {
+        const DB_INPUT_PORT_TYPE p = map[i];
+        return p >= 0 && static_cast<std::size_t>(p) < n ? static_cast<std::size_t>(p) : n;
+    };
+    // chain[i]: 0 for a pair or no entry, else the number of one-sided
+    // entries from i on; kUnknown before it is known, kOnWalk on the walk.
+    constexpr int kUnknown = -1, kOnWalk = -2;
+    std::vector<int> chain(n, kUnknown);
+    std::vector<std::size_t> one_sided;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (map[i] == DB_MAX_INPUT_PORT_TYPE) {
+            chain[i] = 0;
+            continue;
+        }
+        const std::size_t p = partner_index(i);
+        if (p < n && static_cast<std::size_t>(map[p]) == i) chain[i] = 0;
+        else one_sided.push_back(i);
+    }
+    std::vector<std::size_t> walk;
+    for (std::size_t start : one_sided) {
+        walk.clear();
+        std::size_t j = start;
+        while (j < n && chain[j] == kUnknown) {
+            chain[j] = kOnWalk;
+            walk.push_back(j);
+            j = partner_index(j);
+        }
+        // A ring of one-sided entries (no text makes one) counts from 0.
+        int depth = j < n && chain[j] >= 0 ? chain[j] : 0;
+        for (auto it = walk.rbegin(); it != walk.rend(); ++it) chain[*it] = ++depth;
+    }
+    std::stable_sort(one_sided.begin(), one_sided.end(),
+                     [&](std::size_t a, std::size_t b) { return chain[a] > chain[b]; });
+    std::vector<std::size_t> order = one_sided;
+    for (std::size_t i = 0; i < n; ++i)
+        if (chain[i] == 0 && map[i] != DB_MAX_INPUT_PORT_TYPE) order.push_back(i);
+    return order;
+}
+
 bool DEV_KP_LIB_DATA::write_iport_map(std::string* value_str) const {
     if (value_str == nullptr) VX_INTERNAL_ERROR("value_str != NULL");
     value_str->clear();
@@ -81,14 +129,11 @@ bool DEV_KP_LIB_DATA::write_iport_map(std::string* value_str) const {
     DBS_TRANSLATOR translator;
     bool pair = false;
     std::string text = "{";
-    const std::size_t n = std::min(m_iport_map->size(), static_cast<std::size_t>(DB_MAX_INPUT_PORT_TYPE));
-    for (std::size_t i = 0; i < n; ++i) {
-        const DB_INPUT_PORT_TYPE partner = (*m_iport_map)[i];
-        if (partner == DB_MAX_INPUT_PORT_TYPE) continue;
+    for (std::size_t i : iport_map_write_order()) {
         text += "{";
         text += translator.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(i));
         text += " ";
-        text += translator.get_debug_string_name(partner);
+        text += translator.get_debug_string_name((*m_iport_map)[i]);
         text += "}";
         pair = true;
     }
@@ -170,7 +215,9 @@ void DEV_KP_LIBRARY::read_record_description(const FIO_PATH& path, DEV_ARCHIVE* 
 
 void DEV_KP_LIBRARY::write_record_description(DEV_ARCHIVE* fp) const {
     if (fp == nullptr) VX_INTERNAL_ERROR("fp != NULL");
-    fp->sprintf("\tSTRING_VERSION = %s\n", m_version.c_str());
+    // An empty version (a description without one) is left out: the reader
+    // refuses an empty STRING_VERSION line and keeps the version empty.
+    if (!m_version.empty()) fp->sprintf("\tSTRING_VERSION = %s\n", m_version.c_str());
     fp->sprintf("\tINT_WYSIWYG_TYPE_ENUM = %s\n", DBS_TRANSLATOR().get_debug_string_name(m_wys_type));
     std::string fields = "{ ";
     for (int f = DEV_KP_FIELD_BEGIN; f < DEV_KP_FIELD_MAX; ++f)
@@ -201,19 +248,22 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     DEV_KP_TEXT_INPUT in{path, *input, current_line};
     LIB_PATTERNS& p = patterns();
 
-    std::set<std::string> names;                 // module names of this file
+    std::unordered_set<std::string> names;       // module names of this file
     std::vector<DEV_KP_CELL_DESC*> brand_new;    // cells without id, in order
+    std::size_t appended = 0;                    // those of them stored already
     struct PENDING_GUARD {                       // frees what an error leaves
         DEV_KP_CELL_DESC** cell;
         std::vector<DEV_KP_CELL_DESC*>* brand_new;
+        const std::size_t* appended;
         ~PENDING_GUARD() {
             delete *cell;
-            for (DEV_KP_CELL_DESC* c : *brand_new) delete c;
+            for (std::size_t i = *appended; i < brand_new->size(); ++i) delete (*brand_new)[i];
         }
     };
     DEV_KP_CELL_DESC* cell = nullptr;
-    PENDING_GUARD guard{&cell, &brand_new};
+    PENDING_GUARD guard{&cell, &brand_new, &appended};
     std::string module_name;
+    std::string key, value;  // of a field line, their storage reused
     std::vector<bool> assigned;
     bool ended = false;
     DEV_STRING line;
@@ -241,7 +291,9 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
         if (cell == nullptr) {
             if (dev_kp_starts_with_word(line, "module") && p.module.match(line)) {
                 module_name = dev_kp_group(p.module, 1);
-                if (names.count(module_name))
+                // The name joins the names of this file here; a module that
+                // does not finish ends the read with an error.
+                if (!names.insert(module_name).second)
                     DEV_KP_FAIL(in, "Error: Duplicate record found in this file: " + module_name);
                 cell = new DEV_KP_CELL_DESC(RECORD_SIZE);
                 assigned.assign(static_cast<std::size_t>(DEV_KP_FIELD_MAX), false);
@@ -267,8 +319,8 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
         }
         // Inside a module.
         if (dev_kp_has_equals(line) && p.key.match(line)) {
-            const std::string key = dev_kp_group(p.key, 1);
-            const std::string value = dev_kp_group(p.key, 2);
+            dev_kp_group(p.key, line, 1, &key);
+            dev_kp_group(p.key, line, 2, &value);
             const DEV_KP_FIELD_ENUM f = astr_get_dev_kp_field_enum_by_string(key.c_str());
             if (f < DEV_KP_FIELD_BEGIN || f >= DEV_KP_FIELD_MAX)
                 DEV_KP_FAIL(in, "Error: Invalid data field key: " + key);
@@ -341,7 +393,6 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
                 delete old;
                 store_at(e);
             }
-            names.insert(module_name);
             module_name.clear();
         } else if (!skippable(p, line)) {
             DEV_KP_FAIL(in, std::string("Error: Unexpected non-empty non-comment line ") + line.c_str());
@@ -350,9 +401,8 @@ int DEV_KP_LIBRARY::read_library(const FIO_PATH& path, DEV_ARCHIVE* input, int* 
     if (cell != nullptr) DEV_KP_FAIL(in, "Incomplete record (file ends before the module end tag).");
     if (!ended) DEV_KP_FAIL(in, "Incomplete library (file ends before the library (type) end tag).");
 
-    while (!brand_new.empty()) {
-        DEV_KP_CELL_DESC* c = brand_new.front();
-        brand_new.erase(brand_new.begin());
+    while (appended < brand_new.size()) {
+        DEV_KP_CELL_DESC* c = brand_new[appended++];
         if (m_records->m_data.size() >= static_cast<std::size_t>(DEV_KP_MAX_CELLS)) {
             const std::string n = name_of(c, NAME_FIELD);
             delete c;
@@ -381,7 +431,7 @@ int DEV_KP_LIBRARY::write_library(DEV_ARCHIVE* fp, DEV_FAMILY_ENUM family) {
     if (m_wys_type < 0 || m_wys_type >= CDB_MAXIMUM_WYSIWYG_TYPE_ENUM) VX_INTERNAL_ERROR("Illegal wys type enum");
     DBS_TRANSLATOR translator;
     fp->sprintf("type %s\n\n", dstr_get_debug_string(m_rec_enum));
-    fp->sprintf("%s = %s\n", "STRING_VERSION", m_version.c_str());
+    if (!m_version.empty()) fp->sprintf("%s = %s\n", "STRING_VERSION", m_version.c_str());
     fp->sprintf("%s = %s\n", "INT_WYSIWYG_TYPE_ENUM", translator.get_debug_string_name(m_wys_type));
     std::string map;
     if (m_records->write_iport_map(&map)) fp->sprintf("%s = %s\n", "2D_INT_IPORT_MAP", map.c_str());

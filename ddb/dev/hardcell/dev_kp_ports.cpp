@@ -91,14 +91,15 @@ void split_bus_name(DEV_KP_TEXT_INPUT& in, const std::string& name, CDB_WYSIWYG_
 void read_port_keys(DEV_KP_TEXT_INPUT& in, const std::string& name, PORT_FIELDS f) {
     PORT_PATTERNS& p = patterns();
     DEV_STRING line;
+    std::string key, value;
     while (in.next(line)) {
         if (dev_kp_starts_with_word(line, "end_") && p.end.match(line)) {
             if (name.empty()) DEV_KP_FAIL(in, "Error: X, Y or name is missing or invalid");
             return;
         }
         if (dev_kp_has_equals(line) && p.key.match(line)) {
-            const std::string key = dev_kp_group(p.key, 1);
-            const std::string value = dev_kp_group(p.key, 2);
+            dev_kp_group(p.key, line, 1, &key);
+            dev_kp_group(p.key, line, 2, &value);
             bool ok = true;
             if (key == "INT_HLE_X" || key == "INT_HLE_Y") {
             } else if (key == "FLOAT_X_POSITION") {

@@ -24,6 +24,15 @@ std::string dev_kp_group(const DEV_REGEXP& re, int n) {
     return std::string(g.c_str(), g.size());
 }
 
+void dev_kp_group(const DEV_REGEXP& re, const DEV_STRING& line, int n, std::string* out) {
+    const VTL_REGEXP::RANGE r = re.group_range(static_cast<std::size_t>(n));
+    if (n < 0 || r.empty() || r.end() > line.size()) {
+        out->clear();
+        return;
+    }
+    out->assign(line.data() + r.begin(), r.size());
+}
+
 namespace {
 std::size_t first_non_blank(const DEV_STRING& line) {
     std::size_t i = 0;

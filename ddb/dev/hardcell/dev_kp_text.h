@@ -33,3 +33,6 @@ VX_EXPORT bool dev_kp_blank_or_comment(const DEV_STRING& line);
 
 // Group n of the last match as a standard string.
 VX_EXPORT std::string dev_kp_group(const DEV_REGEXP& re, int n);
+// The same into `out` (its storage reused), taken from `line`, the text the
+// last match ran on.
+VX_EXPORT void dev_kp_group(const DEV_REGEXP& re, const DEV_STRING& line, int n, std::string* out);
