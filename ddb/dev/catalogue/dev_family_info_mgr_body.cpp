@@ -577,7 +577,7 @@ void DEV_FAMILY_INFO_MGR_BODY::prepare_output(DEV_FAMILY_ENUM family, DEV_FAMILY
         // whose family is none of the families: only this archive has them.
         const bool all = type != FAMILY_DATA && type != DEVICE_DATA && type != PART_DATA &&
                          type != OPERATING_CONDITIONS_DATA;
-        const auto unowned = [this](DEV_FAMILY_ENUM owner) {
+        const auto unowned = [](DEV_FAMILY_ENUM owner) {
             const int32_t o = fam(owner);
             return o <= 0 || o > DEV_CATALOGUE_NUM_FAMILIES;
         };
