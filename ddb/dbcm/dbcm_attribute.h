@@ -58,7 +58,7 @@ public:
     // caller deletes them. Without table they are done at once.
     VTL::ABSTRACT_ITERATOR<VSYM>* get_setting_iterator() const;
     VTL::ABSTRACT_ITERATOR<VSYM>* get_bit_iterator() const;
-    // Prints the attribute on the standard output.
+    // Writes the attribute, its settings, bits and table to the debug channel.
     void debug_dump() const;
 
 protected:
