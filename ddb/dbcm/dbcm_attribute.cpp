@@ -57,6 +57,7 @@ BCM_SYMBOL DBCM_ATTRIBUTE::get_data(const BCM_SYMBOL& setting, const BCM_SYMBOL&
 
 std::size_t DBCM_ATTRIBUTE::num_settings() const { return m_bit_table ? m_bit_table->num_rows() : 0; }
 std::size_t DBCM_ATTRIBUTE::num_bits() const { return m_bit_table ? m_bit_table->num_cols() : 0; }
+VSYM DBCM_ATTRIBUTE::get_bit(std::size_t position) const { return m_bit_table ? m_bit_table->col(position) : VSYM(); }
 
 VTL::ABSTRACT_ITERATOR<VSYM>* DBCM_ATTRIBUTE::get_setting_iterator() const {
     if (!m_bit_table) return new VTL::STL_CONTAINER_ITERATOR<VSYM>({});

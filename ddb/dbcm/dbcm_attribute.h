@@ -54,6 +54,8 @@ public:
     BCM_SYMBOL get_data(const BCM_SYMBOL& setting, const BCM_SYMBOL& bit) const;
     std::size_t num_settings() const;
     std::size_t num_bits() const;
+    // The bit at a column position (the bit iterator's order); null past the end.
+    VSYM get_bit(std::size_t position) const;
     // New iterators over the settings (rows) and the bits (columns); the
     // caller deletes them. Without table they are done at once.
     VTL::ABSTRACT_ITERATOR<VSYM>* get_setting_iterator() const;

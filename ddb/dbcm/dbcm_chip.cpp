@@ -1,7 +1,9 @@
 #include "dbcm_chip.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 #include <unordered_set>
 
 #include "basicutil.h"
@@ -18,7 +20,14 @@ std::string path_text(const BCM_HPATH* path) { return path ? path->get_path("/",
 }  // namespace
 
 DBCM_CHIP::~DBCM_CHIP() {
-    for (auto it = m_instances.begin(); !it.is_end(); ++it) delete it.get_value();
+    // The instances are freed in address order, which is about the order they
+    // were made in: the table's own order would visit them at random.
+    std::vector<DBCM_INSTANCE*> instances;
+    instances.reserve(m_instances.count());
+    for (auto it = m_instances.begin(); !it.is_end(); ++it) instances.push_back(it.get_value());
+    m_instances.clear(false, false);
+    std::sort(instances.begin(), instances.end());
+    for (DBCM_INSTANCE* instance : instances) delete instance;
     for (auto& r : m_rpis) delete r.second;
 }
 
@@ -103,10 +112,23 @@ void DBCM_DENSE_CHIP::initialize() {
     GEN_PROFILER profile("DBCM", "DBCM_DENSE_CHIP::initialize()");
     VX_ASSERT(m_device != NULL);
     m_instances.reserve_for(static_cast<uint32_t>(m_device->num_intent_instances()));
-    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
-        add_instance(it.get_key(), it.get_value());
-        add_rpi(it.get_key(), m_device);
+    // The records go in after the instances, in address order, so that each
+    // one is put at the end of the ordered map instead of searched for.
+    std::vector<const BCM_HPATH*> tops;
+    auto add_rpis = [&]() {
+        std::sort(tops.begin(), tops.end());
+        for (const BCM_HPATH* top : tops) add_rpi(top, m_device, m_rpis.end());
+    };
+    try {
+        for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+            add_instance(it.get_key(), it.get_value());
+            tops.push_back(it.get_key());
+        }
+    } catch (...) {
+        add_rpis();
+        throw;
     }
+    add_rpis();
 }
 
 DBCM_INSTANCE& DBCM_SPARSE_CHIP::get_instance(const BCM_HPATH* path) {
@@ -123,9 +145,20 @@ DBCM_INSTANCE& DBCM_SPARSE_CHIP::get_instance(const BCM_HPATH* path) {
 
 // ---- RPI records -----------------------------------------------------------
 
-void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device) {
-    if (m_rpis.count(path)) VX_INTERNAL_ERRORF("RPI for Instance %s already exists", path_text(path).c_str());
-    m_rpis.emplace(path, new DBCM_RPI(path, device));
+void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device) { add_rpi(path, device, m_rpis.end()); }
+
+// One search of the map (none when `hint` is right): a slot for the path,
+// then the record, so that a refused record is never made.
+void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device, RPI_MAP::const_iterator hint) {
+    const std::size_t before = m_rpis.size();
+    auto slot = m_rpis.emplace_hint(hint, path, nullptr);
+    if (m_rpis.size() == before) VX_INTERNAL_ERRORF("RPI for Instance %s already exists", path_text(path).c_str());
+    try {
+        slot->second = new DBCM_RPI(path, device);
+    } catch (...) {
+        m_rpis.erase(slot);
+        throw;
+    }
 }
 
 const DBCM_RPI& DBCM_CHIP::get_rpi(const BCM_HPATH* path) const {

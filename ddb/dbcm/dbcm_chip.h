@@ -111,6 +111,8 @@ protected:
     explicit DBCM_CHIP(const DBCM_DEVICE* device) : m_device(device) {}
 
     void add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* intent_instance);
+    // add_rpi with a hint where the path goes in the ordered map.
+    void add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device, RPI_MAP::const_iterator hint);
     DBCM_INSTANCE* find_instance(const BCM_HPATH* path) const;
     // The child instance of `instance` named `child` (through the virtual lookup).
     DBCM_INSTANCE& child_instance(const DBCM_INSTANCE& instance, const VSYM& child);

@@ -102,9 +102,8 @@ bool DBCM_CHIP::propagate_settings_to_nested_attributes(DBCM_INSTANCE& instance)
         const BCM_SYMBOL name(it.get_key());
         if (!attrib->is_custom() || !instance.symbol_exists(name)) continue;
         const BCM_SYMBOL setting = instance.get_symbol(name);
-        COLUMNS bits(attrib->get_bit_iterator());
-        for (bits->first(); !bits->is_done(); bits->next()) {
-            const VSYM bit = bits->current_item();
+        for (std::size_t b = 0, n = attrib->num_bits(); b < n; ++b) {
+            const VSYM bit = attrib->get_bit(b);
             VSYM child_name, nested;
             if (!split_nested(bit, child_name, nested)) continue;
             const BCM_SYMBOL data = attrib->get_data(setting, bit);
@@ -129,9 +128,8 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
     const BCM_SYMBOL setting = instance.get_symbol(attribute->get_name());
     const VSYM name = instance.get_path()->get_symbol();
     bool ok = true;
-    COLUMNS bits(attribute->get_bit_iterator());
-    for (bits->first(); !bits->is_done(); bits->next()) {
-        const VSYM bit = bits->current_item();
+    for (std::size_t b = 0, n = attribute->num_bits(); b < n; ++b) {
+        const VSYM bit = attribute->get_bit(b);
         const BCM_SYMBOL data = attribute->get_data(setting, bit);
         VSYM child_name, nested;
         if (!split_nested(bit, child_name, nested)) {
@@ -144,9 +142,8 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
         if (child_setting != data) ok = false;
         if (!ok) return false;
         const DBCM_ATTRIBUTE* child_attribute = child.get_intent().get_attribute(nested);
-        COLUMNS child_bits(child_attribute->get_bit_iterator());
-        for (child_bits->first(); !child_bits->is_done(); child_bits->next()) {
-            const VSYM child_bit = child_bits->current_item();
+        for (std::size_t cb = 0, cn = child_attribute->num_bits(); cb < cn; ++cb) {
+            const VSYM child_bit = child_attribute->get_bit(cb);
             const BCM_SYMBOL value = child_attribute->get_data(child_setting, child_bit);
             VSYM grandchild, grand_nested;
             if (!split_nested(child_bit, grandchild, grand_nested)) {
@@ -186,9 +183,8 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
         VX_ASSERT_TEXT(attr->is_custom(), "attr->is_direct()");
         if (!instance.symbol_exists(it.get_key())) continue;
         const BCM_SYMBOL setting = instance.get_symbol(it.get_key());
-        COLUMNS bits(attr->get_bit_iterator());
-        for (bits->first(); !bits->is_done(); bits->next()) {
-            const VSYM bit = bits->current_item();
+        for (std::size_t b = 0, n = attr->num_bits(); b < n; ++b) {
+            const VSYM bit = attr->get_bit(b);
             VSYM child_name, nested;
             if (!split_nested(bit, child_name, nested)) {
                 const VSYM_PATH key = scoped(name, bit);
@@ -208,7 +204,7 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
             }
         }
     }
-    bit_settings = resolved;
+    bit_settings.swap(resolved);
     return ok;
 }
 
@@ -260,7 +256,7 @@ bool DBCM_CHIP::resolve_and_validate_assignments_helper(DBCM_INSTANCE& instance,
         }
         if (!ok) return false;
     }
-    nested_attribute_to_bit_settings = my_nested;
+    nested_attribute_to_bit_settings.swap(my_nested);
     return resolve_bit_settings(instance, bit_settings, nested_attribute_to_bit_settings) && ok;
 }
 

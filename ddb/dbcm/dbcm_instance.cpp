@@ -36,8 +36,13 @@ unsigned short DBCM_INSTANCE::get_attribute_id(VSYM attribute) const {
     return m_intent_instance->get_attribute_id(attribute);
 }
 
+// The id tables hold exactly the intent's CUSTOM and DIRECT attributes: a name
+// found there needs no further check; any other gets the checks' own texts.
 unsigned short DBCM_INSTANCE::custom_id(VSYM attribute) const {
-    const unsigned short id = get_attribute_id(attribute);
+    VX_ASSERT(m_intent_instance != NULL);
+    unsigned short id;
+    if (get_intent().find_custom_attribute_id(attribute, id) && id < m_custom_map.size()) return id;
+    id = get_attribute_id(attribute);
     if (!get_intent().is_custom_attribute(attribute))
         VX_INTERNAL_ERRORF("Attribute %s on %s is not CUSTOM", attribute.cname(), block_type().c_str());
     VX_ASSERT(id < m_custom_map.size());
@@ -45,7 +50,12 @@ unsigned short DBCM_INSTANCE::custom_id(VSYM attribute) const {
 }
 
 unsigned short DBCM_INSTANCE::direct_id(VSYM attribute) const {
-    const unsigned short id = get_attribute_id(attribute);
+    VX_ASSERT(m_intent_instance != NULL);
+    unsigned short id;
+    if (get_intent().find_direct_attribute_id(attribute, id) && id < m_direct_map.size() &&
+        id < m_direct_settings.size())
+        return id;
+    id = get_attribute_id(attribute);
     VX_ASSERT_TEXT(get_intent().is_direct_attribute(attribute), "attrib->is_direct()");
     VX_ASSERT(id < m_direct_map.size() && id < m_direct_settings.size());
     return id;
