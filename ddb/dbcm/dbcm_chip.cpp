@@ -74,14 +74,30 @@ const DBCM_INSTANCE& DBCM_CHIP::get_instance(int x, int y, int z) const {
 void DBCM_CHIP::add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* intent_instance) {
     VX_ASSERT(path != NULL);
     VX_ASSERT(intent_instance != NULL);
-    // Checked before the instance is made, so that a refused one is not lost.
-    if (m_instances.contains(path)) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
-    m_instances.insert(path, new DBCM_INSTANCE(intent_instance));
+    // One probe: the slot first (a taken one refused before the instance is
+    // made, so that none is lost), then the instance in it.
+    DBCM_INSTANCE*& slot = m_instances[path];
+    if (slot) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
+    try {
+        slot = new DBCM_INSTANCE(intent_instance);
+    } catch (...) {
+        m_instances.erase(path);
+        throw;
+    }
     const DBCM_INTENT* intent = intent_instance->get_intent();
     VX_ASSERT(intent != NULL);
-    for (auto it = intent->child_begin(); !it.is_end(); ++it) {
-        const BCM_HPATH* child = path->get_element(it.get_key());
-        add_instance(child, m_device->get_intent_instance(child));
+    // The nodes and intent instances of a few children are looked up before
+    // any of them is added, so that the lookups need not wait on one another;
+    // the children are then added in order, a missing one failing in its turn.
+    constexpr std::size_t BATCH = 16;
+    const BCM_HPATH* nodes[BATCH];
+    const DBCM_INTENT_INSTANCE* intent_instances[BATCH];
+    for (auto it = intent->child_begin(); !it.is_end();) {
+        std::size_t n = 0;
+        for (; n < BATCH && !it.is_end(); ++it, ++n) nodes[n] = path->get_element(it.get_key());
+        for (std::size_t i = 0; i < n; ++i) intent_instances[i] = m_device->find_intent_instance(nodes[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            add_instance(nodes[i], intent_instances[i] ? intent_instances[i] : m_device->get_intent_instance(nodes[i]));
     }
 }
 
