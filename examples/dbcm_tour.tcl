@@ -14,22 +14,18 @@ set version [package require ::vornexa::dbcm]
 namespace import ::vornexa::dbcm::*
 
 proc heading {text} { puts "\n== $text" }
-# Shows a command and its answer, as a session would.
-proc show {command} {
+# Shows a command and its answer, as a session would; with `max`, an answer
+# that is a list is shown by its length and its first `max` items. A command
+# that fails ends the tour.
+proc show {command {max ""}} {
     puts "% $command"
     if {[catch {uplevel #0 $command} result]} {
         puts $result
         exit 1
     }
-    if {$result ne ""} { puts $result }
-    return $result
-}
-# Shows a command whose answer is a list: its length and its first items.
-proc show_count {command {max 4}} {
-    puts "% $command"
-    if {[catch {uplevel #0 $command} result]} {
-        puts $result
-        exit 1
+    if {$max eq ""} {
+        if {$result ne ""} { puts $result }
+        return $result
     }
     puts "    [llength $result] items"
     foreach item [lrange $result 0 [expr {$max - 1}]] { puts "    $item" }
@@ -52,7 +48,7 @@ file mkdir $out
 heading "The block-configuration device of $device"
 show [list read_bcm_device -device $device -filename $archive]
 show {get_bcm_intents}
-set instances [show_count {get_bcm_intent_instances -top_level}]
+set instances [show {get_bcm_intent_instances -top_level} 4]
 set instance [lindex [lsort $instances] 0]
 show [list get_instance_type -instance $instance]
 show {get_attributes -bcm_intent lab}
@@ -62,7 +58,7 @@ show [list get_rpi_ports -instance $instance]
 
 heading "A chip over it"
 show {create_bcm_chip}
-set unset [show_count {validate_bcm_chip}]
+set unset [show {validate_bcm_chip} 4]
 # The sample blocks' attributes: the logic block's mode, each cell's two
 # inversion bits and each register's start value.
 set values {mode fast inv 10 init 1}
@@ -76,9 +72,9 @@ foreach entry $unset {
 show [list set_rpi -instance $instance -port ena -setting]
 show [list set_rpi -instance $instance -port d0]
 show [list get_rpi_setting -instance $instance -port ena]
-show_count [list get_instance_settings -instance $instance] 6
+show [list get_instance_settings -instance $instance] 6
 show [list get_instance_rpi_settings -instance $instance]
-set left [show_count {validate_bcm_chip}]
+set left [show {validate_bcm_chip} 4]
 set still 0
 foreach entry $left { if {[string first $instance/ [lindex $entry 1]/] == 0} { incr still } }
 puts "    [expr {[llength $unset] - [llength $left]}] attributes of $instance set, $still of it left unset"
@@ -91,7 +87,7 @@ show {delete_bcm_device}
 show [list read_bcm_chip -filename $chip_file]
 show [list get_setting -instance $instance -attribute mode]
 show [list get_instance_rpi_settings -instance $instance]
-show_count {validate_bcm_chip} 0
+show {validate_bcm_chip} 0
 
 heading "The logic block's hierarchy as a dot file"
 set dot [file join $out lab_hierarchy.dot]
