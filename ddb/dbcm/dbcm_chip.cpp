@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <vector>
 #include <unordered_set>
 
@@ -20,15 +22,34 @@ std::string path_text(const BCM_HPATH* path) { return path ? path->get_path("/",
 }  // namespace
 
 DBCM_CHIP::~DBCM_CHIP() {
-    // The instances are freed in address order, which is about the order they
-    // were made in: the table's own order would visit them at random.
+    // Instances of their own are freed in address order, which is about the
+    // order they were made in (the table's own order would visit them at
+    // random); those of the block are destroyed in the block's order.
     std::vector<DBCM_INSTANCE*> instances;
-    instances.reserve(m_instances.count());
-    for (auto it = m_instances.begin(); !it.is_end(); ++it) instances.push_back(it.get_value());
+    if (m_instances.count() != m_instance_block_used) {
+        instances.reserve(m_instances.count());
+        for (auto it = m_instances.begin(); !it.is_end(); ++it)
+            if (!in_instance_block(it.get_value())) instances.push_back(it.get_value());
+    }
     m_instances.clear(false, false);
     std::sort(instances.begin(), instances.end());
     for (DBCM_INSTANCE* instance : instances) delete instance;
+    for (std::size_t i = 0; i < m_instance_block_used; ++i) m_instance_block[i].~DBCM_INSTANCE();
+    ::operator delete(m_instance_block);
     for (auto& r : m_rpis) delete r.second;
+}
+
+DBCM_INSTANCE* DBCM_CHIP::make_instance(const DBCM_INTENT_INSTANCE* intent_instance) {
+    if (m_instance_block_used == m_instance_block_size) return new DBCM_INSTANCE(intent_instance);
+    DBCM_INSTANCE* instance = new (m_instance_block + m_instance_block_used) DBCM_INSTANCE(intent_instance);
+    ++m_instance_block_used;
+    return instance;
+}
+
+bool DBCM_CHIP::in_instance_block(const DBCM_INSTANCE* instance) const {
+    const std::less<const DBCM_INSTANCE*> before;
+    return m_instance_block && !before(instance, m_instance_block) &&
+           before(instance, m_instance_block + m_instance_block_used);
 }
 
 const BCM_HPATH& DBCM_CHIP::get_root() const {
@@ -79,7 +100,7 @@ void DBCM_CHIP::add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* 
     DBCM_INSTANCE*& slot = m_instances[path];
     if (slot) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
     try {
-        slot = new DBCM_INSTANCE(intent_instance);
+        slot = make_instance(intent_instance);
     } catch (...) {
         m_instances.erase(path);
         throw;
@@ -128,6 +149,11 @@ void DBCM_DENSE_CHIP::initialize() {
     GEN_PROFILER profile("DBCM", "DBCM_DENSE_CHIP::initialize()");
     VX_ASSERT(m_device != NULL);
     m_instances.reserve_for(static_cast<uint32_t>(m_device->num_intent_instances()));
+    // A chip holds at most one instance per intent instance of its device.
+    if (m_instance_block == nullptr && m_instances.count() == 0 && m_device->num_intent_instances() > 0) {
+        m_instance_block_size = m_device->num_intent_instances();
+        m_instance_block = static_cast<DBCM_INSTANCE*>(::operator new(m_instance_block_size * sizeof(DBCM_INSTANCE)));
+    }
     // The records go in after the instances, in address order, so that each
     // one is put at the end of the ordered map instead of searched for.
     std::vector<const BCM_HPATH*> tops;
