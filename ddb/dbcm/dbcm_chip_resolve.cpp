@@ -36,14 +36,20 @@ bool split_nested(const VSYM& bit, VSYM& child, VSYM& attribute) {
     return it->second.nested;
 }
 
-VSYM_PATH scoped(const VSYM& first, const VSYM& bit) { return VSYM_PATH{first, bit}; }
+// A scoped bit built in a buffer of the caller's: the lookups of a walk reuse
+// its room instead of making a path each; a table copies what it keeps.
+const VSYM_PATH& scoped(VSYM_PATH& buffer, const VSYM& first, const VSYM& bit) {
+    buffer.clear();
+    buffer.push_back(first);
+    buffer.push_back(bit);
+    return buffer;
+}
 
-VSYM_PATH scoped(const VSYM& first, const VSYM_PATH& rest) {
-    VSYM_PATH p;
-    p.reserve(rest.size() + 1);
-    p.push_back(first);
-    p.insert(p.end(), rest.begin(), rest.end());
-    return p;
+const VSYM_PATH& scoped(VSYM_PATH& buffer, const VSYM& first, const VSYM_PATH& rest) {
+    buffer.clear();
+    buffer.push_back(first);
+    buffer.insert(buffer.end(), rest.begin(), rest.end());
+    return buffer;
 }
 
 // The name under which a block keeps a child's nested-bit map: "child.bit".
@@ -127,13 +133,14 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
                                                    BIT_SETTINGS& bit_settings, bool record) {
     const BCM_SYMBOL setting = instance.get_symbol(attribute->get_name());
     const VSYM name = instance.get_path()->get_symbol();
+    VSYM_PATH key;
     bool ok = true;
     for (std::size_t b = 0, n = attribute->num_bits(); b < n; ++b) {
         const VSYM bit = attribute->get_bit(b);
         const BCM_SYMBOL data = attribute->get_data(setting, bit);
         VSYM child_name, nested;
         if (!split_nested(bit, child_name, nested)) {
-            ok = resolve_or_set_bit(bit_settings, scoped(name, bit), data, false) && ok;
+            ok = resolve_or_set_bit(bit_settings, scoped(key, name, bit), data, false) && ok;
             continue;
         }
         const DBCM_INSTANCE& child = child_instance(instance, child_name);
@@ -147,7 +154,7 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
             const BCM_SYMBOL value = child_attribute->get_data(child_setting, child_bit);
             VSYM grandchild, grand_nested;
             if (!split_nested(child_bit, grandchild, grand_nested)) {
-                const VSYM_PATH scoped_bit = scoped(child_name, child_bit);
+                const VSYM_PATH& scoped_bit = scoped(key, child_name, child_bit);
                 VX_ASSERT(bit_settings.find(scoped_bit) != bit_settings.end());
                 ok = resolve_or_set_bit(bit_settings, scoped_bit, value, false) && ok;
                 if (!ok) return false;
@@ -160,7 +167,7 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
             VX_ASSERT_TEXT(!entry.is_end(),
                            "nested_attribute_to_bit_settings.find(child_bit) != nested_attribute_to_bit_settings.end()");
             for (auto leaf = entry.get_value().begin(); !leaf.is_end(); ++leaf) {
-                const VSYM_PATH scoped_leaf_bit = scoped(child_name, leaf.get_key());
+                const VSYM_PATH& scoped_leaf_bit = scoped(key, child_name, leaf.get_key());
                 VX_ASSERT(bit_settings.find(scoped_leaf_bit) != bit_settings.end());
                 ok = resolve_or_set_bit(bit_settings, scoped_leaf_bit, leaf.get_value(), false) && ok;
                 if (!ok) return false;
@@ -176,6 +183,7 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
     const VSYM name = instance.get_path()->get_symbol();
     const DBCM_INTENT& intent = instance.get_intent();
     BIT_SETTINGS resolved;
+    VSYM_PATH key;
     bool ok = true;
     for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
         const DBCM_ATTRIBUTE* attr = it.get_value();
@@ -187,7 +195,7 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
             const VSYM bit = attr->get_bit(b);
             VSYM child_name, nested;
             if (!split_nested(bit, child_name, nested)) {
-                const VSYM_PATH key = scoped(name, bit);
+                scoped(key, name, bit);
                 auto held = bit_settings.find(key);
                 if (!held.is_end()) ok = resolve_or_set_bit(resolved, key, held.get_value(), true) && ok;
                 ok = resolve_or_set_bit(resolved, key, attr->get_data(setting, bit), true) && ok;
@@ -199,7 +207,7 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
             auto entry = nested_attribute_to_bit_settings.find(bit);
             VX_ASSERT(nested_attribute_to_bit_settings.find(bit) != nested_attribute_to_bit_settings.end());
             for (auto leaf = entry.get_value().begin(); !leaf.is_end(); ++leaf) {
-                ok = resolve_or_set_bit(resolved, scoped(name, leaf.get_key()), leaf.get_value(), true) && ok;
+                ok = resolve_or_set_bit(resolved, scoped(key, name, leaf.get_key()), leaf.get_value(), true) && ok;
                 if (!ok) return false;
             }
         }
