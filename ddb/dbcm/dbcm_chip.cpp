@@ -364,14 +364,14 @@ std::vector<DBCM_INTENT_INSTANCE*> DBCM_CHIP::pointed_intent_instances() const {
 
 std::string DBCM_CHIP::check_read() const {
     if (!m_device) return "a chip has no device";
-    std::unordered_set<const DBCM_INTENT_INSTANCE*> known;
-    for (auto it = m_device->intent_instance_begin(); !it.is_end(); ++it) known.insert(it.get_value());
     for (auto it = m_instances.begin(); !it.is_end(); ++it) {
         const DBCM_INSTANCE* instance = it.get_value();
         if (!instance) return "a chip holds an empty instance";
         const std::string why = instance->check_read();
         if (!why.empty()) return why;
-        if (!known.count(instance->get_intent_instance())) return "an instance configures no intent instance of the device";
+        // The device files each of its intent instances under the instance's own node.
+        if (m_device->find_intent_instance(instance->get_path()) != instance->get_intent_instance())
+            return "an instance configures no intent instance of the device";
         if (instance->get_path() != it.get_key()) return "an instance is filed under another node";
     }
     std::unordered_set<const BCM_HPATH*> top_level;

@@ -181,13 +181,15 @@ std::string DBCM_INSTANCE::check_read() const {
         return "an instance does not fit the attributes of its intent";
     for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
         const DBCM_ATTRIBUTE* attrib = it.get_value();
-        const unsigned short id = intent.get_attribute_id(it.get_key());
+        unsigned short id = 0;
         if (attrib->is_custom()) {
-            if (id >= m_custom_map.size()) return "an attribute id lies outside its instance";
+            if (!intent.find_custom_attribute_id(it.get_key(), id) || id >= m_custom_map.size())
+                return "an attribute id lies outside its instance";
             const BCM_SYMBOL& s = m_custom_map[id];
             if (!s.is_null() && !attrib->setting_exists(s)) return "an instance holds a setting its attribute lacks";
         } else if (attrib->is_direct()) {
-            if (id >= m_direct_map.size()) return "an attribute id lies outside its instance";
+            if (!intent.find_direct_attribute_id(it.get_key(), id) || id >= m_direct_map.size())
+                return "an attribute id lies outside its instance";
             if (m_direct_settings.test(id) && m_direct_map[id].size() > attrib->get_size())
                 return "an instance holds a vector wider than its attribute";
         }
