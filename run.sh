@@ -1,7 +1,8 @@
 #!/bin/sh
 # Quick start: ./run.sh demo [-i] [FAMILY [PIN_COUNT [SPEED]]]
-#                (set up, build, run the main job: a tclsh session with ::vornexa::device;
-#                 -i leaves a prompt with the package loaded)
+#                (set up, build, run the main job: a tclsh session with ::vornexa::device,
+#                 then a chip built with ::vornexa::dbcm; -i leaves a prompt with
+#                 ::vornexa::device loaded instead of the second session)
 #              ./run.sh test   (set up, build, run the whole test suite)
 set -eu
 cd "$(dirname "$0")"
@@ -21,7 +22,11 @@ case "${1:-}" in
     shift
     build
     TCLSH=$(command -v tclsh8.6 || command -v tclsh)
-    exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
+    case "${1:-}" in
+      -i) exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@" ;;
+    esac
+    "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
+    exec "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
     ;;
   test)
     build

@@ -128,6 +128,16 @@ public:
         free_buckets();
     }
 
+    // Exchanges the contents (entries, sizes, pools) of two tables.
+    void swap(VTL_HASH_LITE& other) noexcept {
+        std::swap(m_count, other.m_count);
+        std::swap(m_bucket_count, other.m_bucket_count);
+        std::swap(m_resize_threshold, other.m_resize_threshold);
+        std::swap(m_buckets, other.m_buckets);
+        std::swap(m_free_list, other.m_free_list);
+        std::swap(m_pool, other.m_pool);
+    }
+
     uint32_t count() const { return m_count; }
     uint32_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }

@@ -1,8 +1,9 @@
 #include "dbcm_attribute.h"
 
-#include <cstdio>
 #include <memory>
+#include <string>
 
+#include "dbcm_debug.h"
 #include "diagpost.h"
 
 DBCM_ATTRIBUTE* DBCM_ATTRIBUTE::create_custom_attribute(const BCM_SYMBOL& name, std::size_t settings,
@@ -56,6 +57,7 @@ BCM_SYMBOL DBCM_ATTRIBUTE::get_data(const BCM_SYMBOL& setting, const BCM_SYMBOL&
 
 std::size_t DBCM_ATTRIBUTE::num_settings() const { return m_bit_table ? m_bit_table->num_rows() : 0; }
 std::size_t DBCM_ATTRIBUTE::num_bits() const { return m_bit_table ? m_bit_table->num_cols() : 0; }
+VSYM DBCM_ATTRIBUTE::get_bit(std::size_t position) const { return m_bit_table ? m_bit_table->col(position) : VSYM(); }
 
 VTL::ABSTRACT_ITERATOR<VSYM>* DBCM_ATTRIBUTE::get_setting_iterator() const {
     if (!m_bit_table) return new VTL::STL_CONTAINER_ITERATOR<VSYM>({});
@@ -67,19 +69,22 @@ VTL::ABSTRACT_ITERATOR<VSYM>* DBCM_ATTRIBUTE::get_bit_iterator() const {
     return m_bit_table->get_col_iterator();
 }
 
+// One debug line per printed line, the line feed kept, so that the dump
+// reads as one block on the debug channel.
 void DBCM_ATTRIBUTE::debug_dump() const {
-    std::printf("Name: %s    Type: %s    Size: %d    Impl: %s\n", m_name.cname(), m_type.cname(),
-                static_cast<int>(m_size), m_bit_table ? m_bit_table->get_impl_type() : "");
+    auto line = [](const std::string& text) { dbcm_debug_printf("%s\n", text.c_str()); };
+    line(std::string("Name: ") + m_name.cname() + "    Type: " + m_type.cname() + "    Size: " +
+         std::to_string(static_cast<int>(m_size)) + "    Impl: " + (m_bit_table ? m_bit_table->get_impl_type() : ""));
     std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>> rows(get_setting_iterator());
     std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>> cols(get_bit_iterator());
-    std::printf("Rows:\n");
-    for (rows->first(); !rows->is_done(); rows->next()) std::printf("    - %s\n", rows->current_item().cname());
-    std::printf("Columns:\n");
-    for (cols->first(); !cols->is_done(); cols->next()) std::printf("    - %s\n", cols->current_item().cname());
-    std::printf("Data:\n");
+    line("Rows:");
+    for (rows->first(); !rows->is_done(); rows->next()) line(std::string("    - ") + rows->current_item().cname());
+    line("Columns:");
+    for (cols->first(); !cols->is_done(); cols->next()) line(std::string("    - ") + cols->current_item().cname());
+    line("Data:");
     for (std::size_t r = 0; m_bit_table && r < m_bit_table->num_rows(); ++r) {
-        std::printf("    ");
-        for (std::size_t c = 0; c < m_bit_table->num_cols(); ++c) std::printf("%s\t", m_bit_table->at(r, c).cname());
-        std::printf("\n");
+        std::string cells = "    ";
+        for (std::size_t c = 0; c < m_bit_table->num_cols(); ++c) cells += std::string(m_bit_table->at(r, c).cname()) + "\t";
+        line(cells);
     }
 }

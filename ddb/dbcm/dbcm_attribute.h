@@ -54,11 +54,13 @@ public:
     BCM_SYMBOL get_data(const BCM_SYMBOL& setting, const BCM_SYMBOL& bit) const;
     std::size_t num_settings() const;
     std::size_t num_bits() const;
+    // The bit at a column position (the bit iterator's order); null past the end.
+    VSYM get_bit(std::size_t position) const;
     // New iterators over the settings (rows) and the bits (columns); the
     // caller deletes them. Without table they are done at once.
     VTL::ABSTRACT_ITERATOR<VSYM>* get_setting_iterator() const;
     VTL::ABSTRACT_ITERATOR<VSYM>* get_bit_iterator() const;
-    // Prints the attribute on the standard output.
+    // Writes the attribute, its settings, bits and table to the debug channel.
     void debug_dump() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "dbcm_bundle.h"
 
+#include "dbcm_chip.h"
 #include "diagpost.h"
 
 DBCM_BUNDLE_SINGLETON* DBCM_BUNDLE_SINGLETON::s_instance = nullptr;

@@ -3,7 +3,8 @@
 // process-wide holder of the current bundle.
 #pragma once
 
-#include "dbcm_chip.h"
+#include "dbcm_instance_sys.h"
+#include "dbcm_intent_sys.h"
 #include "vx_export.h"
 
 // Objects of the mapping flow and the compiler that the bundle only points to.

@@ -1,7 +1,11 @@
 #include "dbcm_chip.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
+#include <new>
+#include <vector>
 #include <unordered_set>
 
 #include "basicutil.h"
@@ -18,8 +22,34 @@ std::string path_text(const BCM_HPATH* path) { return path ? path->get_path("/",
 }  // namespace
 
 DBCM_CHIP::~DBCM_CHIP() {
-    for (auto it = m_instances.begin(); !it.is_end(); ++it) delete it.get_value();
+    // Instances of their own are freed in address order, which is about the
+    // order they were made in (the table's own order would visit them at
+    // random); those of the block are destroyed in the block's order.
+    std::vector<DBCM_INSTANCE*> instances;
+    if (m_instances.count() != m_instance_block_used) {
+        instances.reserve(m_instances.count());
+        for (auto it = m_instances.begin(); !it.is_end(); ++it)
+            if (!in_instance_block(it.get_value())) instances.push_back(it.get_value());
+    }
+    m_instances.clear(false, false);
+    std::sort(instances.begin(), instances.end());
+    for (DBCM_INSTANCE* instance : instances) delete instance;
+    for (std::size_t i = 0; i < m_instance_block_used; ++i) m_instance_block[i].~DBCM_INSTANCE();
+    ::operator delete(m_instance_block);
     for (auto& r : m_rpis) delete r.second;
+}
+
+DBCM_INSTANCE* DBCM_CHIP::make_instance(const DBCM_INTENT_INSTANCE* intent_instance) {
+    if (m_instance_block_used == m_instance_block_size) return new DBCM_INSTANCE(intent_instance);
+    DBCM_INSTANCE* instance = new (m_instance_block + m_instance_block_used) DBCM_INSTANCE(intent_instance);
+    ++m_instance_block_used;
+    return instance;
+}
+
+bool DBCM_CHIP::in_instance_block(const DBCM_INSTANCE* instance) const {
+    const std::less<const DBCM_INSTANCE*> before;
+    return m_instance_block && !before(instance, m_instance_block) &&
+           before(instance, m_instance_block + m_instance_block_used);
 }
 
 const BCM_HPATH& DBCM_CHIP::get_root() const {
@@ -65,14 +95,30 @@ const DBCM_INSTANCE& DBCM_CHIP::get_instance(int x, int y, int z) const {
 void DBCM_CHIP::add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* intent_instance) {
     VX_ASSERT(path != NULL);
     VX_ASSERT(intent_instance != NULL);
-    // Checked before the instance is made, so that a refused one is not lost.
-    if (m_instances.contains(path)) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
-    m_instances.insert(path, new DBCM_INSTANCE(intent_instance));
+    // One probe: the slot first (a taken one refused before the instance is
+    // made, so that none is lost), then the instance in it.
+    DBCM_INSTANCE*& slot = m_instances[path];
+    if (slot) VX_INTERNAL_ERRORF("Instance '%s' already exists", path_text(path).c_str());
+    try {
+        slot = make_instance(intent_instance);
+    } catch (...) {
+        m_instances.erase(path);
+        throw;
+    }
     const DBCM_INTENT* intent = intent_instance->get_intent();
     VX_ASSERT(intent != NULL);
-    for (auto it = intent->child_begin(); !it.is_end(); ++it) {
-        const BCM_HPATH* child = path->get_element(it.get_key());
-        add_instance(child, m_device->get_intent_instance(child));
+    // The nodes and intent instances of a few children are looked up before
+    // any of them is added, so that the lookups need not wait on one another;
+    // the children are then added in order, a missing one failing in its turn.
+    constexpr std::size_t BATCH = 16;
+    const BCM_HPATH* nodes[BATCH];
+    const DBCM_INTENT_INSTANCE* intent_instances[BATCH];
+    for (auto it = intent->child_begin(); !it.is_end();) {
+        std::size_t n = 0;
+        for (; n < BATCH && !it.is_end(); ++it, ++n) nodes[n] = path->get_element(it.get_key());
+        for (std::size_t i = 0; i < n; ++i) intent_instances[i] = m_device->find_intent_instance(nodes[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            add_instance(nodes[i], intent_instances[i] ? intent_instances[i] : m_device->get_intent_instance(nodes[i]));
     }
 }
 
@@ -103,10 +149,28 @@ void DBCM_DENSE_CHIP::initialize() {
     GEN_PROFILER profile("DBCM", "DBCM_DENSE_CHIP::initialize()");
     VX_ASSERT(m_device != NULL);
     m_instances.reserve_for(static_cast<uint32_t>(m_device->num_intent_instances()));
-    for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
-        add_instance(it.get_key(), it.get_value());
-        add_rpi(it.get_key(), m_device);
+    // A chip holds at most one instance per intent instance of its device.
+    if (m_instance_block == nullptr && m_instances.count() == 0 && m_device->num_intent_instances() > 0) {
+        m_instance_block_size = m_device->num_intent_instances();
+        m_instance_block = static_cast<DBCM_INSTANCE*>(::operator new(m_instance_block_size * sizeof(DBCM_INSTANCE)));
     }
+    // The records go in after the instances, in address order, so that each
+    // one is put at the end of the ordered map instead of searched for.
+    std::vector<const BCM_HPATH*> tops;
+    auto add_rpis = [&]() {
+        std::sort(tops.begin(), tops.end());
+        for (const BCM_HPATH* top : tops) add_rpi(top, m_device, m_rpis.end());
+    };
+    try {
+        for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+            add_instance(it.get_key(), it.get_value());
+            tops.push_back(it.get_key());
+        }
+    } catch (...) {
+        add_rpis();
+        throw;
+    }
+    add_rpis();
 }
 
 DBCM_INSTANCE& DBCM_SPARSE_CHIP::get_instance(const BCM_HPATH* path) {
@@ -123,9 +187,20 @@ DBCM_INSTANCE& DBCM_SPARSE_CHIP::get_instance(const BCM_HPATH* path) {
 
 // ---- RPI records -----------------------------------------------------------
 
-void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device) {
-    if (m_rpis.count(path)) VX_INTERNAL_ERRORF("RPI for Instance %s already exists", path_text(path).c_str());
-    m_rpis.emplace(path, new DBCM_RPI(path, device));
+void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device) { add_rpi(path, device, m_rpis.end()); }
+
+// One search of the map (none when `hint` is right): a slot for the path,
+// then the record, so that a refused record is never made.
+void DBCM_CHIP::add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device, RPI_MAP::const_iterator hint) {
+    const std::size_t before = m_rpis.size();
+    auto slot = m_rpis.emplace_hint(hint, path, nullptr);
+    if (m_rpis.size() == before) VX_INTERNAL_ERRORF("RPI for Instance %s already exists", path_text(path).c_str());
+    try {
+        slot->second = new DBCM_RPI(path, device);
+    } catch (...) {
+        m_rpis.erase(slot);
+        throw;
+    }
 }
 
 const DBCM_RPI& DBCM_CHIP::get_rpi(const BCM_HPATH* path) const {
@@ -289,14 +364,14 @@ std::vector<DBCM_INTENT_INSTANCE*> DBCM_CHIP::pointed_intent_instances() const {
 
 std::string DBCM_CHIP::check_read() const {
     if (!m_device) return "a chip has no device";
-    std::unordered_set<const DBCM_INTENT_INSTANCE*> known;
-    for (auto it = m_device->intent_instance_begin(); !it.is_end(); ++it) known.insert(it.get_value());
     for (auto it = m_instances.begin(); !it.is_end(); ++it) {
         const DBCM_INSTANCE* instance = it.get_value();
         if (!instance) return "a chip holds an empty instance";
         const std::string why = instance->check_read();
         if (!why.empty()) return why;
-        if (!known.count(instance->get_intent_instance())) return "an instance configures no intent instance of the device";
+        // The device files each of its intent instances under the instance's own node.
+        if (m_device->find_intent_instance(instance->get_path()) != instance->get_intent_instance())
+            return "an instance configures no intent instance of the device";
         if (instance->get_path() != it.get_key()) return "an instance is filed under another node";
     }
     std::unordered_set<const BCM_HPATH*> top_level;

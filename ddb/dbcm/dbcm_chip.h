@@ -111,6 +111,11 @@ protected:
     explicit DBCM_CHIP(const DBCM_DEVICE* device) : m_device(device) {}
 
     void add_instance(const BCM_HPATH* path, const DBCM_INTENT_INSTANCE* intent_instance);
+    // A new instance: in the instance block while it has room, else on its own.
+    DBCM_INSTANCE* make_instance(const DBCM_INTENT_INSTANCE* intent_instance);
+    bool in_instance_block(const DBCM_INSTANCE* instance) const;
+    // add_rpi with a hint where the path goes in the ordered map.
+    void add_rpi(const BCM_HPATH* path, const DBCM_DEVICE* device, RPI_MAP::const_iterator hint);
     DBCM_INSTANCE* find_instance(const BCM_HPATH* path) const;
     // The child instance of `instance` named `child` (through the virtual lookup).
     DBCM_INSTANCE& child_instance(const DBCM_INSTANCE& instance, const VSYM& child);
@@ -130,6 +135,12 @@ protected:
     const DBCM_DEVICE* m_device = nullptr;
     INSTANCE_MAP m_instances;
     RPI_MAP m_rpis;
+
+    // The instances a dense chip makes when it is initialised lie side by side
+    // in one block, made then and freed with the chip (not archived).
+    DBCM_INSTANCE* m_instance_block = nullptr;
+    std::size_t m_instance_block_size = 0;
+    std::size_t m_instance_block_used = 0;
 };
 
 class VX_EXPORT DBCM_DENSE_CHIP : public DBCM_CHIP {

@@ -36,14 +36,20 @@ bool split_nested(const VSYM& bit, VSYM& child, VSYM& attribute) {
     return it->second.nested;
 }
 
-VSYM_PATH scoped(const VSYM& first, const VSYM& bit) { return VSYM_PATH{first, bit}; }
+// A scoped bit built in a buffer of the caller's: the lookups of a walk reuse
+// its room instead of making a path each; a table copies what it keeps.
+const VSYM_PATH& scoped(VSYM_PATH& buffer, const VSYM& first, const VSYM& bit) {
+    buffer.clear();
+    buffer.push_back(first);
+    buffer.push_back(bit);
+    return buffer;
+}
 
-VSYM_PATH scoped(const VSYM& first, const VSYM_PATH& rest) {
-    VSYM_PATH p;
-    p.reserve(rest.size() + 1);
-    p.push_back(first);
-    p.insert(p.end(), rest.begin(), rest.end());
-    return p;
+const VSYM_PATH& scoped(VSYM_PATH& buffer, const VSYM& first, const VSYM_PATH& rest) {
+    buffer.clear();
+    buffer.push_back(first);
+    buffer.insert(buffer.end(), rest.begin(), rest.end());
+    return buffer;
 }
 
 // The name under which a block keeps a child's nested-bit map: "child.bit".
@@ -102,9 +108,8 @@ bool DBCM_CHIP::propagate_settings_to_nested_attributes(DBCM_INSTANCE& instance)
         const BCM_SYMBOL name(it.get_key());
         if (!attrib->is_custom() || !instance.symbol_exists(name)) continue;
         const BCM_SYMBOL setting = instance.get_symbol(name);
-        COLUMNS bits(attrib->get_bit_iterator());
-        for (bits->first(); !bits->is_done(); bits->next()) {
-            const VSYM bit = bits->current_item();
+        for (std::size_t b = 0, n = attrib->num_bits(); b < n; ++b) {
+            const VSYM bit = attrib->get_bit(b);
             VSYM child_name, nested;
             if (!split_nested(bit, child_name, nested)) continue;
             const BCM_SYMBOL data = attrib->get_data(setting, bit);
@@ -128,14 +133,14 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
                                                    BIT_SETTINGS& bit_settings, bool record) {
     const BCM_SYMBOL setting = instance.get_symbol(attribute->get_name());
     const VSYM name = instance.get_path()->get_symbol();
+    VSYM_PATH key;
     bool ok = true;
-    COLUMNS bits(attribute->get_bit_iterator());
-    for (bits->first(); !bits->is_done(); bits->next()) {
-        const VSYM bit = bits->current_item();
+    for (std::size_t b = 0, n = attribute->num_bits(); b < n; ++b) {
+        const VSYM bit = attribute->get_bit(b);
         const BCM_SYMBOL data = attribute->get_data(setting, bit);
         VSYM child_name, nested;
         if (!split_nested(bit, child_name, nested)) {
-            ok = resolve_or_set_bit(bit_settings, scoped(name, bit), data, false) && ok;
+            ok = resolve_or_set_bit(bit_settings, scoped(key, name, bit), data, false) && ok;
             continue;
         }
         const DBCM_INSTANCE& child = child_instance(instance, child_name);
@@ -144,13 +149,12 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
         if (child_setting != data) ok = false;
         if (!ok) return false;
         const DBCM_ATTRIBUTE* child_attribute = child.get_intent().get_attribute(nested);
-        COLUMNS child_bits(child_attribute->get_bit_iterator());
-        for (child_bits->first(); !child_bits->is_done(); child_bits->next()) {
-            const VSYM child_bit = child_bits->current_item();
+        for (std::size_t cb = 0, cn = child_attribute->num_bits(); cb < cn; ++cb) {
+            const VSYM child_bit = child_attribute->get_bit(cb);
             const BCM_SYMBOL value = child_attribute->get_data(child_setting, child_bit);
             VSYM grandchild, grand_nested;
             if (!split_nested(child_bit, grandchild, grand_nested)) {
-                const VSYM_PATH scoped_bit = scoped(child_name, child_bit);
+                const VSYM_PATH& scoped_bit = scoped(key, child_name, child_bit);
                 VX_ASSERT(bit_settings.find(scoped_bit) != bit_settings.end());
                 ok = resolve_or_set_bit(bit_settings, scoped_bit, value, false) && ok;
                 if (!ok) return false;
@@ -163,7 +167,7 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
             VX_ASSERT_TEXT(!entry.is_end(),
                            "nested_attribute_to_bit_settings.find(child_bit) != nested_attribute_to_bit_settings.end()");
             for (auto leaf = entry.get_value().begin(); !leaf.is_end(); ++leaf) {
-                const VSYM_PATH scoped_leaf_bit = scoped(child_name, leaf.get_key());
+                const VSYM_PATH& scoped_leaf_bit = scoped(key, child_name, leaf.get_key());
                 VX_ASSERT(bit_settings.find(scoped_leaf_bit) != bit_settings.end());
                 ok = resolve_or_set_bit(bit_settings, scoped_leaf_bit, leaf.get_value(), false) && ok;
                 if (!ok) return false;
@@ -179,6 +183,7 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
     const VSYM name = instance.get_path()->get_symbol();
     const DBCM_INTENT& intent = instance.get_intent();
     BIT_SETTINGS resolved;
+    VSYM_PATH key;
     bool ok = true;
     for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
         const DBCM_ATTRIBUTE* attr = it.get_value();
@@ -186,12 +191,11 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
         VX_ASSERT_TEXT(attr->is_custom(), "attr->is_direct()");
         if (!instance.symbol_exists(it.get_key())) continue;
         const BCM_SYMBOL setting = instance.get_symbol(it.get_key());
-        COLUMNS bits(attr->get_bit_iterator());
-        for (bits->first(); !bits->is_done(); bits->next()) {
-            const VSYM bit = bits->current_item();
+        for (std::size_t b = 0, n = attr->num_bits(); b < n; ++b) {
+            const VSYM bit = attr->get_bit(b);
             VSYM child_name, nested;
             if (!split_nested(bit, child_name, nested)) {
-                const VSYM_PATH key = scoped(name, bit);
+                scoped(key, name, bit);
                 auto held = bit_settings.find(key);
                 if (!held.is_end()) ok = resolve_or_set_bit(resolved, key, held.get_value(), true) && ok;
                 ok = resolve_or_set_bit(resolved, key, attr->get_data(setting, bit), true) && ok;
@@ -203,12 +207,12 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
             auto entry = nested_attribute_to_bit_settings.find(bit);
             VX_ASSERT(nested_attribute_to_bit_settings.find(bit) != nested_attribute_to_bit_settings.end());
             for (auto leaf = entry.get_value().begin(); !leaf.is_end(); ++leaf) {
-                ok = resolve_or_set_bit(resolved, scoped(name, leaf.get_key()), leaf.get_value(), true) && ok;
+                ok = resolve_or_set_bit(resolved, scoped(key, name, leaf.get_key()), leaf.get_value(), true) && ok;
                 if (!ok) return false;
             }
         }
     }
-    bit_settings = resolved;
+    bit_settings.swap(resolved);
     return ok;
 }
 
@@ -260,7 +264,7 @@ bool DBCM_CHIP::resolve_and_validate_assignments_helper(DBCM_INSTANCE& instance,
         }
         if (!ok) return false;
     }
-    nested_attribute_to_bit_settings = my_nested;
+    nested_attribute_to_bit_settings.swap(my_nested);
     return resolve_bit_settings(instance, bit_settings, nested_attribute_to_bit_settings) && ok;
 }
 

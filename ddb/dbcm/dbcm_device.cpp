@@ -279,6 +279,7 @@ std::string DBCM_DEVICE::adopt_read_objects(const std::vector<DBCM_INTENT_INSTAN
     for (auto it = m_bcm_intent_map.begin(); !it.is_end(); ++it) roots.push_back(it.get_value());
     for (auto it = m_top_level_bcm_intent_map.begin(); !it.is_end(); ++it) roots.push_back(it.get_value());
     std::unordered_set<DBCM_INTENT_INSTANCE*> owned;
+    owned.reserve(m_bcm_intent_instance_map.count() + m_flattened_bcm_intent_instance_map.count() + pointed_to.size());
     for (auto it = m_bcm_intent_instance_map.begin(); !it.is_end(); ++it) owned.insert(it.get_value());
     for (auto it = m_flattened_bcm_intent_instance_map.begin(); !it.is_end(); ++it) owned.insert(it.get_value());
     std::vector<DBCM_INTENT_INSTANCE*> referenced(owned.begin(), owned.end());

@@ -101,6 +101,11 @@ public:
         return add_bcm_intent_instance(intent, &m_root, instance, true);
     }
     DBCM_INTENT_INSTANCE* get_intent_instance(const BCM_HPATH* path) const;
+    // The intent instance at the node, null when there is none.
+    DBCM_INTENT_INSTANCE* find_intent_instance(const BCM_HPATH* path) const {
+        auto it = m_bcm_intent_instance_map.find(path);
+        return it.is_end() ? nullptr : it.get_value();
+    }
     bool intent_instance_exists(const BCM_SYMBOL& name) const;
     void create_flattened_intent_instance(const BCM_HPATH* path, DBCM_INTENT* intent);
     DBCM_INTENT_INSTANCE* get_flattened_intent_instance(const BCM_HPATH* path, DBCM_INTENT* intent) const;

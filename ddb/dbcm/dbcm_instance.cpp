@@ -36,8 +36,13 @@ unsigned short DBCM_INSTANCE::get_attribute_id(VSYM attribute) const {
     return m_intent_instance->get_attribute_id(attribute);
 }
 
+// The id tables hold exactly the intent's CUSTOM and DIRECT attributes: a name
+// found there needs no further check; any other gets the checks' own texts.
 unsigned short DBCM_INSTANCE::custom_id(VSYM attribute) const {
-    const unsigned short id = get_attribute_id(attribute);
+    VX_ASSERT(m_intent_instance != NULL);
+    unsigned short id;
+    if (get_intent().find_custom_attribute_id(attribute, id) && id < m_custom_map.size()) return id;
+    id = get_attribute_id(attribute);
     if (!get_intent().is_custom_attribute(attribute))
         VX_INTERNAL_ERRORF("Attribute %s on %s is not CUSTOM", attribute.cname(), block_type().c_str());
     VX_ASSERT(id < m_custom_map.size());
@@ -45,7 +50,12 @@ unsigned short DBCM_INSTANCE::custom_id(VSYM attribute) const {
 }
 
 unsigned short DBCM_INSTANCE::direct_id(VSYM attribute) const {
-    const unsigned short id = get_attribute_id(attribute);
+    VX_ASSERT(m_intent_instance != NULL);
+    unsigned short id;
+    if (get_intent().find_direct_attribute_id(attribute, id) && id < m_direct_map.size() &&
+        id < m_direct_settings.size())
+        return id;
+    id = get_attribute_id(attribute);
     VX_ASSERT_TEXT(get_intent().is_direct_attribute(attribute), "attrib->is_direct()");
     VX_ASSERT(id < m_direct_map.size() && id < m_direct_settings.size());
     return id;
@@ -171,13 +181,15 @@ std::string DBCM_INSTANCE::check_read() const {
         return "an instance does not fit the attributes of its intent";
     for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
         const DBCM_ATTRIBUTE* attrib = it.get_value();
-        const unsigned short id = intent.get_attribute_id(it.get_key());
+        unsigned short id = 0;
         if (attrib->is_custom()) {
-            if (id >= m_custom_map.size()) return "an attribute id lies outside its instance";
+            if (!intent.find_custom_attribute_id(it.get_key(), id) || id >= m_custom_map.size())
+                return "an attribute id lies outside its instance";
             const BCM_SYMBOL& s = m_custom_map[id];
             if (!s.is_null() && !attrib->setting_exists(s)) return "an instance holds a setting its attribute lacks";
         } else if (attrib->is_direct()) {
-            if (id >= m_direct_map.size()) return "an attribute id lies outside its instance";
+            if (!intent.find_direct_attribute_id(it.get_key(), id) || id >= m_direct_map.size())
+                return "an attribute id lies outside its instance";
             if (m_direct_settings.test(id) && m_direct_map[id].size() > attrib->get_size())
                 return "an instance holds a vector wider than its attribute";
         }

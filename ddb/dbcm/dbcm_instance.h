@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dbcm_device.h"
+#include "dbcm_instance_sys.h"
 #include "pdb_vtl_sys.h"
 #include "symboltable.h"
 #include "vtl_bool_vector_sys.h"

@@ -54,6 +54,19 @@ public:
     bool is_valid_attribute_setting(const VSYM& attribute, const VSYM& setting) const;
     bool add_attribute_setting(const VSYM& attribute, const VSYM& setting);
     unsigned short get_attribute_id(const VSYM& name) const;
+    // The id of a CUSTOM (DIRECT) attribute in one probe; false for any other name.
+    bool find_custom_attribute_id(const VSYM& name, unsigned short& id) const {
+        auto it = m_custom_attribute_ids.find(name);
+        if (it.is_end()) return false;
+        id = it.get_value();
+        return true;
+    }
+    bool find_direct_attribute_id(const VSYM& name, unsigned short& id) const {
+        auto it = m_direct_attribute_ids.find(name);
+        if (it.is_end()) return false;
+        id = it.get_value();
+        return true;
+    }
     unsigned short get_number_of_custom_attributes() const;
     unsigned short get_number_of_direct_attributes() const;
     attribute_iterator attribute_begin() const { return m_attributes.begin(); }

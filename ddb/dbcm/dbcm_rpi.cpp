@@ -16,21 +16,29 @@ void DBCM_RPI::require_mux(VGL::UID32 port) const {
     if (!m_device->has_rpi_mux(port)) port_error("Port %s on %s does not connect to an RPI mux", port);
 }
 
+// A port in the table has an RPI mux (a device never loses one, and a read
+// chip is checked for it): the device is asked only about ports that are not,
+// for the text of the refusal.
 bool DBCM_RPI::get_rpi_bit(VGL::UID32 port) const {
-    require_mux(port);
     auto it = m_map.find(port);
-    if (it.is_end()) port_error("Port %s on %s does not have an RPI setting", port);
-    return it.get_value();
+    if (!it.is_end()) return it.get_value();
+    require_mux(port);
+    port_error("Port %s on %s does not have an RPI setting", port);
 }
 
 void DBCM_RPI::set_rpi_bit(VGL::UID32 port, bool bit) {
-    require_mux(port);
+    auto it = m_map.find(port);
+    if (it.is_end()) {
+        require_mux(port);
+        m_map.insert(port, bit);
+        return;
+    }
     // A held bit stays as it is: the same value is accepted, the other refused.
-    if (!m_map.insert(port, bit) && m_map.find(port).get_value() != bit)
-        port_error("Conflicting RPI bit settings for port %s on %s", port);
+    if (it.get_value() != bit) port_error("Conflicting RPI bit settings for port %s on %s", port);
 }
 
 void DBCM_RPI::unset_rpi_bit(VGL::UID32 port) {
+    if (m_map.erase(port)) return;
     require_mux(port);
-    if (!m_map.erase(port)) port_error("Port %s on %s does not have RPI setting", port);
+    port_error("Port %s on %s does not have RPI setting", port);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dbcm_device.h"
+#include "dbcm_instance_sys.h"
 #include "pdb_vtl_sys.h"
 #include "vgl_types.h"
 #include "vtl_hash_lite_sys.h"

@@ -1,5 +1,5 @@
 // Fuzz target of ::vornexa::dbcm: argument lists of its 46 commands over a
-// fixture device and chip, rebuilt whenever an input has dropped them. Every
+// fixture device (with RPI muxes) and chip, rebuilt whenever an input has dropped them. Every
 // answer must come back as a completion code; a crash, hang, leak or exit is
 // a fault. Files are written only in a scratch directory: the commands that
 // write take no name holding a '/'.
@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +29,12 @@ const char* const FIXTURE =
     "add_bcm_attribute -bcm le -attribute inv -type DIRECT -settings 0 -bits 0 -size 2\n"
     "add_bcm_intent_instance -name lab0 -type lab\n"
     "add_logical_to_physical_mapping -name lab0 -x 1 -y 1 -z 0\n"
+    "catch {add_port_to_rpi_mux_mapping -filename fuzz_rpi_mux.txt}\n"
     "create_bcm_chip\n";
+
+// RPI muxes on a port of the top-level instance and on one below it; an input
+// may overwrite the file, so the fixture only tries to read it.
+const char* const RPI_MUX = "RPI 0 MUX_A:SIG_A lab0:clk\nRPI 1 MUX_B:SIG_B lab0/le0:clk\n";
 
 std::vector<std::string> command_names() {
     std::vector<std::string> names;
@@ -40,6 +46,10 @@ std::vector<std::string> command_names() {
 Tcl_Interp* host() {
     static Tcl_Interp* interp = [] {
         if (chdir(VX_FUZZ_DBCM_SCRATCH_DIR) != 0) __builtin_trap();
+        if (FILE* f = std::fopen("fuzz_rpi_mux.txt", "w")) {
+            std::fputs(RPI_MUX, f);
+            std::fclose(f);
+        }
         return vxfuzz::tcl_host("load {} Bcm_device; namespace import ::vornexa::dbcm::*");
     }();
     return interp;

@@ -1,5 +1,6 @@
 #include "basicutil.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -86,7 +87,13 @@ std::string gen_itoa(long long value) { return std::to_string(value); }
 
 int gen_local_atoi(const char* s) { return gen_atoi(s); }
 
-bool gen_get_is_qt() { return false; }
+namespace {
+std::atomic<bool> g_is_qt{false};
+}  // namespace
+
+bool gen_get_is_qt() { return g_is_qt.load(); }
+
+void gen_set_is_qt(bool is_qt) { g_is_qt.store(is_qt); }
 
 bool gen_is_empty_string(const char* s) {
     if (!s) return true;

@@ -32,8 +32,10 @@ std::string gen_itoa(long long value);
 // text does not begin with a number, clamped to the int range).
 int gen_local_atoi(const char* s);
 
-// True when the suite runs with its Qt user interface; this layer never does.
+// True when the suite runs with its Qt user interface: false unless a host
+// (or a test) that has one says so.
 bool gen_get_is_qt();
+void gen_set_is_qt(bool is_qt);
 
 // True for a null pointer or a text of white space only.
 bool gen_is_empty_string(const char* s);

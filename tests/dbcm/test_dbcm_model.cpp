@@ -108,11 +108,16 @@ TEST(Attribute, DebugDumpMatchesItsGoldenFile) {
     c->set_bit(BCM_SYMBOL("A"), BCM_SYMBOL("b1"), DBCM_ATTRIBUTE::ZERO);
     c->set_bit(BCM_SYMBOL("B"), BCM_SYMBOL("b0"), DBCM_ATTRIBUTE::DONT_CARE);
     c->set_bit(BCM_SYMBOL("B"), BCM_SYMBOL("b1"), DBCM_ATTRIBUTE::DONT_CARE_ONE);
+    MSG_CAPTURE capture;
     ::testing::internal::CaptureStdout();
     c->debug_dump();
     std::unique_ptr<DBCM_ATTRIBUTE> d(DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL("init"), 12));
     d->debug_dump();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), vxtest::read_file(dbcmtest::data("golden/attribute_dump.txt")));
+    // The dump goes to the debug channel, nothing to the standard output.
+    EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+    std::string dump;
+    for (const std::string& line : capture.debug_lines()) dump += line;
+    EXPECT_EQ(dump, vxtest::read_file(dbcmtest::data("golden/attribute_dump.txt")));
 }
 
 // ---- intents ---------------------------------------------------------------

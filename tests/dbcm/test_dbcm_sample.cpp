@@ -77,7 +77,8 @@ TEST(DeviceArchiveName, APartWhoseDeviceHasABaseDeviceNamesTheBaseDevicesFile) {
 }
 
 // Each device directory of the sample family: its three hard-block files
-// build a device whose logic instances take every line of its RPI-mux file.
+// build a device whose logic instances take every line of its RPI-mux file,
+// each naming a port of a top-level instance.
 TEST(SampleFamily, HardBlockAndRpiMuxFilesFitTogether) {
     std::ifstream manifest(DBCM_SAMPLE_MANIFEST);
     ASSERT_TRUE(manifest.is_open()) << DBCM_SAMPLE_MANIFEST;
@@ -96,14 +97,20 @@ TEST(SampleFamily, HardBlockAndRpiMuxFilesFitTogether) {
             std::istringstream w(line);
             std::string w1, w2, w3, w4;
             ASSERT_TRUE(w >> w1 >> w2 >> w3 >> w4) << line;
-            const std::string top = w4.substr(0, w4.find('/'));
+            const std::string top = w4.substr(0, w4.find_first_of("/:"));
             if (!device.intent_instance_exists(BCM_SYMBOL(top)))
                 device.add_bcm_intent_instance(BCM_SYMBOL("lab"), BCM_SYMBOL(top));
         }
         device.finalize_block();
         ASSERT_TRUE(device.create_port_to_rpi_mux_mapping((base + "_rpi_mux.txt").c_str()));
         std::size_t entries = 0;
-        for (auto it = device.port_to_rpi_map_begin(); it != device.port_to_rpi_map_end(); ++it) ++entries;
+        for (auto it = device.port_to_rpi_map_begin(); it != device.port_to_rpi_map_end(); ++it) {
+            ++entries;
+            // RPI bits are kept per top-level instance: every mux port is one of its own.
+            const BCM_HPATH* owner = device.get_port_path(it->first);
+            ASSERT_NE(owner, nullptr);
+            EXPECT_EQ(owner->get_parent(), device.get_root()) << device.get_port_name(it->first);
+        }
         EXPECT_EQ(entries, lines) << base;
     }
 }

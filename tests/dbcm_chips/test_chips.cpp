@@ -34,6 +34,10 @@ TEST_F(ChipTest, ADenseChipHoldsEveryInstanceAndOneRecordPerTopLevelBlock) {
     const std::string first = device->top_level_intent_instance_begin().get_key()->get_path("/", true);
     EXPECT_EQ(internal_error_of([&] { chip.initialize(); }), "Instance '" + first + "' already exists");
     EXPECT_EQ(chip.get_number_of_instances(), 4u) << "a refused instance is not added";
+    const DBCM_RPI* record = &chip.get_rpi(node("t0"));
+    EXPECT_EQ(internal_error_of([&] { chip.add_rpi(node("t0"), device.get()); }), "RPI for Instance t0 already exists");
+    EXPECT_EQ(std::distance(chip.rpi_map_begin(), chip.rpi_map_end()), 2) << "a refused record is not added";
+    EXPECT_EQ(&chip.get_rpi(node("t0")), record);
     EXPECT_EQ(internal_error_of([&] { chip.get_instance(BCM_SYMBOL("nosuch")); }), "path != NULL");
 }
 

@@ -47,13 +47,13 @@ foreach dir $dirs {
     }
     close $f
     foreach name $instances { must {add_bcm_intent_instance -name $name -type lab} }
-    # The RPI-mux file names ports below the instances: their paths exist once
-    # the block is finalized, which the first write_bcm_device does; the
-    # second write keeps the mapping.
+    # The RPI-mux file names ports of the instances: their paths exist once
+    # the device's top block is finalized, which the first write_bcm_device
+    # does; the second write keeps the mapping.
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
     must {add_port_to_rpi_mux_mapping -filename $mux}
-    must {write_bcm_device -filename [file join $dir ddb_${device}_bcm_device.ddb]}
+    must {write_bcm_device -filename $archive}
     must {delete_bcm_device}
-    puts "$device: [file join $dir ddb_${device}_bcm_device.ddb]"
+    puts "$device: $archive"
 }

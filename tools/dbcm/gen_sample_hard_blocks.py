@@ -7,7 +7,7 @@ gets, in <ddb>/<devices folder>/<device, lower case>/:
   ddb_<device>_ihc_logic.ddb    a logic block with nested sub-blocks
   ddb_<device>_ihc_memory.ddb   a memory block
   ddb_<device>_ihc_io.ddb       an IO tile
-  ddb_<device>_rpi_mux.txt      the RPI muxes of the logic blocks' registers
+  ddb_<device>_rpi_mux.txt      the RPI muxes of the logic blocks' inputs
 The sizes grow with the device's place in its family, so that no two devices
 are alike. The text forms go beside the manifest; vornexa_ihc_build turns
 them into the hard-block files.
@@ -56,14 +56,15 @@ def io_tile(pads):
 
 
 def rpi_mux(columns, rows, cells):
-    """Instance lab_x<X>_y<Y> of the logic block at each (X, Y); the clock
-    enable of each cell's register has an inversion mux."""
+    """Instance lab_x<X>_y<Y> of the logic block at each (X, Y); its clock
+    enable and each cell's data input have an inversion mux. The ports are the
+    logic block's own: RPI bits are kept per top-level instance."""
     out = []
     for x in range(1, columns + 1):
         for y in range(1, rows + 1):
+            out.append("RPI %d RPIMUX_X%dY%d:ENA_INV lab_x%d_y%d:ena" % (len(out), x, y, x, y))
             for c in range(cells):
-                out.append("RPI %d RPIMUX_X%dY%dC%d:ENA_INV lab_x%d_y%d/le%d/ff:ena"
-                           % (len(out), x, y, c, x, y, c))
+                out.append("RPI %d RPIMUX_X%dY%dC%d:D_INV lab_x%d_y%d:d%d" % (len(out), x, y, c, x, y, c))
     return "\n".join(out) + "\n"
 
 

@@ -721,8 +721,13 @@ int dbcm_tcl_validate_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const c
 
 namespace {
 
-// The RPI record and port id of the RPI commands; the path text is used as written.
-bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, DBCM_RPI** rpi, VGL::UID32* port) {
+// The RPI record and port id of the RPI commands; the path text is used as
+// written. Records belong to top-level instances and a port is named by its
+// name at the instance. A name the instance's block has no port of has no
+// RPI mux: when `known_port` is asked for, that is the model's refusal text,
+// given here, since the model could not name such a port's owner.
+bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, bool known_port, DBCM_RPI** rpi,
+                VGL::UID32* port) {
     const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
     if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) {
         fail(interp, "Invalid BCM Instance: " + path);
@@ -730,43 +735,53 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
     }
     BCM_HPATH* node = impl->m_bcm_device->get_path(path);
     *rpi = &impl->m_bcm_chip->get_rpi(node);
-    *port = impl->m_bcm_device->get_port_id(node, BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_PORT)));
+    const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_PORT));
+    if (!impl->m_bcm_device->port_exists(node, name)) {
+        if (!known_port) {
+            *port = VGL::UID32();
+            return true;
+        }
+        fail(interp, std::string("Port ") + name.cname() + " on " + node->get_path("/", true) +
+                         " does not connect to an RPI mux");
+        return false;
+    }
+    *port = impl->m_bcm_device->get_port_id(node, name);
     return true;
 }
 
 }  // namespace
 
-#define DBCM_TCL_RPI_OPEN(command)                                       \
+#define DBCM_TCL_RPI_OPEN(command, known_port)                           \
     DBCM_TCL_OPEN(command);                                              \
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE); \
     if (impl->m_bcm_chip == nullptr) return fail(interp, MSG_NO_CHIP);   \
     DBCM_RPI* rpi = nullptr;                                             \
     VGL::UID32 port;                                                     \
     return model_call(interp, [&]() -> int {                             \
-        if (!rpi_target(interp, impl, args, &rpi, &port)) return TCL_ERROR;
+        if (!rpi_target(interp, impl, args, known_port, &rpi, &port)) return TCL_ERROR;
 
 int dbcm_tcl_get_rpi_setting(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_GET_RPI_SETTING);
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_GET_RPI_SETTING, true);
     return set_text(interp, rpi->get_rpi_bit(port) ? "true" : "false");
     });
 }
 
 int dbcm_tcl_set_rpi(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_SET_RPI);
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_SET_RPI, true);
     rpi->set_rpi_bit(port, args.get_no_arg_option(DBCM_AUTO_ARGUMENT_SETTING));
     return set_int(interp, 1);
     });
 }
 
 int dbcm_tcl_unset_rpi(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_UNSET_RPI);
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_UNSET_RPI, true);
     rpi->unset_rpi_bit(port);
     return set_int(interp, 1);
     });
 }
 
 int dbcm_tcl_rpi_is_set(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_RPI_IS_SET);
+    DBCM_TCL_RPI_OPEN(DBCM_TCL_CMD_RPI_IS_SET, false);
     return set_int(interp, rpi->has_rpi_setting(port));
     });
 }

@@ -1,0 +1,101 @@
+# A tclsh session with the package ::vornexa::dbcm over the sample device
+# database: it reads the block-configuration device of a sample device from
+# its _bcm_device archive, makes a chip, sets attributes and RPI bits,
+# validates the chip, writes it, reads it back and writes a dot file.
+#
+# usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
+#   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
+#   DDB_DIR: the sample device database (build/devicedb)
+#   OUT_DIR: where the chip archive and the dot file are written
+
+lassign $argv libdir ddb out
+lappend auto_path [file normalize $libdir]
+set version [package require ::vornexa::dbcm]
+namespace import ::vornexa::dbcm::*
+
+proc heading {text} { puts "\n== $text" }
+# Shows a command and its answer, as a session would; with `max`, an answer
+# that is a list is shown by its length and its first `max` items. A command
+# that fails ends the tour.
+proc show {command {max ""}} {
+    puts "% $command"
+    if {[catch {uplevel #0 $command} result]} {
+        puts $result
+        exit 1
+    }
+    if {$max eq ""} {
+        if {$result ne ""} { puts $result }
+        return $result
+    }
+    puts "    [llength $result] items"
+    foreach item [lrange $result 0 [expr {$max - 1}]] { puts "    $item" }
+    if {[llength $result] > $max} { puts "    ..." }
+    return $result
+}
+
+puts "package require ::vornexa::dbcm -> $version"
+
+# The build writes one archive per device of the sample family.
+set archives [lsort [glob -nocomplain -directory $ddb -- */*/ddb_*_bcm_device.ddb]]
+if {[llength $archives] == 0} {
+    puts "No _bcm_device archive below $ddb: build the sample database first."
+    exit 1
+}
+set archive [lindex $archives 0]
+regexp {^ddb_(.*)_bcm_device\.ddb$} [file tail $archive] -> device
+file mkdir $out
+
+heading "The block-configuration device of $device"
+show [list read_bcm_device -device $device -filename $archive]
+show {get_bcm_intents}
+set instances [show {get_bcm_intent_instances -top_level} 4]
+set instance [lindex [lsort $instances] 0]
+show [list get_instance_type -instance $instance]
+show {get_attributes -bcm_intent lab}
+show {get_settings -bcm_intent lab -attribute mode}
+show [list get_intent_children -bcm_intent lab]
+show [list get_rpi_ports -instance $instance]
+
+heading "A chip over it"
+show {create_bcm_chip}
+set unset [show {validate_bcm_chip} 4]
+# The sample blocks' attributes: the logic block's mode, each cell's two
+# inversion bits and each register's start value.
+set values {mode fast inv 10 init 1}
+foreach entry $unset {
+    lassign $entry type path attribute kind
+    if {[string first $instance/ $path/] != 0} continue
+    # The "__" form of a path is accepted too.
+    show [list set_attribute -instance [string map {/ __} $path] -attribute $attribute \
+              -setting [dict get $values $attribute]]
+}
+show [list set_rpi -instance $instance -port ena -setting]
+show [list set_rpi -instance $instance -port d0]
+show [list get_rpi_setting -instance $instance -port ena]
+show [list get_instance_settings -instance $instance] 6
+show [list get_instance_rpi_settings -instance $instance]
+set left [show {validate_bcm_chip} 4]
+set still 0
+foreach entry $left { if {[string first $instance/ [lindex $entry 1]/] == 0} { incr still } }
+puts "    [expr {[llength $unset] - [llength $left]}] attributes of $instance set, $still of it left unset"
+
+heading "Written and read back"
+set chip_file [file join $out ${device}_tour_chip.ddb]
+show [list write_bcm_chip -filename $chip_file]
+show {delete_bcm_chip}
+show {delete_bcm_device}
+show [list read_bcm_chip -filename $chip_file]
+show [list get_setting -instance $instance -attribute mode]
+show [list get_instance_rpi_settings -instance $instance]
+show {validate_bcm_chip} 0
+
+heading "The logic block's hierarchy as a dot file"
+set dot [file join $out lab_hierarchy.dot]
+show [list dbcm_write_dot_hierarchy -bcm lab -filename $dot]
+set f [open $dot]
+set lines [split [string trimright [read $f] \n] \n]
+close $f
+foreach line [lrange $lines 0 5] { puts "    $line" }
+if {[llength $lines] > 6} { puts "    ... ([llength $lines] lines)" }
+show {delete_bcm_chip}
+show {delete_bcm_device}
