@@ -83,6 +83,8 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_
                              switch_tables_size() != q.switch_tables_size,
                          0))
         return query_switch_delay_by_maps(from_gid, to_gid, first_setting, second_setting);
+    // The gid-based switch's slot depends on the gids alone: its load overlaps those of the nodes.
+    q.gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
     const DELAY_QUERY_DATA::NODE& from = q.nodes[from_index];
     const DELAY_QUERY_DATA::NODE& to = q.nodes[to_index];
     const DELAY_QUERY_DATA::SWITCH_PAIR& pair =

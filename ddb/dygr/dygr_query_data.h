@@ -80,6 +80,10 @@ public:
             if (s.kv.first == key) return &s.kv.second;
         }
     }
+    // Starts loading the slot where the key's lookup begins.
+    void prefetch(const KEY& key) const {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[slot_of(key)]);
+    }
     std::size_t count(const KEY& key) const { return find_value(key) ? 1 : 0; }
     const VALUE& at(const KEY& key) const {
         const VALUE* v = find_value(key);
