@@ -174,20 +174,22 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay(unsigned wire_gid, CDB_
 }
 
 // The wire query over the flat indexes: the node's answer slot and its
-// answer. Gids of another tag (ID groups are keyed by the whole gid), gids
-// beyond the graph and the answers flagged in the table take the maps' road.
+// answer. Gids of another tag (ID groups are keyed by the whole gid) or
+// beyond the graph, and data not indexed (no slots), take the maps' road.
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay_direct(unsigned wire_gid,
                                                                 CDB_PWR_TILE_SETTING_ENUM setting) const {
     const DELAY_QUERY_DATA& q = m_query_data;
     const std::size_t index = wire_gid - q.gid_tag;
-    if (__builtin_expect(q.indexed && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX &&
-                             index < q.wire_slots.size(), 1)) {
+    if (__builtin_expect(index < q.wire_slots.size() && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
         const uint32_t slot = q.wire_slots[index];
         const DELAY_QUERY_DATA::WIRE_DELAY& answer = q.wire_delays[slot];
-        if (__builtin_expect(!(answer.by_maps >> setting & 1u) && answer.groups->size() == answer.num_groups, 1))
-            return answer.delays[setting];
+        if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return answer.delays[setting];
         // A type without element answers (0, 0) while the model has gained no element.
-        if (slot == 0 && m_vector_of_contained_elements.size() == q.num_elements) return ZERO_DELAY;
+        if (slot == 0) {
+            if (m_vector_of_contained_elements.size() == q.num_elements) return ZERO_DELAY;
+        } else if (answer.groups->size() == answer.num_groups && answer.delays[setting].is_legal()) {
+            return answer.delays[setting];
+        }
     }
     return query_wire_delay_by_maps(wire_gid, setting);
 }

@@ -303,23 +303,26 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
 
     // Nodes and the wire query's answers.
     q.nodes.assign(n, DELAY_QUERY_DATA::NODE());
-    q.wire_slots.assign(n, 0);
+    // Moved into the data last: the wire query takes its road by this table's size alone.
+    std::vector<uint32_t> wire_slots(n, 0);
     q.wire_delays.assign(1, DELAY_QUERY_DATA::WIRE_DELAY());
     q.wire_delays[0].delays[CDB_PWR_TILE_SETTING_MAX_SETTING] = DYGR_DELAY(0.0f, 0.0f);
     q.wire_delays[0].delays[CDB_PWR_TILE_SETTING_LOW_POWER] = DYGR_DELAY(0.0f, 0.0f);
-    q.wire_delays[0].by_maps = (1u << CDB_PWR_TILE_SETTING_MAX) - 1;
-    auto add_wire_delay = [&](const DYGR_MULTI_DELAY& delays, const DYGR_FITTER_DELAY_ELEMENT_ID* id) {
+    const uint32_t all_settings = (1u << CDB_PWR_TILE_SETTING_MAX) - 1;
+    auto add_wire_delay = [&](const DYGR_MULTI_DELAY& delays, const DYGR_FITTER_DELAY_ELEMENT_ID* id_average) {
         DELAY_QUERY_DATA::WIRE_DELAY entry;
         entry.delays = delays;
         for (int setting = 0; setting < CDB_PWR_TILE_SETTING_MAX; ++setting)
             if (!delays[setting].is_legal()) entry.by_maps |= 1u << setting;
-        if (id) {
-            entry.groups = &id->get_gid_to_group_id_map();
-            entry.num_groups = entry.groups->size();
+        if (id_average) {
+            entry.groups = &id_average->get_gid_to_group_id_map();
+            entry.num_groups = static_cast<uint32_t>(entry.groups->size());
+            entry.by_maps = all_settings;
         }
         q.wire_delays.push_back(entry);
         return static_cast<uint32_t>(q.wire_delays.size() - 1);
     };
+    q.wire_delays[0].by_maps = all_settings;
     std::vector<uint32_t> average_slot(DEV_ELEMENT_MAX, 0), group_base(DEV_ELEMENT_MAX, 0);
     for (int t = 0; t < DEV_ELEMENT_MAX; ++t) {
         if (!in_graph[t]) continue;
@@ -331,11 +334,12 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
         average_slot[t] = add_wire_delay(average, id);
         if (!id) continue;
         group_base[t] = static_cast<uint32_t>(q.wire_delays.size());
+        // A node in a group stays in it: the group's answer needs no check.
         for (unsigned g = 0; g < id->get_num_group_ids(); ++g)
             add_wire_delay(id->has_simple_delays_by_group_id(static_cast<int>(g))
                                ? own_or_average(id->get_simple_delays()[g], average)
                                : average,
-                           id);
+                           nullptr);
     }
     // Per RC type, the answer slot of each wire class that has a wire delay.
     std::unordered_map<uint32_t, uint32_t> class_slot;
@@ -344,7 +348,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
         if (t < 0 || t >= DEV_ELEMENT_MAX) continue;
         DELAY_QUERY_DATA::NODE& node = q.nodes[i];
         node.type_slot = slot_of_type[t];
-        q.wire_slots[i] = average_slot[t];
+        wire_slots[i] = average_slot[t];
         const std::vector<int16_t>* wcids = q.wire_class_id_vectors[t];
         if (!wcids) continue;
         const std::size_t local = static_cast<unsigned>(i) - list_info[t].first_index;
@@ -353,7 +357,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
         if (!delays || average_slot[t] == 0) continue;
         uint32_t& slot = class_slot[static_cast<uint32_t>(t) << 16 | static_cast<uint16_t>(node.wcid)];
         if (slot == 0) slot = add_wire_delay(own_or_average(*delays, q.wire_delays[average_slot[t]].delays), nullptr);
-        q.wire_slots[i] = slot;
+        wire_slots[i] = slot;
     }
     // ID nodes whose gid (with the routing-element tag) is in a group of their type's element.
     const unsigned mask = DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
@@ -366,12 +370,13 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
                 elements[i].get_element_enum() != t)
                 continue;
             if (kv.second >= 0 && static_cast<unsigned>(kv.second) < id->get_num_group_ids())
-                q.wire_slots[i] = group_base[t] + static_cast<uint32_t>(kv.second);
+                wire_slots[i] = group_base[t] + static_cast<uint32_t>(kv.second);
         }
     }
 
     q.gid_tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
     q.num_elements = m_vector_of_contained_elements.size();
     q.switch_tables_size = switch_tables_size();
+    q.wire_slots.swap(wire_slots);
     q.indexed = true;
 }

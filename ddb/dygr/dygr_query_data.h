@@ -195,17 +195,17 @@ struct DYGR_DELAY_QUERY_DATA {
         uint16_t type_slot = 0;  // its type's slot (0 for a type the model says nothing of)
         int16_t wcid = -1;       // its wire class (RC types), -1 without one
     };
-    // The answer of the wire query per setting. The gid groups of the ID
-    // element whose answer this is (for other answers an empty map, so that
-    // the check has no branch) and their number when indexed: a group map
-    // grown since is answered from the maps.
+    // The answer of the wire query per setting. Bit s of by_maps sends
+    // setting s to the checks below: an answer that the maps give as an
+    // internal error (illegal here), entry 0 (a type that had no element),
+    // and the average of an ID element, whose nodes may since have gained
+    // groups: `groups` is then the element's gid groups (an empty map for
+    // other answers) and num_groups their number when indexed.
     struct WIRE_DELAY {
         DYGR_MULTI_DELAY delays;
         const std::unordered_map<unsigned, int>* groups = &no_groups();
-        std::size_t num_groups = 0;
-        // Bit s: the answer of setting s comes from the maps (an internal
-        // error there, or entry 0 of a model that has gained elements since).
-        unsigned by_maps = 0;
+        uint32_t num_groups = 0;
+        uint32_t by_maps = 0;
     };
     // What the switch query needs of one element pair.
     struct SWITCH_PAIR {
