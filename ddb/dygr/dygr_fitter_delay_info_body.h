@@ -242,7 +242,7 @@ private:
     DEV_ELEMENT_ENUM get_re_node_type(unsigned gid) const;
     // The node's wire class (entry of its position among its type's nodes); -1 without one.
     int16_t get_re_node_wcid(unsigned gid, DEV_ELEMENT_ENUM type) const;
-    DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
+    __attribute__((visibility("hidden"))) DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
     // Builds the query data's flat indexes (the last step of load_delay_query_data).
     void index_delay_query_data();
     // The sum of the sizes of the tables that the switch query reads.

@@ -91,14 +91,13 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_
         q.switch_pairs[q.pair_index[from.type_slot * q.num_type_slots + to.type_slot]];
     const CDB_PWR_TILE_SETTING_ENUM setting = pair.front_delay_lumped ? first_setting : second_setting;
     dygr_check_setting(setting);
-    if (pair.answers_zero) return ZERO_DELAY;
 
-    if (pair.sampling == DYGR_SWITCH_SAMPLING_TYPE_GID) {
+    if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_GID) {
         if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.gid_switches.find_value(GID_PAIR(from_gid, to_gid))) {
             const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(*entry, setting);
             if (ids.is_legal()) return switch_delay_of(ids);
         }
-    } else if (pair.sampling == DYGR_SWITCH_SAMPLING_TYPE_RC && from.wcid != -1 && to.wcid != -1) {
+    } else if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_RC && from.wcid != -1 && to.wcid != -1) {
         VX_ASSERT_TEXT(m_refined_src_wire_class_id_map.empty(), "m_refined_src_wire_class_id_map.empty()");
         int16_t dest = to.wcid;
         if (!q.refined_dest_wcids.empty()) {
@@ -110,9 +109,7 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_
             if (ids.is_legal()) return switch_delay_of(ids);
         }
     }
-    if (!pair.has_property) return ZERO_DELAY;
-    const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(pair.property, setting);
-    return ids.is_legal() ? switch_delay_of(ids) : ZERO_DELAY;
+    return pair.answers[setting];
 }
 
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid,

@@ -208,7 +208,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::load_delay_query_data(bool need_timing_data) {
 
 std::size_t DYGR_FITTER_DELAY_INFO_BODY::switch_tables_size() const {
     return m_elem_pair_switch_type_map.size() + m_switch_map.size() + m_gid_based_switch_map.size() +
-           m_rc_based_switch_map.size() + m_refined_dest_wire_class_id_map.size();
+           m_rc_based_switch_map.size() + m_refined_dest_wire_class_id_map.size() + m_switch_delay_lookup.size();
 }
 
 namespace {
@@ -265,8 +265,12 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
 
     // Element pairs: entry 0 answers (0, 0) after the second setting's check.
     const std::size_t k = q.num_type_slots;
+    const DYGR_DELAY zero(0.0f, 0.0f);
+    DELAY_QUERY_DATA::SWITCH_PAIR no_pair;
+    no_pair.answers[CDB_PWR_TILE_SETTING_MAX_SETTING] = zero;
+    no_pair.answers[CDB_PWR_TILE_SETTING_LOW_POWER] = zero;
     q.pair_index.assign(k * k, 0);
-    q.switch_pairs.assign(1, DELAY_QUERY_DATA::SWITCH_PAIR());
+    q.switch_pairs.assign(1, no_pair);
     auto pair_of = [&](const DYGR_ELEM_PAIR& pair) -> DELAY_QUERY_DATA::SWITCH_PAIR* {
         if (pair.from < 0 || pair.from >= DEV_ELEMENT_MAX || pair.to < 0 || pair.to >= DEV_ELEMENT_MAX) return nullptr;
         const uint16_t from = slot_of_type[pair.from], to = slot_of_type[pair.to];
@@ -274,24 +278,27 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
         uint32_t& index = q.pair_index[from * k + to];
         if (index == 0) {
             index = static_cast<uint32_t>(q.switch_pairs.size());
-            DELAY_QUERY_DATA::SWITCH_PAIR entry;
+            DELAY_QUERY_DATA::SWITCH_PAIR entry = no_pair;
             entry.front_delay_lumped = q.front_delay_lumped_table[pair.from][pair.to];
             q.switch_pairs.push_back(entry);
         }
         return &q.switch_pairs[index];
     };
-    for (const auto& kv : m_switch_map)
-        if (DELAY_QUERY_DATA::SWITCH_PAIR* entry = pair_of(kv.first)) {
-            entry->has_property = true;
-            entry->property = kv.second.delay_id;
+    // Only pairs with a sampling type answer anything but (0, 0).
+    for (const auto& kv : m_elem_pair_switch_type_map) {
+        DELAY_QUERY_DATA::SWITCH_PAIR* entry = pair_of(kv.first);
+        const bool lab_clock = (kv.first.from == DEV_ELEMENT_BLK_CLK_BUF || kv.first.from == DEV_ELEMENT_LAB_SEC_MUX) &&
+                               kv.first.to == DEV_ELEMENT_LAB_CLK_INTERNAL;
+        if (!entry || (m_lump_labclk_delay_to_ff && lab_clock)) continue;
+        if (kv.second == DYGR_SWITCH_SAMPLING_TYPE_GID || kv.second == DYGR_SWITCH_SAMPLING_TYPE_RC) entry->road = kv.second;
+        auto property_i = m_switch_map.find(kv.first);
+        if (property_i == m_switch_map.end()) continue;
+        for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+            const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(property_i->second.delay_id, s);
+            entry->answers[s] = ids.is_legal() ? switch_delay_of(ids) : zero;
         }
-    for (const auto& kv : m_elem_pair_switch_type_map)
-        if (DELAY_QUERY_DATA::SWITCH_PAIR* entry = pair_of(kv.first)) {
-            entry->sampling = kv.second;
-            const bool lab_clock = (kv.first.from == DEV_ELEMENT_BLK_CLK_BUF || kv.first.from == DEV_ELEMENT_LAB_SEC_MUX) &&
-                                   kv.first.to == DEV_ELEMENT_LAB_CLK_INTERNAL;
-            entry->answers_zero = m_lump_labclk_delay_to_ff && lab_clock;
-        }
+    }
+    for (const auto& kv : m_switch_map) pair_of(kv.first);
 
     // Switch maps keyed by gids, wire classes and refined destinations.
     q.gid_switches.reserve(m_gid_based_switch_map.size());

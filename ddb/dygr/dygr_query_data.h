@@ -207,13 +207,16 @@ struct DYGR_DELAY_QUERY_DATA {
         uint32_t num_groups = 0;
         uint32_t by_maps = 0;
     };
-    // What the switch query needs of one element pair.
+    // What the switch query needs of one element pair: which setting
+    // applies, the road by gids or wire classes (sampling GID or RC, else 0)
+    // and per setting the answer that the element-pair switch gives, which
+    // is also the answer of a road that finds no complete pair; (0, 0)
+    // without sampling type, without a complete pair and when the LAB clock
+    // lumps to the flip-flop.
     struct SWITCH_PAIR {
-        bool front_delay_lumped = false;  // the first setting applies
-        bool answers_zero = true;         // no sampling type, or the LAB clock lumps to the flip-flop
-        bool has_property = false;        // the element-pair switch exists
-        int sampling = 0;                 // DYGR_SWITCH_SAMPLING_TYPE_ENUM, 0 for none
-        DYGR_MULTI_DELAY_ID_PAIR property;
+        bool front_delay_lumped = false;
+        int road = 0;
+        DYGR_MULTI_DELAY answers;
     };
     using GID_SWITCH_MAP = DYGR_FLAT_MAP<GID_PAIR, DYGR_MULTI_DELAY_ID_PAIR, DYGR_PAIR_KEY_HASH>;
     using RC_SWITCH_MAP = DYGR_FLAT_MAP<std::pair<int16_t, int16_t>, DYGR_MULTI_DELAY_ID_PAIR, DYGR_PAIR_KEY_HASH>;
