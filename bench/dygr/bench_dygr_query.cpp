@@ -1,8 +1,9 @@
 // query_wire_delay and query_switch_delay on a delay model of 10^6 routing
 // nodes over its synthetic graph, against a plain array lookup of the same
 // delays in the same (random) order from the same input (a gid; a pair of
-// gids); also the heap allocations per query, which should be none. The
-// ratios are printed at the end.
+// gids), and against the same lookups behind a call that is not inlined
+// (no goal: what a query costs beyond its call); also the heap allocations
+// per query, which should be none. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -221,10 +222,33 @@ void BM_SwitchDelayArray(benchmark::State& state) {
     });
 }
 
+// The same two array lookups behind a call that is not inlined, as a query
+// is: what is left of a query's cost beyond the call.
+__attribute__((noinline)) DYGR_DELAY wire_delay_call(const FIXTURE& f, unsigned gid) {
+    return f.wire_delays[node_index(gid)];
+}
+
+__attribute__((noinline)) DYGR_DELAY switch_delay_call(const FIXTURE& f, const FIXTURE::SWITCH_QUERY& s) {
+    const FIXTURE::EDGE_DELAY* edges = &f.switch_delays[static_cast<std::size_t>(node_index(s.from)) * EDGES];
+    return edges[edges[0].to == s.to ? 0 : 1].delay;
+}
+
+void BM_WireDelayArrayCall(benchmark::State& state) {
+    const FIXTURE& f = fixture();
+    run_queries(state, f.wires, [&](unsigned gid) { return wire_delay_call(f, gid); });
+}
+
+void BM_SwitchDelayArrayCall(benchmark::State& state) {
+    const FIXTURE& f = fixture();
+    run_queries(state, f.switches, [&](const FIXTURE::SWITCH_QUERY& s) { return switch_delay_call(f, s); });
+}
+
 BENCHMARK(BM_QueryWireDelay);
 BENCHMARK(BM_WireDelayArray);
+BENCHMARK(BM_WireDelayArrayCall);
 BENCHMARK(BM_QuerySwitchDelay);
 BENCHMARK(BM_SwitchDelayArray);
+BENCHMARK(BM_SwitchDelayArrayCall);
 
 // In the ratio lines' form, so that the runner's summary shows it: heap allocations per query, goal none.
 void print_allocations(const char* label, std::size_t allocations, std::size_t queries) {
@@ -236,6 +260,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     std::printf("\n%zu nodes, %u queries an iteration\n", fixture().wire_delays.size(), NUM_QUERIES);
     rep.print_ratio("query_wire_delay / array lookup", "BM_QueryWireDelay", "BM_WireDelayArray", 3.0);
     rep.print_ratio("query_switch_delay / array lookup", "BM_QuerySwitchDelay", "BM_SwitchDelayArray", 6.0);
+    rep.print_ratio("query_wire_delay / out-of-line array lookup", "BM_QueryWireDelay", "BM_WireDelayArrayCall");
+    rep.print_ratio("query_switch_delay / out-of-line array lookup", "BM_QuerySwitchDelay", "BM_SwitchDelayArrayCall");
     print_allocations("query_wire_delay heap allocations per query", g_wire_allocations, g_wire_queries);
     print_allocations("query_switch_delay heap allocations per query", g_switch_allocations, g_switch_queries);
 }
