@@ -1,7 +1,9 @@
 // query_wire_delay and query_switch_delay on a delay model of 10^6 routing
 // nodes over its synthetic graph, against a plain array lookup of the same
-// delays in the same (random) order; also the heap allocations per query,
-// which should be none. The ratios are printed at the end.
+// delays in the same (random) order from the same input (a gid; a pair of
+// gids), and against the same lookups behind a call that is not inlined
+// (no goal: what a query costs beyond its call); also the heap allocations
+// per query, which should be none. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,6 +39,7 @@ constexpr unsigned NUM_QUERIES = 1u << 20;
 constexpr int LAB_CLASSES = 100, LOCAL_CLASSES = 50;
 // Regular edges per node (every kind keeps the default of the spec).
 constexpr unsigned EDGES = 2;
+static_assert(EDGES == 2, "the switch baseline picks one of two edges");
 
 DYGR_GRAPH_SPEC spec() {
     DYGR_GRAPH_SPEC s;
@@ -132,30 +135,37 @@ struct FIXTURE {
             const DYGR_ROUTE_ELEMENT* re = route.get_route_element(from);
             const unsigned edge = h % re->get_first_purely_redundant_edge();
             wires.push_back(from);
-            switches.push_back({from, re->get_fanout_incl_purely_redundant_edges(static_cast<int>(edge)), edge});
+            switches.push_back({from, re->get_fanout_incl_purely_redundant_edges(static_cast<int>(edge))});
         }
-        // The baselines' arrays: the same answers, one per node and one per node and edge.
+        // The baselines' arrays: the same answers, one per node, and per node
+        // its regular edges with their fanout gids, where the baseline finds
+        // the edge of a (from, to) pair.
         wire_delays.resize(n);
         switch_delays.resize(static_cast<std::size_t>(n) * EDGES);
         for (unsigned i = 0; i < n; ++i) {
             const unsigned gid = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | i;
             wire_delays[i] = b.query_wire_delay(gid, S0);
             const DYGR_ROUTE_ELEMENT* re = route.get_route_element(gid);
-            for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e)
-                switch_delays[static_cast<std::size_t>(i) * EDGES + e] =
-                    b.query_switch_delay(gid, re->get_fanout_incl_purely_redundant_edges(e), S1, S0);
+            for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e) {
+                const unsigned to = re->get_fanout_incl_purely_redundant_edges(e);
+                switch_delays[static_cast<std::size_t>(i) * EDGES + e] = {to, b.query_switch_delay(gid, to, S1, S0)};
+            }
         }
     }
 
     struct SWITCH_QUERY {
-        unsigned from, to, edge;
+        unsigned from, to;
+    };
+    struct EDGE_DELAY {
+        unsigned to = DEV_ILLEGAL_GLOBAL_ID;
+        DYGR_DELAY delay;
     };
 
     dygrtest::QUERY_MODEL model;
     std::vector<unsigned> wires;
     std::vector<SWITCH_QUERY> switches;
     std::vector<DYGR_DELAY> wire_delays;
-    std::vector<DYGR_DELAY> switch_delays;
+    std::vector<EDGE_DELAY> switch_delays;
 };
 
 FIXTURE& fixture() {
@@ -202,18 +212,43 @@ void BM_QuerySwitchDelay(benchmark::State& state) {
                 &g_switch_allocations, &g_switch_queries);
 }
 
-// The answer of each query read from a plain array by its node's index and edge.
+// The answer of each query read from a plain array: the from node's edges,
+// the one that leads to the to node.
 void BM_SwitchDelayArray(benchmark::State& state) {
     const FIXTURE& f = fixture();
     run_queries(state, f.switches, [&](const FIXTURE::SWITCH_QUERY& s) {
-        return f.switch_delays[static_cast<std::size_t>(node_index(s.from)) * EDGES + s.edge];
+        const FIXTURE::EDGE_DELAY* edges = &f.switch_delays[static_cast<std::size_t>(node_index(s.from)) * EDGES];
+        return edges[edges[0].to == s.to ? 0 : 1].delay;
     });
+}
+
+// The same two array lookups behind a call that is not inlined, as a query
+// is: what is left of a query's cost beyond the call.
+__attribute__((noinline)) DYGR_DELAY wire_delay_call(const FIXTURE& f, unsigned gid) {
+    return f.wire_delays[node_index(gid)];
+}
+
+__attribute__((noinline)) DYGR_DELAY switch_delay_call(const FIXTURE& f, const FIXTURE::SWITCH_QUERY& s) {
+    const FIXTURE::EDGE_DELAY* edges = &f.switch_delays[static_cast<std::size_t>(node_index(s.from)) * EDGES];
+    return edges[edges[0].to == s.to ? 0 : 1].delay;
+}
+
+void BM_WireDelayArrayCall(benchmark::State& state) {
+    const FIXTURE& f = fixture();
+    run_queries(state, f.wires, [&](unsigned gid) { return wire_delay_call(f, gid); });
+}
+
+void BM_SwitchDelayArrayCall(benchmark::State& state) {
+    const FIXTURE& f = fixture();
+    run_queries(state, f.switches, [&](const FIXTURE::SWITCH_QUERY& s) { return switch_delay_call(f, s); });
 }
 
 BENCHMARK(BM_QueryWireDelay);
 BENCHMARK(BM_WireDelayArray);
+BENCHMARK(BM_WireDelayArrayCall);
 BENCHMARK(BM_QuerySwitchDelay);
 BENCHMARK(BM_SwitchDelayArray);
+BENCHMARK(BM_SwitchDelayArrayCall);
 
 // In the ratio lines' form, so that the runner's summary shows it: heap allocations per query, goal none.
 void print_allocations(const char* label, std::size_t allocations, std::size_t queries) {
@@ -225,6 +260,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     std::printf("\n%zu nodes, %u queries an iteration\n", fixture().wire_delays.size(), NUM_QUERIES);
     rep.print_ratio("query_wire_delay / array lookup", "BM_QueryWireDelay", "BM_WireDelayArray", 3.0);
     rep.print_ratio("query_switch_delay / array lookup", "BM_QuerySwitchDelay", "BM_SwitchDelayArray", 6.0);
+    rep.print_ratio("query_wire_delay / out-of-line array lookup", "BM_QueryWireDelay", "BM_WireDelayArrayCall");
+    rep.print_ratio("query_switch_delay / out-of-line array lookup", "BM_QuerySwitchDelay", "BM_SwitchDelayArrayCall");
     print_allocations("query_wire_delay heap allocations per query", g_wire_allocations, g_wire_queries);
     print_allocations("query_switch_delay heap allocations per query", g_switch_allocations, g_switch_queries);
 }

@@ -234,6 +234,19 @@ public:
     DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                   CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    // The same two queries answered from the model's maps, without the
+    // query data's flat indexes: the road taken when the model has grown
+    // since the data was built.
+    DYGR_DELAY query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                          CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    DYGR_DELAY query_wire_delay_by_maps(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    // The two queries for callers inside the library (the facade): the same
+    // answers, called directly rather than through the symbol table.
+    __attribute__((visibility("hidden"))) DYGR_DELAY query_switch_delay_direct(
+        unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
+        CDB_PWR_TILE_SETTING_ENUM second_setting) const;
+    __attribute__((visibility("hidden"))) DYGR_DELAY query_wire_delay_direct(unsigned wire_gid,
+                                                                             CDB_PWR_TILE_SETTING_ENUM setting) const;
     DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                       CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
@@ -251,7 +264,11 @@ private:
     DEV_ELEMENT_ENUM get_re_node_type(unsigned gid) const;
     // The node's wire class (entry of its position among its type's nodes); -1 without one.
     int16_t get_re_node_wcid(unsigned gid, DEV_ELEMENT_ENUM type) const;
-    DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
+    __attribute__((visibility("hidden"))) DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
+    // Builds the query data's flat indexes (the last step of load_delay_query_data).
+    void index_delay_query_data();
+    // The sum of the sizes of the tables that the switch query reads.
+    std::size_t switch_tables_size() const;
     // ---- end of the delay-query block ----
 
 private:

@@ -67,6 +67,54 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::switch_delay_of(const DYGR_DELAY_ID_PAIR
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay(unsigned from_gid, unsigned to_gid,
                                                            CDB_PWR_TILE_SETTING_ENUM first_setting,
                                                            CDB_PWR_TILE_SETTING_ENUM second_setting) const {
+    return query_switch_delay_direct(from_gid, to_gid, first_setting, second_setting);
+}
+
+// The switch query over the flat indexes: two node records, the element
+// pair's entry, and at most three open-addressing probes.
+DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_gid, unsigned to_gid,
+                                                                  CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const {
+    // Gids of another tag or beyond the graph, and a model whose switch
+    // tables have grown since the data was built, take the maps' road.
+    const DELAY_QUERY_DATA& q = m_query_data;
+    const std::size_t from_index = from_gid - q.gid_tag, to_index = to_gid - q.gid_tag;
+    if (__builtin_expect(!q.indexed || from_index >= q.nodes.size() || to_index >= q.nodes.size() ||
+                             switch_tables_size() != q.switch_tables_size,
+                         0))
+        return query_switch_delay_by_maps(from_gid, to_gid, first_setting, second_setting);
+    // The gid-based switch's slot depends on the gids alone: its load overlaps those of the nodes.
+    q.gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
+    const DELAY_QUERY_DATA::NODE& from = q.nodes[from_index];
+    const DELAY_QUERY_DATA::NODE& to = q.nodes[to_index];
+    const DELAY_QUERY_DATA::SWITCH_PAIR& pair =
+        q.switch_pairs[q.pair_index[from.type_slot * q.num_type_slots + to.type_slot]];
+    const CDB_PWR_TILE_SETTING_ENUM setting = pair.front_delay_lumped ? first_setting : second_setting;
+    dygr_check_setting(setting);
+
+    if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_GID) {
+        if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.gid_switches.find_value(GID_PAIR(from_gid, to_gid))) {
+            const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(*entry, setting);
+            if (ids.is_legal()) return switch_delay_of(ids);
+        }
+    } else if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_RC && from.wcid != -1 && to.wcid != -1) {
+        VX_ASSERT_TEXT(m_refined_src_wire_class_id_map.empty(), "m_refined_src_wire_class_id_map.empty()");
+        int16_t dest = to.wcid;
+        if (!q.refined_dest_wcids.empty()) {
+            if (const DEV_ROUTING_SWITCH_ENUM* driver = q.rc_edge_driver_map.find_value(GID_PAIR(from_gid, to_gid)))
+                if (const int16_t* refined = q.refined_dest_wcids.find_value(WCID_SWITCH(dest, *driver))) dest = *refined;
+        }
+        if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.rc_switches.find_value(WCID_PAIR(from.wcid, dest))) {
+            const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(*entry, setting);
+            if (ids.is_legal()) return switch_delay_of(ids);
+        }
+    }
+    return pair.answers[setting];
+}
+
+DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid,
+                                                                   CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                                                   CDB_PWR_TILE_SETTING_ENUM second_setting) const {
     VX_ASSERT_TEXT(m_query_data_loaded, "m_query_data_loaded");
     VX_ASSERT_TEXT(m_query_data.route_timing_info != nullptr, "query_data->route_timing_info != 0");
     const DYGR_ROUTE_ELEMENT* from_re = get_route_element_unprotected(from_gid);
@@ -98,9 +146,9 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay(unsigned from_gid, un
         if (src != -1 && dest != -1) {
             VX_ASSERT_TEXT(m_refined_src_wire_class_id_map.empty(), "m_refined_src_wire_class_id_map.empty()");
             if (!m_refined_dest_wire_class_id_map.empty()) {
-                auto edge_i = m_query_data.rc_edge_driver_map.find(GID_PAIR(from_gid, to_gid));
-                if (edge_i != m_query_data.rc_edge_driver_map.end()) {
-                    auto refined_i = m_refined_dest_wire_class_id_map.find(WCID_SWITCH(dest, edge_i->second));
+                if (const DEV_ROUTING_SWITCH_ENUM* driver =
+                        m_query_data.rc_edge_driver_map.find_value(GID_PAIR(from_gid, to_gid))) {
+                    auto refined_i = m_refined_dest_wire_class_id_map.find(WCID_SWITCH(dest, *driver));
                     if (refined_i != m_refined_dest_wire_class_id_map.end()) dest = refined_i->second;
                 }
             }
@@ -119,6 +167,32 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay(unsigned from_gid, un
 }
 
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
+    return query_wire_delay_direct(wire_gid, setting);
+}
+
+// The wire query over the flat indexes: the node's answer slot and its
+// answer. Gids of another tag (ID groups are keyed by the whole gid) or
+// beyond the graph, and data not indexed (no slots), take the maps' road.
+DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay_direct(unsigned wire_gid,
+                                                                CDB_PWR_TILE_SETTING_ENUM setting) const {
+    const DELAY_QUERY_DATA& q = m_query_data;
+    const std::size_t index = wire_gid - q.gid_tag;
+    if (__builtin_expect(index < q.wire_slots.size() && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
+        const uint32_t slot = q.wire_slots[index];
+        const DELAY_QUERY_DATA::WIRE_DELAY& answer = q.wire_delays[slot];
+        if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return answer.delays[setting];
+        // A type without element answers (0, 0) while the model has gained no element.
+        if (slot == 0) {
+            if (m_vector_of_contained_elements.size() == q.num_elements) return ZERO_DELAY;
+        } else if (answer.groups->size() == answer.num_groups && answer.delays[setting].is_legal()) {
+            return answer.delays[setting];
+        }
+    }
+    return query_wire_delay_by_maps(wire_gid, setting);
+}
+
+DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay_by_maps(unsigned wire_gid,
+                                                                 CDB_PWR_TILE_SETTING_ENUM setting) const {
     VX_ASSERT_TEXT(m_query_data_loaded, "m_query_data_loaded");
     VX_ASSERT_TEXT(wire_gid != DEV_ILLEGAL_GLOBAL_ID, "wire_gid != DEV_ILLEGAL_GLOBAL_ID");
     VX_ASSERT_TEXT(setting >= 0 && setting < CDB_PWR_TILE_SETTING_MAX,
@@ -408,11 +482,13 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_oterm_delta_delay(unsigned block_id, DB
 DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_switch_delay(unsigned from_gid, unsigned to_gid,
                                                       CDB_PWR_TILE_SETTING_ENUM first_setting,
                                                       CDB_PWR_TILE_SETTING_ENUM second_setting) const {
-    return body().query_switch_delay(from_gid, to_gid, first_setting, second_setting);
+    VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
+    return m_body->query_switch_delay_direct(from_gid, to_gid, first_setting, second_setting);
 }
 
 DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
-    return body().query_wire_delay(gid, setting);
+    VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
+    return m_body->query_wire_delay_direct(gid, setting);
 }
 
 DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_leim_delta_delay(unsigned gid, int leim_index,

@@ -11,6 +11,7 @@
 #include "diagpost.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_leim_aliases_auto.h"
+#include "dygr_power_setting.h"
 
 void DYGR_DELAY_QUERY_DATA::WIRE_CLASS_DELAY_MAP::set(int16_t wcid, const DYGR_MULTI_DELAY& delays) {
     if (m_present.empty()) {
@@ -37,10 +38,22 @@ void DYGR_DELAY_QUERY_DATA::clear() {
     vec_of_route_element_list_info_ptr = nullptr;
     std::vector<TYPE_BITS>().swap(front_delay_lumped_table);
     std::vector<const std::vector<int16_t>*>().swap(wire_class_id_vectors);
-    EDGE_DRIVER_MAP().swap(rc_edge_driver_map);
+    rc_edge_driver_map.clear();
     wire_class_delay_map.clear();
     std::vector<std::vector<const DYGR_ROUTE_BLOCK_INTERFACE*>>().swap(rb_iface_grid);
     IFACE_PORTS_MAP().swap(rb_iface_to_vec_of_iport_map);
+    indexed = false;
+    std::vector<NODE>().swap(nodes);
+    std::vector<uint32_t>().swap(wire_slots);
+    num_type_slots = 0;
+    std::vector<uint32_t>().swap(pair_index);
+    std::vector<SWITCH_PAIR>().swap(switch_pairs);
+    gid_switches.clear();
+    rc_switches.clear();
+    refined_dest_wcids.clear();
+    std::vector<WIRE_DELAY>().swap(wire_delays);
+    num_elements = 0;
+    switch_tables_size = 0;
 }
 
 namespace {
@@ -190,4 +203,187 @@ void DYGR_FITTER_DELAY_INFO_BODY::load_delay_query_data(bool need_timing_data) {
         }
         query_data->rb_iface_to_vec_of_iport_map[iface] = std::move(ports);
     }
+    index_delay_query_data();
+}
+
+std::size_t DYGR_FITTER_DELAY_INFO_BODY::switch_tables_size() const {
+    return m_elem_pair_switch_type_map.size() + m_switch_map.size() + m_gid_based_switch_map.size() +
+           m_rc_based_switch_map.size() + m_refined_dest_wire_class_id_map.size() + m_switch_delay_lookup.size();
+}
+
+namespace {
+
+// The average delay of an element in each setting as the wire query answers
+// it; illegal where get_average_linear_delays would raise its internal error.
+DYGR_MULTI_DELAY average_answers(const DYGR_FITTER_DELAY_ELEMENT& element) {
+    DYGR_MULTI_DELAY answers;
+    for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+        const DYGR_DELAY& d = dygr_delay_with_fallback(element.get_average_linear_delays(), s);
+        answers[s] = d.is_legal() ? d : DYGR_DELAY::ILLEGAL_DYGR_DELAY;
+    }
+    return answers;
+}
+
+// Own delays where legal, the average elsewhere.
+DYGR_MULTI_DELAY own_or_average(const DYGR_MULTI_DELAY& own, const DYGR_MULTI_DELAY& average) {
+    DYGR_MULTI_DELAY answers;
+    for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+        const DYGR_DELAY& d = dygr_delay_with_fallback(own, s);
+        answers[s] = d.is_legal() ? d : average[s];
+    }
+    return answers;
+}
+
+}  // namespace
+
+// The flat indexes of the switch and wire queries: one record per node, one
+// slot per element type of the graph that the model knows, a dense table of
+// element pairs, open-addressing copies of the gid, wire-class and refined
+// destination maps, and the wire query's answers per class, group and element.
+void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
+    DELAY_QUERY_DATA& q = m_query_data;
+    const DYGR_ROUTE_ELEMENT_LIST& elements = *q.vec_of_route_elements_ptr;
+    const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>& list_info = *q.vec_of_route_element_list_info_ptr;
+    const std::size_t n = elements.size();
+
+    // Types of the graph that have a delay element or a switch get a slot.
+    std::vector<bool> in_graph(DEV_ELEMENT_MAX, false), known(DEV_ELEMENT_MAX, false);
+    for (const DYGR_ROUTE_ELEMENT& re : elements)
+        if (re.get_element_enum() >= 0 && re.get_element_enum() < DEV_ELEMENT_MAX) in_graph[re.get_element_enum()] = true;
+    for (DEV_ELEMENT_ENUM type : m_vector_of_contained_elements) known[type] = true;
+    auto mark = [&](const DYGR_ELEM_PAIR& pair) {
+        if (pair.from >= 0 && pair.from < DEV_ELEMENT_MAX) known[pair.from] = true;
+        if (pair.to >= 0 && pair.to < DEV_ELEMENT_MAX) known[pair.to] = true;
+    };
+    for (const auto& kv : m_elem_pair_switch_type_map) mark(kv.first);
+    for (const auto& kv : m_switch_map) mark(kv.first);
+    std::vector<uint16_t> slot_of_type(DEV_ELEMENT_MAX, 0);
+    uint16_t num_slots = 1;
+    for (int t = 0; t < DEV_ELEMENT_MAX; ++t)
+        if (in_graph[t] && known[t]) slot_of_type[t] = num_slots++;
+    q.num_type_slots = num_slots;
+
+    // Element pairs: entry 0 answers (0, 0) after the second setting's check.
+    const std::size_t k = q.num_type_slots;
+    const DYGR_DELAY zero(0.0f, 0.0f);
+    DELAY_QUERY_DATA::SWITCH_PAIR no_pair;
+    no_pair.answers[CDB_PWR_TILE_SETTING_MAX_SETTING] = zero;
+    no_pair.answers[CDB_PWR_TILE_SETTING_LOW_POWER] = zero;
+    q.pair_index.assign(k * k, 0);
+    q.switch_pairs.assign(1, no_pair);
+    auto pair_of = [&](const DYGR_ELEM_PAIR& pair) -> DELAY_QUERY_DATA::SWITCH_PAIR* {
+        if (pair.from < 0 || pair.from >= DEV_ELEMENT_MAX || pair.to < 0 || pair.to >= DEV_ELEMENT_MAX) return nullptr;
+        const uint16_t from = slot_of_type[pair.from], to = slot_of_type[pair.to];
+        if (from == 0 || to == 0) return nullptr;
+        uint32_t& index = q.pair_index[from * k + to];
+        if (index == 0) {
+            index = static_cast<uint32_t>(q.switch_pairs.size());
+            DELAY_QUERY_DATA::SWITCH_PAIR entry = no_pair;
+            entry.front_delay_lumped = q.front_delay_lumped_table[pair.from][pair.to];
+            q.switch_pairs.push_back(entry);
+        }
+        return &q.switch_pairs[index];
+    };
+    // Only pairs with a sampling type answer anything but (0, 0).
+    for (const auto& kv : m_elem_pair_switch_type_map) {
+        DELAY_QUERY_DATA::SWITCH_PAIR* entry = pair_of(kv.first);
+        const bool lab_clock = (kv.first.from == DEV_ELEMENT_BLK_CLK_BUF || kv.first.from == DEV_ELEMENT_LAB_SEC_MUX) &&
+                               kv.first.to == DEV_ELEMENT_LAB_CLK_INTERNAL;
+        if (!entry || (m_lump_labclk_delay_to_ff && lab_clock)) continue;
+        if (kv.second == DYGR_SWITCH_SAMPLING_TYPE_GID || kv.second == DYGR_SWITCH_SAMPLING_TYPE_RC) entry->road = kv.second;
+        auto property_i = m_switch_map.find(kv.first);
+        if (property_i == m_switch_map.end()) continue;
+        for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+            const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(property_i->second.delay_id, s);
+            entry->answers[s] = ids.is_legal() ? switch_delay_of(ids) : zero;
+        }
+    }
+    for (const auto& kv : m_switch_map) pair_of(kv.first);
+
+    // Switch maps keyed by gids, wire classes and refined destinations.
+    q.gid_switches.reserve(m_gid_based_switch_map.size());
+    for (const auto& kv : m_gid_based_switch_map) q.gid_switches[kv.first] = kv.second;
+    q.rc_switches.reserve(m_rc_based_switch_map.size());
+    for (const auto& kv : m_rc_based_switch_map) q.rc_switches[kv.first] = kv.second;
+    q.refined_dest_wcids.reserve(m_refined_dest_wire_class_id_map.size());
+    for (const auto& kv : m_refined_dest_wire_class_id_map) q.refined_dest_wcids[kv.first] = kv.second;
+
+    // Nodes and the wire query's answers.
+    q.nodes.assign(n, DELAY_QUERY_DATA::NODE());
+    // Moved into the data last: the wire query takes its road by this table's size alone.
+    std::vector<uint32_t> wire_slots(n, 0);
+    q.wire_delays.assign(1, DELAY_QUERY_DATA::WIRE_DELAY());
+    q.wire_delays[0].delays[CDB_PWR_TILE_SETTING_MAX_SETTING] = DYGR_DELAY(0.0f, 0.0f);
+    q.wire_delays[0].delays[CDB_PWR_TILE_SETTING_LOW_POWER] = DYGR_DELAY(0.0f, 0.0f);
+    const uint32_t all_settings = (1u << CDB_PWR_TILE_SETTING_MAX) - 1;
+    auto add_wire_delay = [&](const DYGR_MULTI_DELAY& delays, const DYGR_FITTER_DELAY_ELEMENT_ID* id_average) {
+        DELAY_QUERY_DATA::WIRE_DELAY entry;
+        entry.delays = delays;
+        for (int setting = 0; setting < CDB_PWR_TILE_SETTING_MAX; ++setting)
+            if (!delays[setting].is_legal()) entry.by_maps |= 1u << setting;
+        if (id_average) {
+            entry.groups = &id_average->get_gid_to_group_id_map();
+            entry.num_groups = static_cast<uint32_t>(entry.groups->size());
+            entry.by_maps = all_settings;
+        }
+        q.wire_delays.push_back(entry);
+        return static_cast<uint32_t>(q.wire_delays.size() - 1);
+    };
+    q.wire_delays[0].by_maps = all_settings;
+    std::vector<uint32_t> average_slot(DEV_ELEMENT_MAX, 0), group_base(DEV_ELEMENT_MAX, 0);
+    for (int t = 0; t < DEV_ELEMENT_MAX; ++t) {
+        if (!in_graph[t]) continue;
+        auto element_i = m_fitter_delay_element_hash.find(t);
+        if (element_i == m_fitter_delay_element_hash.end() || !element_i->second) continue;
+        const DYGR_FITTER_DELAY_ELEMENT& element = *element_i->second;
+        const DYGR_FITTER_DELAY_ELEMENT_ID* id = element.cast_to_id_pattern();
+        const DYGR_MULTI_DELAY average = average_answers(element);
+        average_slot[t] = add_wire_delay(average, id);
+        if (!id) continue;
+        group_base[t] = static_cast<uint32_t>(q.wire_delays.size());
+        // A node in a group stays in it: the group's answer needs no check.
+        for (unsigned g = 0; g < id->get_num_group_ids(); ++g)
+            add_wire_delay(id->has_simple_delays_by_group_id(static_cast<int>(g))
+                               ? own_or_average(id->get_simple_delays()[g], average)
+                               : average,
+                           nullptr);
+    }
+    // Per RC type, the answer slot of each wire class that has a wire delay.
+    std::unordered_map<uint32_t, uint32_t> class_slot;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int t = elements[i].get_element_enum();
+        if (t < 0 || t >= DEV_ELEMENT_MAX) continue;
+        DELAY_QUERY_DATA::NODE& node = q.nodes[i];
+        node.type_slot = slot_of_type[t];
+        wire_slots[i] = average_slot[t];
+        const std::vector<int16_t>* wcids = q.wire_class_id_vectors[t];
+        if (!wcids) continue;
+        const std::size_t local = static_cast<unsigned>(i) - list_info[t].first_index;
+        node.wcid = local < wcids->size() ? (*wcids)[local] : static_cast<int16_t>(-1);
+        const DYGR_MULTI_DELAY* delays = node.wcid == -1 ? nullptr : q.wire_class_delay_map.find(node.wcid);
+        if (!delays || average_slot[t] == 0) continue;
+        uint32_t& slot = class_slot[static_cast<uint32_t>(t) << 16 | static_cast<uint16_t>(node.wcid)];
+        if (slot == 0) slot = add_wire_delay(own_or_average(*delays, q.wire_delays[average_slot[t]].delays), nullptr);
+        wire_slots[i] = slot;
+    }
+    // ID nodes whose gid (with the routing-element tag) is in a group of their type's element.
+    const unsigned mask = DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    for (int t = 0; t < DEV_ELEMENT_MAX; ++t) {
+        if (group_base[t] == 0) continue;
+        const DYGR_FITTER_DELAY_ELEMENT_ID* id = get_fitter_delay_element(static_cast<DEV_ELEMENT_ENUM>(t))->cast_to_id_pattern();
+        for (const auto& kv : id->get_gid_to_group_id_map()) {
+            const std::size_t i = kv.first & ~mask;
+            if ((kv.first & mask) != DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG || i >= n ||
+                elements[i].get_element_enum() != t)
+                continue;
+            if (kv.second >= 0 && static_cast<unsigned>(kv.second) < id->get_num_group_ids())
+                wire_slots[i] = group_base[t] + static_cast<uint32_t>(kv.second);
+        }
+    }
+
+    q.gid_tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    q.num_elements = m_vector_of_contained_elements.size();
+    q.switch_tables_size = switch_tables_size();
+    q.wire_slots.swap(wire_slots);
+    q.indexed = true;
 }

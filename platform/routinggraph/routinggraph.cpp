@@ -101,8 +101,7 @@ bool DYGR_ROUTING_GRAPH::valid_spec() const {
     return true;
 }
 
-bool DYGR_ROUTING_GRAPH::build() {
-    if (m_built) return true;
+bool DYGR_ROUTING_GRAPH::build_tables() {
     if (m_failed || !valid_spec()) {
         m_failed = true;
         return false;
@@ -193,13 +192,6 @@ bool DYGR_ROUTING_GRAPH::build() {
     interfaces[MEM_NAME] = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(MEM_NAME);
     m_built = true;
     return true;
-}
-
-long DYGR_ROUTING_GRAPH::index_of(unsigned gid) const {
-    if ((gid & DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) != DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG)
-        return -1;
-    const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
-    return index < elements.size() ? static_cast<long>(index) : -1;
 }
 
 // Border cells are IO, every fifth column MEM, the rest LAB.

@@ -17,12 +17,17 @@ public:
     // on first use, so that a caller may skip their load_data); false for a spec that describes
     // no graph (no grid, no kinds, an invalid or repeated element type, or
     // sizes beyond the gid and edge fields).
-    bool build();
+    bool build() { return m_built || build_tables(); }
     bool is_built() const { return m_built; }
     const DYGR_GRAPH_SPEC& spec() const { return m_spec; }
 
-    // The element index of a routing-element gid, or -1.
-    long index_of(unsigned gid) const;
+    // The element index of a routing-element gid, or -1: the gid's index bits.
+    long index_of(unsigned gid) const {
+        if ((gid & DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) != DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG)
+            return -1;
+        const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        return index < elements.size() ? static_cast<long>(index) : -1;
+    }
     unsigned gid_of(unsigned index) const { return DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | index; }
     const std::string& interface_name(int x, int y) const;
     int leim_fanout(unsigned gid) const;
@@ -33,6 +38,7 @@ public:
     std::map<std::string, std::unique_ptr<DYGR_ROUTE_BLOCK_INTERFACE>> interfaces;
 
 private:
+    bool build_tables();
     bool valid_spec() const;
     unsigned num_drivers(unsigned index) const;
     uint16_t driver_type(unsigned index, unsigned idriver, int fixed) const;

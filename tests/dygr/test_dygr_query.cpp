@@ -4,7 +4,9 @@
 // data's modes, the electrical summary of a node and the cached clock paths.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -450,6 +452,238 @@ TEST(DygrQueryData, ModesAndMissingViews) {
     hand_filled.set_place_info(new DYGR_PLACE_INFO());
     fdi.get_body()->set_transient_data_members(&hand_filled);
     EXPECT_EQ("query_data->route_info != 0", internal_error_of([&] { fdi.load_delay_query_data(false); }));
+}
+
+// ---- the flat indexes against the model's maps ------------------------------------
+
+// The answer of a query, exactly, or the text of its internal error.
+std::string outcome(const std::function<DYGR_DELAY()>& query) {
+    DYGR_DELAY d;
+    const std::string error = internal_error_of([&] { d = query(); });
+    if (!error.empty()) return "error: " + error;
+    char text[64];
+    std::snprintf(text, sizeof text, "%a %a", d.rise_delay, d.fall_delay);
+    return text;
+}
+
+// A random model over a graph of eight kinds: RC, ID and constant elements
+// (one without a setting-0 average, one type without element), every
+// sampling type, switches with identifiers beyond the lookup or only in one
+// setting, gid-based switches on edges and off them, wire-class switches
+// and, by the variant, refined destinations and the LAB clock lump.
+struct RANDOM_MODEL : QUERY_MODEL {
+    static DYGR_GRAPH_SPEC spec() {
+        DYGR_GRAPH_SPEC s;
+        s.nx = 10;
+        s.ny = 8;
+        s.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 300, 8, 3),        graph_kind(DEV_ELEMENT_LOCAL, 200, 8, 3, 1, 40),
+                   graph_kind(DEV_ELEMENT_LE_BUFFER, 150, 8, 3),       graph_kind(DEV_ELEMENT_WIRE_MUX, 60, 8, 3),
+                   graph_kind(DEV_ELEMENT_BLK_CLK_BUF, 20, 8, 3),      graph_kind(DEV_ELEMENT_LAB_SEC_MUX, 20, 8, 3),
+                   graph_kind(DEV_ELEMENT_LAB_CLK_INTERNAL, 20, 8, 3), graph_kind(DEV_ELEMENT_LE, 30, 8, 3)};
+        s.seed = 7;
+        return s;
+    }
+    static const std::vector<DEV_ELEMENT_ENUM>& types() {
+        static const std::vector<DEV_ELEMENT_ENUM> t = {DEV_ELEMENT_LAB_LINE,    DEV_ELEMENT_LOCAL,
+                                                        DEV_ELEMENT_LE_BUFFER,   DEV_ELEMENT_WIRE_MUX,
+                                                        DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_SEC_MUX,
+                                                        DEV_ELEMENT_LAB_CLK_INTERNAL, DEV_ELEMENT_LE};
+        return t;
+    }
+
+    RANDOM_MODEL(unsigned seed, bool refined_dest, bool refined_src) : QUERY_MODEL(spec()), rng(seed) {
+        EXPECT_TRUE(load_graph());
+        BODY& b = body();
+        std::vector<int32_t> lookup(40);
+        for (int32_t& v : lookup) v = pick(1, 900);
+        b.set_switch_delay_lookup(lookup);
+        auto delay = [&] { return ns(0.01f * pick(1, 300), 0.01f * pick(1, 300)); };
+        auto element = [&](DYGR_TIMING_PATTERN_ENUM pattern, DEV_ELEMENT_ENUM type, bool with_setting0) {
+            DYGR_FITTER_DELAY_ELEMENT* e = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(pattern, type);
+            b.add_fitter_delay_element(e);
+            e->set_maximum_length(8);
+            if (with_setting0) e->set_average_linear_delays(delay(), S0);
+            if (pick(0, 1)) e->set_average_linear_delays(delay(), S1);
+            return e;
+        };
+        // RC: classes per node (some none, the vector a little short), samples with and without setting 1.
+        for (DEV_ELEMENT_ENUM type : {DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LOCAL}) {
+            DYGR_FITTER_DELAY_ELEMENT_RC* rc = element(DYGR_TIMING_PATTERN_RC, type, true)->cast_to_rc_pattern();
+            const int16_t first = type == DEV_ELEMENT_LAB_LINE ? 0 : 20;
+            std::vector<int16_t> wcids(route().get_num_element(type) - 10);
+            for (int16_t& w : wcids) w = pick(0, 9) == 0 ? -1 : static_cast<int16_t>(first + pick(0, 9));
+            rc->set_vec_of_wire_class_id(wcids);
+            for (int c = 0; c < 8; ++c)
+                for (int length : {2, 4}) {
+                    const auto driver = static_cast<DEV_ROUTING_SWITCH_ENUM>(30 + pick(0, 1));
+                    const float r = 0.5f * pick(1, 40);
+                    if (rc->has_exact_simple_delays(length, driver, r)) continue;
+                    rc->add_simple_delays(length, driver, r, delay(), static_cast<int16_t>(first + c), S0, false);
+                    if (pick(0, 1)) rc->add_simple_delays(length, driver, r, delay(), static_cast<int16_t>(first + c), S1, false);
+                }
+        }
+        // ID: groups with and without delays; two thirds of the nodes in a group.
+        DYGR_FITTER_DELAY_ELEMENT_ID* id = element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LE_BUFFER, true)->cast_to_id_pattern();
+        for (int g = 0; g < 30; ++g) {
+            id->add_new_group_id();
+            if (g % 5 != 0) id->add_simple_delays(g, delay(), S0);
+            if (g % 3 == 0 && g % 5 != 0) id->add_simple_delays(g, delay(), S1);
+        }
+        for (unsigned i = 0; i < route().get_num_element(DEV_ELEMENT_LE_BUFFER); ++i)
+            if (pick(0, 2) != 0) id->add_gid_to_group_id(gid(DEV_ELEMENT_LE_BUFFER, i), pick(0, 29));
+        element(DYGR_TIMING_PATTERN_CONSTANT, DEV_ELEMENT_WIRE_MUX, true);
+        element(DYGR_TIMING_PATTERN_CONSTANT, DEV_ELEMENT_BLK_CLK_BUF, true);
+        element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LAB_SEC_MUX, true);
+        element(DYGR_TIMING_PATTERN_CONSTANT, DEV_ELEMENT_LAB_CLK_INTERNAL, false);  // no setting-0 average
+
+        BODY::SWITCH_TYPE_MAP sampling;
+        const DYGR_SWITCH_SAMPLING_TYPE_ENUM kinds[] = {DYGR_SWITCH_SAMPLING_TYPE_GID, DYGR_SWITCH_SAMPLING_TYPE_RE,
+                                                        DYGR_SWITCH_SAMPLING_TYPE_RC};
+        auto ids = [&] { return DYGR_DELAY_ID_PAIR(static_cast<int16_t>(pick(0, 44)), static_cast<int16_t>(pick(0, 44))); };
+        for (DEV_ELEMENT_ENUM from : types())
+            for (DEV_ELEMENT_ENUM to : types()) {
+                if (pick(0, 4) != 0) sampling[DYGR_ELEM_PAIR(from, to)] = kinds[pick(0, 2)];
+                if (pick(0, 3) == 0) continue;
+                DYGR_FITTER_DELAY_INFO::SWITCH_PROPERTY p;
+                if (pick(0, 5) != 0) p.delay_id[S0] = ids();
+                if (pick(0, 1)) p.delay_id[S1] = ids();
+                p.is_front_delay_lumped = pick(0, 2) == 0;
+                b.add_switch_property(from, to, p);
+            }
+        b.set_elem_pair_switch_type_map(sampling);
+        for (unsigned n = 0; n < route().get_element_list()->size(); ++n) {
+            const unsigned from = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | n;
+            const DYGR_ROUTE_ELEMENT* re = route().get_route_element(from);
+            for (int e = 0; e < re->get_num_edges(); ++e) {
+                const unsigned to = re->get_fanout_incl_purely_redundant_edges(e);
+                if (pick(0, 2) != 0 || b.has_gid_based_switch_property(from, to)) continue;
+                b.add_gid_based_switch_property(from, to, ids(), pick(0, 3) ? S0 : S1);
+                if (pick(0, 2) == 0 && !b.get_gid_based_switch_property(from, to)[S1].is_legal())
+                    b.add_gid_based_switch_property(from, to, ids(), S1);
+            }
+        }
+        for (int s = 0; s < 10; ++s)
+            for (int d = 20; d < 30; ++d)
+                if (pick(0, 2) != 0) b.add_rc_based_switch_property(static_cast<int16_t>(s), static_cast<int16_t>(d), ids(), S0);
+        // Refined classes of LOCAL destinations driven by switch 40, the fixed driver of every LOCAL node.
+        if (refined_dest)
+            b.set_refined_dest_wire_class_id_map({{{21, static_cast<DEV_ROUTING_SWITCH_ENUM>(40)}, 29},
+                                                  {{23, static_cast<DEV_ROUTING_SWITCH_ENUM>(40)}, 5}});
+        if (refined_src) b.set_refined_src_wire_class_id_map({{{1, 2}, 3}});
+        b.set_data_loaded(true);
+        b.load_delay_query_data(true);
+    }
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    std::mt19937 rng;
+};
+
+TEST(DygrQueryIndexes, AnswerAsTheMapsOverRandomModels) {
+    struct CASE {
+        const char* what;
+        unsigned seed;
+        bool refined_dest, refined_src, lump_off;
+    };
+    const CASE cases[] = {
+        {"plain", 1, false, false, false},
+        {"refined destinations", 2, true, false, false},
+        {"refined sources (RC pairs with classes raise)", 3, false, true, false},
+        {"LAB clock not lumped", 4, true, false, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lump_off) cfg_test_set_value("tis_lump_labclk_delay_to_ff", "off");
+        RANDOM_MODEL m(c.seed, c.refined_dest, c.refined_src);
+        cfg_test_clear_all();
+        const BODY& b = m.body();
+        ASSERT_TRUE(b.get_delay_query_data().indexed);
+        const unsigned n = static_cast<unsigned>(m.route().get_element_list()->size());
+        const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+        // Every node, gids beyond the graph, of another tag and none.
+        std::vector<unsigned> gids;
+        for (unsigned i = 0; i < n; ++i) gids.push_back(tag | i);
+        for (unsigned g : {tag | n, tag | 0xFFFFFFu, 0x05000000u | 7u, 7u, DEV_ILLEGAL_GLOBAL_ID}) gids.push_back(g);
+        const CDB_PWR_TILE_SETTING_ENUM settings[] = {S0, S1, static_cast<CDB_PWR_TILE_SETTING_ENUM>(2)};
+        int errors = 0;
+        for (unsigned gid : gids)
+            for (CDB_PWR_TILE_SETTING_ENUM s : settings) {
+                const std::string fast = outcome([&] { return b.query_wire_delay(gid, s); });
+                ASSERT_EQ(outcome([&] { return b.query_wire_delay_by_maps(gid, s); }), fast) << std::hex << gid << " " << s;
+                errors += fast.compare(0, 6, "error:") == 0;
+            }
+        EXPECT_GT(errors, 0);  // the element without a setting-0 average, setting 2, no gid
+        // Every edge, random pairs of nodes and the gids above, in random pairs of settings.
+        std::vector<std::pair<unsigned, unsigned>> pairs;
+        for (unsigned i = 0; i < n; ++i) {
+            const DYGR_ROUTE_ELEMENT* re = m.route().get_route_element(tag | i);
+            for (int e = 0; e < re->get_num_edges(); ++e) pairs.emplace_back(tag | i, re->get_fanout_incl_purely_redundant_edges(e));
+        }
+        for (int k = 0; k < 3000; ++k) pairs.emplace_back(gids[m.pick(0, static_cast<int>(gids.size()) - 1)],
+                                                          gids[m.pick(0, static_cast<int>(gids.size()) - 1)]);
+        for (const auto& p : pairs) {
+            const CDB_PWR_TILE_SETTING_ENUM first = settings[m.pick(0, 1)], second = settings[m.pick(0, 4) ? m.pick(0, 1) : 2];
+            ASSERT_EQ(outcome([&] { return b.query_switch_delay_by_maps(p.first, p.second, first, second); }),
+                      outcome([&] { return b.query_switch_delay(p.first, p.second, first, second); }))
+                << std::hex << p.first << " -> " << p.second << " " << first << second;
+        }
+    }
+}
+
+// Tables of the model that grow after the data is built are still answered:
+// a model with an ID element and a gid-sampled pair, built, then grown.
+TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
+    struct CASE {
+        const char* what;
+        std::function<void(QUERY_MODEL&)> add;
+        std::function<DYGR_DELAY(QUERY_MODEL&)> query;
+        DYGR_DELAY before, after;
+    };
+    auto lab1 = [](QUERY_MODEL& m) { return m.gid(DEV_ELEMENT_LAB_LINE, 1); };
+    auto le = [](QUERY_MODEL& m, unsigned i) { return m.gid(DEV_ELEMENT_LE_BUFFER, i); };
+    auto id_of = [](QUERY_MODEL& m) {
+        return m.body().get_mutable_fitter_delay_element(DEV_ELEMENT_LE_BUFFER)->cast_to_id_pattern();
+    };
+    const CASE cases[] = {
+        {"a gid-based switch",
+         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le(m, 0), DYGR_DELAY_ID_PAIR(6, 6), S0); },
+         [&](QUERY_MODEL& m) { return m.body().query_switch_delay(lab1(m), le(m, 0), S0, S0); }, ps(4, 5), ps(6, 6)},
+        {"a setting-1 pair of a new gid-based switch",
+         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le(m, 0), DYGR_DELAY_ID_PAIR(7, 6), S1); },
+         [&](QUERY_MODEL& m) { return m.body().query_switch_delay(lab1(m), le(m, 0), S1, S1); }, ps(4, 5), ps(7, 6)},
+        {"a gid in an ID group", [&](QUERY_MODEL& m) { id_of(m)->add_gid_to_group_id(le(m, 4), 0); },
+         [&](QUERY_MODEL& m) { return m.body().query_wire_delay(le(m, 4), S0); }, ns(0.5f, 0.6f), ns(0.1f, 0.2f)},
+        {"an element of a type that had none",
+         [&](QUERY_MODEL& m) {
+             DYGR_FITTER_DELAY_ELEMENT* e =
+                 DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_CONSTANT, DEV_ELEMENT_WIRE_MUX);
+             m.body().add_fitter_delay_element(e);
+             e->set_average_linear_delays(ns(4, 4), S0);
+         },
+         [&](QUERY_MODEL& m) { return m.body().query_wire_delay(m.gid(DEV_ELEMENT_WIRE_MUX, 0), S0); }, DYGR_DELAY(0, 0),
+         ns(4, 4)},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        QUERY_MODEL m(switch_spec());
+        ASSERT_TRUE(m.load_graph());
+        BODY& b = m.body();
+        b.set_switch_delay_lookup(LOOKUP);
+        DYGR_FITTER_DELAY_ELEMENT* e =
+            DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LE_BUFFER);
+        b.add_fitter_delay_element(e);
+        e->set_average_linear_delays(ns(0.5f, 0.6f), S0);
+        const int group = id_of(m)->add_new_group_id();
+        id_of(m)->add_simple_delays(group, ns(0.1f, 0.2f), S0);
+        id_of(m)->add_gid_to_group_id(le(m, 3), group);
+        b.set_elem_pair_switch_type_map({{{DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER}, DYGR_SWITCH_SAMPLING_TYPE_GID}});
+        b.add_switch_property(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER, property(4, 5));
+        b.set_data_loaded(true);
+        b.load_delay_query_data(true);
+        ASSERT_TRUE(b.get_delay_query_data().indexed);
+        EXPECT_DELAY(c.before, c.query(m));
+        c.add(m);
+        EXPECT_DELAY(c.after, c.query(m));
+    }
 }
 
 // LE_BUFFER edges lead to WIRE_MUX (edge 0 and the redundant edge 2) and to
