@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build-bench}
 JOBS=${VX_JOBS:-4}
 tools/setup.sh
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNEXA_BENCH=ON -DVORNEXA_TESTS=OFF >/dev/null
+# Tests stay on: some benchmarks read the fixtures the test suite builds.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNEXA_BENCH=ON -DVORNEXA_TESTS=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$BUILD/bench_out"
