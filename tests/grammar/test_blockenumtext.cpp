@@ -235,4 +235,22 @@ TEST(Blockenumtext, PowerSupplies) {
     EXPECT_EQ(std::string(astr_get_debug_string(DEV_POWER_SUPPLY_INVALID)), "");
 }
 
+// The power settings of a routing tile: the numbers the delay model indexes
+// by, and both texts read back.
+TEST(Blockenumtext, PowerTileSettings) {
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_MAX_SETTING, 0);
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_LOW_POWER, 1);
+    EXPECT_EQ(CDB_PWR_TILE_SETTING_MAX, 2);
+    for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
+        const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(s);
+        const std::string name = astr_get_debug_string(setting);
+        EXPECT_TRUE(astr_exists_cdb_pwr_tile_setting_enum_by_string(name.c_str())) << s;
+        EXPECT_EQ(astr_get_cdb_pwr_tile_setting_enum_by_string(name.c_str()), setting);
+        EXPECT_STRNE(astr_get_user_string(setting), "");
+    }
+    EXPECT_FALSE(astr_exists_cdb_pwr_tile_setting_enum_by_string("max_setting"));
+    EXPECT_EQ(astr_get_cdb_pwr_tile_setting_enum_by_string("2"), CDB_PWR_TILE_SETTING_INVALID);
+    EXPECT_STREQ(astr_get_debug_string(CDB_PWR_TILE_SETTING_MAX), "");
+}
+
 }  // namespace
