@@ -5,16 +5,12 @@
 
 #include <cstdint>
 
+#include "astr_data_enums_auto.h"
 #include "pdb_sys.h"
 #include "vx_export.h"
 
-// Power settings of a routing tile; setting 0 always holds a value, setting 1
-// falls back to setting 0 when unset.
-enum CDB_PWR_TILE_SETTING_ENUM : int {
-    CDB_PWR_TILE_SETTING_MAX_SETTING = 0,
-    CDB_PWR_TILE_SETTING_LOW_POWER = 1,
-    CDB_PWR_TILE_SETTING_MAX = 2
-};
+// Power settings of a routing tile (CDB_PWR_TILE_SETTING_ENUM, blockenumtext's);
+// setting 0 always holds a value, setting 1 falls back to setting 0 when unset.
 
 struct s_tim_delay_tree_node;
 

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "length <= k_max_wire_position", ""},
         READER_CASE{"unknown_power_setting",
                     ELEMENT("TIMING_PATTERN [ CONSTANT ] DELAY [ {POWER_SETTING [ FULL ] RISE [ 1e-9 ] FALL [ 1e-9 ]} ]"),
-                    "dygr_power_setting_exists(name.c_str())", ""},
+                    "astr_exists_cdb_pwr_tile_setting_enum_by_string(name.c_str())", ""},
         READER_CASE{"ids_out_of_order",
                     "DEVICE [ @DEV@ ] SPEED_GRADE [ @SPEED@ ] ELEMENT_DELAYS LAB_OUTPUT_MODE_DELTA_DELAYS SWITCH_DELAYS [ "
                     "SWITCH_DELAY_RESOLUTION [ 3 ] SWITCH_DELAY_IDS [ {ID [ 2 ] DELAY [ 30 ]} {ID [ 0 ] DELAY [ 10 ]} "
