@@ -2,6 +2,7 @@
 # Quick start: ./run.sh demo [-i] [FAMILY [PIN_COUNT [SPEED]]]
 #                (set up, build, run the main job: a tclsh session with ::vornexa::device;
 #                 -i leaves a prompt with the package loaded)
+#              ./run.sh demo dygr   (set up, build, the routing-delay tour)
 #              ./run.sh test   (set up, build, run the whole test suite)
 set -eu
 cd "$(dirname "$0")"
@@ -19,6 +20,11 @@ build() {
 case "${1:-}" in
   demo)
     shift
+    if [ "${1:-}" = dygr ]; then
+      # The routing-delay tour over the sample delay models.
+      build
+      exec "$BUILD/bin/vornexa_dygr_tour" "$BUILD/devicedb"
+    fi
     build
     TCLSH=$(command -v tclsh8.6 || command -v tclsh)
     exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
