@@ -128,7 +128,7 @@ const DYGR_ROUTE_INFO_BODY* DYGR_FITTER_DELAY_INFO_PARSER::route_body() const {
 }
 
 unsigned DYGR_FITTER_DELAY_INFO_PARSER::gid_of(const std::string& name, const NODE* where) const {
-    unsigned gid = dygr_fdi_gid_of(route_body(), name);
+    unsigned gid = dygr_fdi_gid_of(m_fdi_body->get_die_info(), name, &m_name_run);
     if (gid == DEV_ILLEGAL_GLOBAL_ID) {
         FDI_DEBUG("Unknown routing element '%s' on line %d of FDI file.", name.c_str(), where->get_line_number_tag());
         dygr_fdi_error("gid != DEV_ILLEGAL_GLOBAL_ID", __LINE__);
