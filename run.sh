@@ -3,6 +3,7 @@
 #                (set up, build, run the main job: a tclsh session with ::vornexa::device,
 #                 then a chip built with ::vornexa::dbcm; -i leaves a prompt with
 #                 ::vornexa::device loaded instead of the second session)
+#              ./run.sh demo dygr   (set up, build, the routing-delay tour)
 #              ./run.sh test   (set up, build, run the whole test suite)
 set -eu
 cd "$(dirname "$0")"
@@ -20,6 +21,11 @@ build() {
 case "${1:-}" in
   demo)
     shift
+    if [ "${1:-}" = dygr ]; then
+      # The routing-delay tour over the sample delay models.
+      build
+      exec "$BUILD/bin/vornexa_dygr_tour" "$BUILD/devicedb"
+    fi
     build
     TCLSH=$(command -v tclsh8.6 || command -v tclsh)
     case "${1:-}" in

@@ -1,6 +1,7 @@
 // Reading a delay model from its FDI text, against reading the same file line
 // by line; and loading it from its archive, against reading its text. The
-// model: 10^5 RC samples and 10^5 wire-class switches. Ratios at the end.
+// model: the sample model over a synthetic graph of 10^6 routing nodes.
+// Ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,42 +11,36 @@
 #include <string>
 
 #include "dygr/dygr_fdi_device.h"
+#include "dygr/dygr_query_model.h"
+#include "dygr_sample_model.h"
 #include "dygr_fitter_delay_info_parser.h"
 #include "vx_bench_ratio.h"
 
 namespace {
 
-constexpr int kPairs = 1000;
-constexpr int kSamplesPerPair = 100;
-constexpr int kSwitches = 100000;
 const char* const kSegment = "normal_fdi";
+
+// A graph of 10^6 routing nodes; the sample model over it makes RC elements
+// of LAB_LINE and WIRE_MUX (a wire class per node), an ID element of LOCAL
+// (a delay group per node) and a constant one of LE_BUFFER.
+DYGR_GRAPH_SPEC graph_spec() {
+    DYGR_GRAPH_SPEC s;
+    s.nx = 100;
+    s.ny = 100;
+    s.kinds = {dygrtest::graph_kind(DEV_ELEMENT_LAB_LINE, 400000), dygrtest::graph_kind(DEV_ELEMENT_LOCAL, 300000),
+               dygrtest::graph_kind(DEV_ELEMENT_LE_BUFFER, 200000), dygrtest::graph_kind(DEV_ELEMENT_WIRE_MUX, 100000)};
+    return s;
+}
 
 struct FIXTURE {
     FIXTURE() : dir(std::filesystem::current_path() / "bench_dygr_fdi_data") {
         std::filesystem::create_directories(dir);
         if (!device.catalogue_read()) std::abort();
+        device.die()->set_graph_spec(graph_spec());
         DYGR_FITTER_DELAY_INFO_BODY body;
-        body.set_transient_data_members(device.die());
-        auto* rc = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_RC, DEV_ELEMENT_H3)
-                       ->cast_to_rc_pattern();
-        rc->set_average_linear_delays(DYGR_DELAY(1e-9f, 1e-9f), CDB_PWR_TILE_SETTING_MAX_SETTING);
-        for (int p = 0; p < kPairs; ++p)
-            for (int s = 0; s < kSamplesPerPair; ++s)
-                rc->add_simple_delays(p, DEV_ROUTING_SWITCH_DUMMY, static_cast<float>(s),
-                                      DYGR_DELAY(1e-11f * (s + 1), 2e-11f * (s + 1)), static_cast<int16_t>(s),
-                                      CDB_PWR_TILE_SETTING_MAX_SETTING, false);
-        body.add_fitter_delay_element(rc);
-        for (int i = 0; i < kSwitches; ++i)
-            body.add_rc_based_switch_property(static_cast<int16_t>(i % 30000), static_cast<int16_t>(i / 30000),
-                                              DYGR_DELAY_ID_PAIR(static_cast<int16_t>(i % 1000), 0),
-                                              CDB_PWR_TILE_SETTING_MAX_SETTING);
-        std::vector<int32_t> lookup(1000);
-        for (int i = 0; i < 1000; ++i) lookup[i] = 10 * i;
-        body.set_switch_delay_lookup(lookup);
-        body.set_lab_output_mode_delta_delay(DB_OUTPUT_READ_DATA, DYGR_DELAY(2e-10f, 2e-10f),
-                                             CDB_PWR_TILE_SETTING_MAX_SETTING);
+        if (!dygrsample::fill_model(body, *device.die())) std::abort();
+        for (const DYGR_GRAPH_SPEC::KIND& k : graph_spec().kinds) nodes += k.count;
         body.dump_to_ascii(FIO_PATH(path("model.fdi")));
-        body.set_data_loaded(true);
         if (!body.write_body_to_archive(path("model.ddb"), kSegment)) std::abort();
         bytes = std::filesystem::file_size(path("model.fdi"));
     }
@@ -54,6 +49,7 @@ struct FIXTURE {
     std::filesystem::path dir;
     dygrtest::FDI_DEVICE device;
     std::uintmax_t bytes = 0;
+    unsigned nodes = 0;
 };
 
 FIXTURE& fixture() {
@@ -121,8 +117,7 @@ BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
-    std::printf("\n%d RC samples, %d wire-class switches, %ju text bytes\n", kPairs * kSamplesPerPair, kSwitches,
-                fixture().bytes);
+    std::printf("\n%u routing nodes, %ju text bytes\n", fixture().nodes, fixture().bytes);
     rep.print_ratio("FDI read / plain line read", "BM_FdiRead/iterations:3", "BM_LineRead/iterations:3", 4.0);
     rep.print_ratio("archive load / FDI read", "BM_ArchiveLoad/iterations:3", "BM_FdiRead/iterations:3", 0.1);
 }

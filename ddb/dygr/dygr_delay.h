@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
-// Power settings of a routing tile (CDB_PWR_TILE_SETTING_ENUM): setting 0 always
-// holds a value, setting 1 falls back to setting 0 when unset.
-#include "blockenumtext.h"
+#include "astr_data_enums_auto.h"
 #include "pdb_sys.h"
 #include "vx_export.h"
+
+// Power settings of a routing tile (CDB_PWR_TILE_SETTING_ENUM, blockenumtext's);
+// setting 0 always holds a value, setting 1 falls back to setting 0 when unset.
 
 struct s_tim_delay_tree_node;
 

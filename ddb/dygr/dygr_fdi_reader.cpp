@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "blockenumtext.h"
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "dev_die_info.h"
@@ -12,7 +13,6 @@
 #include "dygr_fdi_check.h"
 #include "dygr_fdi_routes.h"
 #include "dygr_fitter_delay_info_parser.h"
-#include "dygr_power_setting.h"
 #include "startupopts.h"
 
 namespace {
@@ -128,7 +128,7 @@ const DYGR_ROUTE_INFO_BODY* DYGR_FITTER_DELAY_INFO_PARSER::route_body() const {
 }
 
 unsigned DYGR_FITTER_DELAY_INFO_PARSER::gid_of(const std::string& name, const NODE* where) const {
-    unsigned gid = dygr_fdi_gid_of(route_body(), name);
+    unsigned gid = dygr_fdi_gid_of(m_fdi_body->get_die_info(), name, &m_name_run);
     if (gid == DEV_ILLEGAL_GLOBAL_ID) {
         FDI_DEBUG("Unknown routing element '%s' on line %d of FDI file.", name.c_str(), where->get_line_number_tag());
         dygr_fdi_error("gid != DEV_ILLEGAL_GLOBAL_ID", __LINE__);
@@ -146,8 +146,8 @@ DEV_ELEMENT_ENUM DYGR_FITTER_DELAY_INFO_PARSER::element_of(const std::string& na
 }
 
 CDB_PWR_TILE_SETTING_ENUM DYGR_FITTER_DELAY_INFO_PARSER::power_setting_of(const std::string& name) const {
-    FDI_CHECK(dygr_power_setting_exists(name.c_str()));
-    return dygr_power_setting_by_name(name.c_str());
+    FDI_CHECK(astr_exists_cdb_pwr_tile_setting_enum_by_string(name.c_str()));
+    return astr_get_cdb_pwr_tile_setting_enum_by_string(name.c_str());
 }
 
 // ---- parse ---------------------------------------------------------------------

@@ -36,8 +36,24 @@ const DYGR_ROUTE_INFO_BODY* dygr_fdi_route_body(const DYGR_DIE_INFO* die) {
     return body;
 }
 
-unsigned dygr_fdi_gid_of(const DYGR_ROUTE_INFO_BODY* routes, const std::string& name) {
-    return routes->get_global_id(name);
+unsigned dygr_fdi_gid_of(const DYGR_DIE_INFO* die, const std::string& name, DYGR_FDI_NAME_RUN* run) {
+    const DYGR_ROUTE_INFO* route = route_info_of(die);
+    const std::size_t prefix = run->prefix.size();
+    if (run->type != DEV_ELEMENT_INVALID && name.size() > prefix && name.size() - prefix <= 8 &&
+        name.compare(0, prefix, run->prefix) == 0) {
+        // "<type>:" then only digits: the same name the graph's lookup takes.
+        unsigned index = 0;
+        std::size_t i = prefix;
+        for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+            index = index * 10 + static_cast<unsigned>(name[i] - '0');
+        if (i == name.size()) return route->get_global_id(run->type, index);
+    }
+    const unsigned gid = route->get_body()->get_global_id(name);
+    if (gid != DEV_ILLEGAL_GLOBAL_ID) {
+        run->type = route->get_route_element(gid)->get_element_enum();
+        run->prefix.assign(name, 0, name.rfind(':') + 1);
+    }
+    return gid;
 }
 
 std::string dygr_fdi_name_of(const DYGR_ROUTE_INFO_BODY* routes, unsigned gid) {

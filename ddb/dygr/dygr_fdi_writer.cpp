@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <set>
 
+#include "blockenumtext.h"
 #include "dev_basic_info.h"
 #include "diagpost.h"
 #include "dygr_fdi_check.h"
 #include "dygr_fdi_routes.h"
 #include "dygr_fitter_delay_info_parser.h"
-#include "dygr_power_setting.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_multi_delay(NODE* parent, const DYGR_M
     NODE* node = add_keyword(parent, DYGR_KEYWORD_DELAY);
     for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
         if (!delays[s].is_legal()) continue;
-        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, astr_get_debug_string(static_cast<CDB_PWR_TILE_SETTING_ENUM>(s))},
                           {DYGR_KEYWORD_RISE, float_text(delays[s].rise_delay)},
                           {DYGR_KEYWORD_FALL, float_text(delays[s].fall_delay)}});
     }
@@ -69,7 +69,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_multi_delay_id(NODE* parent, const DYG
     NODE* node = add_keyword(parent, DYGR_KEYWORD_DELAY_ID);
     for (int s = 0; s < CDB_PWR_TILE_SETTING_MAX; ++s) {
         if (ids[s].rise_delay_id == -1 || ids[s].fall_delay_id == -1) continue;
-        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+        add_group(node, {{DYGR_KEYWORD_POWER_SETTING, astr_get_debug_string(static_cast<CDB_PWR_TILE_SETTING_ENUM>(s))},
                           {DYGR_KEYWORD_RISE, int_text(ids[s].rise_delay_id)},
                           {DYGR_KEYWORD_FALL, int_text(ids[s].fall_delay_id)}});
     }
@@ -335,7 +335,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_scaling_factors(NODE* root) const {
                 if (static_cast<std::size_t>(r) >= data.size() || static_cast<std::size_t>(s) >= data[r].size() ||
                     data[r][s].empty())
                     continue;
-                NODE* setting = add_value(route, dygr_power_setting_name(s));
+                NODE* setting = add_value(route, astr_get_debug_string(static_cast<CDB_PWR_TILE_SETTING_ENUM>(s)));
                 for (const DYGR_DELAY& d : data[r][s]) {
                     add_group(setting, {{DYGR_KEYWORD_RISE, float_text(d.rise_delay)},
                                       {DYGR_KEYWORD_FALL, float_text(d.fall_delay)}});
@@ -362,7 +362,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::write_scaling_factors(NODE* root) const {
                 auto normal = m_fdi_body->get_delay_scaling_factors(rt, 0, fall_based, setting, true);
                 if (!(static_cast<double>(normal.first) < 0.99 * 1e30)) continue;
                 auto minimum = m_fdi_body->get_delay_scaling_factors(rt, 1, fall_based, setting, true);
-                add_group(edge, {{DYGR_KEYWORD_POWER_SETTING, dygr_power_setting_name(s)},
+                add_group(edge, {{DYGR_KEYWORD_POWER_SETTING, astr_get_debug_string(static_cast<CDB_PWR_TILE_SETTING_ENUM>(s))},
                                   {DYGR_KEYWORD_NORMAL_CORNER, range_text(normal)},
                                   {DYGR_KEYWORD_MIN_CORNER, range_text(minimum)}});
             }

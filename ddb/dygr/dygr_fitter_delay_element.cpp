@@ -3,6 +3,7 @@
 #include "dygr_fitter_delay_element.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "dev_die_info.h"
 #include "diagpost.h"
@@ -171,10 +172,15 @@ void DYGR_FITTER_DELAY_ELEMENT_ID::add_gid_to_group_id(unsigned gid, int group_i
     VX_ASSERT_TEXT(group_id >= 0 && group_id < static_cast<int>(get_num_group_ids()),
                    "group_id >= 0 && group_id < static_cast<int>(get_num_group_ids())");
     VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
-    auto hash_iter = m_gid_to_group_id_map.find(gid);
-    VX_ASSERT_TEXT(hash_iter == m_gid_to_group_id_map.end(), "hash_iter == m_gid_to_group_id_map.end()");
-    m_gid_to_group_id_map.emplace(gid, group_id);
-    m_group_id_to_gid_mmap.emplace(group_id, gid);
+    const bool added = m_gid_to_group_id_map.emplace(gid, group_id).second;
+    VX_ASSERT_TEXT(added, "hash_iter == m_gid_to_group_id_map.end()");
+    // Last of its group, as emplace puts it; in constant time when groups come
+    // in order, as the reader and the archive give them.
+    const bool last = m_group_id_to_gid_mmap.empty() || std::prev(m_group_id_to_gid_mmap.end())->first <= group_id;
+    if (last)
+        m_group_id_to_gid_mmap.emplace_hint(m_group_id_to_gid_mmap.end(), group_id, gid);
+    else
+        m_group_id_to_gid_mmap.emplace(group_id, gid);
 }
 
 bool DYGR_FITTER_DELAY_ELEMENT_ID::has_simple_delays_by_group_id(int group_id) const {

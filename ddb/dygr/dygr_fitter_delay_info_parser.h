@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dygr_fdi_routes.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_syntax_semantic.h"
 #include "vx_export.h"
@@ -110,4 +111,6 @@ private:
 
     DYGR_FITTER_DELAY_INFO_BODY* m_fdi_body;
     bool m_enable_per_wc_fragging;
+    // The type of the routing-element names just read.
+    mutable DYGR_FDI_NAME_RUN m_name_run;
 };

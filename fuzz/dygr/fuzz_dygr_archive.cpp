@@ -2,33 +2,25 @@
 // archive file is read as a file; anything else is taken as the payload of
 // the model's segment behind a valid checksum, so that the body's decoder
 // itself is reached. No body (the archive's message posted) is a fine
-// outcome; a crash, a leak or a sanitizer report is a bug.
-#include <unistd.h>
-
+// outcome; a crash, a leak or a sanitizer report is a bug. The bytes are
+// read from a memory file: nothing is written to disk.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dygr_fitter_delay_info_body.h"
+#include "vx_test_support.h"
 
 namespace {
 
 const char* const kSegment = "normal_fdi";
 
-const std::string& scratch_path() {
-    static const std::string path = "/tmp/vx_fuzz_dygr_" + std::to_string(getpid()) + ".ddb";
-    return path;
-}
-
+// The bytes as an in-memory file, so that nothing is written to disk.
 void read_body(const std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(scratch_path().c_str(), "wb");
-    if (!f) return;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    delete DYGR_FITTER_DELAY_INFO_BODY::read_body_from_archive(scratch_path(), kSegment);
-    std::remove(scratch_path().c_str());
+    static vxtest::MEMORY_FILE* file = new vxtest::MEMORY_FILE("fuzz_dygr_archive");
+    if (file->path().empty() || !file->assign(bytes.data(), bytes.size())) return;
+    delete DYGR_FITTER_DELAY_INFO_BODY::read_body_from_archive(file->path(), kSegment);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "length <= k_max_wire_position", ""},
         READER_CASE{"unknown_power_setting",
                     ELEMENT("TIMING_PATTERN [ CONSTANT ] DELAY [ {POWER_SETTING [ FULL ] RISE [ 1e-9 ] FALL [ 1e-9 ]} ]"),
-                    "dygr_power_setting_exists(name.c_str())", ""},
+                    "astr_exists_cdb_pwr_tile_setting_enum_by_string(name.c_str())", ""},
         READER_CASE{"ids_out_of_order",
                     "DEVICE [ @DEV@ ] SPEED_GRADE [ @SPEED@ ] ELEMENT_DELAYS LAB_OUTPUT_MODE_DELTA_DELAYS SWITCH_DELAYS [ "
                     "SWITCH_DELAY_RESOLUTION [ 3 ] SWITCH_DELAY_IDS [ {ID [ 2 ] DELAY [ 30 ]} {ID [ 0 ] DELAY [ 10 ]} "
@@ -425,6 +425,33 @@ TEST_F(FdiGraph, TheWireClassVectorMustCoverEveryNodeOfItsType) {
     MSG_CAPTURE capture;
     EXPECT_EQ(internal_error_of([&] { read_text(*fourth, renamed); }), "gid != DEV_ILLEGAL_GLOBAL_ID");
     EXPECT_TRUE(capture.has_debug("Unknown routing element 'NO_SUCH_NODE_NAME'"));
+}
+
+// A name after others of its type in one list (the reader then reads only
+// its index) means what the graph's own lookup makes of it.
+TEST_F(FdiGraph, ANameInARunOfItsTypeReadsAsTheGraphsLookup) {
+    auto first = m_device.new_body();
+    fill_graph_body(*first, m_route->get_num_element(DEV_ELEMENT_H3));
+    const std::string text = fdi_text(*first);
+    const std::string name = m_route->get_body()->get_string_representation(gid(DEV_ELEMENT_LAB_LINE, 5));
+    const std::string type = name.substr(0, name.rfind(':') + 1);
+    for (const std::string& other : {type + "00000005", type + "6", type + "000000005", type + "5x", type,
+                                     type + "-5", type + "5:5", std::string("lab_line:5")}) {
+        SCOPED_TRACE(other);
+        std::string renamed = text;
+        renamed.replace(renamed.find(name), name.size(), "\"" + other + "\"");
+        const unsigned expected = m_route->get_body()->get_global_id(other);
+        auto second = m_device.new_body();
+        if (expected == DEV_ILLEGAL_GLOBAL_ID) {
+            EXPECT_EQ(internal_error_of([&] { read_text(*second, renamed); }), "gid != DEV_ILLEGAL_GLOBAL_ID");
+            continue;
+        }
+        read_text(*second, renamed);
+        const DYGR_FITTER_DELAY_ELEMENT_ID* id =
+            second->get_fitter_delay_element(DEV_ELEMENT_LAB_LINE)->cast_to_id_pattern();
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(id->get_simple_delays(expected, S1), ns(4, 4));
+    }
 }
 
 TEST(FdiReaderNull, RootAndBodyMustExist) {

@@ -1,9 +1,8 @@
-// The sample delay model of one device of the sample database, shared by the
-// build step that writes its archive segment and by the tests that read it:
-// the device (the first with basic data whose family keeps scaling factors in
-// range mode), its routing graph from that basic data, a model filled over
-// the graph through the body's setters, and the archive path and segment the
-// loader reads.
+// The sample delay models of the sample database, shared by the build step
+// that writes them, the tour and the tests that read them: a device of each
+// kind of family, its routing graph from its basic data, a model filled over
+// the graph through the body's setters, and the archive path, segments and
+// FDI texts the loaders read.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "dev_device.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_family_manager.h"
+#include "dev_part_manager.h"
 #include "dev_catalogue_enums.h"
 #include "dev_path.h"
 #include "dygr_fitter_delay_info.h"
@@ -32,23 +32,57 @@ inline bool is_average_mode_family(int family) {
     return false;
 }
 
-// The first device of a listed range-mode family that has basic data;
+// The three kinds of sample model, each of its own family: one whose scaling
+// factors keep ranges, one that averages them, and one (in range mode) with
+// timing operating conditions, a model per corner.
+enum class SAMPLE_KIND { RANGE_MODE, AVERAGE_MODE, MULTI_CORNER };
+
+inline const char* kind_name(SAMPLE_KIND kind) {
+    switch (kind) {
+    case SAMPLE_KIND::RANGE_MODE: return "range-mode";
+    case SAMPLE_KIND::AVERAGE_MODE: return "average-mode";
+    case SAMPLE_KIND::MULTI_CORNER: return "multi-corner";
+    }
+    return "";
+}
+
+// The first device with basic data of a listed family of that kind;
 // DEV_DEVICE_INVALID when none has.
-inline DEV_DEVICE_ENUM range_mode_device() {
+inline DEV_DEVICE_ENUM sample_device(SAMPLE_KIND kind) {
     DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
     DEV_FAMILY_MANAGER families;
     for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
         const auto device = static_cast<DEV_DEVICE_ENUM>(d);
         const DEV_FAMILY_ENUM family = catalogue->get_family_of(device);
-        if (is_average_mode_family(family) || families.test_trait_of(family, DEV_FAMILY_TRAIT_NOT_LISTED)) continue;
+        if (families.test_trait_of(family, DEV_FAMILY_TRAIT_NOT_LISTED)) continue;
+        const bool corners = families.test_trait_of(family, DEV_FAMILY_TRAIT_HAS_TIMING_OPERATING_CONDITIONS);
+        const bool average = is_average_mode_family(family);
+        const bool fits = kind == SAMPLE_KIND::MULTI_CORNER   ? corners && !average
+                          : kind == SAMPLE_KIND::AVERAGE_MODE ? average
+                                                              : !average && !corners;
+        if (!fits) continue;
         FIO_PATH path;
         if (DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr)) return device;
     }
     return DEV_DEVICE_INVALID;
 }
 
-// The device with its basic data and a routing-graph die of that data; null
-// when the basic data does not load.
+// The speed grade of the first part of a device that has a real one;
+// DEV_SPEED_INVALID when none has.
+inline DEV_SPEED_ENUM speed_of(DEV_DEVICE_ENUM device) {
+    DEV_PART_MANAGER parts;
+    for (int p = 1; p < DEV_CATALOGUE_NUM_PARTS; ++p) {
+        const DEV_PART_ENUM part = dev_make_part(p);
+        if (parts.get_device_of(part) != device) continue;
+        const DEV_SPEED_ENUM speed = parts.get_speed_of(part);
+        if (speed != DEV_SPEED_INVALID && speed != DEV_SPEED_GENERIC && speed != DEV_SPEED_MAX) return speed;
+    }
+    return DEV_SPEED_INVALID;
+}
+
+// The device with its basic data (and the speed grade of its first part)
+// and a routing-graph die of that data; null when the basic data does not
+// load or no part gives a speed grade.
 inline std::unique_ptr<DEV_DEVICE> load_device(DEV_DEVICE_ENUM device) {
     FIO_PATH path;
     if (!DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr)) return nullptr;
@@ -63,7 +97,10 @@ inline std::unique_ptr<DEV_DEVICE> load_device(DEV_DEVICE_ENUM device) {
     device_body->set_die_info(die);
     std::unique_ptr<DEV_DEVICE> result(new DEV_DEVICE(device_body));
     die->get_body()->set_device(result.get());
-    if (!basic->load_data(&path) || !die->set_graph_spec_from_device()) return nullptr;
+    const DEV_SPEED_ENUM speed = speed_of(device);
+    if (speed == DEV_SPEED_INVALID || !basic->load_data(&path)) return nullptr;
+    basic->get_body()->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), speed);
+    if (!die->set_graph_spec_from_device()) return nullptr;
     return result;
 }
 
@@ -81,17 +118,26 @@ inline FIO_PATH archive_path(const DEV_BASIC_INFO& basic) {
     return path;
 }
 
+// The FDI text of a corner's model beside its archive: the archive path,
+// "_", the corner's timing-model name and ".fdi".
+inline FIO_PATH fdi_text_path(const DEV_BASIC_INFO& basic, bool fast_corner) {
+    std::string corner = DYGR_FITTER_DELAY_INFO_BODY::fdi_segment_name(fast_corner);
+    corner.resize(corner.size() - std::string("_fdi").size());
+    return FIO_PATH(archive_path(basic).fullpath() + "_" + corner + ".fdi");
+}
+
 // Fills a model over the die's graph: element kind i is RC (i % 3 == 0; four
 // wire classes by node), ID (i % 3 == 1; four delay groups) or constant; a
-// switch between every kind and the two kinds its edges reach; range-mode
-// scaling factors from a few samples. False when the graph does not load.
-inline bool fill_model(DYGR_FITTER_DELAY_INFO_BODY& body, DYGR_DIE_INFO& die) {
+// switch between every kind and the two kinds its edges reach; scaling
+// factors and their computation data from a few samples. Every delay is multiplied by `scale`
+// (a faster corner below 1). False when the graph does not load.
+inline bool fill_model(DYGR_FITTER_DELAY_INFO_BODY& body, DYGR_DIE_INFO& die, float scale = 1.0f) {
     DYGR_ROUTE_INFO* route = die.get_route_info();
     if (!route || !route->load_data() || !die.get_place_info()->load_data()) return false;
     const CDB_PWR_TILE_SETTING_ENUM s0 = CDB_PWR_TILE_SETTING_MAX_SETTING;
     body.set_transient_data_members(&die);
     std::vector<int32_t> lookup;
-    for (int i = 0; i < 64; ++i) lookup.push_back(40 + 15 * i);
+    for (int i = 0; i < 64; ++i) lookup.push_back(static_cast<int32_t>(scale * static_cast<float>(40 + 15 * i) + 0.5f));
     body.set_switch_delay_lookup(lookup);
     body.set_switch_delay_resolution(1);
 
@@ -106,7 +152,7 @@ inline bool fill_model(DYGR_FITTER_DELAY_INFO_BODY& body, DYGR_DIE_INFO& die) {
     for (std::size_t i = 0; i < types.size(); ++i) {
         const DEV_ELEMENT_ENUM type = types[i];
         const unsigned count = route->get_num_element(type);
-        const float base = 1e-10f * static_cast<float>(1 + i % 9);
+        const float base = scale * 1e-10f * static_cast<float>(1 + i % 9);
         const DYGR_TIMING_PATTERN_ENUM pattern =
             i % 3 == 0 ? DYGR_TIMING_PATTERN_RC : i % 3 == 1 ? DYGR_TIMING_PATTERN_ID : DYGR_TIMING_PATTERN_CONSTANT;
         DYGR_FITTER_DELAY_ELEMENT* element = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(pattern, type);
@@ -147,10 +193,12 @@ inline bool fill_model(DYGR_FITTER_DELAY_INFO_BODY& body, DYGR_DIE_INFO& die) {
     body.set_elem_pair_switch_type_map(sampling);
     for (int route_type = 0; route_type < 2; ++route_type)
         for (int sample = 0; sample < 4; ++sample) {
-            const DYGR_DELAY normal(1e-9f * (1 + sample), 1.2e-9f * (1 + sample));
-            const DYGR_DELAY fast(0.7e-9f * (1 + sample), 0.8e-9f * (1 + sample));
-            body.update_scaling_factors_with_delays(static_cast<DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_TYPE>(route_type),
-                                                    s0, normal, fast, true);
+            DYGR_DELAY normal(scale * 1e-9f * (1 + sample), scale * 1.2e-9f * (1 + sample));
+            const DYGR_DELAY fast(scale * 0.7e-9f * (1 + sample), scale * 0.8e-9f * (1 + sample));
+            const auto type = static_cast<DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_TYPE>(route_type);
+            body.update_scaling_factors_with_delays(type, s0, normal, fast, true);
+            // The samples a multi-corner load feeds again against the fast corner's.
+            body.add_scaling_factor_computation_data(type, s0, normal);
         }
     body.set_data_loaded(true);
     return true;
