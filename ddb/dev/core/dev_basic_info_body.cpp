@@ -2,9 +2,12 @@
 // kind tables and name tables, destroy_data and the derived part.
 #include "dev_basic_info_body.h"
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "basicutil.h"
 #include "dev_catalogue_enums.h"
@@ -408,20 +411,24 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
 }
 
 void DEV_BASIC_INFO_BODY::check_archived_references() {
-    std::set<const void*> held;
+    // What the body holds, sorted for lookup.
+    std::vector<const void*> held;
     bool damaged = false;
-    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, held.insert(l);
-    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, held.insert(e);
-    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) held.insert(it.get_value());
+    held.reserve(m_locations.size() + m_elements.size());
+    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, held.push_back(l);
+    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, held.push_back(e);
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) held.push_back(it.get_value());
+    std::sort(held.begin(), held.end(), std::less<const void*>());
+    auto is_held = [&](const void* p) { return std::binary_search(held.begin(), held.end(), p, std::less<const void*>()); };
     // What is referred to but not held would belong to no one.
     std::set<DEV_LOCATION_DESC*> stray_locations;
     std::set<DEV_PORT_DESC*> stray_ports;
     std::set<DEV_ELEMENT_DESC*> stray_elements;
     auto refer_location = [&](DEV_LOCATION_DESC* l) {
-        if (l && !held.count(l)) stray_locations.insert(l);
+        if (l && !is_held(l)) stray_locations.insert(l);
     };
     auto refer_element = [&](DEV_ELEMENT_DESC* e) {
-        if (e && !held.count(e)) stray_elements.insert(e);
+        if (e && !is_held(e)) stray_elements.insert(e);
     };
     for (DEV_LOCATION_DESC* l : m_locations_by_enum) refer_location(l);
     for (DEV_ELEMENT_DESC* e : m_elements_by_enum) refer_element(e);
@@ -438,7 +445,7 @@ void DEV_BASIC_INFO_BODY::check_archived_references() {
         }
         for (DEV_PORT_DESC* p : e->get_port_descs()) {
             damaged |= p == nullptr;
-            if (p && !held.count(p)) stray_ports.insert(p);
+            if (p && !is_held(p)) stray_ports.insert(p);
         }
     }
     if (!damaged && stray_locations.empty() && stray_ports.empty() && stray_elements.empty()) return;
