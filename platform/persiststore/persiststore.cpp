@@ -471,16 +471,6 @@ void PDB_SEGMENT::grow_output(std::size_t n) {
     m_out_end = m_out_begin + wanted;
 }
 
-void PDB_SEGMENT::stl_begin() {
-    ++m_depth;
-    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
-}
-
-void PDB_SEGMENT::stl_end() {
-    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
-    if (m_depth > 0) --m_depth;
-}
-
 void PDB_SEGMENT::fail(const char* format, ...) {
     va_list args;
     va_start(args, format);

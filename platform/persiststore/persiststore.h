@@ -227,8 +227,16 @@ public:
         if (object == m_pending_object) m_pending_constructed = true;
     }
     void serialize_end() {}
-    void stl_begin();
-    void stl_end();
+    // A collection's elements begin and end (their indexes name them in
+    // error texts).
+    void stl_begin() {
+        ++m_depth;
+        if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
+    }
+    void stl_end() {
+        if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
+        if (m_depth > 0) --m_depth;
+    }
     // Reading: fails unless `bytes` more bytes remain (counts and lengths are
     // checked with this before anything is allocated). Writing: no effect.
     void require_bytes(std::uint64_t bytes) {
@@ -297,11 +305,14 @@ public:
         return false;
     }
 
-    // Writing: a hint that a pointer to `object` is about to be moved (its
-    // entry of the writer's object table is fetched ahead). No effect on
-    // other segments.
+    // Writing: a hint that a pointer to `object` is about to be moved (the
+    // object and its entry of the writer's object table are fetched ahead).
+    // No effect on other segments.
     void prefetch_object(const void* object) const {
-        if (m_id_slots) __builtin_prefetch(m_id_slots + (pdb_identity_slot(object) & m_id_mask));
+        if (m_id_slots) {
+            __builtin_prefetch(m_id_slots + (pdb_identity_slot(object) & m_id_mask));
+            __builtin_prefetch(object);
+        }
     }
     // The home slot of an object's address in the writer's object table.
     // Objects allocated one after the other lie close together: a hash that

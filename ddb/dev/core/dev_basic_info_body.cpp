@@ -2,9 +2,8 @@
 // kind tables and name tables, destroy_data and the derived part.
 #include "dev_basic_info_body.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -411,15 +410,29 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
 }
 
 void DEV_BASIC_INFO_BODY::check_archived_references() {
-    // What the body holds, sorted for lookup.
-    std::vector<const void*> held;
+    // What the body holds, in an open-addressing set of addresses.
+    std::size_t slots = 16;
+    while (slots < 2 * (m_locations.size() + m_elements.size() + m_ports_by_string.size())) slots *= 2;
+    std::vector<const void*> held(slots, nullptr);
+    auto slot_of = [&](const void* p) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (slots - 1);
+    };
+    auto hold = [&](const void* p) {
+        if (!p) return;
+        std::size_t i = slot_of(p);
+        while (held[i] && held[i] != p) i = (i + 1) & (slots - 1);
+        held[i] = p;
+    };
+    auto is_held = [&](const void* p) {
+        for (std::size_t i = slot_of(p); held[i]; i = (i + 1) & (slots - 1))
+            if (held[i] == p) return true;
+        return false;
+    };
     bool damaged = false;
-    held.reserve(m_locations.size() + m_elements.size());
-    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, held.push_back(l);
-    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, held.push_back(e);
-    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) held.push_back(it.get_value());
-    std::sort(held.begin(), held.end(), std::less<const void*>());
-    auto is_held = [&](const void* p) { return std::binary_search(held.begin(), held.end(), p, std::less<const void*>()); };
+    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, hold(l);
+    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, hold(e);
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) hold(it.get_value());
     // What is referred to but not held would belong to no one.
     std::set<DEV_LOCATION_DESC*> stray_locations;
     std::set<DEV_PORT_DESC*> stray_ports;
