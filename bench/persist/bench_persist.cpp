@@ -97,7 +97,8 @@ void build_graph(BP_ROOT& root) {
 struct FIXTURE {
     FIXTURE() {
         bench_persist_pdb_register_classes();
-        dir = "/tmp/vx_bench_persist_" + std::to_string(getpid());
+        // In the working directory (bench/run_all.sh runs in the build tree).
+        dir = "bench_persist_" + std::to_string(getpid());
         std::string cmd = "mkdir -p " + dir;
         if (std::system(cmd.c_str()) != 0) std::abort();
         build_graph(root);

@@ -49,11 +49,14 @@ std::string typed_differences(const char* what, const T& a, const T& b) {
         if (!d_.empty()) return d_;       \
     } while (0)
 
+// A descriptor's name, or "" when it has none (an archive may hold one).
 inline std::string name_of(const DEV_LOCATION_DESC* d) {
-    return d->get_string_data(static_cast<DEV_LOCATION_DESC_STRING_DATA_ENUM>(0)).c_str();
+    const auto key = static_cast<DEV_LOCATION_DESC_STRING_DATA_ENUM>(0);
+    return d->is_valid_string_enum(key) ? d->get_string_data(key).c_str() : "";
 }
 inline std::string name_of(const DEV_PORT_DESC* d) {
-    return d->get_string_data(static_cast<DEV_PORT_DESC_STRING_DATA_ENUM>(0)).c_str();
+    const auto key = static_cast<DEV_PORT_DESC_STRING_DATA_ENUM>(0);
+    return d->is_valid_string_enum(key) ? d->get_string_data(key).c_str() : "";
 }
 
 inline std::string port_differences(const DEV_PORT_DESC* a, const DEV_PORT_DESC* b, const std::string& what) {
