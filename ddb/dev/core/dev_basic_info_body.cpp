@@ -494,9 +494,11 @@ DEV_BASIC_INFO_BODY* DEV_BASIC_INFO_BODY::load_hdr_from_pdb(const FIO_PATH& path
     dev_pdb_read_tree(path.fullpath().c_str(), body);
     // Held while the part is derived: a bad part name (or an archive without
     // a body, the internal error of set_transient_data) frees what was read.
+    // The references are checked first, since the body frees only what it
+    // holds and the check frees what it does not.
     std::unique_ptr<DEV_BASIC_INFO_BODY> read(body);
+    if (read) read->check_archived_references();
     set_transient_data(read.get());
-    read->check_archived_references();
     dev_debug_printf("Spent %.0f seconds loading HDR info from PDB: %s", std::difftime(std::time(nullptr), start),
                      path.fullpath().c_str());
     return read.release();
