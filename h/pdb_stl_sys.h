@@ -177,8 +177,12 @@ struct PDB_STD_KEYED_TRAITS : PDB_KEYED_TRAITS_COMMON<C, K, V, RESERVE> {
     }
 };
 
+// A map is written in its own order: each key read is inserted with the end
+// as its hint, which takes constant time for keys in that order.
 template <class K, class V, class CMP, class A>
-struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {};
+struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {
+    static V& find_or_insert(std::map<K, V, CMP, A>& c, const K& k) { return c.try_emplace(c.end(), k)->second; }
+};
 
 template <class K, class V, class H, class EQ, class A>
 struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
