@@ -103,9 +103,14 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
 constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
 constexpr std::size_t MAX_KEPT_BUFFER = std::size_t(256) << 20;
 
+// Set once the thread's cache is gone (a buffer released later, at the exit
+// of the thread or the process, is unmapped at once).
+thread_local bool t_buffers_gone = false;
+
 class BUFFER_CACHE {
 public:
     ~BUFFER_CACHE() {
+        t_buffers_gone = true;
         for (SPARE& b : m_spare)
             if (b.p) ::munmap(b.p, b.n);
     }
@@ -162,7 +167,12 @@ std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
         if (p) {
             // (Should the shared owner fail to be made, it returns the bytes.)
             return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
-                                                  [size](unsigned char* q) { t_buffers.give(q, size); });
+                                                  [size](unsigned char* q) {
+                                                      if (t_buffers_gone)
+                                                          ::munmap(q, size);
+                                                      else
+                                                          t_buffers.give(q, size);
+                                                  });
         }
     }
     return std::shared_ptr<unsigned char>(alloc_bytes(n), [](unsigned char* q) { std::free(q); });
