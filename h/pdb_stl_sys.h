@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <map>
 #include <set>
@@ -88,7 +89,13 @@ struct PDB_K_SEQUENCE : PDB_K_BY_TYPE {
         }
         if (s.is_reading()) m.resize(n);
         bool first = true;
-        for (E& e : m) {
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            E& e = *it;
+            if constexpr (std::is_pointer<E>::value) {
+                // (Writing: the next element's slot of the object table is fetched ahead.)
+                auto next = std::next(it);
+                if (next != m.end()) s.prefetch_object(*next);
+            }
             s.m_ref_distance = first ? pdb_address_distance(&e, PDB_SEGMENT::neutral_item())
                                      : -static_cast<std::ptrdiff_t>(sizeof(E));
             first = false;
@@ -170,8 +177,12 @@ struct PDB_STD_KEYED_TRAITS : PDB_KEYED_TRAITS_COMMON<C, K, V, RESERVE> {
     }
 };
 
+// A map is written in its own order: each key read is inserted with the end
+// as its hint, which takes constant time for keys in that order.
 template <class K, class V, class CMP, class A>
-struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {};
+struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {
+    static V& find_or_insert(std::map<K, V, CMP, A>& c, const K& k) { return c.try_emplace(c.end(), k)->second; }
+};
 
 template <class K, class V, class H, class EQ, class A>
 struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
@@ -218,7 +229,7 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
                 previous = &value;
             }
         } else {
-            T::for_each(m, [&](const KT& k, VT& value) {
+            auto move_entry = [&](const KT& k, VT& value) {
                 pdb_next_element(s);
                 KT key(k);
                 s.m_ref_distance = pdb_address_distance(&k, previous);
@@ -226,7 +237,25 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
                 s.m_ref_distance = pdb_address_distance(&value, previous);
                 VK::xfer(s, value);
                 previous = &value;
-            });
+            };
+            if constexpr (std::is_pointer<KT>::value || std::is_pointer<VT>::value) {
+                // Pointers are looked up in the writer's object table, in an
+                // order unrelated to where they lie: each entry is moved one
+                // step behind the walk, which fetches the next entry's table
+                // slots meanwhile. (The walk hands the container's own entries.)
+                const KT* pending_key = nullptr;
+                VT* pending_value = nullptr;
+                T::for_each(m, [&](const KT& k, VT& value) {
+                    if constexpr (std::is_pointer<KT>::value) s.prefetch_object(k);
+                    if constexpr (std::is_pointer<VT>::value) s.prefetch_object(value);
+                    if (pending_key) move_entry(*pending_key, *pending_value);
+                    pending_key = &k;
+                    pending_value = &value;
+                });
+                if (pending_key) move_entry(*pending_key, *pending_value);
+            } else {
+                T::for_each(m, move_entry);
+            }
         }
         s.stl_end();
     }

@@ -370,7 +370,7 @@ struct PDB_K_POINTER : PDB_K_BY_POINTEE {
         void* p = const_cast<void*>(static_cast<const void*>(m));
         s.m_owning = OWNING;
         s.m_required = REQUIRED;
-        s.xfer_pointer(p, T::s_base_thunk.m_object_info);
+        s.move_pointer(p, T::s_base_thunk.m_object_info);
         s.m_owning = false;
         s.m_required = false;
         m = static_cast<M>(p);

@@ -97,7 +97,8 @@ void build_graph(BP_ROOT& root) {
 struct FIXTURE {
     FIXTURE() {
         bench_persist_pdb_register_classes();
-        dir = "/tmp/vx_bench_persist_" + std::to_string(getpid());
+        // In the working directory (bench/run_all.sh runs in the build tree).
+        dir = "bench_persist_" + std::to_string(getpid());
         std::string cmd = "mkdir -p " + dir;
         if (std::system(cmd.c_str()) != 0) std::abort();
         build_graph(root);
@@ -288,12 +289,14 @@ void BM_CerealRead(benchmark::State& state) { read_peer<cereal::BinaryInputArchi
 #endif
 
 BENCHMARK(BM_ArchiveWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ArchiveRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The reads and the in-memory build are repeated: the fastest repetition of
+// each is compared (a shared machine only ever adds time).
+BENCHMARK(BM_ArchiveRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_RawFwrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InMemoryBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InMemoryBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 #if VX_BENCH_BOOST_SERIALIZATION
 // Written before it is read.
 BENCHMARK(BM_BoostWrite)->Unit(benchmark::kMillisecond)->Iterations(5);

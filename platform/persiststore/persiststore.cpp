@@ -93,25 +93,99 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
 }
 
 // A transient buffer of `n` bytes that are written in full before being read
-// (a file's bytes, an inflated payload). A large one is mapped apart from the
-// heap, in huge pages where the system allows, and populated at once: it is
-// released as a whole, without faulting in page by page, and without growing
-// the heap that the objects read live in.
+// (an inflated payload, the object table of a read). A large one is mapped
+// apart from the heap, in huge pages where the system allows, and populated
+// at once: it is released as a whole, without faulting in page by page, and
+// without growing the heap that the objects read live in. Released large
+// buffers are kept for the next read of the same thread (a few, up to a
+// bound), so that reading archive after archive neither maps nor clears
+// their pages again.
 constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
+constexpr std::size_t MAX_KEPT_BUFFER = std::size_t(256) << 20;
+
+// Set once the thread's cache is gone (a buffer released later, at the exit
+// of the thread or the process, is unmapped at once).
+thread_local bool t_buffers_gone = false;
+
+class BUFFER_CACHE {
+public:
+    ~BUFFER_CACHE() {
+        t_buffers_gone = true;
+        for (SPARE& b : m_spare)
+            if (b.p) ::munmap(b.p, b.n);
+    }
+    // A kept buffer of at least `n` bytes (and not over twice that), or null.
+    void* take(std::size_t n, std::size_t& size) {
+        SPARE* best = nullptr;
+        for (SPARE& b : m_spare)
+            if (b.p && b.n >= n && b.n / 2 <= n && (!best || b.n < best->n)) best = &b;
+        if (!best) return nullptr;
+        void* p = best->p;
+        size = best->n;
+        *best = SPARE{};
+        return p;
+    }
+    // Keeps the mapping of `n` bytes at `p` in an empty place or in place of
+    // a smaller one, or unmaps it.
+    void give(void* p, std::size_t n) {
+        SPARE* slot = &m_spare[0];
+        for (SPARE& b : m_spare)
+            if (!b.p || (slot->p && b.n < slot->n)) slot = &b;
+        if (n <= MAX_KEPT_BUFFER && (!slot->p || slot->n < n)) {
+            if (slot->p) ::munmap(slot->p, slot->n);
+            *slot = SPARE{p, n};
+            return;
+        }
+        ::munmap(p, n);
+    }
+
+private:
+    struct SPARE {
+        void* p = nullptr;
+        std::size_t n = 0;
+    };
+    SPARE m_spare[3];
+};
+thread_local BUFFER_CACHE t_buffers;
+
 std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
     if (n >= LARGE_BUFFER) {
-        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
-            ::madvise(p, n, MADV_HUGEPAGE);
+        std::size_t size = 0;
+        void* p = t_buffers.take(n, size);
+        if (!p) {
+            size = n;
+            p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                ::madvise(p, n, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
-            ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
+                ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
 #endif
-            // (Should the shared owner fail to be made, it unmaps the bytes.)
+            } else {
+                p = nullptr;
+            }
+        }
+        if (p) {
+            // (Should the shared owner fail to be made, it returns the bytes.)
             return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
-                                                  [n](unsigned char* q) { ::munmap(q, n); });
+                                                  [size](unsigned char* q) {
+                                                      if (t_buffers_gone)
+                                                          ::munmap(q, size);
+                                                      else
+                                                          t_buffers.give(q, size);
+                                                  });
         }
     }
     return std::shared_ptr<unsigned char>(alloc_bytes(n), [](unsigned char* q) { std::free(q); });
+}
+
+// The `n` bytes of the open file `fd` mapped read-only, or null. The archive
+// writer never changes a file in place (it renames a new file over it), so
+// the mapping keeps the bytes the file had when opened.
+std::shared_ptr<const unsigned char> map_file(int fd, std::size_t n) {
+    void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED) return nullptr;
+    return std::shared_ptr<const unsigned char>(static_cast<const unsigned char*>(p),
+                                                [n](const unsigned char* q) { ::munmap(const_cast<unsigned char*>(q), n); });
 }
 
 // Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
@@ -241,50 +315,51 @@ bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
     return class_kind == PDB_KIND_ANY || class_kind == segment_kind;
 }
 
-// Identity map of the writer: object address -> id, open addressing.
+// Identity map of the writer: object address -> id and class index, open
+// addressing over PDB_SEGMENT::pdb_identity_slot.
 class IDENTITY_MAP {
 public:
+    using SLOT = PDB_SEGMENT::ID_SLOT;
     IDENTITY_MAP() { rehash(1024); }
-    // The id of `key`, or 0 after inserting it with `id`.
-    std::uint32_t find_or_insert(const void* key, std::uint32_t id) {
+    // The entry of `key`, or null.
+    const SLOT* find(const void* key) const {
+        for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
+            const SLOT& s = m_slots[i];
+            if (s.key == key) return &s;
+            if (!s.key) return nullptr;
+        }
+    }
+    // The entry of `key`, and whether it was inserted now (with `id`; its
+    // class index is then the caller's to set). Valid until the next insert.
+    std::pair<SLOT*, bool> find_or_insert(const void* key, std::uint32_t id) {
         if ((m_count + 1) * 2 > m_slots.size()) rehash(m_slots.size() * 2);
-        std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
-            if (s.key == key) return s.id;
+            if (s.key == key) return {&s, false};
             if (!s.key) {
-                s.key = key;
-                s.id = id;
+                s = SLOT{key, id, 0};
                 ++m_count;
-                return 0;
+                return {&s, true};
             }
         }
     }
+    const SLOT* slots() const { return m_slots.data(); }
+    std::size_t mask() const { return m_mask; }
 
 private:
-    struct SLOT {
-        const void* key;
-        std::uint32_t id;
-    };
-    // Objects allocated one after the other lie close together: a hash that
-    // keeps their order keeps the table's accesses close together too; the
-    // high bits folded in spread objects of distant arenas.
-    static std::size_t hash(const void* p) {
-        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p) >> 3;
-        return static_cast<std::size_t>(v ^ (v >> 23) * 0x9E3779B1u);
-    }
     void rehash(std::size_t n) {
-        std::vector<SLOT> old(n, SLOT{nullptr, 0});
+        std::vector<SLOT> old(n, SLOT{nullptr, 0, 0});
         old.swap(m_slots);
-        std::size_t mask = n - 1;
+        m_mask = n - 1;
         for (const SLOT& s : old) {
             if (!s.key) continue;
-            std::size_t i = hash(s.key) & mask;
-            while (m_slots[i].key) i = (i + 1) & mask;
+            std::size_t i = PDB_SEGMENT::pdb_identity_slot(s.key) & m_mask;
+            while (m_slots[i].key) i = (i + 1) & m_mask;
             m_slots[i] = s;
         }
     }
     std::vector<SLOT> m_slots;
+    std::size_t m_mask = 0;
     std::size_t m_count = 0;
 };
 
@@ -406,16 +481,6 @@ void PDB_SEGMENT::grow_output(std::size_t n) {
     m_out_end = m_out_begin + wanted;
 }
 
-void PDB_SEGMENT::stl_begin() {
-    ++m_depth;
-    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
-}
-
-void PDB_SEGMENT::stl_end() {
-    if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
-    if (m_depth > 0) --m_depth;
-}
-
 void PDB_SEGMENT::fail(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -482,7 +547,7 @@ inline T PDB_SEGMENT_WRITER::put_value(T value) {
 }
 inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put_raw(&v, 4); }
 
-void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls) {
+void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls, std::uint32_t class_index) {
     if (!cls->transfer_fn())
         pdb_internal_error("Class %s has no transfer and cannot be written", cls->name().c_str());
     if (!kind_fits(cls->segment_kind(), m_kind))
@@ -491,7 +556,7 @@ void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls) {
     if (m_object_depth >= MAX_OBJECT_NESTING)
         fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
     put_u32(NEW_OBJECT);
-    put_u32(m_impl->index_of(cls));
+    put_u32(class_index);
     ++m_object_depth;
     cls->transfer_fn()(*this, object);
     --m_object_depth;
@@ -505,32 +570,57 @@ void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
     }
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
     if (info->is_virtual) pdb_internal_error("Pointer member %s names a polymorphic family", m_member_name);
-    std::uint32_t id = m_impl->ids.find_or_insert(ptr, m_impl->object_count + 1);
-    if (id) {
-        put_u32(id);
+    IMPL& impl = *m_impl;
+    const auto entry = impl.ids.find_or_insert(ptr, impl.object_count + 1);
+    m_id_slots = impl.ids.slots();
+    m_id_mask = impl.ids.mask();
+    if (!entry.second) {
+        put_u32(entry.first->id);
         return;
     }
-    ++m_impl->object_count;
-    write_object(ptr, info->class_info);
+    const std::uint32_t ci = impl.index_of(info->class_info);
+    entry.first->class_index = ci;
+    ++impl.object_count;
+    write_object(ptr, info->class_info, ci);
 }
 
+// An object of a family is found by the address of its virtual base first,
+// so that an object already moved is not looked at again; its complete
+// address (where the base is not at the start) finds it too.
 void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) {
     if (!ptr) {
         if (m_required) fail("A required pointer is null");
         put_u32(0);
         return;
     }
+    IMPL& impl = *m_impl;
+    if (const ID_SLOT* seen = impl.ids.find(ptr)) {
+        if (!info || impl.classes[seen->class_index]->object_info() != info)
+            pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
+        put_u32(seen->id);
+        return;
+    }
     PDB_CLASS_INFO* cls = ptr->pdb_class_info();
     if (!info || !cls || cls->object_info() != info)
         pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
+    const std::uint32_t ci = impl.index_of(cls);
     void* object = dynamic_cast<void*>(ptr);
-    std::uint32_t id = m_impl->ids.find_or_insert(object, m_impl->object_count + 1);
-    if (id) {
+    auto entry = impl.ids.find_or_insert(object, impl.object_count + 1);
+    if (entry.second) entry.first->class_index = ci;
+    const bool seen = !entry.second;
+    const std::uint32_t id = entry.first->id;
+    if (object != ptr) {
+        entry = impl.ids.find_or_insert(ptr, id);
+        entry.first->class_index = ci;
+    }
+    m_id_slots = impl.ids.slots();
+    m_id_mask = impl.ids.mask();
+    if (seen) {
         put_u32(id);
         return;
     }
-    ++m_impl->object_count;
-    write_object(object, cls);
+    ++impl.object_count;
+    write_object(object, cls, ci);
 }
 
 void PDB_SEGMENT_WRITER::write_flag(unsigned char flag) { put(&flag, 1); }
@@ -566,13 +656,14 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     PDB_ARCHIVE_BASE& archive = writer.m_archive;
     if (!archive.is_open()) pdb_internal_error("The archive is not open");
 
+    writer.m_id_slots = nullptr;
     writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
     PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
     writer.m_out_pos = writer.m_out_begin;
     writer.m_object_depth = 0;
-    writer.m_object_stack.clear();
     writer.put_u32(0);  // stream size, patched below
     root_fn(writer, root);
+    writer.m_id_slots = nullptr;
     std::uint64_t stream = writer.output_size() - 4;
     if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
     std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
@@ -638,13 +729,47 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
 
 // ---- reader ----------------------------------------------------------------
 
+// A table of trivially copied values with room reserved ahead (a read
+// reserves the count its archive declares), in a transient buffer.
+template <class T>
+class READ_TABLE {
+public:
+    void reserve(std::size_t capacity) {
+        if (capacity <= m_capacity) return;
+        std::shared_ptr<unsigned char> bytes = transient_bytes(capacity * sizeof(T));
+        if (m_size) std::memcpy(bytes.get(), m_data, m_size * sizeof(T));
+        m_bytes = std::move(bytes);
+        m_data = reinterpret_cast<T*>(m_bytes.get());
+        m_capacity = capacity;
+    }
+    void push_back(const T& value) {
+        if (m_size == m_capacity) reserve(std::max<std::size_t>(m_capacity * 2, 64));
+        m_data[m_size++] = value;
+    }
+    void pop_back() { --m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    void clear() { m_size = 0; }
+    // Empties the table and gives its buffer back.
+    void release() {
+        m_bytes.reset();
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    std::shared_ptr<unsigned char> m_bytes;
+    T* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct PDB_SEGMENT_READER::IMPL {
     // One object read: its storage and class; its state is in `flags`
     // (kept apart, so that the table of a large segment stays small).
-    struct ENTRY {
-        void* storage;
-        PDB_CLASS_INFO* cls;
-    };
+    using ENTRY = PDB_READ_ENTRY;
     enum : unsigned char {
         CONSTRUCTED = 1,  // its constructor has completed
         OWNED = 2,        // an owning member holds it
@@ -692,8 +817,8 @@ struct PDB_SEGMENT_READER::IMPL {
         return object != nullptr;
     }
     void free_inflated() { inflated.reset(); }
-    std::vector<ENTRY> objects;
-    std::vector<unsigned char> flags;  // per object
+    READ_TABLE<ENTRY> objects;
+    READ_TABLE<unsigned char> flags;  // per object
     std::vector<std::size_t> owner;    // while releasing: the object that keeps each one
     std::vector<PDB_CLASS_INFO*> classes;
     std::uint32_t declared_objects = 0;
@@ -763,6 +888,8 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     try {
         impl.flags.push_back(owning ? IMPL::OWNED : 0);
         impl.objects.push_back(IMPL::ENTRY{storage, cls});
+        m_read_objects = &impl.objects[0];
+        m_read_count = impl.objects.size();
     } catch (...) {
         ::operator delete(storage);
         if (impl.flags.size() > impl.objects.size()) impl.flags.pop_back();
@@ -913,8 +1040,10 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
     impl.clearing = false;
     m_releasing = false;
     m_fast = FAST_READ;
-    impl.objects.clear();
-    impl.flags.clear();
+    impl.objects.release();
+    impl.flags.release();
+    m_read_objects = nullptr;
+    m_read_count = 0;
     std::vector<std::size_t>().swap(impl.owner);
     std::vector<std::pair<const void*, std::size_t>>().swap(impl.index_of);
 }
@@ -984,7 +1113,6 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     reader.m_end = stream_begin + stream;
     reader.m_object_depth = 0;
     reader.m_depth = 0;
-    reader.m_object_stack.clear();
     impl.objects.reserve(impl.declared_objects);
     impl.flags.reserve(impl.declared_objects);
     void* result = nullptr;
@@ -1003,8 +1131,10 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
         throw;
     }
     // The objects now belong to the caller.
-    impl.objects.clear();
-    impl.flags.clear();
+    impl.objects.release();
+    impl.flags.release();
+    reader.m_read_objects = nullptr;
+    reader.m_read_count = 0;
     impl.free_inflated();
     reader.m_pos = reader.m_end = nullptr;
     root = result;
@@ -1025,15 +1155,23 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
         if (!S_ISREG(st.st_mode)) return false;
         int fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (fd < 0) return false;
-        // The file's bytes are read once, into the buffer its segments keep.
+        // The file's bytes are read once, into the buffer its segments keep;
+        // a large file is mapped instead.
         const std::size_t want = static_cast<std::size_t>(st.st_size);
-        std::shared_ptr<unsigned char> owner = transient_bytes(want);
-        unsigned char* buffer = owner.get();
-        std::shared_ptr<const unsigned char> bytes = owner;
+        std::shared_ptr<const unsigned char> bytes;
+        const unsigned char* buffer = nullptr;
         std::size_t got = 0;
         bool read_error = false;
+        if (want >= LARGE_BUFFER && (bytes = map_file(fd, want))) {
+            buffer = bytes.get();
+            got = want;
+        } else {
+            std::shared_ptr<unsigned char> owner(alloc_bytes(want), [](unsigned char* q) { std::free(q); });
+            bytes = owner;
+            buffer = owner.get();
+        }
         while (got < want) {
-            ssize_t r = ::read(fd, buffer + got, want - got);
+            ssize_t r = ::read(fd, const_cast<unsigned char*>(buffer) + got, want - got);
             if (r < 0) {
                 if (errno == EINTR) continue;
                 read_error = true;

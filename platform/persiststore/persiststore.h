@@ -171,6 +171,12 @@ struct PDB_MEMBER_DESC {
     int line;
 };
 
+// One object of a read: its storage and class.
+struct PDB_READ_ENTRY {
+    void* storage;
+    PDB_CLASS_INFO* cls;
+};
+
 struct PDB_SET_LAST_THIS_PTR {
     void* ptr;
 };
@@ -219,13 +225,18 @@ public:
     void serialize_begin(PDB_CLASS_INFO* info, void* object) {
         (void)info;
         if (object == m_pending_object) m_pending_constructed = true;
-        m_object_stack.push_back(object);
     }
-    void serialize_end() {
-        if (!m_object_stack.empty()) m_object_stack.pop_back();
+    void serialize_end() {}
+    // A collection's elements begin and end (their indexes name them in
+    // error texts).
+    void stl_begin() {
+        ++m_depth;
+        if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
     }
-    void stl_begin();
-    void stl_end();
+    void stl_end() {
+        if (m_depth > 0 && m_depth <= MAX_DEPTH) m_element_index[m_depth - 1] = -1;
+        if (m_depth > 0) --m_depth;
+    }
     // Reading: fails unless `bytes` more bytes remain (counts and lengths are
     // checked with this before anything is allocated). Writing: no effect.
     void require_bytes(std::uint64_t bytes) {
@@ -294,6 +305,52 @@ public:
         return false;
     }
 
+    // Writing: a hint that a pointer to `object` is about to be moved (the
+    // object and its entry of the writer's object table are fetched ahead).
+    // No effect on other segments.
+    void prefetch_object(const void* object) const {
+        if (m_id_slots) {
+            __builtin_prefetch(m_id_slots + (pdb_identity_slot(object) & m_id_mask));
+            __builtin_prefetch(object);
+        }
+    }
+    // The home slot of an object's address in the writer's object table.
+    // Objects allocated one after the other lie close together: a hash that
+    // keeps their order keeps the table's accesses close together too; the
+    // high bits folded in spread objects of distant arenas.
+    static std::size_t pdb_identity_slot(const void* p) {
+        std::uint64_t v = reinterpret_cast<std::uintptr_t>(p) >> 3;
+        return static_cast<std::size_t>(v ^ (v >> 23) * 0x9E3779B1u);
+    }
+    struct ID_SLOT {
+        const void* key;
+        std::uint32_t id;
+        std::uint32_t class_index;
+    };
+
+    // A pointer member: as xfer_pointer, but a reader resolves a null or a
+    // reference to an object already read in place (the same checks).
+    void move_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
+        if (m_fast == FAST_READ && !m_owning && !m_required && m_end - m_pos >= 4) {
+            std::uint32_t tag;
+            std::memcpy(&tag, m_pos, 4);
+            if (tag == 0) {
+                m_pos += 4;
+                ptr = nullptr;
+                return;
+            }
+            if (tag - 1u < m_read_count && info) {
+                const PDB_READ_ENTRY& e = m_read_objects[tag - 1u];
+                if (e.cls->object_info() == info) {
+                    m_pos += 4;
+                    ptr = e.storage;
+                    return;
+                }
+            }
+        }
+        xfer_pointer(ptr, info);
+    }
+
     // Transfers, in slot order. The value forms answer the value read (or the
     // value given, when writing).
     virtual void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) = 0;
@@ -353,6 +410,12 @@ protected:
 
     // How the member kinds' transfers move bytes (see move_int).
     FAST_MODE m_fast = FAST_NONE;
+    // Reading: the objects read so far (for move_pointer).
+    const PDB_READ_ENTRY* m_read_objects = nullptr;
+    std::size_t m_read_count = 0;
+    // Writing: the writer's object table (for prefetch_object).
+    const ID_SLOT* m_id_slots = nullptr;
+    std::size_t m_id_mask = 0;
 
     PDB_ARCHIVE_BASE& m_archive;
     PDB_SEGMENT_KIND m_kind;
@@ -364,7 +427,6 @@ protected:
     // Reading: the bytes of the member stream still to read.
     const unsigned char* m_pos = nullptr;
     const unsigned char* m_end = nullptr;
-    std::vector<void*> m_object_stack;
     // Reading: the object whose construct callback runs, and whether its
     // constructor has completed (its transfer has begun).
     void* m_pending_object = nullptr;
@@ -414,7 +476,7 @@ private:
     template <class T>
     T put_value(T value);
     void put_u32(std::uint32_t v);
-    void write_object(void* object, PDB_CLASS_INFO* cls);
+    void write_object(void* object, PDB_CLASS_INFO* cls, std::uint32_t class_index);
     std::unique_ptr<IMPL> m_impl;
 };
 

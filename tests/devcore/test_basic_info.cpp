@@ -241,6 +241,25 @@ TEST_F(BasicInfoFiles, DamagedArchivesRaiseAndKeepTheBody) {
     }
 }
 
+// An element's port that the port table does not hold is refused and freed,
+// also when the part name of the archive is bad as well.
+TEST_F(BasicInfoFiles, ArchivesReferringToPortsTheyDoNotHoldAreRefused) {
+    for (const char* part : {"GENERIC", "NO_SUCH_PART_NAME"}) {
+        SCOPED_TRACE(part);
+        BODY body;
+        body.read_hdr_file(FIO_PATH(fixture_path("basic.hdr")));
+        ASSERT_FALSE(body.get_element_descs().empty());
+        DEV_ELEMENT_DESC* element = body.get_element_descs()[0];
+        std::unique_ptr<DEV_PORT_DESC> stray(new DEV_PORT_DESC(new DEV_PORT_DESC_BODY));
+        element->get_body()->add_port(stray.get());
+        body.set_string_data(k_part_name, part);
+        const std::string path = m_scratch.path() + "/ddb_stray_hdr.ddb";
+        EXPECT_TRUE(body.write_hdr_to_pdb(FIO_PATH(path), 9));
+        EXPECT_EQ("The basic-data archive refers to descriptors it does not hold",
+                  devtest::internal_error_of([&] { delete BODY::load_hdr_from_pdb(FIO_PATH(path)); }));
+    }
+}
+
 TEST_F(BasicInfoFiles, LoadAndWriteRefusals) {
     std::unique_ptr<DEV_BASIC_INFO> info(fresh());
     const FIO_PATH missing(m_scratch.path() + "/none.hdr");

@@ -85,6 +85,16 @@ class TH_BOOL_VALUE : public TH_SMART_VALUE {
     int kind() const override { return 4; }
     bool m_value = false;
 };
+// A polymorphic base outside the scheme comes first.
+struct TP_LEADING_BASE {
+    virtual ~TP_LEADING_BASE() {}
+    long m_lead = 0;
+};
+class TH_OFFSET_VALUE : public TP_LEADING_BASE, public TH_SMART_VALUE {
+    PDB_VIRTUAL_CLASS(TH_OFFSET_VALUE, PDB_DDB_SEG_BASE)
+    int kind() const override { return 5; }
+    int m_value = 0;
+};
 
 struct TP_BODY : PDB_OBJECT<TP_BODY> {
     PDB_PERSISTENT_CLASS(TP_BODY, PDB_DDB_SEG_BASE)

@@ -448,6 +448,33 @@ TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     EXPECT_EQ(value, nullptr);
 }
 
+// The writer finds an object of a family by the address of its virtual base
+// and by its own: one whose base does not lie at its start is written once
+// and every member naming it names the same object again.
+TEST_F(PersistTest, FamilyObjectsWithTheirBaseInsideAreWrittenOnce) {
+    TP_NODE source;
+    auto* inner = new TH_OFFSET_VALUE();
+    inner->m_value = 41;
+    ASSERT_NE(static_cast<void*>(static_cast<TH_SMART_VALUE*>(inner)), static_cast<void*>(inner));
+    source.m_values = {inner};
+    source.m_favourite = inner;
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        {
+            PDB_ARCHIVE archive(m_path.c_str());
+            PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+            ASSERT_TRUE(pdb_write_root(w, &source, 6, type));
+        }
+        TP_NODE* back = read_back<TP_NODE>(m_path);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->m_values.size(), 1u);
+        ASSERT_NE(back->m_values[0], nullptr);
+        EXPECT_EQ(back->m_values[0]->kind(), 5);
+        EXPECT_EQ(static_cast<TH_OFFSET_VALUE*>(back->m_values[0])->m_value, 41);
+        EXPECT_EQ(back->m_favourite, back->m_values[0]);
+        delete back;
+    }
+}
+
 TEST_F(PersistTest, SegmentsOfOneArchiveAreKeptWhenOneIsRewritten) {
     TS_VEC a, b;
     a.m_s = "first";

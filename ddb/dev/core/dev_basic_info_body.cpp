@@ -2,9 +2,11 @@
 // kind tables and name tables, destroy_data and the derived part.
 #include "dev_basic_info_body.h"
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "basicutil.h"
 #include "dev_catalogue_enums.h"
@@ -409,20 +411,38 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
 }
 
 void DEV_BASIC_INFO_BODY::check_archived_references() {
-    std::set<const void*> held;
+    // What the body holds, in an open-addressing set of addresses.
+    std::size_t slots = 16;
+    while (slots < 2 * (m_locations.size() + m_elements.size() + m_ports_by_string.size())) slots *= 2;
+    std::vector<const void*> held(slots, nullptr);
+    auto slot_of = [&](const void* p) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (slots - 1);
+    };
+    auto hold = [&](const void* p) {
+        if (!p) return;
+        std::size_t i = slot_of(p);
+        while (held[i] && held[i] != p) i = (i + 1) & (slots - 1);
+        held[i] = p;
+    };
+    auto is_held = [&](const void* p) {
+        for (std::size_t i = slot_of(p); held[i]; i = (i + 1) & (slots - 1))
+            if (held[i] == p) return true;
+        return false;
+    };
     bool damaged = false;
-    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, held.insert(l);
-    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, held.insert(e);
-    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) held.insert(it.get_value());
+    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, hold(l);
+    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, hold(e);
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) hold(it.get_value());
     // What is referred to but not held would belong to no one.
     std::set<DEV_LOCATION_DESC*> stray_locations;
     std::set<DEV_PORT_DESC*> stray_ports;
     std::set<DEV_ELEMENT_DESC*> stray_elements;
     auto refer_location = [&](DEV_LOCATION_DESC* l) {
-        if (l && !held.count(l)) stray_locations.insert(l);
+        if (l && !is_held(l)) stray_locations.insert(l);
     };
     auto refer_element = [&](DEV_ELEMENT_DESC* e) {
-        if (e && !held.count(e)) stray_elements.insert(e);
+        if (e && !is_held(e)) stray_elements.insert(e);
     };
     for (DEV_LOCATION_DESC* l : m_locations_by_enum) refer_location(l);
     for (DEV_ELEMENT_DESC* e : m_elements_by_enum) refer_element(e);
@@ -439,7 +459,7 @@ void DEV_BASIC_INFO_BODY::check_archived_references() {
         }
         for (DEV_PORT_DESC* p : e->get_port_descs()) {
             damaged |= p == nullptr;
-            if (p && !held.count(p)) stray_ports.insert(p);
+            if (p && !is_held(p)) stray_ports.insert(p);
         }
     }
     if (!damaged && stray_locations.empty() && stray_ports.empty() && stray_elements.empty()) return;
@@ -475,9 +495,11 @@ DEV_BASIC_INFO_BODY* DEV_BASIC_INFO_BODY::load_hdr_from_pdb(const FIO_PATH& path
     dev_pdb_read_tree(path.fullpath().c_str(), body);
     // Held while the part is derived: a bad part name (or an archive without
     // a body, the internal error of set_transient_data) frees what was read.
+    // The references are checked first, since the body frees only what it
+    // holds and the check frees what it does not.
     std::unique_ptr<DEV_BASIC_INFO_BODY> read(body);
+    if (read) read->check_archived_references();
     set_transient_data(read.get());
-    read->check_archived_references();
     dev_debug_printf("Spent %.0f seconds loading HDR info from PDB: %s", std::difftime(std::time(nullptr), start),
                      path.fullpath().c_str());
     return read.release();
