@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "dygr_fitter_delay_info_body.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
 const char* const kSegment = "normal_fdi";
 
 const std::string& scratch_path() {
-    static const std::string path = "/tmp/vx_fuzz_dygr_" + std::to_string(getpid()) + ".ddb";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_dygr_archive").path("input.ddb");
     return path;
 }
 
