@@ -2,7 +2,9 @@
 // zlib-compressed input, the rest is the file, written in the scratch
 // directory of the process. A read may end in an internal error, never a
 // crash, a hang or a leak; what was read is written, read again and written
-// once more, and the two texts must be the same.
+// once more, and the two texts must be the same. A file may ask for up to
+// 2^18 pins of a few kilobytes each, more than the sanitizers' memory limit
+// allows: inputs asking for more than MAX_PINS are passed over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,24 @@
 #include "diagpost.h"
 #include "../../tests/vx_test_support.h"
 #include "../../tests/vx_test_zlib.h"
+
+namespace {
+
+constexpr long MAX_PINS = 4096;
+
+// Whether a pin count of the text asks for more than MAX_PINS pins.
+bool asks_for_many_pins(const std::string& text) {
+    for (std::size_t at = text.find("INT_NUM_PINS"); at != std::string::npos; at = text.find("INT_NUM_PINS", at + 1)) {
+        std::size_t i = at + 12;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '=')) ++i;
+        long n = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= MAX_PINS) n = n * 10 + (text[i++] - '0');
+        if (n > MAX_PINS) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     msg_set_debug_sink([](const char*, int, const std::string&) {});
@@ -27,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string first = scratch.path("first.pkg");
     static const std::string second = scratch.path("second.pkg");
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (asks_for_many_pins(text)) return 0;
     if (data[0] & 1) text = vxtest::deflate_text(text, 6);
     vxtest::write_file(input, text);
     DEV_PKG_INFO_BODY body;
