@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "diagpost.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "../../tests/vx_test_support.h"
 
@@ -33,6 +34,13 @@ void read_body(const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+// The archive's message of every refused input is expected: it is not printed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    msg_set_post_sink([](const MSG_POSTED&) {});
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<unsigned char> bytes(data, data + size);
