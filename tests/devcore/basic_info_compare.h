@@ -49,11 +49,19 @@ std::string typed_differences(const char* what, const T& a, const T& b) {
         if (!d_.empty()) return d_;       \
     } while (0)
 
+// The name of a descriptor (STRING key 0); "" for one without a name, which
+// an archive may hold.
 inline std::string name_of(const DEV_LOCATION_DESC* d) {
-    return d->get_string_data(static_cast<DEV_LOCATION_DESC_STRING_DATA_ENUM>(0)).c_str();
+    const auto key = static_cast<DEV_LOCATION_DESC_STRING_DATA_ENUM>(0);
+    return d->is_valid_string_enum(key) ? d->get_string_data(key).c_str() : "";
 }
 inline std::string name_of(const DEV_PORT_DESC* d) {
-    return d->get_string_data(static_cast<DEV_PORT_DESC_STRING_DATA_ENUM>(0)).c_str();
+    const auto key = static_cast<DEV_PORT_DESC_STRING_DATA_ENUM>(0);
+    return d->is_valid_string_enum(key) ? d->get_string_data(key).c_str() : "";
+}
+inline std::string name_of(const DEV_ELEMENT_DESC* d) {
+    const auto key = static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(0);
+    return d->is_valid_string_enum(key) ? d->get_string_data(key).c_str() : "";
 }
 
 inline std::string port_differences(const DEV_PORT_DESC* a, const DEV_PORT_DESC* b, const std::string& what) {
@@ -92,8 +100,7 @@ inline std::string basic_info_differences(const DEV_BASIC_INFO_BODY& a, const DE
     for (int id = 0; id < a.get_total_elements(); ++id) {
         const DEV_ELEMENT_DESC* ea = a.get_element_by_id(id);
         const DEV_ELEMENT_DESC* eb = b.get_element_by_id(id);
-        const std::string what =
-            "element " + std::string(ea->get_string_data(static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(0)).c_str());
+        const std::string what = "element " + name_of(ea);
         if (ea->get_body()->get_id() != eb->get_body()->get_id()) return what + " id";
         DEVTEST_CHECK(typed_differences<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(what.c_str(), *ea, *eb));
         DEVTEST_CHECK(typed_differences<DEV_ELEMENT_DESC_INT_DATA_ENUM>(what.c_str(), *ea, *eb));
