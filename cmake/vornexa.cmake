@@ -57,6 +57,7 @@ function(vx_add_benchmark name)
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="BENCH")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_compile_definitions(${name} PRIVATE VX_PROCESS_SCRATCH_ROOT="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/bench_scratch")
 endfunction()
 
 # A libFuzzer target; its seed corpus is passed on the command line.
@@ -64,7 +65,7 @@ function(vx_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="FUZZ")
+  target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="FUZZ" VX_PROCESS_SCRATCH_ROOT="${CMAKE_BINARY_DIR}/fuzz_tmp")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
@@ -103,3 +104,25 @@ function(vx_add_sample_texts dir)
     DEPENDS ${T_SCRIPT} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${T_DEPENDS} ${_registry}
     COMMENT "${T_COMMENT}")
 endfunction()
+
+# A stock tclsh is not instrumented: under the sanitizers it must load their
+# runtimes first, or the instrumented packages cannot start in it. VX_TCLSH_ENV
+# holds the NAME=VALUE entries to run it with (empty in a plain build); what
+# tclsh itself leaves at exit is not ours to report.
+set(VX_TCLSH_ENV "")
+if(VORNEXA_SANITIZE OR VORNEXA_FUZZ)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang's shared AddressSanitizer runtime carries the UndefinedBehaviorSanitizer one.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER}
+                    -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
+                    OUTPUT_VARIABLE _vx_preload OUTPUT_STRIP_TRAILING_WHITESPACE)
+  else()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                    OUTPUT_VARIABLE _vx_asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so
+                    OUTPUT_VARIABLE _vx_ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(_vx_preload "${_vx_asan}:${_vx_ubsan}")
+  endif()
+  set(VX_TCLSH_ENV "LD_PRELOAD=${_vx_preload}"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tcl/lsan_tclsh.supp")
+endif()

@@ -1,5 +1,6 @@
 // Helpers shared by the tests and fuzzers: temporary directories inside the
-// build tree, files that live in memory only, whole-file reads and writes,
+// build tree, files that live in memory only, the scratch directory of a fuzz
+// or benchmark process, whole-file reads and writes,
 // ASCII lower case, splitting lines into fields and names of table-driven
 // cases.
 #pragma once
@@ -8,6 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +86,103 @@ private:
     int m_fd;
     std::string m_path;
 };
+
+#ifdef VX_PROCESS_SCRATCH_ROOT
+// The one scratch directory of a fuzz or benchmark process,
+// VX_PROCESS_SCRATCH_ROOT/<tag>_<pid> inside the build tree, for readers that
+// need a real file name (a suffix, a sibling written beside it, a writer that
+// renames over its target). Each name gives one fixed path that every use
+// reuses. The directory goes at exit; on SIGINT or SIGTERM its fixed files
+// and the directory are unlinked before the handler that was there before
+// runs; what a crash leaves (libFuzzer and the sanitizers end with _Exit) is
+// swept by the next process of the same build.
+class PROCESS_SCRATCH {
+public:
+    // The directory of the process, made on the first call (whose tag names it).
+    static PROCESS_SCRATCH& get(const char* tag) {
+        static PROCESS_SCRATCH* scratch = new PROCESS_SCRATCH(tag);
+        return *scratch;
+    }
+    const std::string& dir() const { return m_dir; }
+    // The fixed path of the name in the directory.
+    std::string path(const std::string& name) {
+        std::string full = m_dir + "/" + name;
+        for (int i = 0; i < s_count; ++i)
+            if (full == s_files[i]) return full;
+        if (s_count < MAX_FILES && full.size() < sizeof(s_files[0])) {
+            std::memcpy(s_files[s_count], full.c_str(), full.size() + 1);
+            ++s_count;
+        }
+        return full;
+    }
+
+private:
+    static constexpr int MAX_FILES = 16;
+    static inline char s_dir[PATH_MAX];
+    static inline char s_files[MAX_FILES][PATH_MAX];
+    static inline volatile sig_atomic_t s_count = 0;
+    static inline struct sigaction s_previous[2];
+    static constexpr int SIGNALS[2] = {SIGINT, SIGTERM};
+
+    explicit PROCESS_SCRATCH(const char* tag) {
+        std::error_code ec;
+        std::filesystem::create_directories(VX_PROCESS_SCRATCH_ROOT, ec);
+        sweep_dead_processes();
+        m_dir = std::string(VX_PROCESS_SCRATCH_ROOT) + "/" + tag + "_" + std::to_string(::getpid());
+        std::filesystem::remove_all(m_dir, ec);
+        std::filesystem::create_directories(m_dir, ec);
+        if (ec || m_dir.size() >= sizeof(s_dir)) std::abort();
+        std::memcpy(s_dir, m_dir.c_str(), m_dir.size() + 1);
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() != owner) return;
+            std::error_code ignored;
+            std::filesystem::remove_all(s_dir, ignored);
+        });
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction action {};
+            action.sa_sigaction = on_signal;
+            action.sa_flags = SA_SIGINFO;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGNALS[i], &action, &s_previous[i]);
+        }
+    }
+
+    // Unlinks what the process made (async-signal-safe calls only), then
+    // hands the signal to the handler that was there before.
+    static void on_signal(int sig, siginfo_t* info, void* context) {
+        for (int i = 0; i < s_count; ++i) ::unlink(s_files[i]);
+        ::rmdir(s_dir);
+        const struct sigaction& before = s_previous[sig == SIGINT ? 0 : 1];
+        if (before.sa_flags & SA_SIGINFO) {
+            if (before.sa_sigaction) before.sa_sigaction(sig, info, context);
+        } else if (before.sa_handler != SIG_IGN && before.sa_handler != SIG_DFL && before.sa_handler) {
+            before.sa_handler(sig);
+        } else if (before.sa_handler == SIG_DFL) {
+            ::signal(sig, SIG_DFL);
+            ::raise(sig);
+        }
+    }
+
+    // Removes the directories of processes that are gone (ended by a crash).
+    static void sweep_dead_processes() {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(VX_PROCESS_SCRATCH_ROOT, ec)) {
+            const std::string name = entry.path().filename().string();
+            const std::size_t cut = name.rfind('_');
+            if (cut == std::string::npos || cut + 1 == name.size()) continue;
+            char* end = nullptr;
+            const long pid = std::strtol(name.c_str() + cut + 1, &end, 10);
+            if (*end != '\0' || pid <= 0) continue;
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+
+    std::string m_dir;
+};
+#endif
 
 // Writes the bytes as the whole file (made or truncated); gives the path.
 inline std::string write_file(const std::string& path, const std::string& bytes) {

@@ -14,6 +14,7 @@
 #include "dev_ace_info.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void group(std::string& out, int code, const std::string& value) {
 }
 
 struct DXF_FILE {
-    std::string path = "bench_dxf_" + std::to_string(::getpid()) + ".dxf";
+    std::string path = vxtest::PROCESS_SCRATCH::get("bench_dxf").path("channels.dxf");
 
     DXF_FILE() {
         std::string text;

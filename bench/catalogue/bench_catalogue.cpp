@@ -22,6 +22,7 @@
 #include "dev_family_info_mgr_body.h"
 #include "dev_part_manager.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ BENCHMARK(BM_filter)->Unit(benchmark::kMillisecond);
 
 void BM_dump(benchmark::State& state) {
     BODY* body = loaded_body();
-    const std::string path = "/tmp/vx_bench_catalogue_dump.txt";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("bench_catalogue").path("dump.txt");
     double dump = 0, write = 0;
     for (auto _ : state) {
         CLOCK::time_point t = CLOCK::now();

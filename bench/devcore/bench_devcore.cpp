@@ -20,6 +20,7 @@
 #include "dev_location.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct HDR_FILE {
     std::string path;
     std::size_t lines = 0;
 
-    HDR_FILE() : path("bench_devcore_" + std::to_string(::getpid()) + ".hdr") {
+    HDR_FILE() : path(vxtest::PROCESS_SCRATCH::get("bench_devcore").path("basic.hdr")) {
         std::string text;
         auto line = [&](const std::string& l) {
             text += l;

@@ -12,6 +12,7 @@
 
 #include "dygr_fitter_delay_info_body.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ std::vector<unsigned char> read_all(const std::string& path) {
 }
 
 struct FIXTURE {
-    FIXTURE() : dir(std::filesystem::current_path() / "bench_dygr_data") {
-        std::filesystem::create_directories(dir);
+    FIXTURE() : dir(vxtest::PROCESS_SCRATCH::get("bench_dygr").dir()) {
         // One ID element: 10^6 gids in 1000 delay groups, and the gid switches between neighbours.
         DYGR_FITTER_DELAY_INFO_BODY body;
         auto* id = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LOCAL)
@@ -69,7 +69,6 @@ struct FIXTURE {
         std::fwrite(compressed.data(), 1, compressed.size(), f);
         std::fclose(f);
     }
-    ~FIXTURE() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
     std::filesystem::path dir;
     std::size_t payload_size = 0;

@@ -15,6 +15,7 @@
 #include "../../tests/grammar/grammar_schema.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ struct DEVICE_FILE {
     std::vector<DEV_STRING> lines;
 
     DEVICE_FILE() {
-        char tmpl[] = "/tmp/vx_bench_grammar_XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = vxtest::PROCESS_SCRATCH::get("bench_grammar").dir();
         path = dir + "/device.gt";
         std::string text;
         std::size_t n = 0;
@@ -67,7 +67,6 @@ struct DEVICE_FILE {
     }
     ~DEVICE_FILE() {
         std::remove(path.c_str());
-        rmdir(dir.c_str());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "dev_kp_info.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct FIXTURE {
     long lines = 0;
     FIXTURE() {
         msg_set_debug_sink([](const char*, int, const std::string&) {});
-        dir = (std::filesystem::current_path() / ("bench_kp_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
+        dir = vxtest::PROCESS_SCRATCH::get("bench_hardcell").dir();
         info = dir + "/info.txt";
         lib = dir + "/lib.txt";
         archive = dir + "/lib.ddb";

@@ -18,6 +18,7 @@
 #include "hiername.h"
 #include "u2b2_cfg_db_manager.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ constexpr unsigned N = 1000000;
 GEN_COORD coord_of(unsigned a) { return GEN_COORD(a % 1000, a / 1000, a % 7, a % 5); }
 
 struct BENCH_DIR {
-    BENCH_DIR() : path(std::filesystem::current_path().string() + "/bench_mapstore_db") {
+    BENCH_DIR() : path(vxtest::PROCESS_SCRATCH::get("bench_mapstore").dir()) {
         gen_set_project_db_directory(path.c_str());
         hdb_set_current_name_mgr(&names);
-    }
-    ~BENCH_DIR() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
     }
     std::string file(const char* db) const { return gen_generate_pdb_filename("bench", db); }
     std::string path;

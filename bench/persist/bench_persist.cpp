@@ -20,6 +20,7 @@
 #include "bench_graph.h"
 #include "bench_persist__pdb_auto.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 #ifndef VX_BENCH_BOOST_SERIALIZATION
 #define VX_BENCH_BOOST_SERIALIZATION 0
@@ -97,10 +98,7 @@ void build_graph(BP_ROOT& root) {
 struct FIXTURE {
     FIXTURE() {
         bench_persist_pdb_register_classes();
-        // In the working directory (bench/run_all.sh runs in the build tree).
-        dir = "bench_persist_" + std::to_string(getpid());
-        std::string cmd = "mkdir -p " + dir;
-        if (std::system(cmd.c_str()) != 0) std::abort();
+        dir = vxtest::PROCESS_SCRATCH::get("bench_persist").dir();
         build_graph(root);
 #if VX_BENCH_CEREAL
         cereal_root.m_items.reserve(N);
@@ -129,10 +127,6 @@ struct FIXTURE {
         compressed.resize(bound);
         compress2(compressed.data(), &bound, payload.data(), static_cast<uLong>(payload.size()), LEVEL);
         compressed.resize(bound);
-    }
-    ~FIXTURE() {
-        std::string cmd = "rm -rf " + dir;
-        if (std::system(cmd.c_str()) != 0) std::perror("rm");
     }
     std::string path(const char* name) const { return dir + "/" + name; }
     void write(const char* name, CLW_COMPRESSION_TYPE type) {

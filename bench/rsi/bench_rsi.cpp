@@ -14,13 +14,14 @@
 #include "dev_routing_switch_info.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
 constexpr std::size_t k_lines = 1000000;
 
 struct RSI_FILE {
-    std::string path = "bench_rsi_" + std::to_string(::getpid()) + ".rsi";
+    std::string path = vxtest::PROCESS_SCRATCH::get("bench_rsi").path("switches.rsi");
     std::size_t lines = 0;
 
     RSI_FILE() {

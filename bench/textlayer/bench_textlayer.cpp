@@ -17,6 +17,7 @@
 #include "dev_archive.h"
 #include "dev_utility.h"
 #include "vx_bench_ratio.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 struct FILES {
@@ -27,8 +28,7 @@ struct FILES {
     std::size_t lines = 0;
 
     FILES() {
-        char tmpl[] = "/tmp/vx_bench_textlayer_XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = vxtest::PROCESS_SCRATCH::get("bench_textlayer").dir();
         plain = dir + "/basic.hdr";
         compressed = dir + "/basic.hdr.z";
         std::string text;
@@ -49,7 +49,6 @@ struct FILES {
     ~FILES() {
         std::remove(plain.c_str());
         std::remove(compressed.c_str());
-        rmdir(dir.c_str());
     }
 };
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string name = "fuzz_dxf_" + std::to_string(::getpid()) + ".dxf";
+    static const std::string name = vxtest::PROCESS_SCRATCH::get("fuzz_dxf").path("input.dxf");
     vxtest::write_file(name, std::string(reinterpret_cast<const char*>(bytes), size));
     std::unique_ptr<DEV_ACE_INFO_BODY> body(new DEV_ACE_INFO_BODY());
     try {

@@ -31,12 +31,12 @@ void exercise(DBCM_CHIP& chip) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     dbcmfuzz::silence();
-    // The project database of revision "fuzz" in the working directory; the
+    // The project database of revision "fuzz" in the scratch directory; the
     // chip reader reads the same file.
     static HDB_SECTION compiler("fuzz");
     static HDB_NAME_MGR names(&compiler);
     hdb_set_current_name_mgr(&names);
-    gen_set_project_db_directory(".");
+    gen_set_project_db_directory(vxtest::PROCESS_SCRATCH::get("fuzz_dbcm").dir().c_str());
     const std::string& path = dbcmfuzz::write_input("fuzz.bcm_chip_mgr.ddb", data + 1, size - 1);
     if (data[0] & 1) {
         DBCM_CHIP_HOLDER chip = DBCM_CHIP::read_from_pdb(path);

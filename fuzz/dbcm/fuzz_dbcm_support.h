@@ -1,5 +1,5 @@
 // What the block-configuration fuzzers share: the input written as a file in
-// the working directory (the readers take paths), removed at exit, and a
+// the scratch directory of the process (the readers take paths), and a
 // device over a small block tree given in the hard-block text form.
 #pragma once
 
@@ -12,18 +12,15 @@
 
 #include "dbcm_device.h"
 #include "diagpost.h"
+#include "../../tests/vx_test_support.h"
 
 namespace dbcmfuzz {
 
-// The one input file of the process, removed at exit.
+// The one input file of the process, in its scratch directory.
 inline std::string g_input_path;
-inline void remove_input() { std::remove(g_input_path.c_str()); }
 
 inline const std::string& write_input(const char* name, const uint8_t* data, size_t size) {
-    if (g_input_path.empty()) {
-        g_input_path = std::string("./") + name;
-        std::atexit(remove_input);
-    }
+    if (g_input_path.empty()) g_input_path = vxtest::PROCESS_SCRATCH::get("fuzz_dbcm").path(name);
     std::ofstream out(g_input_path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return g_input_path;

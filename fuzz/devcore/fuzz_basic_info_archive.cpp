@@ -21,7 +21,7 @@
 namespace {
 
 std::string scratch(const char* tag) {
-    return std::string("fuzz_basic_info_") + tag + "_" + std::to_string(::getpid()) + ".ddb";
+    return vxtest::PROCESS_SCRATCH::get("fuzz_basic_info_archive").path(std::string(tag) + ".ddb");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace {
 
 std::string scratch(const char* tag) {
-    return std::string("fuzz_hdr_") + tag + "_" + std::to_string(::getpid()) + ".hdr";
+    return vxtest::PROCESS_SCRATCH::get("fuzz_hdr").path(std::string(tag) + ".hdr");
 }
 
 bool is_word(const DEV_STRING& name) {

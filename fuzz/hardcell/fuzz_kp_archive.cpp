@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string scratch() { return "fuzz_kp_archive_" + std::to_string(::getpid()) + ".ddb"; }
+std::string scratch() { return vxtest::PROCESS_SCRATCH::get("fuzz_kp_archive").path("input.ddb"); }
 
 }  // namespace
 

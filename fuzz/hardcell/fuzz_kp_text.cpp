@@ -15,7 +15,7 @@
 namespace {
 
 std::string scratch(const char* tag) {
-    return std::string("fuzz_kp_text_") + tag + "_" + std::to_string(::getpid()) + ".txt";
+    return vxtest::PROCESS_SCRATCH::get("fuzz_kp_text").path(std::string(tag) + ".txt");
 }
 
 const char* const k_head =

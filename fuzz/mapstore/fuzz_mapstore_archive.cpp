@@ -11,16 +11,11 @@
 #include "diagpost.h"
 #include "hiername.h"
 #include "u2b2_cfg_db_manager.h"
-
-namespace {
-
-std::string g_path;
-void remove_input() { std::remove(g_path.c_str()); }
-
-}  // namespace
+#include "../../tests/vx_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
+    static std::string g_path;
     static HDB_SECTION compiler("fuzz");
     static HDB_NAME_MGR names(&compiler);
     if (!ready) {
@@ -28,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         msg_set_post_sink([](const MSG_POSTED&) {});
         msg_set_debug_sink([](const char*, int, const std::string&) {});
         hdb_set_current_name_mgr(&names);
-        gen_set_project_db_directory(".");
-        g_path = gen_generate_pdb_filename("fuzz", "u2b2_db_cfg_db");
-        std::atexit(remove_input);
+        vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("fuzz_mapstore_archive");
+        gen_set_project_db_directory(scratch.dir().c_str());
+        g_path = scratch.path(std::filesystem::path(gen_generate_pdb_filename("fuzz", "u2b2_db_cfg_db")).filename());
     }
     {
         std::ofstream out(g_path, std::ios::binary | std::ios::trunc);

@@ -11,9 +11,10 @@
 #include "dev_pad_info.h"
 #include "diagpost.h"
 #include "persiststore.h"
+#include "../../tests/vx_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "fuzz_pad_" + std::to_string(::getpid()) + "_pad.ddb";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_pad_archive").path("input_pad.ddb");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

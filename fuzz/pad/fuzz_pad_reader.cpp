@@ -1,7 +1,7 @@
 // Fuzz target of the PAD text reader: the first byte chooses plain or
 // zlib-compressed input, the rest is the file, read into the pad information
-// of a fixture device with basic data. Files of the same run may be included
-// by name ("fuzz_pad_<pid>.pad"). An internal error is an accepted outcome;
+// of a fixture device with basic data; it lives in the scratch directory of
+// the process. An internal error is an accepted outcome;
 // a crash, hang or leak is not.
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include "dev_pad_info.h"
 #include "diagpost.h"
 #include "../../tests/vx_test_zlib.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ DEV_DEVICE* fixture_device() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const std::string path = "fuzz_pad_" + std::to_string(::getpid()) + ".pad";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_pad_reader").path("input.pad");
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) text = vxtest::deflate_text(text, 6);
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         info.read_pad_file(FIO_PATH(path));
         // What was read writes and reads back.
-        const std::string copy = path + ".copy.pad";
+        static const std::string copy = vxtest::PROCESS_SCRATCH::get("fuzz_pad_reader").path("copy.pad");
         info.write_pad_file(FIO_PATH(copy), 0);
         DEV_PAD_INFO_BODY again(0);
         again.set_device(fixture_device());

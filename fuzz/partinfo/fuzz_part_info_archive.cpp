@@ -11,9 +11,10 @@
 #include "dev_part_info.h"
 #include "diagpost.h"
 #include "persiststore.h"
+#include "../../tests/vx_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "fuzz_part_info_" + std::to_string(::getpid()) + "_part_info.ddb";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_part_info_archive").path("input_part_info.ddb");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

@@ -1,6 +1,6 @@
 // Fuzz target of the PART_INFO text reader: the first byte chooses plain or
-// zlib-compressed input, the rest is the file. Files of the same run may be
-// included by name ("fuzz_part_info_<pid>.part_info"). An internal error is
+// zlib-compressed input, the rest is the file, written in the scratch
+// directory of the process. An internal error is
 // an accepted outcome; a failed read must leave no body behind.
 #include <unistd.h>
 
@@ -12,10 +12,11 @@
 #include "dev_part_info.h"
 #include "diagpost.h"
 #include "../../tests/vx_test_zlib.h"
+#include "../../tests/vx_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const std::string path = "fuzz_part_info_" + std::to_string(::getpid()) + ".part_info";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_part_info_reader").path("input.part_info");
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) text = vxtest::deflate_text(text, 6);
     std::FILE* f = std::fopen(path.c_str(), "wb");

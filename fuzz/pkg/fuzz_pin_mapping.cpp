@@ -5,8 +5,6 @@
 // catalogue tests/data/pkg/migration.part). The pins of the current package
 // are mapped; an internal error is an accepted outcome, a crash, hang
 // or leak is not, and a result names a target pin or no pin.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "dev_pad_info.h"
 #include "dev_pkg_info.h"
 #include "diagpost.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t cut = input.find("\n%%\n");
     if (cut == std::string::npos) return 0;
-    static const std::string path = "fuzz_pin_mapping_" + std::to_string(::getpid()) + ".pkg";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_pin_mapping").path("input.pkg");
     const bool nonsocket = data[0] & 1;
     try {
         auto* device_body = new DEV_DEVICE_BODY;

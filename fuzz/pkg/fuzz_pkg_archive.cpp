@@ -1,8 +1,6 @@
 // Fuzz target of the package archive reader: any bytes as a ".ddb" file. A
 // damaged archive may raise PDB_DATABASE_EXCEPTION or an internal error; it
 // must never crash, hang or leak, and a package it gives back is whole.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +9,10 @@
 #include "dev_pkg_info.h"
 #include "diagpost.h"
 #include "persiststore.h"
+#include "../../tests/vx_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "fuzz_pkg_" + std::to_string(::getpid()) + "_pkg.ddb";
+    static const std::string path = vxtest::PROCESS_SCRATCH::get("fuzz_pkg_archive").path("input_pkg.ddb");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string pid = std::to_string(::getpid());
-    const std::string input = "fuzz_rsi_archive_in_" + pid + "_rsi.ddb";
-    const std::string again = "fuzz_rsi_archive_out_" + pid + "_rsi.ddb";
+    static const std::string input = vxtest::PROCESS_SCRATCH::get("fuzz_rsi_archive").path("input_rsi.ddb");
+    static const std::string again = vxtest::PROCESS_SCRATCH::get("fuzz_rsi_archive").path("output_rsi.ddb");
     vxtest::write_file(input, std::string(reinterpret_cast<const char*>(bytes), size));
     std::unique_ptr<DEV_ROUTING_SWITCH_INFO_BODY> body;
     try {

@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string pid = std::to_string(::getpid());
-    const std::string input = "fuzz_rsi_in_" + pid + ".rsi";
-    const std::string listing = "fuzz_rsi_listing_" + pid + ".rsi";
+    static const std::string input = vxtest::PROCESS_SCRATCH::get("fuzz_rsi_reader").path("input.rsi");
+    static const std::string listing = vxtest::PROCESS_SCRATCH::get("fuzz_rsi_reader").path("listing.rsi");
     std::string text(reinterpret_cast<const char*>(bytes), size);
     if (size > 0 && (bytes[0] & 1)) text = vxtest::deflate_text(text.substr(1), 6);
     vxtest::write_file(input, text);

@@ -1,8 +1,9 @@
 // Fuzz target of ::vornexa::dbcm: argument lists of its 46 commands over a
 // fixture device (with RPI muxes) and chip, rebuilt whenever an input has dropped them. Every
 // answer must come back as a completion code; a crash, hang, leak or exit is
-// a fault. Files are written only in a scratch directory: the commands that
-// write take no name holding a '/'.
+// a fault. Files are written only in the scratch directory of the process
+// (the working directory of the interpreter): the commands that write take no
+// name holding a '/'.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/vx_test_support.h"
 #include "dbcm_tcl_args_auto.h"
 #include "vx_fuzz_tcl.h"
 
@@ -45,7 +47,7 @@ std::vector<std::string> command_names() {
 
 Tcl_Interp* host() {
     static Tcl_Interp* interp = [] {
-        if (chdir(VX_FUZZ_DBCM_SCRATCH_DIR) != 0) __builtin_trap();
+        if (chdir(vxtest::PROCESS_SCRATCH::get("fuzz_tcl_dbcm").dir().c_str()) != 0) __builtin_trap();
         if (FILE* f = std::fopen("fuzz_rpi_mux.txt", "w")) {
             std::fputs(RPI_MUX, f);
             std::fclose(f);

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "basic_info_compare.h"
@@ -18,6 +20,7 @@
 #include "dev_pdb_archive.h"
 #include "devcore_test_support.h"
 #include "pdb_sys.h"
+#include "persiststore.h"
 
 namespace {
 
@@ -258,6 +261,51 @@ TEST_F(BasicInfoFiles, ArchivesReferringToPortsTheyDoNotHoldAreRefused) {
         EXPECT_EQ("The basic-data archive refers to descriptors it does not hold",
                   devtest::internal_error_of([&] { delete BODY::load_hdr_from_pdb(FIO_PATH(path)); }));
     }
+}
+
+// The archive of basic.hdr with each 32-bit field that holds the number of
+// BOOL keys of an element made one lower or one higher (the bit count of a
+// bool table among them): refused, or read into a body whose every value
+// reads back. A body whose table is shorter than its keys would end in an
+// internal error at the first getter that reaches the missing bit.
+TEST_F(BasicInfoFiles, ArchiveTablesOfAnotherSizeThanTheirKeysAreRefused) {
+    const std::string file = vxtest::read_file(archive_of_fixture("ddb_shape_hdr.ddb"));
+    const std::vector<unsigned char> payload = pdb_segment_payload(
+        std::vector<unsigned char>(file.begin(), file.end()), PDB_DDB_SEG_BASE::s_segment_info, "");
+    auto load = [&](const std::vector<unsigned char>& bytes) {
+        const std::vector<unsigned char> image =
+            pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension(), bytes, true);
+        const std::string path = devtest::put_file(m_scratch.path(), "ddb_patched_hdr.ddb",
+                                                   std::string(image.begin(), image.end()));
+        return std::unique_ptr<BODY>(BODY::load_hdr_from_pdb(FIO_PATH(path)));
+    };
+    ASSERT_NE(nullptr, load(payload));
+    const uint32_t keys = DEV_ELEMENT_DESC_BOOL_DATA_MAX;
+    int refused_for_shape = 0;
+    for (std::size_t at = 0; at + 4 <= payload.size(); ++at) {
+        uint32_t field;
+        std::memcpy(&field, &payload[at], 4);
+        if (field != keys) continue;
+        for (const uint32_t size : {keys - 1, keys + 1}) {
+            std::vector<unsigned char> patched = payload;
+            std::memcpy(&patched[at], &size, 4);
+            std::string error;
+            try {
+                error = devtest::internal_error_of([&] {
+                    std::unique_ptr<BODY> body = load(patched);
+                    if (body) (void)devtest::basic_info_differences(*body, *body);  // reads every value
+                });
+            } catch (const PDB_DATABASE_EXCEPTION&) {
+                continue;
+            }
+            if (error == "The basic-data archive holds a table whose size is not that of its keys") {
+                ++refused_for_shape;
+                continue;
+            }
+            EXPECT_EQ("", error) << "field at " << at << " set to " << size;
+        }
+    }
+    EXPECT_GT(refused_for_shape, 0);
 }
 
 TEST_F(BasicInfoFiles, LoadAndWriteRefusals) {

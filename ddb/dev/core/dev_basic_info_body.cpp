@@ -54,6 +54,9 @@ void add_named(DEV_NAME_HASH<T>& table, const std::string& name, T* desc, const 
     table.insert(name, desc);
 }
 
+// Whether a bit table has one bit per key (one read from an archive may not).
+bool sized(const VTL_BOOL_VECTOR& bits, int keys) { return bits.size() == static_cast<uint32_t>(keys); }
+
 template <class T>
 T* find_named(const DEV_NAME_HASH<T>& table, const char* name) {
     if (name == nullptr) return nullptr;
@@ -92,6 +95,13 @@ bool DEV_LOCATION_DESC_BODY::operator==(const DEV_LOCATION_DESC_BODY& other) con
            m_string_enum_is_valid == other.m_string_enum_is_valid;
 }
 
+bool DEV_LOCATION_DESC_BODY::has_shape() const {
+    return sized(m_bool_data, DEV_LOCATION_DESC_BOOL_DATA_MAX) &&
+           sized(m_bool_enum_is_valid, DEV_LOCATION_DESC_BOOL_DATA_MAX) &&
+           sized(m_int_enum_is_valid, DEV_LOCATION_DESC_INT_DATA_MAX) &&
+           sized(m_string_enum_is_valid, DEV_LOCATION_DESC_STRING_DATA_MAX);
+}
+
 // ---- port ----------------------------------------------------------------
 
 DEV_PORT_DESC_BODY::DEV_PORT_DESC_BODY()
@@ -120,6 +130,12 @@ bool DEV_PORT_DESC_BODY::operator==(const DEV_PORT_DESC_BODY& other) const {
            m_string_enum_is_valid == other.m_string_enum_is_valid;
 }
 
+bool DEV_PORT_DESC_BODY::has_shape() const {
+    return sized(m_bool_data, DEV_PORT_DESC_BOOL_DATA_MAX) && sized(m_bool_enum_is_valid, DEV_PORT_DESC_BOOL_DATA_MAX) &&
+           sized(m_int_enum_is_valid, DEV_PORT_DESC_INT_DATA_MAX) &&
+           sized(m_string_enum_is_valid, DEV_PORT_DESC_STRING_DATA_MAX);
+}
+
 // ---- element -------------------------------------------------------------
 
 DEV_ELEMENT_DESC_BODY::DEV_ELEMENT_DESC_BODY()
@@ -136,6 +152,14 @@ DEV_TYPED_BOOL_IMPL(DEV_ELEMENT_DESC_BODY, DEV_ELEMENT_DESC_BOOL_DATA_ENUM)
 DEV_TYPED_INT_IMPL(DEV_ELEMENT_DESC_BODY, DEV_ELEMENT_DESC_INT_DATA_ENUM)
 DEV_TYPED_STRING_IMPL(DEV_ELEMENT_DESC_BODY, DEV_ELEMENT_DESC_STRING_DATA_ENUM)
 DEV_TYPED_2D_INT_IMPL(DEV_ELEMENT_DESC_BODY, DEV_ELEMENT_DESC_2D_INT_DATA_ENUM)
+
+bool DEV_ELEMENT_DESC_BODY::has_shape() const {
+    return sized(m_bool_data, DEV_ELEMENT_DESC_BOOL_DATA_MAX) &&
+           sized(m_bool_enum_is_valid, DEV_ELEMENT_DESC_BOOL_DATA_MAX) &&
+           sized(m_int_enum_is_valid, DEV_ELEMENT_DESC_INT_DATA_MAX) &&
+           sized(m_string_enum_is_valid, DEV_ELEMENT_DESC_STRING_DATA_MAX) &&
+           sized(m_2d_int_enum_is_valid, DEV_ELEMENT_DESC_2D_INT_DATA_MAX);
+}
 
 DEV_ELEMENT_ENUM DEV_ELEMENT_DESC_BODY::get_element_enum() const {
     return static_cast<DEV_ELEMENT_ENUM>(get_int_data(k_element_kind));
@@ -462,11 +486,32 @@ void DEV_BASIC_INFO_BODY::check_archived_references() {
             if (p && !is_held(p)) stray_ports.insert(p);
         }
     }
-    if (!damaged && stray_locations.empty() && stray_ports.empty() && stray_elements.empty()) return;
-    for (DEV_ELEMENT_DESC* e : stray_elements) delete e;
-    for (DEV_LOCATION_DESC* l : stray_locations) delete l;
-    for (DEV_PORT_DESC* p : stray_ports) delete p;
-    VX_INTERNAL_ERROR("The basic-data archive refers to descriptors it does not hold");
+    if (damaged || !stray_locations.empty() || !stray_ports.empty() || !stray_elements.empty()) {
+        for (DEV_ELEMENT_DESC* e : stray_elements) delete e;
+        for (DEV_LOCATION_DESC* l : stray_locations) delete l;
+        for (DEV_PORT_DESC* p : stray_ports) delete p;
+        VX_INTERNAL_ERROR("The basic-data archive refers to descriptors it does not hold");
+    }
+    // A value read through a table shorter than its keys would end in an
+    // internal error at the first getter or setter that reaches it.
+    if (!has_shape()) VX_INTERNAL_ERROR("The basic-data archive holds a table whose size is not that of its keys");
+}
+
+bool DEV_BASIC_INFO_BODY::has_shape() const {
+    if (!sized(m_bool_data, DEV_BASIC_INFO_BOOL_DATA_MAX) || !sized(m_bool_enum_is_valid, DEV_BASIC_INFO_BOOL_DATA_MAX) ||
+        !sized(m_int_enum_is_valid, DEV_BASIC_INFO_INT_DATA_MAX) ||
+        !sized(m_enum_enum_is_valid, DEV_BASIC_INFO_ENUM_DATA_MAX) ||
+        !sized(m_string_enum_is_valid, DEV_BASIC_INFO_STRING_DATA_MAX) ||
+        !sized(m_2d_int_enum_is_valid, DEV_BASIC_INFO_2D_INT_DATA_MAX))
+        return false;
+    for (const DEV_LOCATION_DESC* l : m_locations)
+        if (l->get_body() == nullptr || !l->get_body()->has_shape()) return false;
+    for (const DEV_ELEMENT_DESC* e : m_elements)
+        if (e->get_body() == nullptr || !e->get_body()->has_shape()) return false;
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it)
+        if (it.get_value() == nullptr || it.get_value()->get_body() == nullptr || !it.get_value()->get_body()->has_shape())
+            return false;
+    return true;
 }
 
 // ---- files ---------------------------------------------------------------

@@ -54,6 +54,10 @@ public:
     // Ids, every value and every validity bit (values without a bit too).
     bool operator==(const DEV_LOCATION_DESC_BODY& other) const;
 
+    // Whether every value and validity table has the size of its keys (an
+    // archive may hold others).
+    bool has_shape() const;
+
 private:
     VTL_BOOL_VECTOR m_bool_data;
     int32_t m_int_data[DEV_LOCATION_DESC_INT_DATA_MAX];
@@ -82,6 +86,10 @@ public:
     int get_input_port_type_enum() const;
     int get_output_port_type_enum() const;
     bool operator==(const DEV_PORT_DESC_BODY& other) const;
+
+    // Whether every value and validity table has the size of its keys (an
+    // archive may hold others).
+    bool has_shape() const;
 
 private:
     VTL_BOOL_VECTOR m_bool_data;
@@ -127,6 +135,10 @@ public:
     // Parses the text form of a table of the key; on failure a debug line
     // and the key keeps its state.
     void set_2d_int_data_from_string(DEV_ELEMENT_DESC_2D_INT_DATA_ENUM key, const DEV_STRING& text);
+
+    // Whether every value and validity table has the size of its keys (an
+    // archive may hold others).
+    bool has_shape() const;
 
 private:
     VTL_BOOL_VECTOR m_bool_data;
@@ -225,8 +237,10 @@ private:
     void reset_values();
     // After an archive read: every descriptor the body refers to is one it
     // holds; a damaged archive that refers to others (or holds null ones) is
-    // an internal error, and those others are freed first.
+    // an internal error, and those others are freed first. So is a table of
+    // the body or of a descriptor whose size is not that of its keys.
     void check_archived_references();
+    bool has_shape() const;
 
     VTL_BOOL_VECTOR m_bool_data;
     int32_t m_enum_data[DEV_BASIC_INFO_ENUM_DATA_MAX];
