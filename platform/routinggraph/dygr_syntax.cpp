@@ -351,10 +351,31 @@ void put_token(std::string& out, const std::string& s) {
     out += '"';
 }
 
-bool is_simple(const DYGR_SYNTAX_NODE* node) {
-    for (int i = 0; i < node->get_num_children(); ++i)
-        if (node->get_child_node(i)->get_num_children() > 0) return false;
-    return true;
+// A node whose children are all leaves goes on one line while that line
+// stays this short; longer lists put each child on a line of its own.
+const std::size_t k_max_inline_width = 100;
+
+void put_braced_token(std::string& out, const DYGR_SYNTAX_NODE* node) {
+    out.append(static_cast<std::size_t>(node->get_num_opening_braces()), '{');
+    put_token(out, node->get_string());
+}
+
+// Appends the node with its leaf children on one line to `line` (which holds
+// the indentation), or gives false when a child has children or the line
+// grows too long.
+bool put_inline(std::string& line, const DYGR_SYNTAX_NODE* node) {
+    put_braced_token(line, node);
+    line += " [";
+    for (int i = 0; i < node->get_num_children(); ++i) {
+        const DYGR_SYNTAX_NODE* child = node->get_child_node(i);
+        if (child->get_num_children() > 0 || line.size() > k_max_inline_width) return false;
+        line += ' ';
+        put_braced_token(line, child);
+        line.append(static_cast<std::size_t>(child->get_num_closing_braces()), '}');
+    }
+    line += " ]";
+    line.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
+    return line.size() <= k_max_inline_width;
 }
 
 }  // namespace
@@ -370,6 +391,7 @@ std::string DYGR_SYNTAX_PARSER::print_syntax_tree() const {
         bool close;
     };
     std::vector<ITEM> work;
+    std::string line;
     for (int i = m_root->get_num_children() - 1; i >= 0; --i) work.push_back({m_root->get_child_node(i), 0, false});
     while (!work.empty()) {
         ITEM item = work.back();
@@ -382,26 +404,21 @@ std::string DYGR_SYNTAX_PARSER::print_syntax_tree() const {
             out += '\n';
             continue;
         }
-        out.append(static_cast<std::size_t>(item.depth) * 2, ' ');
-        out.append(static_cast<std::size_t>(node->get_num_opening_braces()), '{');
-        put_token(out, node->get_string());
+        const std::size_t indent = static_cast<std::size_t>(item.depth) * 2;
         if (node->get_num_children() == 0) {
+            out.append(indent, ' ');
+            put_braced_token(out, node);
             out.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
             out += '\n';
-        } else if (is_simple(node)) {
-            // Leaf children on the node's own line.
-            out += " [";
-            for (int i = 0; i < node->get_num_children(); ++i) {
-                const DYGR_SYNTAX_NODE* child = node->get_child_node(i);
-                out += ' ';
-                out.append(static_cast<std::size_t>(child->get_num_opening_braces()), '{');
-                put_token(out, child->get_string());
-                out.append(static_cast<std::size_t>(child->get_num_closing_braces()), '}');
-            }
-            out += " ]";
-            out.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
+            continue;
+        }
+        line.assign(indent, ' ');
+        if (put_inline(line, node)) {
+            out += line;
             out += '\n';
         } else {
+            out.append(indent, ' ');
+            put_braced_token(out, node);
             out += " [\n";
             work.push_back({node, item.depth, true});
             for (int i = node->get_num_children() - 1; i >= 0; --i)
