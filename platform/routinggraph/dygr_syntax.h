@@ -9,7 +9,10 @@
 // characters, or a double-quoted string (with \" and \\) for anything else;
 // '[' ... ']' hold the children; '{' before and '}' after a node are its
 // braces; '#' starts a comment up to the end of the line. Printing and reading
-// back gives the same tree (strings, children, brace counts).
+// back gives the same tree (strings, children, brace counts). The printer puts
+// one node per line, indented two spaces per depth, with its braces beside its
+// token; a node whose children are all leaves keeps them on its own line while
+// that line stays within 100 columns.
 #pragma once
 
 #include <list>
