@@ -17,10 +17,10 @@
 // ---- nodes ---------------------------------------------------------------------
 
 DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const std::string& text, int line_number)
-    : m_string(text), m_line_number(line_number) {}
+    : m_owned(text), m_text(m_owned.c_str()), m_length(m_owned.size()), m_line_number(line_number) {}
 
 DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const char* text, std::size_t length, int line_number)
-    : m_string(text, length), m_line_number(line_number) {}
+    : m_owned(text, length), m_text(m_owned.c_str()), m_length(m_owned.size()), m_line_number(line_number) {}
 
 DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
     // A node of a tree read frees only what was added to it one by one.
@@ -91,6 +91,7 @@ namespace {
 // after another reuses the heap instead of mapping fresh pages.
 const std::size_t k_nodes_per_block = 1024;
 const std::size_t k_children_per_block = 8192;
+const std::size_t k_text_per_block = 65536;
 
 }  // namespace
 
@@ -107,6 +108,9 @@ void DYGR_SYNTAX_PARSER::release_tree() {
     m_child_blocks.clear();
     m_child_next = nullptr;
     m_child_room = 0;
+    m_text_blocks.clear();
+    m_text_next = nullptr;
+    m_text_room = 0;
 }
 
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::pooled_node(const char* text, std::size_t length, int line) {
@@ -115,10 +119,27 @@ DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::pooled_node(const char* text, std::size_t 
         m_nodes_in_last_block = 0;
     }
     void* at = m_node_blocks.back().get() + m_nodes_in_last_block * sizeof(DYGR_SYNTAX_NODE);
-    auto* node = new (at) DYGR_SYNTAX_NODE(text, length, line);
+    auto* node = new (at) DYGR_SYNTAX_NODE(std::string(), line);
     ++m_nodes_in_last_block;
     node->m_pooled = true;
+    node->m_text = pooled_text(text, length);
+    node->m_length = length;
     return node;
+}
+
+const char* DYGR_SYNTAX_PARSER::pooled_text(const char* text, std::size_t length) {
+    if (length + 1 > m_text_room) {
+        const std::size_t size = std::max(length + 1, k_text_per_block);
+        m_text_blocks.emplace_back(new char[size]);
+        m_text_next = m_text_blocks.back().get();
+        m_text_room = size;
+    }
+    char* at = m_text_next;
+    std::memcpy(at, text, length);
+    at[length] = '\0';
+    m_text_next += length + 1;
+    m_text_room -= length + 1;
+    return at;
 }
 
 DYGR_SYNTAX_NODE** DYGR_SYNTAX_PARSER::pooled_children(std::size_t count) {
@@ -326,7 +347,7 @@ bool DYGR_SYNTAX_PARSER::parse_text(const char* text, std::size_t n, const std::
 
 namespace {
 
-bool needs_quotes(const std::string& s, const std::string& token_chars) {
+bool needs_quotes(std::string_view s, const std::string& token_chars) {
     if (s.empty()) return true;
     for (char c : s) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -337,7 +358,7 @@ bool needs_quotes(const std::string& s, const std::string& token_chars) {
     return false;
 }
 
-void put_token(std::string& out, const std::string& s) {
+void put_token(std::string& out, std::string_view s) {
     // The printer quotes with the characters every FDI reader takes as a token.
     if (!needs_quotes(s, "-+.:")) {
         out += s;

@@ -146,6 +146,23 @@ TEST(Syntax, NodesReadBackFromPrintedTextAreTaggedWithTheirOwnLines) {
     for (const std::string& line : lines) EXPECT_LE(line.size(), 100u) << line;
 }
 
+TEST(Syntax, TokensLongerThanATextBlockAndManySmallOnesKeepTheirCharacters) {
+    const std::string huge(100000, 'x');
+    std::string text = "A [ " + huge + " \"" + huge + " y\" ]";
+    for (int i = 0; i < 20000; ++i) text += " T" + std::to_string(i) + ".5e-10";
+    DYGR_SYNTAX_PARSER p = parser_over();
+    const DYGR_SYNTAX_NODE* root = p.build_syntax_tree_from_text(text, "t");
+    ASSERT_NE(root, nullptr) << p.get_error_text();
+    ASSERT_EQ(root->get_num_children(), 20001);
+    EXPECT_EQ(root->get_child_node(0)->get_child_node(0)->get_string(), huge);
+    EXPECT_EQ(root->get_child_node(0)->get_child_node(1)->get_string(), huge + " y");
+    for (int i = 0; i < 20000; ++i) {
+        const DYGR_SYNTAX_TEXT t = root->get_child_node(i + 1)->get_string();
+        ASSERT_EQ(t, "T" + std::to_string(i) + ".5e-10");
+        ASSERT_EQ(t.c_str()[t.size()], '\0');
+    }
+}
+
 struct BAD_TEXT {
     const char* text;
     const char* error;
