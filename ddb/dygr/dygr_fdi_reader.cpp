@@ -232,7 +232,7 @@ bool DYGR_FITTER_DELAY_INFO_PARSER::parse(const NODE* root) {
 void DYGR_FITTER_DELAY_INFO_PARSER::read_device(const NODE* node) const {
     FDI_CHECK(node->get_num_children() == 1 && node->get_child_node(0)->get_num_children() == 0);
     const char* in_memory = dstr_get_debug_string(basic_info_body()->get_device_enum());
-    const std::string& in_file = node->get_child_node(0)->get_string();
+    const std::string in_file = node->get_child_node(0)->get_string();
     if (in_file != in_memory) {
         FDI_DEBUG("Device in memory '%s' does not match device in FDI file '%s'", in_memory, in_file.c_str());
         dygr_fdi_error("Device mismatch in FDI ASCII loading.", __LINE__);
@@ -243,7 +243,7 @@ void DYGR_FITTER_DELAY_INFO_PARSER::read_speed_grade(const NODE* node) const {
     FDI_CHECK(node->get_num_children() == 1 && node->get_child_node(0)->get_num_children() == 0);
     DEV_SPEED_ENUM speed = dygr_fdi_speed_grade(basic_info_body());
     const char* in_memory = dstr_get_debug_string(speed);
-    const std::string& in_file = node->get_child_node(0)->get_string();
+    const std::string in_file = node->get_child_node(0)->get_string();
     if (in_file != in_memory) {
         FDI_DEBUG("Speed grade in memory '%s' does not match speed grade in FDI file '%s'", in_memory,
                   in_file.c_str());

@@ -17,10 +17,10 @@
 // ---- nodes ---------------------------------------------------------------------
 
 DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const std::string& text, int line_number)
-    : m_string(text), m_line_number(line_number) {}
+    : m_owned(text), m_text(m_owned.c_str()), m_length(m_owned.size()), m_line_number(line_number) {}
 
 DYGR_SYNTAX_NODE::DYGR_SYNTAX_NODE(const char* text, std::size_t length, int line_number)
-    : m_string(text, length), m_line_number(line_number) {}
+    : m_owned(text, length), m_text(m_owned.c_str()), m_length(m_owned.size()), m_line_number(line_number) {}
 
 DYGR_SYNTAX_NODE::~DYGR_SYNTAX_NODE() {
     // A node of a tree read frees only what was added to it one by one.
@@ -91,6 +91,7 @@ namespace {
 // after another reuses the heap instead of mapping fresh pages.
 const std::size_t k_nodes_per_block = 1024;
 const std::size_t k_children_per_block = 8192;
+const std::size_t k_text_per_block = 65536;
 
 }  // namespace
 
@@ -107,6 +108,9 @@ void DYGR_SYNTAX_PARSER::release_tree() {
     m_child_blocks.clear();
     m_child_next = nullptr;
     m_child_room = 0;
+    m_text_blocks.clear();
+    m_text_next = nullptr;
+    m_text_room = 0;
 }
 
 DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::pooled_node(const char* text, std::size_t length, int line) {
@@ -115,10 +119,27 @@ DYGR_SYNTAX_NODE* DYGR_SYNTAX_PARSER::pooled_node(const char* text, std::size_t 
         m_nodes_in_last_block = 0;
     }
     void* at = m_node_blocks.back().get() + m_nodes_in_last_block * sizeof(DYGR_SYNTAX_NODE);
-    auto* node = new (at) DYGR_SYNTAX_NODE(text, length, line);
+    auto* node = new (at) DYGR_SYNTAX_NODE(std::string(), line);
     ++m_nodes_in_last_block;
     node->m_pooled = true;
+    node->m_text = pooled_text(text, length);
+    node->m_length = length;
     return node;
+}
+
+const char* DYGR_SYNTAX_PARSER::pooled_text(const char* text, std::size_t length) {
+    if (length + 1 > m_text_room) {
+        const std::size_t size = std::max(length + 1, k_text_per_block);
+        m_text_blocks.emplace_back(new char[size]);
+        m_text_next = m_text_blocks.back().get();
+        m_text_room = size;
+    }
+    char* at = m_text_next;
+    std::memcpy(at, text, length);
+    at[length] = '\0';
+    m_text_next += length + 1;
+    m_text_room -= length + 1;
+    return at;
 }
 
 DYGR_SYNTAX_NODE** DYGR_SYNTAX_PARSER::pooled_children(std::size_t count) {
@@ -326,7 +347,7 @@ bool DYGR_SYNTAX_PARSER::parse_text(const char* text, std::size_t n, const std::
 
 namespace {
 
-bool needs_quotes(const std::string& s, const std::string& token_chars) {
+bool needs_quotes(std::string_view s, const std::string& token_chars) {
     if (s.empty()) return true;
     for (char c : s) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -337,7 +358,7 @@ bool needs_quotes(const std::string& s, const std::string& token_chars) {
     return false;
 }
 
-void put_token(std::string& out, const std::string& s) {
+void put_token(std::string& out, std::string_view s) {
     // The printer quotes with the characters every FDI reader takes as a token.
     if (!needs_quotes(s, "-+.:")) {
         out += s;
@@ -351,10 +372,31 @@ void put_token(std::string& out, const std::string& s) {
     out += '"';
 }
 
-bool is_simple(const DYGR_SYNTAX_NODE* node) {
-    for (int i = 0; i < node->get_num_children(); ++i)
-        if (node->get_child_node(i)->get_num_children() > 0) return false;
-    return true;
+// A node whose children are all leaves goes on one line while that line
+// stays this short; longer lists put each child on a line of its own.
+const std::size_t k_max_inline_width = 100;
+
+void put_braced_token(std::string& out, const DYGR_SYNTAX_NODE* node) {
+    out.append(static_cast<std::size_t>(node->get_num_opening_braces()), '{');
+    put_token(out, node->get_string());
+}
+
+// Appends the node with its leaf children on one line to `line` (which holds
+// the indentation), or gives false when a child has children or the line
+// grows too long.
+bool put_inline(std::string& line, const DYGR_SYNTAX_NODE* node) {
+    put_braced_token(line, node);
+    line += " [";
+    for (int i = 0; i < node->get_num_children(); ++i) {
+        const DYGR_SYNTAX_NODE* child = node->get_child_node(i);
+        if (child->get_num_children() > 0 || line.size() > k_max_inline_width) return false;
+        line += ' ';
+        put_braced_token(line, child);
+        line.append(static_cast<std::size_t>(child->get_num_closing_braces()), '}');
+    }
+    line += " ]";
+    line.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
+    return line.size() <= k_max_inline_width;
 }
 
 }  // namespace
@@ -370,6 +412,7 @@ std::string DYGR_SYNTAX_PARSER::print_syntax_tree() const {
         bool close;
     };
     std::vector<ITEM> work;
+    std::string line;
     for (int i = m_root->get_num_children() - 1; i >= 0; --i) work.push_back({m_root->get_child_node(i), 0, false});
     while (!work.empty()) {
         ITEM item = work.back();
@@ -382,26 +425,21 @@ std::string DYGR_SYNTAX_PARSER::print_syntax_tree() const {
             out += '\n';
             continue;
         }
-        out.append(static_cast<std::size_t>(item.depth) * 2, ' ');
-        out.append(static_cast<std::size_t>(node->get_num_opening_braces()), '{');
-        put_token(out, node->get_string());
+        const std::size_t indent = static_cast<std::size_t>(item.depth) * 2;
         if (node->get_num_children() == 0) {
+            out.append(indent, ' ');
+            put_braced_token(out, node);
             out.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
             out += '\n';
-        } else if (is_simple(node)) {
-            // Leaf children on the node's own line.
-            out += " [";
-            for (int i = 0; i < node->get_num_children(); ++i) {
-                const DYGR_SYNTAX_NODE* child = node->get_child_node(i);
-                out += ' ';
-                out.append(static_cast<std::size_t>(child->get_num_opening_braces()), '{');
-                put_token(out, child->get_string());
-                out.append(static_cast<std::size_t>(child->get_num_closing_braces()), '}');
-            }
-            out += " ]";
-            out.append(static_cast<std::size_t>(node->get_num_closing_braces()), '}');
+            continue;
+        }
+        line.assign(indent, ' ');
+        if (put_inline(line, node)) {
+            out += line;
             out += '\n';
         } else {
+            out.append(indent, ' ');
+            put_braced_token(out, node);
             out += " [\n";
             work.push_back({node, item.depth, true});
             for (int i = node->get_num_children() - 1; i >= 0; --i)

@@ -9,15 +9,62 @@
 // characters, or a double-quoted string (with \" and \\) for anything else;
 // '[' ... ']' hold the children; '{' before and '}' after a node are its
 // braces; '#' starts a comment up to the end of the line. Printing and reading
-// back gives the same tree (strings, children, brace counts).
+// back gives the same tree (strings, children, brace counts). The printer puts
+// one node per line, indented two spaces per depth, with its braces beside its
+// token; a node whose children are all leaves keeps them on its own line while
+// that line stays within 100 columns.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vx_export.h"
+
+// A node's string: NUL-terminated characters that the node (when made one by
+// one) or the reading parser's text arena (for a tree read) holds, so that
+// reading a tree allocates nothing per node.
+class DYGR_SYNTAX_TEXT {
+public:
+    DYGR_SYNTAX_TEXT(const char* data, std::size_t size) : m_data(data), m_size(size) {}
+    const char* c_str() const { return m_data; }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char operator[](std::size_t i) const { return m_data[i]; }
+    const char* begin() const { return m_data; }
+    const char* end() const { return m_data + m_size; }
+    operator std::string_view() const { return std::string_view(m_data, m_size); }
+    operator std::string() const { return std::string(m_data, m_size); }
+    std::string str() const { return std::string(m_data, m_size); }
+
+    friend bool operator==(const DYGR_SYNTAX_TEXT& a, std::string_view b) { return std::string_view(a) == b; }
+    friend bool operator==(std::string_view a, const DYGR_SYNTAX_TEXT& b) { return a == std::string_view(b); }
+    friend bool operator==(const DYGR_SYNTAX_TEXT& a, const DYGR_SYNTAX_TEXT& b) {
+        return std::string_view(a) == std::string_view(b);
+    }
+    friend bool operator==(const DYGR_SYNTAX_TEXT& a, const std::string& b) { return std::string_view(a) == b; }
+    friend bool operator==(const std::string& a, const DYGR_SYNTAX_TEXT& b) { return a == std::string_view(b); }
+    friend bool operator==(const DYGR_SYNTAX_TEXT& a, const char* b) { return std::string_view(a) == b; }
+    friend bool operator==(const char* a, const DYGR_SYNTAX_TEXT& b) { return a == std::string_view(b); }
+    template <typename T>
+    friend bool operator!=(const DYGR_SYNTAX_TEXT& a, const T& b) {
+        return !(a == b);
+    }
+    friend std::string operator+(const std::string& a, const DYGR_SYNTAX_TEXT& b) {
+        return std::string(a).append(b.data(), b.size());
+    }
+    friend std::ostream& operator<<(std::ostream& out, const DYGR_SYNTAX_TEXT& t) { return out << std::string_view(t); }
+
+private:
+    const char* m_data;
+    std::size_t m_size;
+};
 
 class VX_EXPORT DYGR_SYNTAX_NODE {
     friend class DYGR_SYNTAX_PARSER;
@@ -31,7 +78,7 @@ public:
     DYGR_SYNTAX_NODE(const DYGR_SYNTAX_NODE&) = delete;
     DYGR_SYNTAX_NODE& operator=(const DYGR_SYNTAX_NODE&) = delete;
 
-    const std::string& get_string() const { return m_string; }
+    DYGR_SYNTAX_TEXT get_string() const { return DYGR_SYNTAX_TEXT(m_text, m_length); }
     int get_num_children() const { return m_num_children; }
     // Null outside [0, get_num_children()).
     const DYGR_SYNTAX_NODE* get_child_node(int index) const {
@@ -55,7 +102,11 @@ public:
     void wrap_children_with_braces();
 
 private:
-    std::string m_string;
+    // The string: in m_owned for nodes made one by one, in the reading
+    // parser's text arena for the nodes of a tree read.
+    std::string m_owned;
+    const char* m_text;
+    std::size_t m_length;
     // The children: in m_children for nodes made one by one, in the reading
     // parser's pool for the nodes of a tree read.
     DYGR_SYNTAX_NODE** m_child_array = nullptr;
@@ -104,6 +155,7 @@ private:
     bool parse_text(const char* text, std::size_t size, const std::string& name);
     bool is_token_char(char c) const { return m_token_table[static_cast<unsigned char>(c)]; }
     DYGR_SYNTAX_NODE* pooled_node(const char* text, std::size_t length, int line);
+    const char* pooled_text(const char* text, std::size_t length);
     DYGR_SYNTAX_NODE** pooled_children(std::size_t count);
     void release_tree();
 
@@ -116,6 +168,9 @@ private:
     std::vector<std::unique_ptr<DYGR_SYNTAX_NODE*[]>> m_child_blocks;
     DYGR_SYNTAX_NODE** m_child_next = nullptr;
     std::size_t m_child_room = 0;
+    std::vector<std::unique_ptr<char[]>> m_text_blocks;
+    char* m_text_next = nullptr;
+    std::size_t m_text_room = 0;
     bool m_debug_trace = false;
     DYGR_SYNTAX_NODE* m_root = nullptr;
     std::string m_error;

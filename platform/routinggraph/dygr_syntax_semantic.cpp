@@ -35,7 +35,7 @@ struct KEYWORD_INDEX {
             slot[at] = k;
         }
     }
-    int find(const std::string& text) const {
+    int find(std::string_view text) const {
         for (unsigned at = hash(text.data(), text.size()) % k_slots; slot[at] >= 0; at = (at + 1) % k_slots) {
             const int k = slot[at];
             if (length[k] == text.size() && std::memcmp(DYGR_SEMANTIC_KEYWORD_TEXTS[k], text.data(), text.size()) == 0)
@@ -114,15 +114,15 @@ bool parse_float(const char* begin, const char** end, float* out) {
 
 }  // namespace
 
-bool DYGR_SEMANTIC_PARSER::has_keyword_enum_from_string(const std::string& text) const {
+bool DYGR_SEMANTIC_PARSER::has_keyword_enum_from_string(std::string_view text) const {
     return find_keyword(text) != DYGR_KEYWORD_INVALID;
 }
 
-DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::find_keyword(const std::string& text) const {
+DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::find_keyword(std::string_view text) const {
     return static_cast<DYGR_SEMANTIC_KEYWORD_ENUM>(keyword_index().find(text));
 }
 
-DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::get_keyword_enum_from_string(const std::string& text) const {
+DYGR_SEMANTIC_KEYWORD_ENUM DYGR_SEMANTIC_PARSER::get_keyword_enum_from_string(std::string_view text) const {
     int keyword = keyword_index().find(text);
     VX_ASSERT_TEXT(keyword >= 0, "has_keyword_enum_from_string(text)");
     return static_cast<DYGR_SEMANTIC_KEYWORD_ENUM>(keyword);
@@ -151,7 +151,7 @@ const DYGR_SYNTAX_NODE* DYGR_SEMANTIC_PARSER::value_child(const DYGR_SYNTAX_NODE
 int DYGR_SEMANTIC_PARSER::get_integer_from_node(const DYGR_SYNTAX_NODE* node) const {
     VX_ASSERT_TEXT(node != nullptr, "node != 0");
     // Plain decimals of up to nine digits (almost every value) without strtoll.
-    const std::string& s = node->get_string();
+    const DYGR_SYNTAX_TEXT s = node->get_string();
     const std::size_t digits_from = !s.empty() && s[0] == '-' ? 1 : 0;
     if (s.size() > digits_from && s.size() - digits_from <= 9) {
         int v = 0;

@@ -15,11 +15,11 @@ public:
     DYGR_SEMANTIC_PARSER() = default;
     virtual ~DYGR_SEMANTIC_PARSER() = default;
 
-    bool has_keyword_enum_from_string(const std::string& text) const;
+    bool has_keyword_enum_from_string(std::string_view text) const;
     // The keyword of a text, or DYGR_KEYWORD_INVALID (one lookup).
-    DYGR_SEMANTIC_KEYWORD_ENUM find_keyword(const std::string& text) const;
+    DYGR_SEMANTIC_KEYWORD_ENUM find_keyword(std::string_view text) const;
     // Internal error for a text that is no keyword.
-    DYGR_SEMANTIC_KEYWORD_ENUM get_keyword_enum_from_string(const std::string& text) const;
+    DYGR_SEMANTIC_KEYWORD_ENUM get_keyword_enum_from_string(std::string_view text) const;
     bool has_keyword_string_from_enum(int keyword) const;
     // Internal error outside [0, NUM_DYGR_SEMANTIC_KEYWORDS) or for a value without a keyword.
     const char* get_keyword_string_from_enum(int keyword) const;

@@ -24,6 +24,13 @@ public:
         m_device_enum = static_cast<DEV_DEVICE_ENUM>(1);
         m_family = catalogue->get_family_of(m_device_enum);
         const std::string f = dstr_get_debug_string(m_family);
+        // Traits the family does not have yet are taken away again at the
+        // end, so that the catalogue singleton leaves no trait to later tests.
+        const DEV_FAMILY_DESC* before = catalogue->peek_desc_of_family(static_cast<int32_t>(m_family));
+        for (int t : traits) {
+            const auto trait = static_cast<DEV_FAMILY_TRAIT_ENUM>(t);
+            if (!before || !dev_enum_flag_test(before->traits, trait)) m_added_traits.push_back(trait);
+        }
         std::string text = "family " + f + "\n\tBAK_VERSION = 2\n";
         for (int t : traits)
             text += "\tTRAITS = " + std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_TRAIT_ENUM>(t))) + "\n";
@@ -45,6 +52,16 @@ public:
         m_die->get_body()->set_device(m_device.get());
     }
 
+    ~FDI_DEVICE() {
+        const DEV_FAMILY_DESC* desc =
+            DEV_FAMILY_INFO_MGR_BODY::get_instance()->peek_desc_of_family(static_cast<int32_t>(m_family));
+        if (!desc) return;
+        for (DEV_FAMILY_TRAIT_ENUM t : m_added_traits)
+            dev_enum_flag_reset(const_cast<DEV_FAMILY_DESC*>(desc)->traits, t);
+    }
+    FDI_DEVICE(const FDI_DEVICE&) = delete;
+    FDI_DEVICE& operator=(const FDI_DEVICE&) = delete;
+
     static DEV_SPEED_ENUM speed() { return static_cast<DEV_SPEED_ENUM>(1); }
     bool catalogue_read() const { return m_catalogue_read; }
     DEV_FAMILY_ENUM family() const { return m_family; }
@@ -56,6 +73,7 @@ private:
     DEV_FAMILY_ENUM m_family = static_cast<DEV_FAMILY_ENUM>(0);
     DEV_DEVICE_ENUM m_device_enum = DEV_DEVICE_INVALID;
     bool m_catalogue_read = false;
+    std::vector<DEV_FAMILY_TRAIT_ENUM> m_added_traits;
     DYGR_DIE_INFO* m_die = nullptr;
     std::unique_ptr<DEV_DEVICE> m_device;
 };

@@ -83,6 +83,86 @@ TEST(Syntax, TokensKeepTheExtraCharactersAndNodesTheirLines) {
     EXPECT_EQ(plain.build_syntax_tree_from_text("A [ 1.5 ]", "t"), nullptr);
 }
 
+TEST(Syntax, PrintsOneNodePerLineIndentedByDepthWithShortLeafListsInline) {
+    DYGR_SYNTAX_PARSER p = parser_over();
+    std::string long_list = "WIDE [";
+    for (int i = 0; i < 40; ++i) long_list += " v" + std::to_string(i);
+    long_list += " ]";
+    ASSERT_NE(p.build_syntax_tree_from_text("A [ {K [ 1 ] L [ x y ]} {K [ 2 ]} ] " + long_list + " B [ C [ D ] ]}", "t"),
+              nullptr)
+        << p.get_error_text();
+    std::string expected = "A [\n  {K [ 1 ]\n  L [ x y ]}\n  {K [ 2 ]}\n]\nWIDE [\n";
+    for (int i = 0; i < 40; ++i) expected += "  v" + std::to_string(i) + "\n";
+    expected += "]\nB [\n  C [ D ]\n]}\n";
+    EXPECT_EQ(p.print_syntax_tree(), expected);
+}
+
+// Every node read back from printed text is tagged with the line it stands
+// on: the token is on that line, and a node that is not part of a one-line
+// leaf list starts it (after its indentation and braces).
+TEST(Syntax, NodesReadBackFromPrintedTextAreTaggedWithTheirOwnLines) {
+    std::string text = "DEVICE [ d ] LIST [";
+    for (int i = 0; i < 500; ++i) text += " " + std::to_string(i * 7919);
+    text += " ] G [ {N [ 1.5e-10 ] M [ \"a b\" ]} {N [ 2 ] M [ LAB:3:x ] D [ E [ F [ 1 2 3 ] ] ]} ] TAIL";
+    DYGR_SYNTAX_PARSER first = parser_over();
+    ASSERT_NE(first.build_syntax_tree_from_text(text, "t"), nullptr) << first.get_error_text();
+    const std::string printed = first.print_syntax_tree();
+    const std::vector<std::string> lines = vxtest::split(printed, '\n');
+    DYGR_SYNTAX_PARSER second = parser_over();
+    const DYGR_SYNTAX_NODE* root = second.build_syntax_tree_from_text(printed, "printed");
+    ASSERT_NE(root, nullptr) << second.get_error_text();
+    EXPECT_EQ(second.print_syntax_tree(), printed);
+    struct AT {
+        const DYGR_SYNTAX_NODE* node;
+        int depth;
+        bool inline_leaf;
+    };
+    std::vector<AT> work;
+    for (int i = 0; i < root->get_num_children(); ++i) work.push_back({root->get_child_node(i), 0, false});
+    std::size_t checked = 0;
+    while (!work.empty()) {
+        AT at = work.back();
+        work.pop_back();
+        const int tag = at.node->get_line_number_tag();
+        ASSERT_GE(tag, 1);
+        ASSERT_LE(static_cast<std::size_t>(tag), lines.size());
+        const std::string& line = lines[static_cast<std::size_t>(tag) - 1];
+        std::string token = at.node->get_string();
+        if (token.find(' ') != std::string::npos) token = "\"" + token + "\"";
+        if (at.inline_leaf) {
+            EXPECT_NE(line.find(" " + token), std::string::npos) << tag << ": " << line;
+        } else {
+            const std::string head = std::string(static_cast<std::size_t>(at.depth) * 2, ' ') +
+                                     std::string(static_cast<std::size_t>(at.node->get_num_opening_braces()), '{') + token;
+            EXPECT_EQ(line.compare(0, head.size(), head), 0) << tag << ": " << line;
+        }
+        ++checked;
+        const bool children_inline = line.find(" ]") != std::string::npos && line.back() != '[';
+        for (int i = 0; i < at.node->get_num_children(); ++i)
+            work.push_back({at.node->get_child_node(i), at.depth + 1, children_inline});
+    }
+    EXPECT_GT(checked, 500u);
+    // The long list is one value per line; no line is long.
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 100u) << line;
+}
+
+TEST(Syntax, TokensLongerThanATextBlockAndManySmallOnesKeepTheirCharacters) {
+    const std::string huge(100000, 'x');
+    std::string text = "A [ " + huge + " \"" + huge + " y\" ]";
+    for (int i = 0; i < 20000; ++i) text += " T" + std::to_string(i) + ".5e-10";
+    DYGR_SYNTAX_PARSER p = parser_over();
+    const DYGR_SYNTAX_NODE* root = p.build_syntax_tree_from_text(text, "t");
+    ASSERT_NE(root, nullptr) << p.get_error_text();
+    ASSERT_EQ(root->get_num_children(), 20001);
+    EXPECT_EQ(root->get_child_node(0)->get_child_node(0)->get_string(), huge);
+    EXPECT_EQ(root->get_child_node(0)->get_child_node(1)->get_string(), huge + " y");
+    for (int i = 0; i < 20000; ++i) {
+        const DYGR_SYNTAX_TEXT t = root->get_child_node(i + 1)->get_string();
+        ASSERT_EQ(t, "T" + std::to_string(i) + ".5e-10");
+        ASSERT_EQ(t.c_str()[t.size()], '\0');
+    }
+}
+
 struct BAD_TEXT {
     const char* text;
     const char* error;
