@@ -6,13 +6,13 @@
 #include "diagpost.h"
 #include "dygr_fitter_delay_info_body.h"
 
-DYGR_FITTER_DELAY_INFO::DYGR_FITTER_DELAY_INFO() : m_body(new DYGR_FITTER_DELAY_INFO_BODY()) {}
+DYGR_FITTER_DELAY_INFO::DYGR_FITTER_DELAY_INFO() { set_body(new DYGR_FITTER_DELAY_INFO_BODY()); }
 
 DYGR_FITTER_DELAY_INFO::~DYGR_FITTER_DELAY_INFO() {
     if (m_body) {
         m_body->destroy_data();
         delete m_body;
-        m_body = nullptr;
+        set_body(nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dygr_delay.h"
+#include "dygr_query_data.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "portstrings.h"
@@ -112,7 +113,19 @@ public:
                                        CDB_PWR_TILE_SETTING_ENUM setting) const;
     DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                   CDB_PWR_TILE_SETTING_ENUM second_setting) const;
-    DYGR_DELAY query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    // Inline for its common case (a node of the indexed graph whose answer
+    // needs no check against the model); the rest goes out of line.
+    DYGR_DELAY query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
+        if (const DYGR_DELAY_QUERY_DATA* q = m_query_data) {
+            const std::size_t index = gid - q->gid_tag;
+            if (__builtin_expect(index < q->wire_slots.size() &&
+                                     static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
+                const DYGR_DELAY_QUERY_DATA::WIRE_DELAY& answer = q->wire_delays[q->wire_slots[index]];
+                if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return answer.delays[setting];
+            }
+        }
+        return query_wire_delay_out_of_line(gid, setting);
+    }
     DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                       CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_fanout_effect_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
@@ -122,8 +135,14 @@ public:
 private:
     DYGR_FITTER_DELAY_INFO_BODY* load_body_based_on_operating_conditions(bool optimize_fast_corner);
     const DYGR_FITTER_DELAY_INFO_BODY& body() const;
+    DYGR_DELAY query_wire_delay_out_of_line(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
+    // Installs `body` (null after destruction) and the view of its query data.
+    void set_body(DYGR_FITTER_DELAY_INFO_BODY* body);
 
-    DYGR_FITTER_DELAY_INFO_BODY* m_body;
+    DYGR_FITTER_DELAY_INFO_BODY* m_body = nullptr;
+    // The body's query data, read by the inline part of the wire query; its
+    // tables are empty while no data is indexed.
+    const DYGR_DELAY_QUERY_DATA* m_query_data = nullptr;
 };
 
 // Plain C entry points for callers that bind them by name; fdi is the facade.

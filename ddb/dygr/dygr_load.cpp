@@ -212,7 +212,7 @@ bool DYGR_FITTER_DELAY_INFO::load_data(bool optimize_fast_corner) {
 void DYGR_FITTER_DELAY_INFO::replace_body(DYGR_FITTER_DELAY_INFO_BODY* body) {
     if (body == m_body) return;
     delete m_body;
-    m_body = body;
+    set_body(body);
 }
 
 DYGR_FITTER_DELAY_INFO_BODY* DYGR_FITTER_DELAY_INFO::load_body_based_on_operating_conditions(bool optimize_fast_corner) {

@@ -486,7 +486,12 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_switch_delay(unsigned from_gid, unsigne
     return m_body->query_switch_delay_direct(from_gid, to_gid, first_setting, second_setting);
 }
 
-DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
+void DYGR_FITTER_DELAY_INFO::set_body(DYGR_FITTER_DELAY_INFO_BODY* body) {
+    m_body = body;
+    m_query_data = body ? &body->get_delay_query_data() : nullptr;
+}
+
+DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_wire_delay_out_of_line(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
     VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
     return m_body->query_wire_delay_direct(gid, setting);
 }

@@ -387,6 +387,22 @@ TEST(DygrQueryData, TablesFollowTheModelAndTheGraph) {
     EXPECT_FALSE(m.body().is_query_data_loaded());
 }
 
+// The facade's inline wire answers read the tables of the body it holds now:
+// rebuilt tables, and a body replaced by one without query data.
+TEST(DygrQueryIndexes, FacadeFollowsItsBody) {
+    SWITCH_MODEL m;
+    const unsigned gid = m.gid(DEV_ELEMENT_LOCAL, 0);
+    const DYGR_DELAY answer = m.body().query_wire_delay(gid, S0);
+    ASSERT_TRUE(answer.is_legal());
+    EXPECT_DELAY(answer, m.fdi.query_wire_delay(gid, S0));
+    m.fdi.free_delay_query_data();
+    m.fdi.load_delay_query_data(true);
+    ASSERT_TRUE(m.body().get_delay_query_data().indexed);
+    EXPECT_DELAY(answer, m.fdi.query_wire_delay(gid, S0));
+    m.fdi.replace_body(new BODY());
+    EXPECT_EQ("m_query_data_loaded", internal_error_of([&] { m.fdi.query_wire_delay(gid, S0); }));
+}
+
 TEST(DygrQueryData, ModesAndMissingViews) {
     {
         SWITCH_MODEL m;  // built with timing data
@@ -609,6 +625,8 @@ TEST(DygrQueryIndexes, AnswerAsTheMapsOverRandomModels) {
             for (CDB_PWR_TILE_SETTING_ENUM s : settings) {
                 const std::string fast = outcome([&] { return b.query_wire_delay(gid, s); });
                 ASSERT_EQ(outcome([&] { return b.query_wire_delay_by_maps(gid, s); }), fast) << std::hex << gid << " " << s;
+                // The facade answers its common case inline.
+                ASSERT_EQ(outcome([&] { return m.fdi.query_wire_delay(gid, s); }), fast) << std::hex << gid << " " << s;
                 errors += fast.compare(0, 6, "error:") == 0;
             }
         EXPECT_GT(errors, 0);  // the element without a setting-0 average, setting 2, no gid
@@ -622,8 +640,10 @@ TEST(DygrQueryIndexes, AnswerAsTheMapsOverRandomModels) {
                                                           gids[m.pick(0, static_cast<int>(gids.size()) - 1)]);
         for (const auto& p : pairs) {
             const CDB_PWR_TILE_SETTING_ENUM first = settings[m.pick(0, 1)], second = settings[m.pick(0, 4) ? m.pick(0, 1) : 2];
-            ASSERT_EQ(outcome([&] { return b.query_switch_delay_by_maps(p.first, p.second, first, second); }),
-                      outcome([&] { return b.query_switch_delay(p.first, p.second, first, second); }))
+            const std::string by_maps = outcome([&] { return b.query_switch_delay_by_maps(p.first, p.second, first, second); });
+            ASSERT_EQ(by_maps, outcome([&] { return b.query_switch_delay(p.first, p.second, first, second); }))
+                << std::hex << p.first << " -> " << p.second << " " << first << second;
+            ASSERT_EQ(by_maps, outcome([&] { return m.fdi.query_switch_delay(p.first, p.second, first, second); }))
                 << std::hex << p.first << " -> " << p.second << " " << first << second;
         }
     }
