@@ -23,8 +23,8 @@ const char* const kSegment = "normal_fdi";
 // A graph of 10^6 routing nodes; the sample model over it makes RC elements
 // of LAB_LINE and WIRE_MUX (a wire class per node), an ID element of LOCAL
 // (a delay group per node) and a constant one of LE_BUFFER.
-DYGR_GRAPH_SPEC graph_spec() {
-    DYGR_GRAPH_SPEC s;
+DYGR_GRAPH_SHAPE graph_shape() {
+    DYGR_GRAPH_SHAPE s;
     s.nx = 100;
     s.ny = 100;
     s.kinds = {dygrtest::graph_kind(DEV_ELEMENT_LAB_LINE, 400000), dygrtest::graph_kind(DEV_ELEMENT_LOCAL, 300000),
@@ -36,10 +36,10 @@ struct FIXTURE {
     FIXTURE() : dir(std::filesystem::current_path() / "bench_dygr_fdi_data") {
         std::filesystem::create_directories(dir);
         if (!device.catalogue_read()) std::abort();
-        device.die()->set_graph_spec(graph_spec());
+        device.die()->set_graph_shape(graph_shape());
         DYGR_FITTER_DELAY_INFO_BODY body;
         if (!dygrsample::fill_model(body, *device.die())) std::abort();
-        for (const DYGR_GRAPH_SPEC::KIND& k : graph_spec().kinds) nodes += k.count;
+        for (const DYGR_GRAPH_SHAPE::KIND& k : graph_shape().kinds) nodes += k.count;
         body.dump_to_ascii(FIO_PATH(path("model.fdi")));
         if (!body.write_body_to_archive(path("model.ddb"), kSegment)) std::abort();
         bytes = std::filesystem::file_size(path("model.fdi"));

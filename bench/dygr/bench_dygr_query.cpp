@@ -37,12 +37,12 @@ constexpr CDB_PWR_TILE_SETTING_ENUM S0 = CDB_PWR_TILE_SETTING_MAX_SETTING;
 constexpr CDB_PWR_TILE_SETTING_ENUM S1 = CDB_PWR_TILE_SETTING_LOW_POWER;
 constexpr unsigned NUM_QUERIES = 1u << 20;
 constexpr int LAB_CLASSES = 100, LOCAL_CLASSES = 50;
-// Regular edges per node (every kind keeps the default of the spec).
+// Regular edges per node (every kind keeps the default of the shape).
 constexpr unsigned EDGES = 2;
 static_assert(EDGES == 2, "the switch baseline picks one of two edges");
 
-DYGR_GRAPH_SPEC spec() {
-    DYGR_GRAPH_SPEC s;
+DYGR_GRAPH_SHAPE shape() {
+    DYGR_GRAPH_SHAPE s;
     s.nx = 100;
     s.ny = 100;
     s.kinds = {dygrtest::graph_kind(DEV_ELEMENT_LAB_LINE, 400000), dygrtest::graph_kind(DEV_ELEMENT_LOCAL, 300000),
@@ -60,7 +60,7 @@ DYGR_MULTI_DELAY_ID_PAIR ids(int16_t rise, int16_t fall) {
 // index), an ID element for LE_BUFFER (1000 groups), a constant one for
 // WIRE_MUX; switches RC between the RC types, GID from LE_BUFFER, RE else.
 struct FIXTURE {
-    FIXTURE() : model(spec()) {
+    FIXTURE() : model(shape()) {
         if (!model.load_graph()) std::abort();
         DYGR_FITTER_DELAY_INFO_BODY& b = model.body();
         std::vector<int32_t> lookup(1000);

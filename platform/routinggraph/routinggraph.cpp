@@ -30,19 +30,19 @@ constexpr unsigned NUM_VARIED_SWITCHES = 420;
 
 }  // namespace
 
-// ---- the spec --------------------------------------------------------------
+// ---- the shape --------------------------------------------------------------
 
-DYGR_GRAPH_SPEC DYGR_GRAPH_SPEC::from_basic_info(const DEV_BASIC_INFO* basic) {
-    DYGR_GRAPH_SPEC spec;
-    if (!basic) return spec;
+DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) {
+    DYGR_GRAPH_SHAPE shape;
+    if (!basic) return shape;
     int rows = 0, cols = 0;
     if (!basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), &rows) ||
         !basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols) || rows <= 0 || cols <= 0 ||
         rows > 32767 || cols > 32767)
-        return spec;
-    spec.nx = cols;
-    spec.ny = rows;
-    spec.seed = static_cast<unsigned>(rows * 31 + cols);
+        return shape;
+    shape.nx = cols;
+    shape.ny = rows;
+    shape.seed = static_cast<unsigned>(rows * 31 + cols);
     for (const DEV_ELEMENT_DESC* element : basic->get_element_descs()) {
         if (!element) continue;
         KIND kind;
@@ -51,12 +51,12 @@ DYGR_GRAPH_SPEC DYGR_GRAPH_SPEC::from_basic_info(const DEV_BASIC_INFO* basic) {
         int size = element->is_valid_int_enum(size_key) ? element->get_int_data(size_key) : 0;
         if (size < 0 || size > 64) size = 0;
         kind.count = static_cast<unsigned>(size + 1) * static_cast<unsigned>(cols + rows);
-        spec.kinds.push_back(kind);
+        shape.kinds.push_back(kind);
     }
-    return spec;
+    return shape;
 }
 
-unsigned DYGR_GRAPH_SPEC::num_nodes() const {
+unsigned DYGR_GRAPH_SHAPE::num_nodes() const {
     unsigned long long total = 0;
     for (const KIND& k : kinds) total += k.count;
     return total > MAX_INDEX ? MAX_INDEX + 1 : static_cast<unsigned>(total);
@@ -65,8 +65,8 @@ unsigned DYGR_GRAPH_SPEC::num_nodes() const {
 // ---- the graph -------------------------------------------------------------
 
 unsigned DYGR_ROUTING_GRAPH::mix(unsigned index, unsigned salt) const {
-    // A 32-bit finaliser: the same spec always gives the same graph.
-    unsigned h = index * 0x9E3779B1u ^ (salt + 0x7F4A7C15u) * 0x85EBCA77u ^ m_spec.seed * 0xC2B2AE3Du;
+    // A 32-bit finaliser: the same shape always gives the same graph.
+    unsigned h = index * 0x9E3779B1u ^ (salt + 0x7F4A7C15u) * 0x85EBCA77u ^ m_shape.seed * 0xC2B2AE3Du;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -83,17 +83,17 @@ uint16_t DYGR_ROUTING_GRAPH::driver_type(unsigned index, unsigned idriver, int f
     return static_cast<uint16_t>(h % 8 == 0 ? ROUTING_SWITCH_NIL : FIRST_VARIED_SWITCH + (h >> 3) % NUM_VARIED_SWITCHES);
 }
 
-bool DYGR_ROUTING_GRAPH::valid_spec() const {
-    if (m_spec.nx <= 0 || m_spec.ny <= 0 || m_spec.nx > 32767 || m_spec.ny > 32767 || m_spec.kinds.empty())
+bool DYGR_ROUTING_GRAPH::valid_shape() const {
+    if (m_shape.nx <= 0 || m_shape.ny <= 0 || m_shape.nx > 32767 || m_shape.ny > 32767 || m_shape.kinds.empty())
         return false;
-    if (m_spec.num_nodes() > MAX_INDEX || m_spec.les_per_lab > 64 || m_spec.leims_per_lab > 0xFFFF ||
-        m_spec.leim_names.size() > 0xFFFF)
+    if (m_shape.num_nodes() > MAX_INDEX || m_shape.les_per_lab > 64 || m_shape.leims_per_lab > 0xFFFF ||
+        m_shape.leim_names.size() > 0xFFFF)
         return false;
     // Place-block gids have the same 24-bit index field: every cell may hold a LAB with its LEs and FFs.
-    const unsigned long long cells = static_cast<unsigned long long>(m_spec.nx) * static_cast<unsigned long long>(m_spec.ny);
-    if (cells * (1 + 2ull * m_spec.les_per_lab) > MAX_INDEX + 1ull) return false;
+    const unsigned long long cells = static_cast<unsigned long long>(m_shape.nx) * static_cast<unsigned long long>(m_shape.ny);
+    if (cells * (1 + 2ull * m_shape.les_per_lab) > MAX_INDEX + 1ull) return false;
     std::vector<bool> seen(DEV_ELEMENT_MAX, false);
-    for (const DYGR_GRAPH_SPEC::KIND& k : m_spec.kinds) {
+    for (const DYGR_GRAPH_SHAPE::KIND& k : m_shape.kinds) {
         if (k.type <= DEV_ELEMENT_INVALID || k.type >= DEV_ELEMENT_MAX || seen[k.type]) return false;
         seen[k.type] = true;
         if (k.max_length < 0 || k.max_length > 0xFFFF || k.fanout + k.redundant > 255 || k.driver > 0xFFFF) return false;
@@ -102,13 +102,13 @@ bool DYGR_ROUTING_GRAPH::valid_spec() const {
 }
 
 bool DYGR_ROUTING_GRAPH::build_tables() {
-    if (m_failed || !valid_spec()) {
+    if (m_failed || !valid_shape()) {
         m_failed = true;
         return false;
     }
-    const std::vector<DYGR_GRAPH_SPEC::KIND>& kinds = m_spec.kinds;
+    const std::vector<DYGR_GRAPH_SHAPE::KIND>& kinds = m_shape.kinds;
     const unsigned num_kinds = static_cast<unsigned>(kinds.size());
-    const unsigned cells = static_cast<unsigned>(m_spec.nx) * static_cast<unsigned>(m_spec.ny);
+    const unsigned cells = static_cast<unsigned>(m_shape.nx) * static_cast<unsigned>(m_shape.ny);
 
     list_info.assign(DEV_ELEMENT_MAX, DYGR_ROUTE_ELEMENT_LIST_INFO());
     std::vector<unsigned> first(num_kinds);
@@ -131,15 +131,15 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
     std::vector<std::size_t> edge_begin(total + 1, 0);
 
     for (unsigned k = 0; k < num_kinds; ++k) {
-        const DYGR_GRAPH_SPEC::KIND& kind = kinds[k];
+        const DYGR_GRAPH_SHAPE::KIND& kind = kinds[k];
         for (unsigned i = 0; i < kind.count; ++i) {
             const unsigned n = first[k] + i;
             DYGR_ROUTE_ELEMENT& re = elements[n];
             DYGR_ROUTE_TIMING_NODE& tn = timing_nodes[n];
             const unsigned cell = i % cells;
             re.m_type = static_cast<uint16_t>(kind.type);
-            re.m_x = static_cast<int16_t>(cell / static_cast<unsigned>(m_spec.ny));
-            re.m_y = static_cast<int16_t>(cell % static_cast<unsigned>(m_spec.ny));
+            re.m_x = static_cast<int16_t>(cell / static_cast<unsigned>(m_shape.ny));
+            re.m_y = static_cast<int16_t>(cell % static_cast<unsigned>(m_shape.ny));
             re.m_length = static_cast<uint16_t>(kind.max_length > 0 ? 1 + mix(n, 1) % kind.max_length : 0);
             tn.m_length = re.m_length;
             tn.m_r = 0.02f * static_cast<float>(1 + kind.type % 7);
@@ -176,8 +176,8 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
     // The route block interfaces: LAB with its LEIM nodes, IO and MEM without nodes.
     interfaces.clear();
     auto lab = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(LAB_NAME);
-    const std::vector<std::string>& names = m_spec.leim_names;
-    const unsigned leims = names.empty() ? m_spec.leims_per_lab : static_cast<unsigned>(names.size());
+    const std::vector<std::string>& names = m_shape.leim_names;
+    const unsigned leims = names.empty() ? m_shape.leims_per_lab : static_cast<unsigned>(names.size());
     for (unsigned k = 0; k < leims; ++k) {
         DYGR_ROUTE_BLOCK_INTERFACE_NODE node;
         node.leim_index = static_cast<uint16_t>(k);
@@ -196,8 +196,8 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
 
 // Border cells are IO, every fifth column MEM, the rest LAB.
 const std::string& DYGR_ROUTING_GRAPH::interface_name(int x, int y) const {
-    if (!m_built || x < 0 || y < 0 || x >= m_spec.nx || y >= m_spec.ny) return EMPTY_NAME;
-    if (x == 0 || y == 0 || x == m_spec.nx - 1 || y == m_spec.ny - 1) return IO_NAME;
+    if (!m_built || x < 0 || y < 0 || x >= m_shape.nx || y >= m_shape.ny) return EMPTY_NAME;
+    if (x == 0 || y == 0 || x == m_shape.nx - 1 || y == m_shape.ny - 1) return IO_NAME;
     return x % 5 == 4 ? MEM_NAME : LAB_NAME;
 }
 
@@ -242,14 +242,14 @@ DYGR_PLACE_INFO::~DYGR_PLACE_INFO() = default;
 bool DYGR_PLACE_INFO::load_data() {
     if (!m_graph || m_loaded) return true;
     if (!m_graph->build()) return false;
-    const DYGR_GRAPH_SPEC& spec = m_graph->spec();
+    const DYGR_GRAPH_SHAPE& shape = m_graph->shape();
     const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG;
     // Reserved whole first: blocks point at their parents inside the vector.
     std::size_t count = 0;
-    for (int x = 0; x < spec.nx; ++x)
-        for (int y = 0; y < spec.ny; ++y) {
+    for (int x = 0; x < shape.nx; ++x)
+        for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
-            count += name == LAB_NAME ? 1 + 2 * spec.les_per_lab : name == IO_NAME ? 1 : 0;
+            count += name == LAB_NAME ? 1 + 2 * shape.les_per_lab : name == IO_NAME ? 1 : 0;
         }
     m_place_blocks.clear();
     m_place_blocks.reserve(count);
@@ -260,16 +260,16 @@ bool DYGR_PLACE_INFO::load_data() {
         if (parent) m_hierarchy.set_parent(gid, parent->get_global_id());
         return &m_place_blocks.back();
     };
-    for (int x = 0; x < spec.nx; ++x)
-        for (int y = 0; y < spec.ny; ++y) {
+    for (int x = 0; x < shape.nx; ++x)
+        for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
             if (name == IO_NAME) {
                 add(DEV_ELEMENT_IO, x, y, 0, nullptr);
             } else if (name == LAB_NAME) {
                 const DYGR_PLACE_BLOCK* lab = add(DEV_ELEMENT_LAB, x, y, 0, nullptr);
-                for (unsigned i = 0; i < spec.les_per_lab; ++i) {
+                for (unsigned i = 0; i < shape.les_per_lab; ++i) {
                     const DYGR_PLACE_BLOCK* le = add(DEV_ELEMENT_LE, x, y, static_cast<int>(1 + i), lab);
-                    add(DEV_ELEMENT_FF, x, y, static_cast<int>(1 + spec.les_per_lab + i), le);
+                    add(DEV_ELEMENT_FF, x, y, static_cast<int>(1 + shape.les_per_lab + i), le);
                 }
             }
         }
@@ -290,9 +290,9 @@ const DYGR_PLACE_BLOCK* DYGR_PLACE_INFO::get_place_block(unsigned gid) const {
     return index < m_place_blocks.size() ? &m_place_blocks[index] : nullptr;
 }
 
-int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_loaded ? m_graph->spec().nx : 0; }
+int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_loaded ? m_graph->shape().nx : 0; }
 
-int DYGR_PLACE_INFO::get_ny() const { return m_graph && m_loaded ? m_graph->spec().ny : 0; }
+int DYGR_PLACE_INFO::get_ny() const { return m_graph && m_loaded ? m_graph->shape().ny : 0; }
 
 // ---- route information -----------------------------------------------------
 
@@ -405,18 +405,18 @@ void DYGR_DIE_INFO::set_place_info(DYGR_PLACE_INFO* info) {
     m_place_info = info;
 }
 
-void DYGR_DIE_INFO::set_graph_spec(const DYGR_GRAPH_SPEC& spec) {
-    auto graph = std::make_shared<DYGR_ROUTING_GRAPH>(spec);
+void DYGR_DIE_INFO::set_graph_shape(const DYGR_GRAPH_SHAPE& shape) {
+    auto graph = std::make_shared<DYGR_ROUTING_GRAPH>(shape);
     set_place_info(new DYGR_PLACE_INFO(graph));
     m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
     m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
 }
 
-bool DYGR_DIE_INFO::set_graph_spec_from_device() {
+bool DYGR_DIE_INFO::set_graph_shape_from_device() {
     const DEV_DEVICE* device = get_body()->get_device();
     const DEV_BASIC_INFO* basic = device ? device->get_basic_info() : nullptr;
     if (!basic) return false;
-    set_graph_spec(DYGR_GRAPH_SPEC::from_basic_info(basic));
+    set_graph_shape(DYGR_GRAPH_SHAPE::from_basic_info(basic));
     return true;
 }
 

@@ -8,7 +8,7 @@
 // capacitance per micron).
 //
 // Hosts and tests may fill the place tables by hand; a die given a
-// DYGR_GRAPH_SPEC (or the one derived from its device's basic data) serves a
+// DYGR_GRAPH_SHAPE (or the one derived from its device's basic data) serves a
 // deterministic synthetic graph instead, built on the first load_data.
 #pragma once
 
@@ -37,7 +37,7 @@ enum DYGR_BLOCK_INTERFACE_TYPE : int { DYGR_BLOCK_INTERFACE_TYPE_NONE = 0, DYGR_
 // number of nodes; node i of a kind sits at grid position i mod (nx * ny),
 // column by column. Edge e of a node of kind k leads to a node of kind
 // (k + 1 + e) mod (number of kinds).
-struct DYGR_GRAPH_SPEC {
+struct DYGR_GRAPH_SHAPE {
     struct KIND {
         DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
         unsigned count = 0;
@@ -58,8 +58,8 @@ struct DYGR_GRAPH_SPEC {
 
     // The graph of a device: the grid and element types of its basic data,
     // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. Null-safe: an
-    // empty spec for a missing basic data.
-    static DYGR_GRAPH_SPEC from_basic_info(const DEV_BASIC_INFO* basic);
+    // empty shape for a missing basic data.
+    static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };
 
@@ -322,12 +322,12 @@ public:
     DYGR_FITTER_DELAY_INFO* get_fitter_delay_info() const { return m_fitter_delay_info; }
     void set_fitter_delay_info(DYGR_FITTER_DELAY_INFO* fdi) { m_fitter_delay_info = fdi; }
 
-    // The die's graph becomes the synthetic graph of `spec` (new place,
+    // The die's graph becomes the synthetic graph of `shape` (new place,
     // route and route-timing information, built on their first load_data).
-    void set_graph_spec(const DYGR_GRAPH_SPEC& spec);
-    // The same with the spec of the device the die belongs to; false (and
+    void set_graph_shape(const DYGR_GRAPH_SHAPE& shape);
+    // The same with the shape of the device the die belongs to; false (and
     // nothing changed) when the die has no device or the device no basic data.
-    bool set_graph_spec_from_device();
+    bool set_graph_shape_from_device();
 
     // Null when the die has no such information.
     virtual DYGR_PLACE_INFO* get_place_info() const { return m_place_info; }

@@ -1,5 +1,5 @@
 // The synthetic routing graph behind a die's place, route and route-timing
-// information: flat tables built once from a DYGR_GRAPH_SPEC.
+// information: flat tables built once from a DYGR_GRAPH_SHAPE.
 #pragma once
 
 #include <map>
@@ -11,15 +11,15 @@
 
 class DYGR_ROUTING_GRAPH {
 public:
-    explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SPEC spec) : m_spec(std::move(spec)) {}
+    explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SHAPE shape) : m_shape(std::move(shape)) {}
 
     // Builds the tables on the first call (the route and timing views call it
-    // on first use, so that a caller may skip their load_data); false for a spec that describes
+    // on first use, so that a caller may skip their load_data); false for a shape that describes
     // no graph (no grid, no kinds, an invalid or repeated element type, or
     // sizes beyond the gid and edge fields).
     bool build() { return m_built || build_tables(); }
     bool is_built() const { return m_built; }
-    const DYGR_GRAPH_SPEC& spec() const { return m_spec; }
+    const DYGR_GRAPH_SHAPE& shape() const { return m_shape; }
 
     // The element index of a routing-element gid, or -1: the gid's index bits.
     long index_of(unsigned gid) const {
@@ -39,12 +39,12 @@ public:
 
 private:
     bool build_tables();
-    bool valid_spec() const;
+    bool valid_shape() const;
     unsigned num_drivers(unsigned index) const;
     uint16_t driver_type(unsigned index, unsigned idriver, int fixed) const;
     unsigned mix(unsigned index, unsigned salt) const;
 
-    DYGR_GRAPH_SPEC m_spec;
+    DYGR_GRAPH_SHAPE m_shape;
     bool m_built = false;
     bool m_failed = false;
     std::vector<unsigned> m_fanouts;

@@ -36,8 +36,8 @@ public:
     DEV_FAMILY_ENUM family() const { return m_device.family(); }
     DEV_DEVICE_ENUM device_enum() const { return m_device.device_enum(); }
     DYGR_DIE_INFO* die() const { return m_device.die(); }
-    // Gives the die the synthetic routing graph of `spec`.
-    void set_graph(const DYGR_GRAPH_SPEC& spec) { die()->set_graph_spec(spec); }
+    // Gives the die the synthetic routing graph of `shape`.
+    void set_graph(const DYGR_GRAPH_SHAPE& shape) { die()->set_graph_shape(shape); }
     DYGR_FITTER_DELAY_INFO* fdi() const { return m_fdi.get(); }
     DYGR_FITTER_DELAY_INFO_BODY* body() const { return m_fdi->get_body(); }
     const std::string& dir() const { return m_scratch.path(); }

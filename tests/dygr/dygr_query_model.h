@@ -11,9 +11,9 @@
 
 namespace dygrtest {
 
-inline DYGR_GRAPH_SPEC::KIND graph_kind(DEV_ELEMENT_ENUM type, unsigned count, int max_length = 8, unsigned fanout = 2,
+inline DYGR_GRAPH_SHAPE::KIND graph_kind(DEV_ELEMENT_ENUM type, unsigned count, int max_length = 8, unsigned fanout = 2,
                                         unsigned redundant = 1, int driver = -1) {
-    DYGR_GRAPH_SPEC::KIND k;
+    DYGR_GRAPH_SHAPE::KIND k;
     k.type = type;
     k.count = count;
     k.max_length = max_length;
@@ -26,8 +26,8 @@ inline DYGR_GRAPH_SPEC::KIND graph_kind(DEV_ELEMENT_ENUM type, unsigned count, i
 // The body is bound to the die through the facade, as a loader binds it.
 class QUERY_MODEL {
 public:
-    explicit QUERY_MODEL(const DYGR_GRAPH_SPEC& spec) {
-        die.set_graph_spec(spec);
+    explicit QUERY_MODEL(const DYGR_GRAPH_SHAPE& shape) {
+        die.set_graph_shape(shape);
         die.set_fitter_delay_info(&fdi);
         body().set_die_info(&die);
     }

@@ -341,23 +341,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- routing-element names through the die's routing graph ---------------------
 
-DYGR_GRAPH_SPEC graph_spec() {
-    DYGR_GRAPH_SPEC spec;
-    spec.nx = 4;
-    spec.ny = 3;
+DYGR_GRAPH_SHAPE graph_shape() {
+    DYGR_GRAPH_SHAPE shape;
+    shape.nx = 4;
+    shape.ny = 3;
     for (auto type : {DEV_ELEMENT_LOCAL, DEV_ELEMENT_H3, DEV_ELEMENT_LAB_LINE}) {
-        DYGR_GRAPH_SPEC::KIND k;
+        DYGR_GRAPH_SHAPE::KIND k;
         k.type = type;
         k.count = 6;
-        spec.kinds.push_back(k);
+        shape.kinds.push_back(k);
     }
-    return spec;
+    return shape;
 }
 
 class FdiGraph : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_device.set_graph(graph_spec());
+        m_device.set_graph(graph_shape());
         m_route = m_device.die()->get_route_info();
         ASSERT_NE(m_route, nullptr);
         ASSERT_TRUE(m_route->load_data());

@@ -1,6 +1,6 @@
 // The synthetic routing graph of the routinggraph stand-in: sizes and gids by
 // element type, names and their gids, edges and timing nodes, place blocks
-// with their hierarchy, block interfaces with LEIM nodes, and the spec that a
+// with their hierarchy, block interfaces with LEIM nodes, and the shape that a
 // device's basic data gives.
 #include <gtest/gtest.h>
 
@@ -18,19 +18,19 @@ namespace {
 
 using dygrtest::graph_kind;
 
-DYGR_GRAPH_SPEC small_spec() {
-    DYGR_GRAPH_SPEC spec;
-    spec.nx = 12;
-    spec.ny = 7;
-    spec.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 200, 8, 3, 1), graph_kind(DEV_ELEMENT_LOCAL, 90, 4, 2, 2),
+DYGR_GRAPH_SHAPE small_shape() {
+    DYGR_GRAPH_SHAPE shape;
+    shape.nx = 12;
+    shape.ny = 7;
+    shape.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 200, 8, 3, 1), graph_kind(DEV_ELEMENT_LOCAL, 90, 4, 2, 2),
                   graph_kind(DEV_ELEMENT_LEIM, 50, 0, 0, 0), graph_kind(DEV_ELEMENT_WIRE_MUX, 33, 2, 5, 0)};
-    return spec;
+    return shape;
 }
 
-// A die serving a spec's graph, loaded.
+// A die serving a shape's graph, loaded.
 struct GRAPH_DIE {
-    explicit GRAPH_DIE(const DYGR_GRAPH_SPEC& spec) {
-        die.set_graph_spec(spec);
+    explicit GRAPH_DIE(const DYGR_GRAPH_SHAPE& shape) {
+        die.set_graph_shape(shape);
         loaded = die.get_place_info()->load_data() && die.get_route_info()->load_data() &&
                  die.get_route_timing_info()->load_data();
     }
@@ -40,16 +40,16 @@ struct GRAPH_DIE {
 };
 
 TEST(DygrGraph, TypesHoldTheirNodesInOrderWithGidsAndNamesOneToOne) {
-    const DYGR_GRAPH_SPEC spec = small_spec();
-    GRAPH_DIE g(spec);
+    const DYGR_GRAPH_SHAPE shape = small_shape();
+    GRAPH_DIE g(shape);
     ASSERT_TRUE(g.loaded);
     const auto* list = g.route().get_element_list();
     const auto* info = g.route().get_body()->get_route_element_list_info();
     ASSERT_TRUE(list && info);
-    EXPECT_EQ(spec.num_nodes(), list->size());
+    EXPECT_EQ(shape.num_nodes(), list->size());
     EXPECT_EQ(static_cast<std::size_t>(DEV_ELEMENT_MAX), info->size());
     std::set<unsigned> gids;
-    for (const DYGR_GRAPH_SPEC::KIND& k : spec.kinds) {
+    for (const DYGR_GRAPH_SHAPE::KIND& k : shape.kinds) {
         SCOPED_TRACE(dstr_get_debug_string(k.type));
         EXPECT_EQ(k.count, g.route().get_num_element(k.type));
         EXPECT_EQ(k.count, (*info)[k.type].num_elements);
@@ -66,13 +66,13 @@ TEST(DygrGraph, TypesHoldTheirNodesInOrderWithGidsAndNamesOneToOne) {
         }
         EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, g.route().get_global_id(k.type, k.count));
     }
-    EXPECT_EQ(spec.num_nodes(), gids.size());
+    EXPECT_EQ(shape.num_nodes(), gids.size());
     EXPECT_EQ(0u, g.route().get_num_element(DEV_ELEMENT_LAB));
     EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, g.route().get_global_id(DEV_ELEMENT_LAB, 0));
 }
 
 TEST(DygrGraph, NamesThatNameNoNodeGiveNoGid) {
-    GRAPH_DIE g(small_spec());
+    GRAPH_DIE g(small_shape());
     ASSERT_TRUE(g.loaded);
     for (const char* name : {"", ":", "LAB_LINE", "LAB_LINE:", ":3", "LAB_LINE:200", "LAB_LINE:1x", "LAB_LINE:-1",
                              "LAB_LINE:+1", "NO_SUCH_TYPE:1", "lab_line:1", "LAB:0", "LAB_LINE:99999999999999"}) {
@@ -86,7 +86,7 @@ TEST(DygrGraph, NamesThatNameNoNodeGiveNoGid) {
 
     // The route and timing views build the graph on first use, without load_data.
     DYGR_DIE_INFO lazy;
-    lazy.set_graph_spec(small_spec());
+    lazy.set_graph_shape(small_shape());
     const unsigned gid = lazy.get_route_info()->get_body()->get_global_id("LOCAL:7");
     ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
     EXPECT_EQ(gid, lazy.get_route_info()->get_global_id(DEV_ELEMENT_LOCAL, 7));
@@ -96,13 +96,13 @@ TEST(DygrGraph, NamesThatNameNoNodeGiveNoGid) {
 }
 
 TEST(DygrGraph, EdgesLeadToTheNextKindsAndTimingNodesMatchTheirElements) {
-    const DYGR_GRAPH_SPEC spec = small_spec();
-    GRAPH_DIE g(spec);
+    const DYGR_GRAPH_SHAPE shape = small_shape();
+    GRAPH_DIE g(shape);
     ASSERT_TRUE(g.loaded);
     const DYGR_ROUTE_TIMING_INFO& timing = *g.die.get_route_timing_info();
     bool saw_nil = false, saw_later_driver = false;
-    for (std::size_t k = 0; k < spec.kinds.size(); ++k) {
-        const DYGR_GRAPH_SPEC::KIND& kd = spec.kinds[k];
+    for (std::size_t k = 0; k < shape.kinds.size(); ++k) {
+        const DYGR_GRAPH_SHAPE::KIND& kd = shape.kinds[k];
         for (unsigned i = 0; i < kd.count; ++i) {
             const unsigned gid = g.route().get_global_id(kd.type, i);
             const DYGR_ROUTE_ELEMENT* re = g.route().get_route_element(gid);
@@ -113,16 +113,16 @@ TEST(DygrGraph, EdgesLeadToTheNextKindsAndTimingNodesMatchTheirElements) {
             ASSERT_EQ(re->get_num_edges(), tn->get_num_loads());
             ASSERT_EQ(re->get_length(), tn->get_length());
             ASSERT_LE(re->get_length(), kd.max_length);
-            ASSERT_EQ(static_cast<int>(i % (spec.nx * spec.ny)), re->get_x() * spec.ny + re->get_y());
+            ASSERT_EQ(static_cast<int>(i % (shape.nx * shape.ny)), re->get_x() * shape.ny + re->get_y());
             ASSERT_GE(tn->get_num_drivers(), 1);
             for (int d = 0; d < tn->get_num_drivers(); ++d) saw_nil |= tn->get_driver_type(d) == 2;
             for (int e = 0; e < re->get_num_edges(); ++e) {
                 const unsigned f = re->get_fanout_incl_purely_redundant_edges(e);
                 const std::size_t next = (k + 1 + (e < re->get_first_purely_redundant_edge() ? e : e - kd.fanout)) %
-                                         spec.kinds.size();
+                                         shape.kinds.size();
                 const DYGR_ROUTE_ELEMENT* fe = g.route().get_route_element(f);
                 ASSERT_TRUE(fe);
-                ASSERT_EQ(spec.kinds[next].type, fe->get_element_enum());
+                ASSERT_EQ(shape.kinds[next].type, fe->get_element_enum());
                 const int idriver = tn->get_load_idriver(e);
                 ASSERT_GE(idriver, 0);
                 ASSERT_LT(idriver, timing.get_timing_node(f)->get_num_drivers());
@@ -145,15 +145,15 @@ TEST(DygrGraph, EdgesLeadToTheNextKindsAndTimingNodesMatchTheirElements) {
     EXPECT_TRUE(saw_later_driver);
 }
 
-TEST(DygrGraph, SameSpecSameGraphAndAFixedDriverHoldsForEveryNode) {
-    DYGR_GRAPH_SPEC spec = small_spec();
-    spec.kinds[1].driver = 74;
-    GRAPH_DIE a(spec), b(spec);
-    spec.seed = 9;
-    GRAPH_DIE c(spec);
+TEST(DygrGraph, SameShapeSameGraphAndAFixedDriverHoldsForEveryNode) {
+    DYGR_GRAPH_SHAPE shape = small_shape();
+    shape.kinds[1].driver = 74;
+    GRAPH_DIE a(shape), b(shape);
+    shape.seed = 9;
+    GRAPH_DIE c(shape);
     ASSERT_TRUE(a.loaded && b.loaded && c.loaded);
     bool differs = false;
-    for (unsigned i = 0; i < spec.kinds[0].count; ++i) {
+    for (unsigned i = 0; i < shape.kinds[0].count; ++i) {
         const unsigned gid = a.route().get_global_id(DEV_ELEMENT_LAB_LINE, i);
         const DYGR_ROUTE_ELEMENT* ea = a.route().get_route_element(gid);
         const DYGR_ROUTE_ELEMENT* eb = b.route().get_route_element(gid);
@@ -164,7 +164,7 @@ TEST(DygrGraph, SameSpecSameGraphAndAFixedDriverHoldsForEveryNode) {
         differs |= ea->get_fanout_incl_purely_redundant_edges(0) != ec->get_fanout_incl_purely_redundant_edges(0);
     }
     EXPECT_TRUE(differs) << "the seed changes the graph";
-    for (unsigned i = 0; i < spec.kinds[1].count; ++i) {
+    for (unsigned i = 0; i < shape.kinds[1].count; ++i) {
         const DYGR_ROUTE_TIMING_NODE* tn =
             a.die.get_route_timing_info()->get_timing_node(a.route().get_global_id(DEV_ELEMENT_LOCAL, i));
         for (int d = 0; d < tn->get_num_drivers(); ++d) ASSERT_EQ(74, tn->get_driver_type(d));
@@ -172,18 +172,18 @@ TEST(DygrGraph, SameSpecSameGraphAndAFixedDriverHoldsForEveryNode) {
 }
 
 TEST(DygrGraph, PlaceBlocksNestInLabsAndInterfacesFollowTheGrid) {
-    const DYGR_GRAPH_SPEC spec = small_spec();
-    GRAPH_DIE g(spec);
+    const DYGR_GRAPH_SHAPE shape = small_shape();
+    GRAPH_DIE g(shape);
     ASSERT_TRUE(g.loaded);
     const DYGR_PLACE_INFO& place = *g.die.get_place_info();
-    EXPECT_EQ(spec.nx, place.get_nx());
-    EXPECT_EQ(spec.ny, place.get_ny());
+    EXPECT_EQ(shape.nx, place.get_nx());
+    EXPECT_EQ(shape.ny, place.get_ny());
     const DYGR_BLK_INTERFACES_INFO* ifaces = place.get_blk_interfaces_info();
     ASSERT_TRUE(ifaces);
     const auto T1 = DYGR_BLOCK_INTERFACE_TYPE_LAB;
     int labs = 0;
-    for (int x = 0; x < spec.nx; ++x)
-        for (int y = 0; y < spec.ny; ++y) {
+    for (int x = 0; x < shape.nx; ++x)
+        for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = ifaces->get_interface_name(T1, x, y);
             const unsigned top = place.get_global_id(0, x, y, 0);
             if (name == "LAB") {
@@ -192,13 +192,13 @@ TEST(DygrGraph, PlaceBlocksNestInLabsAndInterfacesFollowTheGrid) {
                 ASSERT_TRUE(lab);
                 EXPECT_EQ(DEV_ELEMENT_LAB, lab->get_element_enum());
                 EXPECT_EQ(nullptr, lab->get_parent());
-                const DYGR_PLACE_BLOCK* ff = place.get_place_block(place.get_global_id(0, x, y, 1 + spec.les_per_lab));
+                const DYGR_PLACE_BLOCK* ff = place.get_place_block(place.get_global_id(0, x, y, 1 + shape.les_per_lab));
                 ASSERT_TRUE(ff && ff->get_parent() && ff->get_parent()->get_parent() == lab);
                 EXPECT_EQ(DEV_ELEMENT_FF, ff->get_element_enum());
                 EXPECT_EQ(DEV_ELEMENT_LE, ff->get_parent()->get_element_enum());
                 EXPECT_EQ(top, place.get_hierarchy_info()->get_top_level_parent(ff->get_global_id()));
             } else if (name == "IO") {
-                EXPECT_TRUE(x == 0 || y == 0 || x == spec.nx - 1 || y == spec.ny - 1);
+                EXPECT_TRUE(x == 0 || y == 0 || x == shape.nx - 1 || y == shape.ny - 1);
                 ASSERT_TRUE(place.get_place_block(top));
                 EXPECT_EQ(DEV_ELEMENT_IO, place.get_place_block(top)->get_element_enum());
             } else {
@@ -208,7 +208,7 @@ TEST(DygrGraph, PlaceBlocksNestInLabsAndInterfacesFollowTheGrid) {
             EXPECT_EQ("", ifaces->get_interface_name(DYGR_BLOCK_INTERFACE_TYPE_NONE, x, y));
         }
     EXPECT_GT(labs, 0);
-    EXPECT_EQ("", ifaces->get_interface_name(T1, spec.nx, 0));
+    EXPECT_EQ("", ifaces->get_interface_name(T1, shape.nx, 0));
     EXPECT_EQ("", ifaces->get_interface_name(T1, 0, -1));
     EXPECT_EQ(nullptr, place.get_place_block(DEV_ILLEGAL_GLOBAL_ID));
     EXPECT_EQ(nullptr, place.get_place_block(g.route().get_global_id(DEV_ELEMENT_LAB_LINE, 0)));
@@ -216,7 +216,7 @@ TEST(DygrGraph, PlaceBlocksNestInLabsAndInterfacesFollowTheGrid) {
     const DYGR_ROUTE_BLOCK_INTERFACE* lab = g.route().get_block_interface(T1, "LAB");
     ASSERT_TRUE(lab);
     const auto& leims = lab->get_node_group(DEV_ELEMENT_LEIM);
-    ASSERT_EQ(spec.leims_per_lab, leims.size());
+    ASSERT_EQ(shape.leims_per_lab, leims.size());
     EXPECT_EQ("0_A", leims[0].get_name());
     EXPECT_EQ("6_E1", leims[6].get_name());
     EXPECT_EQ(6, leims[6].get_leim_index());
@@ -227,32 +227,32 @@ TEST(DygrGraph, PlaceBlocksNestInLabsAndInterfacesFollowTheGrid) {
     EXPECT_EQ(nullptr, g.route().get_block_interface(DYGR_BLOCK_INTERFACE_TYPE_NONE, "LAB"));
 }
 
-// Specs that describe no graph: every load_data answers false and the views stay empty.
-TEST(DygrGraph, SpecsWithoutAGraphDoNotLoad) {
+// Shapes that describe no graph: every load_data answers false and the views stay empty.
+TEST(DygrGraph, ShapesWithoutAGraphDoNotLoad) {
     struct CASE {
         const char* what;
-        void (*change)(DYGR_GRAPH_SPEC&);
+        void (*change)(DYGR_GRAPH_SHAPE&);
     };
     const CASE cases[] = {
-        {"no grid", [](DYGR_GRAPH_SPEC& s) { s.nx = 0; }},
-        {"negative grid", [](DYGR_GRAPH_SPEC& s) { s.ny = -3; }},
-        {"no kinds", [](DYGR_GRAPH_SPEC& s) { s.kinds.clear(); }},
-        {"invalid type", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].type = DEV_ELEMENT_INVALID; }},
-        {"type beyond the enumeration", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].type = DEV_ELEMENT_MAX; }},
-        {"repeated type", [](DYGR_GRAPH_SPEC& s) { s.kinds[1].type = s.kinds[0].type; }},
-        {"too many edges", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].fanout = 255; }},
-        {"too many nodes", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].count = 0x01000000u; }},
-        {"negative length", [](DYGR_GRAPH_SPEC& s) { s.kinds[0].max_length = -1; }},
-        {"more place blocks than place-block gids", [](DYGR_GRAPH_SPEC& s) { s.nx = s.ny = 32767; }},
-        {"grid beyond 16-bit coordinates", [](DYGR_GRAPH_SPEC& s) { s.nx = 40000; s.ny = 1; }},
-        {"too many LEs in a LAB", [](DYGR_GRAPH_SPEC& s) { s.les_per_lab = 65; }},
+        {"no grid", [](DYGR_GRAPH_SHAPE& s) { s.nx = 0; }},
+        {"negative grid", [](DYGR_GRAPH_SHAPE& s) { s.ny = -3; }},
+        {"no kinds", [](DYGR_GRAPH_SHAPE& s) { s.kinds.clear(); }},
+        {"invalid type", [](DYGR_GRAPH_SHAPE& s) { s.kinds[0].type = DEV_ELEMENT_INVALID; }},
+        {"type beyond the enumeration", [](DYGR_GRAPH_SHAPE& s) { s.kinds[0].type = DEV_ELEMENT_MAX; }},
+        {"repeated type", [](DYGR_GRAPH_SHAPE& s) { s.kinds[1].type = s.kinds[0].type; }},
+        {"too many edges", [](DYGR_GRAPH_SHAPE& s) { s.kinds[0].fanout = 255; }},
+        {"too many nodes", [](DYGR_GRAPH_SHAPE& s) { s.kinds[0].count = 0x01000000u; }},
+        {"negative length", [](DYGR_GRAPH_SHAPE& s) { s.kinds[0].max_length = -1; }},
+        {"more place blocks than place-block gids", [](DYGR_GRAPH_SHAPE& s) { s.nx = s.ny = 32767; }},
+        {"grid beyond 16-bit coordinates", [](DYGR_GRAPH_SHAPE& s) { s.nx = 40000; s.ny = 1; }},
+        {"too many LEs in a LAB", [](DYGR_GRAPH_SHAPE& s) { s.les_per_lab = 65; }},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        DYGR_GRAPH_SPEC spec = small_spec();
-        c.change(spec);
+        DYGR_GRAPH_SHAPE shape = small_shape();
+        c.change(shape);
         DYGR_DIE_INFO die;
-        die.set_graph_spec(spec);
+        die.set_graph_shape(shape);
         EXPECT_FALSE(die.get_route_info()->load_data());
         EXPECT_FALSE(die.get_route_timing_info()->load_data());
         EXPECT_FALSE(die.get_place_info()->load_data());
@@ -262,7 +262,7 @@ TEST(DygrGraph, SpecsWithoutAGraphDoNotLoad) {
     }
     DYGR_DIE_INFO bare;
     EXPECT_EQ(nullptr, bare.get_route_info());
-    EXPECT_FALSE(bare.set_graph_spec_from_device());
+    EXPECT_FALSE(bare.set_graph_shape_from_device());
 }
 
 TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {
@@ -274,24 +274,24 @@ TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {
     DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
     body->read_hdr_file(FIO_PATH(path));
     DEV_BASIC_INFO basic(body);
-    const DYGR_GRAPH_SPEC spec = DYGR_GRAPH_SPEC::from_basic_info(&basic);
-    EXPECT_EQ(9, spec.nx);
-    EXPECT_EQ(5, spec.ny);
-    ASSERT_EQ(2u, spec.kinds.size());
-    EXPECT_EQ(DEV_ELEMENT_LAB_LINE, spec.kinds[0].type);
-    EXPECT_EQ(4u * 14u, spec.kinds[0].count);
-    EXPECT_EQ(DEV_ELEMENT_LOCAL, spec.kinds[1].type);
-    EXPECT_EQ(14u, spec.kinds[1].count);
-    GRAPH_DIE g(spec);
+    const DYGR_GRAPH_SHAPE shape = DYGR_GRAPH_SHAPE::from_basic_info(&basic);
+    EXPECT_EQ(9, shape.nx);
+    EXPECT_EQ(5, shape.ny);
+    ASSERT_EQ(2u, shape.kinds.size());
+    EXPECT_EQ(DEV_ELEMENT_LAB_LINE, shape.kinds[0].type);
+    EXPECT_EQ(4u * 14u, shape.kinds[0].count);
+    EXPECT_EQ(DEV_ELEMENT_LOCAL, shape.kinds[1].type);
+    EXPECT_EQ(14u, shape.kinds[1].count);
+    GRAPH_DIE g(shape);
     EXPECT_TRUE(g.loaded);
-    EXPECT_TRUE(DYGR_GRAPH_SPEC::from_basic_info(nullptr).kinds.empty());
+    EXPECT_TRUE(DYGR_GRAPH_SHAPE::from_basic_info(nullptr).kinds.empty());
     // A grid the coordinates cannot hold gives no graph.
     const std::string huge = devtest::put_file(dir.path(), "huge.hdr", "INT_KEY_000 = 5\nINT_KEY_001 = 2000000000\n"
                                                                        "element LOCAL\nend\n");
     DEV_BASIC_INFO_BODY* huge_body = new DEV_BASIC_INFO_BODY();
     huge_body->read_hdr_file(FIO_PATH(huge));
     DEV_BASIC_INFO huge_basic(huge_body);
-    EXPECT_EQ(0, DYGR_GRAPH_SPEC::from_basic_info(&huge_basic).nx);
+    EXPECT_EQ(0, DYGR_GRAPH_SHAPE::from_basic_info(&huge_basic).nx);
 }
 
 }  // namespace

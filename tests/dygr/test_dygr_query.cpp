@@ -57,16 +57,16 @@ DYGR_FITTER_DELAY_INFO::SWITCH_PROPERTY property(int16_t rise, int16_t fall, boo
 
 // Grid 12 x 7: border cells IO, column 4 MEM, the rest LAB. Edge e of a node
 // of kind k leads to kind k + 1 + e (LAB_LINE to LOCAL and LE_BUFFER).
-DYGR_GRAPH_SPEC switch_spec() {
-    DYGR_GRAPH_SPEC spec;
-    spec.nx = 12;
-    spec.ny = 7;
-    spec.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 84),       graph_kind(DEV_ELEMENT_LOCAL, 40),
+DYGR_GRAPH_SHAPE switch_shape() {
+    DYGR_GRAPH_SHAPE shape;
+    shape.nx = 12;
+    shape.ny = 7;
+    shape.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 84),       graph_kind(DEV_ELEMENT_LOCAL, 40),
                   graph_kind(DEV_ELEMENT_LE_BUFFER, 20),      graph_kind(DEV_ELEMENT_BLK_CLK_BUF, 5),
                   graph_kind(DEV_ELEMENT_LAB_SEC_MUX, 5),     graph_kind(DEV_ELEMENT_LAB_CLK_INTERNAL, 5),
                   graph_kind(DEV_ELEMENT_WIRE_MUX, 5),        graph_kind(DEV_ELEMENT_LE, 5)};
-    spec.leim_names = {"0_A", "1_B", "2_DC0", "3_E1", "-1_F0", "5_F1"};
-    return spec;
+    shape.leim_names = {"0_A", "1_B", "2_DC0", "3_E1", "-1_F0", "5_F1"};
+    return shape;
 }
 
 DYGR_FITTER_DELAY_ELEMENT_RC* add_rc(BODY& body, DEV_ELEMENT_ENUM type, const std::vector<int16_t>& wcids) {
@@ -82,7 +82,7 @@ DYGR_FITTER_DELAY_ELEMENT_RC* add_rc(BODY& body, DEV_ELEMENT_ENUM type, const st
 // elements (LAB_LINE node i has class i % 4, node 5 none; LOCAL node i class
 // 10 + i % 2), LE_BUFFER an ID element, BLK_CLK_BUF a constant one.
 struct SWITCH_MODEL : QUERY_MODEL {
-    SWITCH_MODEL() : QUERY_MODEL(switch_spec()) {
+    SWITCH_MODEL() : QUERY_MODEL(switch_shape()) {
         EXPECT_TRUE(load_graph());
         BODY& b = body();
         b.set_switch_delay_lookup(LOOKUP);
@@ -411,7 +411,7 @@ TEST(DygrQueryData, ModesAndMissingViews) {
         EXPECT_TRUE(m.body().get_delay_query_data().route_timing_info);
     }
     {
-        QUERY_MODEL m(switch_spec());
+        QUERY_MODEL m(switch_shape());
         m.fdi.load_delay_query_data(false);
         const BODY::DELAY_QUERY_DATA& q = m.body().get_delay_query_data();
         EXPECT_TRUE(q.route_info && q.place_info && q.vec_of_route_elements_ptr && q.vec_of_route_element_list_info_ptr);
@@ -429,10 +429,10 @@ TEST(DygrQueryData, ModesAndMissingViews) {
     }
     {
         // A grid of border cells only has no LAB interface.
-        DYGR_GRAPH_SPEC spec = switch_spec();
-        spec.nx = 2;
-        spec.ny = 2;
-        QUERY_MODEL m(spec);
+        DYGR_GRAPH_SHAPE shape = switch_shape();
+        shape.nx = 2;
+        shape.ny = 2;
+        QUERY_MODEL m(shape);
         m.fdi.load_delay_query_data(true);
         EXPECT_TRUE(m.body().get_delay_query_data().rb_iface_to_vec_of_iport_map.empty());
         m.body().set_leim_switch_adjustment_delay(16, ns(1, 1), S0);
@@ -447,19 +447,19 @@ TEST(DygrQueryData, ModesAndMissingViews) {
     const CASE cases[] = {
         {"no die", [](QUERY_MODEL& m) { m.body().set_transient_data_members(nullptr); }, "m_die_info != 0"},
         {"no place information", [](QUERY_MODEL& m) { m.die.set_place_info(nullptr); }, "query_data->place_info != 0"},
-        {"a graph that does not load", [](QUERY_MODEL& m) { m.die.set_graph_spec(DYGR_GRAPH_SPEC()); },
+        {"a graph that does not load", [](QUERY_MODEL& m) { m.die.set_graph_shape(DYGR_GRAPH_SHAPE()); },
          "query_data->place_info->load_data()"},
         {"a LEIM alias outside the table",
          [](QUERY_MODEL& m) {
-             DYGR_GRAPH_SPEC spec = switch_spec();
-             spec.leim_names = {"0_A", "1_Q7"};
-             m.die.set_graph_spec(spec);
+             DYGR_GRAPH_SHAPE shape = switch_shape();
+             shape.leim_names = {"0_A", "1_Q7"};
+             m.die.set_graph_shape(shape);
          },
          "iter != alias_port_map.end()"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        QUERY_MODEL m(switch_spec());
+        QUERY_MODEL m(switch_shape());
         c.change(m);
         EXPECT_EQ(c.error, internal_error_of([&] { m.fdi.load_delay_query_data(true); }));
     }
@@ -488,8 +488,8 @@ std::string outcome(const std::function<DYGR_DELAY()>& query) {
 // setting, gid-based switches on edges and off them, wire-class switches
 // and, by the variant, refined destinations and the LAB clock lump.
 struct RANDOM_MODEL : QUERY_MODEL {
-    static DYGR_GRAPH_SPEC spec() {
-        DYGR_GRAPH_SPEC s;
+    static DYGR_GRAPH_SHAPE shape() {
+        DYGR_GRAPH_SHAPE s;
         s.nx = 10;
         s.ny = 8;
         s.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 300, 8, 3),        graph_kind(DEV_ELEMENT_LOCAL, 200, 8, 3, 1, 40),
@@ -507,7 +507,7 @@ struct RANDOM_MODEL : QUERY_MODEL {
         return t;
     }
 
-    RANDOM_MODEL(unsigned seed, bool refined_dest, bool refined_src) : QUERY_MODEL(spec()), rng(seed) {
+    RANDOM_MODEL(unsigned seed, bool refined_dest, bool refined_src) : QUERY_MODEL(shape()), rng(seed) {
         EXPECT_TRUE(load_graph());
         BODY& b = body();
         std::vector<int32_t> lookup(40);
@@ -684,7 +684,7 @@ TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        QUERY_MODEL m(switch_spec());
+        QUERY_MODEL m(switch_shape());
         ASSERT_TRUE(m.load_graph());
         BODY& b = m.body();
         b.set_switch_delay_lookup(LOOKUP);
@@ -709,14 +709,14 @@ TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
 // LE_BUFFER edges lead to WIRE_MUX (edge 0 and the redundant edge 2) and to
 // LOCAL (edge 1), whose drivers are all of one switch; LAB_LINE nodes have
 // no edges, only LEIM loads; LE nodes have neither length nor loads.
-DYGR_GRAPH_SPEC rc_spec(int local_driver) {
-    DYGR_GRAPH_SPEC spec;
-    spec.nx = 6;
-    spec.ny = 6;
-    spec.kinds = {graph_kind(DEV_ELEMENT_LE_BUFFER, 4, 6, 2, 1), graph_kind(DEV_ELEMENT_WIRE_MUX, 4, 3, 0, 0, 2),
+DYGR_GRAPH_SHAPE rc_shape(int local_driver) {
+    DYGR_GRAPH_SHAPE shape;
+    shape.nx = 6;
+    shape.ny = 6;
+    shape.kinds = {graph_kind(DEV_ELEMENT_LE_BUFFER, 4, 6, 2, 1), graph_kind(DEV_ELEMENT_WIRE_MUX, 4, 3, 0, 0, 2),
                   graph_kind(DEV_ELEMENT_LOCAL, 4, 3, 0, 0, local_driver), graph_kind(DEV_ELEMENT_LAB_LINE, 8, 4, 0, 0),
                   graph_kind(DEV_ELEMENT_LE, 1, 0, 0, 0)};
-    return spec;
+    return shape;
 }
 
 double cin(int driver) {
@@ -739,7 +739,7 @@ TEST(DygrNodeRc, LoadsByDriverAndFamily) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        QUERY_MODEL m(rc_spec(c.local_driver));
+        QUERY_MODEL m(rc_shape(c.local_driver));
         ASSERT_TRUE(m.load_graph());
         m.body().set_internal_family(static_cast<DEV_FAMILY_ENUM>(c.family));
         const unsigned gid = m.gid(DEV_ELEMENT_LE_BUFFER, 1);
@@ -758,7 +758,7 @@ TEST(DygrNodeRc, LoadsByDriverAndFamily) {
 }
 
 TEST(DygrNodeRc, LeimLoadsZeroNodesElmoreAndErrors) {
-    QUERY_MODEL m(rc_spec(2));
+    QUERY_MODEL m(rc_shape(2));
     ASSERT_TRUE(m.load_graph());
     const DYGR_ROUTE_INFO_BODY& route = *m.route().get_body();
     const unsigned lab_line = m.find_node(DEV_ELEMENT_LAB_LINE,
@@ -788,7 +788,7 @@ TEST(DygrNodeRc, LeimLoadsZeroNodesElmoreAndErrors) {
 
     // The Elmore form: half the wire's own rc plus each load at its position.
     cfg_test_set_value("fdi_enable_elmore_rc_binning", "on");
-    QUERY_MODEL e(rc_spec(2));
+    QUERY_MODEL e(rc_shape(2));
     cfg_test_clear_all();
     ASSERT_TRUE(e.load_graph());
     const unsigned gid = e.gid(DEV_ELEMENT_LE_BUFFER, 2);
@@ -803,8 +803,8 @@ TEST(DygrNodeRc, LeimLoadsZeroNodesElmoreAndErrors) {
 // Clock paths start at CLK_BUFFER nodes with gid-sampled switches into
 // GLOBAL_CLK_H and continue over element averages and element-pair switches.
 struct CLOCK_MODEL : QUERY_MODEL {
-    static DYGR_GRAPH_SPEC spec() {
-        DYGR_GRAPH_SPEC s;
+    static DYGR_GRAPH_SHAPE shape() {
+        DYGR_GRAPH_SHAPE s;
         s.nx = 4;
         s.ny = 4;
         s.kinds = {graph_kind(DEV_ELEMENT_CLK_BUFFER, 4), graph_kind(DEV_ELEMENT_GLOBAL_CLK_H, 4)};
@@ -815,7 +815,7 @@ struct CLOCK_MODEL : QUERY_MODEL {
         body().add_fitter_delay_element(e);
         e->set_average_linear_delays(average, S0);
     }
-    CLOCK_MODEL() : QUERY_MODEL(spec()) {
+    CLOCK_MODEL() : QUERY_MODEL(shape()) {
         EXPECT_TRUE(load_graph());
         BODY& b = body();
         b.set_internal_family(static_cast<DEV_FAMILY_ENUM>(7));

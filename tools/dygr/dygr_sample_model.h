@@ -100,7 +100,7 @@ inline std::unique_ptr<DEV_DEVICE> load_device(DEV_DEVICE_ENUM device) {
     const DEV_SPEED_ENUM speed = speed_of(device);
     if (speed == DEV_SPEED_INVALID || !basic->load_data(&path)) return nullptr;
     basic->get_body()->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), speed);
-    if (!die->set_graph_spec_from_device()) return nullptr;
+    if (!die->set_graph_shape_from_device()) return nullptr;
     return result;
 }
 
