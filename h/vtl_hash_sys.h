@@ -1,6 +1,8 @@
 // VTL_HASH: chained hash map with doubly linked bucket chains and pluggable
 // key operations. Header code, instantiated by every library that uses it;
-// the bucket-count rule comes from containerkit, storage from heapsvc.
+// the bucket-count rule comes from containerkit, storage from heapsvc. The
+// bucket array is allocated at the first insertion: an empty hash holds no
+// heap memory, though it reports its bucket count all along.
 #pragma once
 
 #include <cstddef>
@@ -197,19 +199,17 @@ public:
     using ITERATOR = VTL_HASH_ITERATOR<K, V, OPS>;
     using iterator = ITERATOR;
 
-    VTL_HASH() : m_bucket_count(61), m_count(0), m_table(alloc_table(61)), m_collisions(0) {}
+    VTL_HASH() : m_bucket_count(61), m_count(0), m_table(nullptr), m_collisions(0) {}
     explicit VTL_HASH(uint32_t size_hint)
-        : m_bucket_count(vtl_hash_50_percent_increase_size(size_hint)), m_count(0),
-          m_table(alloc_table(m_bucket_count)), m_collisions(0) {}
+        : m_bucket_count(vtl_hash_50_percent_increase_size(size_hint)), m_count(0), m_table(nullptr),
+          m_collisions(0) {}
 
     VTL_HASH(const VTL_HASH& other)
-        : m_bucket_count(other.m_bucket_count), m_count(0), m_table(alloc_table(other.m_bucket_count)),
-          m_collisions(0) {
+        : m_bucket_count(other.m_bucket_count), m_count(0), m_table(nullptr), m_collisions(0) {
         try {
             copy_pairs_from(other);
         } catch (...) {
-            destroy_nodes();
-            free_table(m_table);
+            release();
             throw;
         }
     }
@@ -225,10 +225,7 @@ public:
         return *this;
     }
 
-    ~VTL_HASH() {
-        destroy_nodes();
-        free_table(m_table);
-    }
+    ~VTL_HASH() { release(); }
 
     uint32_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
@@ -273,21 +270,26 @@ public:
         --m_count;
     }
 
-    // Destroys every node; the bucket count and the collision count stay.
-    void clear() {
-        destroy_nodes();
-        m_count = 0;
-    }
+    // Destroys every node and releases the bucket array; the bucket count
+    // and the collision count stay.
+    void clear() { release(); }
 
-    // Makes room for n entries: grows as an insertion bringing the count to n would.
+    // Makes room for n entries: grows as an insertion bringing the count to n
+    // would. Without a bucket array yet only the count changes.
     void reserve(uint32_t n) {
         const uint32_t r = (n / 4) * 5;
         if (r <= m_bucket_count) return;
         const uint32_t m = vtl_hash_50_percent_increase_size(r);
+        if (m_table == nullptr) {
+            m_bucket_count = m;
+            m_collisions = 0;
+            return;
+        }
         rehash_into(alloc_table(m), m);
     }
 
     ITERATOR begin() const {
+        if (m_table == nullptr) return end();
         for (uint32_t b = 0; b < m_bucket_count; ++b)
             if (m_table[b]) return ITERATOR(this, b, m_bucket_count, m_table[b]);
         return end();
@@ -320,31 +322,36 @@ private:
     }
 
     NODE* find_node(const K& key, uint32_t b) const {
+        if (m_table == nullptr) return nullptr;
         for (NODE* n = m_table[b]; n; n = n->m_next)
             if (OPS::equal(n->m_key, key)) return n;
         return nullptr;
     }
 
     // Adds an absent key (its hash h) at the head of its bucket, then runs the
-    // growth check with the new count. The grown table is allocated before
-    // anything changes, so a failed allocation leaves the hash as it was.
+    // growth check with the new count. The first bucket array and the grown
+    // one are allocated before anything changes, so a failed allocation
+    // leaves the hash as it was.
     template <class VV>
     NODE* add(const K& key, VV&& value, uint32_t h) {
         const uint32_t n1 = m_count + 1;
         const uint32_t r = (n1 / 4) * 5;
+        NODE** first = m_table == nullptr ? alloc_table(m_bucket_count) : nullptr;
         NODE** grown = nullptr;
         uint32_t m = 0;
-        if (r > m_bucket_count) {
-            m = vtl_hash_50_percent_increase_size(r);
-            grown = alloc_table(m);
-        }
         NODE* n;
         try {
+            if (r > m_bucket_count) {
+                m = vtl_hash_50_percent_increase_size(r);
+                grown = alloc_table(m);
+            }
             n = make_node(key, std::forward<VV>(value));
         } catch (...) {
             if (grown) free_table(grown);
+            if (first) free_table(first);
             throw;
         }
+        if (first) m_table = first;
         link_head(m_table, h % m_bucket_count, n, true);
         m_count = n1;
         if (grown) rehash_into(grown, m);
@@ -380,16 +387,22 @@ private:
         m_collisions = 0;
     }
 
-    void destroy_nodes() {
-        for (uint32_t b = 0; b < m_bucket_count; ++b) {
+    // Destroys every node and frees the bucket array; the counts of buckets
+    // and collisions stay.
+    void release() {
+        if (m_table == nullptr) return;
+        for (uint32_t b = 0; m_count != 0 && b < m_bucket_count; ++b) {
             NODE* n = m_table[b];
             while (n) {
                 NODE* next = n->m_next;
                 destroy_node(n);
+                --m_count;
                 n = next;
             }
-            m_table[b] = nullptr;
         }
+        free_table(m_table);
+        m_table = nullptr;
+        m_count = 0;
     }
 
     // Stores every pair of the other hash, in its iteration order, with
@@ -408,6 +421,6 @@ private:
 
     uint32_t m_bucket_count;  // never 0
     uint32_t m_count;
-    NODE** m_table;
+    NODE** m_table;  // m_bucket_count chain heads; null until the first insertion
     uint32_t m_collisions;  // insertions into an occupied bucket since construction or the last growth
 };

@@ -404,6 +404,64 @@ TEST(VtlHash, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(mem_live_allocation_count(), live);
 }
 
+// An empty hash holds no heap memory however it became empty, answers as a
+// hash of its bucket count, and its first key lands where it always did.
+TEST(VtlHash, EmptyHashesHoldNoHeapMemory) {
+    struct Case {
+        const char* name;
+        void (*make_empty)(UHASH& h);
+        uint32_t buckets;
+    };
+    const Case cases[] = {
+        {"built", [](UHASH&) {}, 61u},
+        {"reserved", [](UHASH& h) { h.reserve(1000); }, vtl_hash_50_percent_increase_size(1250)},
+        {"cleared", [](UHASH& h) {
+             for (unsigned i = 0; i < 40; ++i) h[i] = i;
+             h.clear();
+         }, 61u},
+        {"assigned an empty one", [](UHASH& h) {
+             h[1] = 1;
+             h = UHASH(100);
+         }, vtl_hash_50_percent_increase_size(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UHASH h;
+        c.make_empty(h);
+        const long live = mem_live_allocation_count();
+        const UHASH copy(h);
+        EXPECT_EQ(mem_live_allocation_count(), live);
+        for (const UHASH* e : {static_cast<const UHASH*>(&h), &copy}) {
+            EXPECT_EQ(e->get_bucket_count(), c.buckets);
+            EXPECT_EQ(e->size(), 0u);
+            EXPECT_EQ(e->begin(), e->end());
+            EXPECT_EQ(e->find(5), e->end());
+            EXPECT_FALSE(e->contains(5));
+        }
+        h.erase(5);
+        h.clear();
+        EXPECT_EQ(mem_live_allocation_count(), live);
+        auto r = h.insert(c.buckets + 5, 7);
+        EXPECT_TRUE(r.second);
+        EXPECT_EQ(r.first.get_bucket_index(), 5u);
+        EXPECT_EQ(h.get_bucket_count(), c.buckets);
+        EXPECT_EQ(h.begin().get_key(), c.buckets + 5);
+        EXPECT_EQ(mem_live_allocation_count(), live + 2);  // the bucket array and the node
+    }
+    // A first insertion that fails leaves nothing allocated.
+    const long live = mem_live_allocation_count();
+    {
+        VTL_HASH<unsigned, Fragile, VTL_OPS<unsigned>> f;
+        Fragile::s_copies_left = 0;
+        EXPECT_THROW(f.insert(1, Fragile(1)), std::runtime_error);
+        Fragile::s_copies_left = -1;
+        EXPECT_EQ(mem_live_allocation_count(), live);
+        EXPECT_EQ(f.size(), 0u);
+        EXPECT_EQ(f.begin(), f.end());
+    }
+    EXPECT_EQ(mem_live_allocation_count(), live);
+}
+
 TEST(VtlHash, ReleasesEverything) {
     const long live = mem_live_allocation_count();
     {

@@ -93,21 +93,27 @@ void DEV_PKG_INFO_BODY::add_pin(DEV_PIN* pin) {
     m_pin_list.push_back(pin);
 }
 
+namespace {
+// The name upper-cased as gen_toupper does it: the name itself when it has no
+// lower-case letter (most names), else its copy in `scratch`.
+const std::string& upper_name(const std::string& name, std::string& scratch) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return name;
+    scratch = name;
+    gen_toupper(scratch);
+    return scratch;
+}
+}  // namespace
+
 unsigned DEV_PKG_INFO_BODY::get_pin_id_by_string(const std::string& name) const {
-    // Names are stored upper-cased; most lookups already are and need no copy.
-    const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    const auto* node = upper ? m_ids_by_string.find(name.data(), name.size()) : nullptr;
-    if (!upper) {
-        std::string key = name;
-        gen_toupper(key);
-        node = m_ids_by_string.find(key.c_str(), key.size());
-    }
+    std::string scratch;
+    const std::string& key = upper_name(name, scratch);
+    const auto* node = m_ids_by_string.find(key.data(), key.size());
     return node != nullptr ? node->get_value() : DEV_ILLEGAL_PIN_ID;
 }
 
 void DEV_PKG_INFO_BODY::add_to_ids_by_string_hash(const std::string& name, unsigned id) {
-    std::string key = name;
-    gen_toupper(key);
+    std::string scratch;
+    const std::string& key = upper_name(name, scratch);
     const auto* node = m_ids_by_string.find(key.c_str(), key.size());
     if (node == nullptr) {
         m_ids_by_string.set(key.c_str(), id);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dev_debug.h"
 #include "dev_grammar.h"
@@ -21,6 +23,29 @@ const char k_parser_source[] = "ddb/dev/dev_pkg_parser";
 const DEV_PIN_STRING_DATA_ENUM k_pin_name_key = DEV_PIN_STRING_DATA_ENUM(0);
 
 [[noreturn]] void parser_error(const char* text) { MSG_INTERNAL_ERROR::report(text, "DEV", k_parser_source, __LINE__); }
+
+// The key names of one enumeration already found in the file. Pin blocks
+// repeat the same few names, so a short list compared by length and bytes
+// saves the two sorted-table searches per value; only known names enter.
+template <class E>
+class KEY_MEMO {
+public:
+    bool find(const DEV_STRING& name, E* key) {
+        for (const auto& e : m_seen) {
+            if (e.first == name) {
+                *key = e.second;
+                return true;
+            }
+        }
+        if (!DEV_DATA_KEY_TRAITS<E>::exists(name.c_str())) return false;
+        *key = DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
+        m_seen.emplace_back(name, *key);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<DEV_STRING, E>> m_seen;
+};
 
 }  // namespace
 
@@ -42,6 +67,17 @@ struct DEV_PKG_PARSER::PATTERNS {
     DEV_REGEXP string_hash_key{DEV_PATTERN_STRING_HASH, true};
     DEV_REGEXP two_d_continuation{DEV_PATTERN_2D_INT_CONTINUATION, true};
     DEV_REGEXP string_hash_continuation{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
+    KEY_MEMO<DEV_PIN_BOOL_DATA_ENUM> pin_bool;
+    KEY_MEMO<DEV_PIN_INT_DATA_ENUM> pin_int;
+    KEY_MEMO<DEV_PIN_STRING_DATA_ENUM> pin_string;
+    KEY_MEMO<DEV_PIN_VEC_INT_DATA_ENUM> pin_vec_int;
+    KEY_MEMO<DEV_PIN_STRING_HASH_DATA_ENUM> pin_string_hash;
+    KEY_MEMO<DEV_PKG_INFO_BOOL_DATA_ENUM> pkg_bool;
+    KEY_MEMO<DEV_PKG_INFO_INT_DATA_ENUM> pkg_int;
+    KEY_MEMO<DEV_PKG_INFO_STRING_DATA_ENUM> pkg_string;
+    KEY_MEMO<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM> pkg_vec_double;
+    KEY_MEMO<DEV_PKG_INFO_VEC_INT_DATA_ENUM> pkg_vec_int;
+    KEY_MEMO<DEV_PKG_INFO_2D_INT_DATA_ENUM> pkg_2d_int;
 };
 
 DEV_PKG_PARSER::DEV_PKG_PARSER(DEV_PKG_INFO_BODY* pkg_info)
@@ -138,38 +174,37 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         }
         if (take(p.bool_key, at.is("BOOL_"))) {
             const bool v = bool_of();
-            if (!DEV_DATA_KEY_TRAITS<DEV_PIN_BOOL_DATA_ENUM>::exists(key.c_str())) PKG_REPORT("Invalid bool key: " + key);
-            pkg->set_pin_bool_data(id, DEV_DATA_KEY_TRAITS<DEV_PIN_BOOL_DATA_ENUM>::get(key.c_str()), v);
+            DEV_PIN_BOOL_DATA_ENUM k{};
+            if (!p.pin_bool.find(key, &k)) PKG_REPORT("Invalid bool key: " + key);
+            pkg->set_pin_bool_data(id, k, v);
             return true;
         }
         if (take(p.int_key, at.is("INT_"))) {
-            if (!DEV_DATA_KEY_TRAITS<DEV_PIN_INT_DATA_ENUM>::exists(key.c_str())) PKG_REPORT("Invalid int key: " + key);
-            const auto k = DEV_DATA_KEY_TRAITS<DEV_PIN_INT_DATA_ENUM>::get(key.c_str());
+            DEV_PIN_INT_DATA_ENUM k{};
+            if (!p.pin_int.find(key, &k)) PKG_REPORT("Invalid int key: " + key);
             pkg->set_pin_int_data(id, k, int_of(k));
             return true;
         }
         if (!at.is("STRING_HASH_") && take(p.string_key, at.is("STRING_"))) {
-            if (!DEV_DATA_KEY_TRAITS<DEV_PIN_STRING_DATA_ENUM>::exists(key.c_str()))
-                PKG_REPORT("Invalid string key: " + key);
-            const auto k = DEV_DATA_KEY_TRAITS<DEV_PIN_STRING_DATA_ENUM>::get(key.c_str());
+            DEV_PIN_STRING_DATA_ENUM k{};
+            if (!p.pin_string.find(key, &k)) PKG_REPORT("Invalid string key: " + key);
             pkg->set_pin_string_data(id, k, value);
             if (k == k_pin_name_key) pkg->add_to_ids_by_string_hash(dev_text_plain(value), id);
             return true;
         }
         if (take(p.vec_int_key, at.is("VEC_INT_"))) {
-            if (!DEV_DATA_KEY_TRAITS<DEV_PIN_VEC_INT_DATA_ENUM>::exists(key.c_str()))
-                PKG_REPORT("Invalid VEC_INT key: " + key);
-            const auto k = DEV_DATA_KEY_TRAITS<DEV_PIN_VEC_INT_DATA_ENUM>::get(key.c_str());
+            DEV_PIN_VEC_INT_DATA_ENUM k{};
+            if (!p.pin_vec_int.find(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
             pkg->set_pin_vec_int_data(id, k, vec_int_of(k));
             return true;
         }
         if (take(p.string_hash_key, at.is("STRING_HASH_"))) {
-            if (!DEV_DATA_KEY_TRAITS<DEV_PIN_STRING_HASH_DATA_ENUM>::exists(key.c_str()))
-                PKG_REPORT("Invalid STRING_HASH key: " + key);
+            DEV_PIN_STRING_HASH_DATA_ENUM k{};
+            if (!p.pin_string_hash.find(key, &k)) PKG_REPORT("Invalid STRING_HASH key: " + key);
             multi_line(true);
             DEV_STRING_STRING_HASH h;
             if (!dev_string_to_string_hash(value, h)) PKG_REPORT("Invalid STRING_HASH value: " + value);
-            pkg->set_pin_string_hash_data(id, DEV_DATA_KEY_TRAITS<DEV_PIN_STRING_HASH_DATA_ENUM>::get(key.c_str()), h);
+            pkg->set_pin_string_hash_data(id, k, h);
             return true;
         }
         if (at.is("end") && p.end.match(line)) {
@@ -198,42 +233,41 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
     }
     if (take(p.bool_key, at.is("BOOL_"))) {
         const bool v = bool_of();
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_BOOL_DATA_ENUM>::exists(key.c_str())) PKG_REPORT("Invalid bool key: " + key);
-        pkg->set_bool_data(DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_BOOL_DATA_ENUM>::get(key.c_str()), v);
+        DEV_PKG_INFO_BOOL_DATA_ENUM k{};
+        if (!p.pkg_bool.find(key, &k)) PKG_REPORT("Invalid bool key: " + key);
+        pkg->set_bool_data(k, v);
         return true;
     }
     if (take(p.int_key, at.is("INT_"))) {
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_INT_DATA_ENUM>::exists(key.c_str())) PKG_REPORT("Invalid int key: " + key);
-        const auto k = DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_INT_DATA_ENUM>::get(key.c_str());
+        DEV_PKG_INFO_INT_DATA_ENUM k{};
+        if (!p.pkg_int.find(key, &k)) PKG_REPORT("Invalid int key: " + key);
         pkg->set_int_data(k, int_of(k));
         return true;
     }
     if (take(p.string_key, at.is("STRING_"))) {
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_STRING_DATA_ENUM>::exists(key.c_str()))
-            PKG_REPORT("Invalid string key: " + key);
-        pkg->set_string_data(DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_STRING_DATA_ENUM>::get(key.c_str()), value);
+        DEV_PKG_INFO_STRING_DATA_ENUM k{};
+        if (!p.pkg_string.find(key, &k)) PKG_REPORT("Invalid string key: " + key);
+        pkg->set_string_data(k, value);
         return true;
     }
     if (take(p.vec_double_key, at.is("VEC_DOUBLE_"))) {
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>::exists(key.c_str()))
-            PKG_REPORT("Invalid VEC_DOUBLE key: " + key);
+        DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM k{};
+        if (!p.pkg_vec_double.find(key, &k)) PKG_REPORT("Invalid VEC_DOUBLE key: " + key);
         DEV_TYPED_DOUBLE_VECTOR v;
         if (!dev_string_to_vec_double(value, v)) PKG_REPORT("Invalid VEC_DOUBLE value: " + value);
-        pkg->set_vec_double_data(DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM>::get(key.c_str()), v);
+        pkg->set_vec_double_data(k, v);
         return true;
     }
     if (take(p.vec_int_key, at.is("VEC_INT_"))) {
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_VEC_INT_DATA_ENUM>::exists(key.c_str()))
-            PKG_REPORT("Invalid VEC_INT key: " + key);
-        const auto k = DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_VEC_INT_DATA_ENUM>::get(key.c_str());
+        DEV_PKG_INFO_VEC_INT_DATA_ENUM k{};
+        if (!p.pkg_vec_int.find(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
         pkg->set_vec_int_data(k, vec_int_of(k));
         return true;
     }
     if (take(p.two_d_key, at.is("2D_INT_"))) {
-        if (!DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_2D_INT_DATA_ENUM>::exists(key.c_str()))
-            PKG_REPORT("Invalid 2D_INT key: " + key);
+        DEV_PKG_INFO_2D_INT_DATA_ENUM k{};
+        if (!p.pkg_2d_int.find(key, &k)) PKG_REPORT("Invalid 2D_INT key: " + key);
         multi_line(false);
-        const auto k = DEV_DATA_KEY_TRAITS<DEV_PKG_INFO_2D_INT_DATA_ENUM>::get(key.c_str());
         DEV_INT_2D_VECTOR table;
         if (!dev_string_to_2d_int_data(k, value, &table)) PKG_REPORT("Invalid 2D_INT value: " + value);
         pkg->set_2d_int_data(k, table);
