@@ -15,6 +15,7 @@
 #include "dygr_sample_model.h"
 #include "dygr_fitter_delay_info_parser.h"
 #include "vx_bench_ratio.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -23,18 +24,10 @@ const char* const kSegment = "normal_fdi";
 // A graph of 10^6 routing nodes; the sample model over it makes RC elements
 // of LAB_LINE and WIRE_MUX (a wire class per node), an ID element of LOCAL
 // (a delay group per node) and a constant one of LE_BUFFER.
-DYGR_GRAPH_SHAPE graph_shape() {
-    DYGR_GRAPH_SHAPE s;
-    s.nx = 100;
-    s.ny = 100;
-    s.kinds = {dygrtest::graph_kind(DEV_ELEMENT_LAB_LINE, 400000), dygrtest::graph_kind(DEV_ELEMENT_LOCAL, 300000),
-               dygrtest::graph_kind(DEV_ELEMENT_LE_BUFFER, 200000), dygrtest::graph_kind(DEV_ELEMENT_WIRE_MUX, 100000)};
-    return s;
-}
+DYGR_GRAPH_SHAPE graph_shape() { return dygrtest::million_node_shape(); }
 
 struct FIXTURE {
-    FIXTURE() : dir(std::filesystem::current_path() / "bench_dygr_fdi_data") {
-        std::filesystem::create_directories(dir);
+    FIXTURE() : dir(vxtest::PROCESS_SCRATCH::get("bench_dygr_fdi").dir()) {
         if (!device.catalogue_read()) std::abort();
         device.die()->set_graph_shape(graph_shape());
         DYGR_FITTER_DELAY_INFO_BODY body;
@@ -44,7 +37,6 @@ struct FIXTURE {
         if (!body.write_body_to_archive(path("model.ddb"), kSegment)) std::abort();
         bytes = std::filesystem::file_size(path("model.fdi"));
     }
-    ~FIXTURE() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
     std::filesystem::path dir;
     dygrtest::FDI_DEVICE device;

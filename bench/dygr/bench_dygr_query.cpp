@@ -41,14 +41,7 @@ constexpr int LAB_CLASSES = 100, LOCAL_CLASSES = 50;
 constexpr unsigned EDGES = 2;
 static_assert(EDGES == 2, "the switch baseline picks one of two edges");
 
-DYGR_GRAPH_SHAPE shape() {
-    DYGR_GRAPH_SHAPE s;
-    s.nx = 100;
-    s.ny = 100;
-    s.kinds = {dygrtest::graph_kind(DEV_ELEMENT_LAB_LINE, 400000), dygrtest::graph_kind(DEV_ELEMENT_LOCAL, 300000),
-               dygrtest::graph_kind(DEV_ELEMENT_LE_BUFFER, 200000), dygrtest::graph_kind(DEV_ELEMENT_WIRE_MUX, 100000)};
-    return s;
-}
+DYGR_GRAPH_SHAPE shape() { return dygrtest::million_node_shape(); }
 
 DYGR_MULTI_DELAY_ID_PAIR ids(int16_t rise, int16_t fall) {
     DYGR_MULTI_DELAY_ID_PAIR p;

@@ -23,6 +23,17 @@ inline DYGR_GRAPH_SHAPE::KIND graph_kind(DEV_ELEMENT_ENUM type, unsigned count, 
     return k;
 }
 
+// The benchmarks' graph of 10^6 routing nodes on a 100 x 100 grid: LAB_LINE,
+// LOCAL, LE_BUFFER and WIRE_MUX nodes.
+inline DYGR_GRAPH_SHAPE million_node_shape() {
+    DYGR_GRAPH_SHAPE s;
+    s.nx = 100;
+    s.ny = 100;
+    s.kinds = {graph_kind(DEV_ELEMENT_LAB_LINE, 400000), graph_kind(DEV_ELEMENT_LOCAL, 300000),
+               graph_kind(DEV_ELEMENT_LE_BUFFER, 200000), graph_kind(DEV_ELEMENT_WIRE_MUX, 100000)};
+    return s;
+}
+
 // The body is bound to the die through the facade, as a loader binds it.
 class QUERY_MODEL {
 public:
