@@ -62,6 +62,16 @@ void set_port_delay(std::map<int32_t, DYGR_MULTI_DELAY>& map, int32_t port, cons
     map.emplace(port, multi);
 }
 
+// A port's delays of every setting at once: setting 0 must be legal and the
+// port new to the map (`absent_text` is the condition text of that check).
+void add_port_delays(std::map<int32_t, DYGR_MULTI_DELAY>& map, int32_t port, const DYGR_MULTI_DELAY& delays,
+                     const char* absent_text) {
+    VX_ASSERT_TEXT(delays[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal(),
+                   "multi_delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()");
+    VX_ASSERT_TEXT(map.find(port) == map.end(), absent_text);
+    map.emplace(port, delays);
+}
+
 // The value of a key that must be present; internal error with the text otherwise.
 template <class MAP, class KEY>
 const typename MAP::mapped_type& value_of(const MAP& map, const KEY& key, const char* text) {
@@ -234,13 +244,9 @@ void DYGR_FITTER_DELAY_INFO_BODY::set_leim_switch_adjustment_delay(int32_t input
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_leim_switch_adjustment_delay(int32_t input_port, DYGR_MULTI_DELAY& delays) {
     VX_ASSERT_TEXT(input_port != DB_MAX_INPUT_PORT_TYPE, "input_port != DB_MAX_INPUT_PORT_TYPE");
-    VX_ASSERT_TEXT(delays[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal(),
-                   "multi_delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()");
-    auto& map = m_leim_switch_adjustment_delays_port_to_delay_map;
-    VX_ASSERT_TEXT(map.find(input_port) == map.end(),
-                   "m_leim_switch_adjustment_delays_port_to_delay_map.find(iport) == "
-                   "m_leim_switch_adjustment_delays_port_to_delay_map.end()");
-    map.emplace(input_port, delays);
+    add_port_delays(m_leim_switch_adjustment_delays_port_to_delay_map, input_port, delays,
+                    "m_leim_switch_adjustment_delays_port_to_delay_map.find(iport) == "
+                    "m_leim_switch_adjustment_delays_port_to_delay_map.end()");
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_lab_output_mode_delta_delay(int32_t output_port, DYGR_DELAY delay,
@@ -251,13 +257,9 @@ void DYGR_FITTER_DELAY_INFO_BODY::set_lab_output_mode_delta_delay(int32_t output
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_lab_output_mode_delta_delay(int32_t output_port, DYGR_MULTI_DELAY& delays) {
     VX_ASSERT_TEXT(output_port != DB_MAX_OUTPUT_PORT_TYPE, "output_port != DB_MAX_OUTPUT_PORT_TYPE");
-    VX_ASSERT_TEXT(delays[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal(),
-                   "multi_delay[CDB_PWR_TILE_SETTING_MAX_SETTING].is_legal()");
-    auto& map = m_lab_output_mode_delta_delays_port_to_delay_map;
-    VX_ASSERT_TEXT(map.find(output_port) == map.end(),
-                   "m_lab_output_mode_delta_delays_port_to_delay_map.find(oport) == "
-                   "m_lab_output_mode_delta_delays_port_to_delay_map.end()");
-    map.emplace(output_port, delays);
+    add_port_delays(m_lab_output_mode_delta_delays_port_to_delay_map, output_port, delays,
+                    "m_lab_output_mode_delta_delays_port_to_delay_map.find(oport) == "
+                    "m_lab_output_mode_delta_delays_port_to_delay_map.end()");
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::add_entry_to_wire_pos_delay_map(int16_t wcid, int16_t pos, const DYGR_DELAY& delay) {
