@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dev_archive.h"
+#include "dev_grammar.h"
 #include "vx_bench_ratio.h"
 
 inline std::string vx_bench_read_bytes(const char* path) {
@@ -28,6 +29,20 @@ inline void vx_bench_getline(benchmark::State& state, const char* path) {
         long n = 0;
         while (archive.getline(&line)) ++n;
         archive.close(true);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// Every line of the text file `path` read with the grammar layer's line
+// reader (the baseline of the typed-key readers).
+inline void vx_bench_grammar_lines(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        DEV_GRAMMAR_LINE_READER reader;
+        reader.open(FIO_PATH(path));
+        DEV_STRING line;
+        std::size_t n = 0;
+        while (reader.next(line)) ++n;
+        reader.close();
         benchmark::DoNotOptimize(n);
     }
 }

@@ -20,6 +20,7 @@
 #include "dev_location.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
 #include "../../tests/vx_test_support.h"
 
 namespace {
@@ -85,15 +86,7 @@ HDR_FILE& hdr_file() {
 
 void BM_plain_line_reading(benchmark::State& state) {
     HDR_FILE& f = hdr_file();
-    for (auto _ : state) {
-        DEV_GRAMMAR_LINE_READER reader;
-        reader.open(FIO_PATH(f.path));
-        DEV_STRING line;
-        std::size_t n = 0;
-        while (reader.next(line)) ++n;
-        reader.close();
-        benchmark::DoNotOptimize(n);
-    }
+    vx_bench_grammar_lines(state, f.path);
 }
 
 void BM_hdr_read(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "../../tests/grammar/grammar_schema.h"
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
 #include "../../tests/vx_test_support.h"
 
 namespace {
@@ -77,15 +78,7 @@ DEVICE_FILE& device_file() {
 
 void BM_plain_line_reading(benchmark::State& state) {
     DEVICE_FILE& f = device_file();
-    for (auto _ : state) {
-        DEV_GRAMMAR_LINE_READER reader;
-        reader.open(FIO_PATH(f.path));
-        DEV_STRING line;
-        std::size_t n = 0;
-        while (reader.next(line)) ++n;
-        reader.close();
-        benchmark::DoNotOptimize(n);
-    }
+    vx_bench_grammar_lines(state, f.path);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.lines.size()));
 }
 
