@@ -14,7 +14,7 @@ BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$BUILD/bench_out"
 status=0
 for b in "$BUILD"/bin/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   name=$(basename "$b")
   out="$BUILD/bench_out/$name.txt"
   if (cd "$BUILD/bench_out" && "$b") >"$out" 2>&1; then
@@ -26,7 +26,7 @@ for b in "$BUILD"/bin/bench_*; do
 done
 echo
 for b in "$BUILD"/bin/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   name=$(basename "$b")
   echo "== $name"
   grep '^ratio' "$BUILD/bench_out/$name.txt" || true

@@ -57,7 +57,7 @@ function(vx_add_benchmark name)
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="BENCH")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-  target_compile_definitions(${name} PRIVATE VX_PROCESS_SCRATCH_ROOT="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/bench_scratch")
+  target_compile_definitions(${name} PRIVATE VX_PROCESS_SCRATCH_ROOT="${CMAKE_BINARY_DIR}/bench_tmp")
 endfunction()
 
 # A libFuzzer target; its seed corpus is passed on the command line.
