@@ -267,8 +267,9 @@ private:
     __attribute__((visibility("hidden"))) DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
     // Builds the query data's flat indexes (the last step of load_delay_query_data).
     void index_delay_query_data();
-    // The sum of the sizes of the tables that the switch query reads.
-    std::size_t switch_tables_size() const;
+    // Counts a change of a table that the switch query reads (the switch
+    // indexes then give way to the maps).
+    void note_switch_table_change();
     // ---- end of the delay-query block ----
 
 private:
