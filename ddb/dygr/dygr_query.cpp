@@ -173,7 +173,7 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay_direct(unsigned wire_gi
     if (const DYGR_DELAY* answer = q.indexed_wire_delay(wire_gid, setting)) return *answer;
     // The answers that need a check against the model.
     const std::size_t index = wire_gid - q.gid_tag;
-    if (index < q.wire_slots.size() && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX) {
+    if (index < q.num_wire_slots && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX) {
         const uint32_t slot = q.wire_slots[index];
         const DELAY_QUERY_DATA::WIRE_DELAY& answer = q.wire_delays[slot];
         // A type without element answers (0, 0) while the model has gained no element.

@@ -229,8 +229,10 @@ struct DYGR_DELAY_QUERY_DATA {
     // The tag of the gids whose index bits the tables below are indexed by.
     unsigned gid_tag = 0;
     std::vector<NODE> nodes;
-    // Per node, its entry in wire_delays.
+    // Per node, its entry in wire_delays; and their number, which the wire
+    // query's inline road compares with (one load where the vector's size takes three).
     std::vector<uint32_t> wire_slots;
+    std::size_t num_wire_slots = 0;
     // Element types of the graph that have a delay element or a switch, slot 0 for the others.
     std::size_t num_type_slots = 0;
     // [from slot * num_type_slots + to slot]: entry in switch_pairs (0: a pair without data).
@@ -261,7 +263,7 @@ struct DYGR_DELAY_QUERY_DATA {
     // when it needs no check against the model; null otherwise.
     const DYGR_DELAY* indexed_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
         const std::size_t index = gid - gid_tag;
-        if (__builtin_expect(index < wire_slots.size() && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
+        if (__builtin_expect(index < num_wire_slots && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
             const WIRE_DELAY& answer = wire_delays[wire_slots[index]];
             if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return &answer.delays[setting];
         }
