@@ -78,8 +78,6 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_
                                                                   CDB_PWR_TILE_SETTING_ENUM first_setting,
                                                                   CDB_PWR_TILE_SETTING_ENUM second_setting) const {
     const DELAY_QUERY_DATA& q = m_query_data;
-    // The gid-based switch's slot depends on the gids alone: its load overlaps those of the nodes.
-    q.gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
     const DELAY_QUERY_DATA::NODE *from, *to;
     const DELAY_QUERY_DATA::SWITCH_PAIR* pair = q.indexed_switch_pair(from_gid, to_gid, from, to);
     if (!pair) return query_switch_delay_by_maps(from_gid, to_gid, first_setting, second_setting);

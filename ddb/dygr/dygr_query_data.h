@@ -273,6 +273,9 @@ struct DYGR_DELAY_QUERY_DATA {
     // records, while the switch tables are as indexed; null otherwise.
     const SWITCH_PAIR* indexed_switch_pair(unsigned from_gid, unsigned to_gid, const NODE*& from,
                                            const NODE*& to) const {
+        // The gid-based switch's slot depends on the gids alone: its load
+        // overlaps those of the nodes, for the pairs that take the gid road.
+        gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
         const std::size_t from_index = from_gid - gid_tag, to_index = to_gid - gid_tag;
         if (__builtin_expect(!indexed || from_index >= nodes.size() || to_index >= nodes.size() ||
                                  switch_table_changes != indexed_switch_table_changes,
