@@ -236,7 +236,7 @@ public:
     DYGR_DELAY query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
     // The same two queries answered from the model's maps, without the
     // query data's flat indexes: the road taken when the model has grown
-    // since the data was built.
+    // (or a switch table changed) since the data was built.
     DYGR_DELAY query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                           CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_wire_delay_by_maps(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;

@@ -183,8 +183,8 @@ struct DYGR_DELAY_QUERY_DATA {
 
     // ---- flat indexes of the switch and wire queries ----
     // Built last, with the timing data, from the model as it is then; a query
-    // that finds a table of the model grown since answers from the model's
-    // own maps instead.
+    // that finds a table of the model grown (a switch table changed) since
+    // answers from the model's own maps instead.
 
     static const std::unordered_map<unsigned, int>& no_groups() {
         static const std::unordered_map<unsigned, int> none;
