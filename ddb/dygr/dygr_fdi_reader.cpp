@@ -418,6 +418,14 @@ void DYGR_FITTER_DELAY_INFO_PARSER::read_id_pattern(const NODE* node, DYGR_FITTE
     DYGR_FITTER_DELAY_ELEMENT_ID* id = element->cast_to_id_pattern();
     FDI_CHECK(id != nullptr);
     route_body();
+    // Room for every member at once: the gid map then fills without rehashing.
+    std::size_t members = 0;
+    for (int i = 0; i < node->get_num_children(); ++i) {
+        const NODE* c = node->get_child_node(i);
+        if (find_keyword(c->get_string()) == DYGR_KEYWORD_ROUTING_ELEMENTS)
+            members += static_cast<std::size_t>(c->get_num_children());
+    }
+    id->reserve_gids(members);
     GROUP group;
     int index = -1;
     bool has_members = false;

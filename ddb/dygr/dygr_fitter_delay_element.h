@@ -125,6 +125,8 @@ public:
     unsigned get_num_group_ids() const { return static_cast<unsigned>(m_vector_of_simple_delays.size()); }
     void add_simple_delays(int group_id, const DYGR_DELAY& delay, CDB_PWR_TILE_SETTING_ENUM setting);
     void add_gid_to_group_id(unsigned gid, int group_id);
+    // Room for n more gids, so that adding that many does not rehash the gid map.
+    void reserve_gids(std::size_t n) { m_gid_to_group_id_map.reserve(m_gid_to_group_id_map.size() + n); }
     bool has_simple_delays_by_group_id(int group_id) const;
     const DYGR_DELAY& get_simple_delays_by_group_id(int group_id, CDB_PWR_TILE_SETTING_ENUM setting) const;
     bool has_simple_delays(unsigned gid) const;

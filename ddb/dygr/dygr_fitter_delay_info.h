@@ -111,19 +111,20 @@ public:
     DYGR_DELAY query_oterm_delta_delay(unsigned block_id, DB_OUTPUT_PORT_TYPE output_port, unsigned unused,
                                        unsigned gid, CDB_PWR_TILE_SETTING_ENUM unused_setting,
                                        CDB_PWR_TILE_SETTING_ENUM setting) const;
+    // The switch and wire queries answer their common cases (nodes of the
+    // indexed graph whose answer needs no check against the model; for the
+    // switch, an element pair sampled by neither gids nor wire classes)
+    // inline, from the body's query data; the rest goes out of line.
     DYGR_DELAY query_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
-                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const;
-    // Inline for its common case (a node of the indexed graph whose answer
-    // needs no check against the model); the rest goes out of line.
+                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const {
+        if (const DYGR_DELAY_QUERY_DATA* q = m_query_data)
+            if (const DYGR_DELAY* answer = q->indexed_pair_switch_delay(from_gid, to_gid, first_setting, second_setting))
+                return *answer;
+        return query_switch_delay_out_of_line(from_gid, to_gid, first_setting, second_setting);
+    }
     DYGR_DELAY query_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
-        if (const DYGR_DELAY_QUERY_DATA* q = m_query_data) {
-            const std::size_t index = gid - q->gid_tag;
-            if (__builtin_expect(index < q->wire_slots.size() &&
-                                     static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
-                const DYGR_DELAY_QUERY_DATA::WIRE_DELAY& answer = q->wire_delays[q->wire_slots[index]];
-                if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return answer.delays[setting];
-            }
-        }
+        if (const DYGR_DELAY_QUERY_DATA* q = m_query_data)
+            if (const DYGR_DELAY* answer = q->indexed_wire_delay(gid, setting)) return *answer;
         return query_wire_delay_out_of_line(gid, setting);
     }
     DYGR_DELAY query_leim_delta_delay(unsigned gid, int leim_index, CDB_PWR_TILE_SETTING_ENUM first_setting,
@@ -135,13 +136,16 @@ public:
 private:
     DYGR_FITTER_DELAY_INFO_BODY* load_body_based_on_operating_conditions(bool optimize_fast_corner);
     const DYGR_FITTER_DELAY_INFO_BODY& body() const;
+    DYGR_DELAY query_switch_delay_out_of_line(unsigned from_gid, unsigned to_gid,
+                                              CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                              CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_wire_delay_out_of_line(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
     // Installs `body` (null after destruction) and the view of its query data.
     void set_body(DYGR_FITTER_DELAY_INFO_BODY* body);
 
     DYGR_FITTER_DELAY_INFO_BODY* m_body = nullptr;
-    // The body's query data, read by the inline part of the wire query; its
-    // tables are empty while no data is indexed.
+    // The body's query data, read by the inline parts of the two queries;
+    // its tables are empty while no data is indexed.
     const DYGR_DELAY_QUERY_DATA* m_query_data = nullptr;
 };
 

@@ -110,6 +110,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::destroy_data() {
     }
     m_fitter_delay_element_hash.clear();
     m_vector_of_contained_elements.clear();
+    note_switch_table_change();
     m_switch_map.clear();
     m_gid_based_switch_map.clear();
     m_rc_based_switch_map.clear();
@@ -182,6 +183,7 @@ DYGR_FITTER_DELAY_ELEMENT* DYGR_FITTER_DELAY_INFO_BODY::get_mutable_fitter_delay
 
 void DYGR_FITTER_DELAY_INFO_BODY::add_switch_property(DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to,
                                                       const SWITCH_PROPERTY& prop) {
+    note_switch_table_change();
     DYGR_ELEM_PAIR key{from, to};
     VX_ASSERT_TEXT(m_switch_map.find(key) == m_switch_map.end(), "map_i == m_switch_map.end()");
     m_switch_map.emplace(key, prop);
@@ -192,12 +194,14 @@ void DYGR_FITTER_DELAY_INFO_BODY::add_switch_property(DEV_ELEMENT_ENUM from, DEV
 void DYGR_FITTER_DELAY_INFO_BODY::add_gid_based_switch_property(unsigned from, unsigned to,
                                                                 const DYGR_DELAY_ID_PAIR& ids,
                                                                 CDB_PWR_TILE_SETTING_ENUM setting) {
+    note_switch_table_change();
     add_switch_entry(m_gid_based_switch_map, m_gid_based_switch_list, GID_PAIR(from, to), ids, setting,
                      "m_gid_based_switch_map.size() == m_gid_based_switch_list.size()");
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::add_gid_based_switch_property(unsigned from, unsigned to,
                                                                 const DYGR_MULTI_DELAY_ID_PAIR& ids) {
+    note_switch_table_change();
     add_switch_entry(m_gid_based_switch_map, m_gid_based_switch_list, GID_PAIR(from, to), ids,
                      "map_i == m_gid_based_switch_map.end()",
                      "m_gid_based_switch_map.size() == m_gid_based_switch_list.size()");
@@ -205,23 +209,27 @@ void DYGR_FITTER_DELAY_INFO_BODY::add_gid_based_switch_property(unsigned from, u
 
 void DYGR_FITTER_DELAY_INFO_BODY::add_rc_based_switch_property(int16_t from, int16_t to, const DYGR_DELAY_ID_PAIR& ids,
                                                                CDB_PWR_TILE_SETTING_ENUM setting) {
+    note_switch_table_change();
     add_switch_entry(m_rc_based_switch_map, m_rc_based_switch_list, WCID_PAIR(from, to), ids, setting,
                      "m_rc_based_switch_map.size() == m_rc_based_switch_list.size()");
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::add_rc_based_switch_property(int16_t from, int16_t to,
                                                                const DYGR_MULTI_DELAY_ID_PAIR& ids) {
+    note_switch_table_change();
     add_switch_entry(m_rc_based_switch_map, m_rc_based_switch_list, WCID_PAIR(from, to), ids,
                      "map_i == m_rc_based_switch_map.end()",
                      "m_rc_based_switch_map.size() == m_rc_based_switch_list.size()");
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_switch_delay_lookup(const std::vector<int32_t>& lookup) {
+    note_switch_table_change();
     VX_ASSERT_TEXT(m_switch_delay_lookup.empty(), "m_switch_delay_lookup.empty()");
     m_switch_delay_lookup = lookup;
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_elem_pair_switch_type_map(const SWITCH_TYPE_MAP& map) {
+    note_switch_table_change();
     copy_keyed_map(m_elem_pair_switch_type_map, m_elem_pair_switch_type_list, map,
                    "m_elem_pair_switch_type_map.empty()", "m_elem_pair_switch_type_list.empty()");
 }
@@ -232,6 +240,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::set_refined_src_wire_class_id_map(const REFINE
 }
 
 void DYGR_FITTER_DELAY_INFO_BODY::set_refined_dest_wire_class_id_map(const REFINED_DEST_MAP& map) {
+    note_switch_table_change();
     copy_keyed_map(m_refined_dest_wire_class_id_map, m_refined_dest_wire_class_id_pair_list, map,
                    "m_refined_dest_wire_class_id_map.empty()", "m_refined_dest_wire_class_id_pair_list.empty()");
 }

@@ -236,7 +236,7 @@ public:
     DYGR_DELAY query_wire_delay(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
     // The same two queries answered from the model's maps, without the
     // query data's flat indexes: the road taken when the model has grown
-    // since the data was built.
+    // (or a switch table changed) since the data was built.
     DYGR_DELAY query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first_setting,
                                           CDB_PWR_TILE_SETTING_ENUM second_setting) const;
     DYGR_DELAY query_wire_delay_by_maps(unsigned wire_gid, CDB_PWR_TILE_SETTING_ENUM setting) const;
@@ -267,8 +267,9 @@ private:
     __attribute__((visibility("hidden"))) DYGR_DELAY switch_delay_of(const DYGR_DELAY_ID_PAIR& ids) const;
     // Builds the query data's flat indexes (the last step of load_delay_query_data).
     void index_delay_query_data();
-    // The sum of the sizes of the tables that the switch query reads.
-    std::size_t switch_tables_size() const;
+    // Counts a change of a table that the switch query reads (the switch
+    // indexes then give way to the maps).
+    void note_switch_table_change();
     // ---- end of the delay-query block ----
 
 private:

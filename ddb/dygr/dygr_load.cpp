@@ -158,6 +158,8 @@ void DYGR_FITTER_DELAY_INFO_BODY::dump_to_ascii(const FIO_PATH& path) {
 
 void DYGR_FITTER_DELAY_INFO_BODY::swap_model(DYGR_FITTER_DELAY_INFO_BODY& other) {
     using std::swap;
+    note_switch_table_change();
+    other.note_switch_table_change();
     swap(m_fitter_delay_element_hash, other.m_fitter_delay_element_hash);
     swap(m_vector_of_contained_elements, other.m_vector_of_contained_elements);
     swap(m_switch_map, other.m_switch_map);

@@ -71,45 +71,37 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay(unsigned from_gid, un
 }
 
 // The switch query over the flat indexes: two node records, the element
-// pair's entry, and at most three open-addressing probes.
+// pair's entry, and at most three open-addressing probes. Gids of another tag
+// or beyond the graph, and a model whose switch tables have changed since the
+// data was built, take the maps' road.
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_direct(unsigned from_gid, unsigned to_gid,
                                                                   CDB_PWR_TILE_SETTING_ENUM first_setting,
                                                                   CDB_PWR_TILE_SETTING_ENUM second_setting) const {
-    // Gids of another tag or beyond the graph, and a model whose switch
-    // tables have grown since the data was built, take the maps' road.
     const DELAY_QUERY_DATA& q = m_query_data;
-    const std::size_t from_index = from_gid - q.gid_tag, to_index = to_gid - q.gid_tag;
-    if (__builtin_expect(!q.indexed || from_index >= q.nodes.size() || to_index >= q.nodes.size() ||
-                             switch_tables_size() != q.switch_tables_size,
-                         0))
-        return query_switch_delay_by_maps(from_gid, to_gid, first_setting, second_setting);
-    // The gid-based switch's slot depends on the gids alone: its load overlaps those of the nodes.
-    q.gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
-    const DELAY_QUERY_DATA::NODE& from = q.nodes[from_index];
-    const DELAY_QUERY_DATA::NODE& to = q.nodes[to_index];
-    const DELAY_QUERY_DATA::SWITCH_PAIR& pair =
-        q.switch_pairs[q.pair_index[from.type_slot * q.num_type_slots + to.type_slot]];
-    const CDB_PWR_TILE_SETTING_ENUM setting = pair.front_delay_lumped ? first_setting : second_setting;
+    const DELAY_QUERY_DATA::NODE *from, *to;
+    const DELAY_QUERY_DATA::SWITCH_PAIR* pair = q.indexed_switch_pair(from_gid, to_gid, from, to);
+    if (!pair) return query_switch_delay_by_maps(from_gid, to_gid, first_setting, second_setting);
+    const CDB_PWR_TILE_SETTING_ENUM setting = pair->setting_of(first_setting, second_setting);
     dygr_check_setting(setting);
 
-    if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_GID) {
+    if (pair->road == DYGR_SWITCH_SAMPLING_TYPE_GID) {
         if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.gid_switches.find_value(GID_PAIR(from_gid, to_gid))) {
             const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(*entry, setting);
             if (ids.is_legal()) return switch_delay_of(ids);
         }
-    } else if (pair.road == DYGR_SWITCH_SAMPLING_TYPE_RC && from.wcid != -1 && to.wcid != -1) {
+    } else if (pair->road == DYGR_SWITCH_SAMPLING_TYPE_RC && from->wcid != -1 && to->wcid != -1) {
         VX_ASSERT_TEXT(m_refined_src_wire_class_id_map.empty(), "m_refined_src_wire_class_id_map.empty()");
-        int16_t dest = to.wcid;
+        int16_t dest = to->wcid;
         if (!q.refined_dest_wcids.empty()) {
             if (const DEV_ROUTING_SWITCH_ENUM* driver = q.rc_edge_driver_map.find_value(GID_PAIR(from_gid, to_gid)))
                 if (const int16_t* refined = q.refined_dest_wcids.find_value(WCID_SWITCH(dest, *driver))) dest = *refined;
         }
-        if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.rc_switches.find_value(WCID_PAIR(from.wcid, dest))) {
+        if (const DYGR_MULTI_DELAY_ID_PAIR* entry = q.rc_switches.find_value(WCID_PAIR(from->wcid, dest))) {
             const DYGR_DELAY_ID_PAIR& ids = dygr_ids_with_fallback(*entry, setting);
             if (ids.is_legal()) return switch_delay_of(ids);
         }
     }
-    return pair.answers[setting];
+    return pair->answers[setting];
 }
 
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_switch_delay_by_maps(unsigned from_gid, unsigned to_gid,
@@ -176,11 +168,12 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay(unsigned wire_gid, CDB_
 DYGR_DELAY DYGR_FITTER_DELAY_INFO_BODY::query_wire_delay_direct(unsigned wire_gid,
                                                                 CDB_PWR_TILE_SETTING_ENUM setting) const {
     const DELAY_QUERY_DATA& q = m_query_data;
+    if (const DYGR_DELAY* answer = q.indexed_wire_delay(wire_gid, setting)) return *answer;
+    // The answers that need a check against the model.
     const std::size_t index = wire_gid - q.gid_tag;
-    if (__builtin_expect(index < q.wire_slots.size() && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
+    if (index < q.num_wire_slots && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX) {
         const uint32_t slot = q.wire_slots[index];
         const DELAY_QUERY_DATA::WIRE_DELAY& answer = q.wire_delays[slot];
-        if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return answer.delays[setting];
         // A type without element answers (0, 0) while the model has gained no element.
         if (slot == 0) {
             if (m_vector_of_contained_elements.size() == q.num_elements) return ZERO_DELAY;
@@ -479,9 +472,9 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_oterm_delta_delay(unsigned block_id, DB
     return body().query_oterm_delta_delay(block_id, output_port, unused, gid, unused_setting, setting);
 }
 
-DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_switch_delay(unsigned from_gid, unsigned to_gid,
-                                                      CDB_PWR_TILE_SETTING_ENUM first_setting,
-                                                      CDB_PWR_TILE_SETTING_ENUM second_setting) const {
+DYGR_DELAY DYGR_FITTER_DELAY_INFO::query_switch_delay_out_of_line(unsigned from_gid, unsigned to_gid,
+                                                                  CDB_PWR_TILE_SETTING_ENUM first_setting,
+                                                                  CDB_PWR_TILE_SETTING_ENUM second_setting) const {
     VX_ASSERT_TEXT(m_body != nullptr, "m_body != NULL");
     return m_body->query_switch_delay_direct(from_gid, to_gid, first_setting, second_setting);
 }

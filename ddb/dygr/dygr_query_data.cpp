@@ -44,6 +44,7 @@ void DYGR_DELAY_QUERY_DATA::clear() {
     IFACE_PORTS_MAP().swap(rb_iface_to_vec_of_iport_map);
     indexed = false;
     std::vector<NODE>().swap(nodes);
+    num_wire_slots = 0;
     std::vector<uint32_t>().swap(wire_slots);
     num_type_slots = 0;
     std::vector<uint32_t>().swap(pair_index);
@@ -53,7 +54,7 @@ void DYGR_DELAY_QUERY_DATA::clear() {
     refined_dest_wcids.clear();
     std::vector<WIRE_DELAY>().swap(wire_delays);
     num_elements = 0;
-    switch_tables_size = 0;
+    indexed_switch_table_changes = 0;
 }
 
 namespace {
@@ -206,10 +207,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::load_delay_query_data(bool need_timing_data) {
     index_delay_query_data();
 }
 
-std::size_t DYGR_FITTER_DELAY_INFO_BODY::switch_tables_size() const {
-    return m_elem_pair_switch_type_map.size() + m_switch_map.size() + m_gid_based_switch_map.size() +
-           m_rc_based_switch_map.size() + m_refined_dest_wire_class_id_map.size() + m_switch_delay_lookup.size();
-}
+void DYGR_FITTER_DELAY_INFO_BODY::note_switch_table_change() { ++m_query_data.switch_table_changes; }
 
 namespace {
 
@@ -310,7 +308,7 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
 
     // Nodes and the wire query's answers.
     q.nodes.assign(n, DELAY_QUERY_DATA::NODE());
-    // Moved into the data last: the wire query takes its road by this table's size alone.
+    // Moved into the data last: the wire query takes its road by this table's size (num_wire_slots) alone.
     std::vector<uint32_t> wire_slots(n, 0);
     q.wire_delays.assign(1, DELAY_QUERY_DATA::WIRE_DELAY());
     q.wire_delays[0].delays[CDB_PWR_TILE_SETTING_MAX_SETTING] = DYGR_DELAY(0.0f, 0.0f);
@@ -383,7 +381,8 @@ void DYGR_FITTER_DELAY_INFO_BODY::index_delay_query_data() {
 
     q.gid_tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
     q.num_elements = m_vector_of_contained_elements.size();
-    q.switch_tables_size = switch_tables_size();
+    q.indexed_switch_table_changes = q.switch_table_changes;
     q.wire_slots.swap(wire_slots);
+    q.num_wire_slots = q.wire_slots.size();
     q.indexed = true;
 }

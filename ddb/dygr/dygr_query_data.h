@@ -183,8 +183,8 @@ struct DYGR_DELAY_QUERY_DATA {
 
     // ---- flat indexes of the switch and wire queries ----
     // Built last, with the timing data, from the model as it is then; a query
-    // that finds a table of the model grown since answers from the model's
-    // own maps instead.
+    // that finds a table of the model grown (a switch table changed) since
+    // answers from the model's own maps instead.
 
     static const std::unordered_map<unsigned, int>& no_groups() {
         static const std::unordered_map<unsigned, int> none;
@@ -217,6 +217,9 @@ struct DYGR_DELAY_QUERY_DATA {
         bool front_delay_lumped = false;
         int road = 0;
         DYGR_MULTI_DELAY answers;
+        CDB_PWR_TILE_SETTING_ENUM setting_of(CDB_PWR_TILE_SETTING_ENUM first, CDB_PWR_TILE_SETTING_ENUM second) const {
+            return front_delay_lumped ? first : second;
+        }
     };
     using GID_SWITCH_MAP = DYGR_FLAT_MAP<GID_PAIR, DYGR_MULTI_DELAY_ID_PAIR, DYGR_PAIR_KEY_HASH>;
     using RC_SWITCH_MAP = DYGR_FLAT_MAP<std::pair<int16_t, int16_t>, DYGR_MULTI_DELAY_ID_PAIR, DYGR_PAIR_KEY_HASH>;
@@ -226,8 +229,10 @@ struct DYGR_DELAY_QUERY_DATA {
     // The tag of the gids whose index bits the tables below are indexed by.
     unsigned gid_tag = 0;
     std::vector<NODE> nodes;
-    // Per node, its entry in wire_delays.
+    // Per node, its entry in wire_delays; and their number, which the wire
+    // query's inline road compares with (one load where the vector's size takes three).
     std::vector<uint32_t> wire_slots;
+    std::size_t num_wire_slots = 0;
     // Element types of the graph that have a delay element or a switch, slot 0 for the others.
     std::size_t num_type_slots = 0;
     // [from slot * num_type_slots + to slot]: entry in switch_pairs (0: a pair without data).
@@ -241,11 +246,53 @@ struct DYGR_DELAY_QUERY_DATA {
     // average. An illegal answer is one that the model's maps answer with an
     // internal error.
     std::vector<WIRE_DELAY> wire_delays;
-    // The model's sizes when indexed: its delay elements, and the sum of the
-    // sizes of its switch tables (which only grow while the data lives).
+    // The model's delay elements when indexed.
     std::size_t num_elements = 0;
-    std::size_t switch_tables_size = 0;
+    // Changes of the body's switch tables, counted by the body (kept across
+    // clear()), and their count when indexed: the switch indexes answer
+    // while the two are equal.
+    uint64_t switch_table_changes = 0;
+    uint64_t indexed_switch_table_changes = 0;
 
     // Forgets the five views and empties the tables.
     void clear();
+
+    // ---- the queries' common cases, inline for the facade and the body ----
+
+    // The wire query's answer for a node of the indexed graph in a setting,
+    // when it needs no check against the model; null otherwise.
+    const DYGR_DELAY* indexed_wire_delay(unsigned gid, CDB_PWR_TILE_SETTING_ENUM setting) const {
+        const std::size_t index = gid - gid_tag;
+        if (__builtin_expect(index < num_wire_slots && static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX, 1)) {
+            const WIRE_DELAY& answer = wire_delays[wire_slots[index]];
+            if (__builtin_expect(!(answer.by_maps >> setting & 1u), 1)) return &answer.delays[setting];
+        }
+        return nullptr;
+    }
+    // The element pair of two nodes of the indexed graph, with their node
+    // records, while the switch tables are as indexed; null otherwise.
+    const SWITCH_PAIR* indexed_switch_pair(unsigned from_gid, unsigned to_gid, const NODE*& from,
+                                           const NODE*& to) const {
+        // The gid-based switch's slot depends on the gids alone: its load
+        // overlaps those of the nodes, for the pairs that take the gid road.
+        gid_switches.prefetch(GID_PAIR(from_gid, to_gid));
+        const std::size_t from_index = from_gid - gid_tag, to_index = to_gid - gid_tag;
+        if (__builtin_expect(!indexed || from_index >= nodes.size() || to_index >= nodes.size() ||
+                                 switch_table_changes != indexed_switch_table_changes,
+                             0))
+            return nullptr;
+        from = &nodes[from_index];
+        to = &nodes[to_index];
+        return &switch_pairs[pair_index[from->type_slot * num_type_slots + to->type_slot]];
+    }
+    // The switch query's answer when it is the element pair's own (a pair
+    // sampled by neither gids nor wire classes) in a setting in range; null otherwise.
+    const DYGR_DELAY* indexed_pair_switch_delay(unsigned from_gid, unsigned to_gid, CDB_PWR_TILE_SETTING_ENUM first,
+                                                CDB_PWR_TILE_SETTING_ENUM second) const {
+        const NODE *from, *to;
+        const SWITCH_PAIR* pair = indexed_switch_pair(from_gid, to_gid, from, to);
+        if (!pair || pair->road != 0) return nullptr;
+        const CDB_PWR_TILE_SETTING_ENUM setting = pair->setting_of(first, second);
+        return static_cast<unsigned>(setting) < CDB_PWR_TILE_SETTING_MAX ? &pair->answers[setting] : nullptr;
+    }
 };

@@ -649,29 +649,54 @@ TEST(DygrQueryIndexes, AnswerAsTheMapsOverRandomModels) {
     }
 }
 
-// Tables of the model that grow after the data is built are still answered:
-// a model with an ID element and a gid-sampled pair, built, then grown.
-TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
+// Tables of the model that change after the data is built are still
+// answered, by the body and by the facade's inline road: a model with an ID
+// element, a gid-sampled pair with one gid switch of setting 0 and an
+// element-pair-sampled pair without property, built, then changed.
+TEST(DygrQueryIndexes, LateChangesAreAnswered) {
+    using QUERY = std::function<DYGR_DELAY(QUERY_MODEL&, bool facade)>;
     struct CASE {
         const char* what;
         std::function<void(QUERY_MODEL&)> add;
-        std::function<DYGR_DELAY(QUERY_MODEL&)> query;
+        QUERY query;
         DYGR_DELAY before, after;
     };
-    auto lab1 = [](QUERY_MODEL& m) { return m.gid(DEV_ELEMENT_LAB_LINE, 1); };
+    auto lab = [](QUERY_MODEL& m, unsigned i) { return m.gid(DEV_ELEMENT_LAB_LINE, i); };
     auto le = [](QUERY_MODEL& m, unsigned i) { return m.gid(DEV_ELEMENT_LE_BUFFER, i); };
     auto id_of = [](QUERY_MODEL& m) {
         return m.body().get_mutable_fitter_delay_element(DEV_ELEMENT_LE_BUFFER)->cast_to_id_pattern();
     };
+    auto switch_query = [](std::function<unsigned(QUERY_MODEL&)> from, std::function<unsigned(QUERY_MODEL&)> to,
+                           CDB_PWR_TILE_SETTING_ENUM setting) -> QUERY {
+        return [=](QUERY_MODEL& m, bool facade) {
+            return facade ? m.fdi.query_switch_delay(from(m), to(m), setting, setting)
+                          : m.body().query_switch_delay(from(m), to(m), setting, setting);
+        };
+    };
+    auto wire_query = [](std::function<unsigned(QUERY_MODEL&)> gid) -> QUERY {
+        return [=](QUERY_MODEL& m, bool facade) {
+            return facade ? m.fdi.query_wire_delay(gid(m), S0) : m.body().query_wire_delay(gid(m), S0);
+        };
+    };
+    auto lab1 = [&](QUERY_MODEL& m) { return lab(m, 1); };
+    auto le0 = [&](QUERY_MODEL& m) { return le(m, 0); };
+    auto le1 = [&](QUERY_MODEL& m) { return le(m, 1); };
     const CASE cases[] = {
         {"a gid-based switch",
-         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le(m, 0), DYGR_DELAY_ID_PAIR(6, 6), S0); },
-         [&](QUERY_MODEL& m) { return m.body().query_switch_delay(lab1(m), le(m, 0), S0, S0); }, ps(4, 5), ps(6, 6)},
+         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le0(m), DYGR_DELAY_ID_PAIR(6, 6), S0); },
+         switch_query(lab1, le0, S0), ps(4, 5), ps(6, 6)},
         {"a setting-1 pair of a new gid-based switch",
-         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le(m, 0), DYGR_DELAY_ID_PAIR(7, 6), S1); },
-         [&](QUERY_MODEL& m) { return m.body().query_switch_delay(lab1(m), le(m, 0), S1, S1); }, ps(4, 5), ps(7, 6)},
+         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le0(m), DYGR_DELAY_ID_PAIR(7, 6), S1); },
+         switch_query(lab1, le0, S1), ps(4, 5), ps(7, 6)},
+        // The switch tables keep their sizes: only a count of changes tells.
+        {"a setting-1 pair of an indexed gid-based switch",
+         [&](QUERY_MODEL& m) { m.body().add_gid_based_switch_property(lab1(m), le1(m), DYGR_DELAY_ID_PAIR(7, 7), S1); },
+         switch_query(lab1, le1, S1), ps(2, 3), ps(7, 7)},
+        {"the property of a pair sampled by element pair",
+         [&](QUERY_MODEL& m) { m.body().add_switch_property(DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, property(1, 0)); },
+         switch_query(le0, lab1, S0), DYGR_DELAY(0, 0), ps(1, 0)},
         {"a gid in an ID group", [&](QUERY_MODEL& m) { id_of(m)->add_gid_to_group_id(le(m, 4), 0); },
-         [&](QUERY_MODEL& m) { return m.body().query_wire_delay(le(m, 4), S0); }, ns(0.5f, 0.6f), ns(0.1f, 0.2f)},
+         wire_query([&](QUERY_MODEL& m) { return le(m, 4); }), ns(0.5f, 0.6f), ns(0.1f, 0.2f)},
         {"an element of a type that had none",
          [&](QUERY_MODEL& m) {
              DYGR_FITTER_DELAY_ELEMENT* e =
@@ -679,8 +704,7 @@ TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
              m.body().add_fitter_delay_element(e);
              e->set_average_linear_delays(ns(4, 4), S0);
          },
-         [&](QUERY_MODEL& m) { return m.body().query_wire_delay(m.gid(DEV_ELEMENT_WIRE_MUX, 0), S0); }, DYGR_DELAY(0, 0),
-         ns(4, 4)},
+         wire_query([](QUERY_MODEL& m) { return m.gid(DEV_ELEMENT_WIRE_MUX, 0); }), DYGR_DELAY(0, 0), ns(4, 4)},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -695,14 +719,22 @@ TEST(DygrQueryIndexes, LateAdditionsAreAnswered) {
         const int group = id_of(m)->add_new_group_id();
         id_of(m)->add_simple_delays(group, ns(0.1f, 0.2f), S0);
         id_of(m)->add_gid_to_group_id(le(m, 3), group);
-        b.set_elem_pair_switch_type_map({{{DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER}, DYGR_SWITCH_SAMPLING_TYPE_GID}});
+        b.set_elem_pair_switch_type_map({{{DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER}, DYGR_SWITCH_SAMPLING_TYPE_GID},
+                                         {{DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE}, DYGR_SWITCH_SAMPLING_TYPE_RE}});
         b.add_switch_property(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER, property(4, 5));
+        b.add_gid_based_switch_property(lab1(m), le1(m), DYGR_DELAY_ID_PAIR(2, 3), S0);
         b.set_data_loaded(true);
         b.load_delay_query_data(true);
         ASSERT_TRUE(b.get_delay_query_data().indexed);
-        EXPECT_DELAY(c.before, c.query(m));
+        auto expect_answer = [&](const DYGR_DELAY& expected) {
+            for (bool facade : {false, true}) {
+                SCOPED_TRACE(facade ? "facade" : "body");
+                EXPECT_DELAY(expected, c.query(m, facade));
+            }
+        };
+        expect_answer(c.before);
         c.add(m);
-        EXPECT_DELAY(c.after, c.query(m));
+        expect_answer(c.after);
     }
 }
 
