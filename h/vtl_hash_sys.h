@@ -113,7 +113,8 @@ struct VTL_CASE_INSENSITIVE_STL_STRING_OPS {
 // the caller and must outlive the hash.
 struct VTL_CSTRING_OPS {
     static uint32_t hash(const char* key) { return vtl_cstring_hash(key); }
-    static bool equal(const char* a, const char* b) { return gen_strcmp(a, b) == 0; }
+    // Most keys of a chain differ from the one sought in their first byte.
+    static bool equal(const char* a, const char* b) { return *a == *b && gen_strcmp(a, b) == 0; }
 };
 
 struct VTL_CASE_INSENSITIVE_CSTRING_OPS {
@@ -248,8 +249,11 @@ public:
         return std::make_pair(ITERATOR(this, h % m_bucket_count, m_bucket_count, n), true);
     }
 
-    ITERATOR find(const K& key) const {
-        const uint32_t b = OPS::hash(key) % m_bucket_count;
+    ITERATOR find(const K& key) const { return find_hashed(key, OPS::hash(key)); }
+    // The same for a key whose OPS::hash is already known (one hash of a key
+    // looked up in several tables of the same OPS).
+    ITERATOR find_hashed(const K& key, uint32_t hash) const {
+        const uint32_t b = hash % m_bucket_count;
         NODE* n = find_node(key, b);
         if (!n) return end();
         return ITERATOR(this, b, m_bucket_count, n);

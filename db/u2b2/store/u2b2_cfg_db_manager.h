@@ -13,6 +13,21 @@
 #include "vgl_types.h"
 #include "vtl_hash_lite_sys.h"
 
+// The two maps keyed by atom id hold an entry for every atom of the design,
+// often millions: their pools grow the chunks fourfold up to 4 MB, so that
+// the nodes lie together in memory and a pass over the atoms streams through
+// them instead of hopping between small chunks among other allocations.
+struct U2B2_ATOM_MAP_POOL_SETUP {
+    static const VTL_MEM_POOL_SETUP_TABLE& get() {
+        static const VTL_MEM_POOL_SETUP_TABLE setup = {4, 512, 4u << 20, 4, 7};
+        return setup;
+    }
+};
+template <>
+struct VTL_HASH_LITE_POOL_SETUP<unsigned, GEN_COORD, VTL_OPS<unsigned>> : U2B2_ATOM_MAP_POOL_SETUP {};
+template <>
+struct VTL_HASH_LITE_POOL_SETUP<unsigned, U2B2_CONFIG*, VTL_OPS<unsigned>> : U2B2_ATOM_MAP_POOL_SETUP {};
+
 class VX_EXPORT U2B2_CFG_DB_MANAGER : public PDB_OBJECT<U2B2_CFG_DB_MANAGER> {
     PDB_PERSISTENT_CLASS(U2B2_CFG_DB_MANAGER, PDB_CDB_SEG_BASE)
 public:
