@@ -737,8 +737,6 @@ public:
         std::size_t n = 16;
         while (n < 2 * max_groups) n *= 2;
         m_slots.assign(n, -1);
-        m_keys.reserve(max_groups);
-        m_fastest.reserve(max_groups);
     }
     // The group of the key, made when new; its fastest grade becomes the
     // lower of its own and `speed`.
