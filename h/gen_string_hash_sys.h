@@ -1,6 +1,9 @@
 // GEN_STRING_HASH: a string-keyed hash whose buckets are red-black trees,
 // with every entry also on one list in insertion order. Keys are passed as
-// zero-terminated strings and copied; they are compared exactly.
+// zero-terminated strings and copied; they are compared exactly. The bucket
+// table holds the trees themselves (a tree is made, its sentinel allocated,
+// when a key first falls into its bucket), so a search reaches the root of
+// its bucket in one step.
 #pragma once
 
 #include <cstddef>
@@ -32,11 +35,7 @@ public:
         m_table = alloc_table(n_buckets);
     }
 
-    ~GEN_STRING_HASH() {
-        for (int32_t i = 0; i < m_bucket_count; ++i)
-            if (m_table[i]) destroy_tree(m_table[i]);
-        mem_free_wrapper(m_table);
-    }
+    ~GEN_STRING_HASH() { free_table(m_table, m_bucket_count); }
 
     GEN_STRING_HASH(const GEN_STRING_HASH&) = delete;
     GEN_STRING_HASH& operator=(const GEN_STRING_HASH&) = delete;
@@ -48,8 +47,8 @@ public:
     NODE* get_first() const { return m_first; }
     NODE* get_last() const { return m_last; }
     // The tree of bucket i (null until a key first fell into it), for walks in
-    // bucket order.
-    TREE* get_tree(int32_t i) const { return m_table[i]; }
+    // bucket order. Growth moves the trees: the pointer holds until resize.
+    TREE* get_tree(int32_t i) const { return m_table[i].is_made() ? &m_table[i] : nullptr; }
 
     NODE* find(const char* key) const {
         std::size_t len;
@@ -62,21 +61,18 @@ public:
     // The same for a caller that has already computed the string hash of the
     // key, hash == vtl_string_hash(key, len) (for instance while copying it).
     NODE* find_hashed(const char* key, std::size_t len, uint32_t hash) const {
-        TREE* t = m_table[hash % static_cast<uint32_t>(m_bucket_count)];
-        if (!t) return nullptr;
-        NODE* n = t->find(key, len);
-        return n == t->nil() ? nullptr : n;
+        const TREE& t = m_table[hash % static_cast<uint32_t>(m_bucket_count)];
+        NODE* n = t.find(key, len);
+        return n == t.nil() ? nullptr : n;
     }
 
     // The value of the key, added with the value 0 when absent.
     V& operator[](const char* key) {
         std::size_t len;
         const uint32_t h = vtl_cstring_hash(key, &len);
-        TREE*& slot = m_table[h % static_cast<uint32_t>(m_bucket_count)];
-        if (slot) {
-            NODE* n = slot->find(key, len);
-            if (n != slot->nil()) return n->m_pair->m_value;
-        }
+        TREE& slot = m_table[h % static_cast<uint32_t>(m_bucket_count)];
+        NODE* n = slot.find(key, len);
+        if (n != slot.nil()) return n->m_pair->m_value;
         return add(slot, key, len, V())->m_pair->m_value;
     }
 
@@ -84,45 +80,45 @@ public:
     NODE* set(const char* key, const V& value) {
         std::size_t len;
         const uint32_t h = vtl_cstring_hash(key, &len);
-        TREE*& slot = m_table[h % static_cast<uint32_t>(m_bucket_count)];
-        if (slot) {
-            NODE* n = slot->find(key, len);
-            if (n != slot->nil()) {
-                n->m_pair->m_value = value;
-                return n;
-            }
+        TREE& slot = m_table[h % static_cast<uint32_t>(m_bucket_count)];
+        NODE* n = slot.find(key, len);
+        if (n != slot.nil()) {
+            n->m_pair->m_value = value;
+            return n;
         }
         return add(slot, key, len, value);
     }
 
     // Rehashes into n buckets when n is above the bucket count; the table
-    // never shrinks. Every tree needed is made before anything moves, so a
-    // failed allocation leaves the hash as it was.
+    // never shrinks, and bucket i keeps its tree (its sentinel). Every tree
+    // needed is made before anything moves, so a failed allocation leaves the
+    // hash as it was.
     void resize(int32_t n) {
         if (!(n > m_bucket_count)) return;
-        TREE** table = alloc_table(n);
-        std::memcpy(table, m_table, static_cast<std::size_t>(m_bucket_count) * sizeof(TREE*));
+        TREE* table = alloc_table(n);
         try {
             for (NODE* e = m_first; e; e = e->m_next) {
-                TREE*& slot = table[bucket_of(e, n)];
-                if (!slot) slot = make_tree();
+                const uint32_t b = bucket_of(e, n);
+                if (b < static_cast<uint32_t>(m_bucket_count) && m_table[b].is_made()) continue;
+                if (!table[b].is_made()) table[b].make();
             }
         } catch (...) {
-            for (int32_t i = 0; i < n; ++i)
-                if (table[i] && (i >= m_bucket_count || table[i] != m_table[i])) destroy_tree(table[i]);
-            mem_free_wrapper(table);
+            free_table(table, n);
             throw;
         }
         for (int32_t i = 0; i < m_bucket_count; ++i)
-            if (m_table[i]) m_table[i]->detach_nodes();
-        mem_free_wrapper(m_table);
+            if (m_table[i].is_made()) {
+                m_table[i].detach_nodes();
+                table[i].take_sentinel(m_table[i]);
+            }
+        free_table(m_table, m_bucket_count);
         m_table = table;
         m_bucket_count = n;
         for (NODE* e = m_first; e; e = e->m_next) {
-            TREE* t = m_table[bucket_of(e, n)];
-            e->m_parent = e->m_left = e->m_right = t->nil();
-            e->m_tree = t;
-            t->insert(e);
+            TREE& t = m_table[bucket_of(e, n)];
+            e->m_parent = e->m_left = e->m_right = t.nil();
+            e->m_tree = &t;
+            t.insert(e);
         }
     }
 
@@ -131,10 +127,8 @@ public:
     void reset(int32_t n_buckets, bool auto_grow) {
         if (!(n_buckets > 0))
             MSG_INTERNAL_ERROR::report("n_buckets > 0", VX_MODULE_TAG, "gen_string_hash_sys", __LINE__);
-        TREE** table = alloc_table(n_buckets);
-        for (int32_t i = 0; i < m_bucket_count; ++i)
-            if (m_table[i]) destroy_tree(m_table[i]);
-        mem_free_wrapper(m_table);
+        TREE* table = alloc_table(n_buckets);
+        free_table(m_table, m_bucket_count);
         m_table = table;
         m_bucket_count = n_buckets;
         m_auto_grow = auto_grow ? 1 : 0;
@@ -146,30 +140,23 @@ public:
     // count stays.
     void clear() {
         for (int32_t i = 0; i < m_bucket_count; ++i)
-            if (m_table[i]) m_table[i]->destroy_nodes();
+            if (m_table[i].is_made()) m_table[i].destroy_nodes();
         m_first = m_last = nullptr;
         m_count = 0;
     }
 
 private:
-    static TREE** alloc_table(int32_t n) {
-        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(TREE*);
-        void* p = mem_malloc_wrapper(bytes, "GEN_STRING_RBTREE*", "gen_string_hash_sys");
-        std::memset(p, 0, bytes);
-        return static_cast<TREE**>(p);
+    // A table of n unmade trees.
+    static TREE* alloc_table(int32_t n) {
+        void* p = mem_malloc_wrapper(static_cast<std::size_t>(n) * sizeof(TREE), "GEN_STRING_RBTREE", "gen_string_hash_sys");
+        TREE* table = static_cast<TREE*>(p);
+        for (int32_t i = 0; i < n; ++i) new (table + i) TREE(typename TREE::UNMADE());
+        return table;
     }
-    static TREE* make_tree() {
-        void* p = mem_malloc_wrapper(sizeof(TREE), "GEN_STRING_RBTREE", "gen_string_hash_sys");
-        try {
-            return new (p) TREE();
-        } catch (...) {
-            mem_free_wrapper(p);
-            throw;
-        }
-    }
-    static void destroy_tree(TREE* t) {
-        t->~TREE();
-        mem_free_wrapper(t);
+    // Destroys the trees of a table (their nodes and sentinels) and the table.
+    static void free_table(TREE* table, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) table[i].~TREE();
+        mem_free_wrapper(table);
     }
     static uint32_t bucket_of(const NODE* e, int32_t n) {
         const std::string& k = e->m_pair->m_key;
@@ -180,13 +167,12 @@ private:
     // appends it to the insertion-order list and grows the table when the
     // count reaches the bucket count.
     template <class VV>
-    NODE* add(TREE*& slot, const char* key, std::size_t len, VV&& value) {
-        if (!slot) slot = make_tree();
-        TREE* t = slot;
+    NODE* add(TREE& t, const char* key, std::size_t len, VV&& value) {
+        if (!t.is_made()) t.make();
         NODE* n = NODE::create(key, len, std::forward<VV>(value));
-        n->m_parent = n->m_left = n->m_right = t->nil();
-        n->m_tree = t;
-        t->insert(n);
+        n->m_parent = n->m_left = n->m_right = t.nil();
+        n->m_tree = &t;
+        t.insert(n);
         if (!m_last) {
             m_first = m_last = n;
         } else {
@@ -205,5 +191,5 @@ private:
     uint8_t m_auto_grow;  // the table grows by itself only while this is exactly 1
     NODE* m_first;        // oldest entry of the insertion-order list
     NODE* m_last;         // newest entry
-    TREE** m_table;       // trees made when a key first falls into their bucket
+    TREE* m_table;        // one tree per bucket, made when a key first falls into it
 };

@@ -182,8 +182,33 @@ public:
         m_root = m_nil;
     }
 
-    // Destroys every node and the sentinel.
+    // A tree slot of a GEN_STRING_HASH bucket table before its first key: no
+    // sentinel, root and sentinel both null (a search finds nothing), until
+    // make() gives it its sentinel.
+    struct UNMADE {};
+    explicit GEN_STRING_RBTREE(UNMADE) : m_root(nullptr), m_nil(nullptr), m_count(0) {}
+    bool is_made() const { return m_nil != nullptr; }
+    // Allocates the sentinel of an unmade tree, as the constructor does.
+    void make() {
+        void* p = mem_malloc_wrapper(sizeof(NODE), "GEN_STRING_RBTREE_NODE", "gen_string_rbtree_sys");
+        m_nil = new (p) NODE();
+        reset_sentinel();
+        m_root = m_nil;
+    }
+    // Takes the sentinel of `from` (an empty tree: its nodes are detached)
+    // into this unmade tree; `from` is left unmade.
+    void take_sentinel(GEN_STRING_RBTREE& from) {
+        m_nil = from.m_nil;
+        m_root = m_nil;
+        m_count = 0;
+        reset_sentinel();
+        from.m_root = from.m_nil = nullptr;
+        from.m_count = 0;
+    }
+
+    // Destroys every node and the sentinel (nothing for an unmade tree).
     ~GEN_STRING_RBTREE() {
+        if (!m_nil) return;
         destroy_nodes();
         m_nil->~NODE();
         mem_free_wrapper(m_nil);
@@ -196,7 +221,8 @@ public:
     NODE* get_root() const { return m_root; }
     uint32_t size() const { return m_count; }
 
-    // The node whose key equals the search key, or the sentinel.
+    // The node whose key equals the search key, or the sentinel (null for an
+    // unmade tree).
     NODE* find(const char* key, std::size_t len) const {
         NODE* const nil = m_nil;
         NODE* x = m_root;

@@ -158,6 +158,32 @@ TEST(GenStringHash, WithoutAutoGrowTheTableKeepsItsSize) {
     for (int i = 0; i < 300; ++i) EXPECT_EQ(h.find(std::to_string(i).c_str())->get_value(), i);
 }
 
+// A bucket keeps its tree (the same sentinel) through growth, emptied or not;
+// a new bucket gets a tree only when a key falls into it.
+TEST(GenStringHash, GrowthKeepsTheTreesOfTheOldBuckets) {
+    HASH h(7, false);
+    for (int i = 0; i < 40; ++i) h[("key" + std::to_string(i)).c_str()] = i;
+    std::vector<const NODE*> sentinels;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(h.get_tree(i), nullptr) << i;
+        sentinels.push_back(h.get_tree(i)->nil());
+    }
+    h.resize(1021);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(h.get_tree(i), nullptr) << i;
+        EXPECT_EQ(h.get_tree(i)->nil(), sentinels[i]) << i;
+        check_tree(*h.get_tree(i));
+    }
+    std::vector<bool> used(1021, false);
+    for (NODE* n = h.get_first(); n; n = n->get_next()) {
+        const uint32_t b = vtl_cstring_hash(n->get_key().c_str()) % 1021u;
+        used[b] = true;
+        ASSERT_EQ(n->m_tree, h.get_tree(static_cast<int32_t>(b)));
+    }
+    for (int i = 7; i < 1021; ++i) EXPECT_EQ(h.get_tree(i) != nullptr, used[i]) << i;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(h.find(("key" + std::to_string(i)).c_str())->get_value(), i);
+}
+
 TEST(GenStringHash, SetOperatorIndexAndFind) {
     HASH h;
     EXPECT_EQ(h["fresh"], 0);

@@ -5,9 +5,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <new>
+#include <vector>
 
 #include "basicutil.h"
 #include "dev_archive.h"
@@ -719,14 +720,48 @@ struct FASTEST_KEY {
         return family == o.family && device == o.device && package == o.package && pin_count == o.pin_count &&
                variant == o.variant && *suffix == *o.suffix;
     }
-};
-struct FASTEST_KEY_HASH {
-    std::size_t operator()(const FASTEST_KEY& k) const {
-        std::size_t h = std::hash<std::string_view>()(std::string_view(k.suffix->data(), k.suffix->size()));
-        for (int32_t v : {k.family, k.device, k.package, k.pin_count, k.variant})
+    std::size_t hash() const {
+        std::size_t h = std::hash<std::string_view>()(std::string_view(suffix->data(), suffix->size()));
+        for (int32_t v : {family, device, package, pin_count, variant})
             h = h * 1000003u ^ static_cast<std::size_t>(static_cast<uint32_t>(v));
         return h;
     }
+};
+
+// The groups of equal keys with their fastest (lowest) speed grade, in one
+// open-addressed table of group numbers: a reload regroups all parts, and a
+// table without a node per group costs no allocation per part.
+class FASTEST_GROUPS {
+public:
+    explicit FASTEST_GROUPS(std::size_t max_groups) {
+        std::size_t n = 16;
+        while (n < 2 * max_groups) n *= 2;
+        m_slots.assign(n, -1);
+    }
+    // The group of the key, made when new; its fastest grade becomes the
+    // lower of its own and `speed`.
+    int32_t add(const FASTEST_KEY& key, int32_t speed) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = key.hash() & mask;; i = (i + 1) & mask) {
+            const int32_t g = m_slots[i];
+            if (g < 0) {
+                m_slots[i] = static_cast<int32_t>(m_keys.size());
+                m_keys.push_back(key);
+                m_fastest.push_back(speed);
+                return m_slots[i];
+            }
+            if (m_keys[g] == key) {
+                if (speed < m_fastest[g]) m_fastest[g] = speed;
+                return g;
+            }
+        }
+    }
+    int32_t fastest(int32_t group) const { return m_fastest[group]; }
+
+private:
+    std::vector<int32_t> m_slots;  // group numbers, -1 for a free slot; never more than half full
+    std::vector<FASTEST_KEY> m_keys;
+    std::vector<int32_t> m_fastest;
 };
 
 }  // namespace
@@ -734,9 +769,8 @@ struct FASTEST_KEY_HASH {
 void DEV_FAMILY_INFO_MGR_BODY::generate_fastest_part_traits() {
     const DEV_PART_TRAIT_ENUM fastest = static_cast<DEV_PART_TRAIT_ENUM>(14);
     const DEV_PART_TRAIT_ENUM not_listed = static_cast<DEV_PART_TRAIT_ENUM>(7);
-    std::unordered_map<FASTEST_KEY, int32_t, FASTEST_KEY_HASH> fastest_by_key;
-    fastest_by_key.reserve(DEV_CATALOGUE_NUM_PARTS);
-    std::vector<const int32_t*> fastest_of_part(DEV_CATALOGUE_NUM_PARTS + 1, nullptr);
+    FASTEST_GROUPS groups(DEV_CATALOGUE_NUM_PARTS);
+    std::vector<int32_t> group_of_part(DEV_CATALOGUE_NUM_PARTS + 1, -1);
     for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
         DEV_PART_DESC* d = m_part_descriptors[p];
         if (!d) continue;
@@ -746,15 +780,12 @@ void DEV_FAMILY_INFO_MGR_BODY::generate_fastest_part_traits() {
         const FASTEST_KEY key{fam(m_family_by_part[p]), static_cast<int32_t>(d->device), static_cast<int32_t>(d->package),
                               d->pin_count, (variant >= 1 && variant <= DEV_CATALOGUE_NUM_FAMILY_VARIANTS) ? variant : 0,
                               &d->package_ddb_file_name_suffix};
-        const int32_t speed = static_cast<int32_t>(d->speed_grade);
-        auto inserted = fastest_by_key.emplace(key, speed);
-        if (!inserted.second && speed < inserted.first->second) inserted.first->second = speed;
-        fastest_of_part[p] = &inserted.first->second;
+        group_of_part[p] = groups.add(key, static_cast<int32_t>(d->speed_grade));
     }
     for (int32_t p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
         DEV_PART_DESC* d = m_part_descriptors[p];
-        if (!d || !fastest_of_part[p]) continue;
-        if (static_cast<int32_t>(d->speed_grade) == *fastest_of_part[p]) dev_enum_flag_set(d->traits, fastest);
+        if (!d || group_of_part[p] < 0) continue;
+        if (static_cast<int32_t>(d->speed_grade) == groups.fastest(group_of_part[p])) dev_enum_flag_set(d->traits, fastest);
     }
 }
 
