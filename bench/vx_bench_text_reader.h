@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "../tests/vx_test_support.h"
 #include "dev_archive.h"
 #include "dev_grammar.h"
 #include "vx_bench_ratio.h"
@@ -20,6 +21,17 @@
 inline std::string vx_bench_read_bytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A reader benchmark's plain text, its zlib copy and its archive, named in
+// the process scratch directory (made with the tag on the first call).
+struct VX_BENCH_TEXT_FILES {
+    std::string plain, zlib, archive;
+};
+inline VX_BENCH_TEXT_FILES vx_bench_text_files(const char* tag, const char* plain, const char* zlib,
+                                               const char* archive) {
+    vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get(tag);
+    return VX_BENCH_TEXT_FILES{scratch.path(plain), scratch.path(zlib), scratch.path(archive)};
 }
 
 // The line feeds of the file at `path`.

@@ -25,19 +25,11 @@
 #include "dev_pad_info.h"
 #include "vx_bench_ratio.h"
 #include "vx_bench_text_reader.h"
-#include "../../tests/vx_test_support.h"
 
 namespace {
 
-// The files, in the process scratch directory.
-struct FILES {
-    std::string plain, zlib, archive;
-};
-const FILES& files() {
-    static const FILES f = [] {
-        vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("bench_pad");
-        return FILES{scratch.path("large.pad"), scratch.path("large_zlib.pad"), scratch.path("large_pad.ddb")};
-    }();
+const VX_BENCH_TEXT_FILES& files() {
+    static const VX_BENCH_TEXT_FILES f = vx_bench_text_files("bench_pad", "large.pad", "large_zlib.pad", "large_pad.ddb");
     return f;
 }
 int g_lines = 0;
@@ -78,7 +70,7 @@ void write_files() {
     DEV_PAD_INFO pads(new DEV_PAD_INFO_BODY(0));
     pads.load_data(device);
     pads.get_body()->set_device(g_device);
-    const FILES& f = files();
+    const VX_BENCH_TEXT_FILES& f = files();
     pads.get_body()->write_pad_file(FIO_PATH(f.plain), 0);
     pads.get_body()->write_pad_file(FIO_PATH(f.zlib), 6);
     pads.get_body()->write_pad_to_pdb(FIO_PATH(f.archive), 6, CLW_COMPRESSION_ZLIB);

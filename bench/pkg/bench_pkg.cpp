@@ -27,19 +27,11 @@
 #include "dev_pkg_info.h"
 #include "vx_bench_ratio.h"
 #include "vx_bench_text_reader.h"
-#include "../../tests/vx_test_support.h"
 
 namespace {
 
-// The files, in the process scratch directory.
-struct FILES {
-    std::string plain, zlib, archive;
-};
-const FILES& files() {
-    static const FILES f = [] {
-        vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("bench_pkg");
-        return FILES{scratch.path("large.pkg"), scratch.path("large_zlib.pkg"), scratch.path("large_pkg.ddb")};
-    }();
+const VX_BENCH_TEXT_FILES& files() {
+    static const VX_BENCH_TEXT_FILES f = vx_bench_text_files("bench_pkg", "large.pkg", "large_zlib.pkg", "large_pkg.ddb");
     return f;
 }
 int g_lines = 0;
@@ -102,7 +94,7 @@ void write_files() {
     const std::string text = largest_text();
     DEV_PKG_INFO_BODY body;
     body.read_pkg_file(FIO_PATH(text));
-    const FILES& f = files();
+    const VX_BENCH_TEXT_FILES& f = files();
     body.write_pkg_file(FIO_PATH(f.plain), 0);
     body.write_pkg_file(FIO_PATH(f.zlib), 6);
     body.write_pkg_to_pdb(FIO_PATH(f.archive), 6);
