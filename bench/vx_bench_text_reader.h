@@ -1,6 +1,6 @@
 // Baselines shared by the benchmarks of the device-data text readers: a
 // file's bytes, DEV_ARCHIVE::getline over a text file and zlib's own inflate
-// of its compressed copy.
+// of its compressed copy, and the registration of a reader's runs against them.
 #ifndef VX_BENCH_TEXT_READER_H
 #define VX_BENCH_TEXT_READER_H
 
@@ -8,9 +8,12 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "../tests/vx_test_support.h"
 #include "dev_archive.h"
 #include "dev_grammar.h"
 #include "vx_bench_ratio.h"
@@ -18,6 +21,24 @@
 inline std::string vx_bench_read_bytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A reader benchmark's plain text, its zlib copy and its archive, named in
+// the process scratch directory (made with the tag on the first call).
+struct VX_BENCH_TEXT_FILES {
+    std::string plain, zlib, archive;
+};
+inline VX_BENCH_TEXT_FILES vx_bench_text_files(const char* tag, const char* plain, const char* zlib,
+                                               const char* archive) {
+    vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get(tag);
+    return VX_BENCH_TEXT_FILES{scratch.path(plain), scratch.path(zlib), scratch.path(archive)};
+}
+
+// The line feeds of the file at `path`.
+inline int vx_bench_line_count(const std::string& path) {
+    int lines = 0;
+    for (char c : vx_bench_read_bytes(path.c_str())) lines += c == '\n';
+    return lines;
 }
 
 // Every line of the text file `path` read with DEV_ARCHIVE::getline.
@@ -57,6 +78,33 @@ inline void vx_bench_inflate(benchmark::State& state, const char* plain, const c
                    static_cast<uLong>(bytes.size()));
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+// The runs of a text reader, each repeated three times: BM_reader/plain and
+// BM_reader/zlib call read(path) on the plain text and on its zlib copy (with
+// a lines/s counter for the `lines` lines of the text), BM_getline reads the
+// plain text with DEV_ARCHIVE::getline and BM_inflate inflates the copy.
+// Registered once the files are written.
+inline void vx_bench_register_text_reader(const std::function<void(const char* path)>& read, const std::string& plain,
+                                          const std::string& zlib, int lines) {
+    for (const auto& form : {std::make_pair("BM_reader/plain", plain), std::make_pair("BM_reader/zlib", zlib)}) {
+        const std::string path = form.second;
+        benchmark::RegisterBenchmark(form.first,
+                                     [read, path, lines](benchmark::State& state) {
+                                         for (auto _ : state) read(path.c_str());
+                                         state.counters["lines/s"] = benchmark::Counter(
+                                             static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3);
+    }
+    benchmark::RegisterBenchmark("BM_getline", [plain](benchmark::State& state) { vx_bench_getline(state, plain.c_str()); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_inflate",
+                                 [plain, zlib](benchmark::State& state) { vx_bench_inflate(state, plain.c_str(), zlib.c_str()); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
 }
 
 // The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),

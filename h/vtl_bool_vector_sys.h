@@ -1,7 +1,9 @@
 // VTL_BOOL_VECTOR: a bit vector stored in 32-bit words. Bit i is bit i % 32 of
 // word i / 32, counting from the least significant bit. Bits at or above the
 // bit count, and words beyond those in use, are always clear, so vectors
-// compare word by word. Storage only grows.
+// compare word by word. Up to 64 bits live inside the object; beyond, the
+// words are allocated. Storage only grows (a vector moved into takes the
+// other's storage).
 #pragma once
 
 #include <cstddef>
@@ -16,27 +18,50 @@ class VTL_BOOL_VECTOR {
 public:
     // Width of one storage word in bits.
     static constexpr unsigned BIT_STORE_SIZE = 32;
+    // Words held inside the object: most vectors (the validity bits of typed
+    // data) are that small and so never allocate.
+    static constexpr uint32_t INLINE_WORDS = 2;
 
-    VTL_BOOL_VECTOR() : m_words(nullptr), m_num_bits(0), m_capacity(0) {}
+    VTL_BOOL_VECTOR() : m_num_bits(0), m_capacity(INLINE_WORDS) { clear_inline(); }
 
-    // n bits, all clear; n = 0 allocates nothing.
-    explicit VTL_BOOL_VECTOR(uint32_t n) : m_words(nullptr), m_num_bits(0), m_capacity(0) {
-        const uint32_t w = words_for(n);
-        if (w) {
-            m_words = alloc_words(w);
-            m_capacity = w;
-        }
+    // n bits, all clear; up to 64 bits allocate nothing.
+    explicit VTL_BOOL_VECTOR(uint32_t n) : VTL_BOOL_VECTOR() {
+        reserve(n);
         m_num_bits = n;
     }
 
-    VTL_BOOL_VECTOR(const VTL_BOOL_VECTOR& other) : m_words(nullptr), m_num_bits(0), m_capacity(0) {
+    VTL_BOOL_VECTOR(const VTL_BOOL_VECTOR& other) : VTL_BOOL_VECTOR() {
+        reserve(other.m_num_bits);
         const uint32_t w = other.get_word_count();
-        if (w) {
-            m_words = alloc_words(w);
-            m_capacity = w;
-            std::memcpy(m_words, other.m_words, w * sizeof(uint32_t));
-        }
+        if (w) std::memcpy(words(), other.words(), w * sizeof(uint32_t));
         m_num_bits = other.m_num_bits;
+    }
+
+    // Takes the other vector's bits and storage; the other is left empty.
+    VTL_BOOL_VECTOR(VTL_BOOL_VECTOR&& other) noexcept
+        : m_store(other.m_store), m_num_bits(other.m_num_bits), m_capacity(other.m_capacity) {
+        other.m_num_bits = 0;
+        other.m_capacity = INLINE_WORDS;
+        other.clear_inline();
+    }
+
+    VTL_BOOL_VECTOR& operator=(VTL_BOOL_VECTOR&& other) noexcept {
+        if (this != &other) {
+            VTL_BOOL_VECTOR taken(static_cast<VTL_BOOL_VECTOR&&>(other));
+            swap(taken);
+        }
+        return *this;
+    }
+
+    void swap(VTL_BOOL_VECTOR& other) noexcept {
+        const STORE store = m_store;
+        m_store = other.m_store;
+        other.m_store = store;
+        const uint32_t bits = m_num_bits, capacity = m_capacity;
+        m_num_bits = other.m_num_bits;
+        m_capacity = other.m_capacity;
+        other.m_num_bits = bits;
+        other.m_capacity = capacity;
     }
 
     // Takes the other vector's size and bits; storage is kept when it is large enough.
@@ -44,13 +69,14 @@ public:
         if (this == &other) return *this;
         const uint32_t w = other.get_word_count();
         if (w > m_capacity) {
-            uint32_t* words = alloc_words(w);
-            mem_free_wrapper(m_words);
-            m_words = words;
+            uint32_t* grown = alloc_words(w);
+            release();
+            m_store.heap = grown;
             m_capacity = w;
         }
-        if (w) std::memcpy(m_words, other.m_words, w * sizeof(uint32_t));
-        if (m_capacity > w) std::memset(m_words + w, 0, (m_capacity - w) * sizeof(uint32_t));
+        uint32_t* mine = words();
+        if (w) std::memcpy(mine, other.words(), w * sizeof(uint32_t));
+        if (m_capacity > w) std::memset(mine + w, 0, (m_capacity - w) * sizeof(uint32_t));
         m_num_bits = other.m_num_bits;
         return *this;
     }
@@ -69,34 +95,35 @@ public:
         resize(0);
         resize(static_cast<uint32_t>(len));
         for (std::size_t i = 0; i < len; ++i)
-            if (bit_str[len - 1 - i] == '1') m_words[i / 32] |= 1u << (i % 32);
+            if (bit_str[len - 1 - i] == '1') words()[i / 32] |= 1u << (i % 32);
         return *this;
     }
 
-    ~VTL_BOOL_VECTOR() { mem_free_wrapper(m_words); }
+    ~VTL_BOOL_VECTOR() { release(); }
 
     uint32_t size() const { return m_num_bits; }
+    // Words of storage, at least INLINE_WORDS.
     uint32_t get_capacity() const { return m_capacity; }
     // Words in use: (bit count + 31) / 32.
     uint32_t get_word_count() const { return words_for(m_num_bits); }
     // The words themselves, for persistence. A writer through the non-const
     // pointer calls clear_unused_bits() afterwards.
-    const uint32_t* get_words() const { return m_words; }
-    uint32_t* get_words() { return m_words; }
+    const uint32_t* get_words() const { return words(); }
+    uint32_t* get_words() { return words(); }
     // Clears the bits of the last word in use at or above the bit count.
     void clear_unused_bits() {
         const uint32_t r = m_num_bits % 32;
-        if (r) m_words[m_num_bits / 32] &= (1u << r) - 1u;
+        if (r) words()[m_num_bits / 32] &= (1u << r) - 1u;
     }
 
     // Storage for at least n bits; the bit count does not change.
     void reserve(uint32_t n) {
         if (static_cast<uint64_t>(n) <= static_cast<uint64_t>(m_capacity) * 32u) return;
         const uint32_t w = words_for(n);
-        uint32_t* words = alloc_words(w);
-        if (m_capacity) std::memcpy(words, m_words, m_capacity * sizeof(uint32_t));
-        mem_free_wrapper(m_words);
-        m_words = words;
+        uint32_t* grown = alloc_words(w);
+        std::memcpy(grown, words(), m_capacity * sizeof(uint32_t));
+        release();
+        m_store.heap = grown;
         m_capacity = w;
     }
 
@@ -124,16 +151,16 @@ public:
     // Zeroes every word in use; the bit count stays.
     void clear_all() {
         const uint32_t w = get_word_count();
-        if (w) std::memset(m_words, 0, w * sizeof(uint32_t));
+        if (w) std::memset(words(), 0, w * sizeof(uint32_t));
     }
 
     void set(uint32_t i) {
         check_index(i, __LINE__);
-        m_words[i / 32] |= 1u << (i % 32);
+        words()[i / 32] |= 1u << (i % 32);
     }
     void clear(uint32_t i) {
         check_index(i, __LINE__);
-        m_words[i / 32] &= ~(1u << (i % 32));
+        words()[i / 32] &= ~(1u << (i % 32));
     }
     void set_value(uint32_t i, bool value) {
         if (value)
@@ -143,7 +170,7 @@ public:
     }
     bool test(uint32_t i) const {
         check_index(i, __LINE__);
-        return (m_words[i / 32] >> (i % 32)) & 1u;
+        return (words()[i / 32] >> (i % 32)) & 1u;
     }
     bool get_value(uint32_t i) const { return test(i); }
 
@@ -157,9 +184,9 @@ public:
         for (uint32_t k = 0; k < num_bits; ++k) {
             const uint32_t i = position + k;
             if ((value >> k) & 1u)
-                m_words[i / 32] |= 1u << (i % 32);
+                words()[i / 32] |= 1u << (i % 32);
             else
-                m_words[i / 32] &= ~(1u << (i % 32));
+                words()[i / 32] &= ~(1u << (i % 32));
         }
     }
 
@@ -167,7 +194,9 @@ public:
     VTL_BOOL_VECTOR operator~() const {
         VTL_BOOL_VECTOR r(m_num_bits);
         const uint32_t w = get_word_count();
-        for (uint32_t i = 0; i < w; ++i) r.m_words[i] = ~m_words[i];
+        const uint32_t* mine = words();
+        uint32_t* theirs = r.words();
+        for (uint32_t i = 0; i < w; ++i) theirs[i] = ~mine[i];
         r.clear_unused_bits();
         return r;
     }
@@ -175,15 +204,16 @@ public:
     // One character per bit, '1' set and '0' clear, the highest index first.
     std::string to_string() const {
         std::string s(m_num_bits, '0');
+        const uint32_t* bits = words();
         for (uint32_t i = 0; i < m_num_bits; ++i)
-            if ((m_words[i / 32] >> (i % 32)) & 1u) s[m_num_bits - 1 - i] = '1';
+            if ((bits[i / 32] >> (i % 32)) & 1u) s[m_num_bits - 1 - i] = '1';
         return s;
     }
 
     bool operator==(const VTL_BOOL_VECTOR& o) const {
         if (m_num_bits != o.m_num_bits) return false;
         const uint32_t w = get_word_count();
-        return w == 0 || std::memcmp(m_words, o.m_words, w * sizeof(uint32_t)) == 0;
+        return w == 0 || std::memcmp(words(), o.words(), w * sizeof(uint32_t)) == 0;
     }
     bool operator!=(const VTL_BOOL_VECTOR& o) const { return !(*this == o); }
 
@@ -205,22 +235,22 @@ private:
     void clear_range(uint32_t first, uint32_t last) {
         const uint32_t lo = first / 32, hi = last / 32;
         if (lo == hi) {
-            m_words[lo] &= ~span_mask(first % 32, last % 32);
+            words()[lo] &= ~span_mask(first % 32, last % 32);
             return;
         }
-        m_words[lo] &= ~span_mask(first % 32, 31);
-        m_words[hi] &= ~span_mask(0, last % 32);
-        for (uint32_t w = lo + 1; w < hi; ++w) m_words[w] = 0;
+        words()[lo] &= ~span_mask(first % 32, 31);
+        words()[hi] &= ~span_mask(0, last % 32);
+        for (uint32_t w = lo + 1; w < hi; ++w) words()[w] = 0;
     }
     void set_range(uint32_t first, uint32_t last) {
         const uint32_t lo = first / 32, hi = last / 32;
         if (lo == hi) {
-            m_words[lo] |= span_mask(first % 32, last % 32);
+            words()[lo] |= span_mask(first % 32, last % 32);
             return;
         }
-        m_words[lo] |= span_mask(first % 32, 31);
-        m_words[hi] |= span_mask(0, last % 32);
-        for (uint32_t w = lo + 1; w < hi; ++w) m_words[w] = 0xFFFFFFFFu;
+        words()[lo] |= span_mask(first % 32, 31);
+        words()[hi] |= span_mask(0, last % 32);
+        for (uint32_t w = lo + 1; w < hi; ++w) words()[w] = 0xFFFFFFFFu;
     }
     // Bits a to b (a <= b <= 31) of one word.
     static uint32_t span_mask(uint32_t a, uint32_t b) {
@@ -228,7 +258,26 @@ private:
         return static_cast<uint32_t>(((uint64_t{1} << width) - 1u) << a);
     }
 
-    uint32_t* m_words;
+    // The words: inside the object while the capacity is INLINE_WORDS, else
+    // allocated.
+    union STORE {
+        uint32_t* heap;
+        uint32_t inline_words[INLINE_WORDS];
+    };
+
+    bool is_inline() const { return m_capacity <= INLINE_WORDS; }
+    uint32_t* words() { return is_inline() ? m_store.inline_words : m_store.heap; }
+    const uint32_t* words() const { return is_inline() ? m_store.inline_words : m_store.heap; }
+    void clear_inline() {
+        for (uint32_t& w : m_store.inline_words) w = 0;
+    }
+    void release() {
+        if (!is_inline()) mem_free_wrapper(m_store.heap);
+    }
+
+    STORE m_store;
     uint32_t m_num_bits;
-    uint32_t m_capacity;  // words allocated
+    uint32_t m_capacity;  // words of storage
 };
+
+inline void swap(VTL_BOOL_VECTOR& a, VTL_BOOL_VECTOR& b) noexcept { a.swap(b); }

@@ -28,9 +28,10 @@
 
 namespace {
 
-const char k_plain[] = "bench_pad_large.pad";
-const char k_zlib[] = "bench_pad_large_zlib.pad";
-const char k_archive[] = "bench_pad_large_pad.ddb";
+const VX_BENCH_TEXT_FILES& files() {
+    static const VX_BENCH_TEXT_FILES f = vx_bench_text_files("bench_pad", "large.pad", "large_zlib.pad", "large_pad.ddb");
+    return f;
+}
 int g_lines = 0;
 DEV_DEVICE* g_device = nullptr;
 DEV_PAD_INFO_BODY* g_pads = nullptr;
@@ -69,35 +70,24 @@ void write_files() {
     DEV_PAD_INFO pads(new DEV_PAD_INFO_BODY(0));
     pads.load_data(device);
     pads.get_body()->set_device(g_device);
-    pads.get_body()->write_pad_file(FIO_PATH(k_plain), 0);
-    pads.get_body()->write_pad_file(FIO_PATH(k_zlib), 6);
-    pads.get_body()->write_pad_to_pdb(FIO_PATH(k_archive), 6, CLW_COMPRESSION_ZLIB);
-    const std::string text = vx_bench_read_bytes(k_plain);
-    for (char c : text) g_lines += c == '\n';
-    g_pads = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(k_archive));
+    const VX_BENCH_TEXT_FILES& f = files();
+    pads.get_body()->write_pad_file(FIO_PATH(f.plain), 0);
+    pads.get_body()->write_pad_file(FIO_PATH(f.zlib), 6);
+    pads.get_body()->write_pad_to_pdb(FIO_PATH(f.archive), 6, CLW_COMPRESSION_ZLIB);
+    g_lines = vx_bench_line_count(f.plain);
+    g_pads = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(f.archive));
 }
 
-void BM_reader(benchmark::State& state, const char* path) {
-    for (auto _ : state) {
-        DEV_PAD_INFO_BODY info(0);
-        info.set_device(g_device);
-        info.read_pad_file(FIO_PATH(path));
-        benchmark::DoNotOptimize(info.get_pad_list().data());
-    }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+void read_pads(const char* path) {
+    DEV_PAD_INFO_BODY info(0);
+    info.set_device(g_device);
+    info.read_pad_file(FIO_PATH(path));
+    benchmark::DoNotOptimize(info.get_pad_list().data());
 }
-BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
-BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
-BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_archive(benchmark::State& state) {
     for (auto _ : state) {
-        DEV_PAD_INFO_BODY* body = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(k_archive));
+        DEV_PAD_INFO_BODY* body = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(files().archive));
         benchmark::DoNotOptimize(body);
         delete body;
     }
@@ -180,6 +170,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
+    vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
@@ -189,6 +180,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete g_pads;
-    for (const char* f : {k_plain, k_zlib, k_archive}) std::remove(f);
     return 0;
 }

@@ -25,13 +25,22 @@
 #include "dev_part_manager.h"
 #include "vx_bench_ratio.h"
 #include "vx_bench_text_reader.h"
+#include "../../tests/vx_test_support.h"
 
 namespace {
 
-const char k_plain[] = "bench_part_info_large.part_info";
-const char k_zlib[] = "bench_part_info_large_zlib.part_info";
-const char k_sample_text[] = "bench_part_info_sample.part_info";
-const char k_sample_archive[] = "bench_part_info_sample_part_info.ddb";
+// The files, in the process scratch directory.
+struct FILES {
+    std::string plain, zlib, sample_text, sample_archive;
+};
+const FILES& files() {
+    static const FILES f = [] {
+        vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("bench_partinfo");
+        return FILES{scratch.path("large.part_info"), scratch.path("large_zlib.part_info"),
+                     scratch.path("sample.part_info"), scratch.path("sample_part_info.ddb")};
+    }();
+    return f;
+}
 int g_lines = 0;
 
 // The large file: every supply in many blocks of typed values.
@@ -50,41 +59,31 @@ void write_files() {
             g_lines += 8;
         }
     }
-    std::ofstream(k_plain, std::ios::binary) << text;
+    const FILES& f = files();
+    std::ofstream(f.plain, std::ios::binary) << text;
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string z(size, '\0');
     compress2(reinterpret_cast<Bytef*>(&z[0]), &size, reinterpret_cast<const Bytef*>(text.data()),
               static_cast<uLong>(text.size()), 6);
     z.resize(size);
-    std::ofstream(k_zlib, std::ios::binary) << z;
+    std::ofstream(f.zlib, std::ios::binary) << z;
     // A sample device's part information as text and as archive.
     DEV_PART_INFO info;
     info.load_from_ascii(FIO_PATH(VX_SAMPLE_PART_INFO_TEXT "/" + std::string(VX_BENCH_SAMPLE_DEVICE) + ".part_info"));
-    dev_write_part_info_file(info.get_body(), FIO_PATH(k_sample_text), 0);
-    info.get_body()->write_to_pdb(FIO_PATH(k_sample_archive), 9);
+    dev_write_part_info_file(info.get_body(), FIO_PATH(f.sample_text), 0);
+    info.get_body()->write_to_pdb(FIO_PATH(f.sample_archive), 9);
 }
 
-void BM_reader(benchmark::State& state, const char* path) {
-    for (auto _ : state) {
-        DEV_PART_INFO info;
-        info.load_from_ascii(FIO_PATH(path));
-        benchmark::DoNotOptimize(info.get_body());
-    }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+void read_part_info(const char* path) {
+    DEV_PART_INFO info;
+    info.load_from_ascii(FIO_PATH(path));
+    benchmark::DoNotOptimize(info.get_body());
 }
-BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
-BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
-BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_sample_text(benchmark::State& state) {
     for (auto _ : state) {
         DEV_PART_INFO info;
-        info.load_from_ascii(FIO_PATH(k_sample_text));
+        info.load_from_ascii(FIO_PATH(files().sample_text));
         benchmark::DoNotOptimize(info.get_body());
     }
 }
@@ -92,7 +91,7 @@ BENCHMARK(BM_sample_text)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 void BM_sample_archive(benchmark::State& state) {
     for (auto _ : state) {
-        DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(k_sample_archive));
+        DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(files().sample_archive));
         benchmark::DoNotOptimize(body);
         delete body;
     }
@@ -162,6 +161,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
+    vx_bench_register_text_reader(read_part_info, files().plain, files().zlib, g_lines);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "part_info", g_lines);
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
@@ -170,6 +170,5 @@ int main(int argc, char** argv) {
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* f : {k_plain, k_zlib, k_sample_text, k_sample_archive}) std::remove(f);
     return 0;
 }

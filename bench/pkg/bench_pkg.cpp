@@ -30,9 +30,10 @@
 
 namespace {
 
-const char k_plain[] = "bench_pkg_large.pkg";
-const char k_zlib[] = "bench_pkg_large_zlib.pkg";
-const char k_archive[] = "bench_pkg_large_pkg.ddb";
+const VX_BENCH_TEXT_FILES& files() {
+    static const VX_BENCH_TEXT_FILES f = vx_bench_text_files("bench_pkg", "large.pkg", "large_zlib.pkg", "large_pkg.ddb");
+    return f;
+}
 int g_lines = 0;
 DEV_PKG_INFO_BODY* g_pkg = nullptr;
 DEV_DEVICE* g_device = nullptr;  // the current device of the mapping, with its chain
@@ -93,11 +94,12 @@ void write_files() {
     const std::string text = largest_text();
     DEV_PKG_INFO_BODY body;
     body.read_pkg_file(FIO_PATH(text));
-    body.write_pkg_file(FIO_PATH(k_plain), 0);
-    body.write_pkg_file(FIO_PATH(k_zlib), 6);
-    body.write_pkg_to_pdb(FIO_PATH(k_archive), 6);
-    for (char c : vx_bench_read_bytes(k_plain)) g_lines += c == '\n';
-    g_pkg = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(k_archive));
+    const VX_BENCH_TEXT_FILES& f = files();
+    body.write_pkg_file(FIO_PATH(f.plain), 0);
+    body.write_pkg_file(FIO_PATH(f.zlib), 6);
+    body.write_pkg_to_pdb(FIO_PATH(f.archive), 6);
+    g_lines = vx_bench_line_count(f.plain);
+    g_pkg = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(f.archive));
 
     DEV_PART_ENUM part, partner;
     parts_of(text, &part, &partner);
@@ -118,26 +120,15 @@ void write_files() {
     mig->add_part_data(partner, new DEV_PAD_INFO(new DEV_PAD_INFO_BODY(0)), target, DEV_PART_INVALID, nullptr, nullptr);
 }
 
-void BM_reader(benchmark::State& state, const char* path) {
-    for (auto _ : state) {
-        DEV_PKG_INFO_BODY body;
-        body.read_pkg_file(FIO_PATH(path));
-        benchmark::DoNotOptimize(body.m_pin_list.data());
-    }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(g_lines), benchmark::Counter::kIsIterationInvariantRate);
+void read_pkg(const char* path) {
+    DEV_PKG_INFO_BODY body;
+    body.read_pkg_file(FIO_PATH(path));
+    benchmark::DoNotOptimize(body.m_pin_list.data());
 }
-BENCHMARK_CAPTURE(BM_reader, plain, k_plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK_CAPTURE(BM_reader, zlib, k_zlib)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_getline(benchmark::State& state) { vx_bench_getline(state, k_plain); }
-BENCHMARK(BM_getline)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void BM_inflate(benchmark::State& state) { vx_bench_inflate(state, k_plain, k_zlib); }
-BENCHMARK(BM_inflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_archive(benchmark::State& state) {
     for (auto _ : state) {
-        DEV_PKG_INFO_BODY* body = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(k_archive));
+        DEV_PKG_INFO_BODY* body = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(files().archive));
         benchmark::DoNotOptimize(body);
         delete body;
     }
@@ -196,6 +187,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
+    vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
@@ -206,6 +198,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     delete g_device;
     delete g_pkg;
-    for (const char* f : {k_plain, k_zlib, k_archive}) std::remove(f);
     return 0;
 }

@@ -1,9 +1,11 @@
 // VTL_HASH_SET_LITE and VTL_BOOL_VECTOR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containerkit.h"
@@ -88,7 +90,7 @@ TEST(VtlBoolVector, Construction) {
     VTL_BOOL_VECTOR zero(0);
     EXPECT_EQ(mem_live_allocation_count(), live);
     EXPECT_EQ(empty.size(), 0u);
-    EXPECT_EQ(empty.get_capacity(), 0u);
+    EXPECT_EQ(empty.get_capacity(), VTL_BOOL_VECTOR::INLINE_WORDS);
     EXPECT_EQ(empty, zero);
     VTL_BOOL_VECTOR v(33);
     EXPECT_EQ(v.size(), 33u);
@@ -260,6 +262,100 @@ TEST(VtlBoolVector, WordAccessForPersistence) {
     v.clear_unused_bits();
     EXPECT_EQ(v.get_words()[1], 1u);
     EXPECT_EQ(set_bits(v), (std::vector<uint32_t>{0, 31, 32}));
+}
+
+// A vector of n bits with a pattern that reaches its last bit.
+VTL_BOOL_VECTOR patterned(uint32_t n) {
+    VTL_BOOL_VECTOR v(n);
+    for (uint32_t i = 0; i < n; i += 3) v.set(i);
+    if (n) v.set(n - 1);
+    return v;
+}
+
+std::vector<uint32_t> words_of(const VTL_BOOL_VECTOR& v) { return {v.get_words(), v.get_words() + v.get_word_count()}; }
+
+// Up to 64 bits live inside the vector; copies, moves, swaps and resizes
+// between that form and allocated storage keep bits, size and word view, and
+// release what they allocated.
+TEST(VtlBoolVector, InlineAndAllocatedForms) {
+    const uint32_t sizes[] = {0, 1, 31, 32, 63, 64, 65, 200};
+    const long live = mem_live_allocation_count();
+    for (uint32_t n : sizes) {
+        SCOPED_TRACE(n);
+        const bool allocates = n > 64;
+        {
+            const long before = mem_live_allocation_count();
+            VTL_BOOL_VECTOR v = patterned(n);
+            EXPECT_EQ(mem_live_allocation_count() - before, allocates ? 1 : 0);
+            const std::vector<uint32_t> bits = set_bits(v), words = words_of(v);
+            EXPECT_EQ(v.get_word_count(), (n + 31) / 32);
+
+            VTL_BOOL_VECTOR copy(v);
+            EXPECT_EQ(copy, v);
+            if (n) copy.clear(n - 1);
+            EXPECT_EQ(set_bits(v), bits);  // the copy has storage of its own
+            EXPECT_EQ(n == 0, copy == v);
+
+            VTL_BOOL_VECTOR moved(std::move(v));
+            EXPECT_EQ(set_bits(moved), bits);
+            EXPECT_EQ(words_of(moved), words);
+            EXPECT_EQ(v.size(), 0u);
+            EXPECT_EQ(v, VTL_BOOL_VECTOR());
+            v.resize(3);  // a moved-from vector is usable
+            v.set(2);
+            EXPECT_EQ(set_bits(v), (std::vector<uint32_t>{2}));
+
+            // Move and copy assignment onto both forms.
+            for (uint32_t target : sizes) {
+                SCOPED_TRACE(target);
+                VTL_BOOL_VECTOR a = patterned(target), b = patterned(target);
+                a = VTL_BOOL_VECTOR(moved);
+                b = moved;
+                EXPECT_EQ(a, moved);
+                EXPECT_EQ(b, moved);
+                EXPECT_EQ(words_of(b), words);
+                b.resize(std::max(n, target) + 1);  // words beyond the old size stay clear
+                EXPECT_EQ(set_bits(b), bits);
+                VTL_BOOL_VECTOR other = patterned(target);
+                const std::vector<uint32_t> other_bits = set_bits(other);
+                std::swap(a, other);
+                EXPECT_EQ(set_bits(a), other_bits);
+                EXPECT_EQ(set_bits(other), bits);
+                EXPECT_EQ(a.size(), target);
+                swap(a, other);
+                EXPECT_EQ(a, moved);
+            }
+            moved = std::move(moved);
+            EXPECT_EQ(set_bits(moved), bits);
+        }
+        EXPECT_EQ(mem_live_allocation_count(), live);
+    }
+}
+
+TEST(VtlBoolVector, ResizeAcrossTheInlineBoundary) {
+    struct Case {
+        uint32_t from, to;
+        bool fill;
+    };
+    const Case cases[] = {{64, 65, false}, {64, 65, true}, {63, 200, true}, {1, 64, true},
+                          {200, 3, false}, {65, 64, false}, {0, 65, true}, {32, 33, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        VTL_BOOL_VECTOR v = patterned(c.from);
+        std::vector<uint32_t> expect;
+        for (uint32_t i : set_bits(v))
+            if (i < c.to) expect.push_back(i);
+        if (c.fill)
+            for (uint32_t i = c.from; i < c.to; ++i) expect.push_back(i);
+        v.resize(c.to, c.fill);
+        EXPECT_EQ(v.size(), c.to);
+        EXPECT_EQ(set_bits(v), expect);
+        VTL_BOOL_VECTOR fresh(c.to);
+        for (uint32_t i : expect) fresh.set(i);
+        EXPECT_EQ(v, fresh);
+        EXPECT_EQ(words_of(v), words_of(fresh));
+        EXPECT_EQ(v.get_capacity() > VTL_BOOL_VECTOR::INLINE_WORDS, std::max(c.from, c.to) > 64);
+    }
 }
 
 TEST(VtlBoolVector, InternalErrors) {

@@ -39,9 +39,10 @@ void DEV_ARCHIVE::zfree(void*, void* address) {
 DEV_ARCHIVE::DEV_ARCHIVE(int compression_level)
     : m_compression_level(compression_level),
       m_io_type(NONE),
-      m_out_pos(0),
       m_end_of_stream(false),
       m_start_time(0),
+      m_block_pos(0),
+      m_block_end(0),
       m_read_past_end(false),
       m_stream_error(false),
       m_deflate_failed(false) {
@@ -150,15 +151,14 @@ bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
     }
     m_end_of_stream = false;
     m_read_past_end = false;
+    m_block_pos = m_block_end = 0;
+    if (!m_read_buffer) m_read_buffer.reset(new char[READ_BLOCK_SIZE + READ_INPUT_SIZE]);
     m_compression_level = is_file_compressed(m_path) ? 9 : 0;
     m_in_file.open(full, std::ios::in | std::ios::binary);
     if (m_compression_level == 9 && m_in_file.good()) {
-        m_in_file.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
-        m_compressor.next_in = m_in_buffer;
-        m_compressor.avail_in = static_cast<uInt>(m_in_file.gcount());
-        m_compressor.next_out = m_out_buffer;
-        m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
-        m_out_pos = 0;
+        read_compressed_input();
+        m_compressor.next_out = reinterpret_cast<Bytef*>(m_read_buffer.get());
+        m_compressor.avail_out = READ_BLOCK_SIZE;
         if (zlib_inflateInit(&m_compressor) != Z_OK) dev_debug_printf("zlib_inflateInit() failed.");
     }
     return true;
@@ -170,81 +170,84 @@ bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
 bool DEV_ARCHIVE::good() {
     if (m_io_type == WRITE) VX_INTERNAL_ERROR("Illega call to good() for write operation.");
     if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
-    if (m_compression_level == 0) return m_in_file.good();
     if (m_in_file.bad()) return false;
     if (m_in_file.fail() && !m_in_file.eof()) return false;
-    // Also with a clean file state: once the stream has ended and every byte
-    // was handed out nothing is left, even when bytes follow the stream.
+    // The file stream meets its end while the block still holds text: only
+    // a read that found no more character ends the input (for a compressed
+    // file also when bytes follow the stream).
     return !eof();
 }
 
 bool DEV_ARCHIVE::eof() {
     if (m_io_type == WRITE) VX_INTERNAL_ERROR("Illega call to eof() for write operation.");
     if (m_io_type != READ) VX_INTERNAL_ERROR(k_illegal_io);
-    if (m_compression_level == 0) return m_in_file.eof();
-    // As for a plain file: true once a read found no more character, so
-    // that the last character is handed out before the end shows, and bytes
-    // after the end of the zlib stream are not part of the text.
+    // True once a read found no more character, so that the last character
+    // is handed out before the end shows, and bytes after the end of a zlib
+    // stream are not part of the text.
     return m_read_past_end;
 }
 
+void DEV_ARCHIVE::read_compressed_input() {
+    char* input = m_read_buffer.get() + READ_BLOCK_SIZE;
+    m_in_file.read(input, READ_INPUT_SIZE);
+    m_compressor.next_in = reinterpret_cast<Bytef*>(input);
+    m_compressor.avail_in = static_cast<uInt>(m_in_file.gcount());
+}
+
 void DEV_ARCHIVE::fill_out_buffer() {
-    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
-    m_compressor.next_out = m_out_buffer;
-    m_out_pos = 0;
+    m_compressor.avail_out = READ_BLOCK_SIZE;
+    m_compressor.next_out = reinterpret_cast<Bytef*>(m_read_buffer.get());
+    m_block_pos = m_block_end = 0;
     if (m_stream_error) {
         m_end_of_stream = true;
         return;
     }
     int result = Z_OK;
     do {
-        if (m_compressor.avail_out != COMPRESSED_BUFFER_SIZE) break;
+        if (m_compressor.avail_out != READ_BLOCK_SIZE) break;
         result = zlib_inflate(&m_compressor, Z_SYNC_FLUSH);
-        if (m_compressor.avail_in == 0 && !m_in_file.eof()) {
-            m_in_file.read(reinterpret_cast<char*>(m_in_buffer), COMPRESSED_BUFFER_SIZE);
-            m_compressor.next_in = m_in_buffer;
-            m_compressor.avail_in = static_cast<uInt>(m_in_file.gcount());
-        }
+        if (m_compressor.avail_in == 0 && !m_in_file.eof()) read_compressed_input();
     } while (result == Z_OK);
     m_end_of_stream = result == Z_STREAM_END || result < 0;
-    if (result >= 0) return;
+    if (result >= 0) {
+        m_block_end = READ_BLOCK_SIZE - m_compressor.avail_out;
+        return;
+    }
     // Out of compressed data with nothing produced. An empty file is the
     // empty text; a stream that began and was cut short is a damaged file.
-    if (result == Z_BUF_ERROR && m_compressor.avail_in == 0 && m_compressor.avail_out == COMPRESSED_BUFFER_SIZE &&
+    if (result == Z_BUF_ERROR && m_compressor.avail_in == 0 && m_compressor.avail_out == READ_BLOCK_SIZE &&
         m_compressor.total_in == 0) {
         dev_debug_printf("zlib_inflat() normal cond to indicate no data.");
         return;
     }
     // What the failing call produced is not trusted; later reads find the end.
     m_stream_error = true;
-    m_compressor.next_out = m_out_buffer;
-    m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
     dev_debug_printf("zlib_inflate() returned error: %d", result);
     VX_INTERNAL_ERROR("encounter error.");
+}
+
+bool DEV_ARCHIVE::next_block() {
+    m_block_pos = m_block_end = 0;
+    if (m_compression_level == 0) {
+        if (m_in_file.good()) {
+            m_in_file.read(m_read_buffer.get(), READ_BLOCK_SIZE);
+            m_block_end = static_cast<uint32_t>(m_in_file.gcount());
+        }
+    } else if (!m_end_of_stream) {
+        fill_out_buffer();
+    }
+    if (m_block_end == 0) m_read_past_end = true;
+    return m_block_end != 0;
 }
 
 // One character: true when one was read, false at the end of the input
 // (`c` is then 0xFF).
 bool DEV_ARCHIVE::read_char(char& c) {
-    if (m_compression_level == 0) {
-        const int v = m_in_file.good() ? m_in_file.rdbuf()->sbumpc() : std::char_traits<char>::eof();
-        if (v == std::char_traits<char>::eof()) {
-            m_in_file.setstate(std::ios::eofbit | std::ios::failbit);
-            c = static_cast<char>(0xFF);
-            return false;
-        }
-        c = static_cast<char>(v);
-        return true;
-    }
-    VX_ASSERT_TEXT(m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE,
-                   "m_compressor.avail_out <= DEV_ARCHIVE::COMPRESSED_BUFFER_SIZE");
-    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out && !m_end_of_stream) fill_out_buffer();
-    if (m_out_pos == COMPRESSED_BUFFER_SIZE - m_compressor.avail_out) {
-        m_read_past_end = true;
+    if (m_block_pos == m_block_end && !next_block()) {
         c = static_cast<char>(0xFF);
         return false;
     }
-    c = static_cast<char>(m_out_buffer[m_out_pos++]);
+    c = m_read_buffer[m_block_pos++];
     return true;
 }
 
@@ -254,61 +257,27 @@ DEV_ARCHIVE& DEV_ARCHIVE::get(char& c) {
     return *this;
 }
 
-namespace {
-bool is_delimiter(char c, int delimiter) { return static_cast<int>(static_cast<signed char>(c)) == delimiter; }
-}  // namespace
-
 bool DEV_ARCHIVE::getline(MEM_STRING* line, int delimiter, bool keep_delimiter) {
     line->clear();
     if (!good()) return false;
     if (eof()) return true;
-    bool result = false;
+    // Only a delimiter that a char can equal ends a line; any other reads to the end.
+    const bool can_end = delimiter >= -128 && delimiter <= 127;
     bool at_delimiter = false;
-    if (m_compression_level == 0 && delimiter >= -128 && delimiter <= 127) {
-        // Through the file stream's own buffer, scanned in blocks.
-        std::getline(m_in_file, m_line, static_cast<char>(delimiter));
-        line->assign(m_line.data(), m_line.size());
-        if (m_in_file.eof())
-            m_in_file.setstate(std::ios::failbit);  // as a read at the end of the file
-        else
+    bool result = false;
+    while (m_block_pos != m_block_end || next_block()) {
+        const char* begin = m_read_buffer.get() + m_block_pos;
+        const std::size_t avail = m_block_end - m_block_pos;
+        const void* hit = can_end ? std::memchr(begin, static_cast<unsigned char>(delimiter), avail) : nullptr;
+        if (hit) {
+            const std::size_t run = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+            line->append(begin, run);
+            m_block_pos += static_cast<uint32_t>(run + 1);
             at_delimiter = true;
-    } else if (m_compression_level == 0) {
-        for (;;) {
-            char c;
-            if (!read_char(c)) break;
-            if (is_delimiter(c, delimiter)) {
-                at_delimiter = true;
-                break;
-            }
-            *line += c;
+            break;
         }
-    } else {
-        const bool scan = delimiter >= -128 && delimiter <= 255;
-        for (;;) {
-            const std::size_t produced = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
-            if (m_out_pos < produced) {
-                // The decompressed block already holds characters.
-                const char* begin = reinterpret_cast<const char*>(m_out_buffer) + m_out_pos;
-                const std::size_t avail = produced - m_out_pos;
-                const void* hit = scan ? std::memchr(begin, static_cast<unsigned char>(delimiter), avail) : nullptr;
-                if (hit && is_delimiter(*static_cast<const char*>(hit), delimiter)) {
-                    const std::size_t run = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
-                    line->append(begin, run);
-                    m_out_pos += static_cast<uint32_t>(run + 1);
-                    at_delimiter = true;
-                    break;
-                }
-                line->append(begin, avail);
-                m_out_pos += static_cast<uint32_t>(avail);
-            }
-            char c;
-            if (!read_char(c)) break;
-            if (is_delimiter(c, delimiter)) {
-                at_delimiter = true;
-                break;
-            }
-            *line += c;
-        }
+        line->append(begin, avail);
+        m_block_pos = m_block_end;
     }
     if (at_delimiter) {
         // A CR before the line feed belongs to the line end.
@@ -418,7 +387,7 @@ void DEV_ARCHIVE::close(bool quiet) {
     }
     m_path.clear();
     m_io_type = NONE;
-    m_out_pos = 0;
+    m_block_pos = m_block_end = 0;
     m_end_of_stream = false;
     m_read_past_end = false;
     m_stream_error = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <zlib.h>
@@ -51,9 +52,16 @@ public:
     IO_TYPE io_type() const { return m_io_type; }
 
 private:
+    // Reading: the file's text goes through one block, read from a plain file
+    // or inflated from a compressed one, in pieces far larger than a line.
+    enum { READ_BLOCK_SIZE = 64 * 1024, READ_INPUT_SIZE = 16 * 1024 };
+
     void flush();
     bool is_file_compressed(const FIO_PATH& path);
     bool read_char(char& c);
+    // A new block of text; false (and m_read_past_end set) at the end of the input.
+    bool next_block();
+    void read_compressed_input();
     void fill_out_buffer();
     void reset_stream();
     void write_pending();
@@ -62,7 +70,6 @@ private:
 
     int32_t m_compression_level;
     IO_TYPE m_io_type;
-    uint32_t m_out_pos;
     bool m_end_of_stream;
     std::ofstream m_out_file;
     std::ifstream m_in_file;
@@ -70,10 +77,15 @@ private:
     unsigned char m_out_buffer[COMPRESSED_BUFFER_SIZE];
     unsigned char m_in_buffer[COMPRESSED_BUFFER_SIZE];
     MEM_STRING m_text;
-    std::string m_line;  // plain reading: the line as the file stream gives it
+    // Reading: the block of text (READ_BLOCK_SIZE), then the compressed
+    // input (READ_INPUT_SIZE); made by the first open for reading.
+    std::unique_ptr<char[]> m_read_buffer;
+    // The characters of the block not yet handed out: [m_block_pos, m_block_end).
+    uint32_t m_block_pos;
+    uint32_t m_block_end;
     z_stream m_compressor;
     FIO_PATH m_path;
-    // Reading a compressed file: a read found no more character.
+    // Reading: a read found no more character.
     bool m_read_past_end;
     // Set when the compressed stream was cut short or corrupt: reading stops.
     bool m_stream_error;

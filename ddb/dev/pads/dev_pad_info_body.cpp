@@ -153,10 +153,7 @@ DEV_PAD_BODY::DEV_PAD_BODY(DEV_PAD_BODY* default_pad_body) : m_id(DEV_PAD_ILLEGA
     for (DEV_IO_STANDARD_DESC*& slot : m_io_standards_by_enum) slot = nullptr;
 }
 
-DEV_PAD_BODY::~DEV_PAD_BODY() {
-    remove_all_io_standards();
-    m_default_pad_body = nullptr;
-}
+DEV_PAD_BODY::~DEV_PAD_BODY() = default;
 
 void DEV_PAD_BODY::add_io_standard(DEV_IO_STANDARD_DESC* desc) {
     if (desc == nullptr || desc->m_body == nullptr) body_error("body != NULL");
@@ -276,7 +273,7 @@ void DEV_PAD_INFO_BODY::add_to_ids_by_global_id_hash(unsigned gid, unsigned pad_
 }
 
 void DEV_PAD_INFO_BODY::add_to_ids_by_string_hash(const std::string& name, unsigned pad_id) {
-    if (m_ids_by_string.find(name).is_end()) m_ids_by_string.insert(name, pad_id);
+    m_ids_by_string.insert(name, pad_id);  // a name held already keeps its pad
 }
 
 // ---- IO standards of the device ----------------------------------------------------

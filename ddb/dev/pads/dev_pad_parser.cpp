@@ -37,14 +37,23 @@ const DEV_PAD_INT_DATA_ENUM k_pad_gid_key = DEV_PAD_INT_DATA_ENUM(0);
 const DEV_PAD_STRING_DATA_ENUM k_pad_name_key = DEV_PAD_STRING_DATA_ENUM(4);
 const DEV_PAD_STRING_DATA_ENUM k_pad_alias_key = DEV_PAD_STRING_DATA_ENUM(5);
 
-// Tokens of a list split at commas and blanks (empty tokens dropped).
-std::vector<DEV_STRING> list_tokens(const DEV_STRING& text) {
-    std::vector<DEV_STRING> tokens;
-    DEV_TOKENIZER tokenizer;
-    tokenizer.init(text, ", \t\r", false, false);
+// The tokens of a list split at commas and blanks (", \t\r", empty tokens
+// dropped), each handed to f(token) in one reused string; the count.
+template <class F>
+std::size_t for_each_list_token(const DEV_STRING& text, F f) {
+    auto delimiter = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r'; };
     DEV_STRING token;
-    while (tokenizer.get_token(token)) tokens.push_back(token);
-    return tokens;
+    std::size_t count = 0;
+    for (std::size_t i = 0, n = text.size(); i < n;) {
+        while (i < n && delimiter(text[i])) ++i;
+        const std::size_t begin = i;
+        while (i < n && !delimiter(text[i])) ++i;
+        if (i == begin) continue;
+        token.assign(text, begin, i - begin);
+        f(token);
+        ++count;
+    }
+    return count;
 }
 
 // Registers one name of a pad; with a sub-delimiter, a name that was added
@@ -77,27 +86,36 @@ void register_pad_names(DEV_PAD_INFO_BODY* info, const std::string& value, unsig
 
 }  // namespace
 
+// The compiled patterns, made once per thread: compiling them costs about as
+// much as reading a small file. A read uses them from its first line to its
+// last (includes too) and calls no other reader meanwhile.
 struct DEV_PAD_PARSER::PATTERNS {
+    using P = DEV_TEXT_PATTERN;
     DEV_REGEXP include{DEV_PATTERN_INCLUDE, true};
-    DEV_REGEXP io_standard{"^\\s*io_standard\\s+(\\w+)\\s*$", true};
-    DEV_REGEXP io_rule{"^\\s*io_rule\\s+(\\w+)\\s*$", true};
-    DEV_REGEXP pad{"^\\s*pad\\s+(\\w+)\\s*$", true};
-    DEV_REGEXP default_pad{"^\\s*default_pad\\s*$", true};
-    DEV_REGEXP end{DEV_PATTERN_END, true};
+    P io_standard{"^\\s*io_standard\\s+(\\w+)\\s*$", P::HEADER, "io_standard"};
+    P io_rule{"^\\s*io_rule\\s+(\\w+)\\s*$", P::HEADER, "io_rule"};
+    P pad{"^\\s*pad\\s+(\\w+)\\s*$", P::HEADER, "pad"};
+    P default_pad{"^\\s*default_pad\\s*$", P::WORD_LINE, "default_pad"};
+    P end{DEV_PATTERN_END, P::WORD_LINE, "end"};
     DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
-    DEV_REGEXP string_key{DEV_PATTERN_STRING, true};
-    DEV_REGEXP int_key{DEV_PATTERN_INT, true};
-    DEV_REGEXP bool_key{DEV_PATTERN_BOOL, true};
-    DEV_REGEXP vec_string_key{DEV_PATTERN_VEC_STRING, true};
-    DEV_REGEXP vec_int_key{DEV_PATTERN_VEC_INT, true};
-    DEV_REGEXP two_d_key{DEV_PATTERN_2D_INT, true};
-    DEV_REGEXP string_hash_key{DEV_PATTERN_STRING_HASH, true};
+    P string_key{DEV_PATTERN_STRING, P::TYPED, "STRING_", P::QUOTED};
+    P int_key{DEV_PATTERN_INT, P::TYPED, "INT_"};
+    P bool_key{DEV_PATTERN_BOOL, P::TYPED, "BOOL_", P::NAME};
+    P vec_string_key{DEV_PATTERN_VEC_STRING, P::TYPED, "VEC_STRING_", P::BRACED};
+    P vec_int_key{DEV_PATTERN_VEC_INT, P::TYPED, "VEC_INT_"};
+    P two_d_key{DEV_PATTERN_2D_INT, P::TYPED, "2D_INT_"};
+    P string_hash_key{DEV_PATTERN_STRING_HASH, P::TYPED, "STRING_HASH_"};
     DEV_REGEXP two_d_continuation{DEV_PATTERN_2D_INT_CONTINUATION, true};
     DEV_REGEXP string_hash_continuation{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
-    DEV_REGEXP current_set{"^\\s*CURRENT_SET\\s*=\\s*(.+?)\\s*$", true};
+    P current_set{"^\\s*CURRENT_SET\\s*=\\s*(.+?)\\s*$", P::NAMED, "CURRENT_SET"};
     DEV_REGEXP real_gnd{"^\\s*REAL_GND_CURRENT\\[(\\w+)\\]\\s*=\\s*(-?\\d+)\\s*$", true};
     DEV_REGEXP real_vcc{"^\\s*REAL_VCC_CURRENT\\[(\\w+)\\]\\s*=\\s*(-?\\d+)\\s*$", true};
-    DEV_REGEXP io_standards{"^\\s*IO_STANDARDS\\s*=\\s*(.+?)\\s*$", true};
+    P io_standards{"^\\s*IO_STANDARDS\\s*=\\s*(.+?)\\s*$", P::NAMED, "IO_STANDARDS"};
+
+    static PATTERNS& of_thread() {
+        thread_local PATTERNS patterns;
+        return patterns;
+    }
 };
 
 DEV_PAD_PARSER::DEV_PAD_PARSER(DEV_PAD_INFO_BODY* pad_info)
@@ -113,11 +131,11 @@ DEV_PAD_PARSER::DEV_PAD_PARSER(DEV_PAD_INFO_BODY* pad_info)
       m_in_progress_io_rule_body(nullptr),
       m_patterns(nullptr) {}
 
-DEV_PAD_PARSER::~DEV_PAD_PARSER() { delete m_patterns; }
+DEV_PAD_PARSER::~DEV_PAD_PARSER() = default;
 
 void DEV_PAD_PARSER::parse(const FIO_PATH& file) {
     if (m_pad_info == nullptr) parser_error("this->m_pad_info != NULL");
-    if (m_patterns == nullptr) m_patterns = new PATTERNS();
+    m_patterns = &PATTERNS::of_thread();
     dev_text_read_top(k_parser_source, file, [this](const DEV_STRING& path) { parse_file(path); });
 }
 
@@ -137,22 +155,21 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
 
     const DEV_LINE_START at(line);
     if (at.blank()) return true;
-    if (at.is("#")) return p.comment.match(line);
+    if (at.is("#")) return dev_text_comment(p.comment, at);
 
     if (dev_text_include(k_parser_source, in, p.include, at, line, DEV_GRAMMAR_INCLUDE_RELATIVE,
                          [this](const DEV_STRING& included) { parse_file(included); }))
         return true;
 
     // block headers
-    const bool is_io_standard = at.is("io_standard") && p.io_standard.match(line);
-    const bool is_io_rule = !is_io_standard && at.is("io_rule") && p.io_rule.match(line);
-    const bool is_pad = !is_io_standard && !is_io_rule && at.is("pad") && p.pad.match(line);
-    const bool is_default_pad = !is_io_standard && !is_io_rule && !is_pad && at.is("default_pad") && p.default_pad.match(line);
+    DEV_STRING name;
+    const bool is_io_standard = p.io_standard.take(at, &name);
+    const bool is_io_rule = !is_io_standard && p.io_rule.take(at, &name);
+    const bool is_pad = !is_io_standard && !is_io_rule && p.pad.take(at, &name);
+    const bool is_default_pad = !is_io_standard && !is_io_rule && !is_pad && p.default_pad.take(at);
     if (is_io_standard || is_io_rule || is_pad || is_default_pad) {
         if (in_block()) PAD_REPORT(DEV_STRING("Embedded definitions not allowed!"));
-        DEV_STRING name;
         if (is_io_standard) {
-            p.io_standard.group(1, name);
             DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(dev_text_plain(name));
             if (desc == nullptr) {
                 auto* body = new DEV_IO_STANDARD_DESC_BODY();
@@ -165,7 +182,6 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             m_in_progress_io_standard = desc;
             m_in_progress_io_standard_body = desc->m_body;
         } else if (is_io_rule) {
-            p.io_rule.group(1, name);
             if (!dstr_exists_dev_io_rule_enum_by_string(name.c_str()))
                 parser_error("::dstr_exists_dev_io_rule_enum_by_string(name.c_str())");
             const DEV_IO_RULE_ENUM rule_enum = dstr_get_dev_io_rule_enum_by_string(name.c_str());
@@ -180,7 +196,6 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             m_in_progress_io_rule = rule;
             m_in_progress_io_rule_body = rule->m_body;
         } else if (is_pad) {
-            p.pad.group(1, name);
             if (!dev_string_is_integer(name)) parser_error("ERROR: pad label should be an integer number!");
             const int count = m_pad_info->get_int_data(k_pad_count_key);
             const int index = dev_grammar_atoi(name.c_str());
@@ -199,19 +214,7 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         return true;
     }
 
-    // The keys of a record: the kind's pattern, the key check, the value check.
-    // The kind prefix of each key pattern, checked before the pattern runs.
-    auto prefix_matches = [&](const DEV_REGEXP& pattern) {
-        if (&pattern == &p.string_key) return at.is("STRING_");
-        if (&pattern == &p.int_key) return at.is("INT_");
-        if (&pattern == &p.bool_key) return at.is("BOOL_");
-        if (&pattern == &p.two_d_key) return at.is("2D_INT_");
-        if (&pattern == &p.vec_string_key) return at.is("VEC_STRING_");
-        if (&pattern == &p.vec_int_key) return at.is("VEC_INT_");
-        if (&pattern == &p.string_hash_key) return at.is("STRING_HASH_");
-        return true;
-    };
-    auto take = [&](DEV_REGEXP& pattern) { return prefix_matches(pattern) && dev_text_take(pattern, line, key, value); };
+    auto take = [&](DEV_TEXT_PATTERN& pattern) { return pattern.take(at, &key, &value); };
     auto multi_line = [&](bool pairs) {
         dev_text_multi_line(in, pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
     };
@@ -228,13 +231,14 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         using B = decltype(b_key);
         using T = decltype(t_key);
         if (take(p.string_key)) {
-            if (!DEV_DATA_KEY_TRAITS<S>::exists(key.c_str())) PAD_REPORT("Invalid string key: " + key);
-            on_string(DEV_DATA_KEY_TRAITS<S>::get(key.c_str()));
+            S k{};
+            if (!dev_text_find_key(key, &k)) PAD_REPORT("Invalid string key: " + key);
+            on_string(k);
             return true;
         }
         if (take(p.int_key)) {
-            if (!DEV_DATA_KEY_TRAITS<I>::exists(key.c_str())) PAD_REPORT("Invalid int key: " + key);
-            const I k = DEV_DATA_KEY_TRAITS<I>::get(key.c_str());
+            I k{};
+            if (!dev_text_find_key(key, &k)) PAD_REPORT("Invalid int key: " + key);
             int v = 0;
             int_value(k, &v);
             on_int(k, v);
@@ -243,15 +247,16 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         if (take(p.bool_key)) {
             bool v = false;
             bool_value(&v);
-            if (!DEV_DATA_KEY_TRAITS<B>::exists(key.c_str())) PAD_REPORT("Invalid boolean key: " + key);
-            record->set_bool_data(DEV_DATA_KEY_TRAITS<B>::get(key.c_str()), v);
+            B k{};
+            if (!dev_text_find_key(key, &k)) PAD_REPORT("Invalid boolean key: " + key);
+            record->set_bool_data(k, v);
             return true;
         }
         if constexpr (!std::is_same<T, std::nullptr_t>::value) {
             if (take(p.two_d_key)) {
-                if (!DEV_DATA_KEY_TRAITS<T>::exists(key.c_str())) PAD_REPORT("Invalid 2D_INT key: " + key);
+                T k{};
+                if (!dev_text_find_key(key, &k)) PAD_REPORT("Invalid 2D_INT key: " + key);
                 multi_line(false);
-                const T k = DEV_DATA_KEY_TRAITS<T>::get(key.c_str());
                 DEV_INT_2D_VECTOR table;
                 if (!dev_string_to_2d_int_data(k, value, &table)) PAD_REPORT("Invalid 2D_INT value: " + value);
                 record->set_2d_int_data(k, table);
@@ -266,13 +271,15 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         DEV_PAD_BODY* pad_body = m_in_progress_pad_body;
         if (pad_body == nullptr) parser_error("pad_body != NULL");
         const bool real_pad = m_in_progress_pad != nullptr;
-        if (at.is("IO_STANDARDS") && p.io_standards.match(line)) {
-            p.io_standards.group(1, value);
-            for (const DEV_STRING& token : list_tokens(value)) {
+        if (p.io_standards.take(at, &value)) {
+            // Counted first, so that the pad's list grows once.
+            const std::size_t count = for_each_list_token(value, [](const DEV_STRING&) {});
+            pad_body->m_io_standards.reserve(pad_body->m_io_standards.size() + count);
+            for_each_list_token(value, [&](const DEV_STRING& token) {
                 DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(dev_text_plain(token));
                 if (desc == nullptr) PAD_REPORT("Invalid IO standard type: " + token);
                 pad_body->add_io_standard(desc);
-            }
+            });
             return true;
         }
         const bool taken = typed(
@@ -303,15 +310,15 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             });
         if (taken) return true;
         if (take(p.string_hash_key)) {
-            if (!DEV_DATA_KEY_TRAITS<DEV_PAD_STRING_HASH_DATA_ENUM>::exists(key.c_str()))
-                PAD_REPORT("Invalid STRING_HASH key: " + key);
+            DEV_PAD_STRING_HASH_DATA_ENUM k{};
+            if (!dev_text_find_key(key, &k)) PAD_REPORT("Invalid STRING_HASH key: " + key);
             multi_line(true);
             DEV_STRING_STRING_HASH hash;
             if (!dev_string_to_string_hash(value, hash)) PAD_REPORT("Invalid STRING_HASH value: " + value);
-            pad_body->set_string_hash_data(DEV_DATA_KEY_TRAITS<DEV_PAD_STRING_HASH_DATA_ENUM>::get(key.c_str()), hash);
+            pad_body->set_string_hash_data(k, hash);
             return true;
         }
-        if (at.is("end") && p.end.match(line)) {
+        if (p.end.take(at)) {
             m_in_pad = false;
             m_in_progress_pad = nullptr;
             m_in_progress_pad_body = nullptr;
@@ -324,9 +331,8 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         if (m_in_progress_io_standard == nullptr) parser_error("m_in_progress_io_standard != NULL");
         DEV_IO_STANDARD_DESC_BODY* body = m_in_progress_io_standard_body;
         if (body == nullptr) parser_error("io_standard_body != NULL");
-        if (at.is("CURRENT_SET") && p.current_set.match(line)) {
-            p.current_set.group(1, value);
-            for (const DEV_STRING& token : list_tokens(value)) {
+        if (p.current_set.take(at, &value)) {
+            for_each_list_token(value, [&](const DEV_STRING& token) {
                 int strength = 0;
                 if (dev_string_is_integer(token)) {
                     strength = dev_grammar_atoi(token.c_str());
@@ -336,7 +342,7 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
                     PAD_REPORT("Invalid current value: " + token);
                 }
                 body->add_current_enum(static_cast<DEV_CURRENT_STRENGTH_ENUM>(strength));
-            }
+            });
             return true;
         }
         const bool gnd = at.is("REAL_GND_CURRENT") && p.real_gnd.match(line);
@@ -366,7 +372,7 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             },
             [&](DEV_IO_STANDARD_DESC_INT_DATA_ENUM k, int v) { body->set_int_data(k, v); });
         if (taken) return true;
-        if (at.is("end") && p.end.match(line)) {
+        if (p.end.take(at)) {
             m_in_io_standard = false;
             m_in_progress_io_standard = nullptr;
             m_in_progress_io_standard_body = nullptr;
@@ -391,7 +397,7 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
                 }
             });
         if (taken) return true;
-        if (at.is("end") && p.end.match(line)) {
+        if (p.end.take(at)) {
             m_in_io_rule = false;
             m_in_progress_io_rule = nullptr;
             m_in_progress_io_rule_body = nullptr;

@@ -24,70 +24,45 @@ const DEV_PIN_STRING_DATA_ENUM k_pin_name_key = DEV_PIN_STRING_DATA_ENUM(0);
 
 [[noreturn]] void parser_error(const char* text) { MSG_INTERNAL_ERROR::report(text, "DEV", k_parser_source, __LINE__); }
 
-// The key names of one enumeration already found in the file. Pin blocks
-// repeat the same few names, so a short list compared by length and bytes
-// saves the two sorted-table searches per value; only known names enter.
-template <class E>
-class KEY_MEMO {
-public:
-    bool find(const DEV_STRING& name, E* key) {
-        for (const auto& e : m_seen) {
-            if (e.first == name) {
-                *key = e.second;
-                return true;
-            }
-        }
-        if (!DEV_DATA_KEY_TRAITS<E>::exists(name.c_str())) return false;
-        *key = DEV_DATA_KEY_TRAITS<E>::get(name.c_str());
-        m_seen.emplace_back(name, *key);
-        return true;
-    }
-
-private:
-    std::vector<std::pair<DEV_STRING, E>> m_seen;
-};
-
 }  // namespace
 
+// The compiled patterns, made once per thread: compiling them costs about as
+// much as reading a small file. A read
+// uses them from its first line to its last (includes too) and calls no
+// other reader meanwhile.
 struct DEV_PKG_PARSER::PATTERNS {
+    using P = DEV_TEXT_PATTERN;
     DEV_REGEXP include{DEV_PATTERN_INCLUDE, true};
-    DEV_REGEXP pin{"^\\s*pin\\s+(\\w+)\\s*$", true};
-    DEV_REGEXP end{DEV_PATTERN_END, true};
-    DEV_REGEXP blank{DEV_PATTERN_BLANK, true};
+    P pin{"^\\s*pin\\s+(\\w+)\\s*$", P::HEADER, "pin"};
+    P end{DEV_PATTERN_END, P::WORD_LINE, "end"};
     DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
-    DEV_REGEXP num_pins{"^\\s*INT_NUM_PINS\\s*=\\s*(\\w+)\\s*$", true};
-    DEV_REGEXP pad_ids{"^\\s*PAD_IDS\\s*=\\s*(.+?)\\s*$", true};
+    P num_pins{"^\\s*INT_NUM_PINS\\s*=\\s*(\\w+)\\s*$", P::NAMED, "INT_NUM_PINS", P::NAME};
+    P pad_ids{"^\\s*PAD_IDS\\s*=\\s*(.+?)\\s*$", P::NAMED, "PAD_IDS"};
     // Trailing blank space is taken, so files with CR-LF line ends read.
-    DEV_REGEXP bool_key{DEV_PATTERN_BOOL, true};
-    DEV_REGEXP int_key{DEV_PATTERN_INT, true};
-    DEV_REGEXP string_key{DEV_PATTERN_STRING, true};
-    DEV_REGEXP vec_int_key{DEV_PATTERN_VEC_INT, true};
-    DEV_REGEXP vec_double_key{DEV_PATTERN_VEC_DOUBLE, true};
-    DEV_REGEXP two_d_key{DEV_PATTERN_2D_INT, true};
-    DEV_REGEXP string_hash_key{DEV_PATTERN_STRING_HASH, true};
+    P bool_key{DEV_PATTERN_BOOL, P::TYPED, "BOOL_", P::NAME};
+    P int_key{DEV_PATTERN_INT, P::TYPED, "INT_"};
+    P string_key{DEV_PATTERN_STRING, P::TYPED, "STRING_", P::QUOTED};
+    P vec_int_key{DEV_PATTERN_VEC_INT, P::TYPED, "VEC_INT_"};
+    P vec_double_key{DEV_PATTERN_VEC_DOUBLE, P::TYPED, "VEC_DOUBLE_"};
+    P two_d_key{DEV_PATTERN_2D_INT, P::TYPED, "2D_INT_"};
+    P string_hash_key{DEV_PATTERN_STRING_HASH, P::TYPED, "STRING_HASH_"};
     DEV_REGEXP two_d_continuation{DEV_PATTERN_2D_INT_CONTINUATION, true};
     DEV_REGEXP string_hash_continuation{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
-    KEY_MEMO<DEV_PIN_BOOL_DATA_ENUM> pin_bool;
-    KEY_MEMO<DEV_PIN_INT_DATA_ENUM> pin_int;
-    KEY_MEMO<DEV_PIN_STRING_DATA_ENUM> pin_string;
-    KEY_MEMO<DEV_PIN_VEC_INT_DATA_ENUM> pin_vec_int;
-    KEY_MEMO<DEV_PIN_STRING_HASH_DATA_ENUM> pin_string_hash;
-    KEY_MEMO<DEV_PKG_INFO_BOOL_DATA_ENUM> pkg_bool;
-    KEY_MEMO<DEV_PKG_INFO_INT_DATA_ENUM> pkg_int;
-    KEY_MEMO<DEV_PKG_INFO_STRING_DATA_ENUM> pkg_string;
-    KEY_MEMO<DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM> pkg_vec_double;
-    KEY_MEMO<DEV_PKG_INFO_VEC_INT_DATA_ENUM> pkg_vec_int;
-    KEY_MEMO<DEV_PKG_INFO_2D_INT_DATA_ENUM> pkg_2d_int;
+
+    static PATTERNS& of_thread() {
+        thread_local PATTERNS patterns;
+        return patterns;
+    }
 };
 
 DEV_PKG_PARSER::DEV_PKG_PARSER(DEV_PKG_INFO_BODY* pkg_info)
     : m_pkg_info(pkg_info), m_in_pin_block(false), m_in_progress_pin_id(DEV_ILLEGAL_PIN_ID), m_patterns(nullptr) {}
 
-DEV_PKG_PARSER::~DEV_PKG_PARSER() { delete m_patterns; }
+DEV_PKG_PARSER::~DEV_PKG_PARSER() = default;
 
 void DEV_PKG_PARSER::parse(const FIO_PATH& file) {
     if (m_pkg_info == nullptr) parser_error("this->m_pkg_info != NULL");
-    if (m_patterns == nullptr) m_patterns = new PATTERNS();
+    m_patterns = &PATTERNS::of_thread();
     dev_text_read_top(k_parser_source, file, [this](const DEV_STRING& path) { parse_file(path); });
 }
 
@@ -114,10 +89,9 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
     if (dev_text_include(k_parser_source, in, p.include, at, line, DEV_GRAMMAR_INCLUDE_AS_WRITTEN,
                          [this](const DEV_STRING& included) { parse_file(included); }))
         return true;
-    if (at.is("pin") && p.pin.match(line)) {
+    DEV_STRING label;
+    if (p.pin.take(at, &label)) {
         if (m_in_pin_block) PKG_REPORT("Embedded definitions not allowed!");
-        DEV_STRING label;
-        p.pin.group(1, label);
         m_in_pin_block = true;
         m_in_progress_pin_id = DEV_ILLEGAL_PIN_ID;
         if (!dev_string_is_integer(label)) {
@@ -133,7 +107,7 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         return true;
     }
 
-    auto take = [&](DEV_REGEXP& pattern, bool prefix) { return prefix && dev_text_take(pattern, line, key, value); };
+    auto take = [&](DEV_TEXT_PATTERN& pattern) { return pattern.take(at, &key, &value); };
     auto multi_line = [&](bool pairs) {
         dev_text_multi_line(in, pairs ? p.string_hash_continuation : p.two_d_continuation, pairs, value);
     };
@@ -156,8 +130,7 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
     if (m_in_pin_block) {
         if (m_in_progress_pin_id == DEV_ILLEGAL_PIN_ID) parser_error("m_in_progress_pin_id != DEV_ILLEGAL_PIN_ID");
         const unsigned id = m_in_progress_pin_id;
-        if (at.is("PAD_IDS") && p.pad_ids.match(line)) {
-            p.pad_ids.group(1, value);
+        if (p.pad_ids.take(at, &value)) {
             DEV_TOKENIZER tokenizer;
             tokenizer.init(value, ", ", false, false);
             DEV_STRING token;
@@ -172,51 +145,50 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             }
             return true;
         }
-        if (take(p.bool_key, at.is("BOOL_"))) {
+        if (take(p.bool_key)) {
             const bool v = bool_of();
             DEV_PIN_BOOL_DATA_ENUM k{};
-            if (!p.pin_bool.find(key, &k)) PKG_REPORT("Invalid bool key: " + key);
+            if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid bool key: " + key);
             pkg->set_pin_bool_data(id, k, v);
             return true;
         }
-        if (take(p.int_key, at.is("INT_"))) {
+        if (take(p.int_key)) {
             DEV_PIN_INT_DATA_ENUM k{};
-            if (!p.pin_int.find(key, &k)) PKG_REPORT("Invalid int key: " + key);
+            if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid int key: " + key);
             pkg->set_pin_int_data(id, k, int_of(k));
             return true;
         }
-        if (!at.is("STRING_HASH_") && take(p.string_key, at.is("STRING_"))) {
+        if (!at.is("STRING_HASH_") && take(p.string_key)) {
             DEV_PIN_STRING_DATA_ENUM k{};
-            if (!p.pin_string.find(key, &k)) PKG_REPORT("Invalid string key: " + key);
+            if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid string key: " + key);
             pkg->set_pin_string_data(id, k, value);
             if (k == k_pin_name_key) pkg->add_to_ids_by_string_hash(dev_text_plain(value), id);
             return true;
         }
-        if (take(p.vec_int_key, at.is("VEC_INT_"))) {
+        if (take(p.vec_int_key)) {
             DEV_PIN_VEC_INT_DATA_ENUM k{};
-            if (!p.pin_vec_int.find(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
+            if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
             pkg->set_pin_vec_int_data(id, k, vec_int_of(k));
             return true;
         }
-        if (take(p.string_hash_key, at.is("STRING_HASH_"))) {
+        if (take(p.string_hash_key)) {
             DEV_PIN_STRING_HASH_DATA_ENUM k{};
-            if (!p.pin_string_hash.find(key, &k)) PKG_REPORT("Invalid STRING_HASH key: " + key);
+            if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid STRING_HASH key: " + key);
             multi_line(true);
             DEV_STRING_STRING_HASH h;
             if (!dev_string_to_string_hash(value, h)) PKG_REPORT("Invalid STRING_HASH value: " + value);
             pkg->set_pin_string_hash_data(id, k, h);
             return true;
         }
-        if (at.is("end") && p.end.match(line)) {
+        if (p.end.take(at)) {
             m_in_pin_block = false;
             m_in_progress_pin_id = DEV_ILLEGAL_PIN_ID;
             return true;
         }
-        return at.blank() || p.comment.match(line);
+        return at.blank() || dev_text_comment(p.comment, at);
     }
 
-    if (at.is("INT_NUM_PINS") && p.num_pins.match(line)) {
-        p.num_pins.group(1, value);
+    if (p.num_pins.take(at, &value)) {
         // Checked before any allocation: digits only, at most the documented limit.
         const bool digits = !value.empty() && value.size() <= 7 &&
                             value.find_first_not_of("0123456789") == DEV_STRING::npos;
@@ -231,49 +203,49 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         }
         return true;
     }
-    if (take(p.bool_key, at.is("BOOL_"))) {
+    if (take(p.bool_key)) {
         const bool v = bool_of();
         DEV_PKG_INFO_BOOL_DATA_ENUM k{};
-        if (!p.pkg_bool.find(key, &k)) PKG_REPORT("Invalid bool key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid bool key: " + key);
         pkg->set_bool_data(k, v);
         return true;
     }
-    if (take(p.int_key, at.is("INT_"))) {
+    if (take(p.int_key)) {
         DEV_PKG_INFO_INT_DATA_ENUM k{};
-        if (!p.pkg_int.find(key, &k)) PKG_REPORT("Invalid int key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid int key: " + key);
         pkg->set_int_data(k, int_of(k));
         return true;
     }
-    if (take(p.string_key, at.is("STRING_"))) {
+    if (take(p.string_key)) {
         DEV_PKG_INFO_STRING_DATA_ENUM k{};
-        if (!p.pkg_string.find(key, &k)) PKG_REPORT("Invalid string key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid string key: " + key);
         pkg->set_string_data(k, value);
         return true;
     }
-    if (take(p.vec_double_key, at.is("VEC_DOUBLE_"))) {
+    if (take(p.vec_double_key)) {
         DEV_PKG_INFO_VEC_DOUBLE_DATA_ENUM k{};
-        if (!p.pkg_vec_double.find(key, &k)) PKG_REPORT("Invalid VEC_DOUBLE key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid VEC_DOUBLE key: " + key);
         DEV_TYPED_DOUBLE_VECTOR v;
         if (!dev_string_to_vec_double(value, v)) PKG_REPORT("Invalid VEC_DOUBLE value: " + value);
         pkg->set_vec_double_data(k, v);
         return true;
     }
-    if (take(p.vec_int_key, at.is("VEC_INT_"))) {
+    if (take(p.vec_int_key)) {
         DEV_PKG_INFO_VEC_INT_DATA_ENUM k{};
-        if (!p.pkg_vec_int.find(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid VEC_INT key: " + key);
         pkg->set_vec_int_data(k, vec_int_of(k));
         return true;
     }
-    if (take(p.two_d_key, at.is("2D_INT_"))) {
+    if (take(p.two_d_key)) {
         DEV_PKG_INFO_2D_INT_DATA_ENUM k{};
-        if (!p.pkg_2d_int.find(key, &k)) PKG_REPORT("Invalid 2D_INT key: " + key);
+        if (!dev_text_find_key(key, &k)) PKG_REPORT("Invalid 2D_INT key: " + key);
         multi_line(false);
         DEV_INT_2D_VECTOR table;
         if (!dev_string_to_2d_int_data(k, value, &table)) PKG_REPORT("Invalid 2D_INT value: " + value);
         pkg->set_2d_int_data(k, table);
         return true;
     }
-    return at.blank() || p.comment.match(line);
+    return at.blank() || dev_text_comment(p.comment, at);
 }
 
 namespace {
