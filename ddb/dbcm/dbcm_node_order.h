@@ -28,16 +28,28 @@ struct DBCM_NODE_ORDER_ENTRY {
 VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries);
 
 // Calls f(key, value) on each entry (key, value) that `walk` hands, in the
-// order in which the key nodes were made.
+// order in which the key nodes were made. The walk and the order lie apart in
+// memory: the nodes are fetched a few entries ahead each time.
 template <class K, class V, class WALK, class F>
 void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
+    constexpr std::size_t AHEAD = 8;
     std::vector<DBCM_NODE_ORDER_ENTRY> entries;
     entries.reserve(count);
+    // (The key node's address stands in the order until its order is read.)
     walk([&](const K& key, V& value) {
-        entries.push_back(DBCM_NODE_ORDER_ENTRY{key ? key->creation_order() : 0, &key, &value});
+        entries.push_back(DBCM_NODE_ORDER_ENTRY{reinterpret_cast<std::uintptr_t>(key), &key, &value});
     });
+    const std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + AHEAD].order));
+        const K key = reinterpret_cast<K>(entries[i].order);
+        entries[i].order = key ? key->creation_order() : 0;
+    }
     dbcm_sort_by_node_order(entries);
-    for (const DBCM_NODE_ORDER_ENTRY& e : entries) f(*static_cast<const K*>(e.key), *static_cast<V*>(e.value));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(entries[i + AHEAD].key);
+        f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
+    }
 }
 
 template <class V>
