@@ -315,6 +315,9 @@ bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
     return class_kind == PDB_KIND_ANY || class_kind == segment_kind;
 }
 
+// The largest object table and output buffer kept for a thread's next write.
+constexpr std::size_t MAX_KEPT_WRITE_BUFFER = std::size_t(64) << 20;
+
 // Identity map of the writer: object address -> id and class index, open
 // addressing over PDB_SEGMENT::pdb_identity_slot. Its slots are kept from one
 // write to the next of the same thread and start at the size that the last
@@ -329,7 +332,7 @@ public:
         if (SPARE::s_gone || m_count == 0) return;
         SPARE::s_last_count = m_count;
         // The larger table is kept (up to a bound), the other one freed.
-        if (m_slots.capacity() * sizeof(SLOT) <= MAX_KEPT_BUFFER &&
+        if (m_slots.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER &&
             m_slots.capacity() > SPARE::s_spare.slots.capacity())
             m_slots.swap(SPARE::s_spare.slots);
     }
@@ -422,7 +425,7 @@ thread_local bool OUTPUT_SPARE::s_gone = false;
 // one (and within the bound), else frees it.
 void give_output(unsigned char* bytes, std::size_t size) {
     OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
-    if (OUTPUT_SPARE::s_gone || size > MAX_KEPT_BUFFER || size <= spare.size) {
+    if (OUTPUT_SPARE::s_gone || size > MAX_KEPT_WRITE_BUFFER || size <= spare.size) {
         std::free(bytes);
         return;
     }
