@@ -14,6 +14,7 @@
 #include "pdb_vtl_sys.h"
 #include "symboltable.h"
 #include "dbcm_intent_sys.h"
+#include "dbcm_node_order.h"
 #include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
 

@@ -315,12 +315,29 @@ bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
     return class_kind == PDB_KIND_ANY || class_kind == segment_kind;
 }
 
+// The largest object table and output buffer kept for a thread's next write.
+constexpr std::size_t MAX_KEPT_WRITE_BUFFER = std::size_t(64) << 20;
+
 // Identity map of the writer: object address -> id and class index, open
-// addressing over PDB_SEGMENT::pdb_identity_slot.
+// addressing over PDB_SEGMENT::pdb_identity_slot. Its slots are kept from one
+// write to the next of the same thread and start at the size that the last
+// write's objects took, so that a series of writes of like size neither
+// regrows its table nor faults its pages in again.
 class IDENTITY_MAP {
 public:
     using SLOT = PDB_SEGMENT::ID_SLOT;
-    IDENTITY_MAP() { rehash(1024); }
+    // (One empty slot until the first insert sizes the table.)
+    IDENTITY_MAP() : m_slots(1, SLOT{nullptr, 0, 0}) {}
+    ~IDENTITY_MAP() {
+        if (SPARE::s_gone || m_count == 0) return;
+        SPARE::s_last_count = m_count;
+        // The larger table is kept (up to a bound), the other one freed.
+        if (m_slots.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER &&
+            m_slots.capacity() > SPARE::s_spare.slots.capacity())
+            m_slots.swap(SPARE::s_spare.slots);
+    }
+    IDENTITY_MAP(const IDENTITY_MAP&) = delete;
+    IDENTITY_MAP& operator=(const IDENTITY_MAP&) = delete;
     // The entry of `key`, or null.
     const SLOT* find(const void* key) const {
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
@@ -332,7 +349,7 @@ public:
     // The entry of `key`, and whether it was inserted now (with `id`; its
     // class index is then the caller's to set). Valid until the next insert.
     std::pair<SLOT*, bool> find_or_insert(const void* key, std::uint32_t id) {
-        if ((m_count + 1) * 2 > m_slots.size()) rehash(m_slots.size() * 2);
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
             if (s.key == key) return {&s, false};
@@ -347,6 +364,27 @@ public:
     std::size_t mask() const { return m_mask; }
 
 private:
+    // The slots kept for the thread's next write, and the object count of its
+    // last one; `s_gone` once the thread's spare has been destroyed.
+    struct SPARE {
+        std::vector<SLOT> slots;
+        ~SPARE() { s_gone = true; }
+        static thread_local SPARE s_spare;
+        static thread_local std::size_t s_last_count;
+        static thread_local bool s_gone;
+    };
+    void grow() {
+        if (m_count != 0) {
+            rehash(m_slots.size() * 2);
+            return;
+        }
+        std::size_t n = 1024;
+        while (n < SPARE::s_last_count * 2 + 2) n *= 2;
+        if (!SPARE::s_gone && SPARE::s_spare.slots.capacity() >= n) m_slots.swap(SPARE::s_spare.slots);
+        m_slots.resize(n);
+        std::fill(m_slots.begin(), m_slots.end(), SLOT{nullptr, 0, 0});
+        m_mask = n - 1;
+    }
     void rehash(std::size_t n) {
         std::vector<SLOT> old(n, SLOT{nullptr, 0, 0});
         old.swap(m_slots);
@@ -362,6 +400,39 @@ private:
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
 };
+thread_local IDENTITY_MAP::SPARE IDENTITY_MAP::SPARE::s_spare;
+thread_local std::size_t IDENTITY_MAP::SPARE::s_last_count = 0;
+thread_local bool IDENTITY_MAP::SPARE::s_gone = false;
+
+// The output buffer of a thread's last write (malloc'ed), kept for its next
+// write, so that writing archive after archive does not fault the pages of a
+// new buffer in each time: a segment that holds the buffer gives it back when
+// the archive lets the segment go.
+struct OUTPUT_SPARE {
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    ~OUTPUT_SPARE() {
+        s_gone = true;
+        std::free(bytes);
+    }
+    static thread_local OUTPUT_SPARE s_spare;
+    static thread_local bool s_gone;
+};
+thread_local OUTPUT_SPARE OUTPUT_SPARE::s_spare;
+thread_local bool OUTPUT_SPARE::s_gone = false;
+
+// Keeps the buffer of `size` bytes at `bytes` when it is larger than the kept
+// one (and within the bound), else frees it.
+void give_output(unsigned char* bytes, std::size_t size) {
+    OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
+    if (OUTPUT_SPARE::s_gone || size > MAX_KEPT_WRITE_BUFFER || size <= spare.size) {
+        std::free(bytes);
+        return;
+    }
+    std::free(spare.bytes);
+    spare.bytes = bytes;
+    spare.size = size;
+}
 
 }  // namespace
 
@@ -659,6 +730,13 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     writer.m_id_slots = nullptr;
     writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
     PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
+    if (!writer.m_out_begin && !OUTPUT_SPARE::s_gone && OUTPUT_SPARE::s_spare.bytes) {
+        OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
+        writer.m_out_begin = spare.bytes;
+        writer.m_out_end = spare.bytes + spare.size;
+        spare.bytes = nullptr;
+        spare.size = 0;
+    }
     writer.m_out_pos = writer.m_out_begin;
     writer.m_object_depth = 0;
     writer.put_u32(0);  // stream size, patched below
@@ -696,14 +774,18 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
         seg.level = static_cast<unsigned char>(level == -1 ? 6 : level);
     } else {
         // The segment takes the output bytes over.
-        seg.bytes = own_bytes(writer.m_out_begin);
-        seg.stored = writer.m_out_begin;
-        seg.stored_size = raw;
+        unsigned char* bytes = writer.m_out_begin;
+        const std::size_t capacity = static_cast<std::size_t>(writer.m_out_end - bytes);
         writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
+        seg.bytes = std::shared_ptr<const unsigned char>(bytes, [capacity](const unsigned char* q) {
+            give_output(const_cast<unsigned char*>(q), capacity);
+        });
+        seg.stored = bytes;
+        seg.stored_size = raw;
         seg.compression = 0;
         seg.level = 0;
     }
-    std::free(writer.m_out_begin);
+    give_output(writer.m_out_begin, static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin));
     writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
     seg.checksum = payload_checksum(seg.stored, seg.stored_size);
     PDB_ARCHIVE_BASE::SEGMENT* old = archive.find(seg.kind, seg.name);

@@ -1,5 +1,6 @@
 #include "symboltable.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "symboltable__pdb_auto.h"
@@ -64,6 +65,11 @@ void VSYM_TABLE::rebuild_indexes() {
 }
 
 // ---- path trees ------------------------------------------------------------
+
+std::uint64_t VSYM_HPATH::next_creation_order() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 VSYM_HPATH::~VSYM_HPATH() {
     // Iteratively, so that a deep tree cannot exhaust the stack.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -124,6 +125,12 @@ public:
     // separator; with `flag` the root's own name, when it has one, leads.
     std::string get_path(const char* separator, bool flag) const;
 
+    // Where the node stands in the order in which the process made its path
+    // nodes. The same steps always make the same nodes in the same order,
+    // whereas their addresses change from run to run: archives list maps
+    // keyed by nodes in this order.
+    std::uint64_t creation_order() const { return m_creation_order; }
+
 protected:
     // A new, unattached node of this node's class.
     virtual VSYM_HPATH* make_node() const = 0;
@@ -141,6 +148,9 @@ private:
     CHILDREN m_children;
     VSYM_HPATH* m_parent = nullptr;
     std::unordered_map<unsigned, VSYM_HPATH*> m_index;  // children by symbol id
+    std::uint64_t m_creation_order = next_creation_order();
+
+    static std::uint64_t next_creation_order();
 };
 
 class BCM_HPATH : public VSYM_HPATH {

@@ -205,7 +205,12 @@ void VSYM::operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment) {
         PDB_K_STRING::xfer(s, text);
         *this = VSYM(text);
     } else {
-        std::string text(cname(), length());
-        PDB_K_STRING::xfer(s, text);
+        // The text's length and bytes, as a string moves them, straight from
+        // the store (the text is never changed by a writer).
+        const ENTRY& e = store().entry(m_id);
+        const unsigned n = e.length - e.offset;
+        char* text = const_cast<char*>(e.text + e.offset);
+        s.move_length(n);
+        if (n && !s.move_bytes(text, n)) s.xfer_chars(text, n);
     }
 }

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "chips_test_support.h"
 #include "dbcm_db.h"
@@ -308,6 +310,84 @@ TEST_P(ChipArchive, AnInstanceOfAnIntentInstanceTheDeviceDoesNotOwnIsRefusedAndF
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChipArchive, ::testing::Values(ARCHIVE_CASE{"dense", true}, ARCHIVE_CASE{"sparse", false}),
                          [](const ::testing::TestParamInfo<ARCHIVE_CASE>& i) { return std::string(i.param.name); });
+
+// ---- reproducible archives ---------------------------------------------------
+
+// A device of many top-level blocks (enough that tables ordered by address
+// would list them differently for two copies) with a filled dense or sparse
+// chip over it.
+struct BUILT_COPY {
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+};
+BUILT_COPY build_copy(bool dense) {
+    BUILT_COPY c;
+    c.device.reset(new DBCM_DEVICE("repro"));
+    DBCM_DEVICE& d = *c.device;
+    IHC_BLOCK* leaf = chipstest::add_block(d, "leaf", {"a"});
+    IHC_BLOCK* top = chipstest::add_block(d, "top", {"clk"});
+    top->add_sub_block(leaf, "s");
+    top->add_sub_block(leaf, "c");
+    chipstest::add_custom(d.get_or_create_intent(BCM_SYMBOL("leaf")), "mode",
+                          {{"FAST", {{"x", "1"}}}, {"SLOW", {{"x", "0"}}}}, "SLOW");
+    chipstest::add_direct(d.get_or_create_intent(BCM_SYMBOL("top")), "d", 4);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_TRUE(d.add_bcm_intent_instance(BCM_SYMBOL("top"), BCM_SYMBOL("b" + std::to_string(i))));
+    d.finalize_block();
+    if (dense) c.chip.reset(new DBCM_DENSE_CHIP(c.device.get()));
+    else c.chip.reset(new DBCM_SPARSE_CHIP(c.device.get()));
+    c.chip->initialize();
+    for (int i = 0; i < 64; i += 3)
+        c.chip->get_instance(d.get_path("b" + std::to_string(i) + "/s")).set_symbol(MODE, BCM_SYMBOL("FAST"));
+    c.chip->get_instance(d.get_path("b7")).set_bitvec(D, chipstest::bits("0110"));
+    return c;
+}
+
+struct REPRO_CASE {
+    const char* name;
+    bool dense;
+    bool device_only;  // the device archive instead of the chip archive
+};
+std::ostream& operator<<(std::ostream& o, const REPRO_CASE& c) { return o << c.name; }
+class ReproducibleArchive : public ::testing::TestWithParam<REPRO_CASE> {};
+
+// Two copies of one model built apart (at other addresses, with other
+// allocations between them) give archives of the same bytes.
+TEST_P(ReproducibleArchive, TwoCopiesBuiltApartGiveTheSameBytes) {
+    BUILT_COPY first = build_copy(GetParam().dense);
+    std::vector<std::unique_ptr<char[]>> spacers;
+    for (int i = 0; i < 200; ++i) spacers.emplace_back(new char[16 + (i * 37) % 300]);
+    BUILT_COPY second = build_copy(GetParam().dense);
+    std::string bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        const BUILT_COPY& c = i == 0 ? first : second;
+        const std::string path = chipstest::out_path("copy" + std::to_string(i) + ".ddb");
+        if (GetParam().device_only) ASSERT_TRUE(DBCM_DEVICE::write_to_pdb(c.device.get(), path.c_str()));
+        else ASSERT_TRUE(DBCM_CHIP::write_to_pdb(c.chip.get(), path));
+        bytes[i] = vxtest::read_file(path);
+        std::remove(path.c_str());
+    }
+    ASSERT_FALSE(bytes[0].empty());
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "the archives differ";
+    // What was written reads back whole.
+    if (!GetParam().device_only) {
+        const std::string path = chipstest::out_path("back.ddb");
+        std::ofstream(path, std::ios::binary) << bytes[0];
+        DBCM_CHIP_HOLDER read = DBCM_CHIP::read_from_pdb(path);
+        std::remove(path.c_str());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->get_number_of_instances(), first.chip->get_number_of_instances());
+        EXPECT_EQ(std::distance(read->rpi_map_begin(), read->rpi_map_end()),
+                  std::distance(first.chip->rpi_map_begin(), first.chip->rpi_map_end()));
+        EXPECT_EQ(read->get_instance(read->get_path("b63/s")).get_symbol(MODE), BCM_SYMBOL("FAST"));
+        EXPECT_EQ(read->get_instance(read->get_path("b7")).get_bitvec(D).to_string(), "0110");
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Archives, ReproducibleArchive,
+                         ::testing::Values(REPRO_CASE{"dense_chip", true, false},
+                                           REPRO_CASE{"sparse_chip", false, false},
+                                           REPRO_CASE{"device", true, true}),
+                         [](const ::testing::TestParamInfo<REPRO_CASE>& i) { return std::string(i.param.name); });
 
 TEST(ChipArchiveErrors, NullChipAndLayoutHashes) {
     EXPECT_EQ(internal_error_of([] { DBCM_CHIP::write_to_pdb(nullptr, "x.ddb"); }), "chip != NULL");

@@ -1,0 +1,97 @@
+// Maps keyed by path nodes are written in the order in which their nodes were
+// made. Their own order follows the nodes' addresses (the table hashes them,
+// the ordered map compares them), which change from run to run: written in
+// it, the same model would give other bytes each time. Readers take the
+// entries in any order. The nodes' order also keeps the writer's accesses
+// close together, since nodes and the objects made with them lie about in
+// that order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "pdb_vtl_sys.h"
+#include "symboltable.h"
+#include "vtl_hash_lite_sys.h"
+#include "vx_export.h"
+
+// One entry of such a map: its key's creation order and where key and value are.
+struct DBCM_NODE_ORDER_ENTRY {
+    std::uint64_t order;
+    const void* key;
+    void* value;
+};
+
+// Sorts the entries by creation order (a radix sort: as many passes over the
+// entries as the orders' spread takes 11-bit digits).
+VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries);
+
+// Calls f(key, value) on each entry (key, value) that `walk` hands, in the
+// order in which the key nodes were made. The walk and the order lie apart in
+// memory: the nodes are fetched a few entries ahead each time.
+template <class K, class V, class WALK, class F>
+void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
+    constexpr std::size_t AHEAD = 8;
+    std::vector<DBCM_NODE_ORDER_ENTRY> entries;
+    entries.reserve(count);
+    // (The key node's address stands in the order until its order is read.)
+    walk([&](const K& key, V& value) {
+        entries.push_back(DBCM_NODE_ORDER_ENTRY{reinterpret_cast<std::uintptr_t>(key), &key, &value});
+    });
+    const std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + AHEAD].order));
+        const K key = reinterpret_cast<K>(entries[i].order);
+        entries[i].order = key ? key->creation_order() : 0;
+    }
+    dbcm_sort_by_node_order(entries);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(entries[i + AHEAD].key);
+        f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
+    }
+}
+
+template <class V>
+struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>> {
+    using C = VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>;
+    using key_type = const BCM_HPATH*;
+    using mapped_type = V;
+    static std::size_t size(const C& c) { return c.count(); }
+    static void reset(C& c, unsigned n) {
+        c.clear(false, false);
+        c.reserve_for(n);
+    }
+    static V& find_or_insert(C& c, key_type const& k) {
+        if (c.contains(k)) throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
+        return c[k];
+    }
+    template <class F>
+    static void for_each(C& c, F f) {
+        dbcm_for_each_in_node_order<key_type, V>(
+            c.count(),
+            [&c](auto&& g) {
+                for (auto it = c.begin(); !it.is_end(); ++it) g(it.get_key(), it.get_value());
+            },
+            f);
+    }
+};
+
+template <class V, class A>
+struct PDB_KEYED_TRAITS<std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*>, A>>
+    : PDB_STD_KEYED_TRAITS<std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*>, A>, const BCM_HPATH*, V,
+                           false> {
+    using C = std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*>, A>;
+    // Keys come in any order (the end is the hint that was right for keys in
+    // address order; a wrong hint costs one search).
+    static V& find_or_insert(C& c, const BCM_HPATH* const& k) { return c.try_emplace(c.end(), k)->second; }
+    template <class F>
+    static void for_each(C& c, F f) {
+        dbcm_for_each_in_node_order<const BCM_HPATH*, V>(
+            c.size(),
+            [&c](auto&& g) {
+                for (auto& e : c) g(e.first, e.second);
+            },
+            f);
+    }
+};
