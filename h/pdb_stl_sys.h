@@ -237,14 +237,31 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
         const void* previous = PDB_SEGMENT::neutral_item();
         if (s.is_reading()) {
             T::reset(m, n);
+            // Keys and values that are their own bytes are taken as one block
+            // where the segment reads in place (the count has been checked
+            // against the bytes that remain, and such a value's fewest bytes
+            // are its size).
+            const unsigned char* block = nullptr;
+            if constexpr (PDB_K_RAW_MEMBER<KK, KT>::value && PDB_K_RAW_MEMBER<VK, VT>::value)
+                block = s.take_run(static_cast<std::size_t>(n) * (sizeof(KT) + sizeof(VT)));
             for (unsigned i = 0; i < n; ++i) {
                 pdb_next_element(s);
                 KT key{};
                 s.m_ref_distance = pdb_address_distance(&key, previous);
-                KK::xfer(s, key);
+                if (block) {
+                    std::memcpy(static_cast<void*>(&key), block, sizeof(KT));
+                    block += sizeof(KT);
+                } else {
+                    KK::xfer(s, key);
+                }
                 VT& value = T::find_or_insert(m, key);
                 s.m_ref_distance = pdb_address_distance(&value, previous);
-                VK::xfer(s, value);
+                if (block) {
+                    std::memcpy(static_cast<void*>(&value), block, sizeof(VT));
+                    block += sizeof(VT);
+                } else {
+                    VK::xfer(s, value);
+                }
                 previous = &value;
             }
         } else {

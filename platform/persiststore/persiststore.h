@@ -312,8 +312,9 @@ public:
     // when this segment does not read in place.
     const unsigned char* read_in_place(std::size_t n) { return m_fast == FAST_READ ? take(n) : nullptr; }
     // The `n` bytes at `p` moved as they are (a run of fixed-size values);
-    // false when this segment moves them one by one.
-    bool move_bytes(void* p, std::size_t n) {
+    // false when this segment moves them one by one. (Inlined: the block
+    // moves of short runs, bit vectors among them, are on every object's path.)
+    __attribute__((always_inline)) bool move_bytes(void* p, std::size_t n) {
         if (m_fast == FAST_READ) {
             if (n) std::memcpy(p, take(n), n);
             return true;
