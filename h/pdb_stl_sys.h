@@ -40,6 +40,13 @@ inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned 
     return n;
 }
 
+// What the collection kinds leave behind of an empty collection read (its
+// elements begun and ended), when they take its count of 0 at once.
+inline void pdb_empty_collection(PDB_SEGMENT& s) {
+    s.stl_begin();
+    s.stl_end();
+}
+
 // A vector of values that are their own bytes moves them as one block.
 template <class K, class M>
 struct PDB_SEQUENCE_BLOCK {
@@ -77,6 +84,12 @@ struct PDB_K_SEQUENCE : PDB_K_BY_TYPE {
         using E = typename M::value_type;
         if (s.is_releasing()) {
             for (E& e : m) K::xfer(s, e);
+            return;
+        }
+        if (s.take_empty_count()) {
+            // Read empty: the same as the general path for a count of 0.
+            m.clear();
+            pdb_empty_collection(s);
             return;
         }
         unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
@@ -212,20 +225,43 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
             T::for_each(m, [&](const KT&, VT& value) { VK::xfer(s, value); });
             return;
         }
+        if (s.take_empty_count()) {
+            // Read empty: the same as the general path for a count of 0.
+            T::reset(m, 0);
+            pdb_empty_collection(s);
+            return;
+        }
         unsigned n = pdb_collection_count(s, T::size(m), KK::template min_bytes<KT>() + VK::template min_bytes<VT>());
         PDB_DISTANCE_SCOPE keep(s);
         s.stl_begin();
         const void* previous = PDB_SEGMENT::neutral_item();
         if (s.is_reading()) {
             T::reset(m, n);
+            // Keys and values that are their own bytes are taken as one block
+            // where the segment reads in place (the count has been checked
+            // against the bytes that remain, and such a value's fewest bytes
+            // are its size).
+            const unsigned char* block = nullptr;
+            if constexpr (PDB_K_RAW_MEMBER<KK, KT>::value && PDB_K_RAW_MEMBER<VK, VT>::value)
+                block = s.take_run(static_cast<std::size_t>(n) * (sizeof(KT) + sizeof(VT)));
             for (unsigned i = 0; i < n; ++i) {
                 pdb_next_element(s);
                 KT key{};
                 s.m_ref_distance = pdb_address_distance(&key, previous);
-                KK::xfer(s, key);
+                if (block) {
+                    std::memcpy(static_cast<void*>(&key), block, sizeof(KT));
+                    block += sizeof(KT);
+                } else {
+                    KK::xfer(s, key);
+                }
                 VT& value = T::find_or_insert(m, key);
                 s.m_ref_distance = pdb_address_distance(&value, previous);
-                VK::xfer(s, value);
+                if (block) {
+                    std::memcpy(static_cast<void*>(&value), block, sizeof(VT));
+                    block += sizeof(VT);
+                } else {
+                    VK::xfer(s, value);
+                }
                 previous = &value;
             }
         } else {
@@ -298,6 +334,12 @@ struct PDB_K_BOOLVEC : PDB_K_BY_TYPE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         using T = PDB_BOOL_VECTOR_TRAITS<M>;
         if (s.is_releasing()) return;
+        if (s.take_empty_count()) {
+            // Read empty: the same as the general path for a count of 0.
+            T::resize(m, 0);
+            pdb_empty_collection(s);
+            return;
+        }
         unsigned n = pdb_move_collection_count(s, T::bit_count(m));
         unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);
         s.require_bytes(static_cast<std::uint64_t>(words) * 4);

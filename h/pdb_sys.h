@@ -344,6 +344,10 @@ struct PDB_K_STRING : PDB_K_BY_TYPE {
         if (s.is_releasing()) return;
         if (s.is_reading()) {
             unsigned n = s.move_length(0);
+            if (n == 0) {
+                m.clear();
+                return;
+            }
             if (const unsigned char* chars = s.read_in_place(n)) {
                 m.assign(reinterpret_cast<const char*>(chars), n);
                 return;
@@ -451,6 +455,36 @@ struct PDB_K_ARRAY {
     static unsigned min_bytes() {
         using E = typename std::remove_extent<M>::type;
         return static_cast<unsigned>(std::extent<M>::value) * K::template min_bytes<E>();
+    }
+};
+
+// Whether a member of type M moved as kind K is its own bytes: a value, or
+// a fixed array of values, that PDB_K_IS_RAW lets move as one block.
+template <class K, class M>
+struct PDB_K_RAW_MEMBER : PDB_K_IS_RAW<K, M> {};
+template <class K, class E, std::size_t N>
+struct PDB_K_RAW_MEMBER<PDB_K_ARRAY<K>, E[N]> : PDB_K_RAW_MEMBER<K, E> {};
+
+// A run of members of the fixed-size kinds KS (one kind per member, in
+// order). Reading in place, when every member is its own bytes and the run's
+// bytes are all there, take() reads them at once (the same bytes as one by
+// one, and nothing in them can be refused); false, with nothing taken,
+// anywhere else: the members are then moved one by one.
+template <class... KS>
+struct PDB_K_RUN {
+    template <class... MS>
+    static bool take(PDB_SEGMENT& s, MS&... m) {
+        static_assert(sizeof...(KS) == sizeof...(MS), "one kind per member");
+        if constexpr ((PDB_K_RAW_MEMBER<KS, MS>::value && ...)) {
+            const unsigned char* p = s.take_run((sizeof(MS) + ...));
+            if (!p) return false;
+            ((std::memcpy(static_cast<void*>(&m), p, sizeof(MS)), p += sizeof(MS)), ...);
+            return true;
+        } else {
+            (void)s;
+            ((void)m, ...);
+            return false;
+        }
     }
 };
 

@@ -93,89 +93,104 @@ std::shared_ptr<const unsigned char> own_bytes(unsigned char* p) {
 }
 
 // A transient buffer of `n` bytes that are written in full before being read
-// (an inflated payload, the object table of a read). A large one is mapped
-// apart from the heap, in huge pages where the system allows, and populated
-// at once: it is released as a whole, without faulting in page by page, and
-// without growing the heap that the objects read live in. Released large
-// buffers are kept for the next read of the same thread (a few, up to a
-// bound), so that reading archive after archive neither maps nor clears
-// their pages again.
+// (an inflated payload, the object table of a read, the bytes of a file
+// read). A large one is mapped apart from the heap, in huge pages where the
+// system allows, and populated at once: it is released as a whole, without
+// faulting in page by page, and without growing the heap that the objects
+// read live in. Released buffers are kept for the next read of the same
+// thread (a few of each kind, up to a bound), so that reading archive after
+// archive neither maps nor clears their pages again, and a smaller one never
+// asks the heap for a large block right after the objects of the previous
+// read were freed (which makes the heap merge all their chunks at once).
 constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
 constexpr std::size_t MAX_KEPT_BUFFER = std::size_t(256) << 20;
 
 // Set once the thread's cache is gone (a buffer released later, at the exit
-// of the thread or the process, is unmapped at once).
+// of the thread or the process, is released at once).
 thread_local bool t_buffers_gone = false;
+
+void release_buffer(void* p, std::size_t n, bool mapped) {
+    if (mapped)
+        ::munmap(p, n);
+    else
+        std::free(p);
+}
 
 class BUFFER_CACHE {
 public:
     ~BUFFER_CACHE() {
         t_buffers_gone = true;
         for (SPARE& b : m_spare)
-            if (b.p) ::munmap(b.p, b.n);
+            if (b.p) release_buffer(b.p, b.n, b.mapped);
     }
-    // A kept buffer of at least `n` bytes (and not over twice that), or null.
-    void* take(std::size_t n, std::size_t& size) {
+    // A kept buffer of the kind (mapped or from the heap) of at least `n`
+    // bytes (and not over twice that), or null.
+    void* take(std::size_t n, bool mapped, std::size_t& size) {
         SPARE* best = nullptr;
         for (SPARE& b : m_spare)
-            if (b.p && b.n >= n && b.n / 2 <= n && (!best || b.n < best->n)) best = &b;
+            if (b.p && b.mapped == mapped && b.n >= n && b.n / 2 <= n && (!best || b.n < best->n)) best = &b;
         if (!best) return nullptr;
         void* p = best->p;
         size = best->n;
         *best = SPARE{};
         return p;
     }
-    // Keeps the mapping of `n` bytes at `p` in an empty place or in place of
-    // a smaller one, or unmaps it.
-    void give(void* p, std::size_t n) {
-        SPARE* slot = &m_spare[0];
-        for (SPARE& b : m_spare)
-            if (!b.p || (slot->p && b.n < slot->n)) slot = &b;
+    // Keeps the buffer of `n` bytes at `p` in an empty place of its kind or
+    // in place of a smaller one, or releases it.
+    void give(void* p, std::size_t n, bool mapped) {
+        SPARE* slot = nullptr;
+        for (std::size_t i = mapped ? 0 : KEPT; i < (mapped ? KEPT : 2 * KEPT); ++i) {
+            SPARE& b = m_spare[i];
+            if (!slot || !b.p || (slot->p && b.n < slot->n)) slot = &b;
+        }
         if (n <= MAX_KEPT_BUFFER && (!slot->p || slot->n < n)) {
-            if (slot->p) ::munmap(slot->p, slot->n);
-            *slot = SPARE{p, n};
+            if (slot->p) release_buffer(slot->p, slot->n, slot->mapped);
+            *slot = SPARE{p, n, mapped};
             return;
         }
-        ::munmap(p, n);
+        release_buffer(p, n, mapped);
     }
 
 private:
+    static constexpr std::size_t KEPT = 3;  // per kind
     struct SPARE {
         void* p = nullptr;
         std::size_t n = 0;
+        bool mapped = false;
     };
-    SPARE m_spare[3];
+    SPARE m_spare[2 * KEPT];  // the mapped ones first
 };
 thread_local BUFFER_CACHE t_buffers;
 
 std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
-    if (n >= LARGE_BUFFER) {
-        std::size_t size = 0;
-        void* p = t_buffers.take(n, size);
-        if (!p) {
-            size = n;
-            p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED) {
-                ::madvise(p, n, MADV_HUGEPAGE);
+    const bool large = n >= LARGE_BUFFER;
+    std::size_t size = 0;
+    void* p = t_buffers.take(n, large, size);
+    if (!p && large) {
+        size = n;
+        p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            ::madvise(p, n, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
-                ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
+            ::madvise(p, n, MADV_POPULATE_WRITE);  // where unknown, pages come as they are written
 #endif
-            } else {
-                p = nullptr;
-            }
-        }
-        if (p) {
-            // (Should the shared owner fail to be made, it returns the bytes.)
-            return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p),
-                                                  [size](unsigned char* q) {
-                                                      if (t_buffers_gone)
-                                                          ::munmap(q, size);
-                                                      else
-                                                          t_buffers.give(q, size);
-                                                  });
+        } else {
+            p = nullptr;
         }
     }
-    return std::shared_ptr<unsigned char>(alloc_bytes(n), [](unsigned char* q) { std::free(q); });
+    bool mapped = p != nullptr && large;
+    if (!p) {
+        p = alloc_bytes(n);
+        size = n ? n : 1;
+        mapped = false;
+    }
+    // (Should the shared owner fail to be made, it returns the bytes.)
+    return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p), [size, mapped](unsigned char* q) {
+        if (t_buffers_gone)
+            release_buffer(q, size, mapped);
+        else
+            t_buffers.give(q, size, mapped);
+    });
 }
 
 // The `n` bytes of the open file `fd` mapped read-only, or null. The archive
@@ -824,11 +839,10 @@ public:
         m_data = reinterpret_cast<T*>(m_bytes.get());
         m_capacity = capacity;
     }
-    void push_back(const T& value) {
-        if (m_size == m_capacity) reserve(std::max<std::size_t>(m_capacity * 2, 64));
-        m_data[m_size++] = value;
-    }
-    void pop_back() { --m_size; }
+    // Appends within the room reserved (the caller has checked that there is).
+    void append_reserved(const T& value) { m_data[m_size++] = value; }
+    std::size_t capacity() const { return m_capacity; }
+    const T* data() const { return m_data; }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     T& operator[](std::size_t i) { return m_data[i]; }
@@ -967,17 +981,12 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
     void* storage = ::operator new(cls->object_size());
-    try {
-        impl.flags.push_back(owning ? IMPL::OWNED : 0);
-        impl.objects.push_back(IMPL::ENTRY{storage, cls});
-        m_read_objects = &impl.objects[0];
-        m_read_count = impl.objects.size();
-    } catch (...) {
-        ::operator delete(storage);
-        if (impl.flags.size() > impl.objects.size()) impl.flags.pop_back();
-        throw;
-    }
-    std::size_t idx = impl.objects.size() - 1;
+    // The tables have room for every object the segment declares (checked
+    // above), so the entry goes in without growing them.
+    const std::size_t idx = impl.objects.size();
+    impl.flags.append_reserved(owning ? IMPL::OWNED : 0);
+    impl.objects.append_reserved(IMPL::ENTRY{storage, cls});
+    m_read_count = idx + 1;
     void* saved_pending = m_pending_object;
     bool saved_constructed = m_pending_constructed;
     m_pending_object = storage;
@@ -1197,6 +1206,8 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     reader.m_depth = 0;
     impl.objects.reserve(impl.declared_objects);
     impl.flags.reserve(impl.declared_objects);
+    reader.m_read_objects = impl.objects.data();
+    reader.m_read_count = 0;
     void* result = nullptr;
     try {
         root_fn(reader, result);
@@ -1248,7 +1259,7 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
             buffer = bytes.get();
             got = want;
         } else {
-            std::shared_ptr<unsigned char> owner(alloc_bytes(want), [](unsigned char* q) { std::free(q); });
+            std::shared_ptr<unsigned char> owner = transient_bytes(want);
             bytes = owner;
             buffer = owner.get();
         }

@@ -288,12 +288,33 @@ public:
         write_length(n);
         return n;
     }
+    // Reading in place: true, with the count taken, when the next count of
+    // the stream is 0 (an empty collection, which no check refuses); false
+    // with nothing taken otherwise, and on any other segment.
+    bool take_empty_count() {
+        if (m_fast != FAST_READ || m_end - m_pos < 4) return false;
+        std::uint32_t v;
+        std::memcpy(&v, m_pos, 4);
+        if (v != 0) return false;
+        m_pos += 4;
+        return true;
+    }
+    // Reading in place: the `n` bytes of a run of fixed-size members, taken
+    // when they are all there; null with nothing taken otherwise (the members
+    // are then moved one by one, and the one that runs out is reported).
+    const unsigned char* take_run(std::size_t n) {
+        if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
+        const unsigned char* p = m_pos;
+        m_pos += n;
+        return p;
+    }
     // Reading in place: the next `n` bytes of the stream (checked), or null
     // when this segment does not read in place.
     const unsigned char* read_in_place(std::size_t n) { return m_fast == FAST_READ ? take(n) : nullptr; }
     // The `n` bytes at `p` moved as they are (a run of fixed-size values);
-    // false when this segment moves them one by one.
-    bool move_bytes(void* p, std::size_t n) {
+    // false when this segment moves them one by one. (Inlined: the block
+    // moves of short runs, bit vectors among them, are on every object's path.)
+    __attribute__((always_inline)) bool move_bytes(void* p, std::size_t n) {
         if (m_fast == FAST_READ) {
             if (n) std::memcpy(p, take(n), n);
             return true;

@@ -568,6 +568,41 @@ TEST_F(PersistTest, FuzzedPayloadWithAnEnumerationOutOfRangeIsRefused) {
     }
 }
 
+// The fixed-size members m_byte to m_double are read at once where their
+// bytes are all there; a stream that ends inside them is still refused naming
+// the member whose bytes run out, and every object read is released.
+TEST_F(PersistTest, StreamEndingInsideARunOfFixedSizeMembersNamesTheMember) {
+    TP_NODE node;
+    node.m_double = 1234.5678;  // marks the place: the run ends with it
+    ASSERT_TRUE(write_graph(&node));
+    std::uint32_t stream;
+    const std::vector<unsigned char> payload = written_payload(stream);
+    unsigned char marker[8];
+    std::memcpy(marker, &node.m_double, 8);
+    const auto at = std::search(payload.begin() + 4, payload.begin() + 4 + stream, marker, marker + 8);
+    ASSERT_NE(at, payload.begin() + 4 + stream);
+    struct MEMBER {
+        const char* name;
+        std::uint32_t size;
+    };
+    const MEMBER run[] = {{"m_byte", 1}, {"m_short", 2}, {"m_ushort", 2}, {"m_int", 4},
+                          {"m_uint", 4}, {"m_u64", 8},   {"m_float", 4},  {"m_double", 8}};
+    std::uint32_t offset = static_cast<std::uint32_t>(at - (payload.begin() + 4)) + 8 - 33;
+    const int live = TP_COUNTS::total();  // the node above
+    for (const MEMBER& m : run) {
+        for (std::uint32_t cut = offset; cut < offset + m.size; ++cut) {
+            const std::string text = read_failure(stream_cut(payload, stream, cut));
+            EXPECT_NE(text.find(std::string("ends inside a member (member ") + m.name + ","), std::string::npos)
+                << "cut at " << cut << ": " << text;
+            EXPECT_EQ(TP_COUNTS::total(), live) << "cut at " << cut;
+        }
+        offset += m.size;
+    }
+    // Cut right after the run: the next member runs out.
+    const std::string text = read_failure(stream_cut(payload, stream, offset));
+    EXPECT_NE(text.find("ends inside a member (member m_colour,"), std::string::npos) << text;
+}
+
 // An enumeration member is checked against the range of its type when read:
 // values inside come back, values outside are refused naming the member.
 TEST_F(PersistTest, EnumerationValuesOutsideTheirRangeAreRefused) {

@@ -260,6 +260,30 @@ class Out:
         return "\n".join(self.lines) + "\n"
 
 
+# Kinds of fixed size, whose values may be their own bytes in an archive
+# (whether they are is decided for each member's type in PDB_K_RUN).
+FIXED_KINDS = {"PDB_K_U8", "PDB_K_I16", "PDB_K_I32", "PDB_K_U64", "PDB_K_FLOAT", "PDB_K_DOUBLE"}
+
+
+def is_fixed_kind(cpp):
+    m = re.fullmatch(r"PDB_K_ARRAY<(.*)>", cpp)
+    return is_fixed_kind(m.group(1)) if m else cpp in FIXED_KINDS
+
+
+def member_runs(members):
+    """Index of each member in a run of two or more fixed-size members -> (first, end) of its run."""
+    runs, i = {}, 0
+    while i < len(members):
+        j = i
+        while j < len(members) and is_fixed_kind(members[j][2]):
+            j += 1
+        if j - i >= 2:
+            for n in range(i, j):
+                runs[n] = (i, j)
+        i = max(j, i + 1)
+    return runs
+
+
 def emit_class(out, stubs, k, settings):
     T = k.cpp_type
     base = BASES[k.base]
@@ -275,10 +299,28 @@ def emit_class(out, stubs, k, settings):
     out.add('    PDB_TRANSFER_SCOPE scope(s, s_base_thunk.m_class_info, this, %s, "%s");' % (tag, source))
     if k.parent:
         out.add("    { PDB_SEGMENT_TEMPLATE<%s::pdb_seg_base> p(s); %s::operator<<(p); }" % (k.parent, k.parent))
-    for name, _, cpp in k.members:
-        out.add("    { static const PDB_MEMBER_DESC d = {&typeid(decltype(%s)), sizeof(decltype(%s)), __LINE__}; "
-                's.set_member("%s", __LINE__, &d); %s::xfer(s, %s); }'
-                % (name, name, k.archive_names.get(name, name), cpp, name))
+    # A run of two or more members of the fixed-size kinds is read at once
+    # where the reader reads in place and its bytes are all there
+    # (PDB_K_RUN): the members' own lines then only leave the last member's
+    # context set, as moving them one by one does. One line per member, so
+    # that every member keeps its line.
+    runs = member_runs(k.members)
+    for i, (name, _, cpp) in enumerate(k.members):
+        desc = "static const PDB_MEMBER_DESC d = {&typeid(decltype(%s)), sizeof(decltype(%s)), __LINE__};" % (
+            name, name)
+        context = 's.set_member("%s", __LINE__, &d);' % k.archive_names.get(name, name)
+        move = "%s::xfer(s, %s);" % (cpp, name)
+        run = runs.get(i)
+        if run is None:
+            out.add("    { %s %s %s }" % (desc, context, move))
+        elif run[0] == i:
+            members = k.members[run[0]:run[1]]
+            out.add("    { const bool pdb_run = PDB_K_RUN<%s>::take(s, %s); { %s if (!pdb_run) { %s %s } }"
+                    % (", ".join(m[2] for m in members), ", ".join(m[0] for m in members), desc, context, move))
+        elif run[1] - 1 == i:
+            out.add("    { %s %s if (!pdb_run) %s } }" % (desc, context, move))
+        else:
+            out.add("    { %s if (!pdb_run) { %s %s } }" % (desc, context, move))
     if k.after_read:
         out.add("    if (s.is_reading() && !s.is_releasing()) %s();" % k.after_read)
     out.add("}")
