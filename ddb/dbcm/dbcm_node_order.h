@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "pdb_vtl_sys.h"
@@ -46,8 +47,17 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
         entries[i].order = key ? key->creation_order() : 0;
     }
     dbcm_sort_by_node_order(entries);
+    // A writer's object table slots of key and value are fetched as far ahead.
+    const PDB_SEGMENT* writer = pdb_current_writer();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(entries[i + AHEAD].key);
+        if (i + AHEAD < n) {
+            const DBCM_NODE_ORDER_ENTRY& e = entries[i + AHEAD];
+            __builtin_prefetch(e.key);
+            if (writer) {
+                writer->prefetch_object(*static_cast<const K*>(e.key));
+                if constexpr (std::is_pointer<V>::value) writer->prefetch_object(*static_cast<V*>(e.value));
+            }
+        }
         f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
     }
 }
