@@ -41,18 +41,25 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
         entries.push_back(DBCM_NODE_ORDER_ENTRY{reinterpret_cast<std::uintptr_t>(key), &key, &value});
     });
     const std::size_t n = entries.size();
+    // (This loop does little else than wait for the nodes: it fetches further ahead.)
+    constexpr std::size_t ORDER_AHEAD = 4 * AHEAD;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + AHEAD].order));
+        if (i + ORDER_AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + ORDER_AHEAD].order));
         const K key = reinterpret_cast<K>(entries[i].order);
         entries[i].order = key ? key->creation_order() : 0;
     }
     dbcm_sort_by_node_order(entries);
-    // A writer's object table slots of key and value are fetched as far ahead.
+    // The entries lie in the container's order: each is fetched twice as far
+    // ahead, so that a writer's object table slots of its key and value can
+    // be fetched when it is read.
     const PDB_SEGMENT* writer = pdb_current_writer();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * AHEAD < n) {
+            __builtin_prefetch(entries[i + 2 * AHEAD].key);
+            __builtin_prefetch(entries[i + 2 * AHEAD].value);
+        }
         if (i + AHEAD < n) {
             const DBCM_NODE_ORDER_ENTRY& e = entries[i + AHEAD];
-            __builtin_prefetch(e.key);
             if (writer) {
                 writer->prefetch_object(*static_cast<const K*>(e.key));
                 if constexpr (std::is_pointer<V>::value) writer->prefetch_object(*static_cast<V*>(e.value));
