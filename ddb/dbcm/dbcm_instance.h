@@ -63,4 +63,11 @@ private:
     std::vector<BCM_SYMBOL> m_custom_map;
     std::vector<VTL_BOOL_VECTOR> m_direct_map;
     VTL_BOOL_VECTOR m_direct_settings;
+    friend struct DBCM_NODE_ORDER_REFERENT<DBCM_INSTANCE*>;
+};
+
+// An instance's transfer names its intent instance first.
+template <>
+struct DBCM_NODE_ORDER_REFERENT<DBCM_INSTANCE*> {
+    static const void* of(const DBCM_INSTANCE* i) { return i ? i->m_intent_instance : nullptr; }
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "pdb_vtl_sys.h"
@@ -23,6 +24,14 @@ struct DBCM_NODE_ORDER_ENTRY {
     void* value;
 };
 
+// The object that a value's own transfer names first, when the value is a
+// pointer whose object refers to one (its table slot is fetched ahead too);
+// none unless a class says so.
+template <class V>
+struct DBCM_NODE_ORDER_REFERENT {
+    static const void* of(const V&) { return nullptr; }
+};
+
 // Sorts the entries by creation order (a radix sort: as many passes over the
 // entries as the orders' spread takes 11-bit digits).
 VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries);
@@ -32,7 +41,7 @@ VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entri
 // memory: the nodes are fetched a few entries ahead each time.
 template <class K, class V, class WALK, class F>
 void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
-    constexpr std::size_t AHEAD = 8;
+    constexpr std::size_t AHEAD = 6;
     std::vector<DBCM_NODE_ORDER_ENTRY> entries;
     entries.reserve(count);
     // (The key node's address stands in the order until its order is read.)
@@ -40,14 +49,34 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
         entries.push_back(DBCM_NODE_ORDER_ENTRY{reinterpret_cast<std::uintptr_t>(key), &key, &value});
     });
     const std::size_t n = entries.size();
+    // (This loop does little else than wait for the nodes: it fetches further ahead.)
+    constexpr std::size_t ORDER_AHEAD = 32;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + AHEAD].order));
+        if (i + ORDER_AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + ORDER_AHEAD].order));
         const K key = reinterpret_cast<K>(entries[i].order);
         entries[i].order = key ? key->creation_order() : 0;
     }
     dbcm_sort_by_node_order(entries);
+    // The entries lie in the container's order and each value's object
+    // elsewhere: an entry is fetched three steps ahead, then its key's and
+    // value's objects and table slots of a writer, then the slot of the
+    // object the value names.
+    const PDB_SEGMENT* writer = pdb_current_writer();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(entries[i + AHEAD].key);
+        if (i + 3 * AHEAD < n) {
+            __builtin_prefetch(entries[i + 3 * AHEAD].key);
+            __builtin_prefetch(entries[i + 3 * AHEAD].value);
+        }
+        if (writer) {
+            if (i + 2 * AHEAD < n) {
+                const DBCM_NODE_ORDER_ENTRY& e = entries[i + 2 * AHEAD];
+                writer->prefetch_object(*static_cast<const K*>(e.key));
+                if constexpr (std::is_pointer<V>::value) writer->prefetch_object(*static_cast<V*>(e.value));
+            }
+            if (i + AHEAD < n)
+                if (const void* r = DBCM_NODE_ORDER_REFERENT<V>::of(*static_cast<V*>(entries[i + AHEAD].value)))
+                    writer->prefetch_object(r);
+        }
         f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
     }
 }

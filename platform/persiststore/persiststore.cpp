@@ -734,6 +734,20 @@ bool PDB_SEGMENT_WRITER::xfer_bool(bool value) {
 void PDB_SEGMENT_WRITER::xfer_bool_ptr(bool* value) { xfer_bool(*value); }
 int PDB_SEGMENT_WRITER::xfer_enum(int value) { return xfer_int(value); }
 
+namespace {
+thread_local const PDB_SEGMENT* s_current_writer = nullptr;
+// The thread's current writer while a root is moved (the previous one after).
+struct CURRENT_WRITER_SCOPE {
+    const PDB_SEGMENT* previous;
+    explicit CURRENT_WRITER_SCOPE(const PDB_SEGMENT* w) : previous(s_current_writer) { s_current_writer = w; }
+    ~CURRENT_WRITER_SCOPE() { s_current_writer = previous; }
+    CURRENT_WRITER_SCOPE(const CURRENT_WRITER_SCOPE&) = delete;
+    CURRENT_WRITER_SCOPE& operator=(const CURRENT_WRITER_SCOPE&) = delete;
+};
+}  // namespace
+
+const PDB_SEGMENT* pdb_current_writer() { return s_current_writer; }
+
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type) {
     if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
@@ -755,7 +769,10 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     writer.m_out_pos = writer.m_out_begin;
     writer.m_object_depth = 0;
     writer.put_u32(0);  // stream size, patched below
-    root_fn(writer, root);
+    {
+        CURRENT_WRITER_SCOPE current(&writer);
+        root_fn(writer, root);
+    }
     writer.m_id_slots = nullptr;
     std::uint64_t stream = writer.output_size() - 4;
     if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");

@@ -465,6 +465,9 @@ class PDB_SEGMENT_READER;
 bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root);
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type);
+// The segment that the calling thread writes now, or null: a walk that knows
+// its entries well ahead hands them to its prefetch_object early.
+const PDB_SEGMENT* pdb_current_writer();
 
 class PDB_SEGMENT_WRITER : public PDB_SEGMENT {
 public:

@@ -182,6 +182,27 @@ struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
         if (!r.second) throw PDB_DATABASE_EXCEPTION("Damaged archive: a path node has two children of one name");
         return r.first->second;
     }
+    // In name order, which is not the order in which the children lie: a
+    // second iterator a few entries ahead fetches the child and its slot of
+    // the writer's object table meanwhile.
+    template <class F>
+    static void for_each(VSYM_HPATH::CHILDREN& c, F f) {
+        constexpr int AHEAD = 6;
+        const PDB_SEGMENT* writer = c.size() > 2 ? pdb_current_writer() : nullptr;
+        if (!writer) {
+            for (auto& e : c) f(e.first, e.second);
+            return;
+        }
+        auto ahead = c.begin();
+        for (int i = 0; i < AHEAD && ahead != c.end(); ++i, ++ahead) writer->prefetch_object(ahead->second);
+        for (auto& e : c) {
+            if (ahead != c.end()) {
+                writer->prefetch_object(ahead->second);
+                ++ahead;
+            }
+            f(e.first, e.second);
+        }
+    }
 };
 
 // Registers the persisted classes of the symbol library (done at load).

@@ -1358,3 +1358,33 @@ TEST_F(PersistTest, ArchivesAbove4MiBRoundTripAndAreRefusedWhenCut) {
 }
 
 }  // namespace
+
+// Walks ask the thread for its current writer: the writer of the root being
+// moved, and none once the write ends (completed or failed).
+namespace {
+const PDB_SEGMENT* s_writer_seen = nullptr;
+bool s_fail_root = false;
+void record_current_writer(PDB_SEGMENT& segment, void*& root) {
+    s_writer_seen = pdb_current_writer();
+    if (s_fail_root) segment.fail("root refused");
+    segment.xfer_pointer(root, nullptr);
+}
+}  // namespace
+
+TEST_F(PersistTest, TheCurrentWriterIsKnownOnlyWhileItWrites) {
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failed write" : "completed write");
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        void* root = nullptr;
+        s_writer_seen = nullptr;
+        s_fail_root = fail;
+        EXPECT_EQ(pdb_current_writer(), nullptr);
+        if (fail) EXPECT_THROW(pdb_write_ptr(w, &record_current_writer, root, 6, CLW_COMPRESSION_NONE),
+                               PDB_DATABASE_EXCEPTION);
+        else EXPECT_TRUE(pdb_write_ptr(w, &record_current_writer, root, 6, CLW_COMPRESSION_NONE));
+        EXPECT_EQ(s_writer_seen, &w);
+        EXPECT_EQ(pdb_current_writer(), nullptr);
+    }
+    s_fail_root = false;
+}
