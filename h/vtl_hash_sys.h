@@ -104,12 +104,18 @@ struct VTL_STL_STRING_OPS {
 
 // Equal as gen_stricmp finds them: up to the first zero byte, with 'A' to
 // 'Z' taken as 'a' to 'z'. Inline, for the lookups that compare keys of one
-// length (texts that differ in length only meet gen_stricmp itself).
+// length; texts of two lengths can only be equal when the longer one holds
+// a zero byte within the shorter one's length and its end (gen_stricmp then).
 struct VTL_CASE_INSENSITIVE_STL_STRING_OPS {
     static uint32_t hash(const std::string& key) { return vtl_string_hash_nocase(key.data(), key.size()); }
     static bool equal(const std::string& a, const std::string& b) {
         const std::size_t n = a.size();
-        if (n != b.size()) return gen_stricmp(a.c_str(), b.c_str()) == 0;
+        if (n != b.size()) {
+            const std::string& longer = n > b.size() ? a : b;
+            const std::size_t shorter = n > b.size() ? b.size() : n;
+            if (std::memchr(longer.data(), 0, shorter + 1) == nullptr) return false;
+            return gen_stricmp(a.c_str(), b.c_str()) == 0;
+        }
         const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data());
         const unsigned char* q = reinterpret_cast<const unsigned char*>(b.data());
         for (std::size_t i = 0; i < n; ++i) {

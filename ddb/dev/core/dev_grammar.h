@@ -13,6 +13,7 @@
 #include <cctype>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -97,13 +98,33 @@ struct DEV_LINE_START {
     const DEV_STRING& line;
     std::size_t p;
     bool plain;
-    explicit DEV_LINE_START(const DEV_STRING& l) : line(l), p(0), plain(true) {
-        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-        for (const char c : line)
-            if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) {
-                plain = false;
-                break;
-            }
+    explicit DEV_LINE_START(const DEV_STRING& l) : line(l), p(0), plain(plain_text(l.data(), l.size())) {
+        while (p < line.size() && space(static_cast<unsigned char>(line[p]))) ++p;
+    }
+    // std::isspace, with the ASCII answers inline.
+    static bool space(unsigned char c) {
+        if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+        return std::isspace(c) != 0;
+    }
+    static bool plain_char(char c) { return (c >= 0x20 && c <= 0x7E) || c == '\t'; }
+    // Eight bytes at a time: a word whose bytes all lie in 0x20..0x7E passes
+    // whole; any other word (a tab, say) is looked at byte by byte.
+    static bool plain_text(const char* s, std::size_t n) {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, s + i, 8);
+            const uint64_t below_space = (x - 0x20 * ones) & ~x;
+            const uint64_t y = x ^ (0x7F * ones);  // zero bytes where x holds 0x7F
+            const uint64_t delete_char = (y - ones) & ~y;
+            if (((below_space | delete_char) & highs) == 0 && (x & highs) == 0) continue;
+            for (std::size_t j = i; j < i + 8; ++j)
+                if (!plain_char(s[j])) return false;
+        }
+        for (; i < n; ++i)
+            if (!plain_char(s[i])) return false;
+        return true;
     }
     bool blank() const { return p == line.size(); }
     bool is(const char* word, std::size_t n) const {
