@@ -396,8 +396,8 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
     DEV_STRING message;
     while (input.next(line)) {
         // Blank by the grammar's own blanks (a vertical tab is none).
-        if (first_non_blank(line) == DEV_STRING::npos) continue;
         const DEV_LINE_START at(line);
+        if (at.blank() && first_non_blank(line) == DEV_STRING::npos) continue;
 
         if (at.is("include") && c.include.match(line)) {
             DEV_STRING quoted;

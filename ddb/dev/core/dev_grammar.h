@@ -330,6 +330,10 @@ VX_EXPORT bool dev_string_to_2d_int_data(KEY key, const DEV_STRING& text, DEV_IN
         // (empty ones dropped); the row is filled in place.
         int_2d_result->emplace_back();
         DEV_INT_VECTOR& row_values = int_2d_result->back();
+        std::size_t values = 0;
+        for (std::size_t i = p + 1; i < q; ++i)
+            values += !delimiter(text[i]) && (i == p + 1 || delimiter(text[i - 1]));
+        row_values.reserve(values);
         int column = 0;
         for (std::size_t i = p + 1; ok && i < q; ++column) {
             while (i < q && delimiter(text[i])) ++i;
