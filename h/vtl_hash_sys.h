@@ -102,10 +102,32 @@ struct VTL_STL_STRING_OPS {
     }
 };
 
+// Equal as gen_stricmp finds them: up to the first zero byte, with 'A' to
+// 'Z' taken as 'a' to 'z'. Inline, for the lookups that compare keys of one
+// length; texts of two lengths can only be equal when the longer one holds
+// a zero byte within the shorter one's length and its end (gen_stricmp then).
 struct VTL_CASE_INSENSITIVE_STL_STRING_OPS {
     static uint32_t hash(const std::string& key) { return vtl_string_hash_nocase(key.data(), key.size()); }
     static bool equal(const std::string& a, const std::string& b) {
-        return gen_stricmp(a.c_str(), b.c_str()) == 0;
+        const std::size_t n = a.size();
+        if (n != b.size()) {
+            const std::string& longer = n > b.size() ? a : b;
+            const std::size_t shorter = n > b.size() ? b.size() : n;
+            if (std::memchr(longer.data(), 0, shorter + 1) == nullptr) return false;
+            return gen_stricmp(a.c_str(), b.c_str()) == 0;
+        }
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data());
+        const unsigned char* q = reinterpret_cast<const unsigned char*>(b.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned x = p[i], y = q[i];
+            if (x == y) {
+                if (x == 0) return true;  // gen_stricmp stops at a zero byte
+                continue;
+            }
+            // Only a letter pair that differs in the case bit folds together.
+            if ((x ^ y) != 0x20 || static_cast<unsigned>((x | 0x20) - 'a') > 'z' - 'a') return false;
+        }
+        return true;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containerkit.h"
@@ -70,6 +71,31 @@ TEST(VtlStringHash, HighBytesAddNegativeAmounts) {
         EXPECT_EQ(VTL_STL_STRING_OPS::hash(k), VTL_CASE_INSENSITIVE_STL_STRING_OPS::hash(k)) << k;
     // The std::string operations hash every byte, embedded zeros included.
     EXPECT_NE(VTL_STL_STRING_OPS::hash(std::string("a\0b", 3)), VTL_STL_STRING_OPS::hash(std::string("a")));
+}
+
+// The case-insensitive equality is gen_stricmp's: 'A' to 'Z' fold only, and
+// the texts end at their first zero byte.
+TEST(VtlStringOps, CaseInsensitiveEqualityFoldsAsGenStricmp) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"PAD_IO_17", "pad_io_17"},
+        {"PadA", "pAdB"},
+        {"@[`{", "`{@["},
+        {"@", "`"},
+        {"[", "{"},
+        {"\xC9", "\xE9"},
+        {"\xC9x", "\xC9X"},
+        {"ab", "abc"},
+        {std::string("a\0b", 3), std::string("A\0c", 3)},
+        {std::string("a\0b", 3), "A"},
+        {std::string("ab\0", 3), std::string("aB\0", 3)},
+        {std::string("a\0", 2), std::string("b\0", 2)},
+    };
+    for (const auto& c : cases) {
+        const bool expected = gen_stricmp(c.first.c_str(), c.second.c_str()) == 0;
+        EXPECT_EQ(VTL_CASE_INSENSITIVE_STL_STRING_OPS::equal(c.first, c.second), expected) << c.first << " " << c.second;
+        EXPECT_EQ(VTL_CASE_INSENSITIVE_STL_STRING_OPS::equal(c.second, c.first), expected) << c.first << " " << c.second;
+    }
 }
 
 struct Key64Case {

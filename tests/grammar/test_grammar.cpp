@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -456,6 +457,16 @@ const READ_CASE k_read_cases[] = {
     {"hash_invalid", "STRING_HASH_NOPE = {}\nSTRING_HASH_KEY_000 = {a-b -> c}\n", true,
      {"1: Invalid STRING_HASH key: STRING_HASH_NOPE", "2: Invalid STRING_HASH value: {a-b -> c}"}, nothing},
 #endif
+    {"vertical_tab_is_no_blank", "INT_KEY_000 = 1\n\v\n", true, {"2: Syntax error in file read.gt, line 2: \v"},
+     nothing},
+    {"lines_beyond_printable_ascii_go_to_the_patterns",
+     "STRING_KEY_000 = \"caf\xE9\"\r\nBOOL_KEY_000 =\ttrue\r\nelement \xE9\nINT_KEY_000 = 1\f\n", true,
+     {"3: Syntax error in file read.gt, line 3: element \xE9"},
+     [](const GT_DATA& d) {
+         EXPECT_EQ(std::string(d.top.s.at(DEV_BASIC_INFO_STRING_KEY_000).c_str()), "caf\xE9");
+         EXPECT_TRUE(d.top.b.at(DEV_BASIC_INFO_BOOL_KEY_000));
+         EXPECT_EQ(d.top.i.at(DEV_BASIC_INFO_INT_KEY_000), 1);
+     }},
     {"line_numbers_count_continuations", "2D_INT_KEY_000 = {\n{ 1 }}\n\n# c\nBOOL_KEY_000 = maybe\n", true,
      {"5: Invalid boolean value: maybe"}, nothing},
 };
@@ -750,6 +761,22 @@ TEST(GrammarTemplates, FailedTableKeepsTheRowsSoFar) {
     EXPECT_EQ(t, table({{1}, {2}}));
     // A tab inside a row is no separator.
     EXPECT_FALSE(dev_string_to_2d_int_data(DEV_BASIC_INFO_2D_INT_KEY_000, DEV_STRING("{{1\t2}}"), &t));
+}
+
+TEST(GrammarTemplates, IntegerTextAsAtoiOfAnIntegerText) {
+    const char* const cases[] = {"0",           "7",           "-7",          "-0",         "0012",
+                                 "2147483647",  "2147483648",  "-2147483648", "-2147483649", "99999999999999999999",
+                                 "-99999999999999999999",      "-",           "1-",         "+1",         "1 ",
+                                 "x",           "12a"};
+    for (const char* text : cases) {
+        int value = 77;
+        const bool integer = dev_grammar_integer_text(text, std::strlen(text), &value);
+        EXPECT_EQ(integer, dev_string_is_integer(DEV_STRING(text))) << text;
+        EXPECT_EQ(value, integer ? dev_grammar_atoi(text) : 77) << text;
+    }
+    int value = 77;
+    EXPECT_FALSE(dev_grammar_integer_text("", 0, &value));
+    EXPECT_FALSE(dev_grammar_integer_text("1\0" "2", 3, &value));
 }
 
 TEST(GrammarTemplates, VecIntStopsAtTheFirstBadValue) {

@@ -2,6 +2,7 @@
 // takes exactly the lines and groups the regular expression takes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -118,6 +119,26 @@ TEST(DevTextPattern, EdgeLinesTakeWhatTheRegexpTakes) {
     for (const PATTERN_CASE& c : k_patterns) {
         BOTH both(c);
         for (const std::string& line : lines) expect_same(c, both, line);
+    }
+}
+
+// A line is plain when every byte is printable ASCII or a tab: each byte
+// value at each place of lines around the eight-byte words, and the start
+// past blanks as std::isspace finds it.
+TEST(DevLineStart, PlainAndStartOfEveryByteAtEveryPlace) {
+    for (const std::size_t size : {1u, 7u, 8u, 9u, 17u, 24u}) {
+        for (std::size_t at = 0; at < size; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                DEV_STRING line(size, 'a');
+                line[at] = static_cast<char>(b);
+                const bool expected = (b >= 0x20 && b <= 0x7E) || b == '\t';
+                const DEV_LINE_START start(line);
+                ASSERT_EQ(start.plain, expected) << size << " " << at << " " << b;
+                std::size_t p = 0;
+                while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+                ASSERT_EQ(start.p, p) << size << " " << at << " " << b;
+            }
+        }
     }
 }
 

@@ -56,13 +56,6 @@ std::size_t first_non_blank(const DEV_STRING& line) {
     return DEV_STRING::npos;
 }
 
-// True when the line holds `word` at position p: a pattern whose text after
-// its leading blanks begins with the word cannot match otherwise, so the
-// regular expression need not run.
-inline bool starts_with(const DEV_STRING& line, std::size_t p, const char* word, std::size_t length) {
-    return p != DEV_STRING::npos && line.size() - p >= length && std::memcmp(line.data() + p, word, length) == 0;
-}
-
 void trim_trailing_blanks(DEV_STRING& text) {
     std::size_t n = text.size();
     while (n > 0 && is_blank(text[n - 1])) --n;
@@ -304,14 +297,33 @@ void DEV_GRAMMAR_LINE_READER::read_continuation(DEV_REGEXP& pattern, bool trim_g
 
 // ---------------------------------------------------------------------------
 
+// The patterns every schema shares, compiled once per thread (a read uses
+// them from its first line to its last, includes too); the block headers are
+// the schema's own.
 struct DEV_GRAMMAR_READER::COMPILED {
-    DEV_REGEXP include;
-    DEV_REGEXP end;
-    DEV_REGEXP comment;
-    DEV_REGEXP key[DEV_GRAMMAR_KIND_COUNT];
-    DEV_REGEXP continuation_2d;
-    DEV_REGEXP continuation_hash;
-    std::vector<DEV_REGEXP> headers;
+    using P = DEV_TEXT_PATTERN;
+    DEV_REGEXP include{DEV_PATTERN_INCLUDE, true};
+    P end{DEV_PATTERN_END, P::WORD_LINE, "end"};
+    DEV_REGEXP comment{DEV_PATTERN_COMMENT, true};
+    DEV_REGEXP comment_slash{DEV_PATTERN_COMMENT_SLASH, true};
+    P key[DEV_GRAMMAR_KIND_COUNT] = {
+        {DEV_PATTERN_BOOL, P::TYPED, "BOOL_", P::NAME},
+        {DEV_PATTERN_INT, P::TYPED, "INT_"},
+        {DEV_PATTERN_ENUM, P::TYPED, "ENUM_"},
+        {DEV_PATTERN_STRING, P::TYPED, "STRING_", P::QUOTED},
+        {DEV_PATTERN_2D_INT, P::TYPED, "2D_INT_"},
+        {DEV_PATTERN_VEC_INT, P::TYPED, "VEC_INT_"},
+        {DEV_PATTERN_VEC_DOUBLE, P::TYPED, "VEC_DOUBLE_"},
+        {DEV_PATTERN_VEC_STRING, P::TYPED, "VEC_STRING_", P::BRACED},
+        {DEV_PATTERN_STRING_HASH, P::TYPED, "STRING_HASH_"},
+    };
+    DEV_REGEXP continuation_2d{DEV_PATTERN_2D_INT_CONTINUATION, true};
+    DEV_REGEXP continuation_hash{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
+
+    static COMPILED& of_thread() {
+        thread_local COMPILED compiled;
+        return compiled;
+    }
 };
 
 DEV_GRAMMAR_READER::DEV_GRAMMAR_READER()
@@ -367,33 +379,27 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
         return false;
     }
 
-    // The patterns are compiled afresh for every file.
-    COMPILED c;
-    c.include.pattern(DEV_PATTERN_INCLUDE, true);
-    c.end.pattern(DEV_PATTERN_END, true);
-    c.comment.pattern(m_comment_style == COMMENT_HASH ? DEV_PATTERN_COMMENT : DEV_PATTERN_COMMENT_SLASH, true);
-    for (int k = 0; k < DEV_GRAMMAR_KIND_COUNT; ++k) c.key[k].pattern(k_key_patterns[k], true);
-    c.continuation_2d.pattern(DEV_PATTERN_2D_INT_CONTINUATION, true);
-    c.continuation_hash.pattern(DEV_PATTERN_STRING_HASH_CONTINUATION, true);
-    c.headers.resize(m_blocks.size());
-    for (std::size_t b = 0; b < m_blocks.size(); ++b)
-        c.headers[b].pattern(dev_grammar_header_pattern(m_blocks[b].word.c_str(), m_blocks[b].has_name), true);
-
-    std::size_t prefix_length[DEV_GRAMMAR_KIND_COUNT];
-    for (int k = 0; k < DEV_GRAMMAR_KIND_COUNT; ++k) prefix_length[k] = std::strlen(k_key_prefixes[k]);
+    COMPILED& c = COMPILED::of_thread();
+    std::vector<DEV_TEXT_PATTERN> headers;
+    headers.reserve(m_blocks.size());
+    for (const DEV_GRAMMAR_BLOCK& b : m_blocks)
+        headers.emplace_back(dev_grammar_header_pattern(b.word.c_str(), b.has_name).c_str(),
+                             b.has_name ? DEV_TEXT_PATTERN::HEADER : DEV_TEXT_PATTERN::WORD_LINE, b.word.c_str());
 
     int block = -1;
     int context = 0;
     DEV_STRING block_name;
+    DEV_STRING header_name;
     DEV_STRING line;
     DEV_STRING key;
     DEV_STRING value;
     DEV_STRING message;
     while (input.next(line)) {
-        const std::size_t p = first_non_blank(line);
-        if (p == DEV_STRING::npos) continue;  // a blank line
+        // Blank by the grammar's own blanks (a vertical tab is none).
+        const DEV_LINE_START at(line);
+        if (at.blank() && first_non_blank(line) == DEV_STRING::npos) continue;
 
-        if (starts_with(line, p, "include", 7) && c.include.match(line)) {
+        if (at.is("include") && c.include.match(line)) {
             DEV_STRING quoted;
             c.include.group(1, quoted);
             const DEV_STRING included = dev_grammar_include_path(path, quoted, m_include_mode);
@@ -412,15 +418,14 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
 
         bool handled = false;
         for (std::size_t b = 0; b < m_blocks.size() && !handled; ++b) {
-            const DEV_STRING& word = m_blocks[b].word;
-            if (!starts_with(line, p, word.c_str(), word.size()) || !c.headers[b].match(line)) continue;
+            header_name.clear();
+            if (!headers[b].take(at, &header_name)) continue;
             handled = true;
             if (block >= 0) {
                 DEV_GRAMMAR_REPORT(path, input.line_number(), DEV_STRING("Embedded definitions not allowed!"));
                 break;
             }
-            block_name.clear();
-            if (m_blocks[b].has_name) c.headers[b].group(1, block_name);
+            block_name = header_name;
             block = static_cast<int>(b);
             context = m_blocks[b].context;
             if (m_blocks[b].open) m_blocks[b].open(block_name);
@@ -429,12 +434,8 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
 
         for (const DEV_GRAMMAR_KEYS& keys : m_contexts[context]) {
             const int kind = keys.kind;
-            if (!starts_with(line, p, k_key_prefixes[kind], prefix_length[kind])) continue;
-            DEV_REGEXP& pattern = c.key[kind];
-            if (!pattern.match(line)) continue;
+            if (!c.key[kind].take(at, &key, &value)) continue;
             handled = true;
-            pattern.group(1, key);
-            pattern.group(2, value);
             int k = -1;
             const bool key_ok = keys.find(key.c_str(), &k);
             bool flag;
@@ -453,16 +454,18 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
         }
         if (handled) continue;
 
-        if (block >= 0 && starts_with(line, p, "end", 3) && c.end.match(line)) {
+        if (block >= 0 && c.end.take(at)) {
             if (m_blocks[block].close) m_blocks[block].close();
             block = -1;
             context = 0;
             continue;
         }
-        const char lead = line[p];
-        const bool may_be_comment =
-            lead == '#' || (m_comment_style == COMMENT_HASH_BAR_SLASH && (lead == '|' || lead == '/'));
-        if (may_be_comment && c.comment.match(line)) continue;
+        if (m_comment_style == COMMENT_HASH) {
+            if (dev_text_comment(c.comment, at)) continue;
+        } else {
+            const char lead = at.blank() ? '\0' : line[at.p];
+            if ((lead == '#' || lead == '|' || lead == '/') && c.comment_slash.match(line)) continue;
+        }
 
         DEV_GRAMMAR_REPORT(path, input.line_number(), dev_grammar_syntax_error_message(path, input.line_number(), line));
     }

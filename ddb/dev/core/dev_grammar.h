@@ -10,9 +10,12 @@
 // thread.
 #pragma once
 
+#include <cctype>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -86,6 +89,178 @@ VX_EXPORT const char* dev_grammar_invalid_value_message(DEV_GRAMMAR_KIND kind);
 VX_EXPORT DEV_STRING dev_grammar_header_pattern(const char* word, bool has_name);
 
 // ---------------------------------------------------------------------------
+// Line starts and line patterns with a quick reading of plain lines.
+
+// The word a line's statement begins with decides which patterns can match
+// it at all: the others need not run. `plain` tells whether the line holds
+// printable ASCII characters and tabs only.
+struct DEV_LINE_START {
+    const DEV_STRING& line;
+    std::size_t p;
+    bool plain;
+    explicit DEV_LINE_START(const DEV_STRING& l) : line(l), p(0), plain(plain_text(l.data(), l.size())) {
+        while (p < line.size() && space(static_cast<unsigned char>(line[p]))) ++p;
+    }
+    // std::isspace, with the ASCII answers inline.
+    static bool space(unsigned char c) {
+        if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+        return std::isspace(c) != 0;
+    }
+    static bool plain_char(char c) { return (c >= 0x20 && c <= 0x7E) || c == '\t'; }
+    // Eight bytes at a time: a word whose bytes all lie in 0x20..0x7E passes
+    // whole; any other word (a tab, say) is looked at byte by byte.
+    static bool plain_text(const char* s, std::size_t n) {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, s + i, 8);
+            const uint64_t below_space = (x - 0x20 * ones) & ~x;
+            const uint64_t y = x ^ (0x7F * ones);  // zero bytes where x holds 0x7F
+            const uint64_t delete_char = (y - ones) & ~y;
+            if (((below_space | delete_char) & highs) == 0 && (x & highs) == 0) continue;
+            for (std::size_t j = i; j < i + 8; ++j)
+                if (!plain_char(s[j])) return false;
+        }
+        for (; i < n; ++i)
+            if (!plain_char(s[i])) return false;
+        return true;
+    }
+    bool blank() const { return p == line.size(); }
+    bool is(const char* word, std::size_t n) const {
+        return line.size() - p >= n && (n == 0 || line[p] == word[0]) && std::memcmp(line.data() + p, word, n) == 0;
+    }
+    template <std::size_t N>
+    bool is(const char (&word)[N]) const {
+        return is(word, N - 1);
+    }
+};
+
+// One line pattern of the readers, of one of the shapes below, with the word
+// its lines begin with. A plain line (see DEV_LINE_START) is read by a scan
+// that takes what the pattern takes, with its blanks (space, tab) and word
+// characters ([A-Za-z0-9_]); every other line, and a plain one the scan does
+// not take, goes to the pattern itself. The scan only saves the pattern's
+// run on the common lines: which lines match and what they give stay the
+// pattern's.
+class DEV_TEXT_PATTERN {
+public:
+    enum SHAPE {
+        TYPED,     // ^\s*(WORD\w+)\s*=\s*VALUE\s*$: groups key and value
+        NAMED,     // ^\s*WORD\s*=\s*VALUE\s*$: group value
+        HEADER,    // ^\s*WORD\s+(\w+)\s*$: group label
+        WORD_LINE  // ^\s*WORD\s*$
+    };
+    // The value of a TYPED or NAMED statement.
+    enum VALUE {
+        ANY,     // (.+?)
+        NAME,    // (\w+)
+        QUOTED,  // "([^"]*)"
+        BRACED   // (\{.+\})
+    };
+
+    DEV_TEXT_PATTERN(const char* pattern, SHAPE shape, const char* word, VALUE value = ANY)
+        : m_regexp(pattern, true), m_shape(shape), m_value(value), m_word(word), m_word_size(std::strlen(word)) {}
+
+    // Whether the line begins with the pattern's word and matches: the
+    // groups go to first and second (for the shapes that have them).
+    bool take(const DEV_LINE_START& at, DEV_STRING* first = nullptr, DEV_STRING* second = nullptr) {
+        if (!at.is(m_word, m_word_size)) return false;
+        if (at.plain && scan(at, first, second)) return true;
+        if (!m_regexp.match(at.line)) return false;
+        if (first) m_regexp.group(1, *first);
+        if (second) m_regexp.group(2, *second);
+        return true;
+    }
+
+private:
+    static bool blank(char c) { return c == ' ' || c == '\t'; }
+    static bool word(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+
+    // The pattern's groups of a plain line beginning with the word; false
+    // when the scan leaves the line to the pattern.
+    bool scan(const DEV_LINE_START& at, DEV_STRING* first, DEV_STRING* second) const {
+        const char* const line = at.line.data();
+        const std::size_t end = at.line.size();
+        std::size_t q = at.p + m_word_size;
+        auto skip_blanks = [&](std::size_t i) {
+            while (i < end && blank(line[i])) ++i;
+            return i;
+        };
+        auto blank_to_end = [&](std::size_t i) { return skip_blanks(i) == end; };
+        auto give = [](DEV_STRING* out, const char* from, std::size_t n) {
+            if (out) out->assign(from, n);
+        };
+        if (m_shape == WORD_LINE) return blank_to_end(q);
+        if (m_shape == HEADER) {
+            if (q == end || !blank(line[q])) return false;
+            const std::size_t label = skip_blanks(q);
+            std::size_t w = label;
+            while (w < end && word(line[w])) ++w;
+            if (w == label || !blank_to_end(w)) return false;
+            give(first, line + label, w - label);
+            return true;
+        }
+        const std::size_t key = at.p;
+        if (m_shape == TYPED) {
+            const std::size_t name = q;
+            while (q < end && word(line[q])) ++q;
+            if (q == name) return false;
+        }
+        const std::size_t key_size = q - key;
+        q = skip_blanks(q);
+        if (q == end || line[q] != '=') return false;
+        std::size_t v = skip_blanks(q + 1);
+        if (v == end) return false;  // a value of blanks only: the pattern decides
+        std::size_t v_end = end;
+        switch (m_value) {
+        case ANY:
+            while (blank(line[v_end - 1])) --v_end;
+            break;
+        case NAME:
+            v_end = v;
+            while (v_end < end && word(line[v_end])) ++v_end;
+            if (v_end == v || !blank_to_end(v_end)) return false;
+            break;
+        case QUOTED: {
+            if (line[v] != '"') return false;
+            const void* close = std::memchr(line + v + 1, '"', end - v - 1);
+            if (!close) return false;
+            v_end = static_cast<std::size_t>(static_cast<const char*>(close) - line);
+            if (!blank_to_end(v_end + 1)) return false;
+            ++v;  // the group is inside the quotes
+            break;
+        }
+        case BRACED:
+            while (blank(line[v_end - 1])) --v_end;
+            if (line[v] != '{' || line[v_end - 1] != '}' || v_end - v < 3) return false;
+            break;
+        }
+        if (m_shape == NAMED) {
+            give(first, line + v, v_end - v);
+            return true;
+        }
+        give(first, line + key, key_size);
+        give(second, line + v, v_end - v);
+        return true;
+    }
+
+    DEV_REGEXP m_regexp;
+    SHAPE m_shape;
+    VALUE m_value;
+    const char* m_word;
+    std::size_t m_word_size;
+};
+
+// A comment line ("^\s*#.*$", the pattern `comment`): every plain line
+// whose first character past the blanks is '#' is one.
+inline bool dev_text_comment(DEV_REGEXP& comment, const DEV_LINE_START& at) {
+    return at.is("#") && (at.plain || comment.match(at.line));
+}
+
+// ---------------------------------------------------------------------------
 // Numbers of the typed values.
 
 // Integer texts are those of dev_string_is_integer: digits with at most a
@@ -93,6 +268,22 @@ VX_EXPORT DEV_STRING dev_grammar_header_pattern(const char* word, bool has_name)
 // The C decimal conversion of such a text (stops at the first character that
 // does not continue the number), kept within the range of int.
 VX_EXPORT int dev_grammar_atoi(const char* text);
+
+// The same over the n characters at `text` when they are a non-empty integer
+// text (dev_string_is_integer), without a copy; false otherwise.
+inline bool dev_grammar_integer_text(const char* text, std::size_t n, int* value) {
+    std::size_t i = n > 0 && text[0] == '-' ? 1 : 0;
+    if (i == n) return false;
+    long long v = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        if (v <= INT_MAX) v = v * 10 + (c - '0');  // past INT_MAX the value is held at its bound
+    }
+    if (text[0] == '-') v = -v;
+    *value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    return true;
+}
 
 // The current strength of an IO standard's current values (the pad reader):
 // an integer text gives its C decimal conversion, else a name of
@@ -125,43 +316,45 @@ VX_EXPORT bool dev_string_to_int_data(KEY key, const DEV_STRING& text, int* int_
 template <class KEY>
 VX_EXPORT bool dev_string_to_2d_int_data(KEY key, const DEV_STRING& text, DEV_INT_2D_VECTOR* int_2d_result) {
     VX_ASSERT_TEXT(int_2d_result != nullptr, "int_2d_result != NULL");
-    static DEV_TOKENIZER tokenizer;
-    static DEV_STRING row_text;
     static DEV_STRING token;
-    static DEV_INT_VECTOR row_values;
     bool ok = true;
     int_2d_result->clear();
     int row = 0;
     const std::size_t o = text.find('{');
     std::size_t p = o == DEV_STRING::npos ? DEV_STRING::npos : text.find('{', o + 1);
+    auto delimiter = [](char c) { return c == ',' || c == ' '; };
     while (p != DEV_STRING::npos) {
         std::size_t q = text.find('}', p);
         if (q == DEV_STRING::npos) q = text.size();
-        if (q - p < 2) {
-            row_text.clear();
-        } else {
-            row_text.assign(text, p + 1, q - p - 1);
-        }
-        tokenizer.init(row_text, ", ", false, false);
-        row_values.clear();
+        // The row's values, between its braces, split at commas and blanks
+        // (empty ones dropped); the row is filled in place.
+        int_2d_result->emplace_back();
+        DEV_INT_VECTOR& row_values = int_2d_result->back();
+        std::size_t values = 0;
+        for (std::size_t i = p + 1; i < q; ++i)
+            values += !delimiter(text[i]) && (i == p + 1 || delimiter(text[i - 1]));
+        row_values.reserve(values);
         int column = 0;
-        while (ok && tokenizer.get_token(token)) {
+        for (std::size_t i = p + 1; ok && i < q; ++column) {
+            while (i < q && delimiter(text[i])) ++i;
+            if (i == q) break;
+            const std::size_t begin = i;
+            while (i < q && !delimiter(text[i])) ++i;
             int value;
-            if (dev_string_is_integer(token)) {
-                value = dev_grammar_atoi(token.c_str());
-            } else if (astr_exists_enum_data_by_string(key, row, column, token.c_str())) {
-                value = astr_get_enum_data_by_string(key, row, column, token.c_str());
-            } else {
-                value = -1;
-                ok = false;
-                // The bad token, before the reader's own report (on the
-                // debug channel: the library writes nothing to stdout).
-                dev_debug_printf("FOO--------------%s", token.c_str());
+            if (!dev_grammar_integer_text(text.data() + begin, i - begin, &value)) {
+                token.assign(text, begin, i - begin);
+                if (astr_exists_enum_data_by_string(key, row, column, token.c_str())) {
+                    value = astr_get_enum_data_by_string(key, row, column, token.c_str());
+                } else {
+                    value = -1;
+                    ok = false;
+                    // The bad token, before the reader's own report (on the
+                    // debug channel: the library writes nothing to stdout).
+                    dev_debug_printf("FOO--------------%s", token.c_str());
+                }
             }
             row_values.push_back(value);
-            ++column;
         }
-        int_2d_result->push_back(row_values);
         ++row;
         if (!ok) break;
         p = q >= text.size() ? DEV_STRING::npos : text.find('{', q);
@@ -373,12 +566,44 @@ struct VX_EXPORT DEV_GRAMMAR_KEYS {
     std::function<bool(int key, const DEV_STRING& value)> store;
 };
 
-// One lookup: blockenumtext answers -1 for a name that is no key.
+// The key names of one enumeration already found by a reader. Blocks repeat
+// the same few names, so a short list compared by length and bytes saves the
+// two sorted-table searches per value; only known names enter.
+template <class E>
+class DEV_TEXT_KEY_MEMO {
+public:
+    bool find(const char* name, std::size_t size, E* key) {
+        for (const auto& e : m_seen) {
+            if (e.first.size() == size && std::memcmp(e.first.data(), name, size) == 0) {
+                *key = e.second;
+                return true;
+            }
+        }
+        if (!DEV_DATA_KEY_TRAITS<E>::exists(name)) return false;
+        *key = DEV_DATA_KEY_TRAITS<E>::get(name);
+        m_seen.emplace_back(DEV_STRING(name, size), *key);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<DEV_STRING, E>> m_seen;
+};
+
+// The key of enumeration E named `name`, through the names this thread has
+// found before; false when E has no such key.
+template <class E>
+bool dev_text_find_key(const DEV_STRING& name, E* key) {
+    thread_local DEV_TEXT_KEY_MEMO<E> memo;
+    return memo.find(name.c_str(), name.size(), key);
+}
+
+// The key sets' lookup, the same through the names found before.
 template <class E>
 bool dev_grammar_find_key(const char* name, int* key) {
-    const int k = static_cast<int>(DEV_DATA_KEY_TRAITS<E>::get(name));
-    if (k < 0) return false;
-    *key = k;
+    thread_local DEV_TEXT_KEY_MEMO<E> memo;
+    E k{};
+    if (!memo.find(name, std::strlen(name), &k)) return false;
+    *key = static_cast<int>(k);
     return true;
 }
 

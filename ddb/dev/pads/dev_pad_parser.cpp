@@ -136,6 +136,7 @@ DEV_PAD_PARSER::~DEV_PAD_PARSER() = default;
 void DEV_PAD_PARSER::parse(const FIO_PATH& file) {
     if (m_pad_info == nullptr) parser_error("this->m_pad_info != NULL");
     m_patterns = &PATTERNS::of_thread();
+    m_io_standards_list_known = false;
     dev_text_read_top(k_parser_source, file, [this](const DEV_STRING& path) { parse_file(path); });
 }
 
@@ -272,6 +273,16 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         if (pad_body == nullptr) parser_error("pad_body != NULL");
         const bool real_pad = m_in_progress_pad != nullptr;
         if (p.io_standards.take(at, &value)) {
+            // Pads repeat a few lists: a list that every name of resolved
+            // before gives the same descriptors again (a name once known
+            // keeps its descriptor for the whole read).
+            if (m_io_standards_list_known && value == m_io_standards_text) {
+                pad_body->m_io_standards.reserve(pad_body->m_io_standards.size() + m_io_standards_descs.size());
+                for (DEV_IO_STANDARD_DESC* desc : m_io_standards_descs) pad_body->add_io_standard(desc);
+                return true;
+            }
+            m_io_standards_list_known = false;
+            m_io_standards_descs.clear();
             // Counted first, so that the pad's list grows once.
             const std::size_t count = for_each_list_token(value, [](const DEV_STRING&) {});
             pad_body->m_io_standards.reserve(pad_body->m_io_standards.size() + count);
@@ -279,7 +290,10 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
                 DEV_IO_STANDARD_DESC* desc = m_pad_info->get_io_standard_by_string(dev_text_plain(token));
                 if (desc == nullptr) PAD_REPORT("Invalid IO standard type: " + token);
                 pad_body->add_io_standard(desc);
+                m_io_standards_descs.push_back(desc);
             });
+            m_io_standards_text = value;
+            m_io_standards_list_known = true;
             return true;
         }
         const bool taken = typed(

@@ -3,6 +3,8 @@
 // writes one back in the form it reads.
 #pragma once
 
+#include <vector>
+
 #include "dev_family_manager.h"
 #include "dev_utility.h"
 #include "filepaths.h"
@@ -52,4 +54,9 @@ private:
     DEV_IO_RULE* m_in_progress_io_rule;
     DEV_IO_RULE_BODY* m_in_progress_io_rule_body;
     PATTERNS* m_patterns;
+    // The last IO_STANDARDS list of a pad and its descriptors, once each of
+    // its names resolved (within one read).
+    bool m_io_standards_list_known = false;
+    DEV_STRING m_io_standards_text;
+    std::vector<DEV_IO_STANDARD_DESC*> m_io_standards_descs;
 };
