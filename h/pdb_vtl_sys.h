@@ -21,8 +21,9 @@ struct PDB_KEYED_TRAITS<VTL_HASH<K, V, OPS>> : PDB_KEYED_TRAITS_COMMON<VTL_HASH<
 // VTL_HASH_LITE: written bucket by bucket, each chain from its head. Reading
 // puts the table back to its starting size, regrows it once for the count
 // and refuses a key that occurs twice (only a damaged archive holds one).
+// (The reading half is its own base, for traits that only walk otherwise.)
 template <class K, class V, class OPS>
-struct PDB_KEYED_TRAITS<VTL_HASH_LITE<K, V, OPS>> {
+struct PDB_VTL_HASH_LITE_TRAITS {
     using C = VTL_HASH_LITE<K, V, OPS>;
     using key_type = K;
     using mapped_type = V;
@@ -35,6 +36,10 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<K, V, OPS>> {
         if (c.contains(k)) throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
         return c[k];
     }
+};
+template <class K, class V, class OPS>
+struct PDB_KEYED_TRAITS<VTL_HASH_LITE<K, V, OPS>> : PDB_VTL_HASH_LITE_TRAITS<K, V, OPS> {
+    using C = VTL_HASH_LITE<K, V, OPS>;
     template <class F>
     static void for_each(C& c, F f) {
         for (auto it = c.begin(); !it.is_end(); ++it) f(it.get_key(), it.get_value());

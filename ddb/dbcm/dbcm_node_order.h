@@ -82,19 +82,10 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
 }
 
 template <class V>
-struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>> {
+struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>>
+    : PDB_VTL_HASH_LITE_TRAITS<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>> {
     using C = VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>;
     using key_type = const BCM_HPATH*;
-    using mapped_type = V;
-    static std::size_t size(const C& c) { return c.count(); }
-    static void reset(C& c, unsigned n) {
-        c.clear(false, false);
-        c.reserve_for(n);
-    }
-    static V& find_or_insert(C& c, key_type const& k) {
-        if (c.contains(k)) throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
-        return c[k];
-    }
     template <class F>
     static void for_each(C& c, F f) {
         dbcm_for_each_in_node_order<key_type, V>(
