@@ -5,6 +5,8 @@
 #define VX_BENCH_TEXT_READER_H
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -39,6 +41,29 @@ inline int vx_bench_line_count(const std::string& path) {
     int lines = 0;
     for (char c : vx_bench_read_bytes(path.c_str())) lines += c == '\n';
     return lines;
+}
+
+// The full path of the largest file in `dir` whose name ends in
+// `extension` (".pad", ".pkg"), or "" when there is none.
+inline std::string vx_bench_largest_file(const char* dir, const std::string& extension) {
+    std::string best;
+    off_t best_size = -1;
+    if (DIR* d = ::opendir(dir)) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() <= extension.size() ||
+                name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+                continue;
+            const std::string path = std::string(dir) + "/" + name;
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0 && st.st_size > best_size) {
+                best_size = st.st_size;
+                best = path;
+            }
+        }
+        ::closedir(d);
+    }
+    return best;
 }
 
 // Every line of the text file `path` read with DEV_ARCHIVE::getline.

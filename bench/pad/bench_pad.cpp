@@ -7,18 +7,13 @@
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
 //                 against std::unordered_map (goal: within 1.5x)
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "basicutil.h"
-#include "dev_archive.h"
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
@@ -38,20 +33,8 @@ DEV_PAD_INFO_BODY* g_pads = nullptr;
 
 // The sample device whose generated PAD text is the largest.
 DEV_DEVICE_ENUM largest_device() {
-    std::string best;
-    off_t best_size = -1;
-    if (DIR* dir = ::opendir(VX_SAMPLE_PAD_TEXT)) {
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string name = e->d_name;
-            struct stat st;
-            if (name.size() < 5 || name.compare(name.size() - 4, 4, ".pad") != 0) continue;
-            if (::stat((std::string(VX_SAMPLE_PAD_TEXT) + "/" + name).c_str(), &st) == 0 && st.st_size > best_size) {
-                best_size = st.st_size;
-                best = name.substr(0, name.size() - 4);
-            }
-        }
-        ::closedir(dir);
-    }
+    std::string best = vx_bench_largest_file(VX_SAMPLE_PAD_TEXT, ".pad");
+    if (!best.empty()) best = best.substr(best.rfind('/') + 1, best.size() - best.rfind('/') - 5);
     for (int d = 1; d < DEV_DEVICE_GENERIC; ++d) {
         std::string name = dstr_get_debug_string(static_cast<DEV_DEVICE_ENUM>(d));
         gen_tolower(name);

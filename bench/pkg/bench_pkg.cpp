@@ -9,8 +9,6 @@
 //   map_partner   every pin mapped to the package of a vertical partner
 //                 (goal: under 20 ms)
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -44,24 +42,7 @@ public:
 };
 
 // The generated PKG text that is the largest.
-std::string largest_text() {
-    std::string best;
-    off_t best_size = -1;
-    if (DIR* dir = ::opendir(VX_SAMPLE_PKG_TEXT)) {
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string name = e->d_name;
-            struct stat st;
-            if (name.size() < 5 || name.compare(name.size() - 4, 4, ".pkg") != 0) continue;
-            const std::string path = std::string(VX_SAMPLE_PKG_TEXT) + "/" + name;
-            if (::stat(path.c_str(), &st) == 0 && st.st_size > best_size) {
-                best_size = st.st_size;
-                best = path;
-            }
-        }
-        ::closedir(dir);
-    }
-    return best;
-}
+std::string largest_text() { return vx_bench_largest_file(VX_SAMPLE_PKG_TEXT, ".pkg"); }
 
 // A part whose generated name is `text`'s, and a part of another device of
 // its family with the same package and pin count (or the same part).
