@@ -113,8 +113,22 @@ private:
 
 // The main of a benchmark program that prints ratios: runs the benchmarks the
 // command line selects with the ratio reporter, then the hook.
+// Unless the command line says otherwise, every benchmark runs three times
+// and its fastest run counts: a busy spell of the shared machine then spoils a
+// ratio only when it lasts through all three. (A benchmark's own Repetitions()
+// still holds for it. The runs are not interleaved: some benchmarks read what
+// an earlier one wrote.)
 inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
                                VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions_given = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).compare(0, 23, "--benchmark_repetitions") == 0) repetitions_given = true;
+    static char repetitions[] = "--benchmark_repetitions=3";
+    if (!repetitions_given) args.insert(args.begin() + 1, repetitions);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);

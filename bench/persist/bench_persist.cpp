@@ -80,6 +80,14 @@ namespace {
 
 constexpr int N = 1000000;
 
+// A peer library's write of `root` to the file `path`, with its archive type.
+template <class OUT_ARCHIVE, class ROOT>
+void save_peer(const std::string& path, const ROOT& root) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    OUT_ARCHIVE ar(out);
+    ar << root;
+}
+
 // The graph: N items, each pointing to the one before it and to the one at
 // half its index (objects moved before: the graph nests no deeper).
 void build_graph(BP_ROOT& root) {
@@ -111,6 +119,14 @@ struct FIXTURE {
             if (i) item->m_peer = cereal_root.m_items[i / 2];
             cereal_root.m_items.push_back(std::move(item));
         }
+#endif
+        // The peers' files, so that their reads do not depend on the order
+        // the benchmarks run in.
+#if VX_BENCH_BOOST_SERIALIZATION
+        save_peer<boost::archive::binary_oarchive>(path("boost.bin"), root);
+#endif
+#if VX_BENCH_CEREAL
+        save_peer<cereal::BinaryOutputArchive>(path("cereal.bin"), cereal_root);
 #endif
         // The payload of the archive, for the baselines.
         write("plain.ddb", CLW_COMPRESSION_NONE);
@@ -243,11 +259,7 @@ void BM_InMemoryBuild(benchmark::State& state) {
 // its archive types; the graph read is deleted outside the timing.
 template <class OUT_ARCHIVE, class ROOT>
 void write_peer(benchmark::State& state, const char* file, const ROOT& root) {
-    for (auto _ : state) {
-        std::ofstream out(fixture().path(file), std::ios::binary | std::ios::trunc);
-        OUT_ARCHIVE ar(out);
-        ar << root;
-    }
+    for (auto _ : state) save_peer<OUT_ARCHIVE>(fixture().path(file), root);
     count(state);
 }
 
@@ -292,7 +304,6 @@ BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InMemoryBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 #if VX_BENCH_BOOST_SERIALIZATION
-// Written before it is read.
 BENCHMARK(BM_BoostWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BoostRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
