@@ -133,7 +133,9 @@ bool DBCM_CHIP::check_settings_and_map_nested_bits(const DBCM_ATTRIBUTE* attribu
                                                    BIT_SETTINGS& bit_settings, bool record) {
     const BCM_SYMBOL setting = instance.get_symbol(attribute->get_name());
     const VSYM name = instance.get_path()->get_symbol();
-    VSYM_PATH key;
+    // The buffer of scoped(), kept per thread so that its room is reused
+    // (this walk does not nest in itself).
+    thread_local VSYM_PATH key;
     bool ok = true;
     for (std::size_t b = 0, n = attribute->num_bits(); b < n; ++b) {
         const VSYM bit = attribute->get_bit(b);
@@ -183,7 +185,9 @@ bool DBCM_CHIP::resolve_bit_settings(const DBCM_INSTANCE& instance, BIT_SETTINGS
     const VSYM name = instance.get_path()->get_symbol();
     const DBCM_INTENT& intent = instance.get_intent();
     BIT_SETTINGS resolved;
-    VSYM_PATH key;
+    // The buffer of scoped(), kept per thread so that its room is reused
+    // (this walk does not nest in itself).
+    thread_local VSYM_PATH key;
     bool ok = true;
     for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
         const DBCM_ATTRIBUTE* attr = it.get_value();
@@ -243,19 +247,20 @@ bool DBCM_CHIP::resolve_and_validate_assignments_helper(DBCM_INSTANCE& instance,
                                                     bit_settings, true) && ok;
         } else if (attribute->is_custom()) {
             // The settings that fit, searched until two are known.
-            std::vector<BCM_SYMBOL> candidates;
+            BCM_SYMBOL candidate;
+            int candidates = 0;
             COLUMNS settings(attribute->get_setting_iterator());
-            for (settings->first(); !settings->is_done() && candidates.size() < 2; settings->next()) {
+            for (settings->first(); !settings->is_done() && candidates < 2; settings->next()) {
                 const BCM_SYMBOL trial(settings->current_item());
                 instance.set_symbol(name, trial);
                 const bool fits = check_settings_and_map_nested_bits(attribute, instance,
                                                                      nested_attribute_to_bit_settings, my_nested,
                                                                      bit_settings, false);
                 instance.unset_symbol(name);
-                if (fits) candidates.push_back(trial);
+                if (fits && candidates++ == 0) candidate = trial;
             }
-            if (candidates.size() == 1) {
-                instance.set_symbol(name, candidates.front());
+            if (candidates == 1) {
+                instance.set_symbol(name, candidate);
                 VX_ASSERT_TEXT(check_settings_and_map_nested_bits(attribute, instance, nested_attribute_to_bit_settings,
                                                                   my_nested, bit_settings, true),
                                "check_settings_and_map_nested_bits(attribute, instance, "

@@ -80,8 +80,83 @@ VTL_MEM_POOL::VTL_MEM_POOL(const VTL_MEM_POOL_SETUP_TABLE& setup) : m_setup(setu
     if (m_setup.m_growth_factor == 0) m_setup.m_growth_factor = 1;
 }
 
+namespace {
+// Chunks of the thread's destroyed pools, kept for its next pools: tables are
+// often made and dropped in quick succession (a settings resolution makes
+// hundreds), and a chunk of several kilobytes costs a slow malloc and free
+// every time. At most SLOTS chunks of at most MAX_BYTES each are kept; the
+// rest go back to the heap. Under AddressSanitizer nothing is kept, so that
+// it sees every chunk freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define VTL_POOL_CHUNK_SLOTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VTL_POOL_CHUNK_SLOTS 0
+#endif
+#endif
+#ifndef VTL_POOL_CHUNK_SLOTS
+#define VTL_POOL_CHUNK_SLOTS 16
+#endif
+
+// Trivially destructible, so that pools destroyed late in the thread's exit
+// (after the closer below) still find it: once closed it keeps nothing.
+struct POOL_CHUNK_CACHE {
+    static constexpr int SLOTS = VTL_POOL_CHUNK_SLOTS;
+    static constexpr std::size_t MAX_BYTES = 64 * 1024;
+    struct SLOT {
+        char* chunk;
+        std::size_t bytes;
+    };
+    SLOT slots[SLOTS > 0 ? SLOTS : 1];
+    int count;
+    bool open;
+    bool closed;
+
+    // A kept chunk of exactly `bytes`, the last one kept first; null if none.
+    char* take(std::size_t bytes) {
+        for (int i = count; i-- > 0;) {
+            if (slots[i].bytes != bytes) continue;
+            char* c = slots[i].chunk;
+            slots[i] = slots[--count];
+            return c;
+        }
+        return nullptr;
+    }
+    void give_back(char* chunk, std::size_t bytes);
+    void close() {
+        for (int i = 0; i < count; ++i) std::free(slots[i].chunk);
+        count = 0;
+        closed = true;
+    }
+};
+thread_local POOL_CHUNK_CACHE t_pool_chunks;
+
+// Frees the thread's kept chunks when the thread ends.
+struct POOL_CHUNK_CACHE_CLOSER {
+    ~POOL_CHUNK_CACHE_CLOSER() { t_pool_chunks.close(); }
+};
+
+void POOL_CHUNK_CACHE::give_back(char* chunk, std::size_t bytes) {
+    if (closed || count >= SLOTS || bytes > MAX_BYTES) {
+        std::free(chunk);
+        return;
+    }
+    if (!open) {
+        // The closer is made on the first chunk kept, so it is destroyed
+        // with the thread's other objects.
+        thread_local POOL_CHUNK_CACHE_CLOSER closer;
+        (void)closer;
+        open = true;
+    }
+    slots[count++] = {chunk, bytes};
+}
+}  // namespace
+
 VTL_MEM_POOL::~VTL_MEM_POOL() {
-    for (char* c : m_chunks) std::free(c);
+    if (!m_first_chunk) return;
+    POOL_CHUNK_CACHE& cache = t_pool_chunks;
+    for (auto it = m_more_chunks.rbegin(); it != m_more_chunks.rend(); ++it) cache.give_back(it->first, it->second);
+    cache.give_back(m_first_chunk, m_first_chunk_bytes);
 }
 
 void* VTL_MEM_POOL::allocate(unsigned size) {
@@ -91,9 +166,20 @@ void* VTL_MEM_POOL::allocate(unsigned size) {
         std::size_t chunk = m_next_chunk;
         if (chunk == 0) chunk = need * m_setup.m_first_chunk_objects;
         if (chunk < need) chunk = need;
-        char* c = static_cast<char*>(std::malloc(chunk));
+        char* c = t_pool_chunks.take(chunk);
+        if (!c) c = static_cast<char*>(std::malloc(chunk));
         if (!c) throw std::bad_alloc();
-        m_chunks.push_back(c);
+        if (!m_first_chunk) {
+            m_first_chunk = c;
+            m_first_chunk_bytes = chunk;
+        } else {
+            try {
+                m_more_chunks.emplace_back(c, chunk);
+            } catch (...) {
+                std::free(c);
+                throw;
+            }
+        }
         m_cursor = c;
         m_left = chunk;
         std::size_t next = chunk;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Smallest prime not below `n` (2 for n < 2).
@@ -67,11 +68,14 @@ public:
     VTL_MEM_POOL& operator=(const VTL_MEM_POOL&) = delete;
 
     void* allocate(unsigned size);
-    std::size_t chunk_count() const { return m_chunks.size(); }
+    std::size_t chunk_count() const { return (m_first_chunk ? 1 : 0) + m_more_chunks.size(); }
 
 private:
     VTL_MEM_POOL_SETUP_TABLE m_setup;
-    std::vector<char*> m_chunks;
+    // The chunks with their sizes: most pools never need a second one.
+    char* m_first_chunk = nullptr;
+    std::size_t m_first_chunk_bytes = 0;
+    std::vector<std::pair<char*, std::size_t>> m_more_chunks;
     char* m_cursor = nullptr;
     std::size_t m_left = 0;
     std::size_t m_next_chunk = 0;

@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "basicutil.h"
 #include "containerkit.h"
@@ -116,6 +119,42 @@ TEST(ContainerKit, MemPoolGivesDistinctAlignedStorage) {
         *static_cast<long*>(p) = i;
     }
     EXPECT_GT(pool.chunk_count(), 1u);
+}
+
+// Pools made and dropped in turn (their chunks are reused by the thread's
+// next pools): the storage of live pools never overlaps, with chunks of
+// several sizes and pools that grow past their first chunk.
+TEST(ContainerKit, MemPoolsMadeAndDroppedInTurnNeverShareStorage) {
+    struct LIVE {
+        std::unique_ptr<VTL_MEM_POOL> pool;
+        std::vector<long*> cells;
+        long tag;
+    };
+    std::mt19937 rng(7);
+    std::vector<LIVE> live;
+    long next_tag = 1;
+    auto check_and_drop = [&](std::size_t i) {
+        for (long* c : live[i].cells) ASSERT_EQ(*c, live[i].tag);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        if (live.size() < 24 && (live.empty() || rng() % 3 != 0)) {
+            const unsigned sizes[] = {8, 16, 40, 64};
+            const unsigned size = sizes[rng() % 4];
+            LIVE l{std::make_unique<VTL_MEM_POOL>(VTL_MEM_POOL_SETUP_TABLE{4, rng() % 2 ? 512u : 16u, 4096, 4, 7}),
+                   {}, next_tag++};
+            const int n = static_cast<int>(rng() % 300);
+            for (int k = 0; k < n; ++k) {
+                long* c = static_cast<long*>(l.pool->allocate(size));
+                *c = l.tag;
+                l.cells.push_back(c);
+            }
+            live.push_back(std::move(l));
+        } else {
+            check_and_drop(rng() % live.size());
+        }
+    }
+    while (!live.empty()) check_and_drop(live.size() - 1);
 }
 
 TEST(LockKit, MutexAndLibraryLoading) {
