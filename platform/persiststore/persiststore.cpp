@@ -1261,10 +1261,14 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
     if (!path || !*path) return false;
     m_path = path;
     struct stat st;
-    if (::stat(path, &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+    // Opened first and then asked what it is (one path walk, not two); not
+    // blocking, so that opening a FIFO or a device never waits.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
         // The file's bytes are read once, into the buffer its segments keep;
         // a large file is mapped instead.
         const std::size_t want = static_cast<std::size_t>(st.st_size);
@@ -1307,6 +1311,9 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
             }
         }
     } else {
+        // An existing file that cannot be read is refused; a missing one may
+        // be created in an existing directory.
+        if (::stat(path, &st) == 0) return false;
         std::string dir = m_path;
         std::size_t slash = dir.find_last_of('/');
         dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));

@@ -902,6 +902,23 @@ TEST_F(PersistTest, OtherFilesAreNotOverwrittenButDamagedArchivesAre) {
     delete back;
 }
 
+// Only regular files are opened as archives; a FIFO is refused at once
+// (opening it must not wait for a writer), and so is a directory. A missing
+// file in an existing directory opens, for a first write.
+TEST_F(PersistTest, OnlyRegularFilesOpenAsArchives) {
+    const std::string fifo = m_dir + "/fifo.ddb";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {{fifo, false}, {m_dir, false}, {m_dir + "/missing.ddb", true}, {m_dir + "/no/such.ddb", false}};
+    for (const auto& c : cases) {
+        PDB_ARCHIVE archive("");
+        EXPECT_EQ(archive.open(c.path.c_str()), c.opens) << c.path;
+    }
+    std::remove(fifo.c_str());
+}
+
 TEST_F(PersistTest, DeviceArchiveServices) {
     try {
         dev_pdb_write_tree<TP_NODE>(m_path.c_str(), nullptr, 0);
