@@ -3,6 +3,9 @@
 //     plain line reading of the same file (goal: >= 10^6 lines/s, <= 15x);
 //   - loading the largest sample device from its archive against loading it
 //     from its text (goal: the archive at least 5x faster, <= 0.2x);
+//   - building the same body in memory (new descriptors and value stores,
+//     no parsing, no archive) against the text load, reported without a
+//     goal: the floor an archive load can reach;
 //   - copying a DEV_LOCATION without names against copying a vector of 24
 //     ints (goal: <= 3x).
 #include <benchmark/benchmark.h>
@@ -13,6 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dev_basic_info.h"
@@ -153,6 +158,158 @@ void load(benchmark::State& state, const std::string& file) {
 void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); }
 void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
 
+// The values of one body or descriptor, taken from a loaded body, to be
+// stored again through the setters.
+template <class BOOL_E, class INT_E, class STRING_E>
+struct DESC_VALUES {
+    std::vector<std::pair<BOOL_E, bool>> bools;
+    std::vector<std::pair<INT_E, int>> ints;
+    std::vector<std::pair<STRING_E, DEV_STRING>> strings;
+
+    template <class D>
+    void take(const D& d) {
+        for (int k = 0; k < DEV_DATA_KEY_TRAITS<BOOL_E>::max; ++k)
+            if (d.is_valid_bool_enum(static_cast<BOOL_E>(k)))
+                bools.emplace_back(static_cast<BOOL_E>(k), d.get_bool_data(static_cast<BOOL_E>(k)));
+        for (int k = 0; k < DEV_DATA_KEY_TRAITS<INT_E>::max; ++k)
+            if (d.is_valid_int_enum(static_cast<INT_E>(k)))
+                ints.emplace_back(static_cast<INT_E>(k), d.get_int_data(static_cast<INT_E>(k)));
+        for (int k = 0; k < DEV_DATA_KEY_TRAITS<STRING_E>::max; ++k)
+            if (d.is_valid_string_enum(static_cast<STRING_E>(k)))
+                strings.emplace_back(static_cast<STRING_E>(k), d.get_string_data(static_cast<STRING_E>(k)));
+    }
+    template <class B>
+    void store(B* b) const {
+        for (const auto& v : bools) b->set_bool_data(v.first, v.second);
+        for (const auto& v : ints) b->set_int_data(v.first, v.second);
+        for (const auto& v : strings) b->set_string_data(v.first, v.second);
+    }
+};
+
+template <class E>
+struct TABLE_VALUES {
+    std::vector<std::pair<E, DEV_INT_2D_VECTOR>> tables;
+    template <class D>
+    void take(const D& d) {
+        for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
+            if (d.is_valid_2d_int_enum(static_cast<E>(k)))
+                tables.emplace_back(static_cast<E>(k), d.get_2d_int_data(static_cast<E>(k)));
+    }
+    template <class B>
+    void store(B* b) const {
+        for (const auto& v : tables) b->set_2d_int_data(v.first, v.second);
+    }
+};
+
+// The sample device's body as plain values: what an archive load must build.
+struct SAMPLE_BUILD {
+    DESC_VALUES<DEV_BASIC_INFO_BOOL_DATA_ENUM, DEV_BASIC_INFO_INT_DATA_ENUM, DEV_BASIC_INFO_STRING_DATA_ENUM> values;
+    std::vector<std::pair<DEV_BASIC_INFO_ENUM_DATA_ENUM, int>> enums;
+    TABLE_VALUES<DEV_BASIC_INFO_2D_INT_DATA_ENUM> tables;
+    std::vector<DESC_VALUES<DEV_LOCATION_DESC_BOOL_DATA_ENUM, DEV_LOCATION_DESC_INT_DATA_ENUM,
+                            DEV_LOCATION_DESC_STRING_DATA_ENUM>>
+        locations;
+    struct PORT {
+        std::string name;
+        DESC_VALUES<DEV_PORT_DESC_BOOL_DATA_ENUM, DEV_PORT_DESC_INT_DATA_ENUM, DEV_PORT_DESC_STRING_DATA_ENUM> values;
+    };
+    std::vector<PORT> ports;
+    struct ELEMENT {
+        DESC_VALUES<DEV_ELEMENT_DESC_BOOL_DATA_ENUM, DEV_ELEMENT_DESC_INT_DATA_ENUM, DEV_ELEMENT_DESC_STRING_DATA_ENUM>
+            values;
+        TABLE_VALUES<DEV_ELEMENT_DESC_2D_INT_DATA_ENUM> tables;
+        std::vector<int> locations, ports;  // ids, indexes into `ports`
+    };
+    std::vector<ELEMENT> elements;
+    bool ready = false;
+
+    SAMPLE_BUILD() {
+        const SAMPLE_DEVICE& s = sample();
+        if (s.text.empty()) return;
+        msg_set_debug_sink([](const char*, int, const std::string&) {});
+        DEV_BASIC_INFO_BODY body;
+        body.read_hdr_file(FIO_PATH(s.text));
+        msg_set_debug_sink(nullptr);
+        values.take(body);
+        for (int k = 0; k < DEV_BASIC_INFO_ENUM_DATA_MAX; ++k)
+            if (body.is_valid_enum_enum(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k)))
+                enums.emplace_back(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k),
+                                   body.get_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k)));
+        tables.take(body);
+        for (const DEV_LOCATION_DESC* l : body.get_location_descs()) {
+            locations.emplace_back();
+            locations.back().take(*l->get_body());
+        }
+        std::unordered_map<const DEV_PORT_DESC*, int> port_index;
+        for (auto it = body.get_port_hash().begin(); it != body.get_port_hash().end(); ++it) {
+            port_index[it.get_value()] = static_cast<int>(ports.size());
+            ports.push_back({it.get_key(), {}});
+            ports.back().values.take(*it.get_value()->get_body());
+        }
+        for (const DEV_ELEMENT_DESC* e : body.get_element_descs()) {
+            elements.emplace_back();
+            elements.back().values.take(*e->get_body());
+            elements.back().tables.take(*e->get_body());
+            for (const DEV_LOCATION_DESC* l : e->get_location_descs())
+                elements.back().locations.push_back(l->get_body()->get_id());
+            for (const DEV_PORT_DESC* p : e->get_port_descs()) elements.back().ports.push_back(port_index.at(p));
+        }
+        ready = true;
+    }
+
+    // A new body holding what the sample device's archive holds.
+    DEV_BASIC_INFO_BODY* build() const {
+        std::unique_ptr<DEV_BASIC_INFO_BODY> body(new DEV_BASIC_INFO_BODY);
+        values.store(body.get());
+        for (const auto& v : enums) body->set_enum_data(v.first, v.second);
+        tables.store(body.get());
+        for (const auto& l : locations) {
+            DEV_LOCATION_DESC_BODY* b = new DEV_LOCATION_DESC_BODY;
+            DEV_LOCATION_DESC* d = new DEV_LOCATION_DESC(b);
+            l.store(b);
+            body->add_location(d);
+        }
+        std::vector<DEV_PORT_DESC*> made(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            DEV_PORT_DESC_BODY* b = new DEV_PORT_DESC_BODY;
+            made[i] = new DEV_PORT_DESC(b);
+            ports[i].values.store(b);
+            body->add_to_ports_by_string_hash(ports[i].name, made[i]);
+        }
+        for (const ELEMENT& e : elements) {
+            DEV_ELEMENT_DESC_BODY* b = new DEV_ELEMENT_DESC_BODY;
+            DEV_ELEMENT_DESC* d = new DEV_ELEMENT_DESC(b);
+            e.values.store(b);
+            e.tables.store(b);
+            for (int id : e.locations) b->add_location(body->get_location_by_id(id));
+            for (int p : e.ports) b->add_port(made[p]);
+            body->add_element(d);
+        }
+        return body.release();
+    }
+};
+
+SAMPLE_BUILD& sample_build() {
+    static SAMPLE_BUILD b;
+    return b;
+}
+
+// The same timing as load(): freeing the built body is not timed.
+void BM_build_sample_in_memory(benchmark::State& state) {
+    const SAMPLE_BUILD& b = sample_build();
+    if (!b.ready) {
+        state.SkipWithError("no sample device");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<DEV_BASIC_INFO_BODY> body(b.build());
+        benchmark::DoNotOptimize(body->get_total_elements());
+        state.PauseTiming();
+        body.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_copy_int_vector(benchmark::State& state) {
     const std::vector<int> source(DEV_LOCATION_MAX, 5);
     for (auto _ : state) {
@@ -175,6 +332,7 @@ BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The two loads are repeated: the fastest repetitions are compared.
 BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
 BENCHMARK(BM_copy_location)->MinTime(0.5);
 
@@ -189,6 +347,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_plain_line_reading/min_time:1.000", 15.0);
     rep.print_ratio("sample device: archive load / text load", "BM_load_sample_archive/min_time:1.000",
                     "BM_load_sample_text/min_time:1.000", 0.2);
+    rep.print_ratio("sample device: in-memory build / text load", "BM_build_sample_in_memory/min_time:1.000",
+                    "BM_load_sample_text/min_time:1.000");
     rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
                     "BM_copy_int_vector/min_time:0.500", 3.0);
 }

@@ -240,7 +240,8 @@ private:
     // an internal error, and those others are freed first. So is a table of
     // the body or of a descriptor whose size is not that of its keys.
     void check_archived_references();
-    bool has_shape() const;
+    // Whether the body's own tables have the sizes of their keys.
+    bool has_own_shape() const;
 
     VTL_BOOL_VECTOR m_bool_data;
     int32_t m_enum_data[DEV_BASIC_INFO_ENUM_DATA_MAX];
