@@ -158,54 +158,72 @@ void load(benchmark::State& state, const std::string& file) {
 void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); }
 void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
 
-// The values of one body or descriptor, taken from a loaded body, to be
-// stored again through the setters.
-template <class BOOL_E, class INT_E, class STRING_E>
-struct DESC_VALUES {
-    std::vector<std::pair<BOOL_E, bool>> bools;
-    std::vector<std::pair<INT_E, int>> ints;
-    std::vector<std::pair<STRING_E, DEV_STRING>> strings;
+// The accessors of one typed table of a body or descriptor (TYPE: bool,
+// int, enum, string or 2d_int).
+#define BENCH_TABLE_ACCESS(NAME, TYPE)                                                   \
+    struct NAME {                                                                        \
+        template <class D, class E>                                                      \
+        static bool valid(const D& d, E key) {                                           \
+            return d.is_valid_##TYPE##_enum(key);                                        \
+        }                                                                                \
+        template <class D, class E>                                                      \
+        static auto get(const D& d, E key) {                                             \
+            return d.get_##TYPE##_data(key);                                             \
+        }                                                                                \
+        template <class B, class E, class V>                                             \
+        static void set(B* b, E key, const V& value) {                                   \
+            b->set_##TYPE##_data(key, value);                                            \
+        }                                                                                \
+    };
+BENCH_TABLE_ACCESS(BOOLS, bool)
+BENCH_TABLE_ACCESS(INTS, int)
+BENCH_TABLE_ACCESS(ENUMS, enum)
+BENCH_TABLE_ACCESS(STRINGS, string)
+BENCH_TABLE_ACCESS(TABLES, 2d_int)
+#undef BENCH_TABLE_ACCESS
 
-    template <class D>
-    void take(const D& d) {
-        for (int k = 0; k < DEV_DATA_KEY_TRAITS<BOOL_E>::max; ++k)
-            if (d.is_valid_bool_enum(static_cast<BOOL_E>(k)))
-                bools.emplace_back(static_cast<BOOL_E>(k), d.get_bool_data(static_cast<BOOL_E>(k)));
-        for (int k = 0; k < DEV_DATA_KEY_TRAITS<INT_E>::max; ++k)
-            if (d.is_valid_int_enum(static_cast<INT_E>(k)))
-                ints.emplace_back(static_cast<INT_E>(k), d.get_int_data(static_cast<INT_E>(k)));
-        for (int k = 0; k < DEV_DATA_KEY_TRAITS<STRING_E>::max; ++k)
-            if (d.is_valid_string_enum(static_cast<STRING_E>(k)))
-                strings.emplace_back(static_cast<STRING_E>(k), d.get_string_data(static_cast<STRING_E>(k)));
-    }
-    template <class B>
-    void store(B* b) const {
-        for (const auto& v : bools) b->set_bool_data(v.first, v.second);
-        for (const auto& v : ints) b->set_int_data(v.first, v.second);
-        for (const auto& v : strings) b->set_string_data(v.first, v.second);
-    }
-};
-
-template <class E>
+// The values of one typed table, taken from a loaded body, to be stored
+// again through the setters.
+template <class ACCESS, class E, class V>
 struct TABLE_VALUES {
-    std::vector<std::pair<E, DEV_INT_2D_VECTOR>> tables;
+    std::vector<std::pair<E, V>> values;
     template <class D>
     void take(const D& d) {
         for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
-            if (d.is_valid_2d_int_enum(static_cast<E>(k)))
-                tables.emplace_back(static_cast<E>(k), d.get_2d_int_data(static_cast<E>(k)));
+            if (ACCESS::valid(d, static_cast<E>(k)))
+                values.emplace_back(static_cast<E>(k), ACCESS::get(d, static_cast<E>(k)));
     }
     template <class B>
     void store(B* b) const {
-        for (const auto& v : tables) b->set_2d_int_data(v.first, v.second);
+        for (const auto& v : values) ACCESS::set(b, v.first, v.second);
+    }
+};
+
+// The bool, int and string values of a descriptor.
+template <class BOOL_E, class INT_E, class STRING_E>
+struct DESC_VALUES {
+    TABLE_VALUES<BOOLS, BOOL_E, bool> bools;
+    TABLE_VALUES<INTS, INT_E, int> ints;
+    TABLE_VALUES<STRINGS, STRING_E, DEV_STRING> strings;
+    template <class D>
+    void take(const D& d) {
+        bools.take(d);
+        ints.take(d);
+        strings.take(d);
+    }
+    template <class B>
+    void store(B* b) const {
+        bools.store(b);
+        ints.store(b);
+        strings.store(b);
     }
 };
 
 // The sample device's body as plain values: what an archive load must build.
 struct SAMPLE_BUILD {
     DESC_VALUES<DEV_BASIC_INFO_BOOL_DATA_ENUM, DEV_BASIC_INFO_INT_DATA_ENUM, DEV_BASIC_INFO_STRING_DATA_ENUM> values;
-    std::vector<std::pair<DEV_BASIC_INFO_ENUM_DATA_ENUM, int>> enums;
-    TABLE_VALUES<DEV_BASIC_INFO_2D_INT_DATA_ENUM> tables;
+    TABLE_VALUES<ENUMS, DEV_BASIC_INFO_ENUM_DATA_ENUM, int> enums;
+    TABLE_VALUES<TABLES, DEV_BASIC_INFO_2D_INT_DATA_ENUM, DEV_INT_2D_VECTOR> tables;
     std::vector<DESC_VALUES<DEV_LOCATION_DESC_BOOL_DATA_ENUM, DEV_LOCATION_DESC_INT_DATA_ENUM,
                             DEV_LOCATION_DESC_STRING_DATA_ENUM>>
         locations;
@@ -217,7 +235,7 @@ struct SAMPLE_BUILD {
     struct ELEMENT {
         DESC_VALUES<DEV_ELEMENT_DESC_BOOL_DATA_ENUM, DEV_ELEMENT_DESC_INT_DATA_ENUM, DEV_ELEMENT_DESC_STRING_DATA_ENUM>
             values;
-        TABLE_VALUES<DEV_ELEMENT_DESC_2D_INT_DATA_ENUM> tables;
+        TABLE_VALUES<TABLES, DEV_ELEMENT_DESC_2D_INT_DATA_ENUM, DEV_INT_2D_VECTOR> tables;
         std::vector<int> locations, ports;  // ids, indexes into `ports`
     };
     std::vector<ELEMENT> elements;
@@ -231,10 +249,7 @@ struct SAMPLE_BUILD {
         body.read_hdr_file(FIO_PATH(s.text));
         msg_set_debug_sink(nullptr);
         values.take(body);
-        for (int k = 0; k < DEV_BASIC_INFO_ENUM_DATA_MAX; ++k)
-            if (body.is_valid_enum_enum(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k)))
-                enums.emplace_back(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k),
-                                   body.get_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(k)));
+        enums.take(body);
         tables.take(body);
         for (const DEV_LOCATION_DESC* l : body.get_location_descs()) {
             locations.emplace_back();
@@ -261,7 +276,7 @@ struct SAMPLE_BUILD {
     DEV_BASIC_INFO_BODY* build() const {
         std::unique_ptr<DEV_BASIC_INFO_BODY> body(new DEV_BASIC_INFO_BODY);
         values.store(body.get());
-        for (const auto& v : enums) body->set_enum_data(v.first, v.second);
+        enums.store(body.get());
         tables.store(body.get());
         for (const auto& l : locations) {
             DEV_LOCATION_DESC_BODY* b = new DEV_LOCATION_DESC_BODY;

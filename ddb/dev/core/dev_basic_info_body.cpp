@@ -57,6 +57,13 @@ void add_named(DEV_NAME_HASH<T>& table, const std::string& name, T* desc, const 
 // Whether a bit table has one bit per key (one read from an archive may not).
 bool sized(const VTL_BOOL_VECTOR& bits, int keys) { return bits.size() == static_cast<uint32_t>(keys); }
 
+// A value read through a table shorter than its keys would end in an
+// internal error at the first getter or setter that reaches it: the archive
+// is refused as it is read.
+void refuse_unless_shaped(bool shaped) {
+    if (!shaped) VX_INTERNAL_ERROR("The basic-data archive holds a table whose size is not that of its keys");
+}
+
 template <class T>
 T* find_named(const DEV_NAME_HASH<T>& table, const char* name) {
     if (name == nullptr) return nullptr;
@@ -102,6 +109,8 @@ bool DEV_LOCATION_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_LOCATION_DESC_STRING_DATA_MAX);
 }
 
+void DEV_LOCATION_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
+
 // ---- port ----------------------------------------------------------------
 
 DEV_PORT_DESC_BODY::DEV_PORT_DESC_BODY()
@@ -136,6 +145,8 @@ bool DEV_PORT_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_PORT_DESC_STRING_DATA_MAX);
 }
 
+void DEV_PORT_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
+
 // ---- element -------------------------------------------------------------
 
 DEV_ELEMENT_DESC_BODY::DEV_ELEMENT_DESC_BODY()
@@ -160,6 +171,8 @@ bool DEV_ELEMENT_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_ELEMENT_DESC_STRING_DATA_MAX) &&
            sized(m_2d_int_enum_is_valid, DEV_ELEMENT_DESC_2D_INT_DATA_MAX);
 }
+
+void DEV_ELEMENT_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
 
 DEV_ELEMENT_ENUM DEV_ELEMENT_DESC_BODY::get_element_enum() const {
     return static_cast<DEV_ELEMENT_ENUM>(get_int_data(k_element_kind));
@@ -477,24 +490,18 @@ bool at_its_id(const DEV_PTR_VECTOR<T>& list, const T* desc) {
 }  // namespace
 
 void DEV_BASIC_INFO_BODY::check_archived_references() {
-    // One walk: every descriptor held is visited once, its shape tested on
-    // the way; references are tested against what is held.
+    // References are tested against what is held, each held descriptor
+    // visited once (their tables were tested as they were read).
     bool damaged = false;
-    bool shaped = has_own_shape();
+    // A null port of the port table was refused with the tables of another
+    // size, as before the descriptors tested their own.
+    bool null_port = false;
     HELD_SET ports(m_ports_by_string.size());
     for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) {
-        const DEV_PORT_DESC* p = it.get_value();
-        ports.hold(p);
-        shaped = shaped && p && p->get_body() && p->get_body()->has_shape();
+        null_port |= it.get_value() == nullptr;
+        ports.hold(it.get_value());
     }
-    for (const DEV_LOCATION_DESC* l : m_locations) {
-        damaged |= l == nullptr;
-        shaped = shaped && l && l->get_body() && l->get_body()->has_shape();
-    }
-    for (const DEV_ELEMENT_DESC* e : m_elements) {
-        damaged |= e == nullptr;
-        shaped = shaped && e && e->get_body() && e->get_body()->has_shape();
-    }
+    for (const DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr;
     // Built at the first location or element not found at its id.
     std::unique_ptr<HELD_SET> all;
     auto held = [&](const void* p, bool at_id) {
@@ -531,8 +538,10 @@ void DEV_BASIC_INFO_BODY::check_archived_references() {
     for (DEV_ELEMENT_DESC* e : m_elements_by_cdb_re_type) refer_element(e);
     for (auto it = m_locations_by_string.begin(); it != m_locations_by_string.end(); ++it) refer_location(it.get_value());
     for (auto it = m_elements_by_string.begin(); it != m_elements_by_string.end(); ++it) refer_element(it.get_value());
-    for (const DEV_ELEMENT_DESC* e : m_elements)
+    for (const DEV_ELEMENT_DESC* e : m_elements) {
+        damaged |= e == nullptr;
         if (e) refer_from(e);
+    }
     // A stray element's references are strays too, or held ones.
     for (const DEV_ELEMENT_DESC* e : stray_elements) refer_from(e);
     if (damaged || !stray_locations.empty() || !stray_ports.empty() || !stray_elements.empty()) {
@@ -541,9 +550,7 @@ void DEV_BASIC_INFO_BODY::check_archived_references() {
         for (DEV_PORT_DESC* p : stray_ports) delete p;
         VX_INTERNAL_ERROR("The basic-data archive refers to descriptors it does not hold");
     }
-    // A value read through a table shorter than its keys would end in an
-    // internal error at the first getter or setter that reaches it.
-    if (!shaped) VX_INTERNAL_ERROR("The basic-data archive holds a table whose size is not that of its keys");
+    refuse_unless_shaped(!null_port && has_own_shape());
 }
 
 bool DEV_BASIC_INFO_BODY::has_own_shape() const {
