@@ -26,6 +26,7 @@
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
 #include "vx_bench_text_reader.h"
+#include "../../tests/devcore/basic_info_compare.h"
 #include "../../tests/vx_test_support.h"
 
 namespace {
@@ -239,6 +240,7 @@ struct SAMPLE_BUILD {
         std::vector<int> locations, ports;  // ids, indexes into `ports`
     };
     std::vector<ELEMENT> elements;
+    std::string difference = "no sample device";
     bool ready = false;
 
     SAMPLE_BUILD() {
@@ -269,7 +271,10 @@ struct SAMPLE_BUILD {
                 elements.back().locations.push_back(l->get_body()->get_id());
             for (const DEV_PORT_DESC* p : e->get_port_descs()) elements.back().ports.push_back(port_index.at(p));
         }
-        ready = true;
+        // The floor holds only when the built body is the loaded one.
+        const std::unique_ptr<DEV_BASIC_INFO_BODY> built(build());
+        difference = devtest::basic_info_differences(body, *built);
+        ready = difference.empty();
     }
 
     // A new body holding what the sample device's archive holds.
@@ -313,7 +318,7 @@ SAMPLE_BUILD& sample_build() {
 void BM_build_sample_in_memory(benchmark::State& state) {
     const SAMPLE_BUILD& b = sample_build();
     if (!b.ready) {
-        state.SkipWithError("no sample device");
+        state.SkipWithError(("the built body is not the loaded one: " + b.difference).c_str());
         return;
     }
     for (auto _ : state) {
