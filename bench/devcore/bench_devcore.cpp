@@ -3,6 +3,9 @@
 //     plain line reading of the same file (goal: >= 10^6 lines/s, <= 15x);
 //   - loading the largest sample device from its archive against loading it
 //     from its text (goal: the archive at least 5x faster, <= 0.2x);
+//   - building the same body in memory (new descriptors and value stores,
+//     no parsing, no archive) against the text load, reported without a
+//     goal: the floor an archive load can reach;
 //   - copying a DEV_LOCATION without names against copying a vector of 24
 //     ints (goal: <= 3x).
 #include <benchmark/benchmark.h>
@@ -13,6 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dev_basic_info.h"
@@ -21,6 +26,7 @@
 #include "diagpost.h"
 #include "vx_bench_ratio.h"
 #include "vx_bench_text_reader.h"
+#include "../../tests/devcore/basic_info_compare.h"
 #include "../../tests/vx_test_support.h"
 
 namespace {
@@ -153,6 +159,177 @@ void load(benchmark::State& state, const std::string& file) {
 void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); }
 void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
 
+// The accessors of one typed table of a body or descriptor (TYPE: bool,
+// int, enum, string or 2d_int).
+#define BENCH_TABLE_ACCESS(NAME, TYPE)                                                   \
+    struct NAME {                                                                        \
+        template <class D, class E>                                                      \
+        static bool valid(const D& d, E key) {                                           \
+            return d.is_valid_##TYPE##_enum(key);                                        \
+        }                                                                                \
+        template <class D, class E>                                                      \
+        static auto get(const D& d, E key) {                                             \
+            return d.get_##TYPE##_data(key);                                             \
+        }                                                                                \
+        template <class B, class E, class V>                                             \
+        static void set(B* b, E key, const V& value) {                                   \
+            b->set_##TYPE##_data(key, value);                                            \
+        }                                                                                \
+    };
+BENCH_TABLE_ACCESS(BOOLS, bool)
+BENCH_TABLE_ACCESS(INTS, int)
+BENCH_TABLE_ACCESS(ENUMS, enum)
+BENCH_TABLE_ACCESS(STRINGS, string)
+BENCH_TABLE_ACCESS(TABLES, 2d_int)
+#undef BENCH_TABLE_ACCESS
+
+// The values of one typed table, taken from a loaded body, to be stored
+// again through the setters.
+template <class ACCESS, class E, class V>
+struct TABLE_VALUES {
+    std::vector<std::pair<E, V>> values;
+    template <class D>
+    void take(const D& d) {
+        for (int k = 0; k < DEV_DATA_KEY_TRAITS<E>::max; ++k)
+            if (ACCESS::valid(d, static_cast<E>(k)))
+                values.emplace_back(static_cast<E>(k), ACCESS::get(d, static_cast<E>(k)));
+    }
+    template <class B>
+    void store(B* b) const {
+        for (const auto& v : values) ACCESS::set(b, v.first, v.second);
+    }
+};
+
+// The bool, int and string values of a descriptor.
+template <class BOOL_E, class INT_E, class STRING_E>
+struct DESC_VALUES {
+    TABLE_VALUES<BOOLS, BOOL_E, bool> bools;
+    TABLE_VALUES<INTS, INT_E, int> ints;
+    TABLE_VALUES<STRINGS, STRING_E, DEV_STRING> strings;
+    template <class D>
+    void take(const D& d) {
+        bools.take(d);
+        ints.take(d);
+        strings.take(d);
+    }
+    template <class B>
+    void store(B* b) const {
+        bools.store(b);
+        ints.store(b);
+        strings.store(b);
+    }
+};
+
+// The sample device's body as plain values: what an archive load must build.
+struct SAMPLE_BUILD {
+    DESC_VALUES<DEV_BASIC_INFO_BOOL_DATA_ENUM, DEV_BASIC_INFO_INT_DATA_ENUM, DEV_BASIC_INFO_STRING_DATA_ENUM> values;
+    TABLE_VALUES<ENUMS, DEV_BASIC_INFO_ENUM_DATA_ENUM, int> enums;
+    TABLE_VALUES<TABLES, DEV_BASIC_INFO_2D_INT_DATA_ENUM, DEV_INT_2D_VECTOR> tables;
+    std::vector<DESC_VALUES<DEV_LOCATION_DESC_BOOL_DATA_ENUM, DEV_LOCATION_DESC_INT_DATA_ENUM,
+                            DEV_LOCATION_DESC_STRING_DATA_ENUM>>
+        locations;
+    struct PORT {
+        std::string name;
+        DESC_VALUES<DEV_PORT_DESC_BOOL_DATA_ENUM, DEV_PORT_DESC_INT_DATA_ENUM, DEV_PORT_DESC_STRING_DATA_ENUM> values;
+    };
+    std::vector<PORT> ports;
+    struct ELEMENT {
+        DESC_VALUES<DEV_ELEMENT_DESC_BOOL_DATA_ENUM, DEV_ELEMENT_DESC_INT_DATA_ENUM, DEV_ELEMENT_DESC_STRING_DATA_ENUM>
+            values;
+        TABLE_VALUES<TABLES, DEV_ELEMENT_DESC_2D_INT_DATA_ENUM, DEV_INT_2D_VECTOR> tables;
+        std::vector<int> locations, ports;  // ids, indexes into `ports`
+    };
+    std::vector<ELEMENT> elements;
+    std::string difference = "no sample device";
+    bool ready = false;
+
+    SAMPLE_BUILD() {
+        const SAMPLE_DEVICE& s = sample();
+        if (s.text.empty()) return;
+        msg_set_debug_sink([](const char*, int, const std::string&) {});
+        DEV_BASIC_INFO_BODY body;
+        body.read_hdr_file(FIO_PATH(s.text));
+        msg_set_debug_sink(nullptr);
+        values.take(body);
+        enums.take(body);
+        tables.take(body);
+        for (const DEV_LOCATION_DESC* l : body.get_location_descs()) {
+            locations.emplace_back();
+            locations.back().take(*l->get_body());
+        }
+        std::unordered_map<const DEV_PORT_DESC*, int> port_index;
+        for (auto it = body.get_port_hash().begin(); it != body.get_port_hash().end(); ++it) {
+            port_index[it.get_value()] = static_cast<int>(ports.size());
+            ports.push_back({it.get_key(), {}});
+            ports.back().values.take(*it.get_value()->get_body());
+        }
+        for (const DEV_ELEMENT_DESC* e : body.get_element_descs()) {
+            elements.emplace_back();
+            elements.back().values.take(*e->get_body());
+            elements.back().tables.take(*e->get_body());
+            for (const DEV_LOCATION_DESC* l : e->get_location_descs())
+                elements.back().locations.push_back(l->get_body()->get_id());
+            for (const DEV_PORT_DESC* p : e->get_port_descs()) elements.back().ports.push_back(port_index.at(p));
+        }
+        // The floor holds only when the built body is the loaded one.
+        const std::unique_ptr<DEV_BASIC_INFO_BODY> built(build());
+        difference = devtest::basic_info_differences(body, *built);
+        ready = difference.empty();
+    }
+
+    // A new body holding what the sample device's archive holds.
+    DEV_BASIC_INFO_BODY* build() const {
+        std::unique_ptr<DEV_BASIC_INFO_BODY> body(new DEV_BASIC_INFO_BODY);
+        values.store(body.get());
+        enums.store(body.get());
+        tables.store(body.get());
+        for (const auto& l : locations) {
+            DEV_LOCATION_DESC_BODY* b = new DEV_LOCATION_DESC_BODY;
+            DEV_LOCATION_DESC* d = new DEV_LOCATION_DESC(b);
+            l.store(b);
+            body->add_location(d);
+        }
+        std::vector<DEV_PORT_DESC*> made(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            DEV_PORT_DESC_BODY* b = new DEV_PORT_DESC_BODY;
+            made[i] = new DEV_PORT_DESC(b);
+            ports[i].values.store(b);
+            body->add_to_ports_by_string_hash(ports[i].name, made[i]);
+        }
+        for (const ELEMENT& e : elements) {
+            DEV_ELEMENT_DESC_BODY* b = new DEV_ELEMENT_DESC_BODY;
+            DEV_ELEMENT_DESC* d = new DEV_ELEMENT_DESC(b);
+            e.values.store(b);
+            e.tables.store(b);
+            for (int id : e.locations) b->add_location(body->get_location_by_id(id));
+            for (int p : e.ports) b->add_port(made[p]);
+            body->add_element(d);
+        }
+        return body.release();
+    }
+};
+
+SAMPLE_BUILD& sample_build() {
+    static SAMPLE_BUILD b;
+    return b;
+}
+
+// The same timing as load(): freeing the built body is not timed.
+void BM_build_sample_in_memory(benchmark::State& state) {
+    const SAMPLE_BUILD& b = sample_build();
+    if (!b.ready) {
+        state.SkipWithError(("the built body is not the loaded one: " + b.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<DEV_BASIC_INFO_BODY> body(b.build());
+        benchmark::DoNotOptimize(body->get_total_elements());
+        state.PauseTiming();
+        body.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_copy_int_vector(benchmark::State& state) {
     const std::vector<int> source(DEV_LOCATION_MAX, 5);
     for (auto _ : state) {
@@ -175,6 +352,7 @@ BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The two loads are repeated: the fastest repetitions are compared.
 BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
 BENCHMARK(BM_copy_location)->MinTime(0.5);
 
@@ -189,6 +367,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_plain_line_reading/min_time:1.000", 15.0);
     rep.print_ratio("sample device: archive load / text load", "BM_load_sample_archive/min_time:1.000",
                     "BM_load_sample_text/min_time:1.000", 0.2);
+    rep.print_ratio("sample device: in-memory build / text load", "BM_build_sample_in_memory/min_time:1.000",
+                    "BM_load_sample_text/min_time:1.000");
     rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
                     "BM_copy_int_vector/min_time:0.500", 3.0);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basic_info_compare.h"
 #include "basicutil.h"
@@ -260,6 +261,68 @@ TEST_F(BasicInfoFiles, ArchivesReferringToPortsTheyDoNotHoldAreRefused) {
         EXPECT_TRUE(body.write_hdr_to_pdb(FIO_PATH(path), 9));
         EXPECT_EQ("The basic-data archive refers to descriptors it does not hold",
                   devtest::internal_error_of([&] { delete BODY::load_hdr_from_pdb(FIO_PATH(path)); }));
+    }
+}
+
+// Locations and elements are found held by their ids; one whose id does not
+// name its index is still held, and one that only a reference reaches is a
+// stray even when its id names a held one's index.
+TEST_F(BasicInfoFiles, HeldDescriptorsAreFoundWhateverTheirIds) {
+    const std::string refused = "The basic-data archive refers to descriptors it does not hold";
+    struct CASE {
+        const char* name;
+        // Changes the body before it is written; what it makes stays the case's.
+        std::function<void(BODY&, std::vector<std::unique_ptr<DEV_LOCATION_DESC>>&,
+                           std::vector<std::unique_ptr<DEV_ELEMENT_DESC>>&)>
+            change;
+        std::string error;
+    };
+    const CASE cases[] = {
+        {"location ids swapped",
+         [](BODY& b, auto&, auto&) {
+             b.get_location_descs()[0]->get_body()->set_id(1);
+             b.get_location_descs()[1]->get_body()->set_id(0);
+         },
+         ""},
+        {"location and element ids outside the lists",
+         [](BODY& b, auto&, auto&) {
+             b.get_location_descs()[0]->get_body()->set_id(-1);
+             b.get_element_descs()[0]->get_body()->set_id(100000);
+         },
+         ""},
+        {"a stray location with a held one's id",
+         [](BODY& b, auto& locations, auto&) {
+             locations.emplace_back(location(1, "stray_location"));
+             locations.back()->get_body()->set_id(0);
+             b.get_element_descs()[0]->get_body()->add_location(locations.back().get());
+         },
+         refused},
+        {"a stray element in the name table with a held one's id",
+         [](BODY& b, auto&, auto& elements) {
+             elements.emplace_back(element(1, "stray_element"));
+             elements.back()->get_body()->set_id(0);
+             b.add_to_elements_by_string_hash("stray_element", elements.back().get());
+         },
+         refused},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY body;
+        body.read_hdr_file(FIO_PATH(fixture_path("basic.hdr")));
+        ASSERT_GE(body.get_location_descs().size(), 2u);
+        ASSERT_FALSE(body.get_element_descs().empty());
+        std::vector<std::unique_ptr<DEV_LOCATION_DESC>> locations;
+        std::vector<std::unique_ptr<DEV_ELEMENT_DESC>> elements;
+        c.change(body, locations, elements);
+        const std::string path = m_scratch.path() + "/ddb_ids_hdr.ddb";
+        ASSERT_TRUE(body.write_hdr_to_pdb(FIO_PATH(path), 9));
+        std::unique_ptr<BODY> read;
+        EXPECT_EQ(c.error, devtest::internal_error_of([&] { read.reset(BODY::load_hdr_from_pdb(FIO_PATH(path))); }));
+        if (c.error.empty()) {
+            ASSERT_NE(nullptr, read);
+            EXPECT_EQ(body.get_total_locations(), read->get_total_locations());
+            EXPECT_EQ(body.get_total_elements(), read->get_total_elements());
+        }
     }
 }
 

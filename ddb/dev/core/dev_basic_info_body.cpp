@@ -57,6 +57,13 @@ void add_named(DEV_NAME_HASH<T>& table, const std::string& name, T* desc, const 
 // Whether a bit table has one bit per key (one read from an archive may not).
 bool sized(const VTL_BOOL_VECTOR& bits, int keys) { return bits.size() == static_cast<uint32_t>(keys); }
 
+// A value read through a table shorter than its keys would end in an
+// internal error at the first getter or setter that reaches it: the archive
+// is refused as it is read.
+void refuse_unless_shaped(bool shaped) {
+    if (!shaped) VX_INTERNAL_ERROR("The basic-data archive holds a table whose size is not that of its keys");
+}
+
 template <class T>
 T* find_named(const DEV_NAME_HASH<T>& table, const char* name) {
     if (name == nullptr) return nullptr;
@@ -102,6 +109,8 @@ bool DEV_LOCATION_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_LOCATION_DESC_STRING_DATA_MAX);
 }
 
+void DEV_LOCATION_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
+
 // ---- port ----------------------------------------------------------------
 
 DEV_PORT_DESC_BODY::DEV_PORT_DESC_BODY()
@@ -136,6 +145,8 @@ bool DEV_PORT_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_PORT_DESC_STRING_DATA_MAX);
 }
 
+void DEV_PORT_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
+
 // ---- element -------------------------------------------------------------
 
 DEV_ELEMENT_DESC_BODY::DEV_ELEMENT_DESC_BODY()
@@ -160,6 +171,8 @@ bool DEV_ELEMENT_DESC_BODY::has_shape() const {
            sized(m_string_enum_is_valid, DEV_ELEMENT_DESC_STRING_DATA_MAX) &&
            sized(m_2d_int_enum_is_valid, DEV_ELEMENT_DESC_2D_INT_DATA_MAX);
 }
+
+void DEV_ELEMENT_DESC_BODY::check_shape_after_read() const { refuse_unless_shaped(has_shape()); }
 
 DEV_ELEMENT_ENUM DEV_ELEMENT_DESC_BODY::get_element_enum() const {
     return static_cast<DEV_ELEMENT_ENUM>(get_int_data(k_element_kind));
@@ -434,84 +447,118 @@ void DEV_BASIC_INFO_BODY::set_transient_data(DEV_BASIC_INFO_BODY* hdr_info_body)
     hdr_info_body->set_enum_data(k_part_key, dev_part_number(part));
 }
 
-void DEV_BASIC_INFO_BODY::check_archived_references() {
-    // What the body holds, in an open-addressing set of addresses.
-    std::size_t slots = 16;
-    while (slots < 2 * (m_locations.size() + m_elements.size() + m_ports_by_string.size())) slots *= 2;
-    std::vector<const void*> held(slots, nullptr);
-    auto slot_of = [&](const void* p) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-               (slots - 1);
-    };
-    auto hold = [&](const void* p) {
+namespace {
+
+// The descriptors a body holds, by address: an open-addressing set, for the
+// ports (which have no index) and, should a location or element not sit at
+// the index its id names, for every descriptor held.
+class HELD_SET {
+public:
+    explicit HELD_SET(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        m_slots.assign(slots, nullptr);
+    }
+    void hold(const void* p) {
         if (!p) return;
         std::size_t i = slot_of(p);
-        while (held[i] && held[i] != p) i = (i + 1) & (slots - 1);
-        held[i] = p;
-    };
-    auto is_held = [&](const void* p) {
-        for (std::size_t i = slot_of(p); held[i]; i = (i + 1) & (slots - 1))
-            if (held[i] == p) return true;
+        while (m_slots[i] && m_slots[i] != p) i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = p;
+    }
+    bool holds(const void* p) const {
+        for (std::size_t i = slot_of(p); m_slots[i]; i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i] == p) return true;
         return false;
-    };
+    }
+
+private:
+    std::size_t slot_of(const void* p) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (m_slots.size() - 1);
+    }
+    std::vector<const void*> m_slots;
+};
+
+// Whether `desc` is the descriptor that `list` holds at the index its id
+// names (the test that finds every descriptor of a sound archive).
+template <class T>
+bool at_its_id(const DEV_PTR_VECTOR<T>& list, const T* desc) {
+    const int id = desc->get_body() ? desc->get_body()->get_id() : -1;
+    return id >= 0 && static_cast<std::size_t>(id) < list.size() && list[id] == desc;
+}
+
+}  // namespace
+
+void DEV_BASIC_INFO_BODY::check_archived_references() {
+    // References are tested against what is held, each held descriptor
+    // visited once (their tables were tested as they were read).
     bool damaged = false;
-    for (DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr, hold(l);
-    for (DEV_ELEMENT_DESC* e : m_elements) damaged |= e == nullptr, hold(e);
-    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) hold(it.get_value());
+    // A null port of the port table was refused with the tables of another
+    // size, as before the descriptors tested their own.
+    bool null_port = false;
+    HELD_SET ports(m_ports_by_string.size());
+    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it) {
+        null_port |= it.get_value() == nullptr;
+        ports.hold(it.get_value());
+    }
+    for (const DEV_LOCATION_DESC* l : m_locations) damaged |= l == nullptr;
+    // Built at the first location or element not found at its id.
+    std::unique_ptr<HELD_SET> all;
+    auto held = [&](const void* p, bool at_id) {
+        if (at_id) return true;
+        if (!all) {
+            all.reset(new HELD_SET(m_locations.size() + m_elements.size()));
+            for (const DEV_LOCATION_DESC* l : m_locations) all->hold(l);
+            for (const DEV_ELEMENT_DESC* e : m_elements) all->hold(e);
+        }
+        return all->holds(p);
+    };
     // What is referred to but not held would belong to no one.
     std::set<DEV_LOCATION_DESC*> stray_locations;
     std::set<DEV_PORT_DESC*> stray_ports;
     std::set<DEV_ELEMENT_DESC*> stray_elements;
     auto refer_location = [&](DEV_LOCATION_DESC* l) {
-        if (l && !is_held(l)) stray_locations.insert(l);
+        if (l && !held(l, at_its_id(m_locations, l))) stray_locations.insert(l);
     };
     auto refer_element = [&](DEV_ELEMENT_DESC* e) {
-        if (e && !is_held(e)) stray_elements.insert(e);
+        if (e && !held(e, at_its_id(m_elements, e))) stray_elements.insert(e);
     };
-    for (DEV_LOCATION_DESC* l : m_locations_by_enum) refer_location(l);
-    for (DEV_ELEMENT_DESC* e : m_elements_by_enum) refer_element(e);
-    for (DEV_ELEMENT_DESC* e : m_elements_by_cdb_re_type) refer_element(e);
-    for (auto it = m_locations_by_string.begin(); it != m_locations_by_string.end(); ++it) refer_location(it.get_value());
-    for (auto it = m_elements_by_string.begin(); it != m_elements_by_string.end(); ++it) refer_element(it.get_value());
-    std::vector<DEV_ELEMENT_DESC*> elements(m_elements.begin(), m_elements.end());
-    elements.insert(elements.end(), stray_elements.begin(), stray_elements.end());
-    for (DEV_ELEMENT_DESC* e : elements) {
-        if (e == nullptr) continue;
+    auto refer_from = [&](const DEV_ELEMENT_DESC* e) {
         for (DEV_LOCATION_DESC* l : e->get_location_descs()) {
             damaged |= l == nullptr;
             refer_location(l);
         }
         for (DEV_PORT_DESC* p : e->get_port_descs()) {
             damaged |= p == nullptr;
-            if (p && !is_held(p)) stray_ports.insert(p);
+            if (p && !ports.holds(p)) stray_ports.insert(p);
         }
+    };
+    for (DEV_LOCATION_DESC* l : m_locations_by_enum) refer_location(l);
+    for (DEV_ELEMENT_DESC* e : m_elements_by_enum) refer_element(e);
+    for (DEV_ELEMENT_DESC* e : m_elements_by_cdb_re_type) refer_element(e);
+    for (auto it = m_locations_by_string.begin(); it != m_locations_by_string.end(); ++it) refer_location(it.get_value());
+    for (auto it = m_elements_by_string.begin(); it != m_elements_by_string.end(); ++it) refer_element(it.get_value());
+    for (const DEV_ELEMENT_DESC* e : m_elements) {
+        damaged |= e == nullptr;
+        if (e) refer_from(e);
     }
+    // A stray element's references are strays too, or held ones.
+    for (const DEV_ELEMENT_DESC* e : stray_elements) refer_from(e);
     if (damaged || !stray_locations.empty() || !stray_ports.empty() || !stray_elements.empty()) {
         for (DEV_ELEMENT_DESC* e : stray_elements) delete e;
         for (DEV_LOCATION_DESC* l : stray_locations) delete l;
         for (DEV_PORT_DESC* p : stray_ports) delete p;
         VX_INTERNAL_ERROR("The basic-data archive refers to descriptors it does not hold");
     }
-    // A value read through a table shorter than its keys would end in an
-    // internal error at the first getter or setter that reaches it.
-    if (!has_shape()) VX_INTERNAL_ERROR("The basic-data archive holds a table whose size is not that of its keys");
+    refuse_unless_shaped(!null_port && has_own_shape());
 }
 
-bool DEV_BASIC_INFO_BODY::has_shape() const {
-    if (!sized(m_bool_data, DEV_BASIC_INFO_BOOL_DATA_MAX) || !sized(m_bool_enum_is_valid, DEV_BASIC_INFO_BOOL_DATA_MAX) ||
-        !sized(m_int_enum_is_valid, DEV_BASIC_INFO_INT_DATA_MAX) ||
-        !sized(m_enum_enum_is_valid, DEV_BASIC_INFO_ENUM_DATA_MAX) ||
-        !sized(m_string_enum_is_valid, DEV_BASIC_INFO_STRING_DATA_MAX) ||
-        !sized(m_2d_int_enum_is_valid, DEV_BASIC_INFO_2D_INT_DATA_MAX))
-        return false;
-    for (const DEV_LOCATION_DESC* l : m_locations)
-        if (l->get_body() == nullptr || !l->get_body()->has_shape()) return false;
-    for (const DEV_ELEMENT_DESC* e : m_elements)
-        if (e->get_body() == nullptr || !e->get_body()->has_shape()) return false;
-    for (auto it = m_ports_by_string.begin(); it != m_ports_by_string.end(); ++it)
-        if (it.get_value() == nullptr || it.get_value()->get_body() == nullptr || !it.get_value()->get_body()->has_shape())
-            return false;
-    return true;
+bool DEV_BASIC_INFO_BODY::has_own_shape() const {
+    return sized(m_bool_data, DEV_BASIC_INFO_BOOL_DATA_MAX) && sized(m_bool_enum_is_valid, DEV_BASIC_INFO_BOOL_DATA_MAX) &&
+           sized(m_int_enum_is_valid, DEV_BASIC_INFO_INT_DATA_MAX) &&
+           sized(m_enum_enum_is_valid, DEV_BASIC_INFO_ENUM_DATA_MAX) &&
+           sized(m_string_enum_is_valid, DEV_BASIC_INFO_STRING_DATA_MAX) &&
+           sized(m_2d_int_enum_is_valid, DEV_BASIC_INFO_2D_INT_DATA_MAX);
 }
 
 // ---- files ---------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     // Whether every value and validity table has the size of its keys (an
     // archive may hold others).
     bool has_shape() const;
+    // Run by the archive read once the descriptor is read, while it is at
+    // hand: a table of another size refuses the archive (an internal error).
+    void check_shape_after_read() const;
 
 private:
     VTL_BOOL_VECTOR m_bool_data;
@@ -90,6 +93,9 @@ public:
     // Whether every value and validity table has the size of its keys (an
     // archive may hold others).
     bool has_shape() const;
+    // Run by the archive read once the descriptor is read, while it is at
+    // hand: a table of another size refuses the archive (an internal error).
+    void check_shape_after_read() const;
 
 private:
     VTL_BOOL_VECTOR m_bool_data;
@@ -139,6 +145,9 @@ public:
     // Whether every value and validity table has the size of its keys (an
     // archive may hold others).
     bool has_shape() const;
+    // Run by the archive read once the descriptor is read, while it is at
+    // hand: a table of another size refuses the archive (an internal error).
+    void check_shape_after_read() const;
 
 private:
     VTL_BOOL_VECTOR m_bool_data;
@@ -238,9 +247,11 @@ private:
     // After an archive read: every descriptor the body refers to is one it
     // holds; a damaged archive that refers to others (or holds null ones) is
     // an internal error, and those others are freed first. So is a table of
-    // the body or of a descriptor whose size is not that of its keys.
+    // the body whose size is not that of its keys (the descriptors test
+    // their own tables as they are read).
     void check_archived_references();
-    bool has_shape() const;
+    // Whether the body's own tables have the sizes of their keys.
+    bool has_own_shape() const;
 
     VTL_BOOL_VECTOR m_bool_data;
     int32_t m_enum_data[DEV_BASIC_INFO_ENUM_DATA_MAX];
