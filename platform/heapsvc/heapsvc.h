@@ -16,6 +16,24 @@ void mem_free_wrapper(void* ptr);
 // Number of live allocations made through mem_malloc_wrapper (for tests).
 long mem_live_allocation_count();
 
+// Storage for the objects an archive read creates. Small objects are cut
+// from blocks the calling thread takes from the heap one after another; each
+// object is still freed one by one (from any thread, in any order) through
+// mem_object_free, and a block goes back to the heap with its last object.
+// Large objects, and every object under AddressSanitizer, come from
+// ::operator new. The storage is aligned as ::operator new aligns it.
+void* mem_object_alloc(std::size_t size);
+// Frees storage of `size` bytes of an object of a persisted class: storage of
+// a block goes back to its block, anything else to ::operator delete.
+void mem_object_free(void* ptr, std::size_t size) noexcept;
+
+// For tests: the blocks currently taken from the heap, and the end of the
+// calling thread's run of blocks (its current block then goes back to the
+// heap as soon as its objects are all freed; a thread's run also ends when
+// the thread ends).
+long mem_object_block_count();
+void mem_object_end_thread_run() noexcept;
+
 // The process-wide memory figures of the allocator.
 struct MEM_MANAGER {
     // Bytes the process has allocated from the heap and not yet freed.
