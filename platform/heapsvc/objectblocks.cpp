@@ -17,20 +17,12 @@
 #include <cstdlib>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VX_HEAPSVC_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VX_HEAPSVC_ASAN 1
-#endif
-#endif
-
 namespace {
 
 constexpr unsigned BLOCK_SHIFT = 16;
 constexpr std::size_t BLOCK_SIZE = std::size_t(1) << BLOCK_SHIFT;
 // Objects above a quarter block take ::operator new.
-constexpr std::size_t LARGEST_OBJECT = BLOCK_SIZE / 4;
+static_assert(MEM_OBJECT_LARGEST == BLOCK_SIZE / 4, "the inline cut knows the block size");
 // User addresses on the machines we run on have at most this many bits; a
 // block taken above them is handed back and never used.
 constexpr unsigned ADDRESS_BITS = 47;
@@ -71,24 +63,13 @@ void release_block(BLOCK_HEADER* h) noexcept {
     g_blocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// The run of blocks of one thread: the block being cut, the free room in it
-// and how many objects it has handed out. Plain data, so that it is never
-// destroyed while the thread may still allocate; RUN_END ends the run when
-// the thread ends.
+// The run of a thread is plain data, so that it is never destroyed while the
+// thread may still allocate; RUN_END ends the run when the thread ends.
 enum RUN_STATE : unsigned char { RUN_FRESH, RUN_OPEN, RUN_OVER };
-struct RUN {
-    BLOCK_HEADER* block;
-    std::uintptr_t pos;
-    std::uintptr_t end;
-    long handed;
-    RUN_STATE state;
-};
-// Initial-exec: the libraries are loaded with the program, and the run is
-// reached on every object a read creates.
-__attribute__((tls_model("initial-exec"))) thread_local RUN t_run{nullptr, 0, 0, 0, RUN_FRESH};
+using RUN = MEM_OBJECT_RUN;
 
 void end_run(RUN& run) noexcept {
-    BLOCK_HEADER* h = run.block;
+    auto* h = static_cast<BLOCK_HEADER*>(run.block);
     if (!h) return;
     const long handed = run.handed;
     run.block = nullptr;
@@ -100,74 +81,55 @@ void end_run(RUN& run) noexcept {
 struct RUN_END {
     bool armed;
     ~RUN_END() {
-        end_run(t_run);
-        t_run.state = RUN_OVER;
+        end_run(mem_t_object_run);
+        mem_t_object_run.state = RUN_OVER;
     }
 };
 thread_local RUN_END t_run_end;
 
-// A new block for the run, or null when none can be had.
-BLOCK_HEADER* new_block(RUN& run) {
+// A new block for the run; false when none can be had.
+bool new_block(RUN& run) {
     std::atomic<std::uint64_t>* map = block_map();
-    if (!map) return nullptr;
+    if (!map) return false;
     void* m = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
-    if (!m) return nullptr;
+    if (!m) return false;
     const auto a = reinterpret_cast<std::uintptr_t>(m);
     if (a >> ADDRESS_BITS) {
         std::free(m);
-        return nullptr;
+        return false;
     }
     if (run.state == RUN_FRESH) {
         t_run_end.armed = true;  // registers the end of the run with the thread
         run.state = RUN_OPEN;
     }
-    auto* h = new (m) BLOCK_HEADER{{0}};
+    new (m) BLOCK_HEADER{{0}};
     map[block_word(a)].fetch_or(block_bit(a), std::memory_order_relaxed);
     g_blocks.fetch_add(1, std::memory_order_relaxed);
-    run.block = h;
+    run.block = m;
     run.pos = a + FIRST_OBJECT;
     run.end = a + BLOCK_SIZE;
     run.handed = 0;
-    return h;
-}
-
-// Sizes are rounded up to 8 bytes; a size that is a multiple of 16 may hold a
-// type of that alignment and gets it (as ::operator new gives 16).
-inline std::uintptr_t object_start(std::uintptr_t pos, std::size_t n) {
-    return (n & 15) ? pos : (pos + 15) & ~std::uintptr_t(15);
-}
-
-void* alloc_slow(RUN& run, std::size_t size, std::size_t n) {
-    if (n > LARGEST_OBJECT || run.state == RUN_OVER) return ::operator new(size);
-    end_run(run);
-    if (!new_block(run)) return ::operator new(size);
-    const std::uintptr_t p = object_start(run.pos, n);
-    run.pos = p + n;
-    ++run.handed;
-    return reinterpret_cast<void*>(p);
+    return true;
 }
 
 }  // namespace
 
-#ifdef VX_HEAPSVC_ASAN
-// Under AddressSanitizer every object takes ::operator new of its own, so
-// that the sanitizer keeps seeing each object (overflows, use after free,
-// leaks).
-void* mem_object_alloc(std::size_t size) { return ::operator new(size); }
-void mem_object_free(void* ptr, std::size_t size) noexcept { ::operator delete(ptr, size); }
-#else
-void* mem_object_alloc(std::size_t size) {
-    RUN& run = t_run;
-    const std::size_t n = size ? (size + 7) & ~std::size_t(7) : 8;
-    const std::uintptr_t p = object_start(run.pos, n);
-    if (n <= LARGEST_OBJECT && p + n <= run.end) {
-        run.pos = p + n;
-        ++run.handed;
-        return reinterpret_cast<void*>(p);
-    }
-    return alloc_slow(run, size, n);
+thread_local MEM_OBJECT_RUN mem_t_object_run{nullptr, 0, 0, 0, RUN_FRESH};
+
+// The current block has no room for the object (or there is none yet): the
+// run moves on to a new block.
+void* mem_object_alloc_slow(std::size_t size) {
+    RUN& run = mem_t_object_run;
+    if (size > MEM_OBJECT_LARGEST || run.state == RUN_OVER) return ::operator new(size);
+    end_run(run);
+    if (!new_block(run)) return ::operator new(size);
+    return mem_object_alloc(size);  // fits: a fresh block holds more than three of the largest
 }
 
+#ifdef VX_HEAPSVC_ASAN
+// Under AddressSanitizer every object came from ::operator new.
+void mem_object_free(void* ptr, std::size_t size) noexcept { ::operator delete(ptr, size); }
+#else
 void mem_object_free(void* ptr, std::size_t size) noexcept {
     const auto a = reinterpret_cast<std::uintptr_t>(ptr);
     std::atomic<std::uint64_t>* map = g_map.load(std::memory_order_acquire);
@@ -182,4 +144,4 @@ void mem_object_free(void* ptr, std::size_t size) noexcept {
 
 long mem_object_block_count() { return g_blocks.load(std::memory_order_relaxed); }
 
-void mem_object_end_thread_run() noexcept { end_run(t_run); }
+void mem_object_end_thread_run() noexcept { end_run(mem_t_object_run); }
