@@ -128,9 +128,9 @@ void* mem_object_alloc_slow(std::size_t size) {
 
 #ifdef VX_HEAPSVC_ASAN
 // Under AddressSanitizer every object came from ::operator new.
-void mem_object_free(void* ptr, std::size_t size) noexcept { ::operator delete(ptr, size); }
+void mem_object_free(void* ptr, std::size_t) noexcept { ::operator delete(ptr); }
 #else
-void mem_object_free(void* ptr, std::size_t size) noexcept {
+void mem_object_free(void* ptr, std::size_t) noexcept {
     const auto a = reinterpret_cast<std::uintptr_t>(ptr);
     std::atomic<std::uint64_t>* map = g_map.load(std::memory_order_acquire);
     if (map && !(a >> ADDRESS_BITS) && (map[block_word(a)].load(std::memory_order_relaxed) & block_bit(a))) {
@@ -138,7 +138,7 @@ void mem_object_free(void* ptr, std::size_t size) noexcept {
         if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) release_block(h);
         return;
     }
-    ::operator delete(ptr, size);
+    ::operator delete(ptr);
 }
 #endif
 
