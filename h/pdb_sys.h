@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "diagpost.h"
+#include "heapsvc.h"
 #include "persiststore.h"
 
 constexpr unsigned PDB_HASH_PRIME = 16777619u;
@@ -64,9 +65,17 @@ public:
     ~PDB_VIRTUAL_OBJECT() override {}
 };
 
+// Objects of a persisted class may come from an archive read, whose storage
+// is cut from blocks of the heap service: every delete of one hands the
+// storage back through it (storage from ::operator new goes back there).
+// `new` stays the global one.
+#define PDB_OBJECT_DELETE                                                            \
+    static void operator delete(void* p, std::size_t size) noexcept { mem_object_free(p, size); }
+
 // The generated members of a class (declared in the class body).
 #define PDB_PERSISTENT_CLASS(T, BASE)                                                \
 public:                                                                              \
+    PDB_OBJECT_DELETE                                                                \
     typedef BASE pdb_seg_base;                                                       \
     static PDB_BASE_CLASS_THUNK<T> s_base_thunk;                                     \
     void operator<<(PDB_SEGMENT_TEMPLATE<BASE>& segment);                            \
@@ -85,6 +94,7 @@ public:                                                                         
 // The same for a member of a polymorphic family (the root included).
 #define PDB_VIRTUAL_CLASS(T, BASE)                                                   \
 public:                                                                              \
+    PDB_OBJECT_DELETE                                                                \
     typedef BASE pdb_seg_base;                                                       \
     static PDB_BASE_CLASS_THUNK<T> s_base_thunk;                                     \
     void operator<<(PDB_SEGMENT_TEMPLATE<BASE>& segment);                            \

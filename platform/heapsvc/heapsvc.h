@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdarg>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,65 @@ void mem_free_wrapper(void* ptr);
 
 // Number of live allocations made through mem_malloc_wrapper (for tests).
 long mem_live_allocation_count();
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_HEAPSVC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_HEAPSVC_ASAN 1
+#endif
+#endif
+
+// The run of blocks of the calling thread that mem_object_alloc cuts objects
+// from: the free room of the current block and how many objects the block
+// has handed out (objectblocks.cpp keeps the rest).
+struct MEM_OBJECT_RUN {
+    void* block;
+    std::uintptr_t pos;
+    std::uintptr_t end;
+    long handed;
+    unsigned char state;
+};
+// Initial-exec: the library is loaded with the program, and the run is
+// reached on every object a read creates.
+extern thread_local MEM_OBJECT_RUN mem_t_object_run __attribute__((tls_model("initial-exec")));
+constexpr std::size_t MEM_OBJECT_LARGEST = std::size_t(1) << 14;  // a quarter block
+void* mem_object_alloc_slow(std::size_t size);
+
+// Storage for the objects an archive read creates. Small objects are cut
+// from blocks the calling thread takes from the heap one after another; each
+// object is still freed one by one (from any thread, in any order) through
+// mem_object_free, and a block goes back to the heap with its last object.
+// Large objects, and every object under AddressSanitizer (so that it keeps
+// seeing each one), come from ::operator new. The storage is aligned as
+// ::operator new aligns it: sizes are rounded up to 8 bytes, and a size that
+// is a multiple of 16 may hold a type of that alignment and gets it. The cut
+// is inline: a read makes one call for every object.
+inline void* mem_object_alloc(std::size_t size) {
+#ifdef VX_HEAPSVC_ASAN
+    return ::operator new(size);
+#else
+    MEM_OBJECT_RUN& run = mem_t_object_run;
+    const std::size_t n = size ? (size + 7) & ~std::size_t(7) : 8;
+    const std::uintptr_t p = (n & 15) ? run.pos : (run.pos + 15) & ~std::uintptr_t(15);
+    if (n <= MEM_OBJECT_LARGEST && p + n <= run.end) {
+        run.pos = p + n;
+        ++run.handed;
+        return reinterpret_cast<void*>(p);
+    }
+    return mem_object_alloc_slow(size);
+#endif
+}
+// Frees storage of `size` bytes of an object of a persisted class: storage of
+// a block goes back to its block, anything else to ::operator delete.
+void mem_object_free(void* ptr, std::size_t size) noexcept;
+
+// For tests: the blocks currently taken from the heap, and the end of the
+// calling thread's run of blocks (its current block then goes back to the
+// heap as soon as its objects are all freed; a thread's run also ends when
+// the thread ends).
+long mem_object_block_count();
+void mem_object_end_thread_run() noexcept;
 
 // The process-wide memory figures of the allocator.
 struct MEM_MANAGER {

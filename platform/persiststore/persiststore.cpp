@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "diagpost.h"
+#include "heapsvc.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the archive format is little-endian");
 
@@ -997,7 +998,9 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     if (impl.objects.size() >= impl.declared_objects)
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
-    void* storage = ::operator new(cls->object_size());
+    // Storage cut from the heap service's blocks; the owner frees the object
+    // with delete, which the persisted classes hand back to mem_object_free.
+    void* storage = mem_object_alloc(cls->object_size());
     // The tables have room for every object the segment declares (checked
     // above), so the entry goes in without growing them.
     const std::size_t idx = impl.objects.size();
@@ -1139,7 +1142,7 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
             if (f & IMPL::CLAIMED) continue;
             if ((f & IMPL::CONSTRUCTED) && !(f & IMPL::NO_DESTROY) && e.cls->destroy_fn())
                 e.cls->destroy_fn()(e.storage);
-            ::operator delete(e.storage);
+            mem_object_free(e.storage, e.cls->object_size());
         }
     } catch (...) {
         // An object that cannot be emptied is left behind rather than freed

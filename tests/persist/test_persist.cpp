@@ -16,12 +16,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
 
 #include "dev_pdb_archive.h"
 #include "diagpost.h"
+#include "heapsvc.h"
 #include "test_graph.h"
 #include "test_persist__pdb_auto.h"
 #include "vx_test_support.h"
@@ -551,6 +553,44 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
         TP_COUNTS::facades = 0;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
     }
+}
+
+// Objects a read creates are freed long after it, on another thread, mixed
+// with objects made with new; reads refused half-way free what they built.
+// Once the reading thread has ended and every object is gone, every block the
+// reads took is back with the heap.
+TEST_F(PersistTest, ObjectsReadOnOneThreadAreFreedOnAnotherMixedWithNewOnes) {
+    TP_NODE* small = make_graph(false);
+    ASSERT_TRUE(write_graph(small));
+    delete small;
+    std::uint32_t stream;
+    const std::vector<unsigned char> payload = written_payload(stream);
+    TP_NODE* graph = make_graph(true);
+    ASSERT_TRUE(write_graph(graph));
+    delete graph;
+    const long blocks = mem_object_block_count();
+    std::vector<TP_NODE*> read(3, nullptr);
+    std::thread reader([&] {
+        for (std::uint32_t len = 0; len < stream; ++len) {
+            EXPECT_NE(read_failure(stream_cut(payload, stream, len)), "") << "stream cut at " << len;
+            TP_COUNTS::facades = 0;  // a facade cut off from its body is freed without destructor
+        }
+        for (TP_NODE*& n : read) n = read_back<TP_NODE>(m_path);
+    });
+    reader.join();
+    for (TP_NODE* n : read) {
+        ASSERT_NE(n, nullptr);
+        ASSERT_FALSE(n->m_leaves.empty());
+        // A leaf made with new among the read ones, and a read one moved out.
+        TP_LEAF* moved = n->m_leaves.front();
+        n->m_leaves.front() = new TP_LEAF();
+        n->m_leaves.push_back(moved);
+        n->m_values.push_back(new TH_OFFSET_VALUE());
+    }
+    delete read[1];
+    delete read[2];
+    delete read[0];
+    EXPECT_EQ(mem_object_block_count(), blocks);
 }
 
 // An input found by fuzzing: a payload whose stream puts an enumeration
