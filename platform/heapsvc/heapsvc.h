@@ -44,7 +44,8 @@ void* mem_object_alloc_slow(std::size_t size);
 // Storage for the objects an archive read creates. Small objects are cut
 // from blocks the calling thread takes from the heap one after another; each
 // object is still freed one by one (from any thread, in any order) through
-// mem_object_free, and a block goes back to the heap with its last object.
+// mem_object_free, and a block is given up with its last object (a few empty
+// blocks are kept for the next ones, the rest go back to the heap).
 // Large objects, and every object under AddressSanitizer (so that it keeps
 // seeing each one), come from ::operator new. The storage is aligned as
 // ::operator new aligns it: sizes are rounded up to 8 bytes, and a size that
@@ -69,10 +70,10 @@ inline void* mem_object_alloc(std::size_t size) {
 // a block goes back to its block, anything else to ::operator delete.
 void mem_object_free(void* ptr, std::size_t size) noexcept;
 
-// For tests: the blocks currently taken from the heap, and the end of the
-// calling thread's run of blocks (its current block then goes back to the
-// heap as soon as its objects are all freed; a thread's run also ends when
-// the thread ends).
+// For tests: the blocks currently holding objects, and the end of the
+// calling thread's run of blocks (its current block is then given up as soon
+// as its objects are all freed; a thread's run also ends when the thread
+// ends).
 long mem_object_block_count();
 void mem_object_end_thread_run() noexcept;
 

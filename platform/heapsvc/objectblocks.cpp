@@ -55,12 +55,38 @@ std::atomic<std::uint64_t>* block_map() {
 inline std::uint64_t block_bit(std::uintptr_t a) { return std::uint64_t(1) << ((a >> BLOCK_SHIFT) & 63); }
 inline std::size_t block_word(std::uintptr_t a) { return a >> (BLOCK_SHIFT + 6); }
 
+// Empty blocks kept for the next blocks any thread takes, at most
+// KEPT_BLOCKS of them (4 MiB): a body freed and read again (a device loaded
+// anew) then reuses its blocks, where blocks handed back to the heap would be
+// trimmed off its top and their pages faulted in afresh by the next read.
+// A kept block is not in the bitmap: it holds no object.
+constexpr int KEPT_BLOCKS = 64;
+std::mutex g_kept_mutex;
+void* g_kept[KEPT_BLOCKS];
+int g_kept_count = 0;
+
 void release_block(BLOCK_HEADER* h) noexcept {
     const auto a = reinterpret_cast<std::uintptr_t>(h);
     g_map.load(std::memory_order_relaxed)[block_word(a)].fetch_and(~block_bit(a), std::memory_order_relaxed);
     h->~BLOCK_HEADER();
-    std::free(h);
     g_blocks.fetch_sub(1, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(g_kept_mutex);
+        if (g_kept_count < KEPT_BLOCKS) {
+            g_kept[g_kept_count++] = h;
+            return;
+        }
+    }
+    std::free(h);
+}
+
+// A kept empty block, or a new one from the heap; null when none can be had.
+void* take_block() {
+    {
+        std::lock_guard<std::mutex> lock(g_kept_mutex);
+        if (g_kept_count > 0) return g_kept[--g_kept_count];
+    }
+    return std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
 }
 
 // The run of a thread is plain data, so that it is never destroyed while the
@@ -91,7 +117,7 @@ thread_local RUN_END t_run_end;
 bool new_block(RUN& run) {
     std::atomic<std::uint64_t>* map = block_map();
     if (!map) return false;
-    void* m = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+    void* m = take_block();
     if (!m) return false;
     const auto a = reinterpret_cast<std::uintptr_t>(m);
     if (a >> ADDRESS_BITS) {
