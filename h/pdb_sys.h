@@ -372,11 +372,7 @@ struct PDB_K_POINTER : PDB_K_BY_POINTEE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_pointer<M>::value, "pointer member");
         void* p = const_cast<void*>(static_cast<const void*>(m));
-        s.m_owning = OWNING;
-        s.m_required = REQUIRED;
-        s.move_pointer(p, T::s_base_thunk.m_object_info);
-        s.m_owning = false;
-        s.m_required = false;
+        s.move_pointer<OWNING, REQUIRED>(p, T::s_base_thunk.m_object_info);
         m = static_cast<M>(p);
     }
 };
