@@ -343,13 +343,18 @@ struct PDB_K_STRING : PDB_K_BY_TYPE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         if (s.is_releasing()) return;
         if (s.is_reading()) {
+            // In place, the length and the characters at once where they are
+            // all there.
+            std::uint32_t length;
+            if (s.peek_count(length)) {
+                if (const unsigned char* p = s.take_run(4 + static_cast<std::size_t>(length))) {
+                    m.assign(reinterpret_cast<const char*>(p + 4), length);
+                    return;
+                }
+            }
             unsigned n = s.move_length(0);
             if (n == 0) {
                 m.clear();
-                return;
-            }
-            if (const unsigned char* chars = s.read_in_place(n)) {
-                m.assign(reinterpret_cast<const char*>(chars), n);
                 return;
             }
             m.resize(n);

@@ -309,6 +309,15 @@ public:
         m_pos += 4;
         return true;
     }
+    // Reading in place: the next count (or length) of the stream, not taken;
+    // false when fewer than four bytes remain, and on any other segment. A
+    // collection whose count and elements are all there is then taken at once
+    // by take_run; otherwise it is moved as any other (and refused as such).
+    bool peek_count(std::uint32_t& n) const {
+        if (m_fast != FAST_READ || m_end - m_pos < 4) return false;
+        std::memcpy(&n, m_pos, 4);
+        return true;
+    }
     // Reading in place: the `n` bytes of a run of fixed-size members, taken
     // when they are all there; null with nothing taken otherwise (the members
     // are then moved one by one, and the one that runs out is reported).
