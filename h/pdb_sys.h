@@ -348,7 +348,10 @@ struct PDB_K_STRING : PDB_K_BY_TYPE {
             std::uint32_t length;
             if (s.peek_count(length)) {
                 if (const unsigned char* p = s.take_run(4 + static_cast<std::size_t>(length))) {
-                    m.assign(reinterpret_cast<const char*>(p + 4), length);
+                    // (Emptied and appended: cheaper than assign, which allows
+                    // for characters of its own.)
+                    m.clear();
+                    if (length) m.append(reinterpret_cast<const char*>(p + 4), length);
                     return;
                 }
             }
