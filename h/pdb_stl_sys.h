@@ -42,9 +42,11 @@ inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned 
 
 // What the collection kinds leave behind of an empty collection read (its
 // elements begun and ended), when they take its count of 0 at once.
+// (stl_begin then stl_end: the index of the level below the current depth
+// is reset; the depth, never negative, is the same afterwards.)
 inline void pdb_empty_collection(PDB_SEGMENT& s) {
-    s.stl_begin();
-    s.stl_end();
+    const int depth = s.m_depth;
+    if (depth >= 0 && depth < PDB_SEGMENT::MAX_DEPTH) s.m_element_index[depth] = -1;
 }
 
 // A vector of values that are their own bytes moves them as one block.

@@ -1243,6 +1243,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
                         impl.declared_objects);
     } catch (...) {
         reader.release_objects();
+        reader.forget_read_tables();
         root = nullptr;
         impl.free_inflated();
         reader.m_pos = reader.m_end = nullptr;
