@@ -27,7 +27,6 @@ constexpr unsigned char FILE_MAGIC[8] = {'V', 'X', 'P', 'D', 'B', '\r', '\n', 0x
 constexpr std::uint32_t FORMAT_VERSION = 2;
 constexpr std::uint32_t SEGMENT_MAGIC = 0x4d474553;  // "SEGM"
 constexpr std::uint32_t NEW_OBJECT = PDB_SEGMENT::PDB_NEW_OBJECT_TAG;
-constexpr int MAX_OBJECT_NESTING = PDB_SEGMENT::MAX_OBJECT_NESTING;
 // The longest type name accepted in a class table.
 constexpr std::uint32_t MAX_CLASS_NAME = 4096;
 
