@@ -45,9 +45,12 @@ struct PDB_K_GEN_STRING_HASH : PDB_K_BY_TYPE {
                 PDB_K_STRING::xfer(s, key);
                 if (std::memchr(key.data(), '\0', key.size()) != nullptr)
                     throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a string hash holds a NUL character");
-                if (m.find(key.data(), key.size()) != nullptr)
+                // One lookup adds the key with the value V(); a key already
+                // there leaves the count as it was.
+                const unsigned before = m.size();
+                V& value = m[key.c_str()];
+                if (m.size() == before)
                     throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a string hash occurs twice");
-                V& value = m.set(key.c_str(), V())->get_value();
                 s.m_ref_distance = pdb_address_distance(&value, previous);
                 VK::xfer(s, value);
                 previous = &value;

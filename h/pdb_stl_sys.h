@@ -42,30 +42,48 @@ inline unsigned pdb_collection_count(PDB_SEGMENT& s, std::size_t size, unsigned 
 
 // What the collection kinds leave behind of an empty collection read (its
 // elements begun and ended), when they take its count of 0 at once.
+// (stl_begin then stl_end: the index of the level below the current depth
+// is reset; the depth, never negative, is the same afterwards.)
 inline void pdb_empty_collection(PDB_SEGMENT& s) {
-    s.stl_begin();
-    s.stl_end();
+    const int depth = s.m_depth;
+    if (depth >= 0 && depth < PDB_SEGMENT::MAX_DEPTH) s.m_element_index[depth] = -1;
 }
 
 // A vector of values that are their own bytes moves them as one block.
 template <class K, class M>
 struct PDB_SEQUENCE_BLOCK {
+    static bool take(PDB_SEGMENT&, M&) { return false; }
     static bool xfer(PDB_SEGMENT&, M&, unsigned) { return false; }
 };
 template <class K, class E, class A>
 struct PDB_SEQUENCE_BLOCK<K, std::vector<E, A>> {
-    // Moves the n elements (reading: the vector is already empty) as one
-    // block; false when the segment moves them one by one.
-    static bool xfer(PDB_SEGMENT& s, std::vector<E, A>& m, unsigned n) {
+    // Reading in place: the count and the n elements at once where they are
+    // all there (the same as the general path, elements begun and ended);
+    // false with nothing taken otherwise.
+    static bool take(PDB_SEGMENT& s, std::vector<E, A>& m) {
         if constexpr (PDB_K_IS_RAW<K, E>::value) {
-            if (s.is_reading()) {
-                // The count has been checked against the bytes that remain.
-                const unsigned char* bytes = s.read_in_place(static_cast<std::size_t>(n) * sizeof(E));
-                if (!bytes) return false;
-                m.resize(n);
-                if (n) std::memcpy(m.data(), bytes, static_cast<std::size_t>(n) * sizeof(E));
-                return true;
-            }
+            std::uint32_t n;
+            if (!s.peek_count(n) || n >= PDB_MAX_COLLECTION_SIZE) return false;
+            const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(E);
+            const unsigned char* p = s.take_run(4 + bytes);
+            if (!p) return false;
+            m.clear();
+            m.resize(n);
+            if (n) std::memcpy(m.data(), p + 4, bytes);
+            pdb_empty_collection(s);
+            return true;
+        } else {
+            (void)s;
+            (void)m;
+            return false;
+        }
+    }
+    // Writing: moves the elements as one block; false when the segment
+    // moves them one by one (and on reading, which take() does at once).
+    static bool xfer(PDB_SEGMENT& s, std::vector<E, A>& m, unsigned n) {
+        (void)n;
+        if constexpr (PDB_K_IS_RAW<K, E>::value) {
+            if (s.is_reading()) return false;
             return s.move_bytes(m.data(), m.size() * sizeof(E));
         } else {
             (void)s;
@@ -92,6 +110,7 @@ struct PDB_K_SEQUENCE : PDB_K_BY_TYPE {
             pdb_empty_collection(s);
             return;
         }
+        if (PDB_SEQUENCE_BLOCK<K, M>::take(s, m)) return;
         unsigned n = pdb_collection_count(s, m.size(), K::template min_bytes<E>());
         PDB_DISTANCE_SCOPE keep(s);
         s.stl_begin();
@@ -178,7 +197,9 @@ struct PDB_KEYED_TRAITS_COMMON {
         else
             (void)n;
     }
-    static V& find_or_insert(C& c, const K& k) { return c[k]; }
+    // The key read is moved into the container (a string's characters are
+    // not copied again).
+    static V& find_or_insert(C& c, K&& k) { return c[std::move(k)]; }
 };
 
 // The standard keyed containers walk their (key, value) pairs.
@@ -194,7 +215,7 @@ struct PDB_STD_KEYED_TRAITS : PDB_KEYED_TRAITS_COMMON<C, K, V, RESERVE> {
 // as its hint, which takes constant time for keys in that order.
 template <class K, class V, class CMP, class A>
 struct PDB_KEYED_TRAITS<std::map<K, V, CMP, A>> : PDB_STD_KEYED_TRAITS<std::map<K, V, CMP, A>, K, V, false> {
-    static V& find_or_insert(std::map<K, V, CMP, A>& c, const K& k) { return c.try_emplace(c.end(), k)->second; }
+    static V& find_or_insert(std::map<K, V, CMP, A>& c, K&& k) { return c.try_emplace(c.end(), std::move(k))->second; }
 };
 
 template <class K, class V, class H, class EQ, class A>
@@ -206,14 +227,14 @@ struct PDB_KEYED_TRAITS<std::unordered_map<K, V, H, EQ, A>>
 template <class K, class V, class CMP, class A>
 struct PDB_KEYED_TRAITS<std::multimap<K, V, CMP, A>>
     : PDB_STD_KEYED_TRAITS<std::multimap<K, V, CMP, A>, K, V, false> {
-    static V& find_or_insert(std::multimap<K, V, CMP, A>& c, const K& k) {
-        return c.emplace_hint(c.end(), k, V())->second;
+    static V& find_or_insert(std::multimap<K, V, CMP, A>& c, K&& k) {
+        return c.emplace_hint(c.end(), std::move(k), V())->second;
     }
 };
 
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,
-// finds or inserts it and moves the value in place.
+// finds or inserts it (moving the temporary in) and moves the value in place.
 template <class KK, class VK>
 struct PDB_K_KEYED : PDB_K_BY_TYPE {
     template <class M>
@@ -254,7 +275,7 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
                 } else {
                     KK::xfer(s, key);
                 }
-                VT& value = T::find_or_insert(m, key);
+                VT& value = T::find_or_insert(m, std::move(key));
                 s.m_ref_distance = pdb_address_distance(&value, previous);
                 if (block) {
                     std::memcpy(static_cast<void*>(&value), block, sizeof(VT));
@@ -334,11 +355,21 @@ struct PDB_K_BOOLVEC : PDB_K_BY_TYPE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         using T = PDB_BOOL_VECTOR_TRAITS<M>;
         if (s.is_releasing()) return;
-        if (s.take_empty_count()) {
-            // Read empty: the same as the general path for a count of 0.
-            T::resize(m, 0);
-            pdb_empty_collection(s);
-            return;
+        // In place, the count and the words at once where they are all there
+        // (the same as the general path below).
+        std::uint32_t count;
+        if (s.peek_count(count) && count < PDB_MAX_COLLECTION_SIZE) {
+            const std::size_t bytes = (static_cast<std::size_t>(count) + 31) / 32 * 4;
+            if (const unsigned char* p = s.take_run(4 + bytes)) {
+                T::resize(m, count);
+                if (bytes) {
+                    unsigned* w = T::words(m);
+                    std::memcpy(w, p + 4, bytes);
+                    if ((count % 32) != 0) w[bytes / 4 - 1] &= (1u << (count % 32)) - 1u;
+                }
+                pdb_empty_collection(s);
+                return;
+            }
         }
         unsigned n = pdb_move_collection_count(s, T::bit_count(m));
         unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);

@@ -353,13 +353,21 @@ struct PDB_K_STRING : PDB_K_BY_TYPE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         if (s.is_releasing()) return;
         if (s.is_reading()) {
+            // In place, the length and the characters at once where they are
+            // all there.
+            std::uint32_t length;
+            if (s.peek_count(length)) {
+                if (const unsigned char* p = s.take_run(4 + static_cast<std::size_t>(length))) {
+                    // (Emptied and appended: cheaper than assign, which allows
+                    // for characters of its own.)
+                    m.clear();
+                    if (length) m.append(reinterpret_cast<const char*>(p + 4), length);
+                    return;
+                }
+            }
             unsigned n = s.move_length(0);
             if (n == 0) {
                 m.clear();
-                return;
-            }
-            if (const unsigned char* chars = s.read_in_place(n)) {
-                m.assign(reinterpret_cast<const char*>(chars), n);
                 return;
             }
             m.resize(n);
@@ -382,11 +390,7 @@ struct PDB_K_POINTER : PDB_K_BY_POINTEE {
     static void xfer(PDB_SEGMENT& s, M& m) {
         static_assert(std::is_pointer<M>::value, "pointer member");
         void* p = const_cast<void*>(static_cast<const void*>(m));
-        s.m_owning = OWNING;
-        s.m_required = REQUIRED;
-        s.move_pointer(p, T::s_base_thunk.m_object_info);
-        s.m_owning = false;
-        s.m_required = false;
+        s.move_pointer<OWNING, REQUIRED>(p, T::s_base_thunk.m_object_info);
         m = static_cast<M>(p);
     }
 };

@@ -261,6 +261,14 @@ public:
         if (n) return n->m_value;
         return add(key, V(), h)->m_value;
     }
+    // The same, an absent key moved into its node (the key is left as it was
+    // when it is present).
+    V& operator[](K&& key) {
+        const uint32_t h = OPS::hash(key);
+        NODE* n = find_node(key, h % m_bucket_count);
+        if (n) return n->m_value;
+        return add(std::move(key), V(), h)->m_value;
+    }
 
     std::pair<ITERATOR, bool> insert(const K& key, const V& value) {
         const uint32_t h = OPS::hash(key);
@@ -332,11 +340,11 @@ private:
     }
     static void free_table(NODE** t) { mem_free_wrapper(t); }
 
-    template <class VV>
-    static NODE* make_node(const K& key, VV&& value) {
+    template <class KK, class VV>
+    static NODE* make_node(KK&& key, VV&& value) {
         void* p = mem_malloc_wrapper(sizeof(NODE), "VTL_HASH_NODE", "vtl_hash_sys");
         try {
-            return new (p) NODE(key, std::forward<VV>(value));
+            return new (p) NODE(std::forward<KK>(key), std::forward<VV>(value));
         } catch (...) {
             mem_free_wrapper(p);
             throw;
@@ -358,8 +366,8 @@ private:
     // growth check with the new count. The first bucket array and the grown
     // one are allocated before anything changes, so a failed allocation
     // leaves the hash as it was.
-    template <class VV>
-    NODE* add(const K& key, VV&& value, uint32_t h) {
+    template <class KK, class VV>
+    NODE* add(KK&& key, VV&& value, uint32_t h) {
         const uint32_t n1 = m_count + 1;
         const uint32_t r = (n1 / 4) * 5;
         NODE** first = m_table == nullptr ? alloc_table(m_bucket_count) : nullptr;
@@ -371,7 +379,7 @@ private:
                 m = vtl_hash_50_percent_increase_size(r);
                 grown = alloc_table(m);
             }
-            n = make_node(key, std::forward<VV>(value));
+            n = make_node(std::forward<KK>(key), std::forward<VV>(value));
         } catch (...) {
             if (grown) free_table(grown);
             if (first) free_table(first);

@@ -27,11 +27,7 @@ constexpr unsigned char FILE_MAGIC[8] = {'V', 'X', 'P', 'D', 'B', '\r', '\n', 0x
 // Version 2: the stored bytes carry the two-word-step checksum.
 constexpr std::uint32_t FORMAT_VERSION = 2;
 constexpr std::uint32_t SEGMENT_MAGIC = 0x4d474553;  // "SEGM"
-constexpr std::uint32_t NEW_OBJECT = 0xFFFFFFFFu;
-// Objects nested deeper than this (an object reached first through a member
-// of an object that is itself still being moved) are refused: deeper graphs
-// would exhaust the stack.
-constexpr int MAX_OBJECT_NESTING = 1000;
+constexpr std::uint32_t NEW_OBJECT = PDB_SEGMENT::PDB_NEW_OBJECT_TAG;
 // The longest type name accepted in a class table.
 constexpr std::uint32_t MAX_CLASS_NAME = 4096;
 
@@ -861,6 +857,7 @@ public:
     void append_reserved(const T& value) { m_data[m_size++] = value; }
     std::size_t capacity() const { return m_capacity; }
     const T* data() const { return m_data; }
+    T* data() { return m_data; }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     T& operator[](std::size_t i) { return m_data[i]; }
@@ -885,7 +882,7 @@ struct PDB_SEGMENT_READER::IMPL {
     // (kept apart, so that the table of a large segment stays small).
     using ENTRY = PDB_READ_ENTRY;
     enum : unsigned char {
-        CONSTRUCTED = 1,  // its constructor has completed
+        CONSTRUCTED = PDB_READ_CONSTRUCTED,  // its constructor has completed
         OWNED = 2,        // an owning member holds it
         CLAIMED = 4,      // while releasing: an object keeps it
         NO_DESTROY = 8,   // while releasing: freed without its destructor
@@ -998,34 +995,32 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     if (impl.objects.size() >= impl.declared_objects)
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
+    *cls_out = cls;
+    return build_read_object(cls, owning);
+}
+
+void* PDB_SEGMENT::build_read_object(PDB_CLASS_INFO* cls, bool owned) {
+    PDB_SEGMENT_READER::IMPL& impl = *static_cast<PDB_SEGMENT_READER&>(*this).m_impl;
     // Storage cut from the heap service's blocks; the owner frees the object
     // with delete, which the persisted classes hand back to mem_object_free.
     void* storage = mem_object_alloc(cls->object_size());
     // The tables have room for every object the segment declares (checked
-    // above), so the entry goes in without growing them.
+    // by the callers), so the entry goes in without growing them. The entry
+    // is the last of the table while its construct callback runs: its
+    // transfer marks it constructed as it begins (serialize_begin).
     const std::size_t idx = impl.objects.size();
-    impl.flags.append_reserved(owning ? IMPL::OWNED : 0);
-    impl.objects.append_reserved(IMPL::ENTRY{storage, cls});
+    impl.flags.append_reserved(owned ? PDB_SEGMENT_READER::IMPL::OWNED : 0);
+    impl.objects.append_reserved(PDB_READ_ENTRY{storage, cls});
     m_read_count = idx + 1;
-    void* saved_pending = m_pending_object;
-    bool saved_constructed = m_pending_constructed;
-    m_pending_object = storage;
-    m_pending_constructed = false;
     ++m_object_depth;
     try {
         cls->construct_fn()(*this, storage);
     } catch (...) {
-        if (m_pending_constructed) impl.flags[idx] |= IMPL::CONSTRUCTED;
-        m_pending_object = saved_pending;
-        m_pending_constructed = saved_constructed;
         --m_object_depth;
         throw;
     }
     --m_object_depth;
-    impl.flags[idx] |= IMPL::CONSTRUCTED;
-    m_pending_object = saved_pending;
-    m_pending_constructed = saved_constructed;
-    *cls_out = cls;
+    impl.flags[idx] |= PDB_READ_CONSTRUCTED;
     return storage;
 }
 
@@ -1099,6 +1094,15 @@ bool PDB_SEGMENT_READER::xfer_bool(bool value) {
 void PDB_SEGMENT_READER::xfer_bool_ptr(bool* value) { *value = xfer_bool(*value); }
 int PDB_SEGMENT_READER::xfer_enum(int value) { return xfer_int(value); }
 
+void PDB_SEGMENT_READER::forget_read_tables() {
+    m_read_objects = nullptr;
+    m_read_flags = nullptr;
+    m_read_count = 0;
+    m_read_classes = nullptr;
+    m_read_class_count = 0;
+    m_declared_objects = 0;
+}
+
 void PDB_SEGMENT_READER::release_objects() noexcept {
     IMPL& impl = *m_impl;
     if (impl.objects.empty()) return;
@@ -1153,8 +1157,7 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
     m_fast = FAST_READ;
     impl.objects.release();
     impl.flags.release();
-    m_read_objects = nullptr;
-    m_read_count = 0;
+    forget_read_tables();
     std::vector<std::size_t>().swap(impl.owner);
     std::vector<std::pair<const void*, std::size_t>>().swap(impl.index_of);
 }
@@ -1227,7 +1230,11 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     impl.objects.reserve(impl.declared_objects);
     impl.flags.reserve(impl.declared_objects);
     reader.m_read_objects = impl.objects.data();
+    reader.m_read_flags = impl.flags.data();
     reader.m_read_count = 0;
+    reader.m_read_classes = impl.classes.data();
+    reader.m_read_class_count = impl.classes.size();
+    reader.m_declared_objects = impl.declared_objects;
     void* result = nullptr;
     try {
         root_fn(reader, result);
@@ -1238,6 +1245,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
                         impl.declared_objects);
     } catch (...) {
         reader.release_objects();
+        reader.forget_read_tables();
         root = nullptr;
         impl.free_inflated();
         reader.m_pos = reader.m_end = nullptr;
@@ -1246,8 +1254,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     // The objects now belong to the caller.
     impl.objects.release();
     impl.flags.release();
-    reader.m_read_objects = nullptr;
-    reader.m_read_count = 0;
+    reader.forget_read_tables();
     impl.free_inflated();
     reader.m_pos = reader.m_end = nullptr;
     root = result;

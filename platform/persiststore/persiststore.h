@@ -186,6 +186,12 @@ class PDB_ARCHIVE_BASE;
 class PDB_SEGMENT {
 public:
     static constexpr int MAX_DEPTH = 32;
+    // The tag of a pointer to an object that follows. Objects nested deeper
+    // than MAX_OBJECT_NESTING (an object reached first through a member of an
+    // object that is itself still being moved) are refused: deeper graphs
+    // would exhaust the stack.
+    static constexpr std::uint32_t PDB_NEW_OBJECT_TAG = 0xFFFFFFFFu;
+    static constexpr int MAX_OBJECT_NESTING = 1000;
 
     PDB_SEGMENT(const PDB_SEGMENT&) = delete;
     PDB_SEGMENT& operator=(const PDB_SEGMENT&) = delete;
@@ -222,9 +228,13 @@ public:
     // The item that the first element of a collection is compared with.
     static const void* neutral_item();
 
+    // Reading: the object whose transfer begins has been constructed. The
+    // object last entered in the read table is the one whose construct
+    // callback runs (its constructor has completed once its transfer begins).
     void serialize_begin(PDB_CLASS_INFO* info, void* object) {
         (void)info;
-        if (object == m_pending_object) m_pending_constructed = true;
+        if (m_fast == FAST_READ && m_read_count && object == m_read_objects[m_read_count - 1].storage)
+            m_read_flags[m_read_count - 1] |= PDB_READ_CONSTRUCTED;
     }
     void serialize_end() {}
     // A collection's elements begin and end (their indexes name them in
@@ -299,6 +309,15 @@ public:
         m_pos += 4;
         return true;
     }
+    // Reading in place: the next count (or length) of the stream, not taken;
+    // false when fewer than four bytes remain, and on any other segment. A
+    // collection whose count and elements are all there is then taken at once
+    // by take_run; otherwise it is moved as any other (and refused as such).
+    bool peek_count(std::uint32_t& n) const {
+        if (m_fast != FAST_READ || m_end - m_pos < 4) return false;
+        std::memcpy(&n, m_pos, 4);
+        return true;
+    }
     // Reading in place: the `n` bytes of a run of fixed-size members, taken
     // when they are all there; null with nothing taken otherwise (the members
     // are then moved one by one, and the one that runs out is reported).
@@ -349,27 +368,22 @@ public:
         std::uint32_t class_index;
     };
 
-    // A pointer member: as xfer_pointer, but a reader resolves a null or a
-    // reference to an object already read in place (the same checks).
+    // A pointer member, a reference (neither OWNING nor REQUIRED), an owner
+    // or an owner that must hold an object: as xfer_pointer with m_owning and
+    // m_required set so, but a reader resolves in place a null or a reference
+    // to an object already read, and an owner's new object of the pointer's
+    // class (the same checks; anything else, a failure included, goes through
+    // xfer_pointer, which reports it).
+    template <bool OWNING, bool REQUIRED>
     void move_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
-        if (m_fast == FAST_READ && !m_owning && !m_required && m_end - m_pos >= 4) {
-            std::uint32_t tag;
-            std::memcpy(&tag, m_pos, 4);
-            if (tag == 0) {
-                m_pos += 4;
-                ptr = nullptr;
-                return;
-            }
-            if (tag - 1u < m_read_count && info) {
-                const PDB_READ_ENTRY& e = m_read_objects[tag - 1u];
-                if (e.cls->object_info() == info) {
-                    m_pos += 4;
-                    ptr = e.storage;
-                    return;
-                }
-            }
-        }
+        if (m_fast == FAST_READ && (OWNING || REQUIRED ? read_owner_in_place(ptr, info, REQUIRED)
+                                                        : read_reference_in_place(ptr, info)))
+            return;
+        m_owning = OWNING;
+        m_required = REQUIRED;
         xfer_pointer(ptr, info);
+        m_owning = false;
+        m_required = false;
     }
 
     // Transfers, in slot order. The value forms answer the value read (or the
@@ -398,6 +412,59 @@ public:
 protected:
     PDB_SEGMENT(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* name, const char* extension,
                 bool reading);
+    // The state of an object read (PDB_SEGMENT_READER keeps one per object):
+    // its constructor has completed.
+    static constexpr unsigned char PDB_READ_CONSTRUCTED = 1;
+
+    // Reading in place, a reference: a null or an object already read of the
+    // pointer's class, taken; false with nothing taken otherwise.
+    bool read_reference_in_place(void*& ptr, PDB_OBJECT_INFO* info) {
+        if (m_end - m_pos < 4) return false;
+        std::uint32_t tag;
+        std::memcpy(&tag, m_pos, 4);
+        if (tag == 0) {
+            m_pos += 4;
+            ptr = nullptr;
+            return true;
+        }
+        if (tag - 1u < m_read_count && info) {
+            const PDB_READ_ENTRY& e = m_read_objects[tag - 1u];
+            if (e.cls->object_info() == info) {
+                m_pos += 4;
+                ptr = e.storage;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Reading in place, an owner: a null (unless required) or a new object
+    // of the pointer's class that the table has room for, built and read;
+    // false with nothing taken otherwise (xfer_pointer then reports what is
+    // refused). The commonest pointer of an archive.
+    bool read_owner_in_place(void*& ptr, PDB_OBJECT_INFO* info, bool required) {
+        if (m_end - m_pos < 4) return false;
+        std::uint32_t tag;
+        std::memcpy(&tag, m_pos, 4);
+        if (tag == 0 && !required) {
+            m_pos += 4;
+            ptr = nullptr;
+            return true;
+        }
+        if (tag != PDB_NEW_OBJECT_TAG || m_end - m_pos < 8) return false;
+        std::uint32_t ci;
+        std::memcpy(&ci, m_pos + 4, 4);
+        if (ci >= m_read_class_count) return false;
+        PDB_CLASS_INFO* cls = m_read_classes[ci];
+        if (cls->object_info() != info || !info || !info->class_info || !cls->construct_fn() ||
+            m_read_count >= m_declared_objects || m_object_depth >= MAX_OBJECT_NESTING)
+            return false;
+        m_pos += 8;
+        ptr = build_read_object(cls, true);
+        return true;
+    }
+    // Reading: builds an object of class `cls` that the read table has room
+    // for, enters it (as owned when `owned`) and reads its members.
+    void* build_read_object(PDB_CLASS_INFO* cls, bool owned);
     [[noreturn]] void fail_truncated();
     [[noreturn]] void fail_length(std::uint32_t length);
 
@@ -431,9 +498,15 @@ protected:
 
     // How the member kinds' transfers move bytes (see move_int).
     FAST_MODE m_fast = FAST_NONE;
-    // Reading: the objects read so far (for move_pointer).
+    // Reading: the objects read so far and their states, the classes of the
+    // segment's class table and the object count it declares (for
+    // move_pointer).
     const PDB_READ_ENTRY* m_read_objects = nullptr;
+    unsigned char* m_read_flags = nullptr;
     std::size_t m_read_count = 0;
+    PDB_CLASS_INFO* const* m_read_classes = nullptr;
+    std::size_t m_read_class_count = 0;
+    std::size_t m_declared_objects = 0;
     // Writing: the writer's object table (for prefetch_object).
     const ID_SLOT* m_id_slots = nullptr;
     std::size_t m_id_mask = 0;
@@ -448,10 +521,6 @@ protected:
     // Reading: the bytes of the member stream still to read.
     const unsigned char* m_pos = nullptr;
     const unsigned char* m_end = nullptr;
-    // Reading: the object whose construct callback runs, and whether its
-    // constructor has completed (its transfer has begun).
-    void* m_pending_object = nullptr;
-    bool m_pending_constructed = false;
     // Writing: the member stream and tables being built (malloc'ed).
     unsigned char* m_out_begin = nullptr;
     unsigned char* m_out_pos = nullptr;
@@ -535,6 +604,7 @@ public:
     int xfer_enum(int value) override;
 
 private:
+    friend class PDB_SEGMENT;
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
     struct IMPL;
     void get(void* bytes, std::size_t n);
@@ -544,6 +614,8 @@ private:
     // Reads a pointer: the object's storage and class, or null.
     void* read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls);
     void release_objects() noexcept;
+    // Empties the read tables that the in-place transfers see.
+    void forget_read_tables();
     std::unique_ptr<IMPL> m_impl;
     std::string m_alloc_tag;
     std::string m_alloc_record;

@@ -206,6 +206,17 @@ TEST(VtlHash, PresentKeys) {
     EXPECT_EQ(h.size(), 1u);
     EXPECT_EQ(h["absent"], 0);  // value-initialised
     EXPECT_EQ(h.size(), 2u);
+    // A key given by move goes into its node when absent and is left as it
+    // was when present.
+    const std::string long_key(40, 'k');
+    std::string moved = long_key;
+    h[std::move(moved)] = 5;
+    EXPECT_EQ(h[long_key], 5);
+    std::string again = long_key;
+    h[std::move(again)] = 6;
+    EXPECT_EQ(again, long_key);
+    EXPECT_EQ(h[long_key], 6);
+    EXPECT_EQ(h.size(), 3u);
     VTL_HASH<unsigned, std::string, VTL_OPS<unsigned>> sv;
     EXPECT_EQ(sv[3], "");
     VTL_HASH<unsigned, int*, VTL_OPS<unsigned>> pv;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dev_enum_flag.h"
+#include "pdb_gen_string_hash_sys.h"
 #include "pdb_stl_sys.h"
 #include "pdb_vtl_sys.h"
 
@@ -272,4 +273,9 @@ struct TS_STALE : PDB_OBJECT<TS_STALE> {
     int m_count = 0;
     TH_SMART_VALUE* m_value = reinterpret_cast<TH_SMART_VALUE*>(std::uintptr_t{0x10});
     TP_LEAF* m_leaf = reinterpret_cast<TP_LEAF*>(std::uintptr_t{0x20});
+};
+
+struct TS_STRHASH : PDB_OBJECT<TS_STRHASH> {
+    PDB_PERSISTENT_CLASS(TS_STRHASH, PDB_DDB_SEG_BASE)
+    GEN_STRING_HASH<unsigned> m_ids;
 };

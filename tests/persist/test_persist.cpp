@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -701,6 +702,46 @@ TEST_F(PersistTest, ReleaseLeavesPointersNotYetReadAlone) {
     for (std::uint32_t len = 0; len < stream; ++len) {
         EXPECT_NE(read_failure<TS_STALE>(stream_cut(payload, stream, len)), "") << "stream cut at " << len;
         ASSERT_EQ(TP_COUNTS::total(), 0) << "stream cut at " << len;
+    }
+}
+
+// A string hash comes back with its entries in their order; a damaged one
+// whose keys repeat or hold a NUL character is refused with its reason.
+TEST_F(PersistTest, StringHashKeysAreCheckedWhenRead) {
+    TS_STRHASH source;
+    source.m_ids["alpha"] = 1;
+    source.m_ids["gamma"] = 2;
+    ASSERT_TRUE(write_graph(&source));
+    std::uint32_t stream;
+    const std::vector<unsigned char> payload = written_payload(stream);
+    const auto at = std::search(payload.begin(), payload.end(), "gamma", "gamma" + 5) - payload.begin();
+    ASSERT_LT(static_cast<std::size_t>(at), payload.size());
+    struct ROW {
+        const char* key;  // what "gamma" is patched to
+        const char* message;
+    };
+    const ROW rows[] = {
+        {"gamma", nullptr},
+        {"alpha", "a key of a string hash occurs twice"},
+        {"ga\0ma", "a key of a string hash holds a NUL character"},
+    };
+    for (const ROW& r : rows) {
+        std::vector<unsigned char> patched = payload;
+        std::memcpy(&patched[static_cast<std::size_t>(at)], r.key, 5);
+        const std::vector<unsigned char> image =
+            pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", patched, false);
+        if (r.message) {
+            EXPECT_NE(read_failure<TS_STRHASH>(image).find(r.message), std::string::npos) << r.key;
+            continue;
+        }
+        write_file(m_path, image);
+        std::unique_ptr<TS_STRHASH> back(read_back<TS_STRHASH>(m_path));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->m_ids.size(), 2u);
+        EXPECT_EQ(back->m_ids.get_first()->get_key(), "alpha");
+        EXPECT_EQ(back->m_ids.get_first()->get_value(), 1u);
+        EXPECT_EQ(back->m_ids.get_last()->get_key(), "gamma");
+        EXPECT_EQ(back->m_ids.get_last()->get_value(), 2u);
     }
 }
 
