@@ -179,6 +179,8 @@ public:
     // whereas their addresses change from run to run: archives list maps
     // keyed by nodes in this order.
     std::uint64_t creation_order() const { return m_creation_order; }
+    // A hint that creation_order() is read soon.
+    void prefetch_creation_order() const { __builtin_prefetch(&m_creation_order); }
 
 protected:
     // A new, unattached node of this node's class.
