@@ -25,12 +25,14 @@ struct DBCM_NODE_ORDER_ENTRY {
     void* value;
 };
 
-// The object that a value's own transfer names first, when the value is a
-// pointer whose object refers to one (its table slot is fetched ahead too);
-// none unless a class says so.
+// What a value's own transfer reads next to its object, when the value is a
+// pointer to one: the object it names first (its table slot is fetched ahead
+// too) and the storage its members hold elsewhere (fetched ahead by
+// prefetch_parts, once the object is there). Nothing unless a class says so.
 template <class V>
-struct DBCM_NODE_ORDER_REFERENT {
-    static const void* of(const V&) { return nullptr; }
+struct DBCM_NODE_ORDER_VALUE {
+    static const void* referent(const V&) { return nullptr; }
+    static void prefetch_parts(const V&) {}
 };
 
 // Sorts the entries by creation order. Entries of distinct keys whose orders
@@ -64,7 +66,8 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
     // The entries lie in the container's order and each value's object
     // elsewhere: an entry is fetched three steps ahead, then the table slots
     // of a writer for its key (written before, with its tree) and its value's
-    // object, then the slot of the object the value names.
+    // object, then the slot of the object the value names and the value's
+    // parts.
     const PDB_SEGMENT* writer = pdb_current_writer();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 3 * AHEAD < n) {
@@ -77,9 +80,11 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
                 writer->prefetch_slot(*static_cast<const K*>(e.key));
                 if constexpr (std::is_pointer<V>::value) writer->prefetch_object(*static_cast<V*>(e.value));
             }
-            if (i + AHEAD < n)
-                if (const void* r = DBCM_NODE_ORDER_REFERENT<V>::of(*static_cast<V*>(entries[i + AHEAD].value)))
-                    writer->prefetch_slot(r);
+            if (i + AHEAD < n) {
+                const V& ahead = *static_cast<V*>(entries[i + AHEAD].value);
+                if (const void* r = DBCM_NODE_ORDER_VALUE<V>::referent(ahead)) writer->prefetch_slot(r);
+                DBCM_NODE_ORDER_VALUE<V>::prefetch_parts(ahead);
+            }
         }
         f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
     }

@@ -408,8 +408,7 @@ private:
         std::size_t n = 1024;
         while (n < SPARE::s_last_count * 2 + 2) n *= 2;
         if (!SPARE::s_gone && SPARE::s_spare.slots.capacity() >= n) m_slots.swap(SPARE::s_spare.slots);
-        m_slots.resize(n);
-        std::fill(m_slots.begin(), m_slots.end(), SLOT{nullptr, 0, 0});
+        m_slots.assign(n, SLOT{nullptr, 0, 0});
         m_mask = n - 1;
     }
     void rehash(std::size_t n) {

@@ -230,8 +230,9 @@ template <>
 struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
     : PDB_KEYED_TRAITS_COMMON<VSYM_HPATH::CHILDREN, VSYM, VSYM_HPATH*, true> {
     static VSYM_HPATH*& find_or_insert(VSYM_HPATH::CHILDREN& c, const VSYM& k) { return c.add(k, nullptr); }
-    // The children lie in one array, their objects elsewhere: the child and
-    // its slot of the writer's object table are fetched a few entries ahead.
+    // The children lie in one array, their objects and names elsewhere: the
+    // child, its slot of the writer's object table and its name's entry of the
+    // symbol store are fetched a few entries ahead, the name's text after.
     template <class F>
     static void for_each(VSYM_HPATH::CHILDREN& c, F f) {
         constexpr std::size_t AHEAD = 6;
@@ -239,9 +240,18 @@ struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
         const std::size_t n = e.size();
         const PDB_SEGMENT* writer = n > 2 ? pdb_current_writer() : nullptr;
         if (writer)
-            for (std::size_t i = 0; i < AHEAD && i < n; ++i) writer->prefetch_object(e[i].second);
+            for (std::size_t i = 0; i < AHEAD && i < n; ++i) {
+                writer->prefetch_object(e[i].second);
+                e[i].first.prefetch_text();
+            }
         for (std::size_t i = 0; i < n; ++i) {
-            if (writer && i + AHEAD < n) writer->prefetch_object(e[i + AHEAD].second);
+            if (writer) {
+                if (i + AHEAD < n) {
+                    writer->prefetch_object(e[i + AHEAD].second);
+                    e[i + AHEAD].first.prefetch();
+                }
+                if (i + AHEAD / 2 < n) e[i + AHEAD / 2].first.prefetch_text();
+            }
             f(e[i].first, e[i].second);
         }
     }
