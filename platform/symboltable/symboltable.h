@@ -136,6 +136,8 @@ public:
             return m_entries.back().second;
         }
         void reserve(std::size_t n) { m_entries.reserve(n); }
+        // The entries in the order kept (for hints to fetch them ahead).
+        const value_type* data() const { return m_entries.data(); }
         void clear() {
             m_entries.clear();
             m_sorted.store(true, std::memory_order_relaxed);
@@ -179,6 +181,18 @@ public:
     // whereas their addresses change from run to run: archives list maps
     // keyed by nodes in this order.
     std::uint64_t creation_order() const { return m_creation_order; }
+    // Hints for a writer that walks the tree, some children ahead: first the
+    // node's children array, then (once it is there) the objects, table slots
+    // and names of the first children in it.
+    void prefetch_children() const { __builtin_prefetch(m_children.data()); }
+    void prefetch_first_children(const PDB_SEGMENT& writer) const {
+        constexpr std::size_t MOST = 4;
+        const CHILDREN::value_type* e = m_children.data();
+        for (std::size_t i = 0, n = m_children.size(); i < n && i < MOST; ++i) {
+            writer.prefetch_object(e[i].second);
+            e[i].first.prefetch();
+        }
+    }
     // A hint that creation_order() is read soon.
     void prefetch_creation_order() const { __builtin_prefetch(&m_creation_order); }
 
@@ -232,7 +246,9 @@ struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
     static VSYM_HPATH*& find_or_insert(VSYM_HPATH::CHILDREN& c, const VSYM& k) { return c.add(k, nullptr); }
     // The children lie in one array, their objects and names elsewhere: the
     // child, its slot of the writer's object table and its name's entry of the
-    // symbol store are fetched a few entries ahead, the name's text after.
+    // symbol store are fetched a few entries ahead, the name's text and the
+    // child's children array after, and the next child's first children one
+    // entry ahead.
     template <class F>
     static void for_each(VSYM_HPATH::CHILDREN& c, F f) {
         constexpr std::size_t AHEAD = 6;
@@ -250,7 +266,12 @@ struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
                     writer->prefetch_object(e[i + AHEAD].second);
                     e[i + AHEAD].first.prefetch();
                 }
-                if (i + AHEAD / 2 < n) e[i + AHEAD / 2].first.prefetch_text();
+                if (i + AHEAD / 2 < n) {
+                    e[i + AHEAD / 2].first.prefetch_text();
+                    if (e[i + AHEAD / 2].second) e[i + AHEAD / 2].second->prefetch_children();
+                }
+                // The next child's own children are written right after this one.
+                if (i + 1 < n && e[i + 1].second) e[i + 1].second->prefetch_first_children(*writer);
             }
             f(e[i].first, e[i].second);
         }
