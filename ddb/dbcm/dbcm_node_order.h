@@ -99,9 +99,7 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPA
     static void for_each(C& c, F f) {
         dbcm_for_each_in_node_order<key_type, V>(
             c.count(),
-            [&c](auto&& g) {
-                for (auto it = c.begin(); !it.is_end(); ++it) g(it.get_key(), it.get_value());
-            },
+            [&c](auto&& g) { c.for_each_entry(g); },
             f);
     }
 };
