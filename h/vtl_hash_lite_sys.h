@@ -180,6 +180,19 @@ public:
         return const_iterator(this, nullptr, nullptr, m_bucket_count);
     }
     const_iterator end() const { return const_iterator(); }
+    // Calls f(key, value) on every entry in the iterators' order, fetching
+    // the head of the chain some buckets ahead: for long walks that do
+    // little with each entry, whose nodes lie anywhere in the pool.
+    template <class F>
+    void for_each_entry(F f) const {
+        if (!m_buckets) return;
+        constexpr uint32_t AHEAD = 8;
+        for (uint32_t b = 0; b < m_bucket_count; ++b) {
+            if (b + AHEAD < m_bucket_count)
+                if (const NODE* ahead = m_buckets[b + AHEAD]) __builtin_prefetch(ahead);
+            for (NODE* n = m_buckets[b]; n; n = n->m_next) f(static_cast<const K&>(n->m_key), n->m_value);
+        }
+    }
 
     // Unlinks the key's node and keeps it for reuse; false when absent.
     bool erase(const K& key) {

@@ -63,11 +63,17 @@ private:
     std::vector<BCM_SYMBOL> m_custom_map;
     std::vector<VTL_BOOL_VECTOR> m_direct_map;
     VTL_BOOL_VECTOR m_direct_settings;
-    friend struct DBCM_NODE_ORDER_REFERENT<DBCM_INSTANCE*>;
+    friend struct DBCM_NODE_ORDER_VALUE<DBCM_INSTANCE*>;
 };
 
-// An instance's transfer names its intent instance first.
+// An instance's transfer names its intent instance first, then moves its
+// settings, which lie in two arrays of their own.
 template <>
-struct DBCM_NODE_ORDER_REFERENT<DBCM_INSTANCE*> {
-    static const void* of(const DBCM_INSTANCE* i) { return i ? i->m_intent_instance : nullptr; }
+struct DBCM_NODE_ORDER_VALUE<DBCM_INSTANCE*> {
+    static const void* referent(const DBCM_INSTANCE* i) { return i ? i->m_intent_instance : nullptr; }
+    static void prefetch_parts(const DBCM_INSTANCE* i) {
+        if (!i) return;
+        __builtin_prefetch(i->m_custom_map.data());
+        __builtin_prefetch(i->m_direct_map.data());
+    }
 };

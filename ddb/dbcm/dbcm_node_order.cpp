@@ -9,6 +9,27 @@ void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries) {
         low = std::min(low, e.order);
         high = std::max(high, e.order);
     }
+    // Orders are distinct, one per node: within a spread of a few times the
+    // count, each entry goes straight to the place of its order.
+    const std::uint64_t spread = high - low;
+    if (spread < 4 * static_cast<std::uint64_t>(entries.size())) {
+        constexpr std::uint32_t EMPTY = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> place(static_cast<std::size_t>(spread) + 1, EMPTY);
+        bool distinct = entries.size() < EMPTY;
+        for (std::size_t i = 0; i < entries.size() && distinct; ++i) {
+            std::uint32_t& p = place[static_cast<std::size_t>(entries[i].order - low)];
+            distinct = p == EMPTY;
+            p = static_cast<std::uint32_t>(i);
+        }
+        if (distinct) {
+            std::vector<DBCM_NODE_ORDER_ENTRY> sorted;
+            sorted.reserve(entries.size());
+            for (std::uint32_t p : place)
+                if (p != EMPTY) sorted.push_back(entries[p]);
+            entries.swap(sorted);
+            return;
+        }
+    }
     constexpr unsigned BITS = 11;
     constexpr std::size_t DIGITS = std::size_t(1) << BITS;
     std::vector<DBCM_NODE_ORDER_ENTRY> other(entries.size());

@@ -17,23 +17,27 @@
 #include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
 
-// One entry of such a map: its key's creation order and where key and value are.
+// One entry of such a map: its key's creation order and where key and value
+// lie (the walk hands the container's own entries).
 struct DBCM_NODE_ORDER_ENTRY {
     std::uint64_t order;
     const void* key;
     void* value;
 };
 
-// The object that a value's own transfer names first, when the value is a
-// pointer whose object refers to one (its table slot is fetched ahead too);
-// none unless a class says so.
+// What a value's own transfer reads next to its object, when the value is a
+// pointer to one: the object it names first (its table slot is fetched ahead
+// too) and the storage its members hold elsewhere (fetched ahead by
+// prefetch_parts, once the object is there). Nothing unless a class says so.
 template <class V>
-struct DBCM_NODE_ORDER_REFERENT {
-    static const void* of(const V&) { return nullptr; }
+struct DBCM_NODE_ORDER_VALUE {
+    static const void* referent(const V&) { return nullptr; }
+    static void prefetch_parts(const V&) {}
 };
 
-// Sorts the entries by creation order (a radix sort: as many passes over the
-// entries as the orders' spread takes 11-bit digits).
+// Sorts the entries by creation order. Entries of distinct keys whose orders
+// lie close together (the usual case: the nodes of one tree) are placed by
+// their orders in one pass; others go through a radix sort.
 VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries);
 
 // Calls f(key, value) on each entry (key, value) that `walk` hands, in the
@@ -41,6 +45,7 @@ VX_EXPORT void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entri
 // memory: the nodes are fetched a few entries ahead each time.
 template <class K, class V, class WALK, class F>
 void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
+    static_assert(std::is_pointer<K>::value, "maps keyed by path nodes");
     constexpr std::size_t AHEAD = 6;
     std::vector<DBCM_NODE_ORDER_ENTRY> entries;
     entries.reserve(count);
@@ -52,15 +57,17 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
     // (This loop does little else than wait for the nodes: it fetches further ahead.)
     constexpr std::size_t ORDER_AHEAD = 32;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + ORDER_AHEAD < n) __builtin_prefetch(reinterpret_cast<const void*>(entries[i + ORDER_AHEAD].order));
+        if (i + ORDER_AHEAD < n)
+            if (const K ahead = reinterpret_cast<K>(entries[i + ORDER_AHEAD].order)) ahead->prefetch_creation_order();
         const K key = reinterpret_cast<K>(entries[i].order);
         entries[i].order = key ? key->creation_order() : 0;
     }
     dbcm_sort_by_node_order(entries);
     // The entries lie in the container's order and each value's object
-    // elsewhere: an entry is fetched three steps ahead, then its key's and
-    // value's objects and table slots of a writer, then the slot of the
-    // object the value names.
+    // elsewhere: an entry is fetched three steps ahead, then the table slots
+    // of a writer for its key (written before, with its tree) and its value's
+    // object, then the slot of the object the value names and the value's
+    // parts.
     const PDB_SEGMENT* writer = pdb_current_writer();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 3 * AHEAD < n) {
@@ -70,12 +77,14 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
         if (writer) {
             if (i + 2 * AHEAD < n) {
                 const DBCM_NODE_ORDER_ENTRY& e = entries[i + 2 * AHEAD];
-                writer->prefetch_object(*static_cast<const K*>(e.key));
+                writer->prefetch_slot(*static_cast<const K*>(e.key));
                 if constexpr (std::is_pointer<V>::value) writer->prefetch_object(*static_cast<V*>(e.value));
             }
-            if (i + AHEAD < n)
-                if (const void* r = DBCM_NODE_ORDER_REFERENT<V>::of(*static_cast<V*>(entries[i + AHEAD].value)))
-                    writer->prefetch_object(r);
+            if (i + AHEAD < n) {
+                const V& ahead = *static_cast<V*>(entries[i + AHEAD].value);
+                if (const void* r = DBCM_NODE_ORDER_VALUE<V>::referent(ahead)) writer->prefetch_slot(r);
+                DBCM_NODE_ORDER_VALUE<V>::prefetch_parts(ahead);
+            }
         }
         f(*static_cast<const K*>(entries[i].key), *static_cast<V*>(entries[i].value));
     }
@@ -90,9 +99,7 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPA
     static void for_each(C& c, F f) {
         dbcm_for_each_in_node_order<key_type, V>(
             c.count(),
-            [&c](auto&& g) {
-                for (auto it = c.begin(); !it.is_end(); ++it) g(it.get_key(), it.get_value());
-            },
+            [&c](auto&& g) { c.for_each_entry(g); },
             f);
     }
 };

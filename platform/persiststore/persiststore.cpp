@@ -331,10 +331,11 @@ bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
 constexpr std::size_t MAX_KEPT_WRITE_BUFFER = std::size_t(64) << 20;
 
 // Identity map of the writer: object address -> id and class index, open
-// addressing over PDB_SEGMENT::pdb_identity_slot. Its slots are kept from one
-// write to the next of the same thread and start at the size that the last
-// write's objects took, so that a series of writes of like size neither
-// regrows its table nor faults its pages in again.
+// addressing over PDB_SEGMENT::pdb_identity_slot, and the objects in the
+// order of their ids. Its tables are kept from one write to the next of the
+// same thread and start at the size that the last write's objects took, so
+// that a series of writes of like size neither regrows its tables nor faults
+// their pages in again.
 class IDENTITY_MAP {
 public:
     using SLOT = PDB_SEGMENT::ID_SLOT;
@@ -343,48 +344,59 @@ public:
     ~IDENTITY_MAP() {
         if (SPARE::s_gone || m_count == 0) return;
         SPARE::s_last_count = m_count;
-        // The larger table is kept (up to a bound), the other one freed.
-        if (m_slots.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER &&
-            m_slots.capacity() > SPARE::s_spare.slots.capacity())
-            m_slots.swap(SPARE::s_spare.slots);
+        // The larger tables are kept (up to a bound), the others freed.
+        keep(m_slots, SPARE::s_spare.slots);
+        keep(m_by_id, SPARE::s_spare.by_id);
     }
     IDENTITY_MAP(const IDENTITY_MAP&) = delete;
     IDENTITY_MAP& operator=(const IDENTITY_MAP&) = delete;
-    // The entry of `key`, or null.
-    const SLOT* find(const void* key) const {
-        for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
-            const SLOT& s = m_slots[i];
-            if (s.key == key) return &s;
-            if (!s.key) return nullptr;
-        }
-    }
-    // The entry of `key`, and whether it was inserted now (with `id`; its
-    // class index is then the caller's to set). Valid until the next insert.
-    std::pair<SLOT*, bool> find_or_insert(const void* key, std::uint32_t id) {
+    // The entry of `key`, or the free slot where it goes (room for it made
+    // first); the free slot stays so until the next insert.
+    SLOT* probe(const void* key) {
         if ((m_count + 1) * 2 > m_slots.size()) grow();
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
-            if (s.key == key) return {&s, false};
-            if (!s.key) {
-                s = SLOT{key, id, 0};
-                ++m_count;
-                return {&s, true};
-            }
+            if (s.key == key || !s.key) return &s;
         }
+    }
+    // Fills the free slot that probe(key) answered.
+    void claim(SLOT* free, const void* key, std::uint32_t id, std::uint32_t class_index) {
+        *free = SLOT{key, id, class_index};
+        ++m_count;
     }
     const SLOT* slots() const { return m_slots.data(); }
     std::size_t mask() const { return m_mask; }
 
+    // The object of the next id (ids count from 1 in the order objects are
+    // first met) and its class index.
+    void record(const void* object, std::uint32_t class_index) {
+        if (m_by_id.empty() && m_by_id.capacity() == 0) {
+            if (!SPARE::s_gone) m_by_id.swap(SPARE::s_spare.by_id);
+            m_by_id.reserve(SPARE::s_last_count);
+        }
+        m_by_id.push_back(SLOT{object, static_cast<std::uint32_t>(m_by_id.size() + 1), class_index});
+    }
+    // The entry of object `id`, or null beyond the objects recorded.
+    const SLOT* by_id(std::uint32_t id) const { return id - 1u < m_by_id.size() ? &m_by_id[id - 1u] : nullptr; }
+
 private:
-    // The slots kept for the thread's next write, and the object count of its
-    // last one; `s_gone` once the thread's spare has been destroyed.
+    // The slots and the objects by id kept for the thread's next write, and
+    // the object count of its last one; `s_gone` once the thread's spare has
+    // been destroyed.
     struct SPARE {
         std::vector<SLOT> slots;
+        std::vector<SLOT> by_id;
         ~SPARE() { s_gone = true; }
         static thread_local SPARE s_spare;
         static thread_local std::size_t s_last_count;
         static thread_local bool s_gone;
     };
+    static void keep(std::vector<SLOT>& mine, std::vector<SLOT>& spare) {
+        if (mine.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER && mine.capacity() > spare.capacity()) {
+            mine.clear();
+            mine.swap(spare);
+        }
+    }
     void grow() {
         if (m_count != 0) {
             rehash(m_slots.size() * 2);
@@ -393,8 +405,7 @@ private:
         std::size_t n = 1024;
         while (n < SPARE::s_last_count * 2 + 2) n *= 2;
         if (!SPARE::s_gone && SPARE::s_spare.slots.capacity() >= n) m_slots.swap(SPARE::s_spare.slots);
-        m_slots.resize(n);
-        std::fill(m_slots.begin(), m_slots.end(), SLOT{nullptr, 0, 0});
+        m_slots.assign(n, SLOT{nullptr, 0, 0});
         m_mask = n - 1;
     }
     void rehash(std::size_t n) {
@@ -411,6 +422,7 @@ private:
     std::vector<SLOT> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
+    std::vector<SLOT> m_by_id;
 };
 thread_local IDENTITY_MAP::SPARE IDENTITY_MAP::SPARE::s_spare;
 thread_local std::size_t IDENTITY_MAP::SPARE::s_last_count = 0;
@@ -589,6 +601,39 @@ void PDB_SEGMENT::fail_length(std::uint32_t length) {
 struct PDB_SEGMENT_WRITER::IMPL {
     IDENTITY_MAP ids;
     std::uint32_t object_count = 0;
+    // Walks often name objects of a kind in the order (or against the order)
+    // in which they were first met, or one object twice in a row: per
+    // pointer target (a few, by address), the object named last and its two
+    // neighbours by id are tried before the table, whose slots lie scattered.
+    struct GUESS {
+        const PDB_OBJECT_INFO* info = nullptr;
+        std::uint32_t last = 0;
+    };
+    GUESS guesses[8];
+    GUESS& guess_of(const PDB_OBJECT_INFO* info) {
+        return guesses[(reinterpret_cast<std::uintptr_t>(info) >> 4) & 7];
+    }
+    // The entry of `object` when it is one of the guesses for `info`, else null.
+    const ID_SLOT* guessed(const PDB_OBJECT_INFO* info, const void* object) {
+        const GUESS& g = guess_of(info);
+        if (g.info != info) return nullptr;
+        for (std::uint32_t id : {g.last, g.last + 1, g.last - 1})
+            if (const ID_SLOT* e = ids.by_id(id))
+                if (e->key == object) return e;
+        return nullptr;
+    }
+    void named(const PDB_OBJECT_INFO* info, std::uint32_t id) {
+        GUESS& g = guess_of(info);
+        g.info = info;
+        g.last = id;
+    }
+    // Files a new object under the next id.
+    std::uint32_t add_object(ID_SLOT* free, const void* object, std::uint32_t class_index) {
+        const std::uint32_t id = ++object_count;
+        ids.claim(free, object, id, class_index);
+        ids.record(object, class_index);
+        return id;
+    }
     std::vector<PDB_CLASS_INFO*> classes;
     std::unordered_map<PDB_CLASS_INFO*, std::uint32_t> class_index;
     PDB_CLASS_INFO* last_class = nullptr;
@@ -654,16 +699,21 @@ void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
     if (info->is_virtual) pdb_internal_error("Pointer member %s names a polymorphic family", m_member_name);
     IMPL& impl = *m_impl;
-    const auto entry = impl.ids.find_or_insert(ptr, impl.object_count + 1);
+    if (const ID_SLOT* e = impl.guessed(info, ptr)) {
+        impl.named(info, e->id);
+        put_u32(e->id);
+        return;
+    }
+    ID_SLOT* slot = impl.ids.probe(ptr);
     m_id_slots = impl.ids.slots();
     m_id_mask = impl.ids.mask();
-    if (!entry.second) {
-        put_u32(entry.first->id);
+    if (slot->key) {
+        impl.named(info, slot->id);
+        put_u32(slot->id);
         return;
     }
     const std::uint32_t ci = impl.index_of(info->class_info);
-    entry.first->class_index = ci;
-    ++impl.object_count;
+    impl.named(info, impl.add_object(slot, ptr, ci));
     write_object(ptr, info->class_info, ci);
 }
 
@@ -677,9 +727,18 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
         return;
     }
     IMPL& impl = *m_impl;
-    if (const ID_SLOT* seen = impl.ids.find(ptr)) {
+    const ID_SLOT* seen = impl.guessed(info, ptr);
+    ID_SLOT* slot = nullptr;
+    if (!seen) {
+        slot = impl.ids.probe(ptr);
+        m_id_slots = impl.ids.slots();
+        m_id_mask = impl.ids.mask();
+        if (slot->key) seen = slot;
+    }
+    if (seen) {
         if (!info || impl.classes[seen->class_index]->object_info() != info)
             pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
+        impl.named(info, seen->id);
         put_u32(seen->id);
         return;
     }
@@ -688,21 +747,24 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
         pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
     const std::uint32_t ci = impl.index_of(cls);
     void* object = dynamic_cast<void*>(ptr);
-    auto entry = impl.ids.find_or_insert(object, impl.object_count + 1);
-    if (entry.second) entry.first->class_index = ci;
-    const bool seen = !entry.second;
-    const std::uint32_t id = entry.first->id;
-    if (object != ptr) {
-        entry = impl.ids.find_or_insert(ptr, id);
-        entry.first->class_index = ci;
+    if (object == ptr) {
+        // The usual case, the base at the start: the free slot found takes it.
+        impl.named(info, impl.add_object(slot, ptr, ci));
+        write_object(object, cls, ci);
+        return;
     }
+    // The complete object may have been moved through another base.
+    ID_SLOT* whole = impl.ids.probe(object);
+    const bool moved = whole->key != nullptr;
+    const std::uint32_t id = moved ? whole->id : impl.add_object(whole, object, ci);
+    impl.ids.claim(impl.ids.probe(ptr), ptr, id, ci);
     m_id_slots = impl.ids.slots();
     m_id_mask = impl.ids.mask();
-    if (seen) {
+    impl.named(info, id);
+    if (moved) {
         put_u32(id);
         return;
     }
-    ++impl.object_count;
     write_object(object, cls, ci);
 }
 

@@ -354,6 +354,11 @@ public:
             __builtin_prefetch(object);
         }
     }
+    // Writing: the same for an object that has been moved before (only its
+    // table entry is fetched).
+    void prefetch_slot(const void* object) const {
+        if (m_id_slots) __builtin_prefetch(m_id_slots + (pdb_identity_slot(object) & m_id_mask));
+    }
     // The home slot of an object's address in the writer's object table.
     // Objects allocated one after the other lie close together: a hash that
     // keeps their order keeps the table's accesses close together too; the

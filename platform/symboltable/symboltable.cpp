@@ -1,7 +1,9 @@
 #include "symboltable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "symboltable__pdb_auto.h"
 
@@ -71,16 +73,27 @@ std::uint64_t VSYM_HPATH::next_creation_order() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void VSYM_HPATH::CHILDREN::sort() const {
+    // One lock for all nodes: sorting is rare (once after adds out of name
+    // order), and two walks of one node may come at once.
+    static std::mutex s_sorting;
+    std::lock_guard<std::mutex> lock(s_sorting);
+    if (m_sorted.load(std::memory_order_relaxed)) return;
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    m_sorted.store(true, std::memory_order_release);
+}
+
 VSYM_HPATH::~VSYM_HPATH() {
     // Iteratively, so that a deep tree cannot exhaust the stack.
     std::vector<VSYM_HPATH*> doomed;
-    for (auto& c : m_children)
+    for (auto& c : m_children.entries())
         if (c.second) doomed.push_back(c.second);
     m_children.clear();
     while (!doomed.empty()) {
         VSYM_HPATH* n = doomed.back();
         doomed.pop_back();
-        for (auto& c : n->m_children)
+        for (auto& c : n->m_children.entries())
             if (c.second) doomed.push_back(c.second);
         n->m_children.clear();
         delete n;
@@ -98,7 +111,7 @@ VSYM_HPATH* VSYM_HPATH::add_element(const VSYM& name) {
     VSYM_HPATH* n = make_node();
     n->m_name = name;
     n->m_parent = this;
-    m_children.emplace(name, n);
+    m_children.add(name, n);
     m_index.emplace(name.id(), n);
     return n;
 }
@@ -125,12 +138,24 @@ std::string VSYM_HPATH::get_path(const char* separator, bool flag) const {
 
 void VSYM_HPATH::adopt_children() {
     m_index.clear();
-    for (auto& c : m_children) {
-        if (!c.second) continue;
+    auto& children = m_children.entries();
+    bool null_read = false;
+    for (auto& c : children) {
+        if (!m_index.emplace(c.first.id(), c.second).second)
+            throw PDB_DATABASE_EXCEPTION("Damaged archive: a path node has two children of one name");
+        if (!c.second) {
+            null_read = true;
+            continue;
+        }
         c.second->m_parent = this;
         c.second->m_name = c.first;
-        m_index.emplace(c.first.id(), c.second);
     }
+    if (!null_read) return;
+    // A null child read is dropped: the node has no child of that name (a
+    // walk would meet a null node, an add would give the name twice).
+    auto is_null = [](const CHILDREN::value_type& c) { return c.second == nullptr; };
+    children.erase(std::remove_if(children.begin(), children.end(), is_null), children.end());
+    for (auto it = m_index.begin(); it != m_index.end();) it = it->second ? std::next(it) : m_index.erase(it);
 }
 
 namespace {

@@ -3,9 +3,10 @@
 // their root.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,8 +97,58 @@ private:
 class VSYM_HPATH : public PDB_VIRTUAL_OBJECT<VSYM_HPATH> {
     PDB_VIRTUAL_CLASS(VSYM_HPATH, PDB_ANY_SEG_BASE)
 public:
-    // Children by name, in the order of their texts; refuses a name read twice.
-    class CHILDREN : public std::map<VSYM, VSYM_HPATH*> {};
+    // Children by name, walked in the order of their texts. They are kept in
+    // one array, as added, and sorted when a walk next wants them: a walk then
+    // reads the array instead of chasing tree nodes, and adding a child costs
+    // the same however many its parent has. (Children added in name order, as
+    // an archive lists them, need no sort.)
+    class CHILDREN {
+    public:
+        using value_type = std::pair<VSYM, VSYM_HPATH*>;
+        using const_iterator = std::vector<value_type>::const_iterator;
+
+        CHILDREN() = default;
+        CHILDREN(const CHILDREN&) = delete;
+        CHILDREN& operator=(const CHILDREN&) = delete;
+
+        bool empty() const { return m_entries.empty(); }
+        std::size_t size() const { return m_entries.size(); }
+        // In name order (sorted first where an add broke it; concurrent
+        // walks of an unchanged node are safe).
+        const_iterator begin() const {
+            if (!m_sorted.load(std::memory_order_acquire)) sort();
+            return m_entries.begin();
+        }
+        const_iterator end() const { return m_entries.end(); }
+        // In name order, to change the children in place.
+        std::vector<value_type>& in_name_order() {
+            if (!m_sorted.load(std::memory_order_acquire)) sort();
+            return m_entries;
+        }
+        // In the order kept (for walks that need no order).
+        std::vector<value_type>& entries() { return m_entries; }
+
+        // Adds a child whose name the node does not have yet.
+        VSYM_HPATH*& add(const VSYM& name, VSYM_HPATH* child) {
+            if (m_sorted.load(std::memory_order_relaxed) && !m_entries.empty() && !(m_entries.back().first < name))
+                m_sorted.store(false, std::memory_order_relaxed);
+            m_entries.emplace_back(name, child);
+            return m_entries.back().second;
+        }
+        void reserve(std::size_t n) { m_entries.reserve(n); }
+        // The entries in the order kept (for hints to fetch them ahead).
+        const value_type* data() const { return m_entries.data(); }
+        void clear() {
+            m_entries.clear();
+            m_sorted.store(true, std::memory_order_relaxed);
+        }
+
+    private:
+        void sort() const;
+
+        mutable std::vector<value_type> m_entries;
+        mutable std::atomic<bool> m_sorted{true};
+    };
     using child_iterator = CHILDREN::const_iterator;
 
     VSYM_HPATH() = default;
@@ -130,6 +181,20 @@ public:
     // whereas their addresses change from run to run: archives list maps
     // keyed by nodes in this order.
     std::uint64_t creation_order() const { return m_creation_order; }
+    // Hints for a writer that walks the tree, some children ahead: first the
+    // node's children array, then (once it is there) the objects, table slots
+    // and names of the first children in it.
+    void prefetch_children() const { __builtin_prefetch(m_children.data()); }
+    void prefetch_first_children(const PDB_SEGMENT& writer) const {
+        constexpr std::size_t MOST = 4;
+        const CHILDREN::value_type* e = m_children.data();
+        for (std::size_t i = 0, n = m_children.size(); i < n && i < MOST; ++i) {
+            writer.prefetch_object(e[i].second);
+            e[i].first.prefetch();
+        }
+    }
+    // A hint that creation_order() is read soon.
+    void prefetch_creation_order() const { __builtin_prefetch(&m_creation_order); }
 
 protected:
     // A new, unattached node of this node's class.
@@ -172,35 +237,43 @@ protected:
     VSYM_HPATH* make_node() const override { return new BCM_HPATH(); }
 };
 
-// The children of a node move as a keyed collection whose reading refuses
-// a name that occurs twice.
+// The children of a node move as a keyed collection in name order. Reading
+// adds each child as it comes; the node refuses a name read twice once all
+// are read (adopt_children).
 template <>
 struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
-    : PDB_STD_KEYED_TRAITS<VSYM_HPATH::CHILDREN, VSYM, VSYM_HPATH*, false> {
-    static VSYM_HPATH*& find_or_insert(VSYM_HPATH::CHILDREN& c, const VSYM& k) {
-        auto r = c.emplace(k, nullptr);
-        if (!r.second) throw PDB_DATABASE_EXCEPTION("Damaged archive: a path node has two children of one name");
-        return r.first->second;
-    }
-    // In name order, which is not the order in which the children lie: a
-    // second iterator a few entries ahead fetches the child and its slot of
-    // the writer's object table meanwhile.
+    : PDB_KEYED_TRAITS_COMMON<VSYM_HPATH::CHILDREN, VSYM, VSYM_HPATH*, true> {
+    static VSYM_HPATH*& find_or_insert(VSYM_HPATH::CHILDREN& c, const VSYM& k) { return c.add(k, nullptr); }
+    // The children lie in one array, their objects and names elsewhere: the
+    // child, its slot of the writer's object table and its name's entry of the
+    // symbol store are fetched a few entries ahead, the name's text and the
+    // child's children array after, and the next child's first children one
+    // entry ahead.
     template <class F>
     static void for_each(VSYM_HPATH::CHILDREN& c, F f) {
-        constexpr int AHEAD = 6;
-        const PDB_SEGMENT* writer = c.size() > 2 ? pdb_current_writer() : nullptr;
-        if (!writer) {
-            for (auto& e : c) f(e.first, e.second);
-            return;
-        }
-        auto ahead = c.begin();
-        for (int i = 0; i < AHEAD && ahead != c.end(); ++i, ++ahead) writer->prefetch_object(ahead->second);
-        for (auto& e : c) {
-            if (ahead != c.end()) {
-                writer->prefetch_object(ahead->second);
-                ++ahead;
+        constexpr std::size_t AHEAD = 6;
+        auto& e = c.in_name_order();
+        const std::size_t n = e.size();
+        const PDB_SEGMENT* writer = n > 2 ? pdb_current_writer() : nullptr;
+        if (writer)
+            for (std::size_t i = 0; i < AHEAD && i < n; ++i) {
+                writer->prefetch_object(e[i].second);
+                e[i].first.prefetch_text();
             }
-            f(e.first, e.second);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (writer) {
+                if (i + AHEAD < n) {
+                    writer->prefetch_object(e[i + AHEAD].second);
+                    e[i + AHEAD].first.prefetch();
+                }
+                if (i + AHEAD / 2 < n) {
+                    e[i + AHEAD / 2].first.prefetch_text();
+                    if (e[i + AHEAD / 2].second) e[i + AHEAD / 2].second->prefetch_children();
+                }
+                // The next child's own children are written right after this one.
+                if (i + 1 < n && e[i + 1].second) e[i + 1].second->prefetch_first_children(*writer);
+            }
+            f(e[i].first, e[i].second);
         }
     }
 };

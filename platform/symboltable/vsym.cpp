@@ -152,6 +152,11 @@ const char* VSYM::cname() const {
     const ENTRY& e = store().entry(m_id);
     return e.text + e.offset;
 }
+void VSYM::prefetch() const { __builtin_prefetch(&store().entry(m_id)); }
+void VSYM::prefetch_text() const {
+    const ENTRY& e = store().entry(m_id);
+    __builtin_prefetch(e.text + e.offset);
+}
 std::size_t VSYM::length() const {
     const ENTRY& e = store().entry(m_id);
     return e.length - e.offset;

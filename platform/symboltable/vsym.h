@@ -38,6 +38,10 @@ public:
     const char* cname() const;
     std::size_t length() const;
     unsigned id() const { return m_id; }
+    // Hints that the text is read soon: prefetch() fetches the symbol's entry
+    // of the store, prefetch_text() (best once that entry is there) the text.
+    void prefetch() const;
+    void prefetch_text() const;
     // The hash of the symbol's text (the same in every run).
     uint32_t hash() const;
 

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "dbcm_test_support.h"
 #include "symboltable.h"
@@ -56,6 +58,22 @@ TEST(LiteHash, GrowsOnceAtTheThresholdAndKeepsSlotsInPlace) {
     EXPECT_EQ(dbcmtest::internal_error_of([&] { ++before; }),
               "(m_hash != 0) && (m_bucket_cnt == m_hash->bucket_count())");
 }
+
+// The walk over every entry meets what the iterators meet, in their order.
+class LiteHashWalk : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(LiteHashWalk, MeetsTheEntriesOfTheIterators) {
+    UHASH h;
+    for (unsigned k = 0; k < GetParam(); ++k) h.insert(k * 13, static_cast<int>(k));
+    for (unsigned k = 0; k < GetParam(); k += 3) h.erase(k * 13);
+    std::vector<std::pair<unsigned, int>> iterated, walked;
+    for (auto it = h.begin(); it != h.end(); ++it) iterated.emplace_back(it.get_key(), it.get_value());
+    h.for_each_entry([&](const unsigned& k, int& v) { walked.emplace_back(k, v); });
+    EXPECT_EQ(walked, iterated);
+    EXPECT_EQ(walked.size(), h.count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LiteHashWalk, ::testing::Values(0u, 1u, 2u, 500u));
 
 TEST(LiteHash, IteratorChecks) {
     UHASH h;

@@ -1,8 +1,12 @@
 // The symbol library: interned symbols, symbol tables and path trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "dbcm_test_support.h"
 #include "containerkit.h"
@@ -101,6 +105,121 @@ TEST(PathTree, ADeepTreeIsFreedWithoutRecursion) {
     root.reset();  // must not exhaust the stack
     SUCCEED();
 }
+
+std::vector<std::string> child_names(const VSYM_HPATH& node) {
+    std::vector<std::string> names;
+    for (auto it = node.children_begin(); it != node.children_end(); ++it) names.push_back(it->first.cname());
+    return names;
+}
+
+// Children come in name order however they were added, and stay findable.
+struct CHILD_ORDER_CASE {
+    const char* label;
+    std::vector<std::string> added;
+    std::vector<std::string> walked;
+};
+void PrintTo(const CHILD_ORDER_CASE& c, std::ostream* os) { *os << c.label; }
+class ChildOrder : public ::testing::TestWithParam<CHILD_ORDER_CASE> {};
+
+TEST_P(ChildOrder, WalksInNameOrder) {
+    BCM_HPATH root;
+    std::vector<BCM_HPATH*> made;
+    for (const std::string& n : GetParam().added) made.push_back(root.add_element(VSYM(n)));
+    EXPECT_EQ(child_names(root), GetParam().walked);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(root.get_element(VSYM(GetParam().added[i])), made[i]) << "a node keeps its address";
+        EXPECT_EQ(made[i]->get_parent(), &root);
+    }
+    // A child added after a walk joins the order.
+    root.add_element(VSYM("co_m"));
+    std::vector<std::string> more = GetParam().walked;
+    more.insert(std::upper_bound(more.begin(), more.end(), "co_m"), "co_m");
+    EXPECT_EQ(child_names(root), more);
+    EXPECT_EQ(root.num_children(), more.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChildOrder,
+    ::testing::Values(CHILD_ORDER_CASE{"none", {}, {}},
+                      CHILD_ORDER_CASE{"in order", {"co_a", "co_b", "co_c"}, {"co_a", "co_b", "co_c"}},
+                      CHILD_ORDER_CASE{"reversed", {"co_z", "co_y", "co_x"}, {"co_x", "co_y", "co_z"}},
+                      CHILD_ORDER_CASE{"numbers as text", {"co_2", "co_10", "co_1", "co_11"},
+                                       {"co_1", "co_10", "co_11", "co_2"}},
+                      CHILD_ORDER_CASE{"one", {"co_q"}, {"co_q"}}));
+
+// A tree through an archive: the children come back in name order whatever
+// their order in the file, and a name given twice is refused.
+std::string tree_path() { return dbcmtest::out_path("tree.pdb"); }
+
+void write_tree(VSYM_HPATH* root) {
+    PDB_ARCHIVE archive(tree_path().c_str());
+    PDB_SEGMENT_WRITER writer(archive, PDB_ANY_SEG_BASE::s_segment_info, "", "pdb");
+    ASSERT_TRUE(pdb_write_virtual_root(writer, root, 0, CLW_COMPRESSION_NONE));
+}
+
+// The tree read back, or null with the error text.
+std::unique_ptr<VSYM_HPATH> read_tree(std::string& error) {
+    PDB_ARCHIVE archive(tree_path().c_str());
+    PDB_SEGMENT_READER reader(archive, PDB_ANY_SEG_BASE::s_segment_info, "", "pdb");
+    VSYM_HPATH* root = nullptr;
+    try {
+        if (!pdb_read_virtual_root(reader, root)) error = "read failed";
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        error = e.text();
+    }
+    return std::unique_ptr<VSYM_HPATH>(root);
+}
+
+struct TREE_FILE_CASE {
+    const char* label;
+    const char* from;  // a child's name in the file replaced by another of the same length
+    const char* to;
+    std::vector<std::string> walked;  // empty: the read fails
+};
+void PrintTo(const TREE_FILE_CASE& c, std::ostream* os) { *os << c.label; }
+class TreeFile : public ::testing::TestWithParam<TREE_FILE_CASE> {};
+
+TEST_P(TreeFile, ChildrenComeBackInNameOrder) {
+    BCM_HPATH root;
+    for (const char* n : {"tf_c", "tf_a", "tf_b"}) root.add_element(VSYM(n))->add_element(VSYM("tf_leaf"));
+    write_tree(&root);
+    const std::string written = vxtest::read_file(tree_path());
+    write_tree(&root);
+    EXPECT_EQ(vxtest::read_file(tree_path()), written) << "the same tree gives the same bytes";
+
+    std::vector<unsigned char> payload = pdb_segment_payload(
+        std::vector<unsigned char>(written.begin(), written.end()), PDB_ANY_SEG_BASE::s_segment_info, "");
+    std::string text(payload.begin(), payload.end());
+    const std::size_t length = std::strlen(GetParam().from);
+    ASSERT_EQ(std::strlen(GetParam().to), length);
+    for (std::size_t at = text.find(GetParam().from); at != std::string::npos; at = text.find(GetParam().from, at + length))
+        text.replace(at, length, GetParam().to);
+    const std::vector<unsigned char> image = pdb_archive_image(
+        PDB_ANY_SEG_BASE::s_segment_info, "", "pdb", std::vector<unsigned char>(text.begin(), text.end()), false);
+    vxtest::write_file(tree_path(), std::string(image.begin(), image.end()));
+
+    std::string error;
+    std::unique_ptr<VSYM_HPATH> back = read_tree(error);
+    if (GetParam().walked.empty()) {
+        EXPECT_EQ(back, nullptr);
+        EXPECT_EQ(error, "Damaged archive: a path node has two children of one name");
+        return;
+    }
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(child_names(*back), GetParam().walked);
+    for (const std::string& n : GetParam().walked) {
+        const VSYM_HPATH* child = back->get_element(VSYM(n));
+        ASSERT_NE(child, nullptr) << n;
+        EXPECT_EQ(child->get_parent(), back.get());
+        EXPECT_EQ(child->get_path("/", false), n);
+        EXPECT_EQ(child_names(*child), std::vector<std::string>{"tf_leaf"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TreeFile,
+                         ::testing::Values(TREE_FILE_CASE{"as written", "tf_a", "tf_a", {"tf_a", "tf_b", "tf_c"}},
+                                           TREE_FILE_CASE{"out of name order", "tf_a", "tf_d", {"tf_b", "tf_c", "tf_d"}},
+                                           TREE_FILE_CASE{"a name twice", "tf_a", "tf_b", {}}));
 
 }  // namespace
 

@@ -418,6 +418,48 @@ TEST_F(PersistTest, StubsReportTheirClass) {
     }
 }
 
+// References to objects already written, in the orders a writer may meet
+// them (onwards, backwards, one object again, far apart): each comes back as
+// the object it named.
+struct REFERENCE_ORDER_CASE {
+    const char* label;
+    std::vector<int> order;  // the leaf that each key, in key order, names
+};
+void PrintTo(const REFERENCE_ORDER_CASE& c, std::ostream* os) { *os << c.label; }
+class ReferenceOrder : public PersistTest, public ::testing::WithParamInterface<REFERENCE_ORDER_CASE> {};
+
+TEST_P(ReferenceOrder, EveryReferenceNamesItsObject) {
+    {
+        std::unique_ptr<TP_NODE> n(new TP_NODE());
+        for (int i = 0; i < 8; ++i) {
+            TP_LEAF* l = new TP_LEAF();
+            l->m_id = i;
+            l->m_owner = n.get();
+            n->m_leaves.push_back(l);
+        }
+        for (std::size_t k = 0; k < GetParam().order.size(); ++k)
+            n->m_leaf_by_name[std::string(1, static_cast<char>('a' + k))] = n->m_leaves[GetParam().order[k]];
+        ASSERT_TRUE(write_graph(n.get()));
+    }
+    std::unique_ptr<TP_NODE> back(read_back<TP_NODE>(m_path));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->m_leaves.size(), 8u);
+    for (const TP_LEAF* l : back->m_leaves) EXPECT_EQ(l->m_owner, back.get());
+    ASSERT_EQ(back->m_leaf_by_name.size(), GetParam().order.size());
+    for (std::size_t k = 0; k < GetParam().order.size(); ++k) {
+        const std::string key(1, static_cast<char>('a' + k));
+        EXPECT_EQ(back->m_leaf_by_name.at(key), back->m_leaves[GetParam().order[k]]) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceOrder,
+    ::testing::Values(REFERENCE_ORDER_CASE{"onwards", {0, 1, 2, 3, 4, 5, 6, 7}},
+                      REFERENCE_ORDER_CASE{"backwards", {7, 6, 5, 4, 3, 2, 1, 0}},
+                      REFERENCE_ORDER_CASE{"one object again", {3, 3, 3, 4, 4, 2, 2}},
+                      REFERENCE_ORDER_CASE{"far apart", {0, 5, 1, 6, 2, 7, 0}},
+                      REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}));
+
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
         PDB_ARCHIVE archive(m_path.c_str());
