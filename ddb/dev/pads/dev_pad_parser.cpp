@@ -443,10 +443,8 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             }
             info->set_int_data(k, v);
             dev_debug_printf("Allocating %d PADS", v);
-            for (int id = 0; id < v; ++id) {
-                auto* pad = new DEV_PAD(new DEV_PAD_BODY(info->get_default_pad_body()));
-                info->add_pad(pad);
-            }
+            info->reserve_new_pads(static_cast<unsigned>(v));
+            for (int id = 0; id < v; ++id) info->add_pad(info->make_pad());
         });
     if (taken) return true;
     if (take(p.vec_string_key)) {

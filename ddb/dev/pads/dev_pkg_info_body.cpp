@@ -57,7 +57,13 @@ DEV_PKG_INFO_BODY::DEV_PKG_INFO_BODY() : m_device(nullptr), m_ids_by_string(1021
 
 DEV_PKG_INFO_BODY::~DEV_PKG_INFO_BODY() {
     m_device = nullptr;
-    for (DEV_PIN* pin : m_pin_list) delete pin;
+    delete_pins();
+}
+
+void DEV_PKG_INFO_BODY::delete_pins() {
+    for (DEV_PIN* pin : m_pin_list) m_pin_block.destroy(pin);
+    m_pin_list.clear();
+    m_pin_block.release();
 }
 
 void DEV_PKG_INFO_BODY::init_stores() {
@@ -80,8 +86,7 @@ void DEV_PKG_INFO_BODY::init_stores() {
 }
 
 void DEV_PKG_INFO_BODY::destroy_data() {
-    for (DEV_PIN* pin : m_pin_list) delete pin;
-    m_pin_list.clear();
+    delete_pins();
     m_ids_by_string.clear();
     // Back to the construction state, so a refilled package reads as a new one.
     init_stores();
