@@ -215,8 +215,9 @@ public:
 
     // The persisted members (partbase.pdb gives their archive order). In
     // memory the id, the links, the bits and the IO standard list come
-    // first: the chained reads, the shape check and the pad's end then read
-    // the first lines of a pad.
+    // first (the chained reads and the shape check read them), then the
+    // members with a destructor, so that the pad's end reads one run of
+    // lines; the plain arrays close.
     unsigned m_id;
     DEV_PAD_BODY* m_default_pad_body;  // not owned
     DEV_TYPED_STORE<DEV_PAD_BOOL_DATA_ENUM> m_bool_data;
@@ -226,10 +227,10 @@ public:
     VTL_BOOL_VECTOR m_2d_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_hash_enum_is_valid;
     DEV_IO_STANDARD_DESC_VECTOR m_io_standards;
-    DEV_TYPED_STORE<DEV_PAD_INT_DATA_ENUM> m_int_data;
     DEV_TYPED_STORE<DEV_PAD_STRING_DATA_ENUM> m_string_data;
     DEV_TYPED_STORE<DEV_PAD_2D_INT_DATA_ENUM> m_2d_int_data;
     DEV_TYPED_STORE<DEV_PAD_STRING_HASH_DATA_ENUM> m_string_hash_data;
+    DEV_TYPED_STORE<DEV_PAD_INT_DATA_ENUM> m_int_data;
     DEV_IO_STANDARD_DESC* m_io_standards_by_enum[DEV_IO_STANDARD_MAX];
 };
 

@@ -51,8 +51,9 @@ public:
     void remove_pad_id_from_pin(unsigned pad_id);
 
     // The persisted members (partbase.pdb gives their archive order). In
-    // memory the id, the bits and the pad ids come first: the shape check of
-    // a read archive and the pin's end then read the first lines of a pin.
+    // memory the id, the bits and the pad ids come first (the shape check
+    // of a read archive reads them), then the members with a destructor, so
+    // that the pin's end reads one run of lines; the integers close.
     unsigned m_id;
     DEV_TYPED_STORE<DEV_PIN_BOOL_DATA_ENUM> m_bool_data;
     VTL_BOOL_VECTOR m_bool_enum_is_valid;
@@ -61,10 +62,10 @@ public:
     VTL_BOOL_VECTOR m_vec_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_hash_enum_is_valid;
     DEV_PAD_ID_LIST m_pad_id_list;
-    DEV_TYPED_STORE<DEV_PIN_INT_DATA_ENUM> m_int_data;
     DEV_TYPED_STORE<DEV_PIN_STRING_DATA_ENUM> m_string_data;
     DEV_TYPED_STORE<DEV_PIN_VEC_INT_DATA_ENUM> m_vec_int_data;
     DEV_TYPED_STORE<DEV_PIN_STRING_HASH_DATA_ENUM> m_string_hash_data;
+    DEV_TYPED_STORE<DEV_PIN_INT_DATA_ENUM> m_int_data;
 };
 
 class VX_EXPORT DEV_PKG_INFO_BODY : public PDB_OBJECT<DEV_PKG_INFO_BODY> {
