@@ -61,7 +61,16 @@ DEV_PKG_INFO_BODY::~DEV_PKG_INFO_BODY() {
 }
 
 void DEV_PKG_INFO_BODY::delete_pins() {
-    for (DEV_PIN* pin : m_pin_list) m_pin_block.destroy(pin);
+    for (std::size_t i = 0; i < m_pin_list.size(); ++i) {
+        // The lines that a pin's end reads (the members with a destructor
+        // lead a pin), of the pin two places on.
+        if (i + 2 < m_pin_list.size() && m_pin_list[i + 2] != nullptr) {
+            const DEV_PIN* ahead = m_pin_list[i + 2];
+            dev_prefetch_bytes(ahead, static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_int_data) -
+                                                                reinterpret_cast<const char*>(ahead)));
+        }
+        m_pin_block.destroy(m_pin_list[i]);
+    }
     m_pin_list.clear();
     m_pin_block.release();
 }
