@@ -6,9 +6,13 @@
 //   archive       its pad archive against its text (goal: 5x faster)
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
 //                 against std::unordered_map (goal: within 1.5x)
+//   floor_*       report only: as many empty pads made and freed, and the
+//                 same pads built by copying their members, against the text
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +80,45 @@ void BM_archive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// The floor under both loads (report only): as many empty pads made and
+// freed, and the same pads built in memory by copying their members.
+void BM_pads_empty(benchmark::State& state) {
+    const std::size_t n = g_pads->get_pad_list().size();
+    for (auto _ : state) {
+        DEV_PAD_INFO_BODY info(0);
+        for (std::size_t i = 0; i < n; ++i) info.add_pad(new DEV_PAD(new DEV_PAD_BODY(info.get_default_pad_body())));
+        benchmark::DoNotOptimize(info.get_pad_list().data());
+    }
+}
+BENCHMARK(BM_pads_empty)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_pads_copied(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PAD_INFO_BODY info(0);
+        for (const DEV_PAD* pad : g_pads->get_pad_list()) {
+            const DEV_PAD_BODY* from = pad->get_body();
+            auto* body = new DEV_PAD_BODY(info.get_default_pad_body());
+            body->m_bool_data = from->m_bool_data;
+            std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(body->m_int_data));
+            std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(body->m_string_data));
+            std::copy(std::begin(from->m_2d_int_data), std::end(from->m_2d_int_data), std::begin(body->m_2d_int_data));
+            std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
+                      std::begin(body->m_string_hash_data));
+            body->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
+            body->m_int_enum_is_valid = from->m_int_enum_is_valid;
+            body->m_string_enum_is_valid = from->m_string_enum_is_valid;
+            body->m_2d_int_enum_is_valid = from->m_2d_int_enum_is_valid;
+            body->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
+            body->m_io_standards = from->m_io_standards;
+            std::copy(std::begin(from->m_io_standards_by_enum), std::end(from->m_io_standards_by_enum),
+                      std::begin(body->m_io_standards_by_enum));
+            info.add_pad(new DEV_PAD(body));
+        }
+        benchmark::DoNotOptimize(info.get_pad_list().data());
+    }
+}
+BENCHMARK(BM_pads_copied)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // Every pad by its global id and by its name, 100 rounds.
 std::vector<unsigned> gids() {
@@ -157,6 +200,8 @@ int main(int argc, char** argv) {
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
+        r.print_ratio("pad_floor_copied_pads_vs_text", "BM_pads_copied", "BM_reader/plain");
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
     });

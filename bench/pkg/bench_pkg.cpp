@@ -8,9 +8,13 @@
 //                 std::unordered_map<std::string, unsigned> (goal: within 2x)
 //   map_partner   every pin mapped to the package of a vertical partner
 //                 (goal: under 20 ms)
+//   floor_*       report only: as many empty pins made and freed, and the
+//                 same pins built by copying their members, against the text
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +120,42 @@ void BM_archive(benchmark::State& state) {
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// The floor under both loads (report only): as many empty pins made and
+// freed, and the same pins built in memory by copying their members.
+void BM_pins_empty(benchmark::State& state) {
+    const unsigned n = g_pkg->get_number_of_pins();
+    for (auto _ : state) {
+        DEV_PKG_INFO_BODY body;
+        for (unsigned i = 0; i < n; ++i) body.add_pin(new DEV_PIN);
+        benchmark::DoNotOptimize(body.m_pin_list.data());
+    }
+}
+BENCHMARK(BM_pins_empty)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_pins_copied(benchmark::State& state) {
+    for (auto _ : state) {
+        DEV_PKG_INFO_BODY body;
+        for (const DEV_PIN* from : g_pkg->m_pin_list) {
+            auto* pin = new DEV_PIN;
+            pin->m_bool_data = from->m_bool_data;
+            std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(pin->m_int_data));
+            std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(pin->m_string_data));
+            std::copy(std::begin(from->m_vec_int_data), std::end(from->m_vec_int_data), std::begin(pin->m_vec_int_data));
+            std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
+                      std::begin(pin->m_string_hash_data));
+            pin->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
+            pin->m_int_enum_is_valid = from->m_int_enum_is_valid;
+            pin->m_string_enum_is_valid = from->m_string_enum_is_valid;
+            pin->m_vec_int_enum_is_valid = from->m_vec_int_enum_is_valid;
+            pin->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
+            pin->m_pad_id_list = from->m_pad_id_list;
+            body.add_pin(pin);
+        }
+        benchmark::DoNotOptimize(body.m_pin_list.data());
+    }
+}
+BENCHMARK(BM_pins_copied)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 // Every pin by its name, 100 rounds.
 std::vector<std::string> pin_names() {
     std::vector<std::string> out;
@@ -172,6 +212,8 @@ int main(int argc, char** argv) {
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        r.print_ratio("pkg_floor_empty_pins_vs_text", "BM_pins_empty", "BM_reader/plain");
+        r.print_ratio("pkg_floor_copied_pins_vs_text", "BM_pins_copied", "BM_reader/plain");
         r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
         r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
     });

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../devcore/devcore_test_support.h"
@@ -302,6 +303,25 @@ TEST_F(PadFiles, ReadsEveryBlockAndRelativeIncludes) {
     EXPECT_TRUE(capture.has_debug("PAD parser ignoring I/O std STRING_INTERNAL_NAME assignment"));
     EXPECT_TRUE(capture.has_debug("resolved to " + m_dir.path() + "/sub/deeper/more.pad"));
     EXPECT_TRUE(capture.has_debug("Allocating 3 PADS"));
+}
+
+// The pads of a count line end with pads added one by one, also when they
+// trade bodies, and a pad information emptied reads its text again.
+TEST_F(PadFiles, PadsOfACountAndAddedPadsEndTogether) {
+    file("sub/standards.pad", k_standards_text);
+    file("sub/deeper/more.pad", k_more_text);
+    const std::string path = file("full.pad", k_full_text);
+    std::unique_ptr<DEV_PAD_INFO_BODY> info(read(path));
+    auto* added = new DEV_PAD(new DEV_PAD_BODY(info->get_default_pad_body()));
+    info->add_pad(added);
+    // A pad of the count and the added one trade bodies.
+    DEV_PAD* first = info->get_pad(0);
+    std::swap(first->m_body, added->m_body);
+    EXPECT_EQ(4u, info->get_pad_list().size());
+    info->destroy_data();
+    EXPECT_TRUE(info->get_pad_list().empty());
+    info->read_pad_file(FIO_PATH(path));
+    expect_full(*info);
 }
 
 TEST_F(PadFiles, ReadsCrlfAndCompressedInput) {

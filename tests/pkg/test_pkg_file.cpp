@@ -72,6 +72,26 @@ TEST_F(PkgFiles, ReadsPinsNamesPadIdsAndValues) {
     EXPECT_EQ(1u, body.get_pin_string_hash_data(2, DEV_PIN_STRING_HASH_DATA_ENUM(1)).size());
 }
 
+// The pins of a count line and pins added one by one end together, and a
+// package emptied reads its text again.
+TEST_F(PkgFiles, PinsOfACountAndAddedPinsEndTogether) {
+    const std::string text = "INT_NUM_PINS = 3\npin 2\n  @N@ = \"c3\"\n  PAD_IDS = 4\nend\n";
+    DEV_PKG_INFO_BODY body;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ("", read(text, body));
+        body.add_pin(new DEV_PIN);
+        body.add_pad_id_to_pin(3, 9);
+        EXPECT_EQ(4u, body.get_number_of_pins());
+        EXPECT_EQ(2u, body.get_pin_id_by_string("C3"));
+        EXPECT_EQ((DEV_PAD_ID_LIST{4}), body.get_list_of_pad_ids(2));
+        EXPECT_EQ((DEV_PAD_ID_LIST{9}), body.get_list_of_pad_ids(3));
+        body.destroy_data();
+        EXPECT_EQ(0u, body.get_number_of_pins());
+    }
+    ASSERT_EQ("", read(text, body));
+    EXPECT_EQ(3u, body.get_number_of_pins());
+}
+
 TEST_F(PkgFiles, ReaderCases) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 
 #include "blockenumtext.h"
 #include "dev_typed_table.h"
+#include "dev_object_block.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "filepaths.h"
@@ -212,20 +213,24 @@ public:
 
     bool has_shape() const;
 
-    // Persisted members (this order; the archive follows it).
+    // The persisted members (partbase.pdb gives their archive order). In
+    // memory the id, the links, the bits and the IO standard list come
+    // first (the chained reads and the shape check read them), then the
+    // members with a destructor, so that the pad's end reads one run of
+    // lines; the plain arrays close.
     unsigned m_id;
     DEV_PAD_BODY* m_default_pad_body;  // not owned
     DEV_TYPED_STORE<DEV_PAD_BOOL_DATA_ENUM> m_bool_data;
-    DEV_TYPED_STORE<DEV_PAD_INT_DATA_ENUM> m_int_data;
-    DEV_TYPED_STORE<DEV_PAD_STRING_DATA_ENUM> m_string_data;
-    DEV_TYPED_STORE<DEV_PAD_2D_INT_DATA_ENUM> m_2d_int_data;
-    DEV_TYPED_STORE<DEV_PAD_STRING_HASH_DATA_ENUM> m_string_hash_data;
     VTL_BOOL_VECTOR m_bool_enum_is_valid;
     VTL_BOOL_VECTOR m_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_enum_is_valid;
     VTL_BOOL_VECTOR m_2d_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_hash_enum_is_valid;
     DEV_IO_STANDARD_DESC_VECTOR m_io_standards;
+    DEV_TYPED_STORE<DEV_PAD_STRING_DATA_ENUM> m_string_data;
+    DEV_TYPED_STORE<DEV_PAD_2D_INT_DATA_ENUM> m_2d_int_data;
+    DEV_TYPED_STORE<DEV_PAD_STRING_HASH_DATA_ENUM> m_string_hash_data;
+    DEV_TYPED_STORE<DEV_PAD_INT_DATA_ENUM> m_int_data;
     DEV_IO_STANDARD_DESC* m_io_standards_by_enum[DEV_IO_STANDARD_MAX];
 };
 
@@ -280,6 +285,11 @@ public:
 
     // Pads.
     void add_pad(DEV_PAD* pad);
+    // Room for n new pads made side by side (the text reader's pad count):
+    // make_pad() makes one over the default pad body, to be added with
+    // add_pad() at once.
+    void reserve_new_pads(unsigned n);
+    DEV_PAD* make_pad();
     DEV_PAD* get_pad(unsigned index) const { return index < m_pad_list.size() ? m_pad_list[index] : nullptr; }
     DEV_PAD* get_pad_by_global_id(unsigned gid) const { return get_pad(get_pad_id_by_global_id(gid)); }
     unsigned get_pad_id_by_global_id(unsigned gid) const {
@@ -365,6 +375,11 @@ public:
 
 private:
     void init_tables();
+    void delete_pads();
+
+    // The storage of the pads of make_pad() and of their bodies (not persisted).
+    DEV_OBJECT_BLOCK<DEV_PAD> m_pad_block;
+    DEV_OBJECT_BLOCK<DEV_PAD_BODY> m_pad_body_block;
 };
 
 // The facade the device owns; owns its body.

@@ -207,6 +207,11 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             m_in_progress_pad = pads[index];
             m_in_progress_pad_body = pads[index]->m_body;
             m_in_pad = true;
+            // Pads are mostly filled in order, long after the count made
+            // them: the next pad's body is fetched while this one is read.
+            const std::size_t next = static_cast<std::size_t>(index) + 1;
+            if (next < pads.size() && pads[next] != nullptr && pads[next]->m_body != nullptr)
+                dev_prefetch_bytes(pads[next]->m_body, sizeof(DEV_PAD_BODY), true);
         } else {
             m_in_progress_pad = nullptr;
             m_in_progress_pad_body = m_pad_info->get_default_pad_body();
@@ -443,10 +448,8 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             }
             info->set_int_data(k, v);
             dev_debug_printf("Allocating %d PADS", v);
-            for (int id = 0; id < v; ++id) {
-                auto* pad = new DEV_PAD(new DEV_PAD_BODY(info->get_default_pad_body()));
-                info->add_pad(pad);
-            }
+            info->reserve_new_pads(static_cast<unsigned>(v));
+            for (int id = 0; id < v; ++id) info->add_pad(info->make_pad());
         });
     if (taken) return true;
     if (take(p.vec_string_key)) {

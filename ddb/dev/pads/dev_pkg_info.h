@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dev_catalogue_enums.h"
+#include "dev_object_block.h"
 #include "dev_typed_table.h"
 #include "filepaths.h"
 #include "gen_string_hash_sys.h"
@@ -49,19 +50,22 @@ public:
     // Removes every entry equal to pad_id, keeping the order of the others.
     void remove_pad_id_from_pin(unsigned pad_id);
 
-    // Members in their persisted order.
+    // The persisted members (partbase.pdb gives their archive order). In
+    // memory the id, the bits and the pad ids come first (the shape check
+    // of a read archive reads them), then the members with a destructor, so
+    // that the pin's end reads one run of lines; the integers close.
     unsigned m_id;
     DEV_TYPED_STORE<DEV_PIN_BOOL_DATA_ENUM> m_bool_data;
-    DEV_TYPED_STORE<DEV_PIN_INT_DATA_ENUM> m_int_data;
-    DEV_TYPED_STORE<DEV_PIN_STRING_DATA_ENUM> m_string_data;
-    DEV_TYPED_STORE<DEV_PIN_VEC_INT_DATA_ENUM> m_vec_int_data;
-    DEV_TYPED_STORE<DEV_PIN_STRING_HASH_DATA_ENUM> m_string_hash_data;
     VTL_BOOL_VECTOR m_bool_enum_is_valid;
     VTL_BOOL_VECTOR m_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_enum_is_valid;
     VTL_BOOL_VECTOR m_vec_int_enum_is_valid;
     VTL_BOOL_VECTOR m_string_hash_enum_is_valid;
     DEV_PAD_ID_LIST m_pad_id_list;
+    DEV_TYPED_STORE<DEV_PIN_STRING_DATA_ENUM> m_string_data;
+    DEV_TYPED_STORE<DEV_PIN_VEC_INT_DATA_ENUM> m_vec_int_data;
+    DEV_TYPED_STORE<DEV_PIN_STRING_HASH_DATA_ENUM> m_string_hash_data;
+    DEV_TYPED_STORE<DEV_PIN_INT_DATA_ENUM> m_int_data;
 };
 
 class VX_EXPORT DEV_PKG_INFO_BODY : public PDB_OBJECT<DEV_PKG_INFO_BODY> {
@@ -81,6 +85,10 @@ public:
 
     // Takes ownership and gives the pin the next id.
     void add_pin(DEV_PIN* pin);
+    // Room for n new pins made side by side (the text reader's pin count):
+    // make_pin() makes them, to be added with add_pin() at once.
+    void reserve_new_pins(unsigned n) { m_pin_block.reserve(n); }
+    DEV_PIN* make_pin() { return m_pin_block.make(); }
     DEV_PIN* get_pin(unsigned id) const { return id < m_pin_list.size() ? m_pin_list[id] : nullptr; }
     unsigned get_number_of_pins() const { return static_cast<unsigned>(m_pin_list.size()); }
 
@@ -169,6 +177,10 @@ public:
     GEN_STRING_HASH<unsigned> m_ids_by_string;
 
 private:
+    // The storage of the pins of make_pin() (not persisted).
+    DEV_OBJECT_BLOCK<DEV_PIN> m_pin_block;
+
+    void delete_pins();
     // The id must name a present pin ("id < size", then "m_pin_list[id] != 0").
     void check_pin(unsigned id, const char* present_text = "this->m_pin_list[id] != 0") const;
     void init_stores();

@@ -57,7 +57,22 @@ DEV_PKG_INFO_BODY::DEV_PKG_INFO_BODY() : m_device(nullptr), m_ids_by_string(1021
 
 DEV_PKG_INFO_BODY::~DEV_PKG_INFO_BODY() {
     m_device = nullptr;
-    for (DEV_PIN* pin : m_pin_list) delete pin;
+    delete_pins();
+}
+
+void DEV_PKG_INFO_BODY::delete_pins() {
+    for (std::size_t i = 0; i < m_pin_list.size(); ++i) {
+        // The lines that a pin's end reads (the members with a destructor
+        // lead a pin), of the pin two places on.
+        if (i + 2 < m_pin_list.size() && m_pin_list[i + 2] != nullptr) {
+            const DEV_PIN* ahead = m_pin_list[i + 2];
+            dev_prefetch_bytes(ahead, static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_int_data) -
+                                                                reinterpret_cast<const char*>(ahead)));
+        }
+        m_pin_block.destroy(m_pin_list[i]);
+    }
+    m_pin_list.clear();
+    m_pin_block.release();
 }
 
 void DEV_PKG_INFO_BODY::init_stores() {
@@ -80,8 +95,7 @@ void DEV_PKG_INFO_BODY::init_stores() {
 }
 
 void DEV_PKG_INFO_BODY::destroy_data() {
-    for (DEV_PIN* pin : m_pin_list) delete pin;
-    m_pin_list.clear();
+    delete_pins();
     m_ids_by_string.clear();
     // Back to the construction state, so a refilled package reads as a new one.
     init_stores();
