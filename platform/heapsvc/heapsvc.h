@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Allocation with a record of the allocated type and the source file; this
@@ -69,6 +70,20 @@ inline void* mem_object_alloc(std::size_t size) {
 // Frees storage of `size` bytes of an object of a persisted class: storage of
 // a block goes back to its block, anything else to ::operator delete.
 void mem_object_free(void* ptr, std::size_t size) noexcept;
+
+// A new T in the storage of mem_object_alloc, for the records a reader makes
+// by the thousand. Only for persisted classes: their delete hands the storage
+// back to mem_object_free.
+template <class T, class... A>
+T* mem_object_new(A&&... args) {
+    void* p = mem_object_alloc(sizeof(T));
+    try {
+        return new (p) T(std::forward<A>(args)...);
+    } catch (...) {
+        mem_object_free(p, sizeof(T));
+        throw;
+    }
+}
 
 // For tests: the blocks currently holding objects, and the end of the
 // calling thread's run of blocks (its current block is then given up as soon

@@ -10,7 +10,6 @@
 
 #include "blockenumtext.h"
 #include "dev_typed_table.h"
-#include "dev_object_block.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "filepaths.h"
@@ -285,10 +284,9 @@ public:
 
     // Pads.
     void add_pad(DEV_PAD* pad);
-    // Room for n new pads made side by side (the text reader's pad count):
-    // make_pad() makes one over the default pad body, to be added with
-    // add_pad() at once.
-    void reserve_new_pads(unsigned n);
+    // A new pad over a copy of the default pad body (the text reader's pad
+    // count), made side by side with the others in the heap service's object
+    // blocks; to be added with add_pad().
     DEV_PAD* make_pad();
     DEV_PAD* get_pad(unsigned index) const { return index < m_pad_list.size() ? m_pad_list[index] : nullptr; }
     DEV_PAD* get_pad_by_global_id(unsigned gid) const { return get_pad(get_pad_id_by_global_id(gid)); }
@@ -376,10 +374,6 @@ public:
 private:
     void init_tables();
     void delete_pads();
-
-    // The storage of the pads of make_pad() and of their bodies (not persisted).
-    DEV_OBJECT_BLOCK<DEV_PAD> m_pad_block;
-    DEV_OBJECT_BLOCK<DEV_PAD_BODY> m_pad_body_block;
 };
 
 // The facade the device owns; owns its body.

@@ -221,30 +221,16 @@ DEV_PAD_INFO_BODY::~DEV_PAD_INFO_BODY() {
 }
 
 void DEV_PAD_INFO_BODY::delete_pads() {
-    for (DEV_PAD* pad : m_pad_list) {
-        // A body of the block ends in place; the pad's end deletes any other.
-        if (pad != nullptr && m_pad_body_block.holds(pad->m_body)) {
-            m_pad_body_block.destroy(pad->m_body);
-            pad->m_body = nullptr;
-        }
-        m_pad_block.destroy(pad);
-    }
+    for (DEV_PAD* pad : m_pad_list) delete pad;
     m_pad_list.clear();
-    m_pad_block.release();
-    m_pad_body_block.release();
-}
-
-void DEV_PAD_INFO_BODY::reserve_new_pads(unsigned n) {
-    m_pad_block.reserve(n);
-    m_pad_body_block.reserve(n);
 }
 
 DEV_PAD* DEV_PAD_INFO_BODY::make_pad() {
-    DEV_PAD_BODY* body = m_pad_body_block.make(m_default_pad_body);
+    DEV_PAD_BODY* body = mem_object_new<DEV_PAD_BODY>(m_default_pad_body);
     try {
-        return m_pad_block.make(body);
+        return mem_object_new<DEV_PAD>(body);
     } catch (...) {
-        m_pad_body_block.destroy(body);
+        delete body;
         throw;
     }
 }

@@ -18,6 +18,7 @@
 #include "dev_device.h"
 #include "dev_grammar.h"
 #include "dev_pad_info.h"
+#include "dev_prefetch.h"
 #include "dev_text_block_reader.h"
 #include "diagpost.h"
 
@@ -448,7 +449,6 @@ bool DEV_PAD_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
             }
             info->set_int_data(k, v);
             dev_debug_printf("Allocating %d PADS", v);
-            info->reserve_new_pads(static_cast<unsigned>(v));
             for (int id = 0; id < v; ++id) info->add_pad(info->make_pad());
         });
     if (taken) return true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dev_catalogue_enums.h"
-#include "dev_object_block.h"
 #include "dev_typed_table.h"
 #include "filepaths.h"
 #include "gen_string_hash_sys.h"
@@ -85,10 +84,6 @@ public:
 
     // Takes ownership and gives the pin the next id.
     void add_pin(DEV_PIN* pin);
-    // Room for n new pins made side by side (the text reader's pin count):
-    // make_pin() makes them, to be added with add_pin() at once.
-    void reserve_new_pins(unsigned n) { m_pin_block.reserve(n); }
-    DEV_PIN* make_pin() { return m_pin_block.make(); }
     DEV_PIN* get_pin(unsigned id) const { return id < m_pin_list.size() ? m_pin_list[id] : nullptr; }
     unsigned get_number_of_pins() const { return static_cast<unsigned>(m_pin_list.size()); }
 
@@ -177,9 +172,6 @@ public:
     GEN_STRING_HASH<unsigned> m_ids_by_string;
 
 private:
-    // The storage of the pins of make_pin() (not persisted).
-    DEV_OBJECT_BLOCK<DEV_PIN> m_pin_block;
-
     void delete_pins();
     // The id must name a present pin ("id < size", then "m_pin_list[id] != 0").
     void check_pin(unsigned id, const char* present_text = "this->m_pin_list[id] != 0") const;

@@ -5,6 +5,7 @@
 #include "dev_body_archive.h"
 #include "dev_pkg_info.h"
 #include "dev_pkg_parser.h"
+#include "dev_prefetch.h"
 #include "diagpost.h"
 
 namespace {
@@ -69,10 +70,9 @@ void DEV_PKG_INFO_BODY::delete_pins() {
             dev_prefetch_bytes(ahead, static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_int_data) -
                                                                 reinterpret_cast<const char*>(ahead)));
         }
-        m_pin_block.destroy(m_pin_list[i]);
+        delete m_pin_list[i];
     }
     m_pin_list.clear();
-    m_pin_block.release();
 }
 
 void DEV_PKG_INFO_BODY::init_stores() {

@@ -195,9 +195,9 @@ bool DEV_PKG_PARSER::handle_line(DEV_TEXT_INPUT& in, const DEV_STRING& line) {
         const long n = digits ? std::strtol(value.c_str(), nullptr, 10) : -1;
         if (n < 0 || n > DEV_PKG_MAX_PIN_COUNT) PKG_REPORT("Invalid int value: " + value);
         dev_debug_printf("Allocating %ld PINS\n", n);
-        pkg->reserve_new_pins(static_cast<unsigned>(n));
         for (long i = 0; i < n; ++i) {
-            DEV_PIN* pin = pkg->make_pin();
+            // Side by side in the heap service's object blocks.
+            DEV_PIN* pin = mem_object_new<DEV_PIN>();
             pkg->add_pin(pin);
             const unsigned new_id = static_cast<unsigned>(i);
             if (new_id != pin->get_id()) parser_error("new_id == pin->get_id()");
