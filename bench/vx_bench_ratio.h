@@ -3,8 +3,9 @@
 // Runs are shown on the console as usual (in colour only on a terminal); in
 // addition each run's time per iteration is kept in seconds under its run
 // name (the name shown on the console, without the "repeats:N" part), with
-// its counters. With repetitions the fastest one is kept: the machine may be
-// shared, and interference only ever adds time. After the runs, the
+// its counters. Of several runs of one benchmark (rounds, repetitions) the
+// fastest is kept: the machine may be shared, and interference only ever adds
+// time. After the last round, the
 // program's hook prints one line per goal, "ratio <label> N.NNx (goal <= G)
 // ok|MISSED", usually with print_ratio(), which compares two runs of the
 // same process. vx_bench_ratio_main() runs a program's benchmarks this way.
@@ -53,9 +54,12 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (m_print_ratios) m_print_ratios(*this);
+        if (m_print_ratios && m_last_round) m_print_ratios(*this);
         std::fflush(stdout);
     }
+
+    // Whether the runs to come are the last round (the goal lines follow it).
+    void set_last_round(bool last) { m_last_round = last; }
 
     // Seconds per iteration of the run `name`, or 0 when it did not run
     // (filtered out, failed).
@@ -107,32 +111,51 @@ public:
 private:
     HOOK m_print_ratios;
     CLOCK m_clock;
+    bool m_last_round = true;
     std::map<std::string, double> m_seconds;
     std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
+// How many rounds vx_bench_run() runs, set by vx_bench_initialize().
+inline int& vx_bench_rounds() {
+    static int rounds = 3;
+    return rounds;
+}
+
+// benchmark::Initialize for a program that prints ratios. Unless the command
+// line gives --benchmark_repetitions, the benchmarks will run in three
+// rounds: every selected benchmark once, in its usual order, then all of
+// them again, and again, and each keeps its fastest run. A busy spell of the
+// shared machine then spoils a ratio only when it lasts through the whole
+// program, not while one side alone is being measured, and benchmarks that
+// read what an earlier one wrote still find it. (A benchmark's own
+// Repetitions() holds for it in each round.) Answers false on an unknown
+// argument.
+inline bool vx_bench_initialize(int* argc, char** argv) {
+    vx_bench_rounds() = 3;
+    for (int i = 1; i < *argc; ++i)
+        if (std::string(argv[i]).compare(0, 23, "--benchmark_repetitions") == 0) vx_bench_rounds() = 1;
+    benchmark::Initialize(argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(*argc, argv);
+}
+
+// Runs the selected benchmarks with the reporter, in the rounds that
+// vx_bench_initialize() settled; the goal lines follow the last one.
+inline void vx_bench_run(VX_BENCH_RATIO_REPORTER& reporter) {
+    const int rounds = vx_bench_rounds();
+    for (int r = 0; r < rounds; ++r) {
+        reporter.set_last_round(r + 1 == rounds);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+}
+
 // The main of a benchmark program that prints ratios: runs the benchmarks the
-// command line selects with the ratio reporter, then the hook.
-// Unless the command line says otherwise, every benchmark runs three times
-// and its fastest run counts: a busy spell of the shared machine then spoils a
-// ratio only when it lasts through all three. (A benchmark's own Repetitions()
-// still holds for it. The runs are not interleaved: some benchmarks read what
-// an earlier one wrote.)
+// command line selects with the ratio reporter, in rounds, then the hook.
 inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
                                VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions_given = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).compare(0, 23, "--benchmark_repetitions") == 0) repetitions_given = true;
-    static char repetitions[] = "--benchmark_repetitions=3";
-    if (!repetitions_given) args.insert(args.begin() + 1, repetitions);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!vx_bench_initialize(&argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vx_bench_run(reporter);
     benchmark::Shutdown();
     return 0;
 }

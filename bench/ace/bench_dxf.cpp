@@ -120,8 +120,8 @@ void BM_dxf_convert(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_fgets)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_dxf_read)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_fgets)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_dxf_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_dxf_convert)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {

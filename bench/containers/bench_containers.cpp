@@ -177,16 +177,16 @@ void BM_Find_String_StdUnorderedMap(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kKeys);
 }
 
-BENCHMARK(BM_Insert_Int_StdUnorderedMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Insert_Int_VtlHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Find_Int_StdUnorderedMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Find_Int_VtlHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Insert_String_StdUnorderedMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Insert_String_VtlHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Insert_String_GenStringHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Find_String_StdUnorderedMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Find_String_VtlHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Find_String_GenStringHash)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Insert_Int_StdUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert_Int_VtlHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_Int_StdUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_Int_VtlHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert_String_StdUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert_String_VtlHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert_String_GenStringHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_String_StdUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_String_VtlHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_String_GenStringHash)->Unit(benchmark::kMillisecond);
 
 // Each container against std::unordered_map doing the same work; the find
 // goal is 1.5, insert has none.

@@ -350,9 +350,9 @@ void BM_copy_location(benchmark::State& state) {
 BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The two loads are repeated: the fastest repetitions are compared.
-BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
 BENCHMARK(BM_copy_location)->MinTime(0.5);
 

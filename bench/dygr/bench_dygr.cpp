@@ -105,8 +105,8 @@ void BM_ReadAndInflate(benchmark::State& state) {
 }
 
 // Each repeated: the fastest repetitions are compared.
-BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     std::printf("\n%u nodes, %zu payload bytes\n", N, fixture().payload_size);

@@ -79,7 +79,7 @@ void BM_archive(benchmark::State& state) {
         delete body;
     }
 }
-BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
 // The floor under both loads (report only): as many empty pads made and
 // freed, and the same pads built in memory by copying their members.
@@ -91,7 +91,7 @@ void BM_pads_empty(benchmark::State& state) {
         benchmark::DoNotOptimize(info.get_pad_list().data());
     }
 }
-BENCHMARK(BM_pads_empty)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_pads_empty)->Unit(benchmark::kMillisecond);
 
 void BM_pads_copied(benchmark::State& state) {
     for (auto _ : state) {
@@ -118,7 +118,7 @@ void BM_pads_copied(benchmark::State& state) {
         benchmark::DoNotOptimize(info.get_pad_list().data());
     }
 }
-BENCHMARK(BM_pads_copied)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_pads_copied)->Unit(benchmark::kMillisecond);
 
 // Every pad by its global id and by its name, 100 rounds.
 std::vector<unsigned> gids() {
@@ -143,7 +143,7 @@ void BM_gid(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_gid)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_gid)->Unit(benchmark::kMicrosecond);
 
 void BM_gid_unordered_map(benchmark::State& state) {
     const std::vector<unsigned> keys = gids();
@@ -160,7 +160,7 @@ void BM_gid_unordered_map(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_gid_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_gid_unordered_map)->Unit(benchmark::kMicrosecond);
 
 void BM_name(benchmark::State& state) {
     const std::vector<std::string> keys = pad_names();
@@ -171,7 +171,7 @@ void BM_name(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond);
 
 void BM_name_unordered_map(benchmark::State& state) {
     const std::vector<std::string> keys = pad_names();
@@ -188,12 +188,12 @@ void BM_name_unordered_map(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!vx_bench_initialize(&argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines);
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vx_bench_run(reporter);
     benchmark::Shutdown();
     delete g_pads;
     return 0;

@@ -87,7 +87,7 @@ void BM_sample_text(benchmark::State& state) {
         benchmark::DoNotOptimize(info.get_body());
     }
 }
-BENCHMARK(BM_sample_text)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_sample_text)->Unit(benchmark::kMicrosecond);
 
 void BM_sample_archive(benchmark::State& state) {
     for (auto _ : state) {
@@ -96,7 +96,7 @@ void BM_sample_archive(benchmark::State& state) {
         delete body;
     }
 }
-BENCHMARK(BM_sample_archive)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_sample_archive)->Unit(benchmark::kMicrosecond);
 
 // Lookups of every supply and one typed value of each.
 void BM_supplies(benchmark::State& state) {
@@ -115,7 +115,7 @@ void BM_supplies(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_supplies)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_supplies)->Unit(benchmark::kMicrosecond);
 
 void BM_supplies_unordered_map(benchmark::State& state) {
     std::unordered_map<int, std::unordered_map<int, int>> supplies;
@@ -127,7 +127,7 @@ void BM_supplies_unordered_map(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_supplies_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_supplies_unordered_map)->Unit(benchmark::kMicrosecond);
 
 // The first part of the family with the most parts.
 DEV_PART_ENUM largest_family_part(int* count) {
@@ -158,7 +158,7 @@ BENCHMARK(BM_migration_path)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!vx_bench_initialize(&argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     vx_bench_register_text_reader(read_part_info, files().plain, files().zlib, g_lines);
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
         r.print_time_goal("migration_path_largest_family_vs_1s", "BM_migration_path/iterations:2", 1, 1.0);
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vx_bench_run(reporter);
     benchmark::Shutdown();
     return 0;
 }

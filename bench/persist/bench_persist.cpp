@@ -297,12 +297,12 @@ void BM_CerealRead(benchmark::State& state) { read_peer<cereal::BinaryInputArchi
 BENCHMARK(BM_ArchiveWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The reads and the in-memory build are repeated: the fastest repetition of
 // each is compared (a shared machine only ever adds time).
-BENCHMARK(BM_ArchiveRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_ArchiveRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawFwrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InMemoryBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_InMemoryBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 #if VX_BENCH_BOOST_SERIALIZATION
 BENCHMARK(BM_BoostWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BoostRead)->Unit(benchmark::kMillisecond)->Iterations(5);

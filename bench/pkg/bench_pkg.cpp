@@ -118,7 +118,7 @@ void BM_archive(benchmark::State& state) {
         delete body;
     }
 }
-BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
 // The floor under both loads (report only): as many empty pins made and
 // freed, and the same pins built in memory by copying their members.
@@ -130,7 +130,7 @@ void BM_pins_empty(benchmark::State& state) {
         benchmark::DoNotOptimize(body.m_pin_list.data());
     }
 }
-BENCHMARK(BM_pins_empty)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_pins_empty)->Unit(benchmark::kMillisecond);
 
 void BM_pins_copied(benchmark::State& state) {
     for (auto _ : state) {
@@ -154,7 +154,7 @@ void BM_pins_copied(benchmark::State& state) {
         benchmark::DoNotOptimize(body.m_pin_list.data());
     }
 }
-BENCHMARK(BM_pins_copied)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_pins_copied)->Unit(benchmark::kMillisecond);
 
 // Every pin by its name, 100 rounds.
 std::vector<std::string> pin_names() {
@@ -173,7 +173,7 @@ void BM_name(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_name)->Unit(benchmark::kMicrosecond);
 
 void BM_name_unordered_map(benchmark::State& state) {
     const std::vector<std::string> keys = pin_names();
@@ -189,7 +189,7 @@ void BM_name_unordered_map(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_name_unordered_map)->Unit(benchmark::kMicrosecond);
 
 void BM_map_partner(benchmark::State& state) {
     const DEV_MIGRATION_INFO* mig = g_device->get_migration_info();
@@ -200,12 +200,12 @@ void BM_map_partner(benchmark::State& state) {
         benchmark::DoNotOptimize(mapped);
     }
 }
-BENCHMARK(BM_map_partner)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_map_partner)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!vx_bench_initialize(&argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines);
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
         r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vx_bench_run(reporter);
     benchmark::Shutdown();
     delete g_device;
     delete g_pkg;

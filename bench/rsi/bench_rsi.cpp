@@ -93,8 +93,8 @@ void BM_rsi_read(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.lines));
 }
 
-BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_rsi_read)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_rsi_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     const char* const rsi_run = "BM_rsi_read/min_time:2.000";
