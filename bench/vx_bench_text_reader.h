@@ -105,7 +105,7 @@ inline void vx_bench_inflate(benchmark::State& state, const char* plain, const c
     }
 }
 
-// The runs of a text reader, each repeated three times: BM_reader/plain and
+// The runs of a text reader: BM_reader/plain and
 // BM_reader/zlib call read(path) on the plain text and on its zlib copy (with
 // a lines/s counter for the `lines` lines of the text), BM_getline reads the
 // plain text with DEV_ARCHIVE::getline and BM_inflate inflates the copy.
@@ -120,16 +120,13 @@ inline void vx_bench_register_text_reader(const std::function<void(const char* p
                                          state.counters["lines/s"] = benchmark::Counter(
                                              static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
                                      })
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(3);
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_getline", [plain](benchmark::State& state) { vx_bench_getline(state, plain.c_str()); })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3);
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_inflate",
                                  [plain, zlib](benchmark::State& state) { vx_bench_inflate(state, plain.c_str(), zlib.c_str()); })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3);
+        ->Unit(benchmark::kMillisecond);
 }
 
 // The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),
