@@ -1,8 +1,10 @@
 // Speed of the enumeration translator singleton.
 //
 // BM_FirstLookup: the first lookup of a process, which builds all 34 hashes.
-//   Each iteration forks a child that makes its first call and reports how
-//   long it took.  Counters: goal_ratio = time / 20 ms (goal: below 1), and
+//   Each iteration starts this program anew in a child process (exec'd with
+//   --vx_first_lookup_child=FD) that makes its first call and reports how
+//   long it took, so that the call is the first of its process in every
+//   round of the benchmarks.  Counters: goal_ratio = time / 20 ms (goal: below 1), and
 //   map_ratio = time / building a std::unordered_map<std::string, int> of the
 //   same keys in the same child.
 // BM_LookupByName/<table>: steady-state name lookups, in mixed case, against
@@ -19,6 +21,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -103,8 +107,9 @@ std::vector<std::string> large_table_strings() {
     return out;
 }
 
-// Runs in a forked child of a process that has not built the translator:
-// t[0] is the first call, t[1] the baseline build of a map of the same keys.
+// Runs in a new process of this program, which has not built the
+// translator: t[0] is the first call, t[1] the baseline build of a map of the
+// same keys.
 void measure_first_lookup(double t[2]) {
     CLOCK::time_point start = CLOCK::now();
     benchmark::DoNotOptimize(dstr_get_dev_family_enum_by_string("Veltor V"));
@@ -121,7 +126,10 @@ void measure_first_lookup(double t[2]) {
     benchmark::DoNotOptimize(map.size());
 }
 
-// Must run before any other benchmark builds the translator in this process.
+// The argument that makes this program the measuring child of
+// BM_FirstLookup: the descriptor of the pipe it writes its two times to.
+constexpr char FIRST_LOOKUP_CHILD[] = "--vx_first_lookup_child=";
+
 void BM_FirstLookup(benchmark::State& state) {
     double total = 0, total_map = 0;
     for (auto _ : state) {
@@ -137,10 +145,9 @@ void BM_FirstLookup(benchmark::State& state) {
         }
         if (pid == 0) {
             close(fds[0]);
-            double t[2] = {0, 0};
-            measure_first_lookup(t);
-            ssize_t w = write(fds[1], t, sizeof t);
-            _exit(w == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+            const std::string arg = FIRST_LOOKUP_CHILD + std::to_string(fds[1]);
+            execl("/proc/self/exe", "bench_enumtext", arg.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
         }
         close(fds[1]);
         double t[2] = {0, 0};
@@ -241,4 +248,12 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strncmp(argv[1], FIRST_LOOKUP_CHILD, sizeof FIRST_LOOKUP_CHILD - 1) == 0) {
+        const int fd = std::atoi(argv[1] + sizeof FIRST_LOOKUP_CHILD - 1);
+        double t[2] = {0, 0};
+        measure_first_lookup(t);
+        return write(fd, t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1;
+    }
+    return vx_bench_ratio_main(argc, argv, print_ratios);
+}
