@@ -1,6 +1,7 @@
 // Baselines shared by the benchmarks of the device-data text readers: a
 // file's bytes, DEV_ARCHIVE::getline over a text file and zlib's own inflate
-// of its compressed copy, and the registration of a reader's runs against them.
+// of its compressed copy, and the registration of a reader's runs against
+// them; the inflate of an archive's own bytes, a floor of its load.
 #ifndef VX_BENCH_TEXT_READER_H
 #define VX_BENCH_TEXT_READER_H
 
@@ -9,20 +10,67 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../tests/vx_test_support.h"
 #include "dev_archive.h"
 #include "dev_grammar.h"
+#include "persiststore.h"
 #include "vx_bench_ratio.h"
 
 inline std::string vx_bench_read_bytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reading an archive file (one fread) and inflating, with zlib alone, the
+// bytes that its segment `segment` of kind `info` stores: the part of loading
+// the archive that any reader of it pays before it builds a single object.
+inline void vx_bench_read_and_inflate(benchmark::State& state, const std::string& archive,
+                                      const PDB_SEGMENT_INFO& info, const char* segment) {
+    std::uint64_t raw_size = 0;
+    bool compressed = false;
+    std::vector<unsigned char> stored;
+    try {
+        const std::string image = vx_bench_read_bytes(archive.c_str());
+        stored = pdb_segment_stored(std::vector<unsigned char>(image.begin(), image.end()), info, segment, &raw_size,
+                                    &compressed);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        state.SkipWithError(e.text().c_str());
+        return;
+    }
+    if (!compressed) {
+        state.SkipWithError("the segment is not compressed");
+        return;
+    }
+    std::vector<unsigned char> file;
+    std::vector<unsigned char> out(static_cast<std::size_t>(raw_size));
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(archive.c_str(), "rb");
+        if (f == nullptr) {
+            state.SkipWithError("the archive does not open");
+            break;
+        }
+        std::fseek(f, 0, SEEK_END);
+        file.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        const std::size_t got = std::fread(file.data(), 1, file.size(), f);
+        std::fclose(f);
+        uLongf n = static_cast<uLongf>(out.size());
+        if (got != file.size() ||
+            uncompress(out.data(), &n, stored.data(), static_cast<uLong>(stored.size())) != Z_OK) {
+            state.SkipWithError("the archive does not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(file.data());
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 
 // A reader benchmark's plain text, its zlib copy and its archive, named in

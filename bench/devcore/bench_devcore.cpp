@@ -158,6 +158,9 @@ void load(benchmark::State& state, const std::string& file) {
 }
 void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); }
 void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
+void BM_read_and_inflate_sample(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, sample().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
+}
 
 // The accessors of one typed table of a body or descriptor (TYPE: bool,
 // int, enum, string or 2d_int).
@@ -353,6 +356,7 @@ BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_read_and_inflate_sample)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
 BENCHMARK(BM_copy_location)->MinTime(0.5);
 
@@ -368,6 +372,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("sample device: archive load / text load", "BM_load_sample_archive/min_time:1.000",
                     "BM_load_sample_text/min_time:1.000", 0.2);
     rep.print_ratio("sample device: in-memory build / text load", "BM_build_sample_in_memory/min_time:1.000",
+                    "BM_load_sample_text/min_time:1.000");
+    rep.print_ratio("sample device: archive read and inflate / text load", "BM_read_and_inflate_sample/min_time:1.000",
                     "BM_load_sample_text/min_time:1.000");
     rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
                     "BM_copy_int_vector/min_time:0.500", 3.0);

@@ -104,7 +104,6 @@ void BM_ReadAndInflate(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * N);
 }
 
-// Each repeated: the fastest repetitions are compared.
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 

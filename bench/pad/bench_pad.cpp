@@ -81,6 +81,13 @@ void BM_archive(benchmark::State& state) {
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
+// The floor under the archive load (report only): reading its file and
+// inflating its bytes with zlib alone.
+void BM_read_and_inflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
+}
+BENCHMARK(BM_read_and_inflate)->Unit(benchmark::kMillisecond);
+
 // The floor under both loads (report only): as many empty pads made and
 // freed, and the same pads built in memory by copying their members.
 void BM_pads_empty(benchmark::State& state) {
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
         r.print_ratio("pad_floor_copied_pads_vs_text", "BM_pads_copied", "BM_reader/plain");
+        r.print_ratio("pad_floor_read_and_inflate_vs_text", "BM_read_and_inflate", "BM_reader/plain");
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
     });

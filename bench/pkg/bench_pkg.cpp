@@ -120,6 +120,13 @@ void BM_archive(benchmark::State& state) {
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
+// The floor under the archive load (report only): reading its file and
+// inflating its bytes with zlib alone.
+void BM_read_and_inflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
+}
+BENCHMARK(BM_read_and_inflate)->Unit(benchmark::kMillisecond);
+
 // The floor under both loads (report only): as many empty pins made and
 // freed, and the same pins built in memory by copying their members.
 void BM_pins_empty(benchmark::State& state) {
@@ -214,6 +221,7 @@ int main(int argc, char** argv) {
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pkg_floor_empty_pins_vs_text", "BM_pins_empty", "BM_reader/plain");
         r.print_ratio("pkg_floor_copied_pins_vs_text", "BM_pins_copied", "BM_reader/plain");
+        r.print_ratio("pkg_floor_read_and_inflate_vs_text", "BM_read_and_inflate", "BM_reader/plain");
         r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
         r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
     });

@@ -1557,18 +1557,28 @@ std::vector<unsigned char> pdb_archive_image(const PDB_SEGMENT_INFO& info, const
     return image;
 }
 
-std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
-                                               const char* segment_name) {
+std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
+                                              const char* segment_name, std::uint64_t* raw_size, bool* compressed) {
     PDB_ARCHIVE_BASE archive;
     if (image.size() < sizeof FILE_MAGIC || std::memcmp(image.data(), FILE_MAGIC, sizeof FILE_MAGIC) != 0)
         raise("The image is not an archive");
     archive.parse(nullptr, image.data(), image.size());
     PDB_ARCHIVE_BASE::SEGMENT* s = archive.find(info.kind, segment_name ? segment_name : "");
     if (!s) raise("The image has no such segment");
-    if (s->compression == 0) return std::vector<unsigned char>(s->stored, s->stored + s->stored_size);
-    std::vector<unsigned char> out(static_cast<std::size_t>(s->raw_size));
+    if (raw_size) *raw_size = s->raw_size;
+    if (compressed) *compressed = s->compression != 0;
+    return std::vector<unsigned char>(s->stored, s->stored + s->stored_size);
+}
+
+std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
+                                               const char* segment_name) {
+    std::uint64_t raw_size = 0;
+    bool compressed = false;
+    std::vector<unsigned char> stored = pdb_segment_stored(image, info, segment_name, &raw_size, &compressed);
+    if (!compressed) return stored;
+    std::vector<unsigned char> out(static_cast<std::size_t>(raw_size));
     uLongf n = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &n, s->stored, static_cast<uLong>(s->stored_size)) != Z_OK || n != out.size())
+    if (uncompress(out.data(), &n, stored.data(), static_cast<uLong>(stored.size())) != Z_OK || n != out.size())
         raise("The segment does not decompress");
     return out;
 }

@@ -649,8 +649,8 @@ private:
     friend class PDB_SEGMENT_WRITER;
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
     friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
-    friend std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&, const PDB_SEGMENT_INFO&,
-                                                          const char*);
+    friend std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>&, const PDB_SEGMENT_INFO&,
+                                                         const char*, std::uint64_t*, bool*);
     struct SEGMENT {
         unsigned kind;
         std::string name;
@@ -698,3 +698,9 @@ std::vector<unsigned char> pdb_archive_image(const PDB_SEGMENT_INFO& info, const
 // raises PDB_DATABASE_EXCEPTION when the image is damaged or lacks it.
 std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
                                                const char* segment_name);
+// The bytes that segment stores, as written: a zlib stream of its payload
+// when `compressed` is set, else the payload itself; `raw_size` is the size
+// of the payload (either may be null). What a reader inflates, for
+// benchmarks that time inflating alone. Raises as pdb_segment_payload.
+std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
+                                              const char* segment_name, std::uint64_t* raw_size, bool* compressed);
