@@ -126,9 +126,9 @@ inline int& vx_bench_rounds() {
 // line gives --benchmark_repetitions, the benchmarks will run in three
 // rounds: every selected benchmark once, in its usual order, then all of
 // them again, and again, and each keeps its fastest run. A busy spell of the
-// shared machine then spoils a ratio only when it lasts through the whole
-// program, not while one side alone is being measured, and benchmarks that
-// read what an earlier one wrote still find it. (A benchmark's own
+// shared machine then spoils a ratio only when it strikes the same side in
+// every round, and benchmarks that read what an earlier one wrote still find
+// it. (A benchmark's own
 // Repetitions() holds for it in each round.) Answers false on an unknown
 // argument.
 inline bool vx_bench_initialize(int* argc, char** argv) {
