@@ -118,25 +118,32 @@ private:
 
 // How many rounds vx_bench_run() runs, set by vx_bench_initialize().
 inline int& vx_bench_rounds() {
-    static int rounds = 3;
+    static int rounds = 2;
     return rounds;
 }
 
 // benchmark::Initialize for a program that prints ratios. Unless the command
-// line gives --benchmark_repetitions, the benchmarks will run in three
-// rounds: every selected benchmark once, in its usual order, then all of
-// them again, and again, and each keeps its fastest run. A busy spell of the
-// shared machine then spoils a ratio only when it strikes the same side in
-// every round, and benchmarks that read what an earlier one wrote still find
-// it. (A benchmark's own
-// Repetitions() holds for it in each round.) Answers false on an unknown
-// argument.
-inline bool vx_bench_initialize(int* argc, char** argv) {
-    vx_bench_rounds() = 3;
-    for (int i = 1; i < *argc; ++i)
+// line gives --benchmark_repetitions, every selected benchmark runs twice in
+// a row (the second run finds the heap and caches as its own first run left
+// them), in its usual order, and then the whole program's list runs a second
+// time; each benchmark keeps its fastest run. A busy spell of the shared
+// machine then spoils a ratio only when it strikes the same side in both
+// rounds, and benchmarks that read what an earlier one wrote still find it.
+// With --benchmark_repetitions=N, one round of N runs in a row. (A
+// benchmark's own Repetitions() holds for it in each round.) Answers false on
+// an unknown argument.
+inline bool vx_bench_initialize(int argc, char** argv) {
+    static std::vector<char*> args;
+    static char repetitions[] = "--benchmark_repetitions=2";
+    args.assign(argv, argv + argc);
+    vx_bench_rounds() = 2;
+    for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]).compare(0, 23, "--benchmark_repetitions") == 0) vx_bench_rounds() = 1;
-    benchmark::Initialize(argc, argv);
-    return !benchmark::ReportUnrecognizedArguments(*argc, argv);
+    if (vx_bench_rounds() > 1) args.insert(args.begin() + 1, repetitions);
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    return !benchmark::ReportUnrecognizedArguments(n, args.data());
 }
 
 // Runs the selected benchmarks with the reporter, in the rounds that
@@ -153,7 +160,7 @@ inline void vx_bench_run(VX_BENCH_RATIO_REPORTER& reporter) {
 // command line selects with the ratio reporter, in rounds, then the hook.
 inline int vx_bench_ratio_main(int argc, char** argv, VX_BENCH_RATIO_REPORTER::HOOK print_ratios,
                                VX_BENCH_RATIO_REPORTER::CLOCK clock = VX_BENCH_RATIO_REPORTER::CLOCK::REAL) {
-    if (!vx_bench_initialize(&argc, argv)) return 1;
+    if (!vx_bench_initialize(argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(std::move(print_ratios), clock);
     vx_bench_run(reporter);
     benchmark::Shutdown();

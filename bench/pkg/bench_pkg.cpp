@@ -212,7 +212,7 @@ BENCHMARK(BM_map_partner)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!vx_bench_initialize(&argc, argv)) return 1;
+    if (!vx_bench_initialize(argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines);

@@ -131,7 +131,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!vx_bench_initialize(&argc, argv)) return 1;
+    if (!vx_bench_initialize(argc, argv)) return 1;
     VX_BENCH_RATIO_REPORTER reporter(print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
     vx_bench_run(reporter);
     benchmark::Shutdown();
