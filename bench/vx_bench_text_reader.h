@@ -156,10 +156,12 @@ inline void vx_bench_inflate(benchmark::State& state, const char* plain, const c
 // The runs of a text reader: BM_reader/plain and
 // BM_reader/zlib call read(path) on the plain text and on its zlib copy (with
 // a lines/s counter for the `lines` lines of the text), BM_getline reads the
-// plain text with DEV_ARCHIVE::getline and BM_inflate inflates the copy.
-// Registered once the files are written.
+// plain text with DEV_ARCHIVE::getline and BM_inflate inflates the copy; with
+// an `archive` of the same data (its device-database segment ""),
+// BM_read_and_inflate is the floor of loading it (report only). Registered
+// once the files are written.
 inline void vx_bench_register_text_reader(const std::function<void(const char* path)>& read, const std::string& plain,
-                                          const std::string& zlib, int lines) {
+                                          const std::string& zlib, int lines, const std::string& archive = "") {
     for (const auto& form : {std::make_pair("BM_reader/plain", plain), std::make_pair("BM_reader/zlib", zlib)}) {
         const std::string path = form.second;
         benchmark::RegisterBenchmark(form.first,
@@ -175,6 +177,12 @@ inline void vx_bench_register_text_reader(const std::function<void(const char* p
     benchmark::RegisterBenchmark("BM_inflate",
                                  [plain, zlib](benchmark::State& state) { vx_bench_inflate(state, plain.c_str(), zlib.c_str()); })
         ->Unit(benchmark::kMillisecond);
+    if (!archive.empty())
+        benchmark::RegisterBenchmark("BM_read_and_inflate",
+                                     [archive](benchmark::State& state) {
+                                         vx_bench_read_and_inflate(state, archive, PDB_DDB_SEG_BASE::s_segment_info, "");
+                                     })
+            ->Unit(benchmark::kMillisecond);
 }
 
 // The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),

@@ -6,8 +6,9 @@
 //   archive       its pad archive against its text (goal: 5x faster)
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
 //                 against std::unordered_map (goal: within 1.5x)
-//   floor_*       report only: as many empty pads made and freed, and the
-//                 same pads built by copying their members, against the text
+//   floor_*       report only: as many empty pads made and freed, the same
+//                 pads built by copying their members, and the archive read
+//                 and inflated with zlib alone, against the text
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,13 +81,6 @@ void BM_archive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
-
-// The floor under the archive load (report only): reading its file and
-// inflating its bytes with zlib alone.
-void BM_read_and_inflate(benchmark::State& state) {
-    vx_bench_read_and_inflate(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
-}
-BENCHMARK(BM_read_and_inflate)->Unit(benchmark::kMillisecond);
 
 // The floor under both loads (report only): as many empty pads made and
 // freed, and the same pads built in memory by copying their members.
@@ -203,7 +197,7 @@ int main(int argc, char** argv) {
     if (!vx_bench_initialize(argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
-    vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines);
+    vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);

@@ -8,8 +8,9 @@
 //                 std::unordered_map<std::string, unsigned> (goal: within 2x)
 //   map_partner   every pin mapped to the package of a vertical partner
 //                 (goal: under 20 ms)
-//   floor_*       report only: as many empty pins made and freed, and the
-//                 same pins built by copying their members, against the text
+//   floor_*       report only: as many empty pins made and freed, the same
+//                 pins built by copying their members, and the archive read
+//                 and inflated with zlib alone, against the text
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,13 +121,6 @@ void BM_archive(benchmark::State& state) {
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
-// The floor under the archive load (report only): reading its file and
-// inflating its bytes with zlib alone.
-void BM_read_and_inflate(benchmark::State& state) {
-    vx_bench_read_and_inflate(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
-}
-BENCHMARK(BM_read_and_inflate)->Unit(benchmark::kMillisecond);
-
 // The floor under both loads (report only): as many empty pins made and
 // freed, and the same pins built in memory by copying their members.
 void BM_pins_empty(benchmark::State& state) {
@@ -215,7 +209,7 @@ int main(int argc, char** argv) {
     if (!vx_bench_initialize(argc, argv)) return 1;
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
-    vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines);
+    vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
