@@ -352,7 +352,8 @@ void BM_copy_location(benchmark::State& state) {
 
 BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// The two loads are repeated: the fastest repetitions are compared.
+// The two loads, and the floors under the archive load (building the body in
+// memory; reading and inflating the archive with zlib alone).
 BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

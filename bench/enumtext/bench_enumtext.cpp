@@ -4,9 +4,9 @@
 //   Each iteration starts this program anew in a child process (exec'd with
 //   --vx_first_lookup_child=FD) that makes its first call and reports how
 //   long it took, so that the call is the first of its process in every
-//   round of the benchmarks.  Counters: goal_ratio = time / 20 ms (goal: below 1), and
-//   map_ratio = time / building a std::unordered_map<std::string, int> of the
-//   same keys in the same child.
+//   round of the benchmarks.  Counters: goal_ratio = time / 20 ms (goal:
+//   below 1), and map_ratio = time / building a std::unordered_map<std::string,
+//   int> of the same keys in the same child.
 // BM_LookupByName/<table>: steady-state name lookups, in mixed case, against
 //   std::unordered_map<std::string, int> lookups of the same names in the
 //   same run (std::string made from the C string, as a caller holding a C
