@@ -76,6 +76,18 @@ public:
         return add(slot, key, len, V())->m_pair->m_value;
     }
 
+    // The entry of the key made of the len bytes at key (it need not be
+    // zero-terminated), whose string hash the caller has computed (hash ==
+    // vtl_string_hash(key, len)): the entry found, or one added with `value`
+    // when the key is absent, which *added tells. Adding grows the table as
+    // operator[] does.
+    NODE* find_or_add_hashed(const char* key, std::size_t len, uint32_t hash, const V& value, bool* added) {
+        TREE& slot = m_table[hash % static_cast<uint32_t>(m_bucket_count)];
+        NODE* n = slot.find(key, len);
+        *added = n == slot.nil();
+        return *added ? add(slot, key, len, value) : n;
+    }
+
     // Overwrites the value of a present key, or adds the key with the value.
     NODE* set(const char* key, const V& value) {
         std::size_t len;

@@ -497,6 +497,12 @@ public:
         const auto* node = hash.find_hashed(m_key, m_length, m_hash);
         return node ? &node->get_value() : nullptr;
     }
+    // The value stored under the key, which is added with `value` when absent.
+    int find_or_add(GEN_STRING_HASH<int>& hash, int value) const {
+        bool added = false;
+        return hash.find_or_add_hashed(m_key, m_length, m_hash, value, &added)->get_value();
+    }
+    std::string text() const { return std::string(m_key, m_length); }
 
 private:
     // gen_toupper of one character.  In ASCII only the lower-case letters
@@ -537,12 +543,6 @@ private:
     std::size_t m_length;
     uint32_t m_hash;
 };
-
-// The value stored under `key`, or null when the key is absent.
-inline const int* dstr_find(const GEN_STRING_HASH<int>& hash, const std::string& key) {
-    const auto* node = hash.find(key.data(), key.size());
-    return node ? &node->get_value() : nullptr;
-}
 
 struct DSTR_ALIAS {
     const char* m_alias;
@@ -597,15 +597,12 @@ DSTR_TRANSLATOR::DSTR_TRANSLATOR() {
     o.append(r'''void DSTR_TRANSLATOR::init_hash_from_table(GEN_STRING_HASH<int>& hash, const char* const* table, int count) {
     if (count < 1) return;
     for (int i = 1; i <= count; ++i) {
-        std::string key(table[i]);
-        gen_toupper(key);
-        const int* found = dstr_find(hash, key);
-        if (found != nullptr) {
-            // A value's user and debug strings may coincide.
-            if (*found == i) continue;
-            VX_INTERNAL_ERRORF("Duplicate key \"%s\" found with mismatched values.", key.c_str());
-        }
-        hash[key.c_str()] = i;
+        // Upper-cased as every looked-up name is; one search finds the key or
+        // the place it is added at.
+        const DSTR_UPPER_KEY key(table[i]);
+        // A value's user and debug strings may coincide.
+        if (key.find_or_add(hash, i) != i)
+            VX_INTERNAL_ERRORF("Duplicate key \"%s\" found with mismatched values.", key.text().c_str());
     }
 }
 
