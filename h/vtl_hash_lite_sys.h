@@ -194,6 +194,28 @@ public:
         }
     }
 
+    // Calls f(key, value) on every entry in the order in which their nodes
+    // were made, reading the nodes where they lie in the pool, one after the
+    // other, instead of chain by chain: true. False, with nothing called,
+    // while the pool holds a node that is no entry (one unlinked and kept for
+    // reuse, or one whose entry could not be made).
+    template <class F>
+    bool for_each_entry_in_pool_order(F f) const {
+        if (!m_pool) return m_count == 0;
+        if (m_free_list) return false;
+        const std::size_t stride = m_pool->stride(sizeof(NODE));
+        std::size_t nodes = 0;
+        m_pool->for_each_handed([&](const char*, std::size_t bytes) { nodes += bytes / stride; });
+        if (nodes != m_count) return false;
+        m_pool->for_each_handed([&](const char* begin, std::size_t bytes) {
+            for (std::size_t at = 0; at + stride <= bytes; at += stride) {
+                NODE* n = reinterpret_cast<NODE*>(const_cast<char*>(begin + at));
+                f(static_cast<const K&>(n->m_key), n->m_value);
+            }
+        });
+        return true;
+    }
+
     // Unlinks the key's node and keeps it for reuse; false when absent.
     bool erase(const K& key) {
         if (m_count == 0) return false;

@@ -99,7 +99,11 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPA
     static void for_each(C& c, F f) {
         dbcm_for_each_in_node_order<key_type, V>(
             c.count(),
-            [&c](auto&& g) { c.for_each_entry(g); },
+            [&c](auto&& g) {
+                // (The nodes in the order they were made lie one after the
+                // other: read so, they come without waiting on memory.)
+                if (!c.for_each_entry_in_pool_order(g)) c.for_each_entry(g);
+            },
             f);
     }
 };

@@ -155,13 +155,12 @@ void POOL_CHUNK_CACHE::give_back(char* chunk, std::size_t bytes) {
 VTL_MEM_POOL::~VTL_MEM_POOL() {
     if (!m_first_chunk) return;
     POOL_CHUNK_CACHE& cache = t_pool_chunks;
-    for (auto it = m_more_chunks.rbegin(); it != m_more_chunks.rend(); ++it) cache.give_back(it->first, it->second);
+    for (auto it = m_more_chunks.rbegin(); it != m_more_chunks.rend(); ++it) cache.give_back(it->bytes, it->size);
     cache.give_back(m_first_chunk, m_first_chunk_bytes);
 }
 
 void* VTL_MEM_POOL::allocate(unsigned size) {
-    std::size_t a = m_setup.m_alignment;
-    std::size_t need = (static_cast<std::size_t>(size ? size : 1) + a - 1) & ~(a - 1);
+    const std::size_t need = stride(size);
     if (need > m_left) {
         std::size_t chunk = m_next_chunk;
         if (chunk == 0) chunk = need * m_setup.m_first_chunk_objects;
@@ -173,12 +172,19 @@ void* VTL_MEM_POOL::allocate(unsigned size) {
             m_first_chunk = c;
             m_first_chunk_bytes = chunk;
         } else {
+            // What the current chunk handed out stays with it.
+            const std::size_t handed =
+                (m_more_chunks.empty() ? m_first_chunk_bytes : m_more_chunks.back().size) - m_left;
             try {
-                m_more_chunks.emplace_back(c, chunk);
+                m_more_chunks.push_back(CHUNK{c, chunk, 0});
             } catch (...) {
                 std::free(c);
                 throw;
             }
+            if (m_more_chunks.size() == 1)
+                m_first_chunk_handed = handed;
+            else
+                m_more_chunks[m_more_chunks.size() - 2].handed = handed;
         }
         m_cursor = c;
         m_left = chunk;

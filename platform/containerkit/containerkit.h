@@ -69,13 +69,37 @@ public:
 
     void* allocate(unsigned size);
     std::size_t chunk_count() const { return (m_first_chunk ? 1 : 0) + m_more_chunks.size(); }
+    // The bytes that allocate hands out for a block of `size` bytes.
+    std::size_t stride(unsigned size) const {
+        const std::size_t a = m_setup.m_alignment;
+        return (static_cast<std::size_t>(size ? size : 1) + a - 1) & ~(a - 1);
+    }
+    // Calls f(begin, bytes) on each chunk, in the order in which the pool
+    // filled them, with the bytes handed out of it: the blocks lie one after
+    // the other from its start.
+    template <class F>
+    void for_each_handed(F f) const {
+        if (!m_first_chunk) return;
+        f(static_cast<const char*>(m_first_chunk),
+          m_more_chunks.empty() ? m_first_chunk_bytes - m_left : m_first_chunk_handed);
+        for (std::size_t i = 0; i < m_more_chunks.size(); ++i)
+            f(static_cast<const char*>(m_more_chunks[i].bytes),
+              i + 1 == m_more_chunks.size() ? m_more_chunks[i].size - m_left : m_more_chunks[i].handed);
+    }
 
 private:
     VTL_MEM_POOL_SETUP_TABLE m_setup;
-    // The chunks with their sizes: most pools never need a second one.
+    // The chunks with their sizes and the bytes handed out of those before
+    // the current one: most pools never need a second one.
+    struct CHUNK {
+        char* bytes;
+        std::size_t size;
+        std::size_t handed;
+    };
     char* m_first_chunk = nullptr;
     std::size_t m_first_chunk_bytes = 0;
-    std::vector<std::pair<char*, std::size_t>> m_more_chunks;
+    std::size_t m_first_chunk_handed = 0;
+    std::vector<CHUNK> m_more_chunks;
     char* m_cursor = nullptr;
     std::size_t m_left = 0;
     std::size_t m_next_chunk = 0;

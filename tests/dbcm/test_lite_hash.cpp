@@ -75,6 +75,38 @@ TEST_P(LiteHashWalk, MeetsTheEntriesOfTheIterators) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, LiteHashWalk, ::testing::Values(0u, 1u, 2u, 500u));
 
+// The walk in pool order meets the entries in the order they were made, and
+// only while every node of the pool is an entry.
+TEST(LiteHash, WalksInPoolOrderWhileEveryNodeIsAnEntry) {
+    auto pool_walk = [](const UHASH& h, std::vector<std::pair<unsigned, int>>& walked) {
+        walked.clear();
+        return h.for_each_entry_in_pool_order([&](const unsigned& k, int& v) { walked.emplace_back(k, v); });
+    };
+    std::vector<std::pair<unsigned, int>> walked, made;
+    UHASH h;
+    EXPECT_TRUE(pool_walk(h, walked));
+    EXPECT_TRUE(walked.empty());
+    for (unsigned k = 0; k < 500; ++k) {
+        h.insert(k * 13, static_cast<int>(k));  // across several pool chunks
+        made.emplace_back(k * 13, static_cast<int>(k));
+    }
+    EXPECT_TRUE(pool_walk(h, walked));
+    EXPECT_EQ(walked, made);
+    ASSERT_TRUE(h.erase(13));
+    EXPECT_FALSE(pool_walk(h, walked)) << "an unlinked node is kept for reuse";
+    EXPECT_TRUE(walked.empty());
+    h.insert(7, 70);  // takes the unlinked node again
+    made[1] = {7, 70};
+    EXPECT_TRUE(pool_walk(h, walked));
+    EXPECT_EQ(walked, made);
+    h.clear(true, true);  // every node onto the free list
+    EXPECT_FALSE(pool_walk(h, walked));
+    EXPECT_TRUE(walked.empty());
+    h.clear(true, false);  // a new, empty pool
+    EXPECT_TRUE(pool_walk(h, walked));
+    EXPECT_TRUE(walked.empty());
+}
+
 TEST(LiteHash, IteratorChecks) {
     UHASH h;
     h.insert(1, 1);

@@ -121,6 +121,29 @@ TEST(ContainerKit, MemPoolGivesDistinctAlignedStorage) {
     EXPECT_GT(pool.chunk_count(), 1u);
 }
 
+// The chunks in the order they were filled and the bytes handed out of each
+// give back every block in the order it was handed out, also where the
+// largest chunk is no multiple of the block (its tail is left unused).
+TEST(ContainerKit, MemPoolWalksItsBlocksInTheOrderHandedOut) {
+    for (unsigned max_chunk : {4096u, 100u}) {
+        VTL_MEM_POOL pool({8, 3, max_chunk, 2, 7});
+        const std::size_t stride = pool.stride(20);
+        EXPECT_EQ(stride, 24u);
+        std::vector<const char*> handed;
+        for (int i = 0; i < 200; ++i) handed.push_back(static_cast<const char*>(pool.allocate(20)));
+        ASSERT_GT(pool.chunk_count(), 2u);
+        std::vector<const char*> walked;
+        pool.for_each_handed([&](const char* begin, std::size_t bytes) {
+            for (std::size_t at = 0; at + stride <= bytes; at += stride) walked.push_back(begin + at);
+        });
+        EXPECT_EQ(walked, handed) << max_chunk;
+    }
+    VTL_MEM_POOL empty({8, 3, 4096, 2, 7});
+    int calls = 0;
+    empty.for_each_handed([&](const char*, std::size_t) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
 // Pools made and dropped in turn (their chunks are reused by the thread's
 // next pools): the storage of live pools never overlaps, with chunks of
 // several sizes and pools that grow past their first chunk.
