@@ -161,11 +161,14 @@ void DBCM_DENSE_CHIP::initialize() {
         std::sort(tops.begin(), tops.end());
         for (const BCM_HPATH* top : tops) add_rpi(top, m_device, m_rpis.end());
     };
+    // The instances are made in node order, the order in which a chip
+    // archive lists them: a write then reads them one after the other.
     try {
-        for (auto it = m_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
-            add_instance(it.get_key(), it.get_value());
-            tops.push_back(it.get_key());
-        }
+        m_device->for_each_top_level_intent_instance_in_node_order(
+            [&](const BCM_HPATH* top, const DBCM_INTENT_INSTANCE* intent_instance) {
+                add_instance(top, intent_instance);
+                tops.push_back(top);
+            });
     } catch (...) {
         add_rpis();
         throw;

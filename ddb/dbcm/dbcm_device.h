@@ -114,6 +114,12 @@ public:
     instance_iterator intent_instance_end() const { return m_bcm_intent_instance_map.end(); }
     instance_iterator top_level_intent_instance_begin() const { return m_top_level_intent_instance_map.begin(); }
     instance_iterator top_level_intent_instance_end() const { return m_top_level_intent_instance_map.end(); }
+    // Calls f(node, intent instance) on each top-level intent instance in the
+    // order in which the nodes were made, the order archives list them in.
+    template <class F>
+    void for_each_top_level_intent_instance_in_node_order(F f) const {
+        dbcm_for_each_in_node_order(m_top_level_intent_instance_map, f);
+    }
     std::size_t num_intent_instances() const { return m_bcm_intent_instance_map.count(); }
     std::size_t num_flattened_intent_instances() const { return m_flattened_bcm_intent_instance_map.count(); }
 

@@ -90,6 +90,19 @@ void dbcm_for_each_in_node_order(std::size_t count, WALK walk, F f) {
     }
 }
 
+// The same over a hash map keyed by path nodes.
+template <class V, class F>
+void dbcm_for_each_in_node_order(const VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>& c, F f) {
+    dbcm_for_each_in_node_order<const BCM_HPATH*, V>(
+        c.count(),
+        [&c](auto&& g) {
+            // (The nodes in the order they were made lie one after the
+            // other: read so, they come without waiting on memory.)
+            if (!c.for_each_entry_in_pool_order(g)) c.for_each_entry(g);
+        },
+        f);
+}
+
 template <class V>
 struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>>
     : PDB_VTL_HASH_LITE_TRAITS<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>> {
@@ -97,14 +110,7 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPA
     using key_type = const BCM_HPATH*;
     template <class F>
     static void for_each(C& c, F f) {
-        dbcm_for_each_in_node_order<key_type, V>(
-            c.count(),
-            [&c](auto&& g) {
-                // (The nodes in the order they were made lie one after the
-                // other: read so, they come without waiting on memory.)
-                if (!c.for_each_entry_in_pool_order(g)) c.for_each_entry(g);
-            },
-            f);
+        dbcm_for_each_in_node_order(c, f);
     }
 };
 
