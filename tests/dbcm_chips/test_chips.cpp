@@ -33,7 +33,8 @@ TEST_F(ChipTest, ADenseChipHoldsEveryInstanceAndOneRecordPerTopLevelBlock) {
     EXPECT_EQ(chip.get_instance(node("t0/c")).get_path(), node("t0/c"));
     EXPECT_EQ(chip.get_rpi(node("t0")).get_hpath(), node("t0"));
     EXPECT_EQ(internal_error_of([&] { chip.get_rpi(node("t0/s")); }), "Can't get rpi for instance t0/s");
-    const std::string first = device->top_level_intent_instance_begin().get_key()->get_path("/", true);
+    // (A chip is initialised in node order: t0 was made first.)
+    const std::string first = node("t0")->get_path("/", true);
     EXPECT_EQ(internal_error_of([&] { chip.initialize(); }), "Instance '" + first + "' already exists");
     EXPECT_EQ(chip.get_number_of_instances(), 4u) << "a refused instance is not added";
     const DBCM_RPI* record = &chip.get_rpi(node("t0"));
