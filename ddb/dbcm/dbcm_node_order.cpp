@@ -5,10 +5,15 @@
 void dbcm_sort_by_node_order(std::vector<DBCM_NODE_ORDER_ENTRY>& entries) {
     if (entries.size() < 2) return;
     std::uint64_t low = entries[0].order, high = low;
-    for (const DBCM_NODE_ORDER_ENTRY& e : entries) {
-        low = std::min(low, e.order);
-        high = std::max(high, e.order);
+    bool sorted = true;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const std::uint64_t order = entries[i].order;
+        sorted = sorted && entries[i - 1].order < order;
+        low = std::min(low, order);
+        high = std::max(high, order);
     }
+    // (Entries made in node order, as a dense chip's are, come sorted.)
+    if (sorted) return;
     // Orders are distinct, one per node: within a spread of a few times the
     // count, each entry goes straight to the place of its order.
     const std::uint64_t spread = high - low;

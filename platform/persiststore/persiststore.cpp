@@ -335,7 +335,9 @@ constexpr std::size_t MAX_KEPT_WRITE_BUFFER = std::size_t(64) << 20;
 // order of their ids. Its tables are kept from one write to the next of the
 // same thread and start at the size that the last write's objects took, so
 // that a series of writes of like size neither regrows its tables nor faults
-// their pages in again.
+// their pages in again. A kept table is not cleared either: its slots hold
+// ids above a base, the last id that an earlier write of the table gave out,
+// and a slot at or below the base is free.
 class IDENTITY_MAP {
 public:
     using SLOT = PDB_SEGMENT::ID_SLOT;
@@ -344,25 +346,38 @@ public:
     ~IDENTITY_MAP() {
         if (SPARE::s_gone || m_count == 0) return;
         SPARE::s_last_count = m_count;
-        // The larger tables are kept (up to a bound), the others freed.
-        keep(m_slots, SPARE::s_spare.slots);
-        keep(m_by_id, SPARE::s_spare.by_id);
+        // The larger tables are kept (up to a bound), the others freed; the
+        // slots of this write stay, below the next write's ids.
+        SPARE& spare = SPARE::s_spare;
+        if (m_slots.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER &&
+            m_slots.capacity() > spare.slots.capacity()) {
+            m_slots.swap(spare.slots);
+            spare.base = m_base + m_top;
+        }
+        keep(m_by_id, spare.by_id);
     }
     IDENTITY_MAP(const IDENTITY_MAP&) = delete;
     IDENTITY_MAP& operator=(const IDENTITY_MAP&) = delete;
-    // The entry of `key`, or the free slot where it goes (room for it made
-    // first); the free slot stays so until the next insert.
+    // The entry of `key` (taken() answers true), or the free slot where it
+    // goes (room for it made first); the free slot stays so until the next
+    // insert.
     SLOT* probe(const void* key) {
         if ((m_count + 1) * 2 > m_slots.size()) grow();
+        const std::uint32_t base = m_base;
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
-            if (s.key == key || !s.key) return &s;
+            if (s.id <= base || s.key == key) return &s;
         }
     }
+    bool taken(const SLOT* s) const { return s->id > m_base; }
+    // The id of the object of a taken slot.
+    std::uint32_t id_of(const SLOT* s) const { return s->id - m_base; }
     // Fills the free slot that probe(key) answered.
     void claim(SLOT* free, const void* key, std::uint32_t id, std::uint32_t class_index) {
-        *free = SLOT{key, id, class_index};
+        if (id >= PDB_SEGMENT::PDB_NEW_OBJECT_TAG - m_base) pdb_internal_error("The segment holds too many objects");
+        *free = SLOT{key, m_base + id, class_index};
         ++m_count;
+        if (id > m_top) m_top = id;
     }
     const SLOT* slots() const { return m_slots.data(); }
     std::size_t mask() const { return m_mask; }
@@ -380,17 +395,21 @@ public:
     const SLOT* by_id(std::uint32_t id) const { return id - 1u < m_by_id.size() ? &m_by_id[id - 1u] : nullptr; }
 
 private:
-    // The slots and the objects by id kept for the thread's next write, and
-    // the object count of its last one; `s_gone` once the thread's spare has
-    // been destroyed.
+    // The slots (with the base of their ids) and the objects by id kept for
+    // the thread's next write, and the object count of its last one;
+    // `s_gone` once the thread's spare has been destroyed.
     struct SPARE {
         std::vector<SLOT> slots;
+        std::uint32_t base = 0;
         std::vector<SLOT> by_id;
         ~SPARE() { s_gone = true; }
         static thread_local SPARE s_spare;
         static thread_local std::size_t s_last_count;
         static thread_local bool s_gone;
     };
+    // A kept table is cleared once its base passes this, so that the ids of
+    // a write always fit above it.
+    static constexpr std::uint32_t MAX_BASE = 0x7FFFFFFFu;
     static void keep(std::vector<SLOT>& mine, std::vector<SLOT>& spare) {
         if (mine.capacity() * sizeof(SLOT) <= MAX_KEPT_WRITE_BUFFER && mine.capacity() > spare.capacity()) {
             mine.clear();
@@ -404,24 +423,34 @@ private:
         }
         std::size_t n = 1024;
         while (n < SPARE::s_last_count * 2 + 2) n *= 2;
-        if (!SPARE::s_gone && SPARE::s_spare.slots.capacity() >= n) m_slots.swap(SPARE::s_spare.slots);
-        m_slots.assign(n, SLOT{nullptr, 0, 0});
-        m_mask = n - 1;
+        SPARE& spare = SPARE::s_spare;
+        if (!SPARE::s_gone && spare.slots.size() >= n && spare.base <= MAX_BASE) {
+            // The kept table as it stands: its slots are all free for this write.
+            m_slots.swap(spare.slots);
+            m_base = spare.base;
+        } else {
+            if (!SPARE::s_gone && spare.slots.capacity() >= n) m_slots.swap(spare.slots);
+            m_slots.assign(n, SLOT{nullptr, 0, 0});
+            m_base = 0;
+        }
+        m_mask = m_slots.size() - 1;
     }
     void rehash(std::size_t n) {
         std::vector<SLOT> old(n, SLOT{nullptr, 0, 0});
         old.swap(m_slots);
         m_mask = n - 1;
         for (const SLOT& s : old) {
-            if (!s.key) continue;
+            if (s.id <= m_base) continue;
             std::size_t i = PDB_SEGMENT::pdb_identity_slot(s.key) & m_mask;
-            while (m_slots[i].key) i = (i + 1) & m_mask;
+            while (m_slots[i].id > m_base) i = (i + 1) & m_mask;
             m_slots[i] = s;
         }
     }
     std::vector<SLOT> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
+    std::uint32_t m_base = 0;
+    std::uint32_t m_top = 0;
     std::vector<SLOT> m_by_id;
 };
 thread_local IDENTITY_MAP::SPARE IDENTITY_MAP::SPARE::s_spare;
@@ -707,9 +736,10 @@ void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
     ID_SLOT* slot = impl.ids.probe(ptr);
     m_id_slots = impl.ids.slots();
     m_id_mask = impl.ids.mask();
-    if (slot->key) {
-        impl.named(info, slot->id);
-        put_u32(slot->id);
+    if (impl.ids.taken(slot)) {
+        const std::uint32_t id = impl.ids.id_of(slot);
+        impl.named(info, id);
+        put_u32(id);
         return;
     }
     const std::uint32_t ci = impl.index_of(info->class_info);
@@ -727,19 +757,26 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
         return;
     }
     IMPL& impl = *m_impl;
-    const ID_SLOT* seen = impl.guessed(info, ptr);
+    // The id and class index of the object when it has been moved before.
+    std::uint32_t seen_id = 0, seen_class = 0;
     ID_SLOT* slot = nullptr;
-    if (!seen) {
+    if (const ID_SLOT* e = impl.guessed(info, ptr)) {
+        seen_id = e->id;
+        seen_class = e->class_index;
+    } else {
         slot = impl.ids.probe(ptr);
         m_id_slots = impl.ids.slots();
         m_id_mask = impl.ids.mask();
-        if (slot->key) seen = slot;
+        if (impl.ids.taken(slot)) {
+            seen_id = impl.ids.id_of(slot);
+            seen_class = slot->class_index;
+        }
     }
-    if (seen) {
-        if (!info || impl.classes[seen->class_index]->object_info() != info)
+    if (seen_id) {
+        if (!info || impl.classes[seen_class]->object_info() != info)
             pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);
-        impl.named(info, seen->id);
-        put_u32(seen->id);
+        impl.named(info, seen_id);
+        put_u32(seen_id);
         return;
     }
     PDB_CLASS_INFO* cls = ptr->pdb_class_info();
@@ -755,8 +792,8 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
     }
     // The complete object may have been moved through another base.
     ID_SLOT* whole = impl.ids.probe(object);
-    const bool moved = whole->key != nullptr;
-    const std::uint32_t id = moved ? whole->id : impl.add_object(whole, object, ci);
+    const bool moved = impl.ids.taken(whole);
+    const std::uint32_t id = moved ? impl.ids.id_of(whole) : impl.add_object(whole, object, ci);
     impl.ids.claim(impl.ids.probe(ptr), ptr, id, ci);
     m_id_slots = impl.ids.slots();
     m_id_mask = impl.ids.mask();

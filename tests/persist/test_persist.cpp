@@ -602,6 +602,46 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
 // with objects made with new; reads refused half-way free what they built.
 // Once the reading thread has ended and every object is gone, every block the
 // reads took is back with the heap.
+// A thread's writes share one object table, kept from write to write without
+// being cleared: what a larger, a failed or a like write of the same objects
+// left in it must not pass for an object this write has moved.
+TEST_F(PersistTest, WritesInARowOnOneThreadEachMoveAllTheirObjects) {
+    auto make = [](int leaves) {
+        std::unique_ptr<TP_NODE> n(new TP_NODE());
+        for (int i = 0; i < leaves; ++i) {
+            TP_LEAF* l = new TP_LEAF();
+            l->m_id = i;
+            l->m_owner = n.get();
+            n->m_leaves.push_back(l);
+        }
+        return n;
+    };
+    const std::unique_ptr<TP_NODE> small = make(8), large = make(5000);
+    struct STEP {
+        TP_NODE* root;
+        bool fail;
+    };
+    const STEP steps[] = {{small.get(), false}, {small.get(), false}, {large.get(), false}, {small.get(), false},
+                          {small.get(), true},  {small.get(), false}, {large.get(), false}, {large.get(), false}};
+    for (std::size_t k = 0; k < sizeof steps / sizeof steps[0]; ++k) {
+        SCOPED_TRACE(k);
+        if (steps[k].fail) {
+            TP_TRIGGER::s_fail = true;
+            EXPECT_THROW(write_graph(steps[k].root), ERR_MSG_EXCEPTION);
+            TP_TRIGGER::s_fail = false;
+            continue;
+        }
+        ASSERT_TRUE(write_graph(steps[k].root));
+        std::unique_ptr<TP_NODE> back(read_back<TP_NODE>(m_path));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->m_leaves.size(), steps[k].root->m_leaves.size());
+        for (std::size_t i = 0; i < back->m_leaves.size(); ++i) {
+            EXPECT_EQ(back->m_leaves[i]->m_id, static_cast<int>(i));
+            EXPECT_EQ(back->m_leaves[i]->m_owner, back.get());
+        }
+    }
+}
+
 TEST_F(PersistTest, ObjectsReadOnOneThreadAreFreedOnAnotherMixedWithNewOnes) {
     TP_NODE* small = make_graph(false);
     ASSERT_TRUE(write_graph(small));
