@@ -362,7 +362,8 @@ public:
     // goes (room for it made first); the free slot stays so until the next
     // insert.
     SLOT* probe(const void* key) {
-        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        // (At most two thirds full: a smaller table is more of it in cache.)
+        if ((m_count + 1) * 3 > m_slots.size() * 2) grow();
         const std::uint32_t base = m_base;
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
@@ -422,7 +423,7 @@ private:
             return;
         }
         std::size_t n = 1024;
-        while (n < SPARE::s_last_count * 2 + 2) n *= 2;
+        while (n * 2 < SPARE::s_last_count * 3 + 3) n *= 2;
         SPARE& spare = SPARE::s_spare;
         if (!SPARE::s_gone && spare.slots.size() >= n && spare.base <= MAX_BASE) {
             // The kept table as it stands: its slots are all free for this write.
