@@ -917,6 +917,16 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     give_output(writer.m_out_begin, static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin));
     writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
     seg.checksum = payload_checksum(seg.stored, seg.stored_size);
+    // The segments the file keeps are checked before they are written again
+    // (the one replaced is never read): with a damaged one, the archive is
+    // damaged and written anew, as when the file itself is.
+    try {
+        for (PDB_ARCHIVE_BASE::SEGMENT& s : archive.m_segments)
+            if (s.kind != seg.kind || s.name != seg.name) archive.verify(s);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        archive.m_error = e.text();
+        archive.m_segments.clear();
+    }
     PDB_ARCHIVE_BASE::SEGMENT* old = archive.find(seg.kind, seg.name);
     if (old) {
         std::swap(*old, seg);
@@ -1268,6 +1278,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     if (!archive.m_error.empty()) throw PDB_DATABASE_EXCEPTION(archive.m_error);
     PDB_ARCHIVE_BASE::SEGMENT* seg = archive.find(reader.m_kind, reader.m_name);
     if (!seg) return false;
+    archive.verify(*seg);
 
     PDB_SEGMENT_READER::IMPL& impl = *reader.m_impl;
     reader.release_objects();
@@ -1480,8 +1491,6 @@ void PDB_ARCHIVE_BASE::parse(const std::shared_ptr<const unsigned char>& bytes, 
                   s.compression);
         c.what = "segment data";
         c.need(stored);
-        if (payload_checksum(c.pos, static_cast<std::size_t>(stored)) != sum)
-            raise("Damaged archive %s: the data of segment \"%s\" is corrupt", m_path.c_str(), s.name.c_str());
         // A zlib stream expands at most about 1032 times; anything more is damage.
         if (s.compression == 0 ? s.raw_size != stored : (s.raw_size > stored * 1032 + 64 || s.raw_size > 0xFFFFFFFFull))
             raise("Damaged archive %s: segment \"%s\" claims %llu bytes from %llu stored", m_path.c_str(),
@@ -1491,6 +1500,7 @@ void PDB_ARCHIVE_BASE::parse(const std::shared_ptr<const unsigned char>& bytes, 
         s.stored = c.pos;
         s.stored_size = static_cast<std::size_t>(stored);
         s.checksum = sum;
+        s.verified = false;
         c.pos += stored;
         m_segments.push_back(std::move(s));
     }
@@ -1501,6 +1511,13 @@ PDB_ARCHIVE_BASE::SEGMENT* PDB_ARCHIVE_BASE::find(unsigned kind, const std::stri
     for (SEGMENT& s : m_segments)
         if (s.kind == kind && s.name == name) return &s;
     return nullptr;
+}
+
+void PDB_ARCHIVE_BASE::verify(SEGMENT& segment) const {
+    if (segment.verified) return;
+    if (payload_checksum(segment.stored, segment.stored_size) != segment.checksum)
+        raise("Damaged archive %s: the data of segment \"%s\" is corrupt", m_path.c_str(), segment.name.c_str());
+    segment.verified = true;
 }
 
 void PDB_ARCHIVE_BASE::commit() {
@@ -1603,6 +1620,7 @@ std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>& 
     archive.parse(nullptr, image.data(), image.size());
     PDB_ARCHIVE_BASE::SEGMENT* s = archive.find(info.kind, segment_name ? segment_name : "");
     if (!s) raise("The image has no such segment");
+    archive.verify(*s);
     if (raw_size) *raw_size = s->raw_size;
     if (compressed) *compressed = s->compression != 0;
     return std::vector<unsigned char>(s->stored, s->stored + s->stored_size);

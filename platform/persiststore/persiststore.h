@@ -665,10 +665,17 @@ private:
         const unsigned char* stored = nullptr;
         std::size_t stored_size = 0;
         std::uint64_t checksum = 0;
+        // Whether the stored bytes are known to match the checksum: those of
+        // a file are checked when a read or a rewrite of the file first needs
+        // them, not when the file is opened.
+        bool verified = true;
     };
     // Reads the segments of the `size` file bytes at `file`, held by `bytes`.
     void parse(const std::shared_ptr<const unsigned char>& bytes, const unsigned char* file, std::size_t size);
     SEGMENT* find(unsigned kind, const std::string& name);
+    // Checks the segment's stored bytes against its checksum (once); raises
+    // when they do not match.
+    void verify(SEGMENT& segment) const;
     void commit();
 
     bool m_open = false;

@@ -598,10 +598,6 @@ TEST_F(PersistTest, PayloadTruncatedAtEveryOffsetReleasesHalfReadObjects) {
     }
 }
 
-// Objects a read creates are freed long after it, on another thread, mixed
-// with objects made with new; reads refused half-way free what they built.
-// Once the reading thread has ended and every object is gone, every block the
-// reads took is back with the heap.
 // A thread's writes share one object table, kept from write to write without
 // being cleared: what a larger, a failed or a like write of the same objects
 // left in it must not pass for an object this write has moved.
@@ -642,6 +638,10 @@ TEST_F(PersistTest, WritesInARowOnOneThreadEachMoveAllTheirObjects) {
     }
 }
 
+// Objects a read creates are freed long after it, on another thread, mixed
+// with objects made with new; reads refused half-way free what they built.
+// Once the reading thread has ended and every object is gone, every block the
+// reads took is back with the heap.
 TEST_F(PersistTest, ObjectsReadOnOneThreadAreFreedOnAnotherMixedWithNewOnes) {
     TP_NODE* small = make_graph(false);
     ASSERT_TRUE(write_graph(small));
@@ -1044,6 +1044,61 @@ TEST_F(PersistTest, FailedWritesLeaveThePreviousArchive) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_name, "root");
     delete back;
+}
+
+// Rewriting one segment of a file checks the segments kept, not the one
+// replaced: a damaged segment that is replaced costs the file nothing, a
+// damaged one that would be kept makes the file be written anew.
+TEST_F(PersistTest, ARewriteChecksOnlyTheSegmentsItKeeps) {
+    struct CASE {
+        const char* damaged;
+        bool b_kept;
+    };
+    for (const CASE& c : {CASE{"first", true}, CASE{"second", false}}) {
+        SCOPED_TRACE(c.damaged);
+        std::remove(m_path.c_str());
+        TS_VEC a, b;
+        a.m_s = "first";
+        b.m_s = "second";
+        {
+            PDB_ARCHIVE archive(m_path.c_str());
+            PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
+            ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
+            PDB_SEGMENT_WRITER wb(archive, PDB_DDB_SEG_BASE::s_segment_info, "b", "ddb");
+            ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
+        }
+        std::vector<unsigned char> file = read_file(m_path);
+        const std::string text = c.damaged;
+        auto at = std::search(file.begin(), file.end(), text.begin(), text.end());
+        ASSERT_NE(at, file.end());
+        *at ^= 0x20;
+        write_file(m_path, file);
+        // Each segment is checked when it is read: the other one reads.
+        auto failure = [&](const char* segment) {
+            try {
+                std::unique_ptr<TS_VEC> r(read_back<TS_VEC>(m_path, segment));
+            } catch (const PDB_DATABASE_EXCEPTION& e) {
+                return e.text();
+            }
+            return std::string();
+        };
+        EXPECT_EQ(failure("a").find("is corrupt") != std::string::npos, c.b_kept);
+        EXPECT_EQ(failure("b").find("is corrupt") != std::string::npos, !c.b_kept);
+        MSG_CAPTURE capture;
+        {
+            PDB_ARCHIVE archive(m_path.c_str());
+            a.m_s = "third";
+            PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
+            ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
+        }
+        EXPECT_EQ(capture.has_debug("Replacing damaged archive"), !c.b_kept);
+        std::unique_ptr<TS_VEC> ra(read_back<TS_VEC>(m_path, "a"));
+        ASSERT_NE(ra, nullptr);
+        EXPECT_EQ(ra->m_s, "third");
+        std::unique_ptr<TS_VEC> rb(read_back<TS_VEC>(m_path, "b"));
+        ASSERT_EQ(rb != nullptr, c.b_kept);
+        if (rb) EXPECT_EQ(rb->m_s, "second");
+    }
 }
 
 TEST_F(PersistTest, OtherFilesAreNotOverwrittenButDamagedArchivesAre) {
