@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -194,7 +198,9 @@ std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
 // writer never changes a file in place (it renames a new file over it), so
 // the mapping keeps the bytes the file had when opened.
 std::shared_ptr<const unsigned char> map_file(int fd, std::size_t n) {
-    void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // (Not populated: a rewrite of one of its segments never reads the
+    // bytes it replaces.)
+    void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return nullptr;
     return std::shared_ptr<const unsigned char>(static_cast<const unsigned char*>(p),
                                                 [n](const unsigned char* q) { ::munmap(const_cast<unsigned char*>(q), n); });
@@ -306,6 +312,34 @@ std::vector<unsigned char> record_header(unsigned kind, const std::string& name,
     put64(rec, checksum);
     put32(rec, crc(rec.data(), rec.size()));
     return rec;
+}
+
+// Writes n bytes to the file (at offset `at` with pwrite_all); false, with
+// errno set, when the file refuses them.
+bool write_all(int fd, const unsigned char* p, std::size_t n) {
+    while (n) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+bool pwrite_all(int fd, const unsigned char* p, std::size_t n, std::uint64_t at) {
+    while (n) {
+        const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        at += static_cast<std::uint64_t>(w);
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
 }
 
 // Registry of classes, kept for the life of the process.
@@ -595,6 +629,10 @@ const void* PDB_SEGMENT::neutral_item() {
 }
 
 void PDB_SEGMENT::grow_output(std::size_t n) {
+    if (!take_output(n)) grow_buffer(n);
+}
+
+void PDB_SEGMENT::grow_buffer(std::size_t n) {
     const std::size_t used = output_size();
     const std::size_t capacity = static_cast<std::size_t>(m_out_end - m_out_begin);
     if (n > SIZE_MAX / 2 - used) throw std::bad_alloc();
@@ -628,9 +666,127 @@ void PDB_SEGMENT::fail_length(std::uint32_t length) {
 
 // ---- writer ----------------------------------------------------------------
 
+namespace {
+// A segment written without compression whose output buffer starts at
+// STREAM_MIN bytes or more (the thread's last write was that large) goes to
+// the archive's temporary file while it is being written: a helper thread
+// writes each stretch of about STREAM_CHUNK bytes once it is filled, so that
+// the file takes the bytes while the next ones are made.
+constexpr std::size_t STREAM_MIN = std::size_t(4) << 20;
+constexpr std::size_t STREAM_CHUNK = std::size_t(1) << 20;
+
+// The temporary file of such a write and its helper. The file is laid out as
+// commit() lays it out; what is known only at the end (the segment's record,
+// the stream size in the first four bytes of its payload, the segments after
+// it) is written last. The helper reads only output bytes handed to it, which
+// are not changed after (the first four are never handed over).
+class OUTPUT_STREAM {
+public:
+    OUTPUT_STREAM(int fd, std::string tmp) : m_fd(fd), m_tmp(std::move(tmp)) {}
+    ~OUTPUT_STREAM() {
+        stop();
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_tmp.c_str());
+        }
+    }
+    OUTPUT_STREAM(const OUTPUT_STREAM&) = delete;
+    OUTPUT_STREAM& operator=(const OUTPUT_STREAM&) = delete;
+
+    // Starts the helper over the output buffer at `base`; false when no
+    // thread can be had.
+    bool start(const unsigned char* base) {
+        m_base = base;
+        m_ready = m_written = 4;
+        try {
+            m_helper = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+    // Hands the helper the output bytes up to `used`.
+    void publish(std::size_t used) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (used <= m_ready) return;
+        m_ready = used;
+        m_wake.notify_one();
+    }
+    // Waits until the helper has written all it was handed; it then reads
+    // the buffer no more until the next publish.
+    void drain() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_written == m_ready; });
+    }
+    void rebase(const unsigned char* base) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_base = base;
+    }
+    // Waits for the helper to write the rest and end; false, with errno set,
+    // when the file refused bytes.
+    bool finish() {
+        stop();
+        errno = m_error;
+        return m_error == 0;
+    }
+    int fd() const { return m_fd; }
+    const std::string& tmp() const { return m_tmp; }
+    // Gives the file up (end_commit closes it).
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    std::uint64_t payload_at = 0;  // where the payload starts in the file
+    unsigned char* cap = nullptr;  // the output buffer's real end
+
+private:
+    void stop() {
+        if (!m_helper.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+            m_wake.notify_one();
+        }
+        m_helper.join();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_ready > m_written || m_closing; });
+            if (m_ready == m_written) return;
+            const unsigned char* base = m_base;
+            const std::size_t from = m_written, to = m_ready;
+            lock.unlock();
+            bool ok = m_error == 0 && pwrite_all(m_fd, base + from, to - from, payload_at + from);
+            // The file system's writing out starts here too: a rename over
+            // an existing file would start it for the whole file at once.
+            if (ok) ::sync_file_range(m_fd, static_cast<off_t>(payload_at + from), static_cast<off_t>(to - from),
+                                      SYNC_FILE_RANGE_WRITE);
+            const int error = ok ? 0 : errno;
+            lock.lock();
+            if (!ok && m_error == 0) m_error = error;
+            m_written = to;
+            m_idle.notify_all();
+        }
+    }
+    int m_fd;
+    std::string m_tmp;
+    std::thread m_helper;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    const unsigned char* m_base = nullptr;
+    std::size_t m_ready = 0, m_written = 0;
+    bool m_closing = false;
+    int m_error = 0;  // written by the helper only, read once it has ended
+};
+}  // namespace
+
 struct PDB_SEGMENT_WRITER::IMPL {
     IDENTITY_MAP ids;
     std::uint32_t object_count = 0;
+    // The file that takes the output while it is written, if any.
+    std::unique_ptr<OUTPUT_STREAM> stream;
     // Walks often name objects of a kind in the order (or against the order)
     // in which they were first met, or one object twice in a row: per
     // pointer target (a few, by address), the object named last and its two
@@ -845,6 +1001,61 @@ struct CURRENT_WRITER_SCOPE {
 
 const PDB_SEGMENT* pdb_current_writer() { return s_current_writer; }
 
+namespace {
+// A segment with its record at `at` of the file; `at` then lies past it.
+template <class SEGMENT>
+bool write_segment_at(int fd, const SEGMENT& s, std::uint64_t& at) {
+    const std::vector<unsigned char> rec =
+        record_header(s.kind, s.name, s.extension, s.compression, s.level, s.raw_size, s.stored_size, s.checksum);
+    if (!pwrite_all(fd, rec.data(), rec.size(), at) || !pwrite_all(fd, s.stored, s.stored_size, at + rec.size()))
+        return false;
+    at += rec.size() + s.stored_size;
+    return true;
+}
+}  // namespace
+
+// Starts streaming the writer's output to a temporary file of its archive,
+// where the segment goes at position `index` of the archive's segments;
+// nothing when the file cannot be had (the commit then fails in its turn).
+void PDB_SEGMENT_WRITER::start_stream(std::size_t index, std::size_t count) {
+    PDB_ARCHIVE_BASE& archive = m_archive;
+    std::string tmp;
+    int fd;
+    try {
+        fd = archive.begin_commit(tmp);
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+        return;
+    }
+    std::unique_ptr<OUTPUT_STREAM> stream(new OUTPUT_STREAM(fd, tmp));
+    const std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(count));
+    std::uint64_t at = head.size();
+    if (!pwrite_all(fd, head.data(), head.size(), 0)) return;
+    for (std::size_t i = 0; i < index; ++i)
+        if (!write_segment_at(fd, archive.m_segments[i], at)) return;
+    // (The segment's record, whose size its name gives, is written last.)
+    stream->payload_at = at + record_header(m_kind, m_name, m_extension, 0, 0, 0, 0, 0).size();
+    if (!stream->start(m_out_begin)) return;
+    stream->cap = m_out_end;
+    m_out_end = m_out_pos + std::min<std::size_t>(static_cast<std::size_t>(m_out_end - m_out_pos), STREAM_CHUNK);
+    m_impl->stream = std::move(stream);
+}
+
+bool PDB_SEGMENT_WRITER::take_output(std::size_t n) {
+    OUTPUT_STREAM* s = m_impl ? m_impl->stream.get() : nullptr;
+    if (!s) return false;
+    s->publish(output_size());
+    if (n > static_cast<std::size_t>(s->cap - m_out_pos)) {
+        // The buffer moves: the helper must be done with it first.
+        s->drain();
+        m_out_end = s->cap;
+        grow_buffer(n);
+        s->cap = m_out_end;
+        s->rebase(m_out_begin);
+    }
+    m_out_end = m_out_pos + std::min(static_cast<std::size_t>(s->cap - m_out_pos), std::max(n, STREAM_CHUNK));
+    return true;
+}
+
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type) {
     if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
@@ -856,6 +1067,16 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     writer.m_id_slots = nullptr;
     writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
     PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
+    // The segments the file keeps are checked before they are written again
+    // (the one replaced is never read): with a damaged one, the archive is
+    // damaged and written anew, as when the file itself is.
+    try {
+        for (PDB_ARCHIVE_BASE::SEGMENT& s : archive.m_segments)
+            if (s.kind != writer.m_kind || s.name != writer.m_name) archive.verify(s);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        archive.m_error = e.text();
+        archive.m_segments.clear();
+    }
     if (!writer.m_out_begin && !OUTPUT_SPARE::s_gone && OUTPUT_SPARE::s_spare.bytes) {
         OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
         writer.m_out_begin = spare.bytes;
@@ -866,25 +1087,43 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     writer.m_out_pos = writer.m_out_begin;
     writer.m_object_depth = 0;
     writer.put_u32(0);  // stream size, patched below
-    {
-        CURRENT_WRITER_SCOPE current(&writer);
-        root_fn(writer, root);
+    const PDB_ARCHIVE_BASE::SEGMENT* replaced = archive.find(writer.m_kind, writer.m_name);
+    const std::size_t index = replaced ? static_cast<std::size_t>(replaced - archive.m_segments.data())
+                                       : archive.m_segments.size();
+    if (type == CLW_COMPRESSION_NONE && !archive.m_foreign &&
+        static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin) >= STREAM_MIN)
+        writer.start_stream(index, archive.m_segments.size() + (replaced ? 0 : 1));
+    try {
+        {
+            CURRENT_WRITER_SCOPE current(&writer);
+            root_fn(writer, root);
+        }
+        writer.m_id_slots = nullptr;
+        std::uint64_t stream = writer.output_size() - 4;
+        if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
+        std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
+        std::memcpy(writer.m_out_begin, &stream32, 4);
+        writer.put_u32(impl.object_count);
+        writer.put_u32(static_cast<std::uint32_t>(impl.classes.size()));
+        for (PDB_CLASS_INFO* cls : impl.classes) {
+            writer.put_u32(static_cast<std::uint32_t>(cls->name().size()));
+            writer.put(cls->name().data(), cls->name().size());
+            writer.put_u32(cls->layout_hash());
+            writer.put_u32(cls->segment_kind());
+        }
+    } catch (...) {
+        if (impl.stream) writer.m_out_end = impl.stream->cap;
+        impl.stream.reset();
+        throw;
     }
-    writer.m_id_slots = nullptr;
-    std::uint64_t stream = writer.output_size() - 4;
-    if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
-    std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
-    std::memcpy(writer.m_out_begin, &stream32, 4);
-    writer.put_u32(impl.object_count);
-    writer.put_u32(static_cast<std::uint32_t>(impl.classes.size()));
-    for (PDB_CLASS_INFO* cls : impl.classes) {
-        writer.put_u32(static_cast<std::uint32_t>(cls->name().size()));
-        writer.put(cls->name().data(), cls->name().size());
-        writer.put_u32(cls->layout_hash());
-        writer.put_u32(cls->segment_kind());
-    }
-
+    // The helper takes the rest while the checksum is made (it is done
+    // with the bytes before the segment that holds them can go).
     PDB_ARCHIVE_BASE::SEGMENT seg;
+    std::unique_ptr<OUTPUT_STREAM> streamed = std::move(impl.stream);
+    if (streamed) {
+        writer.m_out_end = streamed->cap;
+        streamed->publish(writer.output_size());
+    }
     seg.kind = writer.m_kind;
     seg.name = writer.m_name;
     seg.extension = writer.m_extension;
@@ -917,21 +1156,33 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     give_output(writer.m_out_begin, static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin));
     writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
     seg.checksum = payload_checksum(seg.stored, seg.stored_size);
-    // The segments the file keeps are checked before they are written again
-    // (the one replaced is never read): with a damaged one, the archive is
-    // damaged and written anew, as when the file itself is.
-    try {
-        for (PDB_ARCHIVE_BASE::SEGMENT& s : archive.m_segments)
-            if (s.kind != seg.kind || s.name != seg.name) archive.verify(s);
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        archive.m_error = e.text();
-        archive.m_segments.clear();
-    }
+    // A streamed file is complete once the helper is done and the parts
+    // known only now are in: the stream size, the segment's record and the
+    // segments after it.
+    auto commit = [&]() {
+        if (!streamed) {
+            archive.commit();
+            return;
+        }
+        const PDB_ARCHIVE_BASE::SEGMENT& mine = archive.m_segments[index];
+        const int fd = streamed->fd();
+        const std::uint64_t payload_at = streamed->payload_at;
+        bool ok = streamed->finish() && pwrite_all(fd, mine.stored, 4, payload_at);
+        if (ok) {
+            const std::vector<unsigned char> rec = record_header(mine.kind, mine.name, mine.extension, 0, 0,
+                                                                 mine.raw_size, mine.stored_size, mine.checksum);
+            ok = pwrite_all(fd, rec.data(), rec.size(), payload_at - rec.size());
+        }
+        std::uint64_t at = payload_at + raw;
+        for (std::size_t i = index + 1; ok && i < archive.m_segments.size(); ++i)
+            ok = write_segment_at(fd, archive.m_segments[i], at);
+        archive.end_commit(streamed->release(), streamed->tmp(), ok, errno);
+    };
     PDB_ARCHIVE_BASE::SEGMENT* old = archive.find(seg.kind, seg.name);
     if (old) {
         std::swap(*old, seg);
         try {
-            archive.commit();
+            commit();
         } catch (...) {
             std::swap(*old, seg);  // the archive keeps what the file holds
             throw;
@@ -939,7 +1190,7 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     } else {
         archive.m_segments.push_back(std::move(seg));
         try {
-            archive.commit();
+            commit();
         } catch (...) {
             archive.m_segments.pop_back();
             throw;
@@ -1520,38 +1771,20 @@ void PDB_ARCHIVE_BASE::verify(SEGMENT& segment) const {
     segment.verified = true;
 }
 
-void PDB_ARCHIVE_BASE::commit() {
+int PDB_ARCHIVE_BASE::begin_commit(std::string& tmp) {
     if (m_foreign) raise("File %s exists and is not an archive; it is not overwritten", m_path.c_str());
+    tmp = m_path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(&tmp[0]);
+    if (fd < 0) raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(errno));
+    return fd;
+}
+
+void PDB_ARCHIVE_BASE::end_commit(int fd, const std::string& tmp, bool ok, int saved) {
     if (!m_error.empty()) {
-        // The damaged segments cannot be kept; the archive is written anew.
+        // The damaged segments could not be kept; the archive was written anew.
         msg_local_debug("PDB", MSG_D_LEVEL_2, "Replacing damaged archive %s: %s", m_path.c_str(), m_error.c_str());
         m_error.clear();
     }
-    std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(m_segments.size()));
-
-    std::string tmp = m_path + ".tmpXXXXXX";
-    int fd = ::mkstemp(&tmp[0]);
-    if (fd < 0) raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(errno));
-    auto write_all = [&](const unsigned char* p, std::size_t n) {
-        while (n) {
-            ssize_t w = ::write(fd, p, n);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        }
-        return true;
-    };
-    bool ok = write_all(head.data(), head.size());
-    for (const SEGMENT& s : m_segments) {
-        if (!ok) break;
-        std::vector<unsigned char> rec = record_header(s.kind, s.name, s.extension, s.compression, s.level,
-                                                       s.raw_size, s.stored_size, s.checksum);
-        ok = write_all(rec.data(), rec.size()) && write_all(s.stored, s.stored_size);
-    }
-    int saved = errno;
     if (ok) {
         // The new file gets the mode of the one it replaces, else 0666 less the umask.
         struct stat st;
@@ -1581,6 +1814,20 @@ void PDB_ARCHIVE_BASE::commit() {
         raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(saved));
     }
     m_exists = true;
+}
+
+void PDB_ARCHIVE_BASE::commit() {
+    std::string tmp;
+    const int fd = begin_commit(tmp);
+    std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(m_segments.size()));
+    bool ok = write_all(fd, head.data(), head.size());
+    for (const SEGMENT& s : m_segments) {
+        if (!ok) break;
+        std::vector<unsigned char> rec = record_header(s.kind, s.name, s.extension, s.compression, s.level,
+                                                       s.raw_size, s.stored_size, s.checksum);
+        ok = write_all(fd, rec.data(), rec.size()) && write_all(fd, s.stored, s.stored_size);
+    }
+    end_commit(fd, tmp, ok, errno);
 }
 
 PDB_ARCHIVE::PDB_ARCHIVE(const char* path) {

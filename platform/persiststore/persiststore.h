@@ -498,7 +498,16 @@ protected:
         m_out_pos += n;
     }
     // Writing: makes room for `n` more output bytes.
+    // Makes room for n more output bytes: those written so far may be taken
+    // (take_output), else the buffer grows (grow_buffer).
     void grow_output(std::size_t n);
+    void grow_buffer(std::size_t n);
+    // Called when the output reaches m_out_end: true when the segment has
+    // taken the bytes written so far and set a new end with room for n more.
+    virtual bool take_output(std::size_t n) {
+        (void)n;
+        return false;
+    }
     std::size_t output_size() const { return static_cast<std::size_t>(m_out_pos - m_out_begin); }
 
     // How the member kinds' transfers move bytes (see move_int).
@@ -575,6 +584,8 @@ private:
     T put_value(T value);
     void put_u32(std::uint32_t v);
     void write_object(void* object, PDB_CLASS_INFO* cls, std::uint32_t class_index);
+    bool take_output(std::size_t n) override;
+    void start_stream(std::size_t index, std::size_t count);
     std::unique_ptr<IMPL> m_impl;
 };
 
@@ -676,7 +687,15 @@ private:
     // Checks the segment's stored bytes against its checksum (once); raises
     // when they do not match.
     void verify(SEGMENT& segment) const;
+    // Writes the file anew from the segments: a temporary file in its
+    // directory, renamed over it once complete.
     void commit();
+    // The parts of commit(): the temporary file (its descriptor; `tmp` takes
+    // its path) and, once written (`ok`, else errno `saved`), its mode, close
+    // and rename; a failure unlinks it and raises. (A damaged file that the
+    // write replaces is noted in the debug output.)
+    int begin_commit(std::string& tmp);
+    void end_commit(int fd, const std::string& tmp, bool ok, int saved);
 
     bool m_open = false;
     std::string m_path;

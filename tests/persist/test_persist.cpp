@@ -1097,7 +1097,9 @@ TEST_F(PersistTest, ARewriteChecksOnlyTheSegmentsItKeeps) {
         EXPECT_EQ(ra->m_s, "third");
         std::unique_ptr<TS_VEC> rb(read_back<TS_VEC>(m_path, "b"));
         ASSERT_EQ(rb != nullptr, c.b_kept);
-        if (rb) EXPECT_EQ(rb->m_s, "second");
+        if (rb) {
+            EXPECT_EQ(rb->m_s, "second");
+        }
     }
 }
 
@@ -1590,6 +1592,96 @@ TEST_F(PersistTest, ArchivesAbove4MiBRoundTripAndAreRefusedWhenCut) {
             EXPECT_NE(text.find("Truncated archive"), std::string::npos) << "cut at " << len << ": " << text;
         }
     }
+}
+
+// Once a thread has written a large segment, its next writes without
+// compression go to the file while they are made (the output buffer it keeps
+// is large): the file is the one a plain write makes, with segments before
+// and after the one written, a larger segment grows the buffer midway, and a
+// write that fails or that the file refuses leaves the old file and no
+// temporary one.
+TEST_F(PersistTest, SegmentsStreamedToTheFileMakeTheFileAPlainWriteMakes) {
+    auto numbers = [](std::size_t bytes) {
+        std::unique_ptr<TS_NUMBERS> n(new TS_NUMBERS());
+        fill_numbers(*n, false, false);
+        n->m_bytes.resize(bytes);
+        for (std::size_t i = 0; i < bytes; ++i) n->m_bytes[i] = static_cast<unsigned char>(i * 131 + (i >> 12));
+        return n;
+    };
+    const std::unique_ptr<TS_NUMBERS> large = numbers(6u << 20), larger = numbers(13u << 20);
+    TS_VEC before, after;
+    before.m_s = "before";
+    after.m_s = "after";
+    auto write = [&](const char* segment, auto* root) {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, "ddb");
+        return pdb_write_root(w, root, 6, CLW_COMPRESSION_NONE);
+    };
+    auto expect_file = [&](const TS_NUMBERS& b, bool with_others) {
+        std::unique_ptr<TS_NUMBERS> rb(read_back<TS_NUMBERS>(m_path, "b"));
+        ASSERT_NE(rb, nullptr);
+        expect_same_numbers(*rb, b);
+        std::unique_ptr<TS_VEC> ra(read_back<TS_VEC>(m_path, "a")), rc(read_back<TS_VEC>(m_path, "c"));
+        ASSERT_EQ(ra != nullptr, with_others);
+        ASSERT_EQ(rc != nullptr, with_others);
+        if (with_others) {
+            EXPECT_EQ(ra->m_s, "before");
+            EXPECT_EQ(rc->m_s, "after");
+        }
+        EXPECT_EQ(list_dir(m_dir), std::vector<std::string>{"graph.ddb"});
+    };
+    // The plain file, written on a thread of its own (which keeps no buffer).
+    std::vector<unsigned char> plain;
+    std::thread([&] {
+        ASSERT_TRUE(write("a", &before));
+        ASSERT_TRUE(write("b", large.get()));
+        ASSERT_TRUE(write("c", &after));
+        plain = read_file(m_path);
+    }).join();
+    ASSERT_FALSE(plain.empty());
+    // Here the first write is plain too, the next ones stream.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(write("b", large.get()));
+        EXPECT_EQ(read_file(m_path) == plain, true);
+    }
+    expect_file(*large, true);
+    ASSERT_TRUE(write("b", larger.get()));
+    expect_file(*larger, true);
+
+    // The file refuses the bytes.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 1u << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string text;
+    try {
+        write("b", large.get());
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        text = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_NE(text.find("Cannot write archive"), std::string::npos) << text;
+    expect_file(*larger, true);
+    // A damaged segment to keep: the file is written anew, with the one
+    // streamed alone.
+    std::vector<unsigned char> file = read_file(m_path);
+    const std::string kept = "after";
+    auto at = std::search(file.begin(), file.end(), kept.begin(), kept.end());
+    ASSERT_NE(at, file.end());
+    *at ^= 0x20;
+    write_file(m_path, file);
+    ASSERT_TRUE(write("b", large.get()));
+    expect_file(*large, false);
+    // A write that fails midway (the thread then keeps no buffer).
+    TP_NODE* graph = make_graph(false);
+    TP_TRIGGER::s_fail = true;
+    EXPECT_THROW(write("b", graph), ERR_MSG_EXCEPTION);
+    TP_TRIGGER::s_fail = false;
+    delete graph;
+    expect_file(*large, false);
 }
 
 }  // namespace
