@@ -885,11 +885,13 @@ void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
     if (!info || !info->class_info) pdb_internal_error("Pointer member %s names no registered class", m_member_name);
     if (info->is_virtual) pdb_internal_error("Pointer member %s names a polymorphic family", m_member_name);
     IMPL& impl = *m_impl;
-    if (const ID_SLOT* e = impl.guessed(info, ptr)) {
-        impl.named(info, e->id);
-        put_u32(e->id);
-        return;
-    }
+    // (An owner's object is most often new: the guesses are for references.)
+    if (!m_owning)
+        if (const ID_SLOT* e = impl.guessed(info, ptr)) {
+            impl.named(info, e->id);
+            put_u32(e->id);
+            return;
+        }
     ID_SLOT* slot = impl.ids.probe(ptr);
     m_id_slots = impl.ids.slots();
     m_id_mask = impl.ids.mask();
@@ -917,7 +919,7 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
     // The id and class index of the object when it has been moved before.
     std::uint32_t seen_id = 0, seen_class = 0;
     ID_SLOT* slot = nullptr;
-    if (const ID_SLOT* e = impl.guessed(info, ptr)) {
+    if (const ID_SLOT* e = m_owning ? nullptr : impl.guessed(info, ptr)) {
         seen_id = e->id;
         seen_class = e->class_index;
     } else {
