@@ -280,6 +280,14 @@ protected:
         PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
         return pdb_write_root(writer, root, 6, type);
     }
+    // Writes `a` and `b` as the segments "a" and "b" of the archive.
+    void write_segments_a_b(TS_VEC& a, TS_VEC& b) {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
+        ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
+        PDB_SEGMENT_WRITER wb(archive, PDB_DDB_SEG_BASE::s_segment_info, "b", "ddb");
+        ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
+    }
     template <class T>
     T* read_back(const std::string& path, const char* segment = "") {
         PDB_ARCHIVE archive(path.c_str());
@@ -524,13 +532,7 @@ TEST_F(PersistTest, SegmentsOfOneArchiveAreKeptWhenOneIsRewritten) {
     TS_VEC a, b;
     a.m_s = "first";
     b.m_s = "second";
-    {
-        PDB_ARCHIVE archive(m_path.c_str());
-        PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
-        ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
-        PDB_SEGMENT_WRITER wb(archive, PDB_DDB_SEG_BASE::s_segment_info, "b", "ddb");
-        ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
-    }
+    write_segments_a_b(a, b);
     {
         PDB_ARCHIVE archive(m_path.c_str());
         a.m_s = "third";
@@ -1060,13 +1062,7 @@ TEST_F(PersistTest, ARewriteChecksOnlyTheSegmentsItKeeps) {
         TS_VEC a, b;
         a.m_s = "first";
         b.m_s = "second";
-        {
-            PDB_ARCHIVE archive(m_path.c_str());
-            PDB_SEGMENT_WRITER wa(archive, PDB_DDB_SEG_BASE::s_segment_info, "a", "ddb");
-            ASSERT_TRUE(pdb_write_root(wa, &a, 6, CLW_COMPRESSION_NONE));
-            PDB_SEGMENT_WRITER wb(archive, PDB_DDB_SEG_BASE::s_segment_info, "b", "ddb");
-            ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
-        }
+        write_segments_a_b(a, b);
         std::vector<unsigned char> file = read_file(m_path);
         const std::string text = c.damaged;
         auto at = std::search(file.begin(), file.end(), text.begin(), text.end());
