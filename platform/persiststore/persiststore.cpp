@@ -667,11 +667,11 @@ void PDB_SEGMENT::fail_length(std::uint32_t length) {
 // ---- writer ----------------------------------------------------------------
 
 namespace {
-// A segment written without compression whose output buffer starts at
-// STREAM_MIN bytes or more (the thread's last write was that large) goes to
-// the archive's temporary file while it is being written: a helper thread
-// writes each stretch of about STREAM_CHUNK bytes once it is filled, so that
-// the file takes the bytes while the next ones are made.
+// A segment written without compression goes to the archive's temporary
+// file while it is being written once its output reaches STREAM_MIN bytes in
+// a buffer that has more room (the thread's last write was larger): a helper
+// thread writes each stretch of about STREAM_CHUNK bytes once it is filled,
+// so that the file takes the bytes while the next ones are made.
 constexpr std::size_t STREAM_MIN = std::size_t(4) << 20;
 constexpr std::size_t STREAM_CHUNK = std::size_t(1) << 20;
 
@@ -785,8 +785,14 @@ private:
 struct PDB_SEGMENT_WRITER::IMPL {
     IDENTITY_MAP ids;
     std::uint32_t object_count = 0;
-    // The file that takes the output while it is written, if any.
+    // The file that takes the output while it is written, if any; before it
+    // starts, the output's end is set at STREAM_MIN (the buffer's real end
+    // kept in `out_cap`), where the segment's place among the archive's
+    // segments (`stream_index` of `stream_count`) is where it goes.
     std::unique_ptr<OUTPUT_STREAM> stream;
+    bool stream_pending = false;
+    unsigned char* out_cap = nullptr;
+    std::size_t stream_index = 0, stream_count = 0;
     // Walks often name objects of a kind in the order (or against the order)
     // in which they were first met, or one object twice in a row: per
     // pointer target (a few, by address), the object named last and its two
@@ -1043,7 +1049,16 @@ void PDB_SEGMENT_WRITER::start_stream(std::size_t index, std::size_t count) {
 }
 
 bool PDB_SEGMENT_WRITER::take_output(std::size_t n) {
-    OUTPUT_STREAM* s = m_impl ? m_impl->stream.get() : nullptr;
+    IMPL* impl = m_impl.get();
+    if (!impl) return false;
+    if (impl->stream_pending) {
+        impl->stream_pending = false;
+        m_out_end = impl->out_cap;
+        start_stream(impl->stream_index, impl->stream_count);
+        // (Without a file to take them, the bytes stay in the buffer.)
+        if (!impl->stream) return n <= static_cast<std::size_t>(m_out_end - m_out_pos);
+    }
+    OUTPUT_STREAM* s = impl->stream.get();
     if (!s) return false;
     s->publish(output_size());
     if (n > static_cast<std::size_t>(s->cap - m_out_pos)) {
@@ -1093,8 +1108,19 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     const std::size_t index = replaced ? static_cast<std::size_t>(replaced - archive.m_segments.data())
                                        : archive.m_segments.size();
     if (type == CLW_COMPRESSION_NONE && !archive.m_foreign &&
-        static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin) >= STREAM_MIN)
-        writer.start_stream(index, archive.m_segments.size() + (replaced ? 0 : 1));
+        static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin) > STREAM_MIN) {
+        impl.stream_pending = true;
+        impl.out_cap = writer.m_out_end;
+        impl.stream_index = index;
+        impl.stream_count = archive.m_segments.size() + (replaced ? 0 : 1);
+        writer.m_out_end = writer.m_out_begin + STREAM_MIN;
+    }
+    // The buffer's real end, once the output is complete or has failed.
+    auto real_end = [&]() {
+        if (impl.stream_pending) writer.m_out_end = impl.out_cap;
+        impl.stream_pending = false;
+        if (impl.stream) writer.m_out_end = impl.stream->cap;
+    };
     try {
         {
             CURRENT_WRITER_SCOPE current(&writer);
@@ -1114,18 +1140,16 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
             writer.put_u32(cls->segment_kind());
         }
     } catch (...) {
-        if (impl.stream) writer.m_out_end = impl.stream->cap;
+        real_end();
         impl.stream.reset();
         throw;
     }
+    real_end();
     // The helper takes the rest while the checksum is made (it is done
     // with the bytes before the segment that holds them can go).
     PDB_ARCHIVE_BASE::SEGMENT seg;
     std::unique_ptr<OUTPUT_STREAM> streamed = std::move(impl.stream);
-    if (streamed) {
-        writer.m_out_end = streamed->cap;
-        streamed->publish(writer.output_size());
-    }
+    if (streamed) streamed->publish(writer.output_size());
     seg.kind = writer.m_kind;
     seg.name = writer.m_name;
     seg.extension = writer.m_extension;

@@ -1590,7 +1590,7 @@ TEST_F(PersistTest, ArchivesAbove4MiBRoundTripAndAreRefusedWhenCut) {
     }
 }
 
-// Once a thread has written a large segment, its next writes without
+// Once a thread has written a large segment, its next large writes without
 // compression go to the file while they are made (the output buffer it keeps
 // is large): the file is the one a plain write makes, with segments before
 // and after the one written, a larger segment grows the buffer midway, and a
@@ -1671,8 +1671,10 @@ TEST_F(PersistTest, SegmentsStreamedToTheFileMakeTheFileAPlainWriteMakes) {
     write_file(m_path, file);
     ASSERT_TRUE(write("b", large.get()));
     expect_file(*large, false);
-    // A write that fails midway (the thread then keeps no buffer).
+    // A write that fails midway, after the first megabytes of its name (the
+    // thread then keeps no buffer).
     TP_NODE* graph = make_graph(false);
+    graph->m_name.assign(5u << 20, 'n');
     TP_TRIGGER::s_fail = true;
     EXPECT_THROW(write("b", graph), ERR_MSG_EXCEPTION);
     TP_TRIGGER::s_fail = false;
