@@ -314,20 +314,8 @@ std::vector<unsigned char> record_header(unsigned kind, const std::string& name,
     return rec;
 }
 
-// Writes n bytes to the file (at offset `at` with pwrite_all); false, with
-// errno set, when the file refuses them.
-bool write_all(int fd, const unsigned char* p, std::size_t n) {
-    while (n) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
+// Writes n bytes at offset `at` of the file; false, with errno set, when the
+// file refuses them.
 bool pwrite_all(int fd, const unsigned char* p, std::size_t n, std::uint64_t at) {
     while (n) {
         const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
@@ -339,6 +327,17 @@ bool pwrite_all(int fd, const unsigned char* p, std::size_t n, std::uint64_t at)
         at += static_cast<std::uint64_t>(w);
         n -= static_cast<std::size_t>(w);
     }
+    return true;
+}
+
+// A segment with its record at `at` of the file; `at` then lies past it.
+template <class SEGMENT>
+bool write_segment_at(int fd, const SEGMENT& s, std::uint64_t& at) {
+    const std::vector<unsigned char> rec =
+        record_header(s.kind, s.name, s.extension, s.compression, s.level, s.raw_size, s.stored_size, s.checksum);
+    if (!pwrite_all(fd, rec.data(), rec.size(), at) || !pwrite_all(fd, s.stored, s.stored_size, at + rec.size()))
+        return false;
+    at += rec.size() + s.stored_size;
     return true;
 }
 
@@ -1008,19 +1007,6 @@ struct CURRENT_WRITER_SCOPE {
 }  // namespace
 
 const PDB_SEGMENT* pdb_current_writer() { return s_current_writer; }
-
-namespace {
-// A segment with its record at `at` of the file; `at` then lies past it.
-template <class SEGMENT>
-bool write_segment_at(int fd, const SEGMENT& s, std::uint64_t& at) {
-    const std::vector<unsigned char> rec =
-        record_header(s.kind, s.name, s.extension, s.compression, s.level, s.raw_size, s.stored_size, s.checksum);
-    if (!pwrite_all(fd, rec.data(), rec.size(), at) || !pwrite_all(fd, s.stored, s.stored_size, at + rec.size()))
-        return false;
-    at += rec.size() + s.stored_size;
-    return true;
-}
-}  // namespace
 
 // Starts streaming the writer's output to a temporary file of its archive,
 // where the segment goes at position `index` of the archive's segments;
@@ -1846,13 +1832,9 @@ void PDB_ARCHIVE_BASE::commit() {
     std::string tmp;
     const int fd = begin_commit(tmp);
     std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(m_segments.size()));
-    bool ok = write_all(fd, head.data(), head.size());
-    for (const SEGMENT& s : m_segments) {
-        if (!ok) break;
-        std::vector<unsigned char> rec = record_header(s.kind, s.name, s.extension, s.compression, s.level,
-                                                       s.raw_size, s.stored_size, s.checksum);
-        ok = write_all(fd, rec.data(), rec.size()) && write_all(fd, s.stored, s.stored_size);
-    }
+    bool ok = pwrite_all(fd, head.data(), head.size(), 0);
+    std::uint64_t at = head.size();
+    for (std::size_t i = 0; ok && i < m_segments.size(); ++i) ok = write_segment_at(fd, m_segments[i], at);
     end_commit(fd, tmp, ok, errno);
 }
 
