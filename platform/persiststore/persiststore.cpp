@@ -396,7 +396,7 @@ public:
     // insert.
     SLOT* probe(const void* key) {
         // (At most two thirds full: a smaller table is more of it in cache.)
-        if ((m_count + 1) * 3 > m_slots.size() * 2) grow();
+        if (__builtin_expect(m_count >= m_full, 0)) grow();
         const std::uint32_t base = m_base;
         for (std::size_t i = PDB_SEGMENT::pdb_identity_slot(key) & m_mask;; i = (i + 1) & m_mask) {
             SLOT& s = m_slots[i];
@@ -450,7 +450,12 @@ private:
             mine.swap(spare);
         }
     }
-    void grow() {
+    // (Out of line: the probes that need no room stay short.)
+    __attribute__((noinline)) void grow() {
+        grow_to_fit();
+        m_full = m_slots.size() * 2 / 3;
+    }
+    void grow_to_fit() {
         if (m_count != 0) {
             rehash(m_slots.size() * 2);
             return;
@@ -483,6 +488,7 @@ private:
     std::vector<SLOT> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
+    std::size_t m_full = 0;  // the count at which the table grows
     std::uint32_t m_base = 0;
     std::uint32_t m_top = 0;
     std::vector<SLOT> m_by_id;
@@ -906,6 +912,13 @@ void PDB_SEGMENT_WRITER::xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
         put_u32(id);
         return;
     }
+    write_new_object(slot, ptr, info);
+}
+
+// (Out of line: the transfers of pointers to objects already moved, the
+// commoner kind, stay short.)
+void PDB_SEGMENT_WRITER::write_new_object(ID_SLOT* slot, void* ptr, PDB_OBJECT_INFO* info) {
+    IMPL& impl = *m_impl;
     const std::uint32_t ci = impl.index_of(info->class_info);
     impl.named(info, impl.add_object(slot, ptr, ci));
     write_object(ptr, info->class_info, ci);
@@ -943,6 +956,12 @@ void PDB_SEGMENT_WRITER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
         put_u32(seen_id);
         return;
     }
+    write_new_virtual_object(slot, ptr, info);
+}
+
+void PDB_SEGMENT_WRITER::write_new_virtual_object(ID_SLOT* slot, PDB_VIRTUAL_OBJECT_BASE* ptr,
+                                                  PDB_VIRTUAL_OBJECT_INFO* info) {
+    IMPL& impl = *m_impl;
     PDB_CLASS_INFO* cls = ptr->pdb_class_info();
     if (!info || !cls || cls->object_info() != info)
         pdb_internal_error("Polymorphic member %s holds an object outside its family", m_member_name);

@@ -584,6 +584,11 @@ private:
     T put_value(T value);
     void put_u32(std::uint32_t v);
     void write_object(void* object, PDB_CLASS_INFO* cls, std::uint32_t class_index);
+    // The first transfer of an object: filed in the free table slot found
+    // for it, then written.
+    __attribute__((noinline)) void write_new_object(ID_SLOT* slot, void* ptr, PDB_OBJECT_INFO* info);
+    __attribute__((noinline)) void write_new_virtual_object(ID_SLOT* slot, PDB_VIRTUAL_OBJECT_BASE* ptr,
+                                                            PDB_VIRTUAL_OBJECT_INFO* info);
     bool take_output(std::size_t n) override;
     void start_stream(std::size_t index, std::size_t count);
     std::unique_ptr<IMPL> m_impl;
