@@ -194,6 +194,12 @@ std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
     });
 }
 
+// The unmapping of a file's bytes.
+struct FILE_MAPPING {
+    std::size_t size;
+    void operator()(const unsigned char* q) const { ::munmap(const_cast<unsigned char*>(q), size); }
+};
+
 // The `n` bytes of the open file `fd` mapped read-only, or null. The archive
 // writer never changes a file in place (it renames a new file over it), so
 // the mapping keeps the bytes the file had when opened.
@@ -202,8 +208,24 @@ std::shared_ptr<const unsigned char> map_file(int fd, std::size_t n) {
     // bytes it replaces.)
     void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return nullptr;
-    return std::shared_ptr<const unsigned char>(static_cast<const unsigned char*>(p),
-                                                [n](const unsigned char* q) { ::munmap(const_cast<unsigned char*>(q), n); });
+    return std::shared_ptr<const unsigned char>(static_cast<const unsigned char*>(p), FILE_MAPPING{n});
+}
+
+// Lets go of the bytes of a file that a write has just replaced. When they
+// are the last hold on a mapping of it, the file goes with them and the
+// kernel frees its pages there and then, which for a large file takes a
+// while: a thread of its own does that, so that the write returns at once.
+// (It touches nothing but the mapping, which nothing else can reach.)
+void release_replaced_file(std::shared_ptr<const unsigned char>& bytes) {
+    if (bytes.use_count() != 1 || !std::get_deleter<FILE_MAPPING>(bytes)) {
+        bytes.reset();
+        return;
+    }
+    try {
+        std::thread([held = std::move(bytes)]() mutable { held.reset(); }).detach();
+    } catch (const std::system_error&) {
+    }
+    bytes.reset();
 }
 
 // Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
@@ -1218,6 +1240,8 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
             std::swap(*old, seg);  // the archive keeps what the file holds
             throw;
         }
+        // (`seg` now holds the bytes of the file replaced.)
+        release_replaced_file(seg.bytes);
     } else {
         archive.m_segments.push_back(std::move(seg));
         try {
