@@ -371,6 +371,15 @@ struct PDB_K_BOOLVEC : PDB_K_BY_TYPE {
                 return;
             }
         }
+        // Writing in place, the same at once.
+        if (!s.is_reading()) {
+            const std::size_t bits = T::bit_count(m);
+            if (bits < PDB_MAX_COLLECTION_SIZE &&
+                s.put_counted_bytes(static_cast<std::uint32_t>(bits), T::words(m), (bits + 31) / 32 * 4)) {
+                pdb_empty_collection(s);
+                return;
+            }
+        }
         unsigned n = pdb_move_collection_count(s, T::bit_count(m));
         unsigned words = static_cast<unsigned>((static_cast<std::uint64_t>(n) + 31) / 32);
         s.require_bytes(static_cast<std::uint64_t>(words) * 4);

@@ -375,8 +375,9 @@ struct PDB_K_STRING : PDB_K_BY_TYPE {
         } else {
             if (m.size() > 0xFFFFFFFFull) pdb_internal_error("stsize <= UINT_MAX");
             unsigned n = static_cast<unsigned>(m.size());
+            if (s.put_counted_bytes(n, m.data(), n)) return;
             s.move_length(n);
-            if (n && !s.move_bytes(&m[0], n)) s.xfer_chars(&m[0], n);
+            if (n) s.xfer_chars(&m[0], n);
         }
     }
 };

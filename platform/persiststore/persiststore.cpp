@@ -902,8 +902,8 @@ void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls, std::ui
              kind_name(cls->segment_kind()), kind_name(m_kind));
     if (m_object_depth >= MAX_OBJECT_NESTING)
         fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
-    put_u32(NEW_OBJECT);
-    put_u32(class_index);
+    const std::uint32_t head[2] = {NEW_OBJECT, class_index};
+    put(head, 8);
     ++m_object_depth;
     cls->transfer_fn()(*this, object);
     --m_object_depth;

@@ -345,6 +345,18 @@ public:
         return false;
     }
 
+    // Writing in place: a count or length `count`, then the `n` bytes at `p`
+    // (a string's characters, a bit vector's words), as move_length and
+    // move_bytes write them; false when this segment moves them otherwise.
+    bool put_counted_bytes(std::uint32_t count, const void* p, std::size_t n) {
+        if (m_fast != FAST_WRITE) return false;
+        if (4 + n > static_cast<std::size_t>(m_out_end - m_out_pos)) grow_output(4 + n);
+        std::memcpy(m_out_pos, &count, 4);
+        copy_bytes(m_out_pos + 4, p, n);
+        m_out_pos += 4 + n;
+        return true;
+    }
+
     // Writing: a hint that a pointer to `object` is about to be moved (the
     // object and its entry of the writer's object table are fetched ahead).
     // No effect on other segments.
@@ -494,8 +506,32 @@ protected:
     }
     void put_raw(const void* bytes, std::size_t n) {
         if (n > static_cast<std::size_t>(m_out_end - m_out_pos)) grow_output(n);
-        std::memcpy(m_out_pos, bytes, n);
+        copy_bytes(m_out_pos, bytes, n);
         m_out_pos += n;
+    }
+    // Copies n bytes; the short runs of unknown size that make most of an
+    // archive (names, small bit vectors) without a call to memcpy.
+    static void copy_bytes(unsigned char* to, const void* from, std::size_t n) {
+        const unsigned char* p = static_cast<const unsigned char*>(from);
+        if (__builtin_constant_p(n) || n > 16) {
+            std::memcpy(to, p, n);
+        } else if (n >= 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n) {
+            to[0] = p[0];
+            to[n / 2] = p[n / 2];
+            to[n - 1] = p[n - 1];
+        }
     }
     // Writing: makes room for `n` more output bytes.
     // Makes room for n more output bytes: those written so far may be taken

@@ -215,7 +215,8 @@ void VSYM::operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment) {
         const ENTRY& e = store().entry(m_id);
         const unsigned n = e.length - e.offset;
         char* text = const_cast<char*>(e.text + e.offset);
+        if (s.put_counted_bytes(n, text, n)) return;
         s.move_length(n);
-        if (n && !s.move_bytes(text, n)) s.xfer_chars(text, n);
+        if (n) s.xfer_chars(text, n);
     }
 }

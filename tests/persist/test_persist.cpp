@@ -1542,6 +1542,31 @@ TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {
     }
 }
 
+// The writer copies short runs of bytes itself: strings and bit vectors of
+// every short length (and a few longer ones) come back as they were written.
+TEST_F(PersistTest, StringsAndBitVectorsOfEveryShortLengthComeBack) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        TP_LEAF leaf;
+        for (std::size_t i = 0; i < n; ++i) leaf.m_name.push_back(static_cast<char>('A' + (i * 7 + n) % 58));
+        ASSERT_TRUE(write_graph(&leaf));
+        std::unique_ptr<TP_LEAF> name_back(read_back<TP_LEAF>(m_path));
+        ASSERT_NE(name_back, nullptr);
+        EXPECT_EQ(name_back->m_name, leaf.m_name);
+
+        // Bit vectors of n words (the last one less a bit).
+        TS_NUMBERS numbers;
+        const std::uint32_t bits = n == 0 ? 0 : static_cast<std::uint32_t>(n * 32 - 1);
+        numbers.m_word_bits.resize(bits);
+        for (std::uint32_t i = 0; i < bits; ++i) numbers.m_word_bits.set_value(i, (i * 5 + n) % 3 == 0);
+        ASSERT_TRUE(write_graph(&numbers));
+        std::unique_ptr<TS_NUMBERS> bits_back(read_back<TS_NUMBERS>(m_path));
+        ASSERT_NE(bits_back, nullptr);
+        ASSERT_EQ(bits_back->m_word_bits.size(), bits);
+        for (std::uint32_t i = 0; i < bits; ++i) ASSERT_EQ(bits_back->m_word_bits.test(i), (i * 5 + n) % 3 == 0) << i;
+    }
+}
+
 // Archives above 4 MiB are read through mapped buffers (the file's bytes, and
 // the inflated payload): big vectors come back whole, stored as they are and
 // compressed, and a cut file is refused.
