@@ -504,6 +504,16 @@ protected:
         m_pos += n;
         return p;
     }
+    // The n bytes (W's size to twice that) as two words of type W, the
+    // first and the last, which overlap unless n is twice W's size.
+    template <class W>
+    static void copy_ends(unsigned char* to, const unsigned char* p, std::size_t n) {
+        W first, last;
+        std::memcpy(&first, p, sizeof(W));
+        std::memcpy(&last, p + n - sizeof(W), sizeof(W));
+        std::memcpy(to, &first, sizeof(W));
+        std::memcpy(to + n - sizeof(W), &last, sizeof(W));
+    }
     void put_raw(const void* bytes, std::size_t n) {
         if (n > static_cast<std::size_t>(m_out_end - m_out_pos)) grow_output(n);
         copy_bytes(m_out_pos, bytes, n);
@@ -516,17 +526,9 @@ protected:
         if (__builtin_constant_p(n) || n > 16) {
             std::memcpy(to, p, n);
         } else if (n >= 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, p, 8);
-            std::memcpy(&b, p + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
+            copy_ends<std::uint64_t>(to, p, n);
         } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, p, 4);
-            std::memcpy(&b, p + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
+            copy_ends<std::uint32_t>(to, p, n);
         } else if (n) {
             to[0] = p[0];
             to[n / 2] = p[n / 2];
