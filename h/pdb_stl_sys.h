@@ -235,6 +235,15 @@ struct PDB_KEYED_TRAITS<std::multimap<K, V, CMP, A>>
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,
 // finds or inserts it (moving the temporary in) and moves the value in place.
+// Whether the traits' for_each fetches the writer's table slots of the
+// entries ahead on its own (a static constexpr bool prefetches_ahead): the
+// keyed kind then leaves that to it.
+template <class T, class = void>
+struct PDB_KEYED_PREFETCHES_AHEAD : std::false_type {};
+template <class T>
+struct PDB_KEYED_PREFETCHES_AHEAD<T, std::void_t<decltype(T::prefetches_ahead)>>
+    : std::integral_constant<bool, T::prefetches_ahead> {};
+
 template <class KK, class VK>
 struct PDB_K_KEYED : PDB_K_BY_TYPE {
     template <class M>
@@ -295,7 +304,8 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
                 VK::xfer(s, value);
                 previous = &value;
             };
-            if constexpr (std::is_pointer<KT>::value || std::is_pointer<VT>::value) {
+            if constexpr ((std::is_pointer<KT>::value || std::is_pointer<VT>::value) &&
+                          !PDB_KEYED_PREFETCHES_AHEAD<T>::value) {
                 // Pointers are looked up in the writer's object table, in an
                 // order unrelated to where they lie: each entry is moved one
                 // step behind the walk, which fetches the next entry's table

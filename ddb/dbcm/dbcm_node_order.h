@@ -108,6 +108,8 @@ struct PDB_KEYED_TRAITS<VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPA
     : PDB_VTL_HASH_LITE_TRAITS<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>> {
     using C = VTL_HASH_LITE<const BCM_HPATH*, V, VTL_OPS<const BCM_HPATH*>>;
     using key_type = const BCM_HPATH*;
+    // (The walk fetches the entries' table slots ahead itself.)
+    static constexpr bool prefetches_ahead = true;
     template <class F>
     static void for_each(C& c, F f) {
         dbcm_for_each_in_node_order(c, f);
@@ -119,6 +121,8 @@ struct PDB_KEYED_TRAITS<std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*
     : PDB_STD_KEYED_TRAITS<std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*>, A>, const BCM_HPATH*, V,
                            false> {
     using C = std::map<const BCM_HPATH*, V, std::less<const BCM_HPATH*>, A>;
+    // (As above.)
+    static constexpr bool prefetches_ahead = true;
     // Keys come in any order (the end is the hint that was right for keys in
     // address order; a wrong hint costs one search).
     static V& find_or_insert(C& c, const BCM_HPATH* const& k) { return c.try_emplace(c.end(), k)->second; }

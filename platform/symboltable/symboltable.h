@@ -244,6 +244,8 @@ template <>
 struct PDB_KEYED_TRAITS<VSYM_HPATH::CHILDREN>
     : PDB_KEYED_TRAITS_COMMON<VSYM_HPATH::CHILDREN, VSYM, VSYM_HPATH*, true> {
     static VSYM_HPATH*& find_or_insert(VSYM_HPATH::CHILDREN& c, const VSYM& k) { return c.add(k, nullptr); }
+    // (for_each below fetches the children's table slots ahead itself.)
+    static constexpr bool prefetches_ahead = true;
     // The children lie in one array, their objects and names elsewhere: the
     // child, its slot of the writer's object table and its name's entry of the
     // symbol store are fetched a few entries ahead, the name's text and the
