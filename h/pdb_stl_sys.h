@@ -232,9 +232,6 @@ struct PDB_KEYED_TRAITS<std::multimap<K, V, CMP, A>>
     }
 };
 
-// Keyed collection: the count, then per entry the key (kind KK) and the value
-// (kind VK). Reading empties the container, reads each key into a temporary,
-// finds or inserts it (moving the temporary in) and moves the value in place.
 // Whether the traits' for_each fetches the writer's table slots of the
 // entries ahead on its own (a static constexpr bool prefetches_ahead): the
 // keyed kind then leaves that to it.
@@ -244,6 +241,9 @@ template <class T>
 struct PDB_KEYED_PREFETCHES_AHEAD<T, std::void_t<decltype(T::prefetches_ahead)>>
     : std::integral_constant<bool, T::prefetches_ahead> {};
 
+// Keyed collection: the count, then per entry the key (kind KK) and the value
+// (kind VK). Reading empties the container, reads each key into a temporary,
+// finds or inserts it (moving the temporary in) and moves the value in place.
 template <class KK, class VK>
 struct PDB_K_KEYED : PDB_K_BY_TYPE {
     template <class M>

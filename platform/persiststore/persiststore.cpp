@@ -221,11 +221,11 @@ void release_replaced_file(std::shared_ptr<const unsigned char>& bytes) {
         bytes.reset();
         return;
     }
+    // (Without a thread, the closure that took the bytes lets them go here.)
     try {
         std::thread([held = std::move(bytes)]() mutable { held.reset(); }).detach();
     } catch (const std::system_error&) {
     }
-    bytes.reset();
 }
 
 // Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
