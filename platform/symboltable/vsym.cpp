@@ -129,8 +129,7 @@ struct STORE {
     }
 };
 
-// (Inlined: every look at a symbol's text goes through here.)
-inline __attribute__((always_inline)) STORE& store() {
+STORE& store() {
     static STORE* s = new STORE();
     return *s;
 }
@@ -203,18 +202,13 @@ bool VSYM::operator<(const VSYM& other) const {
     return m_id < other.m_id;
 }
 
-// (Out of line: a write, the commoner, then needs no string of its own.)
-__attribute__((noinline)) void VSYM::read_text(PDB_SEGMENT& s) {
-    std::string text;
-    PDB_K_STRING::xfer(s, text);
-    *this = VSYM(text);
-}
-
 void VSYM::operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment) {
     PDB_SEGMENT& s = segment.segment();
     if (s.is_releasing()) return;
     if (s.is_reading()) {
-        read_text(s);
+        std::string text;
+        PDB_K_STRING::xfer(s, text);
+        *this = VSYM(text);
     } else {
         // The text's length and bytes, as a string moves them, straight from
         // the store (the text is never changed by a writer).

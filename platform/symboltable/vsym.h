@@ -59,9 +59,6 @@ public:
     static unsigned pdb_min_bytes() { return 4; }
 
 private:
-    // Reading: the text moved in, interned.
-    void read_text(PDB_SEGMENT& segment);
-
     unsigned m_id = 0;
 };
 
