@@ -3,6 +3,7 @@
 // and printed lines, and the loader entry that pkgIndex.tcl loads first.
 #include "scriptbind.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -25,7 +26,7 @@ struct PACKAGE {
     std::string version;
     std::string module_tag;
     std::deque<BINDING> bindings;  // stable addresses: they are client data
-    Tcl_Interp* created_in = nullptr;
+    std::vector<Tcl_Interp*> created_in;  // every interpreter that holds the commands
 };
 
 struct SETUP {
@@ -42,6 +43,12 @@ struct STATE {
     bool owns_interp = false;
     int loading_depth = 0;
     Tcl_Interp* current = nullptr;  // the interpreter of the running command
+    // The interpreters that are loading a package library through
+    // load_package, innermost last: a package set up meanwhile goes there.
+    std::vector<Tcl_Interp*> loading;
+    // Interpreters whose deletion the framework watches, so that it never
+    // keeps a pointer to a deleted one.
+    std::vector<Tcl_Interp*> watched;
     SETUP setup;
     std::deque<PACKAGE> packages;
 };
@@ -49,6 +56,35 @@ struct STATE {
 STATE& state() {
     static STATE* s = new STATE;  // lives as long as the process: commands may run from exit handlers
     return *s;
+}
+
+bool holds(const std::vector<Tcl_Interp*>& list, Tcl_Interp* interp) {
+    return std::find(list.begin(), list.end(), interp) != list.end();
+}
+
+void drop(std::vector<Tcl_Interp*>* list, Tcl_Interp* interp) {
+    list->erase(std::remove(list->begin(), list->end(), interp), list->end());
+}
+
+// An interpreter is going away: Tcl removes its commands itself, the
+// framework forgets every pointer to it.
+void forget_interp(ClientData, Tcl_Interp* interp) {
+    STATE& s = state();
+    drop(&s.watched, interp);
+    drop(&s.loading, interp);
+    for (PACKAGE& p : s.packages) drop(&p.created_in, interp);
+    if (s.current == interp) s.current = nullptr;
+    if (s.interp == interp) {
+        s.interp = nullptr;
+        s.owns_interp = false;
+    }
+}
+
+void watch(Tcl_Interp* interp) {
+    STATE& s = state();
+    if (interp == nullptr || holds(s.watched, interp)) return;
+    Tcl_CallWhenDeleted(interp, forget_interp, nullptr);
+    s.watched.push_back(interp);
 }
 
 PACKAGE* find_package(const std::string& name_space) {
@@ -90,13 +126,14 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
 }
 
 void create_commands(PACKAGE& package, Tcl_Interp* interp) {
-    if (interp == nullptr || package.created_in == interp) return;
+    if (interp == nullptr || holds(package.created_in, interp) || Tcl_InterpDeleted(interp)) return;
+    watch(interp);
     Tcl_Namespace* ns = Tcl_FindNamespace(interp, package.name_space.c_str(), nullptr, 0);
     if (ns == nullptr) ns = Tcl_CreateNamespace(interp, package.name_space.c_str(), nullptr, nullptr);
     if (ns != nullptr) Tcl_Export(interp, ns, "*", 0);
     for (BINDING& b : package.bindings)
         Tcl_CreateObjCommand(interp, b.full_name.c_str(), trampoline, &b, nullptr);
-    package.created_in = interp;
+    package.created_in.push_back(interp);
 }
 
 void create_pending_commands() {
@@ -112,8 +149,12 @@ int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     Tcl_Obj* words[3] = {Tcl_NewStringObj("load", -1), objv[1], objv[2]};
     Tcl_IncrRefCount(words[0]);
     STATE& s = state();
+    watch(interp);
     ++s.loading_depth;
+    s.loading.push_back(interp);
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
+    // The interpreter may have been deleted meanwhile; then it is gone from the list.
+    if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
     --s.loading_depth;
     Tcl_DecrRefCount(words[0]);
     return rc;
@@ -157,18 +198,18 @@ void ktcl_end_package_setup() {
             package->bindings.push_back(BINDING{row->handler, package->name_space + "::" + row->name,
                                                 &package->module_tag});
     }
-    create_commands(*package, s.interp);
+    create_commands(*package, ktcl_get_interpreter());
 }
 
 void ktcl_unregister_package(Tcl_Interp* interp) {
     STATE& s = state();
     PACKAGE* package = find_package(s.setup.name_space);
     if (package == nullptr || interp == nullptr) return;
-    if (package->created_in == interp) {
+    if (holds(package->created_in, interp)) {
+        drop(&package->created_in, interp);
         for (const BINDING& b : package->bindings) Tcl_DeleteCommand(interp, b.full_name.c_str());
         if (Tcl_Namespace* ns = Tcl_FindNamespace(interp, package->name_space.c_str(), nullptr, 0))
             Tcl_DeleteNamespace(ns);
-        package->created_in = nullptr;
     }
     Tcl_Obj* words[3] = {Tcl_NewStringObj("package", -1), Tcl_NewStringObj("forget", -1),
                          Tcl_NewStringObj(package->name_space.c_str(), -1)};
@@ -178,7 +219,10 @@ void ktcl_unregister_package(Tcl_Interp* interp) {
     Tcl_ResetResult(interp);
 }
 
-Tcl_Interp* ktcl_get_interpreter() { return state().interp; }
+Tcl_Interp* ktcl_get_interpreter() {
+    const STATE& s = state();
+    return s.loading.empty() ? s.interp : s.loading.back();
+}
 
 Tcl_Interp* ktcl_get_command_interpreter() { return state().current ? state().current : state().interp; }
 
@@ -220,6 +264,7 @@ Tcl_Interp* ktcl_create_interpreter() {
     Tcl_ResetResult(interp);
     s.interp = interp;
     s.owns_interp = true;
+    watch(interp);
     create_pending_commands();
     return interp;
 }
@@ -227,11 +272,13 @@ Tcl_Interp* ktcl_create_interpreter() {
 void ktcl_delete_interpreter() {
     STATE& s = state();
     if (s.interp == nullptr || !s.owns_interp) return;
-    Tcl_DeleteInterp(s.interp);
-    for (PACKAGE& p : s.packages)
-        if (p.created_in == s.interp) p.created_in = nullptr;
-    s.interp = nullptr;
-    s.owns_interp = false;
+    Tcl_Interp* interp = s.interp;
+    Tcl_DeleteInterp(interp);
+    // A deletion Tcl defers (the interpreter is still in use) is forgotten now.
+    if (holds(s.watched, interp)) {
+        Tcl_DontCallWhenDeleted(interp, forget_interp, nullptr);
+        forget_interp(nullptr, interp);
+    }
 }
 
 void ktcl_set_interpreter(Tcl_Interp* interp) {
@@ -240,15 +287,18 @@ void ktcl_set_interpreter(Tcl_Interp* interp) {
     if (s.owns_interp) ktcl_delete_interpreter();
     s.interp = interp;
     s.owns_interp = false;
-    for (PACKAGE& p : s.packages) p.created_in = nullptr;
+    watch(interp);
     create_pending_commands();
 }
 
 __attribute__((visibility("default"))) int Scriptbind_Init(Tcl_Interp* interp) {
-    // The first interpreter that loads the framework becomes its one shared
-    // interpreter; a later one (a child interpreter) never replaces it.
+    // The first interpreter that loads the framework becomes its shared
+    // interpreter until it is deleted; a later one (a child interpreter)
+    // never replaces it. Packages loaded through load_package get their
+    // commands in the interpreter that loads them.
     STATE& s = state();
     if (s.interp == nullptr) ktcl_set_interpreter(interp);
+    watch(interp);
     if (Tcl_FindNamespace(interp, "::vornexa::scriptbind", nullptr, 0) == nullptr)
         Tcl_CreateNamespace(interp, "::vornexa::scriptbind", nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::vornexa::scriptbind::load_package", load_package_cmd, nullptr, nullptr);

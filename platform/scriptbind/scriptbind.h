@@ -141,7 +141,9 @@ void ktcl_end_package_setup();
 // Removes the commands and the namespace of the package the open setup names.
 void ktcl_unregister_package(Tcl_Interp* interp);
 
-// The framework's interpreter, or null.
+// The framework's interpreter, or null; while load_package runs, the
+// interpreter that is loading, so that each interpreter that loads a package
+// gets the commands. A deleted interpreter is forgotten.
 Tcl_Interp* ktcl_get_interpreter();
 // The interpreter of the command that is running, else the framework's.
 Tcl_Interp* ktcl_get_command_interpreter();
@@ -167,7 +169,7 @@ void ktcl_set_interpreter(Tcl_Interp* interp);
 
 // Loader entry of the framework itself, loaded by pkgIndex.tcl before a
 // package library: it makes the loading interpreter the framework's (unless
-// the framework has one already) and adds
+// the framework has a live one already) and adds
 // ::vornexa::scriptbind::load_package path static_name, which loads a package
 // library with ktcl_is_dynamically_loading true.
 int Scriptbind_Init(Tcl_Interp* interp);
