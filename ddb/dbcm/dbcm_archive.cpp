@@ -1,6 +1,10 @@
 #include "dbcm_archive.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dbcm_debug.h"
 
@@ -19,6 +23,35 @@ void dbcm_report_read(bool read, const char* class_name, const char* kind, long 
                       class_name, kind, kind);
     dbcm_debug_printf("%s::read_from_pdb() allocated %" PRId64 " bytes of memory", class_name,
                       static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before));
+}
+
+bool dbcm_write_text_file(const char* path, std::string* why, const std::function<void(FILE*)>& write) {
+    std::string reason;
+    const std::string target = path ? path : "";
+    std::string temporary = target + ".XXXXXX";
+    int fd = target.empty() ? -1 : ::mkstemp(&temporary[0]);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (target.empty()) {
+        reason = "no file name";
+    } else if (f == nullptr) {
+        reason = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        write(f);
+        const bool failed = std::ferror(f) != 0;
+        const int saved = errno;
+        if (std::fclose(f) != 0 || failed) {
+            reason = std::strerror(failed ? saved : errno);
+        } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+            reason = std::strerror(errno);
+        }
+        if (!reason.empty()) std::remove(temporary.c_str());
+    }
+    if (why) *why = reason;
+    return reason.empty();
 }
 
 void dbcm_post_refused(const char* what, const char* path, const std::string& why) {

@@ -238,15 +238,14 @@ DBCM_INTENT* DBCM_INTENT::read_from_pdb(const char* path) {
 
 // ---- graphs ----------------------------------------------------------------
 
-void DBCM_INTENT::write_dot_hierarchy(const char* path) const {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return;
-    std::fprintf(f, "digraph \"%s\" {\n\n", get_cname());
-    std::fprintf(f, "\trankdir=LR;\n");
-    BCM_HPATH root;
-    write_dot_hierarchy_helper(f, root.add_element(get_name()));
-    std::fprintf(f, "}\n");
-    std::fclose(f);
+bool DBCM_INTENT::write_dot_hierarchy(const char* path, std::string* why) const {
+    return dbcm_write_text_file(path, why, [this](FILE* f) {
+        std::fprintf(f, "digraph \"%s\" {\n\n", get_cname());
+        std::fprintf(f, "\trankdir=LR;\n");
+        BCM_HPATH root;
+        write_dot_hierarchy_helper(f, root.add_element(get_name()));
+        std::fprintf(f, "}\n");
+    });
 }
 
 void DBCM_INTENT::write_dot_hierarchy_helper(FILE* file, BCM_HPATH* node) const {
@@ -260,16 +259,15 @@ void DBCM_INTENT::write_dot_hierarchy_helper(FILE* file, BCM_HPATH* node) const 
     }
 }
 
-void DBCM_INTENT::write_dot_ports(const char* path) const {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return;
-    std::fprintf(f, "digraph \"%s\" {\n\n", get_cname());
-    std::fprintf(f, "\trankdir=LR;\n");
-    BCM_HPATH root;
-    std::set<std::string> written;
-    write_dot_ports_helper(f, written, root.add_element(get_name()));
-    std::fprintf(f, "}\n");
-    std::fclose(f);
+bool DBCM_INTENT::write_dot_ports(const char* path, std::string* why) const {
+    return dbcm_write_text_file(path, why, [this](FILE* f) {
+        std::fprintf(f, "digraph \"%s\" {\n\n", get_cname());
+        std::fprintf(f, "\trankdir=LR;\n");
+        BCM_HPATH root;
+        std::set<std::string> written;
+        write_dot_ports_helper(f, written, root.add_element(get_name()));
+        std::fprintf(f, "}\n");
+    });
 }
 
 void DBCM_INTENT::write_dot_ports_helper(FILE* file, std::set<std::string>& written, BCM_HPATH* node) const {

@@ -83,11 +83,12 @@ public:
     static bool write_to_pdb(DBCM_INTENT* intent, const char* path);
     static DBCM_INTENT* read_from_pdb(const char* path);
 
-    // Graphviz graphs of the hierarchy and of the port records; a file that
-    // cannot be opened is not written.
-    void write_dot_hierarchy(const char* path) const;
+    // Graphviz graphs of the hierarchy and of the port records, written whole
+    // or not at all: false, with the system's reason in *why, when the file
+    // cannot be written.
+    bool write_dot_hierarchy(const char* path, std::string* why = nullptr) const;
     void write_dot_hierarchy_helper(FILE* file, BCM_HPATH* node) const;
-    void write_dot_ports(const char* path) const;
+    bool write_dot_ports(const char* path, std::string* why = nullptr) const;
     void write_dot_ports_helper(FILE* file, std::set<std::string>& written, BCM_HPATH* node) const;
 
     // Why the intent and the intents below it are not a sound model ("" when

@@ -4,11 +4,16 @@
 // settings and RPI bits, and the queries and dot files of the device.
 #include "dbcm_tcl_impl.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "dbcm_archive.h"
 #include "dbcm_attribute.h"
 #include "dbcm_bundle.h"
 #include "dbcm_chip.h"
@@ -64,6 +69,90 @@ int set_text(Tcl_Interp* interp, const char* text) {
 const char* text_of(const KTCL_ARGS& args, DBCM_AUTO_ARGUMENT_ENUM option) {
     const char* text = args.get_one_arg_option(option);
     return text ? text : "";
+}
+
+// A name or path echoed in an error, cut to a readable length.
+std::string echoed(const std::string& text) {
+    const std::size_t limit = 200;
+    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+
+// What the model posts while a file is read or written: a refusal carries it
+// as its cause; after a success it goes on where it would have gone.
+class POSTED {
+public:
+    POSTED() : m_previous(msg_set_post_sink([this](const MSG_POSTED& m) { m_posted.push_back(m); })) {}
+    ~POSTED() { restore(); }
+    POSTED(const POSTED&) = delete;
+    POSTED& operator=(const POSTED&) = delete;
+
+    void forward() {
+        restore();
+        for (const MSG_POSTED& m : m_posted) msg_post(m.type, m.id, m.text.c_str());
+        m_posted.clear();
+    }
+    std::string text() const {
+        std::string joined;
+        for (const MSG_POSTED& m : m_posted) joined += (joined.empty() ? "" : "; ") + m.text;
+        return joined;
+    }
+
+private:
+    void restore() {
+        if (m_restored) return;
+        msg_set_post_sink(m_previous);
+        m_restored = true;
+    }
+    MSG_POST_SINK m_previous;
+    std::vector<MSG_POSTED> m_posted;
+    bool m_restored = false;
+};
+
+// Why a file cannot be read (missing, not a regular file, unreadable), or "".
+std::string read_problem(const std::string& path) {
+    struct stat st;
+    if (path.empty()) return "no file name";
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+// Why a file cannot be written (a directory, a directory that is missing or
+// not writable), or "".
+std::string write_problem(const std::string& path) {
+    struct stat st;
+    if (path.empty()) return "no file name";
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(directory.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(directory.c_str(), W_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+enum FILE_ACCESS { FILE_READ, FILE_WRITE };
+
+// Runs a read or write of a file; a refusal answers the text, then the file
+// and its cause (what the file system says, else what the model said), with
+// errorCode {VORNEXA DBCM READ|WRITE path}.
+template <class F>
+int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, const char* text, F work) {
+    POSTED posted;
+    std::string why;
+    if (work(&why)) {
+        posted.forward();
+        return TCL_OK;
+    }
+    std::string cause = access == FILE_READ ? read_problem(path) : write_problem(path);
+    if (cause.empty()) cause = why;
+    if (cause.empty()) cause = posted.text();
+    std::string message = std::string(text) + ": " + echoed(path);
+    if (!cause.empty()) message += ": " + echoed(cause);
+    fail(interp, message);
+    Tcl_SetErrorCode(interp, "VORNEXA", "DBCM", access == FILE_READ ? "READ" : "WRITE", path.c_str(), (char*)nullptr);
+    return TCL_ERROR;
 }
 
 // A -filename of the read commands made absolute; the extension stays, so
@@ -148,8 +237,10 @@ int dbcm_tcl_read_bcm_device(ClientData, Tcl_Interp* interp, int argc, const cha
                                 "\" does not exist in device build.\t\t\t\tTry additional option -filename to "
                                 "specify the input file");
     }
-    DBCM_DEVICE* read = DBCM_DEVICE::read_from_pdb(file.c_str());
-    if (read == nullptr) return fail(interp, "Could not read bcm_device from PDB");
+    DBCM_DEVICE* read = nullptr;
+    if (file_call(interp, FILE_READ, dbcm_archive_path(file.c_str()), "Could not read bcm_device from PDB",
+                  [&](std::string*) { return (read = DBCM_DEVICE::read_from_pdb(file.c_str())) != nullptr; }) != TCL_OK)
+        return TCL_ERROR;
     replace_device(impl, read, true);
     return set_int(interp, 1);
 }
@@ -158,24 +249,33 @@ int dbcm_tcl_write_bcm_device(ClientData, Tcl_Interp* interp, int argc, const ch
     DBCM_TCL_OPEN(DBCM_TCL_CMD_WRITE_BCM_DEVICE);
     if (impl->m_bcm_device == nullptr) return fail(interp, "Must call create_bcm_device or load_bcm_device first");
     impl->m_bcm_device->finalize_block();
-    if (!DBCM_DEVICE::write_to_pdb(impl->m_bcm_device, text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)))
-        return fail(interp, "Could not write bcm_device to PDB");
+    const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (file_call(interp, FILE_WRITE, dbcm_archive_path(file), "Could not write bcm_device to PDB",
+                  [&](std::string*) { return DBCM_DEVICE::write_to_pdb(impl->m_bcm_device, file); }) != TCL_OK)
+        return TCL_ERROR;
     return set_int(interp, 1);
 }
 
 int dbcm_tcl_load_ihc_file(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_LOAD_IHC_FILE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
-    if (!impl->m_bcm_device->load_ihc_file(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)))
-        return fail(interp, "Could not load IHC file");
+    const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (file_call(interp, FILE_READ, file, "Could not load IHC file",
+                  [&](std::string*) { return impl->m_bcm_device->load_ihc_file(file); }) != TCL_OK)
+        return TCL_ERROR;
     return set_int(interp, 1);
 }
 
 int dbcm_tcl_add_port_to_rpi_mux_mapping(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_PORT_TO_RPI_MUX_MAPPING);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
-    if (!impl->m_bcm_device->create_port_to_rpi_mux_mapping(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)))
-        return fail(interp, "Could not create port to rpi mux mapping");
+    const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (file_call(interp, FILE_READ, file, "Could not create port to rpi mux mapping", [&](std::string* why) {
+            if (impl->m_bcm_device->create_port_to_rpi_mux_mapping(file)) return true;
+            *why = "no line names a port of the device";
+            return false;
+        }) != TCL_OK)
+        return TCL_ERROR;
     return set_int(interp, 1);
 }
 
@@ -309,24 +409,25 @@ int dbcm_tcl_add_bcm_bit(ClientData, Tcl_Interp* interp, int argc, const char** 
 int dbcm_tcl_write_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_WRITE_BCM_INTENT);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
-    DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
-    if (intent == nullptr) {
-        Tcl_ResetResult(interp);
+    const char* bcm = text_of(args, DBCM_AUTO_ARGUMENT_BCM);
+    DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(bcm));
+    if (intent == nullptr) return fail(interp, "Could not find BCM Intent: " + echoed(bcm));
+    const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (file_call(interp, FILE_WRITE, dbcm_archive_path(file), "Could not write bcm_intent to PDB",
+                  [&](std::string*) { return DBCM_INTENT::write_to_pdb(intent, file); }) != TCL_OK)
         return TCL_ERROR;
-    }
-    if (!DBCM_INTENT::write_to_pdb(intent, text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)))
-        return fail(interp, "Could not write bcm_intent to PDB");
     return set_int(interp, 1);
 }
 
 int dbcm_tcl_read_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_READ_BCM_INTENT);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
-    DBCM_INTENT* intent = DBCM_INTENT::read_from_pdb(read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)).c_str());
-    if (intent == nullptr) {
-        Tcl_ResetResult(interp);
+    const std::string file = read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME));
+    DBCM_INTENT* intent = nullptr;
+    if (file_call(interp, FILE_READ, dbcm_archive_path(file.c_str()), "Could not read bcm_intent from PDB",
+                  [&](std::string*) { return (intent = DBCM_INTENT::read_from_pdb(file.c_str())) != nullptr; }) !=
+        TCL_OK)
         return TCL_ERROR;
-    }
     // The device takes the intent whether or not its name was known (a second one is kept unlisted).
     impl->m_bcm_device->import_intent(intent, true);
     return set_int(interp, 1);
@@ -385,8 +486,10 @@ int dbcm_tcl_delete_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const cha
 int dbcm_tcl_write_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_WRITE_BCM_CHIP);
     if (impl->m_bcm_chip == nullptr) return fail(interp, "BCM Chip does not exist. Create it first.");
-    if (!DBCM_CHIP::write_to_pdb(impl->m_bcm_chip, text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)))
-        return fail(interp, "Could not write bcm_chip to PDB");
+    const std::string file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    if (file_call(interp, FILE_WRITE, file, "Could not write bcm_chip to PDB",
+                  [&](std::string*) { return DBCM_CHIP::write_to_pdb(impl->m_bcm_chip, file); }) != TCL_OK)
+        return TCL_ERROR;
     return set_int(interp, 1);
 }
 
@@ -395,8 +498,13 @@ int dbcm_tcl_read_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char*
     if (impl->m_bcm_chip != nullptr) return fail(interp, "BCM Chip already exists. Must call delete_bcm_chip first");
     if (DBCM_BUNDLE_SINGLETON::get_instance() != nullptr) return fail(interp, MSG_BUNDLE_TAKEN);
     if (args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_FILENAME)) {
-        DBCM_CHIP_HOLDER held = DBCM_CHIP::read_from_pdb(read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME)));
-        if (!held) return fail(interp, "Could not read bcm_chip from PDB");
+        const std::string file = read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME));
+        DBCM_CHIP_HOLDER held;
+        if (file_call(interp, FILE_READ, file, "Could not read bcm_chip from PDB", [&](std::string*) {
+                held = DBCM_CHIP::read_from_pdb(file);
+                return static_cast<bool>(held);
+            }) != TCL_OK)
+            return TCL_ERROR;
         DBCM_DEVICE* device = held.release_device();
         DBCM_CHIP* chip = held.release_chip();
         replace_device(impl, device, true);
@@ -1003,10 +1111,10 @@ int write_dot(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, bo
     const DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
     if (intent == nullptr) return fail(interp, "Can't get intent");
     const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
-    if (hierarchy)
-        intent->write_dot_hierarchy(file);
-    else
-        intent->write_dot_ports(file);
+    if (file_call(interp, FILE_WRITE, file, "Could not write dot file", [&](std::string* why) {
+            return hierarchy ? intent->write_dot_hierarchy(file, why) : intent->write_dot_ports(file, why);
+        }) != TCL_OK)
+        return TCL_ERROR;
     return set_int(interp, 1);
 }
 
