@@ -111,7 +111,7 @@ int KTCL_ARGS::process_tcl_command_arguments(KTCL_CMD* cmd, bool* help, int argc
     // Numbers and words of a fixed vocabulary are checked as they are read.
     auto check_value = [&](const KTCL_OPTION* opt, VALUE* value) {
         if (opt->arg_kind == KTCL_ARG_UINT && !parse_uint(value->text.c_str(), &value->number)) {
-            set_error("expected unsigned integer but got \"" + value->text + "\"");
+            set_error("expected unsigned integer but got \"" + ktcl_echo_text(value->text) + "\"");
             return false;
         }
         if (opt->legal_values == nullptr || def->value_id == nullptr) return true;
@@ -123,7 +123,7 @@ int KTCL_ARGS::process_tcl_command_arguments(KTCL_CMD* cmd, bool* help, int argc
             words.push_back(def->value_name ? def->value_name(*lv) : "");
         }
         if (!legal) {
-            set_error("bad value \"" + value->text + "\" for " +
+            set_error("bad value \"" + ktcl_echo_text(value->text) + "\" for " +
                       (opt->positional ? std::string("") : "option \"-") + def->option_name(opt->option) +
                       (opt->positional ? "" : "\"") + ": must be " + choice_list(words));
             return false;
@@ -164,7 +164,7 @@ int KTCL_ARGS::process_tcl_command_arguments(KTCL_CMD* cmd, bool* help, int argc
         const KTCL_OPTION* opt = cmd->find_option(id);
         if (opt == nullptr || opt->positional) {
             std::vector<std::string> matching = *name ? option_names(name) : std::vector<std::string>();
-            set_error(std::string(matching.size() > 1 ? "ambiguous option \"" : "bad option \"") + word +
+            set_error(std::string(matching.size() > 1 ? "ambiguous option \"" : "bad option \"") + ktcl_echo_text(word) +
                       "\": must be " + choice_list(option_names("")));
             return TCL_ERROR;
         }

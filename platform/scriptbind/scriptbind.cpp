@@ -164,6 +164,11 @@ std::string vformat(const char* format, va_list args) { return msg_vformat(forma
 
 }  // namespace
 
+std::string ktcl_echo_text(const std::string& text) {
+    const std::size_t limit = 200;
+    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+
 extern "C" {
 
 void ktcl_begin_package_setup(const char* name_space, const char* version, const char*, const char*,

@@ -123,6 +123,10 @@ private:
     std::vector<VALUE> m_values;
 };
 
+// A word of a command echoed in an error message, cut to a readable length
+// (200 characters, then "...").
+std::string ktcl_echo_text(const std::string& text);
+
 // ---- package setup ----------------------------------------------------------------
 
 extern "C" {

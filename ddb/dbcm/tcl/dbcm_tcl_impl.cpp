@@ -72,10 +72,7 @@ const char* text_of(const KTCL_ARGS& args, DBCM_AUTO_ARGUMENT_ENUM option) {
 }
 
 // A name or path echoed in an error, cut to a readable length.
-std::string echoed(const std::string& text) {
-    const std::size_t limit = 200;
-    return text.size() <= limit ? text : text.substr(0, limit) + "...";
-}
+std::string echoed(const std::string& text) { return ktcl_echo_text(text); }
 
 // What the model posts while a file is read or written: a refusal carries it
 // as its cause; after a success it goes on where it would have gone.
@@ -233,7 +230,7 @@ int dbcm_tcl_read_bcm_device(ClientData, Tcl_Interp* interp, int argc, const cha
     if (args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_FILENAME)) {
         file = read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME));
     } else if (!DBCM_DEVICE::get_pdb_filename(device, file)) {
-        return fail(interp, std::string("Specified part: \"") + device +
+        return fail(interp, std::string("Specified part: \"") + echoed(device) +
                                 "\" does not exist in device build.\t\t\t\tTry additional option -filename to "
                                 "specify the input file");
     }
@@ -341,7 +338,9 @@ int dbcm_tcl_add_bcm_attribute(ClientData, Tcl_Interp* interp, int argc, const c
         made = DBCM_ATTRIBUTE::create_direct_attribute(attribute, size);
         refused = "Could not add DIRECT BCM intent instance";
     } else {
-        return set_int(interp, 1);
+        // A type word the model does not know adds nothing: say so rather than answer success.
+        return fail(interp, "Could not add BCM attribute: unknown type " + echoed(text_of(args, DBCM_AUTO_ARGUMENT_TYPE)) +
+                                ", expected CUSTOM, DIRECT or SIMPLE_DIRECT");
     }
     if (!impl->m_bcm_device->add_attribute(bcm, made)) {
         delete made;  // a refused attribute stays the caller's
@@ -358,11 +357,11 @@ DBCM_ATTRIBUTE* custom_attribute(Tcl_Interp* interp, const DBCM_DEVICE* device, 
     const char* name = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(bcm));
     if (intent == nullptr) {
-        fail(interp, std::string("Could not find BCM Intent: ") + bcm);
+        fail(interp, std::string("Could not find BCM Intent: ") + echoed(bcm));
         return nullptr;
     }
     if (!intent->is_valid_attribute(BCM_SYMBOL(name))) {
-        fail(interp, std::string("Could not find BCM Attribute: ") + name);
+        fail(interp, std::string("Could not find BCM Attribute: ") + echoed(name));
         return nullptr;
     }
     DBCM_ATTRIBUTE* attribute = device->get_attribute(BCM_SYMBOL(bcm), BCM_SYMBOL(name));
@@ -596,13 +595,13 @@ bool setting_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& ar
     target->path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
     target->intent_instance = intent_instance_at(impl->m_bcm_device, target->path);
     if (target->intent_instance == nullptr) {
-        fail(interp, "Invalid BCM Intent Instance: " + target->path);
+        fail(interp, "Invalid BCM Intent Instance: " + echoed(target->path));
         return false;
     }
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     target->attribute = BCM_SYMBOL(attribute);
     if (!target->intent_instance->get_intent()->is_valid_attribute(target->attribute)) {
-        fail(interp, std::string("Attribute ") + attribute + not_valid_in + target->path);
+        fail(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " + target->path);
         return false;
     }
     return true;
@@ -646,8 +645,8 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
     if (!setting_target(interp, impl, args, "is not valid in instance", &target)) return TCL_ERROR;
     const char* setting = text_of(args, DBCM_AUTO_ARGUMENT_SETTING);
     const DBCM_INTENT* intent = target.intent_instance->get_intent();
-    const std::string invalid = std::string("Invalid setting ") + setting + " for attribute " +
-                                target.attribute.cname() + "in instance " + target.path;
+    const std::string invalid = std::string("Invalid setting ") + echoed(setting) + " for attribute " +
+                                target.attribute.cname() + " in instance " + target.path;
     if (intent->is_custom_attribute(target.attribute)) {
         if (!intent->is_valid_attribute_setting(target.attribute, BCM_SYMBOL(setting))) return fail(interp, invalid);
         chip_instance(impl, target).set_symbol(target.attribute, BCM_SYMBOL(setting));
@@ -838,7 +837,7 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
                 VGL::UID32* port) {
     const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
     if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) {
-        fail(interp, "Invalid BCM Instance: " + path);
+        fail(interp, "Invalid BCM Instance: " + echoed(path));
         return false;
     }
     BCM_HPATH* node = impl->m_bcm_device->get_path(path);
@@ -914,7 +913,7 @@ int set_joined(Tcl_Interp* interp, const std::vector<std::string>& names) {
 DBCM_INTENT* named_intent(Tcl_Interp* interp, const DBCM_DEVICE* device, const KTCL_ARGS& args) {
     const char* name = text_of(args, DBCM_AUTO_ARGUMENT_BCM_INTENT);
     DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(name));
-    if (intent == nullptr) fail(interp, std::string("Could not find BCM Intent: ") + name);
+    if (intent == nullptr) fail(interp, std::string("Could not find BCM Intent: ") + echoed(name));
     return intent;
 }
 
@@ -961,7 +960,7 @@ int dbcm_tcl_get_bcm_intent_instances(ClientData, Tcl_Interp* interp, int argc, 
         return set_joined(interp, paths);
     }
     const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_CHILDREN_OF_INSTANCE));
-    if (path.empty() || !device->is_legal_path(path)) return fail(interp, "Invalid BCM Intent Instance: " + path);
+    if (path.empty() || !device->is_legal_path(path)) return fail(interp, "Invalid BCM Intent Instance: " + echoed(path));
     const BCM_HPATH* node = device->get_path(path);
     for (auto it = node->children_begin(); it != node->children_end(); ++it)
         paths.push_back(it->second->get_path(separator.c_str(), false));
@@ -972,9 +971,10 @@ int dbcm_tcl_get_bcm_intent_instance(ClientData, Tcl_Interp* interp, int argc, c
     DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_INTENT_INSTANCE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
     bool given = false;
-    const int x = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_X, &given));
-    const int y = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Y, &given));
-    const int z = static_cast<int>(args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Z, &given));
+    const uint32_t ux = args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_X, &given);
+    const uint32_t uy = args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Y, &given);
+    const uint32_t uz = args.get_uint_arg_option(DBCM_AUTO_ARGUMENT_Z, &given);
+    const int x = static_cast<int>(ux), y = static_cast<int>(uy), z = static_cast<int>(uz);
     // A coordinate outside the packable range is no instance either.
     bool placed = false;
     const int rc = model_call(interp, [&]() -> int {
@@ -983,7 +983,8 @@ int dbcm_tcl_get_bcm_intent_instance(ClientData, Tcl_Interp* interp, int argc, c
     });
     if (rc != TCL_OK || !placed) {
         char message[128];
-        std::snprintf(message, sizeof message, "Coordinates %d, %d, %d, do not map to any instance.", x, y, z);
+        // The numbers as given: a value above the int range is not shown negative.
+        std::snprintf(message, sizeof message, "Coordinates %u, %u, %u, do not map to any instance.", ux, uy, uz);
         return fail(interp, message);
     }
     return model_call(interp, [&]() -> int {
@@ -997,7 +998,7 @@ int dbcm_tcl_get_instance_type(ClientData, Tcl_Interp* interp, int argc, const c
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
     const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
     const DBCM_INTENT_INSTANCE* instance = intent_instance_at(impl->m_bcm_device, path);
-    if (instance == nullptr) return fail(interp, "Invalid BCM Intent Instance: " + path);
+    if (instance == nullptr) return fail(interp, "Invalid BCM Intent Instance: " + echoed(path));
     return set_text(interp, instance->get_type().cname());
 }
 
@@ -1040,7 +1041,7 @@ int attribute_kind(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& arg
     if (intent == nullptr) return TCL_ERROR;
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     const BCM_SYMBOL name(attribute);
-    if (!intent->is_valid_attribute(name)) return fail(interp, std::string("Could not find BCM Attribute: ") + attribute);
+    if (!intent->is_valid_attribute(name)) return fail(interp, std::string("Could not find BCM Attribute: ") + echoed(attribute));
     return set_int(interp, custom ? intent->is_custom_attribute(name) : intent->is_direct_attribute(name));
 }
 

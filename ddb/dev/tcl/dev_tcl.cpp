@@ -37,7 +37,7 @@ const char* const MSG_ILLEGAL_VALUE = "ERROR: Illegal or missing %s value, '%s'.
 
 int fail(Tcl_Interp* interp, const char* message, const char* value) {
     Tcl_ResetResult(interp);
-    ktcl_error_msg(interp, message, value);
+    ktcl_error_msg(interp, message, ktcl_echo_text(value ? value : "").c_str());
     return TCL_ERROR;
 }
 
@@ -54,6 +54,11 @@ bool is_blank(const char* text) {
 }
 
 bool is_any(const char* text) { return gen_stricmp(text, "any") == 0; }
+
+bool is_pin_count(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stol(text) > 0;
+}
 
 const char* option_name(DEV_AUTO_ARGUMENT_ENUM option) { return dev_auto_argument_enum_to_name(option); }
 
@@ -227,18 +232,18 @@ int dev_tcl_get_part_list(ClientData, Tcl_Interp* interp, int argc, const char**
     if (checked(package) && !dstr_exists_dev_pkg_enum_by_string(package.c_str()) &&
         !dstr_exists_dev_part_trait_enum_by_string(package.c_str())) {
         Tcl_ResetResult(interp);
-        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PACKAGE), package.c_str());
+        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PACKAGE), ktcl_echo_text(package).c_str());
         return TCL_ERROR;
     }
     if (checked(speed) && !dstr_exists_dev_speed_enum_by_string(speed.c_str()) &&
         !dstr_exists_dev_part_trait_enum_by_string(speed.c_str())) {
         Tcl_ResetResult(interp);
-        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_SPEED_GRADE), speed.c_str());
+        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_SPEED_GRADE), ktcl_echo_text(speed).c_str());
         return TCL_ERROR;
     }
-    if (checked(pin_count) && gen_local_atoi(pin_count.c_str()) <= 0) {
+    if (checked(pin_count) && !is_pin_count(pin_count)) {
         Tcl_ResetResult(interp);
-        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PIN_COUNT), pin_count.c_str());
+        ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PIN_COUNT), ktcl_echo_text(pin_count).c_str());
         return TCL_ERROR;
     }
 

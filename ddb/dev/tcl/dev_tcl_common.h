@@ -33,6 +33,8 @@ int fail(Tcl_Interp* interp, const char* message);
 bool is_blank(const char* text);
 // "any" in any letter case.
 bool is_any(const char* text);
+// A whole word of decimal digits whose value is 1 to 999999999.
+bool is_pin_count(const std::string& text);
 const char* option_name(DEV_AUTO_ARGUMENT_ENUM option);
 
 void append(Tcl_Interp* interp, const char* text);
