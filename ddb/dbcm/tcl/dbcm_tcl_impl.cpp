@@ -4,6 +4,7 @@
 // settings and RPI bits, and the queries and dot files of the device.
 #include "dbcm_tcl_impl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,17 @@ int set_text(Tcl_Interp* interp, const char* text) {
 const char* text_of(const KTCL_ARGS& args, DBCM_AUTO_ARGUMENT_ENUM option) {
     const char* text = args.get_one_arg_option(option);
     return text ? text : "";
+}
+
+// The entries of a map keyed by path nodes in the order the nodes were made:
+// the map's own order follows addresses, which change from run to run.
+std::vector<std::pair<const BCM_HPATH*, const DBCM_INTENT_INSTANCE*>> in_node_order(
+    DBCM_DEVICE::instance_iterator it) {
+    std::vector<std::pair<const BCM_HPATH*, const DBCM_INTENT_INSTANCE*>> entries;
+    for (; !it.is_end(); ++it) entries.emplace_back(it.get_key(), it.get_value());
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first->creation_order() < b.first->creation_order(); });
+    return entries;
 }
 
 // A name or path echoed in an error, cut to a readable length.
@@ -796,8 +808,8 @@ int dbcm_tcl_validate_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const c
         }
     };
     try {
-        for (auto it = device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
-            const DBCM_INSTANCE& instance = chip->get_instance(it.get_value()->get_path());
+        for (const auto& entry : in_node_order(device->top_level_intent_instance_begin())) {
+            const DBCM_INSTANCE& instance = chip->get_instance(entry.second->get_path());
             const BCM_SYMBOL type = instance.get_type();
             if (device->flattened_intent_exists(instance.get_intent().get_name())) {
                 check(*chip->flatten(instance), type);
@@ -952,10 +964,10 @@ int dbcm_tcl_get_bcm_intent_instances(ClientData, Tcl_Interp* interp, int argc, 
     if (!children) {
         const bool typed = args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_TYPE);
         const std::string type = text_of(args, DBCM_AUTO_ARGUMENT_TYPE);
-        auto it = top_level ? device->top_level_intent_instance_begin() : device->intent_instance_begin();
-        for (; !it.is_end(); ++it) {
-            if (typed && type != it.get_value()->get_type().cname()) continue;
-            paths.push_back(it.get_key()->get_path(separator.c_str(), false));
+        for (const auto& entry :
+             in_node_order(top_level ? device->top_level_intent_instance_begin() : device->intent_instance_begin())) {
+            if (typed && type != entry.second->get_type().cname()) continue;
+            paths.push_back(entry.first->get_path(separator.c_str(), false));
         }
         return set_joined(interp, paths);
     }
