@@ -73,6 +73,8 @@ show [list set_rpi -instance $instance -port ena -setting]
 show [list set_rpi -instance $instance -port d0]
 show [list get_rpi_setting -instance $instance -port ena]
 show [list get_instance_settings -instance $instance] 6
+# The sample blocks have no flattened companion: flat, they are their own tree.
+show [list get_instance_settings -instance $instance -flatten] 2
 show [list get_instance_rpi_settings -instance $instance]
 set left [show {validate_bcm_chip} 4]
 set still 0

@@ -742,7 +742,10 @@ int dbcm_tcl_get_instance_settings(ClientData, Tcl_Interp* interp, int argc, con
     const DBCM_INSTANCE* instance = top_level_instance(interp, impl, args);
     if (instance == nullptr) return TCL_ERROR;
     std::unique_ptr<DBCM_INSTANCE> flat;
-    if (args.get_no_arg_option(DBCM_AUTO_ARGUMENT_FLATTEN)) {
+    // A block without a flattened companion is flat as its own instance tree,
+    // as validate_bcm_chip takes it: the walk below lists it whole.
+    if (args.get_no_arg_option(DBCM_AUTO_ARGUMENT_FLATTEN) &&
+        impl->m_bcm_device->flattened_intent_exists(instance->get_intent().get_name())) {
         const int rc = model_call(interp, [&]() -> int {
             flat = impl->m_bcm_chip->flatten(*instance);
             return TCL_OK;
