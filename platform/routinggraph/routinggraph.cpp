@@ -422,8 +422,12 @@ bool DYGR_DIE_INFO::set_graph_shape_from_device() {
 
 void DYGR_DIE_INFO::get_location(unsigned gid, DEV_LOCATION& location) const {
     auto it = m_locations.find(gid);
-    if (it == m_locations.end()) return;
+    if (it == m_locations.end()) {
+        get_graph_location(gid, location);
+        return;
+    }
     location[DEV_LOCATION_X] = std::get<0>(it->second);
     location[DEV_LOCATION_Y] = std::get<1>(it->second);
     location[DEV_LOCATION_Z] = std::get<2>(it->second);
+    add_location_index(gid, location);
 }

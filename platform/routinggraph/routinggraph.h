@@ -27,6 +27,9 @@
 #include "dstr_translator.h"
 
 class DEV_BASIC_INFO;
+class DEV_ELEMENT_DESC;
+class DYGR_BLC_IDENTIFIER_TABLE;
+class DYGR_DIE_NAME_TABLE;
 class DYGR_FITTER_DELAY_INFO;
 class DYGR_ROUTING_GRAPH;
 
@@ -78,6 +81,16 @@ private:
     std::unordered_map<unsigned, unsigned> m_parents;
 };
 
+// The physical implementation of a place block (DEFAULT unless set).
+class DYGR_BLK_PHYSICAL_IMPLEMENTATION {
+public:
+    DEV_PHYS_IMPL_ENUM get_base_phys_impl_enum() const { return m_base; }
+    void set_base_phys_impl_enum(DEV_PHYS_IMPL_ENUM value) { m_base = value; }
+
+private:
+    DEV_PHYS_IMPL_ENUM m_base = static_cast<DEV_PHYS_IMPL_ENUM>(1);
+};
+
 // One place block: its global id, element type, place and parent (null for
 // an outermost block).
 class DYGR_PLACE_BLOCK {
@@ -90,8 +103,12 @@ public:
     int get_y() const { return m_y; }
     int get_z() const { return m_z; }
     const DYGR_PLACE_BLOCK* get_parent() const { return m_parent; }
+    // The block's physical implementation (see the mapping block below).
+    const DYGR_BLK_PHYSICAL_IMPLEMENTATION* get_physical_implementation() const { return &m_phys_impl; }
 
 private:
+    friend class DYGR_PLACE_INFO;
+    DYGR_BLK_PHYSICAL_IMPLEMENTATION m_phys_impl;
     unsigned m_gid;
     DEV_ELEMENT_ENUM m_type;
     int m_x, m_y, m_z;
@@ -134,6 +151,9 @@ public:
     int get_ny() const;
     // Null without a synthetic graph.
     const DYGR_BLK_INTERFACES_INFO* get_blk_interfaces_info() const { return m_interfaces.get(); }
+    // Sets the physical implementation of a synthetic place block; false for
+    // a gid that names none (see the mapping block below).
+    bool set_physical_implementation(unsigned gid, DEV_PHYS_IMPL_ENUM value);
 
 private:
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
@@ -244,9 +264,19 @@ public:
     // The route block interface of a kind and name (null when there is none).
     const DYGR_ROUTE_BLOCK_INTERFACE* get_block_interface(DYGR_BLOCK_INTERFACE_TYPE type, const std::string& name) const;
 
+    // ---- what the mapping netlist asks (dygr_mapping_queries.cpp) ----
+    // The block-level identity of routing element `index` of an element
+    // type: the block element, the direction text and the port text; false
+    // when the element has none.
+    bool get_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
+                             std::string& direction, std::string& port) const;
+    void set_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
+                             const std::string& direction, const std::string& port);
+
 private:
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
     DYGR_ROUTE_INFO_BODY m_body;
+    std::shared_ptr<DYGR_BLC_IDENTIFIER_TABLE> m_blc_identifiers;
 };
 
 // ---- route-timing information ---------------------------------------------
@@ -339,7 +369,33 @@ public:
     virtual void get_location(unsigned gid, DEV_LOCATION& location) const;
     void set_location(unsigned gid, int x, int y, int z) { m_locations[gid] = std::make_tuple(x, y, z); }
 
+    // ---- what the mapping netlist asks (dygr_mapping_queries.cpp) ----
+    // The element type of a global id: a type set by hand, else that of the
+    // place block or routing element it names (DEV_ELEMENT_INVALID for none).
+    DEV_ELEMENT_ENUM get_element_enum(unsigned gid) const;
+    void set_element_enum(unsigned gid, DEV_ELEMENT_ENUM element);
+    // The descriptor of that element type in the basic data of the die's
+    // device; null when there is none.
+    const DEV_ELEMENT_DESC* get_element_desc(unsigned gid) const;
+    // The name of a global id in a name kind (0 the full name, 1 the element
+    // name, 12 the sub-location name, 13 the sub-block instance name): a name
+    // set by hand, else one made from the element and its location ("" for
+    // an unknown gid or another kind).
+    std::string get_element_name(unsigned gid, int kind) const;
+    void set_element_name(unsigned gid, int kind, const std::string& name);
+    // The global id of a place block of the element's type at the location's
+    // x and y (its z first, then the others from 0); DEV_ILLEGAL_GLOBAL_ID
+    // when there is none.
+    unsigned get_global_id(const DEV_ELEMENT_DESC* element, const DEV_LOCATION& location) const;
+    // The INDEX coordinate that get_location gives a hand-placed gid.
+    void set_location_index(unsigned gid, int index);
+
 private:
+    // The location of a synthetic place block or routing element (false for none).
+    bool get_graph_location(unsigned gid, DEV_LOCATION& location) const;
+    void add_location_index(unsigned gid, DEV_LOCATION& location) const;
+    std::shared_ptr<DYGR_DIE_NAME_TABLE> m_name_table;
+
     DYGR_FITTER_DELAY_INFO* m_fitter_delay_info = nullptr;
     DYGR_PLACE_INFO* m_place_info = nullptr;
     std::unique_ptr<DYGR_ROUTE_INFO> m_route_info;

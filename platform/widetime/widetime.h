@@ -111,9 +111,13 @@ public:
     // of picoseconds.
     int convert_to_tsm_delay() const;
 
-    bool operator<(const BIG_TIME& other) const { return m_count < other.m_count; }
-    bool operator>(const BIG_TIME& other) const { return m_count > other.m_count; }
-    bool operator==(const BIG_TIME& other) const { return m_count == other.m_count; }
+    // No value equals only no value and is neither below nor above any
+    // value, so that an unset bound constrains nothing.
+    bool operator<(const BIG_TIME& other) const { return both_set(other) && m_count < other.m_count; }
+    bool operator>(const BIG_TIME& other) const { return both_set(other) && m_count > other.m_count; }
+    bool operator==(const BIG_TIME& other) const {
+        return both_set(other) ? m_count == other.m_count : is_set() == other.is_set();
+    }
 
     // Arithmetic on the count, in the same unit; an overflow or a zero
     // divisor is an internal error. Division truncates toward zero.
@@ -125,6 +129,8 @@ public:
     int64_t operator/(const BIG_TIME& divisor) const;
 
 private:
+    bool both_set(const BIG_TIME& other) const { return (m_is_set != 0) & (other.m_is_set != 0); }
+
     int64_t m_count;
     int32_t m_unit;
     int32_t m_is_set;

@@ -76,6 +76,17 @@ TEST(BigTime, OrderAndEqualityAcrossUnitsAreExact) {
     EXPECT_TRUE(BIG_TIME(0) == BIG_TIME("0 Mbps", true));
     // No value is not greater than a zero time.
     EXPECT_FALSE(BIG_TIME() > BIG_TIME(0));
+    // No value equals only no value, and no value is below or above another.
+    const BIG_TIME none, zero(0), rate("2500 Mbps", true);
+    EXPECT_TRUE(none == BIG_TIME());
+    EXPECT_FALSE(none == zero);
+    EXPECT_FALSE(zero == none);
+    for (const BIG_TIME& t : {none, zero, rate}) {
+        EXPECT_FALSE(none < t);
+        EXPECT_FALSE(none > t);
+        EXPECT_FALSE(t < none);
+        EXPECT_FALSE(t > none);
+    }
     EXPECT_TRUE(BIG_TIME("-1 ps", true) < BIG_TIME("0", true));
 }
 

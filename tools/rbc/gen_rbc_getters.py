@@ -30,6 +30,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 import genlib  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rbc_data_tables  # noqa: E402
+
 RULE_HEADER = ["names", "shape", "element", "params", "decision", "flags", "gate"]
 EXPORTS_FILE = "rbc_exports.tsv"
 EXPORTS_HEADER = ["name", "source"]
@@ -431,6 +434,16 @@ def parse_rule_row(path, line, cells):
 # ---- loading -----------------------------------------------------------------
 
 def load(tables_dir):
+    behaviours, hand_written, _ = load_all(tables_dir)
+    return behaviours, hand_written
+
+
+def load_data_tables(tables_dir):
+    """The checked contents of the data tables (rbc_data_*.tsv), by file."""
+    return load_all(tables_dir)[2]
+
+
+def load_all(tables_dir):
     try:
         files = sorted(f for f in os.listdir(tables_dir) if f.endswith(".tsv"))
     except OSError as e:
@@ -480,8 +493,11 @@ def load(tables_dir):
             raise TableError(counts_path, line, "%s is listed twice" % table)
         counts[table] = (int(rows), int(names), line)
 
+    data_files = [f for f in files if rbc_data_tables.is_data_table(f)]
+    data = rbc_data_tables.check_all(tables_dir, data_files, counts, read_table, TableError)
+
     behaviours = []
-    rule_files = [f for f in files if f not in SPECIAL_FILES]
+    rule_files = [f for f in files if f not in SPECIAL_FILES and f not in data_files]
     for f in rule_files:
         path = os.path.join(tables_dir, f)
         if f not in counts:
@@ -499,7 +515,7 @@ def load(tables_dir):
             raise TableError(path, 0, "%d rows and %d names, expected %d and %d (%s:%d)"
                              % (len(rows), n_names, want_rows, want_names, COUNTS_FILE, at))
     for table, (_, _, at) in counts.items():
-        if table not in rule_files:
+        if table not in rule_files and table not in data_files:
             raise TableError(counts_path, at, "table %s does not exist" % table)
 
     # Rows that behave alike share one body.
@@ -508,7 +524,7 @@ def load(tables_dir):
         first = merged.setdefault(b.key(), b)
         if first is not b:
             first.names.extend(b.names)
-    return list(merged.values()), hand_written
+    return list(merged.values()), hand_written, data
 
 
 # ---- output ------------------------------------------------------------------

@@ -1,0 +1,50 @@
+// chipentries stand-in: chip entries and the registry of a compilation's entries.
+#include "chipentries.h"
+
+#include <map>
+
+#include "cellnetlist.h"
+#include "routingnetlist.h"
+
+CDB_CHIP_DB_ENTRY::CDB_CHIP_DB_ENTRY(int chip_index) : m_chip_index(chip_index) {}
+
+CDB_CHIP_DB_ENTRY::~CDB_CHIP_DB_ENTRY() {
+    delete m_re_netlist;
+    delete m_atom_netlist;
+}
+
+void CDB_CHIP_DB_ENTRY::set_atom_netlist(CDB_ATOM_NETLIST* netlist) {
+    if (netlist == m_atom_netlist) return;
+    delete m_atom_netlist;
+    m_atom_netlist = netlist;
+}
+
+void CDB_CHIP_DB_ENTRY::set_re_netlist(CDB_RE_NETLIST* netlist) {
+    if (netlist == m_re_netlist) return;
+    delete m_re_netlist;
+    m_re_netlist = netlist;
+}
+
+void CDB_DB_ENTRIES::set_chip_db_entry(unsigned index, CDB_CHIP_DB_ENTRY* entry) {
+    if (index >= m_entries.size()) m_entries.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    m_entries[index] = entry;
+}
+
+namespace {
+std::map<const HDB_CMP_ACTION_PT_INSTANCE*, CDB_DB_ENTRIES*>& registry() {
+    static std::map<const HDB_CMP_ACTION_PT_INSTANCE*, CDB_DB_ENTRIES*> entries;
+    return entries;
+}
+}  // namespace
+
+CDB_DB_ENTRIES* CDB_CMP_ENTRY::get_db_entries(const HDB_CMP_ACTION_PT_INSTANCE* action_point) {
+    auto it = registry().find(action_point);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void CDB_CMP_ENTRY::set_db_entries(const HDB_CMP_ACTION_PT_INSTANCE* action_point, CDB_DB_ENTRIES* entries) {
+    if (entries)
+        registry()[action_point] = entries;
+    else
+        registry().erase(action_point);
+}
