@@ -6,8 +6,10 @@
 // each other.
 #pragma once
 
+#include <dirent.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -263,6 +265,22 @@ inline std::vector<int> tested_flags(const std::string& cell) {
     int p;
     while (in >> p) out.push_back(p);
     return out;
+}
+
+// The rule tables of a table directory (the "_rules.tsv" files and the
+// always-false table; not the port getters), in name order.
+inline std::vector<std::string> rule_table_paths(const std::string& dir) {
+    std::vector<std::string> files;
+    DIR* d = opendir(dir.c_str());
+    if (!d) throw std::runtime_error("cannot list " + dir);
+    while (dirent* e = readdir(d)) {
+        const std::string f = e->d_name;
+        if ((f.size() > 10 && f.compare(f.size() - 10, 10, "_rules.tsv") == 0) || f == "rbc_always_false.tsv")
+            files.push_back(dir + "/" + f);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The names of the hand-written exports of a table directory.

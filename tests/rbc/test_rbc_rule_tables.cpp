@@ -5,8 +5,6 @@
 // names of one behaviour answering alike, and the hand-written width check.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <map>
 #include <random>
@@ -30,18 +28,8 @@ LIBRARY& library() {
 const std::vector<RULE_ROW>& rule_rows() {
     static const std::vector<RULE_ROW> rows = [] {
         std::vector<RULE_ROW> out;
-        std::vector<std::string> files;
-        DIR* dir = opendir(RBC_TABLE_DIR);
-        if (!dir) throw std::runtime_error("cannot list " + std::string(RBC_TABLE_DIR));
-        while (dirent* e = readdir(dir)) {
-            const std::string f = e->d_name;
-            if ((f.size() > 10 && f.compare(f.size() - 10, 10, "_rules.tsv") == 0) || f == "rbc_always_false.tsv")
-                files.push_back(f);
-        }
-        closedir(dir);
-        std::sort(files.begin(), files.end());
-        for (const std::string& f : files)
-            for (RULE_ROW& r : read_rule_table(std::string(RBC_TABLE_DIR) + "/" + f)) out.push_back(std::move(r));
+        for (const std::string& path : rule_table_paths(RBC_TABLE_DIR))
+            for (RULE_ROW& r : read_rule_table(path)) out.push_back(std::move(r));
         return out;
     }();
     return rows;
