@@ -61,6 +61,12 @@ class GeneratorTest(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines))
 
+    def appended_line(self, path, row):
+        """Appends the row and answers its line number."""
+        append(path, row)
+        with open(path, encoding="utf-8") as f:
+            return len(f.read().splitlines())
+
     def assert_refused(self, *fragments, tables=None):
         r = self.run_generator(tables)
         self.assertNotEqual(r.returncode, 0, "generator accepted a malformed table")
@@ -78,7 +84,9 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(files, ["legalrules_exports_auto.map", "rbc_getters_auto.cpp", "rbc_getters_auto.h"])
         with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
             script = f.read()
-        self.assertEqual(script.count("\n    rbc_"), 1396)
+        with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
+            hand_written = len(f.read().splitlines()) - 1
+        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + hand_written)
         self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
@@ -88,14 +96,15 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
 
     def keep_only(self, *tables):
-        """Leaves only the given rule tables (and the special files) in the copy."""
+        """Leaves only the given rule tables (and the other files) in the copy."""
         for f in os.listdir(self.tables):
             if f.endswith("_rules.tsv") or f in ("rbc_port_getters.tsv", "rbc_always_false.tsv"):
                 if f not in tables:
                     os.remove(self.t(f))
         path = self.t("rbc_table_counts.tsv")
+        present = set(os.listdir(self.tables))
         with open(path, encoding="utf-8") as f:
-            lines = [l for l in f.read().split("\n") if l and (l.startswith("table\t") or l.split("\t")[0] in tables)]
+            lines = [l for l in f.read().split("\n") if l and (l.startswith("table\t") or l.split("\t")[0] in present)]
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
 
@@ -132,12 +141,14 @@ class GeneratorTest(unittest.TestCase):
                             " is defined twice")
 
     def test_a_hand_written_export_named_like_a_getter(self):
-        append(self.t("rbc_exports.tsv"), "rbc_get_outclk_generic_pll_legal_values\tdb/rbc/rbc_pll_util")
-        self.assert_refused("rbc_get_outclk_generic_pll_legal_values is defined twice (also at rbc_exports.tsv:3)")
+        line = self.appended_line(self.t("rbc_exports.tsv"), "rbc_get_outclk_generic_pll_legal_values\tdb/rbc/rbc_pll_util")
+        self.assert_refused("rbc_get_outclk_generic_pll_legal_values is defined twice (also at rbc_exports.tsv:%d)"
+                            % line)
 
     def test_another_name_of_a_utility(self):
-        append(self.t("rbc_exports.tsv"), "rbc_is_supported_flow\tdb/rbc/rbc_veltorv_hssi_util")
-        self.assert_refused("rbc_exports.tsv:3: rbc_is_supported_flow is another name of rbc_is_supported_flow_type")
+        line = self.appended_line(self.t("rbc_exports.tsv"), "rbc_is_supported_flow\tdb/rbc/rbc_veltorv_hssi_util")
+        self.assert_refused("rbc_exports.tsv:%d: rbc_is_supported_flow is another name of rbc_is_supported_flow_type"
+                            % line)
 
     def test_bad_expansions(self):
         cases = [("frefclk0..8_", "frefclk8..0_", "8 is above 0"),

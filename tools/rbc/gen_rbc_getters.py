@@ -221,6 +221,15 @@ class DecisionParser:
             self.fail("unexpected %r" % (self.peek()[1],))
         return cases
 
+    def parenthesised(self, inner, what):
+        """What `inner` parses between '(' and ')'."""
+        self.take()
+        result = inner()
+        if not self.is_sym(")"):
+            self.fail("%s not closed with ')'" % what)
+        self.take()
+        return result
+
     def cases(self):
         cases = [self.case()]
         while self.is_sym(";"):
@@ -243,12 +252,7 @@ class DecisionParser:
     def outcome(self):
         items, answer = None, None
         if self.is_sym("("):
-            self.take()
-            nested = self.cases()
-            if not self.is_sym(")"):
-                self.fail("nested decision not closed with ')'")
-            self.take()
-            return (Nested(nested), None)
+            return (Nested(self.parenthesised(self.cases, "nested decision")), None)
         if self.is_sym("["):
             items = self.item_list()
             if self.is_sym(","):
@@ -319,12 +323,7 @@ class DecisionParser:
 
     def atom(self):
         if self.is_sym("("):
-            self.take()
-            cond = self.disjunction()
-            if not self.is_sym(")"):
-                self.fail("condition in parentheses not closed with ')'")
-            self.take()
-            return cond
+            return self.parenthesised(self.disjunction, "condition in parentheses")
         if self.is_word("valid") or (self.is_word("not") and self.is_word("valid", 1)):
             negated = self.is_word("not")
             if negated:
@@ -475,12 +474,12 @@ def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
     if shape_cell != BAR_SHAPE and (not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES):
         raise TableError(path, line, "unknown shape %r (shapes are 1 to 6, or %s)" % (shape_cell, BAR_SHAPE))
-    # A per-function family: every name with a k marker stands for one name
-    # per function index; with the marker in the element too, each index is a
-    # behaviour of its own with its own element.
     if shape_cell == BAR_SHAPE:
         return [parse_bar_row(path, line, cells)]
     shape = int(shape_cell)
+    # A per-function family: every name with a k marker stands for one name
+    # per function index; with the marker in the element too, each index is a
+    # behaviour of its own with its own element.
     texts = [t.strip() for t in names_cell.split(", ")]
     letters = [m.group(1) for m in (BAR_CELL_RE.fullmatch(t) for t in texts) if m]
     texts = [t for t in texts if not BAR_CELL_RE.fullmatch(t)]
@@ -564,8 +563,8 @@ def parse_bar_row(path, line, cells):
 
 def resolve_bar_matrix(path, items):
     """Gives each behaviour with "bar cell X" the names of the cells lettered X
-    and checks that the matrix has every BAR and kind once; returns the
-    behaviours and, per row, the names it adds."""
+    and checks that the matrix has every BAR and kind and uses every letter;
+    returns the behaviours of the table."""
     bar_rows = [r for r in items if isinstance(r, BarRow)]
     behaviours = [b for b in items if not isinstance(b, BarRow)]
     by_letter = {}
@@ -579,11 +578,10 @@ def resolve_bar_matrix(path, items):
             b = next(iter(by_letter.values()))
             raise TableError(path, b.line, "bar cell %s, but the table has no BAR rows" % b.bar_letters[0])
         return behaviours
-    seen = {}
+    # A BAR and kind given twice repeats its names, which registering refuses.
+    seen = set()
     for r in bar_rows:
-        if (r.bar, r.kind) in seen:
-            raise TableError(path, r.line, "BAR %d, %s is given twice (also at line %d)" % (r.bar, r.kind, seen[(r.bar, r.kind)]))
-        seen[(r.bar, r.kind)] = r.line
+        seen.add((r.bar, r.kind))
         for k, (x, name) in enumerate(r.cells):
             if x not in by_letter:
                 raise TableError(path, r.line, "BAR %d, %s: function %d names behaviour %s, which no row defines "
