@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static LIBRARY rules(RBC_LIBRARY);
     static LIBRARY fixture(RBC_FIXTURE_LIBRARY);
     add_table(rules, std::string(RBC_TABLE_DIR) + "/rbc_port_getters.tsv");
-    add_table(rules, std::string(RBC_TABLE_DIR) + "/rbc_common_pcs_pma_interface_rules.tsv");
+    for (const std::string& path : rule_table_paths(RBC_TABLE_DIR)) add_table(rules, path);
     add_table(fixture, std::string(RBC_FIXTURE_TABLE_DIR) + "/rbc_fixture_rules.tsv");
     return 0;
 }

@@ -1,5 +1,6 @@
 // primitiveinfo stand-in: the ports of each atom type, served from the
-// registry table h/data/primitiveinfo/wys_ports.tsv.
+// registry table h/data/primitiveinfo/wys_ports.tsv, and the parameter
+// defaults of h/data/primitiveinfo/wys_params.tsv.
 #pragma once
 
 #include "portstrings.h"
@@ -23,6 +24,9 @@ struct CDB_WYSIWYG_PORT_MAP {
     bool is_output() const { return direction == CDB_PORT_DIRECTION_OUTPUT; }
 };
 
+// A parameter of an atom type, a number of the primitive library.
+enum WYS_PARAM_TYPE : int {};
+
 class WYS_INFO {
 public:
     // The port of the atom type named exactly `name` (either direction).
@@ -32,4 +36,9 @@ public:
                                                          int phys_impl);
     static CDB_WYSIWYG_PORT_MAP get_output_port_map_value(CDB_WYSIWYG_TYPE atom, DB_OUTPUT_PORT_TYPE type,
                                                           int phys_impl);
+    // Whether the parameter has a definition for the atom type and physical
+    // implementation.
+    static bool is_param_defined(CDB_WYSIWYG_TYPE atom, WYS_PARAM_TYPE param, int phys_impl);
+    // The parameter's default value as text; "" when it is not defined.
+    static const char* get_param_default_str(CDB_WYSIWYG_TYPE atom, WYS_PARAM_TYPE param, int phys_impl);
 };

@@ -6,8 +6,10 @@
 // each other.
 #pragma once
 
+#include <dirent.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "heapsvc.h"
@@ -103,7 +106,11 @@ private:
 // One row of a rule table.
 struct RULE_ROW {
     int line = 0;
-    std::vector<std::string> names;  // expanded
+    std::vector<std::string> names;  // expanded, the BAR matrix cells of its "bar cell X" included
+    // The names that answer alike: one group, or one per function index when
+    // the element carries the index.
+    std::vector<std::vector<std::string>> alike;
+    std::vector<std::string> bar_letters;
     int shape = 0;
     std::string element;
     std::vector<std::string> param_kinds;
@@ -137,10 +144,40 @@ inline std::vector<std::string> expand(const std::string& name) {
     return out;
 }
 
+// The function indices of a "‹k›" or "‹k=0-4,6›" marker, with the text
+// around it; a name without marker gives index -1.
+struct FAMILY_NAME {
+    std::string before, after;
+    std::vector<int> indices;
+};
+
+inline bool family_name(const std::string& name, FAMILY_NAME& out) {
+    static const std::string open = "\u2039k", close = "\u203a";
+    const std::size_t at = name.find(open);
+    if (at == std::string::npos) return false;
+    const std::size_t end = name.find(close, at);
+    if (end == std::string::npos) throw std::runtime_error("unclosed function index: " + name);
+    out.before = name.substr(0, at);
+    out.after = name.substr(end + close.size());
+    out.indices.clear();
+    const std::string list = name.substr(at + open.size(), end - at - open.size());
+    if (list.empty()) {
+        for (int k = 0; k < 8; ++k) out.indices.push_back(k);
+        return true;
+    }
+    for (const std::string& part : split(list.substr(1), ",")) {
+        const std::vector<std::string> range = split(part, "-");
+        const int low = std::stoi(range.at(0)), high = std::stoi(range.back());
+        for (int k = low; k <= high; ++k) out.indices.push_back(k);
+    }
+    return true;
+}
+
 inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<RULE_ROW> rows;
+    std::vector<std::pair<std::string, std::string>> bar_cells;  // letter, name
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -149,8 +186,43 @@ inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
         if (cells.size() != 7) throw std::runtime_error(path + ": row of " + std::to_string(cells.size()) + " cells");
         RULE_ROW r;
         r.line = n;
-        for (const std::string& cell_name : split(cells[0], ", "))
-            for (const std::string& name : expand(cell_name)) r.names.push_back(name);
+        if (cells[1] == "bar") {
+            // A BAR matrix row: the pattern (and the starred cell's name), the eight letters.
+            const std::vector<std::string> texts = split(cells[0], ", ");
+            FAMILY_NAME f;
+            if (!family_name(texts[0], f)) throw std::runtime_error(path + ": BAR row without function index");
+            std::istringstream letters(cells[4]);
+            std::string cell;
+            for (int k = 0; letters >> cell; ++k) {
+                const std::string name = cell.back() == '*' ? texts.at(1).substr(1) : f.before + std::to_string(k) + f.after;
+                bar_cells.push_back({cell.substr(0, 1), name});
+            }
+            continue;
+        }
+        const bool element_family = cells[2].find("\u2039k") != std::string::npos;
+        std::vector<std::vector<std::string>> per_index(8);
+        for (const std::string& cell_name : split(cells[0], ", ")) {
+            if (cell_name.rfind("bar cell ", 0) == 0) {
+                r.bar_letters.push_back(cell_name.substr(9));
+                continue;
+            }
+            FAMILY_NAME f;
+            if (family_name(cell_name, f)) {
+                for (int k : f.indices) {
+                    const std::string name = f.before + std::to_string(k) + f.after;
+                    r.names.push_back(name);
+                    per_index[element_family ? k : 0].push_back(name);
+                }
+                continue;
+            }
+            for (const std::string& name : expand(cell_name)) {
+                r.names.push_back(name);
+                per_index[0].push_back(name);
+            }
+        }
+        for (auto& group : per_index)
+            if (!group.empty()) r.alike.push_back(group);
+        if (r.alike.empty()) r.alike.emplace_back();
         r.shape = std::stoi(cells[1]);
         r.element = cells[2];
         if (cells[3] != "-")
@@ -159,6 +231,14 @@ inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
         r.flags = cells[5];
         rows.push_back(r);
     }
+    // The BAR matrix cells go to the row that names their letter.
+    for (const auto& cell : bar_cells)
+        for (RULE_ROW& r : rows)
+            for (const std::string& letter : r.bar_letters)
+                if (letter == cell.first) {
+                    r.names.push_back(cell.second);
+                    r.alike.at(0).push_back(cell.second);
+                }
     return rows;
 }
 
@@ -185,6 +265,22 @@ inline std::vector<int> tested_flags(const std::string& cell) {
     int p;
     while (in >> p) out.push_back(p);
     return out;
+}
+
+// The rule tables of a table directory (the "_rules.tsv" files and the
+// always-false table; not the port getters), in name order.
+inline std::vector<std::string> rule_table_paths(const std::string& dir) {
+    std::vector<std::string> files;
+    DIR* d = opendir(dir.c_str());
+    if (!d) throw std::runtime_error("cannot list " + dir);
+    while (dirent* e = readdir(d)) {
+        const std::string f = e->d_name;
+        if ((f.size() > 10 && f.compare(f.size() - 10, 10, "_rules.tsv") == 0) || f == "rbc_always_false.tsv")
+            files.push_back(dir + "/" + f);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The names of the hand-written exports of a table directory.

@@ -86,7 +86,7 @@ class GeneratorTest(unittest.TestCase):
             script = f.read()
         with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
             hand_written = len(f.read().splitlines()) - 1
-        self.assertEqual(script.count("\n    rbc_"), 442 + hand_written)
+        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + hand_written)
         self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
@@ -95,7 +95,21 @@ class GeneratorTest(unittest.TestCase):
         r = self.run_generator(self.fixture)
         self.assertEqual(r.returncode, 0, r.stderr)
 
+    def keep_only(self, *tables):
+        """Leaves only the given rule tables (and the other files) in the copy."""
+        for f in os.listdir(self.tables):
+            if f.endswith("_rules.tsv") or f in ("rbc_port_getters.tsv", "rbc_always_false.tsv"):
+                if f not in tables:
+                    os.remove(self.t(f))
+        path = self.t("rbc_table_counts.tsv")
+        present = set(os.listdir(self.tables))
+        with open(path, encoding="utf-8") as f:
+            lines = [l for l in f.read().split("\n") if l and (l.startswith("table\t") or l.split("\t")[0] in present)]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
     def test_rows_that_behave_alike_share_one_body(self):
+        self.keep_only("rbc_port_getters.tsv", "rbc_common_pcs_pma_interface_rules.tsv")
         self.assertEqual(self.run_generator().returncode, 0)
         with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
             source = f.read()
@@ -104,22 +118,22 @@ class GeneratorTest(unittest.TestCase):
             with open(self.t(table), encoding="utf-8") as f:
                 behaviours |= {tuple(l.split("\t")[1:]) for l in f.read().split("\n")[1:] if l}
         self.assertEqual(source.count("static bool body("), len(behaviours))
-        self.assertLess(len(behaviours), 266)
-        self.assertEqual(source.count("::body(param_values, flags, legal_values);"), 442)
+        self.assertLess(len(behaviours), 275)
+        self.assertEqual(source.count("::body(param_values, flags, legal_values);"), 452)
 
     # ---- malformed tables ----
 
     def test_unknown_shape(self):
         edit(self.t("rbc_port_getters.tsv"), "\t3\tATOM_PORT_DEST", "\t7\tATOM_PORT_DEST")
-        self.assert_refused("rbc_port_getters.tsv:2: unknown shape '7' (shapes are 1 to 6)")
+        self.assert_refused("rbc_port_getters.tsv:2: unknown shape '7' (shapes are 1 to 6, or bar)")
 
     def test_a_name_twice(self):
         p = self.t("rbc_common_pcs_pma_interface_rules.tsv")
         append(p, rule_row("rbc_get_veltorv_lvds_rx_data_in_veltorv_lvds_config_legal_values"))
-        self.count("rbc_common_pcs_pma_interface_rules.tsv", 2, 2)
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 11, 12)
         self.assert_refused("rbc_port_getters.tsv:3: export name "
                             "rbc_get_veltorv_lvds_rx_data_in_veltorv_lvds_config_legal_values is defined twice "
-                            "(also at rbc_common_pcs_pma_interface_rules.tsv:3)")
+                            "(also at rbc_common_pcs_pma_interface_rules.tsv:12)")
 
     def test_a_name_twice_within_one_cell_and_by_expansion(self):
         edit(self.t("rbc_port_getters.tsv"), "hip_top_rate0..8_simbrav", "hip_top_txswing0..8_simbrav")
@@ -196,6 +210,32 @@ class GeneratorTest(unittest.TestCase):
             (rule_row("rbc_get_a", shape="6", flags="0 1"), "a rule answering false tests no flag"),
             (rule_row("get_a"), "does not begin with rbc_get_"),
             (rule_row(worked), "is defined twice"),
+            # nested decisions, grouped conditions, the value itself
+            (rule_row("rbc_get_a", decision="d0 = 1: (d0 = 2: [1]; otherwise [0]; otherwise [2]"),
+             "nested decision not closed with ')'"),
+            (rule_row("rbc_get_a", decision="d0 = 1: [1]); otherwise [0]"), "')' closes no nested decision"),
+            (rule_row("rbc_get_a", decision="(d0 = 1 or d0 = 2: [1]; otherwise [0]"),
+             "condition in parentheses not closed"),
+            (rule_row("rbc_get_a", decision="d0 = 1: (d0 = 2: [1]); otherwise [0]"),
+             "the last case must be 'otherwise'"),
+            (rule_row("rbc_get_a", decision="d0 = 1: (d1 = 2: [1]; otherwise [0]); otherwise [0]"),
+             "d1 is not a dependency value"),
+            (rule_row("rbc_get_a", decision="d0 \u2260 1: [d1]; otherwise [0]"), "d1 is not a dependency value"),
+            (rule_row("rbc_get_a", params="time", decision="[d0]"), "cannot be appended as a number"),
+            (rule_row("rbc_get_a", shape="5", element="-", decision="d0 = 1: (d0 = 2: true; otherwise false); "
+                      "otherwise false", flags="-"), "only a rule nests a decision"),
+            # function families
+            (rule_row("rbc_get_b", element="CDB_X_\u2039k\u203a_ENUM"), "every name needs one"),
+            (rule_row("rbc_get_a_\u2039k=0,1\u203a_rule, rbc_get_b_\u2039k\u203a_rule",
+                      element="CDB_X_\u2039k\u203a_ENUM"), "every name needs one, with the same indices"),
+            (rule_row("rbc_get_a_\u2039k=2-1\u203a_rule"), "bad function index"),
+            (rule_row("rbc_get_a_\u2039k=0,8\u203a_rule"), "indices are 0 to 7"),
+            (rule_row("rbc_get_a_\u2039k\u203a_\u2039k\u203a_rule"), "bad function index"),
+            (rule_row("rbc_get_a_\u2039k_rule"), "bad function index"),
+            (rule_row("rbc_get_a_\u2039k\u203a_rule", element="CDB_X_\u2039k=0,1\u203a_ENUM"),
+             "write the function index of an element"),
+            # the BAR matrix, in a table that has none
+            (rule_row("bar cell A"), "bar cell A, but the table has no BAR rows"),
         ]
         for row, message in cases:
             with self.subTest(row=row):
@@ -203,8 +243,48 @@ class GeneratorTest(unittest.TestCase):
                 shutil.rmtree(self.out, ignore_errors=True)
                 shutil.copytree(TABLES, self.tables)
                 append(self.t("rbc_common_pcs_pma_interface_rules.tsv"), row)
-                self.count("rbc_common_pcs_pma_interface_rules.tsv", 2, 2)
-                self.assert_refused("rbc_common_pcs_pma_interface_rules.tsv:3: ", message)
+                self.count("rbc_common_pcs_pma_interface_rules.tsv", 11, 12)
+                self.assert_refused("rbc_common_pcs_pma_interface_rules.tsv:12: ", message)
+
+    def test_malformed_bar_matrix(self):
+        table = "rbc_simbrav_zelpe2_hip_tf_rules.tsv"
+        row0 = "bar0_io_space_\u2039k\u203a_rule_simbrav_hssi_config_legal_values\tbar\t-\t-\tB B B A B A B B\t-\t-"
+        row2 = ("bar2_prefetchable_\u2039k\u203a_rule_simbrav_hssi_config_legal_values, "
+                "*rbc_get_hd_zelpe2_hip_top_bar2_prefetchable__rule_simbrav_hssi_config_legal_values\tbar\t-\t-\t"
+                "J J J N* N N N N")
+        cases = [
+            (row0, row0.replace("B B B A B A B B", "B B B A B A B"), 0, 0,
+             "BAR 0, io_space: 7 function cells, expected 8"),
+            (row0, row0.replace("B B B A B A B B", "B B B A B A B Q"), 0, 0,
+             "function 7 names behaviour Q, which no row defines"),
+            (row0, row0.replace("B B B A B A B B", "B B B A B A B b"), 0, 0, "function 7 cell 'b' is not a letter"),
+            (row0, row0.replace("bar0_io_space", "bar6_io_space"), 0, 0, "B 0 to 5"),
+            (row0, row0.replace("bar0_io_space", "bar3_io_space"), 0, 0, "bar3_io_space_0_rule_simbrav_hssi_config_legal_values is defined twice"),
+            (row0 + "\n", "", -1, -8, "the BAR matrix has no row for BAR 0, io_space"),
+            (row2, row2.replace(", *rbc_get_hd_zelpe2_hip_top_bar2_prefetchable__rule_simbrav_hssi_config_legal_values",
+                                ""), 0, -1, "function 3 is starred and the row names no '*name'"),
+            (row2, row2.replace("N* N N N N", "N* N* N N N"), 0, 0, "exactly one cell is starred"),
+            ("bar cell N", "bar cell Z", 0, 0, "names behaviour N, which no row defines"),
+            ("\nbar cell M\t", "\nbar cell A\t", 0, 0, "bar cell A is defined twice"),
+        ]
+        for old, new, more_rows, more_names, message in cases:
+            with self.subTest(new=new):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                edit(self.t(table), old, new)
+                self.count(table, 56 + more_rows, 442 + more_names)
+                self.assert_refused(table + ":", message)
+
+    def test_count_other_than_pinned_for_a_family_and_the_matrix(self):
+        for table, rows, names, message in (
+                ("rbc_simbrav_zelpe2_hip_rules.tsv", 62, 123, "62 rows and 124 names, expected 62 and 123"),
+                ("rbc_simbrav_zelpe2_hip_tf_rules.tsv", 55, 442, "56 rows and 442 names, expected 55 and 442")):
+            with self.subTest(table=table):
+                shutil.rmtree(self.tables)
+                shutil.copytree(TABLES, self.tables)
+                self.count(table, rows, names)
+                self.assert_refused(table + ":0: " + message)
 
     def test_fixture_check_reading_a_missing_dependency(self):
         edit(os.path.join(self.fixture, "rbc_fixture_rules.tsv"), "valid d2 and d2 is not 0", "valid d3 and d3 is not 0")

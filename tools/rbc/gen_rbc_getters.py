@@ -102,6 +102,36 @@ def expand_name(path, line, text):
     return names
 
 
+# A function index: "\u2039k\u203a" stands for k = 0 to 7, "\u2039k=0-4,6,7\u203a" for the listed ones.
+FAMILY_RE = re.compile("\u2039k(?:=([^\u203a]*))?\u203a")
+FAMILY_INDICES = tuple(range(8))
+
+
+def family_indices(path, line, text):
+    """The function indices of a name or element with a k marker, or None."""
+    found = FAMILY_RE.findall(text)
+    if not found and "\u2039" not in text and "\u203a" not in text:
+        return None
+    rest = FAMILY_RE.sub("", text)
+    if len(found) != 1 or "\u2039" in rest or "\u203a" in rest:
+        raise TableError(path, line, "bad function index in %r: write one \u2039k\u203a or \u2039k=0-4,6\u203a" % text)
+    if not found[0]:
+        return FAMILY_INDICES
+    indices = []
+    for part in found[0].split(","):
+        m = re.fullmatch(r"(\d)(?:-(\d))?", part)
+        if not m or (m.group(2) and int(m.group(2)) <= int(m.group(1))):
+            raise TableError(path, line, "bad function index in %r: %r is not k or low-high" % (text, part))
+        indices.extend(range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1))
+    if len(set(indices)) != len(indices) or any(k not in FAMILY_INDICES for k in indices):
+        raise TableError(path, line, "bad function index in %r: indices are 0 to 7, each once" % text)
+    return tuple(indices)
+
+
+def with_index(text, k):
+    return FAMILY_RE.sub(str(k), text)
+
+
 # ---- decisions ---------------------------------------------------------------
 
 TOKEN_RE = re.compile(r"\s*(?:(-?\d+)|([A-Za-z_][A-Za-z0-9_]*)|(\S))")
@@ -120,20 +150,42 @@ def tokenize(path, line, text):
         elif m.group(2) is not None:
             tokens.append(("word", m.group(2)))
         elif m.group(3) is not None:
-            if m.group(3) not in "{}[],:;=/":
+            if m.group(3) not in "{}[](),:;=/\u2260":
                 raise TableError(path, line, "decision: unexpected character %r" % m.group(3))
             tokens.append(("sym", m.group(3)))
     return tokens
 
 
+class Nested:
+    """The outcome of a case that holds a decision of its own."""
+
+    def __init__(self, cases):
+        self.cases = cases
+
+    def __repr__(self):
+        return "Nested(%r)" % (self.cases,)
+
+
+def walk_cases(cases):
+    """Every case of a decision, those of nested decisions included."""
+    for cond, (items, answer) in cases:
+        yield cond, items, answer
+        if isinstance(items, Nested):
+            yield from walk_cases(items.cases)
+
+
 class DecisionParser:
     """decision  := case (';' case)*
        case      := cond ':' outcome | 'otherwise' [':'] outcome | outcome
-       outcome   := list [',' answer] | answer     answer := 'true' | 'false' | cond
-       list      := '[' [item (',' item)*] ']'    item := INT | INT '/' INT | F0 | F1 | F3
+       outcome   := list [',' answer] | answer | '(' decision ')'
+       answer    := 'true' | 'false' | cond
+       list      := '[' [item (',' item)*] ']'    item := INT | INT '/' INT | F0 | F1 | F3 | dK
        cond      := conj ('or' conj)*             conj := atom ('and' atom)*
-       atom      := dK '=' INT | dK 'is' 'not' INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
-                  | ['not'] 'valid' dK"""
+       atom      := dK '=' INT | dK ('is' 'not' | '\u2260') INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
+                  | ['not'] 'valid' dK | '(' cond ')'
+
+    A nested decision is tried only inside the case that holds it; its last
+    case is 'otherwise' as at the top."""
 
     def __init__(self, path, line, text):
         self.path, self.line, self.text = path, line, text
@@ -165,12 +217,27 @@ class DecisionParser:
         return self.peek(k) == ("sym", s)
 
     def parse(self):
+        cases = self.cases()
+        if self.is_sym(")"):
+            self.fail("')' closes no nested decision or condition")
+        if self.peek()[0] != "end":
+            self.fail("unexpected %r" % (self.peek()[1],))
+        return cases
+
+    def parenthesised(self, inner, what):
+        """What `inner` parses between '(' and ')'."""
+        self.take()
+        result = inner()
+        if not self.is_sym(")"):
+            self.fail("%s not closed with ')'" % what)
+        self.take()
+        return result
+
+    def cases(self):
         cases = [self.case()]
         while self.is_sym(";"):
             self.take()
             cases.append(self.case())
-        if self.peek()[0] != "end":
-            self.fail("unexpected %r" % (self.peek()[1],))
         return cases
 
     def case(self):
@@ -187,6 +254,8 @@ class DecisionParser:
 
     def outcome(self):
         items, answer = None, None
+        if self.is_sym("("):
+            return (Nested(self.parenthesised(self.cases, "nested decision")), None)
         if self.is_sym("["):
             items = self.item_list()
             if self.is_sym(","):
@@ -217,6 +286,8 @@ class DecisionParser:
                     items.append(("value", t[1]))
             elif t[0] == "word" and t[1] in F_KINDS:
                 items.append(("f", F_KINDS[t[1]]))
+            elif t[0] == "word" and re.fullmatch(r"d\d+", t[1]):
+                items.append(("dep", int(t[1][1:])))
             else:
                 self.fail("bad list item %r" % (t[1],))
             if self.is_sym("]"):
@@ -254,6 +325,8 @@ class DecisionParser:
         return values
 
     def atom(self):
+        if self.is_sym("("):
+            return self.parenthesised(self.disjunction, "condition in parentheses")
         if self.is_word("valid") or (self.is_word("not") and self.is_word("valid", 1)):
             negated = self.is_word("not")
             if negated:
@@ -264,9 +337,9 @@ class DecisionParser:
         if self.is_sym("="):
             self.take()
             return ("in", k, [self.expect("int")], False)
-        if self.is_word("is"):
-            self.take()
-            self.expect("word", "not")
+        if self.is_word("is") or self.is_sym("\u2260"):
+            if self.take()[1] == "is":
+                self.expect("word", "not")
             return ("in", k, [self.expect("int")], True)
         negated = False
         if self.is_word("not"):
@@ -305,6 +378,7 @@ class Behaviour:
         # flags_order: 'after' the appends, 'first' (nothing appended when one
         # is set), or 'folded' into the answer of each case that appends.
         self.cases, self.flags, self.flags_order, self.gate = cases, flags, flags_order, gate
+        self.bar_letters = []  # "bar cell X": the BAR matrix cells whose names it takes
 
     def key(self):
         return (self.shape, self.element, tuple((p.kind, p.name) for p in self.params),
@@ -339,14 +413,23 @@ def check_cases(path, line, shape, element, params, cases, text):
 
     if shape == 3 and (len(cases) != 1 or cases[0][0] is not None):
         fail("a port getter without dependencies appends one list for every input")
-    for n, (cond, (items, answer)) in enumerate(cases):
-        last = n == len(cases) - 1
-        if cond is None and len(cases) > 1:
-            fail("every case but a lone list needs a condition")
-        if cond == "otherwise" and not last:
-            fail("'otherwise' must be the last case")
-        if last and cond not in (None, "otherwise"):
-            fail("the last case must be 'otherwise'")
+
+    def check_order(level):
+        for n, (cond, (items, _)) in enumerate(level):
+            last = n == len(level) - 1
+            if cond is None and len(level) > 1:
+                fail("every case but a lone list needs a condition")
+            if cond == "otherwise" and not last:
+                fail("'otherwise' must be the last case")
+            if last and cond not in (None, "otherwise"):
+                fail("the last case must be 'otherwise'")
+            if isinstance(items, Nested):
+                if shape not in (1, 2, 6):
+                    fail("only a rule nests a decision in a case")
+                check_order(items.cases)
+
+    check_order(cases)
+    for cond, items, answer in walk_cases(cases):
         answer_conditions = list(conditions_of(answer)) if isinstance(answer, tuple) else []
         if answer_conditions and shape != 4:
             fail("only a port getter with dependencies answers by a condition")
@@ -358,6 +441,8 @@ def check_cases(path, line, shape, element, params, cases, text):
                 fail("a %s never reads valid flags" % SHAPES[shape])
             if c[0] == "in" and params[k].kind not in COMPARABLE_KINDS:
                 fail("d%d is a %s value and cannot be compared with numbers" % (k, params[k].kind))
+        if isinstance(items, Nested):
+            continue
         if shape in (1, 2, 6):
             if items is None and answer is not False:
                 fail("a %s case appends a list, or answers false at once" % SHAPES[shape])
@@ -375,25 +460,149 @@ def check_cases(path, line, shape, element, params, cases, text):
             if items is not None or answer is None:
                 fail("a check appends nothing and answers true or false")
         for item in items or []:
-            if element in PORT_ELEMENTS and item[0] == "value":
-                fail("%s lists hold records (atom/port, F0, F1, F3), not %d" % (element, item[1]))
-            if element not in PORT_ELEMENTS and item[0] != "value":
+            if element in PORT_ELEMENTS and item[0] in ("value", "dep"):
+                fail("%s lists hold records (atom/port, F0, F1, F3), not numbers" % element)
+            if element not in PORT_ELEMENTS and item[0] not in ("value", "dep"):
                 fail("%s lists hold numbers, not records" % element)
             if item[0] == "value" and not -2 ** 31 <= item[1] < 2 ** 31:
                 fail("%d does not fit in 32 bits" % item[1])
+            if item[0] == "dep":
+                if item[1] >= len(params):
+                    fail("d%d is not a dependency value of this rule (%d given)" % (item[1], len(params)))
+                if params[item[1]].kind not in COMPARABLE_KINDS:
+                    fail("d%d is a %s value and cannot be appended as a number" % (item[1], params[item[1]].kind))
 
 
 def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
-    if not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES:
-        raise TableError(path, line, "unknown shape %r (shapes are 1 to 6)" % shape_cell)
+    if shape_cell != BAR_SHAPE and (not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES):
+        raise TableError(path, line, "unknown shape %r (shapes are 1 to 6, or %s)" % (shape_cell, BAR_SHAPE))
+    if shape_cell == BAR_SHAPE:
+        return [parse_bar_row(path, line, cells)]
     shape = int(shape_cell)
-    names = []
-    for text in names_cell.split(", "):
-        for n in expand_name(path, line, text.strip()):
-            if not n.startswith("rbc_get_"):
-                raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
-            names.append(n)
+    # A per-function family: every name with a k marker stands for one name
+    # per function index; with the marker in the element too, each index is a
+    # behaviour of its own with its own element.
+    texts = [t.strip() for t in names_cell.split(", ")]
+    letters = [m.group(1) for m in (BAR_CELL_RE.fullmatch(t) for t in texts) if m]
+    texts = [t for t in texts if not BAR_CELL_RE.fullmatch(t)]
+    if any(t.startswith("bar cell") for t in texts):
+        raise TableError(path, line, "bad BAR cell name in %r: write 'bar cell' and one letter A to Z" % names_cell)
+    element_indices = family_indices(path, line, element)
+    families = [family_indices(path, line, t) for t in texts]
+    if element_indices is not None:
+        if element_indices != FAMILY_INDICES or not FAMILY_RE.search(element).group(0).endswith("k\u203a"):
+            raise TableError(path, line, "element %r: write the function index of an element as \u2039k\u203a" % element)
+        if letters or any(f is None or f != families[0] for f in families):
+            raise TableError(path, line, "element %r has a function index: every name needs one, with the same indices"
+                             % element)
+        element_indices = families[0]
+    per_index = {}
+    for text, indices in zip(texts, families):
+        for k in indices if indices is not None else (None,):
+            for n in expand_name(path, line, text if k is None else with_index(text, k)):
+                if not n.startswith("rbc_get_"):
+                    raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
+                per_index.setdefault(k if element_indices is not None else None, []).append(n)
+    if element_indices is None:
+        b = parse_rule_body(path, line, per_index.get(None, []), shape, element, cells)
+        b.bar_letters = letters
+        return [b]
+    return [parse_rule_body(path, line, per_index[k], shape, with_index(element, k), cells) for k in element_indices]
+
+
+# The BAR matrix: one row per BAR and kind names the behaviour (a letter) of
+# each function; a row of another shape whose names hold "bar cell X" takes
+# the names of every cell lettered X.
+BAR_SHAPE = "bar"
+BAR_CELL_RE = re.compile(r"bar cell ([A-Z])")
+BAR_KINDS = ("io_space", "64bit_mem_space", "prefetchable")
+BAR_COUNT = 6
+BAR_PATTERN_RE = re.compile("_bar(\\d)_(%s)_\u2039k\u203a_" % "|".join(BAR_KINDS))
+
+
+class BarRow:
+    def __init__(self, path, line, bar, kind, cells):
+        self.path, self.line, self.bar, self.kind = path, line, bar, kind
+        self.cells = cells  # per function index: (letter, name)
+        self.names = [name for _, name in cells]
+
+
+def parse_bar_row(path, line, cells):
+    names_cell, _, element, params_cell, decision, flags_cell, gate = cells
+    texts = names_cell.split(", ")
+    m = BAR_PATTERN_RE.search(texts[0])
+    if not m or int(m.group(1)) >= BAR_COUNT or FAMILY_RE.findall(texts[0]) != [""]:
+        raise TableError(path, line, "BAR row %r: the first name holds _barB_<kind>_\u2039k\u203a_ with B 0 to %d and "
+                         "kind one of %s" % (texts[0], BAR_COUNT - 1, ", ".join(BAR_KINDS)))
+    starred = texts[1:]
+    if len(starred) > 1 or any(not t.startswith("*") for t in starred):
+        raise TableError(path, line, "BAR row: after the pattern at most one '*name', the name of the starred cell")
+    if (element, params_cell, flags_cell, gate) != ("-", "-", "-", "-"):
+        raise TableError(path, line, "BAR row: element, params, flags and gate are '-'")
+    letters = decision.split()
+    if len(letters) != len(FAMILY_INDICES):
+        raise TableError(path, line, "BAR %s, %s: %d function cells, expected %d"
+                         % (m.group(1), m.group(2), len(letters), len(FAMILY_INDICES)))
+    row = []
+    for k, cell in enumerate(letters):
+        mm = re.fullmatch(r"([A-Z])(\*?)", cell)
+        if not mm:
+            raise TableError(path, line, "BAR %s, %s: function %d cell %r is not a letter A to Z, starred or not"
+                             % (m.group(1), m.group(2), k, cell))
+        if mm.group(2) and not starred:
+            raise TableError(path, line, "BAR %s, %s: function %d is starred and the row names no '*name'"
+                             % (m.group(1), m.group(2), k))
+        name = starred[0][1:] if mm.group(2) else with_index(texts[0], k)
+        row.append((mm.group(1), name))
+    if starred and sum(c.endswith("*") for c in letters) != 1:
+        raise TableError(path, line, "BAR %s, %s: '*name' given, so exactly one cell is starred" % (m.group(1), m.group(2)))
+    for _, name in row:
+        expand_name(path, line, name)
+        if not name.startswith("rbc_get_"):
+            raise TableError(path, line, "getter name %r does not begin with rbc_get_" % name)
+    return BarRow(path, line, int(m.group(1)), m.group(2), row)
+
+
+def resolve_bar_matrix(path, items):
+    """Gives each behaviour with "bar cell X" the names of the cells lettered X
+    and checks that the matrix has every BAR and kind and uses every letter;
+    returns the behaviours of the table."""
+    bar_rows = [r for r in items if isinstance(r, BarRow)]
+    behaviours = [b for b in items if not isinstance(b, BarRow)]
+    by_letter = {}
+    for b in behaviours:
+        for x in b.bar_letters:
+            if x in by_letter:
+                raise TableError(path, b.line, "bar cell %s is defined twice (also at line %d)" % (x, by_letter[x].line))
+            by_letter[x] = b
+    if not bar_rows:
+        if by_letter:
+            b = next(iter(by_letter.values()))
+            raise TableError(path, b.line, "bar cell %s, but the table has no BAR rows" % b.bar_letters[0])
+        return behaviours
+    # A BAR and kind given twice repeats its names, which registering refuses.
+    seen = set()
+    for r in bar_rows:
+        seen.add((r.bar, r.kind))
+        for k, (x, name) in enumerate(r.cells):
+            if x not in by_letter:
+                raise TableError(path, r.line, "BAR %d, %s: function %d names behaviour %s, which no row defines "
+                                 "with 'bar cell %s'" % (r.bar, r.kind, k, x, x))
+            by_letter[x].names.append(name)
+    for bar in range(BAR_COUNT):
+        for kind in BAR_KINDS:
+            if (bar, kind) not in seen:
+                raise TableError(path, bar_rows[0].line, "the BAR matrix has no row for BAR %d, %s" % (bar, kind))
+    used = {x for r in bar_rows for x, _ in r.cells}
+    for x, b in by_letter.items():
+        if x not in used:
+            raise TableError(path, b.line, "bar cell %s names no cell of the BAR matrix" % x)
+    return behaviours
+
+
+def parse_rule_body(path, line, names, shape, element, cells):
+    _, _, _, params_cell, decision, flags_cell, gate = cells
     if shape == 5:
         if element != "-":
             raise TableError(path, line, "a check appends nothing: element must be '-', not %r" % element)
@@ -503,13 +712,19 @@ def load_all(tables_dir):
         if f not in counts:
             raise TableError(path, 0, "not listed in %s" % COUNTS_FILE)
         rows = read_table(path, RULE_HEADER)
-        n_names = 0
+        items = []
         for line, cells in rows:
-            b = parse_rule_row(path, line, cells)
-            for n in b.names:
-                register(path, line, n)
-            n_names += len(b.names)
-            behaviours.append(b)
+            items.extend(parse_rule_row(path, line, cells))
+        n_names = 0
+        for item in items:
+            for n in item.names:
+                register(path, item.line, n)
+            n_names += len(item.names)
+        table_behaviours = resolve_bar_matrix(path, items)
+        for b in table_behaviours:
+            if not b.names:
+                raise TableError(path, b.line, "the row names no getter")
+        behaviours.extend(table_behaviours)
         want_rows, want_names, at = counts[f]
         if (len(rows), n_names) != (want_rows, want_names):
             raise TableError(path, 0, "%d rows and %d names, expected %d and %d (%s:%d)"
@@ -594,6 +809,8 @@ def cond_expr(b, cond):
 def item_expr(b, item):
     if item[0] == "value":
         return "static_cast<%s>(%d)" % (b.element, item[1])
+    if item[0] == "dep":
+        return "static_cast<%s>(%s)" % (b.element, value_expr(b, item[1]))
     if item[0] == "record":
         return "%s{2, %d, %d, -1}" % (b.element, item[2], item[3])
     return "%s{%d, %d, %d, -1}" % (b.element, item[1], F_ATOM_TYPE, F_PORT_TYPE[b.element])
@@ -607,9 +824,11 @@ def body_text(b):
     # flatten: the appends are expanded in each body, as a hand-written getter's would be.
     out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
            "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
-    reads_values = any(True for cond, (_, answer) in b.cases
-                       for _ in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None)))
-    appends = any(items for _, (items, _) in b.cases)
+    every_case = list(walk_cases(b.cases))
+    reads_values = any(True for cond, items, answer in every_case
+                       for _ in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None))
+                       + [i for i in (items if isinstance(items, list) else []) if i[0] == "dep"])
+    appends = any(items for _, items, _ in every_case if not isinstance(items, Nested))
     for used, arg in ((reads_values, "param_values"), (b.flags, "flags"), (appends, "legal_values")):
         if not used:
             out.append("    (void)%s;\n" % arg)
@@ -620,14 +839,19 @@ def body_text(b):
         out.append("    const bool gate = %s();\n" % b.gate)
 
     def outcome(items, answer, indent):
+        if isinstance(items, Nested):
+            return decision(items.cases, indent)
         lines = []
         if items:
             if len(items) == 1:
                 lines.append("%slegal_values->push_back(%s);\n" % (indent, item_expr(b, items[0])))
             else:
-                # A constant array in read-only data, appended at once.
-                lines.append("%sstatic const %s k_values[] = {%s};\n"
-                             % (indent, b.element, ", ".join(item_expr(b, i) for i in items)))
+                # A constant array in read-only data, appended at once; one
+                # that holds a dependency value is built on the stack.
+                constant = all(i[0] != "dep" for i in items)
+                lines.append("%s%sconst %s k_values[] = {%s};\n"
+                             % (indent, "static " if constant else "", b.element,
+                                ", ".join(item_expr(b, i) for i in items)))
                 lines.append("%slegal_values->insert(legal_values->end(), k_values, k_values + %d);\n"
                              % (indent, len(items)))
         if b.shape in (4, 5) or (items is None and answer is False):
@@ -640,16 +864,20 @@ def body_text(b):
             return "!(%s) && %s" % (flags_expr(b.flags), e) if e != "true" else "!(%s)" % flags_expr(b.flags)
         return e
 
-    if len(b.cases) == 1:
-        out.extend(outcome(*b.cases[0][1], "    "))
-    else:
-        for n, (cond, (items, answer)) in enumerate(b.cases):
+    def decision(cases, indent):
+        if len(cases) == 1:
+            return outcome(*cases[0][1], indent)
+        lines = []
+        for n, (cond, (items, answer)) in enumerate(cases):
             if cond == "otherwise":
-                out.append("    } else {\n")
+                lines.append("%s} else {\n" % indent)
             else:
-                out.append("    %sif (%s) {\n" % ("" if n == 0 else "} else ", cond_expr(b, cond)))
-            out.extend(outcome(items, answer, "        "))
-        out.append("    }\n")
+                lines.append("%s%sif (%s) {\n" % (indent, "" if n == 0 else "} else ", cond_expr(b, cond)))
+            lines.extend(outcome(items, answer, indent + "    "))
+        lines.append("%s}\n" % indent)
+        return lines
+
+    out.extend(decision(b.cases, "    "))
     if b.shape in (1, 2, 3):
         tested = flags_expr(b.flags) if b.flags and b.flags_order == "after" else ""
         if b.shape == 2:
