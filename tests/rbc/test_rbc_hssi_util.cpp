@@ -319,6 +319,73 @@ TEST(HssiUtil, PostScaleFilterByVcoWindow) {
     EXPECT_TRUE(out.empty());
 }
 
+// The solver over family 42 limits of type 9: VCO 2400-5000 MHz, data rate
+// 600-7500 Mbps, input clock 50-700 MHz, phase detector up to 700 MHz.
+class SOLVER : public FIXTURE {
+public:
+    SOLVER() : FIXTURE(42) {
+        micro(493, 218, 2400);
+        micro(494, 218, 5000);
+        micro(500, 218, 600);
+        micro(501, 218, 7500);
+        micro(498, 218, 50);
+        micro(503, 218, 50);
+        micro(499, 218, 700);
+        micro(504, 218, 700);
+    }
+};
+
+TEST(PllSolver, MultiplierReferenceDividerAndTypes) {
+    SOLVER f;
+    INTS out;
+    // 7000 Mbps: only M 10 is a candidate; 350 MHz x 10 x 2 = 7000 x 1.
+    const BIG_TIME rate = T("7000 Mbps"), clock = T("350 MHz"), other = T("400 MHz");
+    EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 7, 0, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{10}));
+    EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &other, 1, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    // N: 1, 2, 4, 8 tried (no rows for hint 7); only N 1 gives M 10 for 350 MHz.
+    EXPECT_TRUE(rbc_get_pll_n_legal_values(false, false, false, &clock, &rate, 9, 7, 0, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1}));
+    // A type is listed only when its N, post-scale and pre-divide lists are all non-empty.
+    const BIG_TIME effective = T("3500 Mbps");
+    EXPECT_TRUE(rbc_get_pll_type_legal_values(false, false, false, &clock, &rate, &effective, 7, 0, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{9}));
+}
+
+TEST(PllSolver, DataRatesAndInputClocks) {
+    SOLVER f;
+    RANGES out;
+    // A clock in another unit than MHz: only the table's ranges (none for hint 7 here).
+    const BIG_TIME in_mbps = T("350 Mbps"), clock = T("350 MHz");
+    EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, true, &in_mbps, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    // With 350 MHz: single rates 350 / N x M x 2 that the N and M computations accept, 7000 Mbps among them.
+    EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, true, &clock, 9, 7, 0, &out));
+    bool has_7000 = false;
+    for (const auto& r : out) {
+        EXPECT_TRUE(r.first == r.second);
+        has_7000 = has_7000 || r.first == T("7000 Mbps");
+        INTS ns;
+        rbc_get_pll_n_legal_values(false, false, false, &clock, &r.first, 9, 7, 0, &ns);
+        EXPECT_FALSE(ns.empty()) << text(out);
+    }
+    EXPECT_TRUE(has_7000);
+    // Without a clock: the device's data-rate range.
+    const BIG_TIME none;
+    EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, false, &none, 9, 7, 0, &out));
+    EXPECT_EQ(text(out), "[600.0 Mbps, 7500.0 Mbps]");
+    // Table rows of the QVR table: hint 9 (protocol 1), type 9 at 2500 Mbps.
+    const BIG_TIME rate = T("2500 Mbps");
+    EXPECT_TRUE(rbc_get_pll_input_clock_frequencies(false, false, false, false, false, &rate, 9, 9, 0, &out));
+    EXPECT_EQ(text(out), "[100.0 MHz, 100.0 MHz][125.0 MHz, 125.0 MHz][50.0 MHz, 700.0 MHz]");
+    // More than one M for one N is an internal error of the N computation only when it can arise:
+    // the M computation appends at most one M.
+    INTS ms;
+    EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 9, 0, &ms));
+    EXPECT_LE(ms.size(), 1u);
+}
+
 // ---- effective data-rate ranges ------------------------------------------------
 
 struct RATE_CASE {
