@@ -20,4 +20,12 @@ public:
     // "<corner name>_<model>", the model's debug string in lower case (upper case when `upper`);
     // "" for an unknown corner or model.
     static std::string get_speed_grade_timing_model_string(int corner, DEV_TIMING_MODEL_ENUM model, bool upper);
+
+    // Reads the timing limits of the current device from its
+    // "ddb_<device>_timing_limits.txt" beside its files and sets them on its
+    // body, which borrows them: familyhelper owns them. True when the device
+    // has timing limits afterwards (also when it had them before); false
+    // without a current device or basic data, or when the file cannot be
+    // read or is malformed, with the reason (naming the file) in `error`.
+    static bool load_timing_info(std::string* error = nullptr);
 };

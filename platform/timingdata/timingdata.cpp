@@ -1,0 +1,146 @@
+// The timingdata stand-in: a hash of limits and the reader of their text.
+#include "timingdata.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr int32_t MICRO_INDEX = INT32_MIN;
+
+// A whole decimal number in [low, high], nothing around it.
+bool parse_number(const std::string& text, long long low, long long high, int32_t* out) {
+    if (text.empty() || text.size() > 12) return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (std::size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9') return false;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v < low || v > high) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+bool DTM_TIMING_INFO::KEY::operator==(const KEY& o) const {
+    return id == o.id && index == o.index && std::memcmp(nodes, o.nodes, sizeof(nodes)) == 0;
+}
+
+std::size_t DTM_TIMING_INFO::KEY_HASH::operator()(const KEY& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
+    mix(k.id);
+    mix(k.index);
+    for (int32_t n : k.nodes) mix(n);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+int32_t DTM_TIMING_INFO::find(const KEY& key) const {
+    const auto it = m_limits.find(key);
+    return it == m_limits.end() ? DTM_ILLEGAL_DELAY : it->second;
+}
+
+void DTM_TIMING_INFO::set(const KEY& key, int32_t value) {
+    if (value == DTM_ILLEGAL_DELAY)
+        m_limits.erase(key);
+    else
+        m_limits[key] = value;
+}
+
+int32_t DTM_TIMING_INFO::get_micro_node_delay(DTM_ENUM id, int32_t n0, int32_t n1, int32_t n2, int32_t n3,
+                                              int32_t n4, int32_t n5, int32_t n6, int32_t n7, int32_t n8,
+                                              int32_t n9) const {
+    return find(KEY{id, MICRO_INDEX, {n0, n1, n2, n3, n4, n5, n6, n7, n8, n9}});
+}
+
+int32_t DTM_TIMING_INFO::get_integer_node_delay(DTM_ENUM id, int32_t index, int32_t n0, int32_t n1, int32_t n2,
+                                                int32_t n3, int32_t n4, int32_t n5, int32_t n6, int32_t n7,
+                                                int32_t n8, int32_t n9) const {
+    if (index == MICRO_INDEX) return DTM_ILLEGAL_DELAY;
+    return find(KEY{id, index, {n0, n1, n2, n3, n4, n5, n6, n7, n8, n9}});
+}
+
+void DTM_TIMING_INFO::set_micro_node_delay(DTM_ENUM id, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value) {
+    KEY key{id, MICRO_INDEX, {}};
+    std::memcpy(key.nodes, nodes, sizeof(key.nodes));
+    set(key, value);
+}
+
+void DTM_TIMING_INFO::set_integer_node_delay(DTM_ENUM id, int32_t index, const int32_t (&nodes)[DTM_NODE_COUNT],
+                                             int32_t value) {
+    if (index == MICRO_INDEX) return;
+    KEY key{id, index, {}};
+    std::memcpy(key.nodes, nodes, sizeof(key.nodes));
+    set(key, value);
+}
+
+DTM_TIMING_INFO* DTM_TIMING_INFO::read_file(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ":0: cannot read: " + std::strerror(errno);
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        *error = path + ":0: cannot read";
+        return nullptr;
+    }
+    return read_text(text.str(), path, error);
+}
+
+DTM_TIMING_INFO* DTM_TIMING_INFO::read_text(const std::string& text, const std::string& name, std::string* error) {
+    std::unique_ptr<DTM_TIMING_INFO> info(new DTM_TIMING_INFO());
+    std::size_t from = 0;
+    int line_no = 0;
+    auto fail = [&](const std::string& what) {
+        *error = name + ":" + std::to_string(line_no) + ": " + what;
+        return nullptr;
+    };
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, end - from);
+        from = end + 1;
+        ++line_no;
+        if (line.empty() || line[0] == '#') continue;
+        std::string cells[4];
+        std::size_t at = 0;
+        int n = 0;
+        for (; n < 4; ++n) {
+            const std::size_t tab = line.find('\t', at);
+            cells[n] = line.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        if (n != 3) return fail("expected 4 cells: id, index or '-', nodes, value");
+        KEY key{0, MICRO_INDEX, {}};
+        if (!parse_number(cells[0], 0, INT32_MAX, &key.id)) return fail("id '" + cells[0] + "' is not a number from 0");
+        if (cells[1] != "-" && !parse_number(cells[1], INT32_MIN + 1LL, INT32_MAX, &key.index))
+            return fail("index '" + cells[1] + "' is not '-' or a 32-bit number");
+        int count = 0;
+        std::size_t p = 0;
+        for (;;) {
+            const std::size_t comma = cells[2].find(", ", p);
+            const std::string node = cells[2].substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+            if (count == DTM_NODE_COUNT) return fail("more than 10 nodes");
+            if (!parse_number(node, 0, INT32_MAX, &key.nodes[count]))
+                return fail("node '" + node + "' is not a number from 0");
+            ++count;
+            if (comma == std::string::npos) break;
+            p = comma + 2;
+        }
+        int32_t value;
+        if (!parse_number(cells[3], INT32_MIN, INT32_MAX, &value) || value == DTM_ILLEGAL_DELAY)
+            return fail("value '" + cells[3] + "' is not a 32-bit number other than the no-limit marker");
+        if (info->m_limits.count(key)) return fail("the limit is given twice");
+        info->m_limits.emplace(key, value);
+    }
+    return info.release();
+}

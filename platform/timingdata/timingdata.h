@@ -1,0 +1,57 @@
+// timingdata stand-in: DTM_TIMING_INFO, the timing limits of one device. A
+// limit is an integer found by its limit id, an index (integer limits only)
+// and a list of ten nodes; DTM_ILLEGAL_DELAY answers a limit the table does
+// not hold.
+//
+// Text form, one limit a line (blank lines and lines starting with '#' are
+// skipped):
+//
+//   <id> <TAB> <index or '-'> <TAB> <nodes> <TAB> <value>
+//
+// id and the nodes are numbers 0 or more, the nodes separated by ", " (1 to
+// 10 of them; the rest are 0), index '-' for a micro node delay and a number
+// for an integer node delay, value a 32-bit integer other than
+// DTM_ILLEGAL_DELAY. A limit given twice is an error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+constexpr int32_t DTM_ILLEGAL_DELAY = static_cast<int32_t>(0x80000001u);
+constexpr int DTM_NODE_COUNT = 10;
+
+enum DTM_ENUM : int32_t {};
+
+class DTM_TIMING_INFO {
+public:
+    int32_t get_micro_node_delay(DTM_ENUM id, int32_t n0, int32_t n1, int32_t n2, int32_t n3, int32_t n4,
+                                 int32_t n5, int32_t n6, int32_t n7, int32_t n8, int32_t n9) const;
+    int32_t get_integer_node_delay(DTM_ENUM id, int32_t index, int32_t n0, int32_t n1, int32_t n2, int32_t n3,
+                                   int32_t n4, int32_t n5, int32_t n6, int32_t n7, int32_t n8, int32_t n9) const;
+
+    // For tests and the reader: set a limit (DTM_ILLEGAL_DELAY removes it).
+    void set_micro_node_delay(DTM_ENUM id, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value);
+    void set_integer_node_delay(DTM_ENUM id, int32_t index, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value);
+    std::size_t size() const { return m_limits.size(); }
+
+    // Reads a limit text; null with "<file>:<line>: <what>" in `error` when
+    // it cannot be read or is malformed (nothing is kept then).
+    static DTM_TIMING_INFO* read_file(const std::string& path, std::string* error);
+    static DTM_TIMING_INFO* read_text(const std::string& text, const std::string& name, std::string* error);
+
+private:
+    struct KEY {
+        int32_t id;
+        int32_t index;  // INT32_MIN for a micro node delay
+        int32_t nodes[DTM_NODE_COUNT];
+        bool operator==(const KEY& o) const;
+    };
+    struct KEY_HASH {
+        std::size_t operator()(const KEY& k) const;
+    };
+    int32_t find(const KEY& key) const;
+    void set(const KEY& key, int32_t value);
+
+    std::unordered_map<KEY, int32_t, KEY_HASH> m_limits;
+};
