@@ -466,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                       REFERENCE_ORDER_CASE{"backwards", {7, 6, 5, 4, 3, 2, 1, 0}},
                       REFERENCE_ORDER_CASE{"one object again", {3, 3, 3, 4, 4, 2, 2}},
                       REFERENCE_ORDER_CASE{"far apart", {0, 5, 1, 6, 2, 7, 0}},
-                      REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}));
+                      REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
