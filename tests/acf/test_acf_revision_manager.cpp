@@ -16,6 +16,7 @@
 #include "diagpost.h"
 #include "notifyhub.h"
 #include "notifyqueue.h"
+#include "filepaths.h"
 #include "startupopts.h"
 
 namespace {
@@ -399,6 +400,92 @@ TEST(AcfRevisionManager, LinesOfDataThatIsNotAnAssignment) {
     p.add_argument(ACF_ARGUMENT_TYPE_HEIGHT, "2");
     manager.get_tcl_set_command(&p, out);
     EXPECT_EQ("set_parameter -name REGION 1 -entity sub -width 4 -height 2", out);
+}
+
+}  // namespace
+
+namespace {
+
+// Records which removal the interface's dispatch chose.
+struct REMOVAL_STORAGE : ACF_MANAGER_STORAGE_NULL {
+    bool remove_assignment(const ACF_MGR_INPUT_PARAMETERS* p) override { return ACF_MANAGER_STORAGE::remove_assignment(p); }
+    bool remove_freeform_assignment(const ACF_MGR_INPUT_PARAMETERS*) override { return note('F'); }
+    bool remove_global_assignment(const ACF_MGR_INPUT_PARAMETERS*) override { return note('G'); }
+    bool remove_instance_assignment(const ACF_MGR_INPUT_PARAMETERS*) override { return note('I'); }
+    bool is_legal_freeform_assignment(const ACF_MGR_INPUT_PARAMETERS* p) override {
+        return ACF_MANAGER_STORAGE::is_legal_freeform_assignment(p);
+    }
+    bool check_assignment_legality(const ACF_MGR_INPUT_PARAMETERS*, bool g, bool f) override {
+        calls += g ? 'g' : '-';
+        calls += f ? 'f' : '-';
+        return true;
+    }
+    bool note(char c) {
+        calls += c;
+        return calls.size() >= succeed_at;
+    }
+    std::string calls;
+    std::size_t succeed_at = 1;
+};
+
+TEST(AcfStorageInterface, RemoveAssignmentDispatch) {
+    struct CASE {
+        const char* name;
+        ACF_VARIABLE_TYPE_ENUM variable;
+        const char* keyword;
+        const char* to;
+        const char* from;
+        std::size_t succeed_at;
+        const char* calls;
+        bool result;
+    };
+    const CASE cases[] = {
+        {"nothing named, freeform first", k_none, nullptr, nullptr, nullptr, 1, "F", true},
+        {"nothing named, global second", k_none, "", nullptr, nullptr, 2, "FG", true},
+        {"nothing named, none found", k_none, nullptr, "t", nullptr, 9, "FGI", false},
+        {"keyword", k_none, "KEY", "t", nullptr, 1, "F", true},
+        {"target", k_family, nullptr, "t", nullptr, 1, "I", true},
+        {"source alone", k_family, nullptr, "", "s", 1, "I", true},
+        {"global", k_family, nullptr, "", "", 1, "G", true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        REMOVAL_STORAGE storage;
+        storage.succeed_at = c.succeed_at;
+        ACF_MGR_INPUT_PARAMETERS p = query(c.variable, nullptr, c.to, c.from);
+        p.set_variable_string(c.keyword);
+        EXPECT_EQ(c.result, storage.remove_assignment(&p));
+        EXPECT_EQ(c.calls, storage.calls);
+    }
+    REMOVAL_STORAGE storage;
+    ACF_MGR_INPUT_PARAMETERS p = query(k_family, "x", "t");
+    storage.is_legal_freeform_assignment(&p);  // a target does not make it an instance check
+    EXPECT_EQ("-f", storage.calls);
+}
+
+// The stand-in services the manager and the assignments use.
+TEST(AcfPlatformServices, ClockFileSearchNumbersAndSwitches) {
+    std::string out;
+    gen_test_set_clock(0);
+    ASSERT_TRUE(gen_format_current_date_and_time("%Y", out));
+    EXPECT_TRUE(out == "1970" || out == "1969") << out;
+    gen_test_set_date_formatting_fails(true);
+    EXPECT_FALSE(gen_format_current_date_and_time("%Y", out));
+    EXPECT_EQ("", out);
+    gen_test_set_date_formatting_fails(false);
+
+    EXPECT_DOUBLE_EQ(2.5, gen_local_atof("2.5x"));
+    EXPECT_DOUBLE_EQ(0.0, gen_local_atof("x"));
+    EXPECT_DOUBLE_EQ(0.0, gen_local_atof(nullptr));
+    EXPECT_TRUE(gen_find_file("no/such/file").fullpath().empty());
+    EXPECT_TRUE(gen_find_file(nullptr).fullpath().empty());
+
+    EXPECT_FALSE(cfg_user_ini_is_on(51, false));
+    cfg_test_set_value("vx_user_no_settings_commit_on_unlock", "on");
+    EXPECT_TRUE(cfg_user_ini_is_on(51, false));
+    EXPECT_TRUE(cfg_user_ini_is_on(52, true));  // not in the table: the default
+
+    EXPECT_TRUE(FIO_PATH::os_specific_comparison(FIO_PATH("a/../b.vsf"), FIO_PATH("./b.vsf")));
 }
 
 }  // namespace
