@@ -140,3 +140,14 @@ bool cfg_test_load_file(const char* path) {
     s.parse_file(path);
     return true;
 }
+
+bool cfg_user_ini_is_on(int id, bool default_value) {
+    struct USER_SWITCH {
+        int id;
+        const char* key;
+    };
+    static const USER_SWITCH table[] = {{51, "vx_user_no_settings_commit_on_unlock"}};
+    for (const USER_SWITCH& s : table)
+        if (s.id == id) return cfg_user_ini_is_on(s.key, default_value);
+    return default_value;
+}
