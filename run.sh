@@ -40,7 +40,8 @@ case "${1:-}" in
       -i) exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@" ;;
     esac
     "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
-    exec "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
+    "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
+    exec "$BUILD/bin/vornexa_rules_tour" "$BUILD/lib/liblegalrules.so" "$BUILD/devicedb"
     ;;
   test)
     shift

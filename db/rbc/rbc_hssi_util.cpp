@@ -58,6 +58,25 @@ bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit
 
 const int32_t k_default_m_candidates[] = {1, 4, 5, 8, 10, 16, 20, 25};
 
+// t / divisor x factor in t's unit; false when the count would leave 64 bits
+// (such a value is never legal) or the divisor is 0.
+bool scaled(const BIG_TIME& t, int64_t divisor, int64_t factor, BIG_TIME* out) {
+    if (divisor == 0 || !t.is_set()) return false;
+    const __int128 count = static_cast<__int128>(t.get_time_value() / divisor) * factor;
+    if (count > INT64_MAX || count < INT64_MIN) return false;
+    *out = t / divisor * factor;
+    return true;
+}
+
+// The count of t times a factor, in 128 bits so that it cannot overflow.
+__int128 wide_count(const BIG_TIME& t, int64_t factor) { return static_cast<__int128>(t.get_time_value()) * factor; }
+
+// A wide count within [lower, upper], ends included; an unset bound
+// constrains nothing (as BIG_TIME's comparisons have it).
+bool within(__int128 v, const BIG_TIME& lower, const BIG_TIME& upper) {
+    return !(lower.is_set() && v < lower.get_time_value()) && !(upper.is_set() && v > upper.get_time_value());
+}
+
 }  // namespace
 
 // ---- device context, protocol hints, OCT ---------------------------------------
@@ -356,7 +375,8 @@ bool rbc_get_legal_loop_filter_r_values(int32_t hint, int32_t pll_type, int32_t 
 
 void rbc_check_cmu_vcceh_voltage(bool a_given, const BIG_TIME*, bool b_given, const BIG_TIME* b, bool c_given,
                                  int32_t c, bool* low, bool*) {
-    if (a_given && b_given && c_given && *b * c > T("4250 Mbps")) *low = false;
+    if (a_given && b_given && c_given && b->is_set() && wide_count(*b, c) > T("4250 Mbps").get_time_value())
+        *low = false;
 }
 
 void rbc_order_value_set_by_default(const int32_t* set, int32_t size, const std::pair<int32_t, int32_t>* table,
@@ -431,7 +451,8 @@ bool rbc_get_legal_pre_divide_values(int32_t hint, int32_t pll_type, int32_t mod
     if (out->empty()) {
         const std::initializer_list<int32_t> wide = {1, 2, 4}, narrow = {1};
         for (int32_t v : (mode == 0 || mode == 2) ? wide : narrow)
-            if (effective->get_time_value() <= INT64_MAX / v && *effective * v == *base) out->push_back(v);
+            if (effective->is_set() && base->is_set() && wide_count(*effective, v) == base->get_time_value())
+                out->push_back(v);
     }
     return true;
 }
@@ -574,10 +595,9 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         RBC_INT_VALUES kept;
         for (int32_t l : *out) {
             if (is_zero(vmin) || is_zero(vmax) || *rate < rmin || *rate > rmax) continue;
-            const BIG_TIME v = h * l;
-            const bool in = pll_type == 10
-                                ? (!(v < vmin) && !(v > T("2700.0 MHz"))) || (!(v < T("3000.0 MHz")) && !(v > vmax))
-                                : !(v < vmin) && !(v > vmax);
+            const __int128 v = wide_count(h, l);
+            const bool in = pll_type == 10 ? within(v, vmin, T("2700.0 MHz")) || within(v, T("3000.0 MHz"), vmax)
+                                           : within(v, vmin, vmax);
             if (in) kept.push_back(l);
         }
         out->swap(kept);
@@ -616,8 +636,7 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
     rbc_relabel_time_unit(MBPS, &clock_mbps);
     const int32_t* found = nullptr;
     for (const int32_t& m : candidates) {
-        // Counts of a few Gbps times small factors stay far inside 64 bits.
-        if (clock_mbps.get_time_value() * m * 2 == rate->get_time_value() * n) {
+        if (clock_mbps.is_set() && wide_count(clock_mbps, 2 * static_cast<int64_t>(m)) == wide_count(*rate, n)) {
             found = &m;
             break;
         }
@@ -665,7 +684,8 @@ bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TI
         for (const auto& i : inputs)
             for (const auto& p : pfds) {
                 const bool in_input = !(*clock < i.first) && !(*clock > i.second);
-                const bool in_pfd = !(*clock < p.first * n) && !(*clock > p.second * n);
+                const bool in_pfd = !clock->is_set() || (!(p.first.is_set() && wide_count(*clock, 1) < wide_count(p.first, n)) &&
+                                                         !(p.second.is_set() && wide_count(*clock, 1) > wide_count(p.second, n)));
                 if (in_input && in_pfd && !(p.second > i.second) && !(i.first > p.second) && !(p.first > i.first))
                     out->push_back(n);
             }
@@ -719,7 +739,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
             for (int32_t m : ms) {
                 BIG_TIME clock = *rate;
                 rbc_relabel_time_unit(MHZ, &clock);
-                clock = clock / 2 / m * n;
+                if (!scaled(clock, 2 * static_cast<int64_t>(m), n, &clock)) continue;
                 RBC_INT_VALUES legal_n, legal_m;
                 result = rbc_get_pll_n_legal_values(flag2, flag3, flag4, &clock, rate, pll_type, hint, mode,
                                                     &legal_n) && result;
@@ -775,7 +795,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
             for (int32_t m : ms) {
                 BIG_TIME rate = *clock;
                 rbc_relabel_time_unit(MBPS, &rate);
-                rate = rate / n * m * 2;
+                if (!scaled(rate, n, 2 * static_cast<int64_t>(m), &rate)) continue;
                 RBC_INT_VALUES legal_n, legal_m;
                 rbc_get_pll_n_legal_values(flag2, flag3, flag4, clock, &rate, pll_type, hint, mode, &legal_n);
                 rbc_get_pll_m_legal_values(flag3, flag4, &rate, clock, n, pll_type, hint, mode, &legal_m);

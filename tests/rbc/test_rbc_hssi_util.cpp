@@ -386,6 +386,25 @@ TEST(PllSolver, DataRatesAndInputClocks) {
     EXPECT_LE(ms.size(), 1u);
 }
 
+// Times at the end of the 64-bit counts: the products are compared in wide
+// integers and a scaled value that cannot be held is no candidate, so no
+// overflow error arises.
+TEST(PllSolver, HugeTimesRaiseNothing) {
+    SOLVER f;
+    const BIG_TIME huge_rate(INT64_MAX / 1000000, BIG_TIME::MEGABPS), huge_clock(INT64_MAX / 1000000, BIG_TIME::MEGAHERTZ);
+    INTS ints;
+    RANGES ranges;
+    EXPECT_NO_THROW(rbc_get_vco_post_scale_legal_values(false, false, &huge_rate, 9, 7, 0, &ints));
+    EXPECT_NO_THROW(rbc_get_pll_m_legal_values(false, false, &huge_rate, &huge_clock, 8, 9, 7, 0, &ints));
+    EXPECT_NO_THROW(rbc_get_pll_input_clock_frequencies(false, false, false, false, true, &huge_rate, 9, 7, 0, &ranges));
+    EXPECT_NO_THROW(rbc_get_pll_data_rate_legal_values(false, false, false, true, &huge_clock, 9, 7, 0, &ranges));
+    const BIG_TIME negative(INT64_MIN / 1000000, BIG_TIME::MEGABPS);
+    EXPECT_NO_THROW(rbc_get_legal_pre_divide_values(9, 9, 0, &negative, &huge_rate, &ints));
+    bool low = true, high = true;
+    rbc_check_cmu_vcceh_voltage(true, &huge_clock, true, &huge_clock, true, 1000, &low, &high);
+    EXPECT_FALSE(low);
+}
+
 // ---- effective data-rate ranges ------------------------------------------------
 
 struct RATE_CASE {
