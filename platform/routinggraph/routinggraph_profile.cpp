@@ -85,7 +85,7 @@ void add_block_types(BUILD& b) {
     lab_impl.ports = {{0, 15}, {0, 17}, {1, 10}};
     for (int k = 0; k < les; ++k) {
         if (f == 56) {
-            lab_impl.subblocks.push_back({DEV_ELEMENT_LE, 1, 0, 0, k});
+            lab_impl.subblocks.push_back({DEV_ELEMENT_LE, 1, 0, 0, 2 * k});
         } else if (f == 6 || f == 15) {
             lab_impl.subblocks.push_back({DEV_ELEMENT_LE_FF, 1, 0, 0, 2 * k});
             lab_impl.subblocks.push_back({DEV_ELEMENT_LE_COMB, 1, 0, 0, 2 * k + 1});
@@ -153,7 +153,8 @@ void add_blocks(BUILD& b) {
         block.x = x;
         block.y = y;
         block.z = bz;
-        block.sub_location = bz < 0 ? 0 : bz;
+        // Sub-blocks of one LE share its even sub-location (the LEIM names count by it).
+        block.sub_location = bz < 0 ? 0 : parent >= 0 ? bz & ~1 : bz;
         block.parent = parent;
         block.impl = type_impl_index(t, type, impl);
         t.blocks.push_back(block);
