@@ -43,9 +43,9 @@ uint32_t DYGR_FDI_PATH::get_path_gid() const {
 }
 
 DYGR_FDI_CACHE::DYGR_FDI_CACHE()
-    : m_object_type_strings(k_cache_type_names, k_cache_type_names + NUM_DYGR_FDI_CACHE_TYPES),
+    : m_object_iterators(NUM_DYGR_FDI_CACHE_TYPES, 0),
+      m_object_type_strings(k_cache_type_names, k_cache_type_names + NUM_DYGR_FDI_CACHE_TYPES),
       m_cache_type_loaded(NUM_DYGR_FDI_CACHE_TYPES),
-      m_object_iterators(NUM_DYGR_FDI_CACHE_TYPES, 0),
       m_objects(NUM_DYGR_FDI_CACHE_TYPES) {
     VX_ASSERT_TEXT(m_object_type_strings.size() == NUM_DYGR_FDI_CACHE_TYPES,
                    "m_object_type_strings.size() == NUM_DYGR_FDI_CACHE_TYPES");
@@ -185,7 +185,13 @@ std::string DYGR_FDI_CACHE::get_pdb_file_name(const DYGR_DIE_INFO* die_info) {
 DYGR_FDI_CACHE* DYGR_FDI_CACHE::load_data(DYGR_DIE_INFO* die_info) {
     const long long before = MEM_MANAGER::current_total_memory();
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "fdi_cache: loading...");
-    const std::string file_name = get_pdb_file_name(die_info);
+    DYGR_FDI_CACHE* cache = read_checked(get_pdb_file_name(die_info), die_info);
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "fdi_cache: Total memory delta: %u",
+                    static_cast<unsigned>(MEM_MANAGER::current_total_memory() - before));
+    return cache;
+}
+
+DYGR_FDI_CACHE* DYGR_FDI_CACHE::read_checked(const std::string& file_name, const DYGR_DIE_INFO* die_info) {
     std::unique_ptr<DYGR_FDI_CACHE> cache(load_data_from_pdb(file_name));
     if (cache) {
         const std::string why = cache->check_against_die(die_info);
@@ -195,8 +201,6 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::load_data(DYGR_DIE_INFO* die_info) {
         }
         cache->reset_object_iterators();
     }
-    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "fdi_cache: Total memory delta: %u",
-                    static_cast<unsigned>(MEM_MANAGER::current_total_memory() - before));
     return cache.release();
 }
 

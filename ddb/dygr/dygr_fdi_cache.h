@@ -378,6 +378,9 @@ public:
     // archive holds none. A damaged archive raises PDB_DATABASE_EXCEPTION; a
     // cache that does not fit the die is an internal error naming the archive.
     static DYGR_FDI_CACHE* load_data(DYGR_DIE_INFO* die_info);
+    // The same for the archive at a path: read, checked against the die,
+    // read positions on their first objects.
+    static DYGR_FDI_CACHE* read_checked(const std::string& file_name, const DYGR_DIE_INFO* die_info);
     // Writes the cache into the archive of its die, keeping the archive's
     // other segments; true without touching a file while nothing is loaded.
     bool write_data_to_pdb() const;
