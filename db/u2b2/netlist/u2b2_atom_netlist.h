@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cellgenapi.h"
 #include "cellnetlist.h"
 #include "dbcm_coordinate.h"
 #include "u2b2_netlist.h"

@@ -4,6 +4,7 @@
 // object that is at once a NODE, an ITERM and an OTERM.
 #pragma once
 
+#include "cellgenapi.h"
 #include "routingnetlist.h"
 #include "u2b2_netlist.h"
 #include "vtl_hash_lite_sys.h"
