@@ -26,25 +26,31 @@ using SV = std::string_view;
 const char* const HEADER = "vornexa-atoms 1";
 const char* const NO_PLACE = "there is no current device with place blocks to place atoms on";
 
-// The port types by name, built once.
-struct PORT_NAMES {
-    std::unordered_map<std::string, int> inputs;
-    std::unordered_map<std::string, int> outputs;
-    PORT_NAMES() {
+// The port and atom types by name, built once; the keys point at the
+// translators' own texts.
+struct NAME_TABLES {
+    std::unordered_map<SV, int> inputs;
+    std::unordered_map<SV, int> outputs;
+    std::unordered_map<SV, CDB_ATOM_TYPE> atom_types;
+    NAME_TABLES() {
         DBS_TRANSLATOR t;
         for (int i = 0; i < DB_MAX_INPUT_PORT_TYPE; ++i) {
             const char* name = t.get_input_port_type_string(static_cast<DB_INPUT_PORT_TYPE>(i));
-            if (name && *name) inputs.emplace(name, i);
+            if (name && *name) inputs.emplace(SV(name), i);
         }
         for (int i = 0; i < DB_MAX_OUTPUT_PORT_TYPE; ++i) {
             const char* name = t.get_output_port_type_string(static_cast<DB_OUTPUT_PORT_TYPE>(i));
-            if (name && *name) outputs.emplace(name, i);
+            if (name && *name) outputs.emplace(SV(name), i);
+        }
+        for (int i = 1; i < CDB_ATOM_TYPE_MAX; ++i) {
+            const char* name = cdb_get_atom_type_string(static_cast<CDB_ATOM_TYPE>(i));
+            if (name && *name) atom_types.emplace(SV(name), static_cast<CDB_ATOM_TYPE>(i));
         }
     }
 };
-const PORT_NAMES& port_names() {
-    static const PORT_NAMES names;
-    return names;
+const NAME_TABLES& name_tables() {
+    static const NAME_TABLES tables;
+    return tables;
 }
 
 enum VALUE_KIND { VALUE_BOOL, VALUE_INT, VALUE_BITS, VALUE_ENUM, VALUE_TIME };
@@ -217,6 +223,7 @@ private:
 
     bool split(SV line) {
         m_count = 0;
+        if (line.find('\0') != SV::npos) return fail("the line holds a NUL byte");
         std::size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -237,20 +244,20 @@ private:
     }
 
     CDB_ATOM_NODE* current_atom() {
-        if (!m_atom) fail("\"" + std::string(m_tokens[0]) + "\" comes before any atom");
+        if (!m_atom) fail("\"" + std::string(m_tokens[0]) + "\" follows no atom line");
         return m_atom;
     }
 
     bool input_type(SV text, DB_INPUT_PORT_TYPE& type) {
-        auto it = port_names().inputs.find(std::string(text));
-        if (it == port_names().inputs.end()) return fail("unknown input port type \"" + std::string(text) + "\"");
+        auto it = name_tables().inputs.find(text);
+        if (it == name_tables().inputs.end()) return fail("unknown input port type \"" + std::string(text) + "\"");
         type = static_cast<DB_INPUT_PORT_TYPE>(it->second);
         return true;
     }
 
     bool output_type(SV text, DB_OUTPUT_PORT_TYPE& type) {
-        auto it = port_names().outputs.find(std::string(text));
-        if (it == port_names().outputs.end()) return fail("unknown output port type \"" + std::string(text) + "\"");
+        auto it = name_tables().outputs.find(text);
+        if (it == name_tables().outputs.end()) return fail("unknown output port type \"" + std::string(text) + "\"");
         type = static_cast<DB_OUTPUT_PORT_TYPE>(it->second);
         return true;
     }
@@ -299,16 +306,12 @@ private:
         if (!number(m_tokens[1], id) || id == CDB_ATOM_NODE::NO_ID)
             return fail("bad atom id \"" + std::string(m_tokens[1]) + "\"");
         if (m_atoms.count(id)) return fail("duplicate atom id " + std::to_string(id));
-        const std::string type_name(m_tokens[2]);
-        const CDB_ATOM_TYPE type = cdb_get_atom_type_by_string(type_name.c_str());
-        if (type == CDB_ATOM_INVALID) return fail("unknown atom type \"" + type_name + "\"");
+        auto type_it = name_tables().atom_types.find(m_tokens[2]);
+        if (type_it == name_tables().atom_types.end())
+            return fail("unknown atom type \"" + std::string(m_tokens[2]) + "\"");
+        const CDB_ATOM_TYPE type = type_it->second;
         DEV_ELEMENT_ENUM element = DEV_ELEMENT_INVALID;
-        if (m_tokens[4] != "-") {
-            const std::string element_name(m_tokens[4]);
-            if (!dstr_exists_dev_element_enum_by_string(element_name.c_str()))
-                return fail("unknown element \"" + element_name + "\"");
-            element = dstr_get_dev_element_enum_by_string(element_name.c_str());
-        }
+        if (m_tokens[4] != "-" && !element_of(m_tokens[4], element)) return false;
         unsigned gid = 0xFFFFFFFFu;
         if (m_count == 6) {
             if (m_tokens[5] != "unplaced") return fail("a placement is \"x y z\" or \"unplaced\"");
@@ -333,6 +336,20 @@ private:
         m_atom = node.release();
         m_netlist->add_node(m_atom);
         m_atoms.emplace(id, m_atom);
+        return true;
+    }
+
+    // Element names repeat from atom to atom: each is looked up once.
+    bool element_of(SV text, DEV_ELEMENT_ENUM& element) {
+        const std::string name(text);
+        auto cached = m_elements.find(name);
+        if (cached != m_elements.end()) {
+            element = cached->second;
+            return true;
+        }
+        if (!dstr_exists_dev_element_enum_by_string(name.c_str())) return fail("unknown element \"" + name + "\"");
+        element = dstr_get_dev_element_enum_by_string(name.c_str());
+        m_elements.emplace(name, element);
         return true;
     }
 
@@ -525,6 +542,7 @@ private:
     CDB_ATOM_NETLIST* m_netlist = nullptr;
     CDB_ATOM_NODE* m_atom = nullptr;
     std::unordered_map<unsigned, CDB_ATOM_NODE*> m_atoms;
+    std::unordered_map<std::string, DEV_ELEMENT_ENUM> m_elements;
     std::string m_scratch;
 };
 
@@ -542,13 +560,24 @@ CDB_CHIP_DB_ENTRY* cdb_parse_atom_netlist(const char* name, const char* text, st
 
 CDB_CHIP_DB_ENTRY* cdb_read_atom_netlist(const char* path, std::string* error) {
     const std::string name = path ? path : "";
-    std::ifstream in(name, std::ios::binary);
-    if (!path || !in) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
         if (error) *error = name + ":0: cannot open the file";
         return nullptr;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // Sized once from the file's length; a file that grows while read is read whole.
+    std::string text;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        if (length > 0) text.reserve(static_cast<std::size_t>(length));
+        std::rewind(file);
+    }
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
         if (error) *error = name + ":0: cannot read the file";
         return nullptr;
     }

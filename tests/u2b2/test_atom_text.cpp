@@ -113,7 +113,7 @@ TEST(AtomText, TheViewsSeeWhatWasRead) {
 
 struct BAD_CASE {
     const char* name;
-    const char* body;  // after the header and part lines
+    std::string body;  // after the header and part lines
     const char* error;
 };
 
@@ -157,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         BAD_CASE{"LocationOffTheDevice", "atom 1 CALDRIX_FF a FF 7 7 0\n",
                  "t.atoms:3: (7,7,0) is not a location of the current device"},
         BAD_CASE{"BadPlacement", "atom 1 CALDRIX_FF a FF here\n", "t.atoms:3: a placement is \"x y z\" or \"unplaced\""},
-        BAD_CASE{"TermBeforeAtom", "iterm DATAA 0\n", "t.atoms:3: \"iterm\" comes before any atom"},
+        BAD_CASE{"TermBeforeAtom", "iterm DATAA 0\n", "t.atoms:3: \"iterm\" follows no atom line"},
+        BAD_CASE{"TermAfterNull", "atom 1 CALDRIX_FF a - unplaced\nnull\noterm REGOUT 0\n",
+                 "t.atoms:5: \"oterm\" follows no atom line"},
+        BAD_CASE{"NulByte", std::string("atom 1 CALDRIX_FF\0x a - unplaced\n", 33), "t.atoms:3: the line holds a NUL byte"},
         BAD_CASE{"TermIndexTooLarge", "atom 1 CALDRIX_FF a - unplaced\niterm DATAA 70000\n",
                  "t.atoms:4: bad term index \"70000\""},
         BAD_CASE{"BothTies", "atom 1 CALDRIX_FF a - unplaced\niterm DATAA 0 vcc gnd\n",
