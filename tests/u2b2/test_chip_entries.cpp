@@ -4,7 +4,11 @@
 
 #include <functional>
 
+#include <algorithm>
+
+#include "heapsvc.h"
 #include "u2b2_cdb_shared.h"
+#include "u2b2_netlist_debug.h"
 #include "u2b2_test_support.h"
 
 using u2test::internal_error_of;
@@ -90,4 +94,13 @@ TEST(ChipEntries, TopLevelLocationOfAtoms) {
     EXPECT_EQ(u2b2_get_top_level_location(indexed), GEN_COORD(0, 1, 0, 0));
     CDB_ATOM_NODE* unplaced = b.atom(id++, CDB_ATOM_CALDRIX_FF, "u");
     EXPECT_EQ(internal_error_of([&] { u2b2_get_top_level_location(unplaced); }), "gid != DEV_ILLEGAL_GLOBAL_ID");
+}
+
+TEST(LibraryStart, MemoryInitialiserAndDebugRoutines) {
+    const std::vector<std::string> tags = mem_registered_module_tags();
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "U2B2_CDB"), tags.end());
+    MSG_CAPTURE capture;
+    EXPECT_TRUE(u2b2_netlist_debug("walked %u atoms", 3u));
+    EXPECT_TRUE(u2b2_netlist_mem_debug("%s: %d", "buckets", 53));
+    EXPECT_EQ(capture.debug_lines(), (std::vector<std::string>{"walked 3 atoms", "buckets: 53"}));
 }
