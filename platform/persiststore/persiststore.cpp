@@ -1,5 +1,6 @@
 #include "persiststore.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -234,11 +235,17 @@ void release_replaced_file(std::shared_ptr<const unsigned char>& bytes) {
 // trailer is not recomputed: the stored bytes have passed the segment
 // checksum, which catches any damage to them, and inflating given bytes
 // always gives the same result.
-int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
-    if (in_size < 6) return Z_DATA_ERROR;
+// Whether the `in_size` bytes at `in` can hold a zlib stream: a header of a
+// deflate stream in a window of at most 32 KiB without a preset dictionary,
+// and room for the trailer.
+bool zlib_header_ok(const unsigned char* in, std::size_t in_size) {
+    if (in_size < 6) return false;
     const unsigned cmf = in[0], flg = in[1];
-    if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
-        return Z_DATA_ERROR;
+    return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && (flg & 0x20) == 0;
+}
+
+int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
+    if (!zlib_header_ok(in, in_size)) return Z_DATA_ERROR;
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Z_MEM_ERROR;
@@ -258,6 +265,34 @@ int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* o
     inflateEnd(&z);
     if (rc != Z_STREAM_END) return rc;
     return exact ? Z_OK : Z_DATA_ERROR;
+}
+
+// The calling thread's whole-buffer decompressor (made on first use, freed
+// with the thread), or null when it cannot be had.
+libdeflate_decompressor* thread_decompressor() {
+    struct HOLDER {
+        libdeflate_decompressor* d = nullptr;
+        ~HOLDER() { libdeflate_free_decompressor(d); }
+    };
+    static thread_local HOLDER holder;
+    if (!holder.d) holder.d = libdeflate_alloc_decompressor();
+    return holder.d;
+}
+
+// inflate_exact at the speed of a whole-buffer inflater: the stream is
+// inflated in one call, which must fill `out` exactly and leave exactly the
+// trailer. A stream it refuses goes to zlib, so that a damaged one is
+// refused with zlib's own code (and one zlib takes is taken).
+int inflate_whole(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
+    if (!zlib_header_ok(in, in_size)) return Z_DATA_ERROR;
+    if (libdeflate_decompressor* d = thread_decompressor()) {
+        std::size_t used = 0;
+        if (libdeflate_deflate_decompress_ex(d, in + 2, in_size - 2, out, out_size, &used, nullptr) ==
+                LIBDEFLATE_SUCCESS &&
+            used == in_size - 6)
+            return Z_OK;
+    }
+    return inflate_exact(in, in_size, out, out_size);
 }
 
 void put_bytes(std::vector<unsigned char>& out, const void* p, std::size_t n) {
@@ -1596,7 +1631,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
         // Inflated straight into a buffer of the size the record gives.
         size = static_cast<std::size_t>(seg->raw_size);
         impl.inflated = transient_bytes(size);
-        int rc = inflate_exact(seg->stored, seg->stored_size, impl.inflated.get(), size);
+        int rc = inflate_whole(seg->stored, seg->stored_size, impl.inflated.get(), size);
         if (rc != Z_OK) {
             impl.free_inflated();
             raise("Damaged archive %s: segment \"%s\" does not decompress (%d)", archive.m_path.c_str(),
@@ -1935,4 +1970,10 @@ std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&
     if (uncompress(out.data(), &n, stored.data(), static_cast<uLong>(stored.size())) != Z_OK || n != out.size())
         raise("The segment does not decompress");
     return out;
+}
+
+int pdb_inflate_stored(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size,
+                       PDB_INFLATER inflater) {
+    return inflater == PDB_INFLATE_ZLIB ? inflate_exact(in, in_size, out, out_size)
+                                        : inflate_whole(in, in_size, out, out_size);
 }
