@@ -229,12 +229,6 @@ void release_replaced_file(std::shared_ptr<const unsigned char>& bytes) {
     }
 }
 
-// Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
-// bytes at `out`: Z_OK, or why not (Z_DATA_ERROR for a bad stream header or
-// a stream that does not end with its 4-byte trailer). The Adler-32 of the
-// trailer is not recomputed: the stored bytes have passed the segment
-// checksum, which catches any damage to them, and inflating given bytes
-// always gives the same result.
 // Whether the `in_size` bytes at `in` can hold a zlib stream: a header of a
 // deflate stream in a window of at most 32 KiB without a preset dictionary,
 // and room for the trailer.
@@ -244,6 +238,12 @@ bool zlib_header_ok(const unsigned char* in, std::size_t in_size) {
     return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && (flg & 0x20) == 0;
 }
 
+// Inflates the zlib stream of `in_size` bytes at `in` into exactly `out_size`
+// bytes at `out`: Z_OK, or why not (Z_DATA_ERROR for a bad stream header or
+// a stream that does not end with its 4-byte trailer). The Adler-32 of the
+// trailer is not recomputed: the stored bytes have passed the segment
+// checksum, which catches any damage to them, and inflating given bytes
+// always gives the same result.
 int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
     if (!zlib_header_ok(in, in_size)) return Z_DATA_ERROR;
     z_stream z;
