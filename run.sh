@@ -39,8 +39,9 @@ case "${1:-}" in
     case "${1:-}" in
       -i) exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@" ;;
     esac
+    # Each session in turn; the first that fails ends the demo with its status.
     "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
-    exec "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
+    "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
     ;;
   test)
     shift
