@@ -39,9 +39,8 @@ case "${1:-}" in
     case "${1:-}" in
       -i) exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@" ;;
     esac
-    # Each session in turn; the first that fails ends the demo with its status.
     "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
-    "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
+    exec "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
     ;;
   test)
     shift
