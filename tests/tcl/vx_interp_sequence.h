@@ -1,9 +1,11 @@
 // Sequences of interpreter operations over the two Tcl packages, for a test
 // and the fuzz target: each step creates a child interpreter (of the
 // host or of a live child), deletes one, asks one for a package, calls a
-// command in one, or makes the host interpreter anew. After every step each
-// live interpreter that holds a package must also hold its commands, and
-// they must answer. Scripts are the runner's own; the input only picks the
+// command in one, or makes the host interpreter anew. The host is a plain
+// interpreter the framework does not know beforehand, as a stock tclsh's.
+// A package require must succeed in every live interpreter, and after every
+// step each live interpreter that holds a package must also hold its
+// commands, and they must answer. Scripts are the runner's own; the input only picks the
 // steps and their targets.
 #pragma once
 
@@ -22,13 +24,18 @@ class INTERP_SEQUENCE {
 public:
     INTERP_SEQUENCE() {
         static const bool registered = [] {
+            Tcl_FindExecutable(nullptr);
             Tcl_StaticPackage(nullptr, "Scriptbind", Scriptbind_Init, nullptr);
+            // The libraries declare these themselves when they load; naming
+            // the entry points here makes the host load them.
+            Tcl_StaticPackage(nullptr, "Ddb", Ddb_Init, nullptr);
+            Tcl_StaticPackage(nullptr, "Bcm_device", Bcm_device_Init, nullptr);
             return true;
         }();
         (void)registered;
         make_host();
     }
-    ~INTERP_SEQUENCE() { ktcl_delete_interpreter(); }
+    ~INTERP_SEQUENCE() { Tcl_DeleteInterp(m_host); }
     INTERP_SEQUENCE(const INTERP_SEQUENCE&) = delete;
     INTERP_SEQUENCE& operator=(const INTERP_SEQUENCE&) = delete;
 
@@ -36,8 +43,7 @@ public:
     // interpreter broke the rule above (the text says which and how).
     bool run(const uint8_t* data, size_t size, std::string* why) {
         for (size_t i = 0; i + 1 < size; i += 2) {
-            step(data[i] % 6, data[i + 1]);
-            if (!check(why)) return false;
+            if (!step(data[i] % 6, data[i + 1], why) || !check(why)) return false;
         }
         return true;
     }
@@ -47,7 +53,7 @@ public:
 
 private:
     void make_host() {
-        m_host = ktcl_create_interpreter();
+        m_host = Tcl_CreateInterp();
         m_children.clear();
         provide_index("");
     }
@@ -80,7 +86,14 @@ private:
         return at == 0 ? std::string() : m_children[at - 1];
     }
 
-    void step(int op, uint8_t arg) {
+    bool require(const std::string& path, const char* package, std::string* why) {
+        std::string answer;
+        if (eval(path, std::string("package require ") + package, &answer) == TCL_OK) return true;
+        if (why) *why = "interpreter {" + path + "}: package require " + package + ": " + answer;
+        return false;
+    }
+
+    bool step(int op, uint8_t arg, std::string* why) {
         const std::string path = pick(arg);
         switch (op) {
             case 0: {  // a new child of a live interpreter
@@ -92,14 +105,14 @@ private:
                 Tcl_ListObjAppendElement(nullptr, parts, Tcl_NewStringObj(child.c_str(), -1));
                 list = Tcl_GetString(parts);
                 Tcl_DecrRefCount(parts);
-                if (eval("", "interp create " + list) != TCL_OK) return;
+                if (eval("", "interp create " + list) != TCL_OK) return true;
                 eval(list, "set auto_path {}");
                 m_children.push_back(list);
                 provide_index(list);
                 break;
             }
             case 1: {  // a child deleted, with the children below it
-                if (path.empty()) return;
+                if (path.empty()) return true;
                 eval("", "interp delete {" + path + "}");
                 std::vector<std::string> left;
                 for (const std::string& c : m_children)
@@ -107,17 +120,18 @@ private:
                 m_children.swap(left);
                 break;
             }
-            case 2: eval(path, "package require ::vornexa::device"); break;
-            case 3: eval(path, "package require ::vornexa::dbcm"); break;
+            case 2: return require(path, "::vornexa::device", why);
+            case 3: return require(path, "::vornexa::dbcm", why);
             case 4:
                 eval(path, "catch {::vornexa::device::enumerate_family_traits}; "
                            "catch {::vornexa::dbcm::exists bcm_device}");
                 break;
             default:  // the host made anew: its children go with it
-                ktcl_delete_interpreter();
+                Tcl_DeleteInterp(m_host);
                 make_host();
                 break;
         }
+        return true;
     }
 
     bool check(std::string* why) {
