@@ -96,8 +96,9 @@ TEST_P(PrototypeGroups, IterateTheChosenGroupAndFindEveryNode) {
     entry.set_atom_netlist(b.netlist.release());
     ATOM_NETLIST_PROTOTYPE prototype(&entry, c.group);
     EXPECT_EQ(walk_ids(prototype), c.walked);
-    if (c.with_nodes)
+    if (c.with_nodes) {
         for (unsigned id : {5u, 2u, 9u}) EXPECT_EQ(prototype.get_node(id)->get_id(), id);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

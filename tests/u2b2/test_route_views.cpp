@@ -319,3 +319,17 @@ TEST(Bridge, WithoutRoutingNodes) {
     EXPECT_FALSE(view->node_begin()->not_equal(*view->node_end()));
     delete impl->m_atom_netlist;
 }
+
+TEST(RouteView, ObjectPositionsOfOneBaseOnly) {
+    ROUTED r;
+    NODE_PTR local(new RE_NODE(r.local));
+    NODE_PTR buffer(new RE_NODE(r.buffer));
+    ITERM_ITERATOR_PTR mine = local->iterm_begin();
+    ITERM_ITERATOR_PTR theirs = buffer->iterm_end();
+    EXPECT_EQ(internal_error_of([&] { mine->not_equal(*theirs); }),
+              "other.m_main_base.m_base== m_main_base.m_base && other.m_is_a_single == m_is_a_single");
+    ITERM_ITERATOR_PTR past = local->iterm_end();
+    EXPECT_EQ(internal_error_of([&] { past->get(); }), "m_index==0");
+    const CDB_RE_CONST_ITER no_base(static_cast<CDB_RE_OBJECT* const*>(nullptr), 0u);
+    EXPECT_EQ(internal_error_of([&] { no_base.get(); }), "m_main_base.m_base!=NULL");
+}

@@ -120,24 +120,26 @@ public:
         netlist->add_node(node);
         return node;
     }
+    // A new term of the node, installed with the type and index (null when
+    // the node already has one).
     static CDB_ATOM_ITERM* iterm(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, unsigned short index = 0) {
         CDB_ATOM_ITERM* t = node->make_input_term(type);
-        if (!node->set_input_term_by_type(t, type, index)) {
-            delete t;
-            return nullptr;
-        }
-        return t;
+        return kept(t, node->set_input_term_by_type(t, type, index));
     }
     static CDB_ATOM_OTERM* oterm(CDB_ATOM_NODE* node, DB_OUTPUT_PORT_TYPE type, unsigned short index = 0) {
         CDB_ATOM_OTERM* t = node->make_output_term(type);
-        if (!node->set_output_term_by_type(t, type, index)) {
-            delete t;
-            return nullptr;
-        }
-        return t;
+        return kept(t, node->set_output_term_by_type(t, type, index));
     }
 
     std::unique_ptr<CDB_ATOM_NETLIST> netlist;
+
+private:
+    template <class TERM>
+    static TERM* kept(TERM* term, bool installed) {
+        if (installed) return term;
+        delete term;
+        return nullptr;
+    }
 };
 
 }  // namespace u2test
