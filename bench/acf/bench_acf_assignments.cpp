@@ -71,13 +71,23 @@ void BM_TclSetCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_TclSetCommand)->Unit(benchmark::kMillisecond);
 
+// The characters that ask for quotes and those that get a backslash.
+struct WORD_TABLES {
+    bool quote[256] = {};
+    bool escape[256] = {};
+    WORD_TABLES() {
+        for (const char* p = " \t\"#(),-:;<=>{}"; *p; ++p) quote[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = "{}[]$\"\\"; *p; ++p) escape[static_cast<unsigned char>(*p)] = true;
+    }
+};
+
 void append_word(std::string& out, const std::string& text) {
+    static const WORD_TABLES tables;
     bool quote = false;
-    for (char c : text)
-        if (std::strchr(" \t\"#(),-:;<=>{}", c) && c) quote = true;
+    for (char c : text) quote |= tables.quote[static_cast<unsigned char>(c)];
     if (quote) out.push_back('"');
     for (char c : text) {
-        if (std::strchr("{}[]$\"\\", c) && c) out.push_back('\\');
+        if (tables.escape[static_cast<unsigned char>(c)]) out.push_back('\\');
         out.push_back(c);
     }
     if (quote) out.push_back('"');

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "acf/acf_tcl_as_read.h"
 #include "acf_manager_seam.h"
 #include "acf_string_helpers.h"
 #include "acf_table.h"
@@ -78,14 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (c == '{' || c == '}' || c == '[' || c == ']' || c == '$' || c == '"') std::abort();
     }
-    std::string as_read;
-    for (char c : text) {
-        if (c == '\t')
-            as_read.append(4, ' ');
-        else
-            as_read.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
-    }
-    if (unescaped(escaped) != as_read) std::abort();
+    if (unescaped(escaped) != acftest::as_read(text)) std::abort();
 
     // Canonical times are a fixed point.
     std::string time = text;

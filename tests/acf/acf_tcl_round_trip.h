@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acf_assignment.h"
+#include "acf_tcl_as_read.h"
 #include "acf_test_storage.h"
 
 namespace acftest {
@@ -64,18 +65,6 @@ public:
 private:
     Tcl_Interp* m_interp;
 };
-
-// The text as Tcl reads it back from a line.
-inline std::string as_read(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out.append(4, ' ');
-        else
-            out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
-    }
-    return out;
-}
 
 // The words a freeform assignment's line must give, from what it holds; an
 // entity equal to the top-level entity is left out.
