@@ -100,23 +100,23 @@ ACF_STRING_POOL* acf_get_assignment_string_pool() {
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                                const char* source, const char* target, const char* value, const char* comment,
                                bool ignored)
-    : m_impl(nullptr) {
-    init(storage, variable, keyword, source, target, value, comment, ignored);
+    : m_impl(take_room(this)) {
+    build(storage, variable, keyword, source, target, value, comment, ignored);
 }
 
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
                                const std::string* keyword, const std::string* source, const std::string* target,
                                const std::string* value, const std::string* comment, bool ignored)
-    : m_impl(nullptr) {
-    init(storage, variable, keyword ? keyword->c_str() : nullptr, source ? source->c_str() : nullptr,
+    : m_impl(take_room(this)) {
+    build(storage, variable, keyword ? keyword->c_str() : nullptr, source ? source->c_str() : nullptr,
          target ? target->c_str() : nullptr, value ? value->c_str() : nullptr, comment ? comment->c_str() : nullptr,
          ignored);
 }
 
-ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(nullptr) {
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(take_room(this)) {
     VX_ASSERT_TEXT(asgn != nullptr, "asgn != NULL");
     const ACF_ASSIGNMENT_IMPL& other = *asgn->m_impl;
-    m_impl = new ACF_ASSIGNMENT_IMPL(other.pooled);
+    make_body(other.pooled);
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     body.storage = other.storage;
     body.removed = other.removed;
@@ -137,14 +137,67 @@ ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(nullptr) {
     body.family = other.family;
 }
 
-ACF_ASSIGNMENT::~ACF_ASSIGNMENT() { delete m_impl; }
+ACF_ASSIGNMENT::~ACF_ASSIGNMENT() { destroy_body(); }
+
+// ---- one allocation for the facade and its body ----------------------------------------------
+
+namespace {
+
+constexpr std::size_t k_body_offset =
+    (sizeof(ACF_ASSIGNMENT) + alignof(ACF_ASSIGNMENT_IMPL) - 1) / alignof(ACF_ASSIGNMENT_IMPL) * alignof(ACF_ASSIGNMENT_IMPL);
+
+// The facade that the last operator new of this thread made room for.
+thread_local void* t_room_for = nullptr;
+
+}  // namespace
+
+void* ACF_ASSIGNMENT::operator new(std::size_t size) {
+    void* p = ::operator new(k_body_offset + sizeof(ACF_ASSIGNMENT_IMPL));
+    (void)size;
+    t_room_for = p;
+    return p;
+}
+
+void ACF_ASSIGNMENT::operator delete(void* p) { ::operator delete(p); }
+
+ACF_ASSIGNMENT_IMPL* ACF_ASSIGNMENT::take_room(ACF_ASSIGNMENT* facade) {
+    if (t_room_for != facade) return nullptr;
+    t_room_for = nullptr;
+    return reinterpret_cast<ACF_ASSIGNMENT_IMPL*>(reinterpret_cast<char*>(facade) + k_body_offset);
+}
+
+// m_impl is the room (no body in it) or null (a body goes on the heap).
+void ACF_ASSIGNMENT::make_body(bool pooled) {
+    if (m_impl != nullptr)
+        m_impl = new (m_impl) ACF_ASSIGNMENT_IMPL(pooled);
+    else
+        m_impl = new ACF_ASSIGNMENT_IMPL(pooled);
+}
+
+// Leaves m_impl the empty room, or null.
+void ACF_ASSIGNMENT::destroy_body() {
+    if (m_impl == nullptr) return;
+    if (static_cast<void*>(m_impl) == reinterpret_cast<char*>(this) + k_body_offset) {
+        m_impl->~ACF_ASSIGNMENT_IMPL();
+    } else {
+        delete m_impl;
+        m_impl = nullptr;
+    }
+}
 
 void ACF_ASSIGNMENT::init(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                           const char* source, const char* target, const char* value, const char* comment,
                           bool ignored) {
-    delete m_impl;
-    m_impl = nullptr;
-    m_impl = new ACF_ASSIGNMENT_IMPL(use_string_pool());
+    VX_ASSERT_TEXT(storage != nullptr, "storage != NULL");
+    destroy_body();
+    build(storage, variable, keyword, source, target, value, comment, ignored);
+}
+
+void ACF_ASSIGNMENT::build(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
+                           const char* source, const char* target, const char* value, const char* comment,
+                           bool ignored) {
+    VX_ASSERT_TEXT(storage != nullptr, "storage != NULL");
+    make_body(use_string_pool());
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     body.removed = body.ignored = body.is_default = body.changed = body.transient = 0;
     body.storage = storage;
