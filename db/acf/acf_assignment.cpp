@@ -300,8 +300,9 @@ const char* ACF_ASSIGNMENT::get_value(bool actual) const {
         acf_test_variable_trait_of(m_impl->variable, ACF_VARIABLE_TRAIT_TYPE_RESOLVE_FILENAME)) {
         const FIO_PATH found = gen_find_file(m_impl->value);
         if (!found.fullpath().empty()) {
-            m_impl->resolved_path = found.fullpath();
-            return m_impl->resolved_path.c_str();
+            if (!m_impl->resolved_path) m_impl->resolved_path = new std::string();
+            *m_impl->resolved_path = found.fullpath();
+            return m_impl->resolved_path->c_str();
         }
     }
     return m_impl->value;

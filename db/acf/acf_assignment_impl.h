@@ -21,6 +21,7 @@ public:
                                  &file_name};
         for (const char** f : fields) release(*f);
         delete arguments;
+        delete resolved_path;
     }
     ACF_ASSIGNMENT_IMPL(const ACF_ASSIGNMENT_IMPL&) = delete;
     ACF_ASSIGNMENT_IMPL& operator=(const ACF_ASSIGNMENT_IMPL&) = delete;
@@ -74,8 +75,9 @@ public:
     ARGUMENTS* arguments = nullptr;
     DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(58);
     ACF_MANAGER_STORAGE* storage = nullptr;
-    // The resolved path of a file value, kept per assignment.
-    mutable std::string resolved_path;
+    // The resolved path of a file value, kept per assignment (made on the
+    // first resolution).
+    mutable std::string* resolved_path = nullptr;
 
 private:
     void release(const char*& field) {
