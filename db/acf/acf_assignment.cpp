@@ -26,10 +26,10 @@ bool use_string_pool() {
     return on;
 }
 
-bool present(const std::string* s) { return s != nullptr; }
-bool non_empty(const std::string* s) { return s != nullptr && !s->empty(); }
-const char* text_or_empty(const std::string* s) { return s ? s->c_str() : ""; }
-const char* text_or_null(const std::string* s) { return s ? s->c_str() : nullptr; }
+bool present(const char* s) { return s != nullptr; }
+bool non_empty(const char* s) { return s != nullptr && *s != '\0'; }
+const char* text_or_empty(const char* s) { return s ? s : ""; }
+const char* text_or_null(const char* s) { return s; }
 
 // A node name as init stores it: absent when empty, one leading '|' dropped
 // from a longer name.
@@ -42,23 +42,46 @@ const char* node_text(const char* text) {
 // The comment as it is kept: one leading ';', then the leading blanks and
 // TABs, then one '%' and one blank after it go; trailing blanks, TABs and
 // line ends go; a line break inside becomes a blank (a comment is one word
-// of one line).
-std::string normalize_comment(const char* text) {
-    std::string s(text);
-    std::size_t i = 0;
-    if (i < s.size() && s[i] == ';') ++i;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i < s.size() && s[i] == '%') {
-        ++i;
-        if (i < s.size() && s[i] == ' ') ++i;
+// of one line). Empty when nothing is left.
+struct COMMENT_SPAN {
+    const char* begin;
+    std::size_t size;
+    bool has_line_break;
+};
+
+COMMENT_SPAN comment_span(const char* text) {
+    const char* p = text;
+    if (*p == ';') ++p;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '%') {
+        ++p;
+        if (*p == ' ') ++p;
     }
-    s.erase(0, i);
-    std::size_t end = s.size();
-    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '\n' || s[end - 1] == '\r')) --end;
-    s.resize(end);
-    for (char& c : s)
+    const char* end = p + std::strlen(p);
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    const std::size_t size = static_cast<std::size_t>(end - p);
+    return {p, size, std::memchr(p, '\n', size) != nullptr || std::memchr(p, '\r', size) != nullptr};
+}
+
+// Stores the kept comment; false when nothing is left.
+bool store_comment(ACF_ASSIGNMENT_IMPL& body, const char* text) {
+    const COMMENT_SPAN span = comment_span(text);
+    if (span.size == 0) return false;
+    if (!span.has_line_break) {
+        body.store(body.comment, span.begin, span.size);
+        return true;
+    }
+    std::string kept(span.begin, span.size);
+    for (char& c : kept)
         if (c == '\n' || c == '\r') c = ' ';
-    return s;
+    body.store(body.comment, kept);
+    return true;
+}
+
+bool has_lower_case(const char* s) {
+    for (; *s; ++s)
+        if (*s >= 'a' && *s <= 'z') return true;
+    return false;
 }
 
 bool equal_text(const char* a, const char* b, bool exact) {
@@ -77,23 +100,23 @@ ACF_STRING_POOL* acf_get_assignment_string_pool() {
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                                const char* source, const char* target, const char* value, const char* comment,
                                bool ignored)
-    : m_impl(nullptr) {
-    init(storage, variable, keyword, source, target, value, comment, ignored);
+    : m_impl(take_room(this)) {
+    build(storage, variable, keyword, source, target, value, comment, ignored);
 }
 
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
                                const std::string* keyword, const std::string* source, const std::string* target,
                                const std::string* value, const std::string* comment, bool ignored)
-    : m_impl(nullptr) {
-    init(storage, variable, keyword ? keyword->c_str() : nullptr, source ? source->c_str() : nullptr,
+    : m_impl(take_room(this)) {
+    build(storage, variable, keyword ? keyword->c_str() : nullptr, source ? source->c_str() : nullptr,
          target ? target->c_str() : nullptr, value ? value->c_str() : nullptr, comment ? comment->c_str() : nullptr,
          ignored);
 }
 
-ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(nullptr) {
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(take_room(this)) {
     VX_ASSERT_TEXT(asgn != nullptr, "asgn != NULL");
     const ACF_ASSIGNMENT_IMPL& other = *asgn->m_impl;
-    m_impl = new ACF_ASSIGNMENT_IMPL(other.pooled);
+    make_body(other.pooled);
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     body.storage = other.storage;
     body.removed = other.removed;
@@ -114,14 +137,67 @@ ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(nullptr) {
     body.family = other.family;
 }
 
-ACF_ASSIGNMENT::~ACF_ASSIGNMENT() { delete m_impl; }
+ACF_ASSIGNMENT::~ACF_ASSIGNMENT() { destroy_body(); }
+
+// ---- one allocation for the facade and its body ----------------------------------------------
+
+namespace {
+
+constexpr std::size_t k_body_offset =
+    (sizeof(ACF_ASSIGNMENT) + alignof(ACF_ASSIGNMENT_IMPL) - 1) / alignof(ACF_ASSIGNMENT_IMPL) * alignof(ACF_ASSIGNMENT_IMPL);
+
+// The facade that the last operator new of this thread made room for.
+thread_local void* t_room_for = nullptr;
+
+}  // namespace
+
+void* ACF_ASSIGNMENT::operator new(std::size_t size) {
+    void* p = ::operator new(k_body_offset + sizeof(ACF_ASSIGNMENT_IMPL));
+    (void)size;
+    t_room_for = p;
+    return p;
+}
+
+void ACF_ASSIGNMENT::operator delete(void* p) { ::operator delete(p); }
+
+ACF_ASSIGNMENT_IMPL* ACF_ASSIGNMENT::take_room(ACF_ASSIGNMENT* facade) {
+    if (t_room_for != facade) return nullptr;
+    t_room_for = nullptr;
+    return reinterpret_cast<ACF_ASSIGNMENT_IMPL*>(reinterpret_cast<char*>(facade) + k_body_offset);
+}
+
+// m_impl is the room (no body in it) or null (a body goes on the heap).
+void ACF_ASSIGNMENT::make_body(bool pooled) {
+    if (m_impl != nullptr)
+        m_impl = new (m_impl) ACF_ASSIGNMENT_IMPL(pooled);
+    else
+        m_impl = new ACF_ASSIGNMENT_IMPL(pooled);
+}
+
+// Leaves m_impl the empty room, or null.
+void ACF_ASSIGNMENT::destroy_body() {
+    if (m_impl == nullptr) return;
+    if (static_cast<void*>(m_impl) == reinterpret_cast<char*>(this) + k_body_offset) {
+        m_impl->~ACF_ASSIGNMENT_IMPL();
+    } else {
+        delete m_impl;
+        m_impl = nullptr;
+    }
+}
 
 void ACF_ASSIGNMENT::init(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                           const char* source, const char* target, const char* value, const char* comment,
                           bool ignored) {
-    delete m_impl;
-    m_impl = nullptr;
-    m_impl = new ACF_ASSIGNMENT_IMPL(use_string_pool());
+    VX_ASSERT_TEXT(storage != nullptr, "storage != NULL");
+    destroy_body();
+    build(storage, variable, keyword, source, target, value, comment, ignored);
+}
+
+void ACF_ASSIGNMENT::build(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
+                           const char* source, const char* target, const char* value, const char* comment,
+                           bool ignored) {
+    VX_ASSERT_TEXT(storage != nullptr, "storage != NULL");
+    make_body(use_string_pool());
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     body.removed = body.ignored = body.is_default = body.changed = body.transient = 0;
     body.storage = storage;
@@ -133,10 +209,7 @@ void ACF_ASSIGNMENT::init(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM v
     body.transient = get_manager_storage()->get_transient_assignments_mode();
     if (value != nullptr) set_value(value);
     if (keyword && *keyword && is_freeform()) body.store(body.keyword, keyword);
-    if (comment && *comment) {
-        const std::string kept = normalize_comment(comment);
-        if (!kept.empty()) body.store(body.comment, kept);
-    }
+    if (comment && *comment) store_comment(body, comment);
     body.changed = 0;
 }
 
@@ -171,7 +244,7 @@ const char* ACF_ASSIGNMENT::get_section_identifier() const { return text_or_null
 const char* ACF_ASSIGNMENT::get_entity_name() const { return text_or_null(m_impl->entity); }
 
 const char* ACF_ASSIGNMENT::get_variable_string() const {
-    if (non_empty(m_impl->keyword)) return m_impl->keyword->c_str();
+    if (non_empty(m_impl->keyword)) return m_impl->keyword;
     return acf_get_variable_user_name(m_impl->variable);
 }
 
@@ -225,13 +298,14 @@ const char* ACF_ASSIGNMENT::get_value(bool actual) const {
     if (!non_empty(m_impl->value)) return "";
     if (acf_get_value_type(m_impl->variable) == ACF_VALUE_TYPE_FILE &&
         acf_test_variable_trait_of(m_impl->variable, ACF_VARIABLE_TRAIT_TYPE_RESOLVE_FILENAME)) {
-        const FIO_PATH found = gen_find_file(m_impl->value->c_str());
+        const FIO_PATH found = gen_find_file(m_impl->value);
         if (!found.fullpath().empty()) {
-            m_impl->resolved_path = found.fullpath();
-            return m_impl->resolved_path.c_str();
+            if (!m_impl->resolved_path) m_impl->resolved_path = new std::string();
+            *m_impl->resolved_path = found.fullpath();
+            return m_impl->resolved_path->c_str();
         }
     }
-    return m_impl->value->c_str();
+    return m_impl->value;
 }
 
 const char* ACF_ASSIGNMENT::get_unmodified_value(bool actual) const {
@@ -247,7 +321,7 @@ const char* ACF_ASSIGNMENT::get_default_value() const {
 }
 
 const char* ACF_ASSIGNMENT::get_acf_file_name() const {
-    if (non_empty(m_impl->file_name)) return m_impl->file_name->c_str();
+    if (non_empty(m_impl->file_name)) return m_impl->file_name;
     const char* path = get_manager_storage()->get_active_revision_path();
     return path ? path : "";
 }
@@ -289,7 +363,7 @@ void ACF_ASSIGNMENT::fill_in_input_parameter(ACF_MGR_INPUT_PARAMETERS* input_par
 ACF_ASSIGNMENT::ERROR_STATUS ACF_ASSIGNMENT::is_legal() const {
     ACF_MGR_INPUT_PARAMETERS params;
     params.set_variable_type(m_impl->variable);
-    if (is_freeform() && present(m_impl->keyword)) params.set_variable_string(m_impl->keyword->c_str());
+    if (is_freeform() && present(m_impl->keyword)) params.set_variable_string(m_impl->keyword);
     params.set_value_string(text_or_null(m_impl->value));
     params.set_from(text_or_null(m_impl->source));
     params.set_to(text_or_null(m_impl->target));
@@ -319,7 +393,7 @@ bool ACF_ASSIGNMENT::get_variable_original_tcl_command_from_file(std::string* re
     VX_ASSERT_TEXT(returned_tcl_command != nullptr, "returned_tcl_command != NULL");
     returned_tcl_command->clear();
     if (!present(m_impl->command)) return false;
-    *returned_tcl_command = *m_impl->command;
+    *returned_tcl_command = m_impl->command;
     return true;
 }
 
@@ -416,7 +490,17 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     if (text != nullptr && present(body.value)) {
         const bool exact = acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE);
-        if (equal_text(text, body.value->c_str(), exact)) return false;
+        if (equal_text(text, body.value, exact)) return false;
+    }
+    // Most values are stored as given: no time, no rename, nothing to
+    // upper-case (renames are found ignoring case).
+    const ACF_VALUE_TYPE_ENUM type = acf_get_value_type(body.variable);
+    if (text != nullptr && type != ACF_VALUE_TYPE_TIME && type != ACF_VALUE_TYPE_FREQUENCY &&
+        acf_convert_old_value_to_new(body.variable, text, static_cast<DEV_FAMILY_ENUM>(58)) == nullptr &&
+        (!has_lower_case(text) || acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))) {
+        body.store(body.value, text);
+        body.changed = 1;
+        return true;
     }
     std::string s = text ? text : "";
     convert_a_value_string_to_canonical_form(s);
@@ -440,10 +524,7 @@ void ACF_ASSIGNMENT::set_comment(const char* text) {
         body.changed = 1;
     }
     if (text == nullptr || *text == '\0') return;
-    const std::string kept = normalize_comment(text);
-    if (kept.empty()) return;
-    body.store(body.comment, kept);
-    body.changed = 1;
+    if (store_comment(body, text)) body.changed = 1;
 }
 
 bool ACF_ASSIGNMENT::set_section_identifier(const char* text) {
@@ -460,8 +541,8 @@ bool ACF_ASSIGNMENT::set_section_identifier(const char* text) {
 
 bool ACF_ASSIGNMENT::set_entity_name(const char* text) { return set_entity_name_or_identifier(m_impl->entity, text); }
 
-bool ACF_ASSIGNMENT::set_entity_name_or_identifier(const std::string*& field, const char* text) {
-    if (present(field) && text != nullptr && *field == text) return false;
+bool ACF_ASSIGNMENT::set_entity_name_or_identifier(const char*& field, const char* text) {
+    if (present(field) && text != nullptr && std::strcmp(field, text) == 0) return false;
     m_impl->store(field, (text && *text) ? text : nullptr);
     m_impl->changed = 1;
     return true;
@@ -476,7 +557,7 @@ void ACF_ASSIGNMENT::clear_section_identifier() {
 void ACF_ASSIGNMENT::set_old_section_info(const char* section_identifier, const char* file_path, bool take_entity) {
     m_impl->changed = 1;
     if (section_identifier && *section_identifier) m_impl->store(m_impl->section_identifier, section_identifier);
-    if (take_entity && file_path && *file_path) m_impl->store(m_impl->entity, FIO_PATH(file_path).base());
+    if (take_entity && file_path && *file_path) m_impl->store(m_impl->entity, FIO_PATH(file_path).base().c_str());
 }
 
 void ACF_ASSIGNMENT::set_acf_file_name(const char* text) {

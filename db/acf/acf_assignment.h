@@ -6,6 +6,7 @@
 // readers, which are friends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -146,10 +147,21 @@ private:
     bool replace_value_string_if_rename_is_required(std::string& value) const;
     bool replace_value_string_with_default_if_debug(std::string& value) const;
 
-    bool set_entity_name_or_identifier(const std::string*& field, const char* text);
+    bool set_entity_name_or_identifier(const char*& field, const char* text);
     void add_option_and_value_to_tcl_command(std::string* returned_tcl_command, const char* option_name,
                                              const std::string* value) const;
     void add_argument_to_tcl_command(std::string* returned_tcl_command, ACF_ARGUMENT_TYPE_ENUM argument) const;
+
+    // An assignment made with new carries its body in the same allocation;
+    // one made otherwise (on a friend's stack) has its body on the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
+    // The room for the body when this facade was made by operator new, else null.
+    static ACF_ASSIGNMENT_IMPL* take_room(ACF_ASSIGNMENT* facade);
+    void build(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword, const char* source,
+               const char* target, const char* value, const char* comment, bool ignored);
+    void make_body(bool pooled);
+    void destroy_body();
 
     ACF_ASSIGNMENT_IMPL* m_impl;
 };

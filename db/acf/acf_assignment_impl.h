@@ -1,10 +1,13 @@
 // Internal to settingstore: the body of an assignment.
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "acf_assignment.h"
+#include "acf_string_helpers.h"
 #include "acf_string_pool.h"
 
 class ACF_ASSIGNMENT_IMPL {
@@ -14,27 +17,43 @@ public:
     explicit ACF_ASSIGNMENT_IMPL(bool is_pooled)
         : removed(0), ignored(0), is_default(0), changed(0), transient(0), pooled(is_pooled) {}
     ~ACF_ASSIGNMENT_IMPL() {
-        const std::string** fields[] = {&source, &target,  &value,   &section_identifier, &entity,
-                                        &command, &comment, &keyword, &file_name};
-        for (const std::string** f : fields) release(*f);
+        const char** fields[] = {&source, &target, &value, &section_identifier, &entity, &command, &comment, &keyword,
+                                 &file_name};
+        for (const char** f : fields) release(*f);
         delete arguments;
+        delete resolved_path;
     }
     ACF_ASSIGNMENT_IMPL(const ACF_ASSIGNMENT_IMPL&) = delete;
     ACF_ASSIGNMENT_IMPL& operator=(const ACF_ASSIGNMENT_IMPL&) = delete;
 
-    // Stores `text` in the field by the body's ownership rule.
-    void store(const std::string*& field, const char* text) {
-        if (field != nullptr && text == field->c_str()) return;
+    // Stores `text` in the field by the body's ownership rule: the pool's
+    // copy (none for an empty text) or an owned copy (the empty text for an
+    // empty one); null leaves the field absent.
+    void store(const char*& field, const char* text) {
+        if (field != nullptr && text == field) return;
         if (pooled) {
-            field = acf_get_general_string_pool()->get_pooled_string(text);
+            const std::string* shared = acf_get_general_string_pool()->get_pooled_string(text);
+            field = shared ? shared->c_str() : nullptr;
             return;
         }
-        const std::string* copy = text ? new std::string(text) : nullptr;
-        delete field;
+        const char* copy = acf_new_string(text);
+        delete[] field;
         field = copy;
     }
-    void store(const std::string*& field, const std::string& text) { store(field, text.c_str()); }
-    void clear(const std::string*& field) { release(field); }
+    void store(const char*& field, const std::string& text) { store(field, text.c_str()); }
+    // The `size` characters at `text` (no NUL among them).
+    void store(const char*& field, const char* text, std::size_t size) {
+        if (pooled) {
+            store(field, std::string(text, size).c_str());
+            return;
+        }
+        char* copy = new char[size + 1];
+        std::memcpy(copy, text, size);
+        copy[size] = '\0';
+        delete[] field;
+        field = copy;
+    }
+    void clear(const char*& field) { release(field); }
 
     unsigned removed : 1;
     unsigned ignored : 1;
@@ -43,24 +62,26 @@ public:
     unsigned transient : 1;
     unsigned pooled : 1;
     ACF_VARIABLE_TYPE_ENUM variable = ACF_VARIABLE_TYPE_NONE;
-    const std::string* source = nullptr;
-    const std::string* target = nullptr;
-    const std::string* value = nullptr;
-    const std::string* section_identifier = nullptr;
-    const std::string* entity = nullptr;
-    const std::string* command = nullptr;
-    const std::string* comment = nullptr;
-    const std::string* keyword = nullptr;
-    const std::string* file_name = nullptr;
+    // Each text is absent (null), an owned copy or the pool's shared copy.
+    const char* source = nullptr;
+    const char* target = nullptr;
+    const char* value = nullptr;
+    const char* section_identifier = nullptr;
+    const char* entity = nullptr;
+    const char* command = nullptr;
+    const char* comment = nullptr;
+    const char* keyword = nullptr;
+    const char* file_name = nullptr;
     ARGUMENTS* arguments = nullptr;
     DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(58);
     ACF_MANAGER_STORAGE* storage = nullptr;
-    // The resolved path of a file value, kept per assignment.
-    mutable std::string resolved_path;
+    // The resolved path of a file value, kept per assignment (made on the
+    // first resolution).
+    mutable std::string* resolved_path = nullptr;
 
 private:
-    void release(const std::string*& field) {
-        if (!pooled) delete field;
+    void release(const char*& field) {
+        if (!pooled) delete[] field;
         field = nullptr;
     }
 };

@@ -18,13 +18,17 @@ bool takes_name_option(const char* command) {
            gen_stricmp(command, "set_parameter") == 0;
 }
 
-void append_option(std::string& out, const char* option, const std::string* value) {
+void append_option(std::string& out, const char* option, const char* value, std::size_t size) {
     out.push_back(' ');
     out.append(option);
     if (value) {
         out.push_back(' ');
-        acf_append_tcl_word(out, value->data(), value->size());
+        acf_append_tcl_word(out, value, size);
     }
+}
+
+void append_option(std::string& out, const char* option, const char* value) {
+    append_option(out, option, value, value ? std::strlen(value) : 0);
 }
 
 }  // namespace
@@ -33,7 +37,7 @@ void ACF_ASSIGNMENT::add_option_and_value_to_tcl_command(std::string* returned_t
                                                          const std::string* value) const {
     VX_ASSERT_TEXT(returned_tcl_command != nullptr, "returned_tcl_command != NULL");
     VX_ASSERT_TEXT(option_name != nullptr, "option_name != NULL");
-    append_option(*returned_tcl_command, option_name, value);
+    append_option(*returned_tcl_command, option_name, value ? value->data() : nullptr, value ? value->size() : 0);
 }
 
 void ACF_ASSIGNMENT::add_argument_to_tcl_command(std::string* returned_tcl_command,
@@ -67,14 +71,14 @@ void ACF_ASSIGNMENT::get_variable_tcl_set_command(std::string* returned_tcl_comm
         const char* user_name = acf_get_variable_user_name(body.variable);
         const char* name = user_name ? user_name : "";
         if (is_freeform()) {
-            const char* k = (body.keyword && !body.keyword->empty()) ? body.keyword->c_str() : name;
+            const char* k = (body.keyword && *body.keyword) ? body.keyword : name;
             if (*k) name = k;
         }
         out.append(" -name ");
         acf_append_tcl_word(out, name, std::strlen(name));
     }
     if (body.value) {
-        std::string value = *body.value;
+        std::string value = body.value;
         convert_a_value_string_to_canonical_form(value);
         out.push_back(' ');
         acf_append_tcl_word(out, value.data(), value.size());
@@ -84,7 +88,7 @@ void ACF_ASSIGNMENT::get_variable_tcl_set_command(std::string* returned_tcl_comm
     if (body.entity) {
         const char* implicit = implicit_entity;
         if (implicit == nullptr) implicit = get_manager_storage()->get_top_level_entity_name().c_str();
-        if (std::strcmp(body.entity->c_str(), implicit) != 0) append_option(out, "-entity", body.entity);
+        if (std::strcmp(body.entity, implicit) != 0) append_option(out, "-entity", body.entity);
     }
     if (body.arguments)
         for (const auto& a : *body.arguments)

@@ -129,7 +129,11 @@ public:
                                                         const char* identifier) = 0;
 
     // ---- files, change list, defaults ----
+    // Writes the revision's settings files (the default-settings file has
+    // its own operation).
     virtual bool write_settings_files(bool flag1, bool flag2) = 0;
+    // Reads one file as the options say; false (last status 7) when the
+    // write lock is required and not held.
     virtual bool read_assignment_setting_file(const char* file_name, bool require_write_lock,
                                               const ACF_READ_OPTIONS* options) = 0;
     virtual ACF_ASSIGNMENT_LIST* get_read_assignment_collection() = 0;
@@ -148,11 +152,14 @@ public:
     virtual ACF_ASSIGNMENT* apply_default_value(const char* entity_name) = 0;
     virtual void write_assignment_defaults_file(const char* recorded_version, const char* running_version) = 0;
     virtual void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) = 0;
+    // Appends a comment line of the named file to the file order.
     virtual void add_comment_assignment(const char* text, const char* file_name) = 0;
     virtual void move_assignment_to_end(ACF_ASSIGNMENT* assignment) = 0;
     virtual bool write_revision_file_using_file_category_model() = 0;
     virtual bool get_list_of_include_files(ACF_STRING_LIST* files) = 0;
     virtual bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const = 0;
+    // Sets the default flag; when it changed, the assignment's entry moves
+    // to the end of the file order. Answers whether it changed.
     virtual bool set_default_status(ACF_ASSIGNMENT* assignment, bool is_default) = 0;
     virtual bool is_project_open() const = 0;
     virtual void update_family_dependent_defaults(ACF_ASSIGNMENT* assignment) = 0;

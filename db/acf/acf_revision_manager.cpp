@@ -40,30 +40,30 @@ bool text_is_on(const char* s) { return s && gen_stricmp(s, "on") == 0; }
 
 // ---- construction and storage ------------------------------------------------------------
 
-ACF_REVISION_MANAGER::ACF_REVISION_MANAGER(ACF_MANAGER_STORAGE* storage)
-    : m_bool_data(new bool[MAX_BOOL_DATA]()), m_storage(storage) {
+ACF_REVISION_MANAGER::ACF_REVISION_MANAGER(ACF_MANAGER_STORAGE* storage) : m_storage(storage) {
     VX_ASSERT_TEXT(m_storage != nullptr, "m_storage != NULL");
+    m_bool_data = new bool[MAX_BOOL_DATA]();
     m_storage->set_acf_revision_manager(this);
     m_is_ui_process = gen_get_is_ui_process();
 }
 
 ACF_REVISION_MANAGER::ACF_REVISION_MANAGER()
-    : m_bool_data(new bool[MAX_BOOL_DATA]()), m_storage(new ACF_MANAGER_STORAGE_NULL()) {
+    : m_bool_data(new bool[MAX_BOOL_DATA]()), m_storage(new ACF_MANAGER_STORAGE_NULL()), m_owns_storage(true) {
     m_is_ui_process = gen_get_is_ui_process();
 }
 
 ACF_REVISION_MANAGER::~ACF_REVISION_MANAGER() {
     delete[] m_bool_data;
-    // A null storage is the manager's own; a real one belongs to the cache.
-    if (m_storage && m_storage->is_null()) delete m_storage;
+    // The null storage the manager made is its own; any other storage
+    // belongs to whoever gave it.
+    if (m_owns_storage) delete m_storage;
 }
 
 void ACF_REVISION_MANAGER::set_current_storage_to(ACF_MANAGER_STORAGE* storage) {
-    if (m_storage == nullptr) {
+    if (m_storage == nullptr || !(m_storage->is_null() && storage == nullptr)) {
+        if (m_storage != nullptr && m_storage->is_null() && m_storage != storage) delete m_storage;
         m_storage = storage ? storage : new ACF_MANAGER_STORAGE_NULL();
-    } else if (!(m_storage->is_null() && storage == nullptr)) {
-        if (m_storage->is_null() && m_storage != storage) delete m_storage;
-        m_storage = storage ? storage : new ACF_MANAGER_STORAGE_NULL();
+        m_owns_storage = storage == nullptr;
     }
     VX_ASSERT_TEXT(m_storage != nullptr, "m_storage != NULL");
     m_storage->set_acf_revision_manager(this);
@@ -72,6 +72,7 @@ void ACF_REVISION_MANAGER::set_current_storage_to(ACF_MANAGER_STORAGE* storage) 
 void ACF_REVISION_MANAGER::delete_storage() {
     delete m_storage;
     m_storage = nullptr;
+    m_owns_storage = false;
 }
 
 const char* ACF_REVISION_MANAGER::get_active_revision_name() const { return m_storage->get_active_revision_name(); }

@@ -215,6 +215,8 @@ private:
     bool* m_bool_data = nullptr;
     bool m_bypass_project_open_failure = false;
     ACF_MANAGER_STORAGE* m_storage = nullptr;
+    // Whether m_storage is a null storage this manager made.
+    bool m_owns_storage = false;
 };
 
 // The id of the notification "ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED",

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "vx_export.h"
 
@@ -29,22 +29,23 @@ public:
     uint32_t get_misses() const { return m_misses; }
     uint32_t get_hits() const { return m_hits; }
     uint32_t get_same() const { return m_same; }
-    std::size_t size() const { return m_strings.size(); }
+    std::size_t size() const { return m_size; }
 
     // h = h * 17 + byte over the bytes before the NUL, each byte signed, modulo 2^32.
     static uint32_t hash(const char* text);
 
 private:
-    struct HASH {
-        std::size_t operator()(const char* text) const { return hash(text); }
+    // Open addressing with linear probing; a slot holds the text's hash and
+    // the pooled string (null when free). At most half the slots are used.
+    struct SLOT {
+        uint32_t hash;
+        std::string* text;
     };
-    struct EQUAL {
-        bool operator()(const char* a, const char* b) const;
-    };
+    void grow();
 
     std::string m_name;
-    // Keyed by the characters of the pooled string the entry owns.
-    std::unordered_map<const char*, std::string*, HASH, EQUAL> m_strings;
+    std::vector<SLOT> m_slots;
+    std::size_t m_size = 0;
     uint32_t m_misses = 0;
     uint32_t m_hits = 0;
     uint32_t m_same = 0;

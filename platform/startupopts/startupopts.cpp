@@ -63,9 +63,11 @@ struct Store {
     }
 };
 
+// Never destroyed: the exit handlers of libraries loaded before the first
+// lookup still read switches after this one's would have run.
 Store& store() {
-    static Store s;
-    return s;
+    static Store* s = new Store();
+    return *s;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acf_assignment.h"
+#include "acf_tcl_as_read.h"
 #include "acf_test_storage.h"
 
 namespace acftest {
@@ -65,20 +66,9 @@ private:
     Tcl_Interp* m_interp;
 };
 
-// The text as Tcl reads it back from a line.
-inline std::string as_read(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out.append(4, ' ');
-        else
-            out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
-    }
-    return out;
-}
-
-// The words a freeform assignment's line must give, from what it holds.
-inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a) {
+// The words a freeform assignment's line must give, from what it holds; an
+// entity equal to the top-level entity is left out.
+inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a, const std::string& top_level_entity) {
     std::vector<std::string> w;
     w.push_back(a->get_variable_tcl_set_function());
     w.push_back("-name");
@@ -91,7 +81,7 @@ inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a) {
     };
     if (*a->get_source()) option("-from", a->get_source());
     if (*a->get_target()) option("-to", a->get_target());
-    option("-entity", a->get_entity_name());
+    if (a->get_entity_name() && top_level_entity != a->get_entity_name()) option("-entity", a->get_entity_name());
     option("-section_id", a->get_section_identifier());
     if (*a->get_comments()) option("-comment", a->get_comments());
     const char* hdl = a->get_argument_value(ACF_ARGUMENT_TYPE_HDL_VERSION);
@@ -135,7 +125,7 @@ inline bool round_trip(ACF_TEST_STORAGE& storage, TCL_RECORDER& tcl, const ROUND
         *why += " in: " + line;
         return false;
     }
-    const std::vector<std::string> want = expected_words(a);
+    const std::vector<std::string> want = expected_words(a, storage.top_level_entity);
     if (words != want) {
         *why = "words differ in: " + line;
         for (std::size_t i = 0; i < std::max(words.size(), want.size()); ++i) {

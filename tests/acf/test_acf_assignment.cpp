@@ -4,6 +4,7 @@
 // typical assignments as goldens.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,9 @@ const LINE_CASE k_line_cases[] = {
     {"ControlCharactersBecomeBlanks", k_none, "KEY", nullptr, "a\nb", "x\ry", nullptr, false, false, nullptr,
      nullptr, {}, "set_parameter -name KEY \"x y\" -to \"a b\""},
 };
+
+// Printed by name (the bytes of the case hold padding).
+void PrintTo(const LINE_CASE& c, std::ostream* os) { *os << c.name; }
 
 class ACF_TCL_LINE : public testing::TestWithParam<LINE_CASE> {};
 

@@ -4,6 +4,7 @@
 // storages switched and the lines of data that is not an assignment yet.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "acf_assignment.h"
@@ -147,6 +148,9 @@ const UNLOCK_CASE k_unlock_cases[] = {
     {"UiNoNotifyManager", true, false, false, false, false, true, true, 1, 0, 0, true},
     {"UiWithoutNotify", true, false, false, false, true, false, true, 1, 0, 0, false},
 };
+
+// Printed by name (the bytes of the case hold padding).
+void PrintTo(const UNLOCK_CASE& c, std::ostream* os) { *os << c.name; }
 
 class ACF_WRITE_UNLOCK : public testing::TestWithParam<UNLOCK_CASE> {};
 
@@ -369,6 +373,11 @@ TEST(AcfRevisionManager, StoragesSwitchWithoutDeletingRealOnes) {
     EXPECT_EQ(&manager, first.revision_manager);
     manager.set_current_storage_to(nullptr);
     EXPECT_TRUE(manager.get_storage()->is_null());
+
+    // A storage given at construction, null or not, stays its giver's.
+    ACF_MANAGER_STORAGE_NULL given;
+    { ACF_REVISION_MANAGER over_given(&given); }
+    EXPECT_TRUE(given.is_null());
 }
 
 TEST(AcfRevisionManager, InternalErrors) {
