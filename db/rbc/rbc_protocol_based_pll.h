@@ -89,6 +89,7 @@ private:
 
     RBC_PROTOCOL_BASED_PLL_PARAMS m_values;
     VTL_BOOL_VECTOR m_mask;
+    uint32_t m_bits = 0;  // the mask's bits in one word, for the scans
 };
 
 // The exported accessors (C linkage, by name).

@@ -33,12 +33,14 @@ bool DTM_TIMING_INFO::KEY::operator==(const KEY& o) const {
 }
 
 std::size_t DTM_TIMING_INFO::KEY_HASH::operator()(const KEY& k) const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
-    mix(k.id);
-    mix(k.index);
-    for (int32_t n : k.nodes) mix(n);
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    // Independent multiplies (no chain through the twelve words), then a fold.
+    static constexpr uint64_t factors[DTM_NODE_COUNT] = {
+        0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
+        0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
+        0x2545F4914F6CDD1Dull, 0x9FB21C651E98DF25ull};
+    uint64_t h = static_cast<uint32_t>(k.id) * 0xA24BAED4963EE407ull ^ static_cast<uint32_t>(k.index) * 0x9FB21C651E98DF25ull;
+    for (int i = 0; i < DTM_NODE_COUNT; ++i) h += static_cast<uint32_t>(k.nodes[i]) * factors[i];
+    return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 int32_t DTM_TIMING_INFO::find(const KEY& key) const {
