@@ -28,31 +28,51 @@ bool parse_number(const std::string& text, long long low, long long high, int32_
 
 }  // namespace
 
-bool DTM_TIMING_INFO::KEY::operator==(const KEY& o) const {
-    return id == o.id && index == o.index && std::memcmp(nodes, o.nodes, sizeof(nodes)) == 0;
-}
-
-std::size_t DTM_TIMING_INFO::KEY_HASH::operator()(const KEY& k) const {
-    // Independent multiplies (no chain through the twelve words), then a fold.
-    static constexpr uint64_t factors[DTM_NODE_COUNT] = {
-        0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
-        0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
-        0x2545F4914F6CDD1Dull, 0x9FB21C651E98DF25ull};
-    uint64_t h = static_cast<uint32_t>(k.id) * 0xA24BAED4963EE407ull ^ static_cast<uint32_t>(k.index) * 0x9FB21C651E98DF25ull;
-    for (int i = 0; i < DTM_NODE_COUNT; ++i) h += static_cast<uint32_t>(k.nodes[i]) * factors[i];
-    return static_cast<std::size_t>(h ^ (h >> 31));
-}
-
 int32_t DTM_TIMING_INFO::find(const KEY& key) const {
-    const auto it = m_limits.find(key);
-    return it == m_limits.end() ? DTM_ILLEGAL_DELAY : it->second;
+    if (m_slots.empty()) return DTM_ILLEGAL_DELAY;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = KEY_HASH()(key) & mask;; i = (i + 1) & mask) {
+        const SLOT& s = m_slots[i];
+        if (!s.used) return DTM_ILLEGAL_DELAY;
+        if (s.key == key) return s.value;
+    }
+}
+
+void DTM_TIMING_INFO::grow() {
+    std::vector<SLOT> old;
+    old.swap(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, SLOT{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (const SLOT& s : old) {
+        if (!s.used) continue;
+        std::size_t i = KEY_HASH()(s.key) & mask;
+        while (m_slots[i].used) i = (i + 1) & mask;
+        m_slots[i] = s;
+    }
 }
 
 void DTM_TIMING_INFO::set(const KEY& key, int32_t value) {
-    if (value == DTM_ILLEGAL_DELAY)
-        m_limits.erase(key);
-    else
-        m_limits[key] = value;
+    if ((m_count + 1) * 2 > m_slots.size()) grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = KEY_HASH()(key) & mask;
+    while (m_slots[i].used && !(m_slots[i].key == key)) i = (i + 1) & mask;
+    if (value != DTM_ILLEGAL_DELAY) {
+        if (!m_slots[i].used) ++m_count;
+        m_slots[i] = SLOT{key, value, true};
+        return;
+    }
+    if (!m_slots[i].used) return;
+    // Removal: the entries after the hole that would no longer be found move back.
+    m_slots[i].used = false;
+    --m_count;
+    for (std::size_t j = (i + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+        const std::size_t home = KEY_HASH()(m_slots[j].key) & mask;
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (between) continue;
+        m_slots[i] = m_slots[j];
+        m_slots[j].used = false;
+        i = j;
+    }
 }
 
 int32_t DTM_TIMING_INFO::get_micro_node_delay(DTM_ENUM id, int32_t n0, int32_t n1, int32_t n2, int32_t n3,
@@ -141,8 +161,8 @@ DTM_TIMING_INFO* DTM_TIMING_INFO::read_text(const std::string& text, const std::
         int32_t value;
         if (!parse_number(cells[3], INT32_MIN, INT32_MAX, &value) || value == DTM_ILLEGAL_DELAY)
             return fail("value '" + cells[3] + "' is not a 32-bit number other than the no-limit marker");
-        if (info->m_limits.count(key)) return fail("the limit is given twice");
-        info->m_limits.emplace(key, value);
+        if (info->contains(key)) return fail("the limit is given twice");
+        info->set(key, value);
     }
     return info.release();
 }
