@@ -19,6 +19,7 @@
 #include "familyhelper.h"
 #include "rbc_hssi_util.h"
 #include "rbc_protocol_based_pll.h"
+#include "rulecasts.h"
 #include "timingdata.h"
 #include "vx_bench_ratio.h"
 
@@ -179,12 +180,79 @@ void BM_big_times_from_texts(benchmark::State& state) {
     state.counters["times"] = static_cast<double>(texts.size());
 }
 
+// The solver's input clocks at their worst: a data rate given, a hint with
+// table rows and no row's multiplier, so that every N and M candidate is
+// tried (over family 42 limits of PLL type 9).
+struct SOLVER_DEVICE {
+    SOLVER_DEVICE() {
+        const int32_t ids[] = {493, 494, 498, 499, 500, 501, 503, 504};
+        const int32_t values[] = {2400, 5000, 50, 700, 600, 7500, 50, 700};
+        for (int k = 0; k < 8; ++k)
+            info.set_micro_node_delay(static_cast<DTM_ENUM>(ids[k]), {20, 218, 0, 0, 0, 0, 0, 0, 0, 0}, values[k]);
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
+        body->set_timing_info(&info);
+        device.reset(new DEV_DEVICE(body));
+    }
+    DTM_TIMING_INFO info;
+    std::unique_ptr<DEV_DEVICE> device;
+};
+const BIG_TIME k_solver_rate("5000 Mbps", true);
+
+bool solve_input_clocks(RBC_TIME_RANGES* out) {
+    return rbc_get_pll_input_clock_frequencies(false, false, false, false, true, &k_solver_rate, 9, 10, 0, out);
+}
+
+struct RECORDED {
+    RBC_PROTOCOL_BASED_PLL_QUERY query;
+    RBC_FAMILY_CODE family;
+};
+std::vector<RECORDED>* s_recorded = nullptr;
+
+void BM_solver_input_clocks(benchmark::State& state) {
+    static SOLVER_DEVICE device;
+    DMGR_UTILITY::set_current_device(device.device.get());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(42);
+    RBC_TIME_RANGES out;
+    for (auto _ : state) {
+        solve_input_clocks(&out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    DMGR_UTILITY::set_current_device(nullptr);
+}
+
+void BM_solver_queries_replayed(benchmark::State& state) {
+    static SOLVER_DEVICE device;
+    DMGR_UTILITY::set_current_device(device.device.get());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(42);
+    std::vector<RECORDED> recorded;
+    s_recorded = &recorded;
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(
+        [](const RBC_PROTOCOL_BASED_PLL_QUERY& q, RBC_FAMILY_CODE f) { s_recorded->push_back({q, f}); });
+    RBC_TIME_RANGES out;
+    solve_input_clocks(&out);
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(nullptr);
+    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    for (auto _ : state)
+        for (const RECORDED& r : recorded) {
+            rows.clear();
+            r.query.find_matching_params(r.family, &rows);
+            benchmark::DoNotOptimize(rows.data());
+        }
+    state.counters["queries"] = static_cast<double>(recorded.size());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    DMGR_UTILITY::set_current_device(nullptr);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("query, two fields / vector loop", "BM_query_two_fields", "BM_vector_loop_two_fields", 1.5);
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
     rep.print_ratio("accessor via dlsym / checked index", "BM_accessor_dlsym", "BM_checked_index_pointer", 1.2);
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
+    rep.print_ratio("solver input clocks / their queries replayed", "BM_solver_input_clocks",
+                    "BM_solver_queries_replayed", 1.5);
 }
 
 }  // namespace
@@ -199,6 +267,8 @@ BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_unordered_map_find);
 BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);
+BENCHMARK(BM_solver_input_clocks);
+BENCHMARK(BM_solver_queries_replayed);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

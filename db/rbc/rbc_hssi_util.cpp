@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dev_basic_info.h"
@@ -57,6 +58,16 @@ bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit
 }
 
 const int32_t k_default_m_candidates[] = {1, 4, 5, 8, 10, 16, 20, 25};
+
+// The row vector of one lookup, kept between calls so that a lookup does not
+// allocate each time; cleared for the caller. Each lookup has its own SITE (a
+// lookup calls no other while it reads its rows).
+template <int SITE>
+RBC_PROTOCOL_BASED_PLL_ROWS& scratch_rows() {
+    static thread_local RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    rows.clear();
+    return rows;
+}
 
 // t / divisor x factor in t's unit; false when the count would leave 64 bits
 // (such a value is never legal) or the divisor is 0.
@@ -247,9 +258,27 @@ void rbc_relabel_time_unit(TIME_UNIT new_unit, BIG_TIME* value) {
     const uint16_t old_precision = BIG_TIME::get_max_precision_for(old_unit);
     const uint16_t new_precision = BIG_TIME::get_max_precision_for(new_unit);
     VX_ASSERT_TEXT(old_precision == new_precision, "old_unit_max_precision == new_unit_max_precision");
-    const MEM_STRING number = value->to_string_without_unit(old_unit, old_precision, true);
-    const std::string text = std::string(number.c_str()) + " " + BIG_TIME::get_time_unit_string(new_unit);
-    *value = text.c_str();
+    if (!value->is_set()) return;  // no number to carry over
+    // The number in the old unit at that precision, written on the stack, and
+    // read back as a number of the new unit.
+    const int64_t count = value->get_time_value();
+    const uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    uint64_t scale = 1;
+    for (uint16_t i = 0; i < old_precision; ++i) scale *= 10;
+    char number[48];
+    char* end = number + sizeof(number);
+    char* p = end;
+    *--p = '\0';
+    uint64_t whole = magnitude / scale, fraction = magnitude % scale;
+    for (uint16_t i = 0; i < old_precision; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    if (old_precision) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (count < 0) *--p = '-';
+    std::memmove(number, p, static_cast<std::size_t>(end - p));
+    *value = BIG_TIME(number, new_unit, true);
 }
 
 bool rbc_get_legal_protocol_hints(RBC_INT_VALUES* out) {
@@ -413,7 +442,7 @@ void rbc_get_legal_values_by_key(const int32_t* set, int32_t size, const std::pa
 bool rbc_has_protocol_based_pll_rows(int32_t hint) {
     RBC_PROTOCOL_BASED_PLL_QUERY q;
     rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
     q.find_matching_params(current_family(), &rows);
     return !rows.empty();
 }
@@ -430,7 +459,7 @@ bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TI
     if (clock_given) q.set_query_field(2, *clock);
     if (type_given) rbc_set_query_pll_type_class(&q, pll_type);
     if (hint_given) rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<2>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(10));
     return true;
@@ -445,7 +474,7 @@ bool rbc_get_legal_pre_divide_values(int32_t hint, int32_t pll_type, int32_t mod
     rbc_set_query_protocol(&q, hint);
     q.set_query_field(6, *base);
     q.set_query_field(8, *effective);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<3>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(14));
     if (out->empty()) {
@@ -578,7 +607,7 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         rbc_set_query_protocol(&q, hint);
         q.set_query_field(6, *rate);
         q.set_query_field(7, *rate);
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<4>();
         q.find_matching_params(family, &rows);
         for (const auto& r : rows)
             if (!contains(*out, r.value(12))) out->push_back(r.value(12));
@@ -720,7 +749,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
             q.set_query_field(6, *rate);
             q.set_query_field(7, *rate);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<5>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             if (hint == 1 && r.time(2) == T("125 MHz") && !flag5) continue;
@@ -774,7 +803,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
             q.set_query_field(2, *clock);
             q.set_query_field(3, *clock);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<6>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             out->emplace_back(r.time(6), r.time(7));

@@ -20,6 +20,7 @@ TABLE_KIND table_of(RBC_FAMILY_CODE family) {
 }
 
 RBC_PROTOCOL_BASED_PLL_TABLES::DESTROY_OBSERVER s_destroy_observer = nullptr;
+RBC_PROTOCOL_BASED_PLL_QUERY::FIND_OBSERVER s_find_observer = nullptr;
 
 // The query-field flags of the family's table, null without one.
 const bool* query_fields_of(RBC_FAMILY_CODE family) {
@@ -121,6 +122,7 @@ bool RBC_PROTOCOL_BASED_PLL_QUERY::matches(const RBC_PROTOCOL_BASED_PLL_PARAMS& 
 
 void RBC_PROTOCOL_BASED_PLL_QUERY::find_matching_params(RBC_FAMILY_CODE family,
                                                         RBC_PROTOCOL_BASED_PLL_ROWS* out) const {
+    if (s_find_observer) s_find_observer(*this, family);
     if (!has_legal_query_fields(family)) return;
     const int32_t count = rbc_get_protocol_based_pll_params_table_size(family);
     if (count < 1) return;
@@ -152,6 +154,8 @@ void RBC_PROTOCOL_BASED_PLL_QUERY::find_matching_params(RBC_FAMILY_CODE family,
         if (ok) out->push_back(row);
     }
 }
+
+void RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(FIND_OBSERVER observer) { s_find_observer = observer; }
 
 // ---- building the tables -----------------------------------------------------
 

@@ -222,6 +222,20 @@ TEST(HssiUtil, RangesAndSets) {
     BIG_TIME t = T("2500 MHz");
     rbc_relabel_time_unit(BIG_TIME::MEGABPS, &t);
     EXPECT_TRUE(t == T("2500 Mbps"));
+    // The number is kept to the unit's last decimal, sign included.
+    const struct {
+        const char* from;
+        BIG_TIME::TIME_UNIT unit;
+        const char* to;
+    } relabels[] = {{"622.08 MHz", BIG_TIME::MEGABPS, "622.08 Mbps"}, {"-0.000001 Mbps", BIG_TIME::MEGAHERTZ, "-1 Hz"},
+                    {"0 Mbps", BIG_TIME::MEGAHERTZ, "0 MHz"}, {"5 Gbps", BIG_TIME::GIGAHERTZ, "5 GHz"},
+                    {"9223372036854.775807 MHz", BIG_TIME::MEGABPS, "9223372036854.775807 Mbps"}};
+    for (const auto& r : relabels) {
+        BIG_TIME v = T(r.from);
+        ASSERT_TRUE(v.is_set()) << r.from;
+        rbc_relabel_time_unit(r.unit, &v);
+        EXPECT_TRUE(v == T(r.to) && v.get_time_unit() == r.unit) << r.from;
+    }
     EXPECT_EQ(error_of([&] { rbc_relabel_time_unit(BIG_TIME::HERTZ, &t); }),
               "old_unit_max_precision == new_unit_max_precision");
 
