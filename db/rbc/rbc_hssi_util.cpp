@@ -90,6 +90,21 @@ bool within(__int128 v, const BIG_TIME& lower, const BIG_TIME& upper) {
 
 }  // namespace
 
+namespace {
+
+// By protocol hint: true when the current family's table has a row of the
+// hint's protocol. Local to this module: the Veltor V utilities have one of
+// their own, by protocol code.
+bool rbc_has_protocol_based_pll_rows(int32_t hint) {
+    RBC_PROTOCOL_BASED_PLL_QUERY q;
+    rbc_set_query_protocol(&q, hint);
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
+    q.find_matching_params(current_family(), &rows);
+    return !rows.empty();
+}
+
+}  // namespace
+
 // ---- device context, protocol hints, OCT ---------------------------------------
 
 int32_t rbc_get_protocol_hint_class(int32_t hint) {
@@ -437,14 +452,6 @@ void rbc_get_legal_values_by_key(const int32_t* set, int32_t size, const std::pa
         if (appended) return;
     }
     rbc_order_value_set_by_default(set, size, table, pairs, key, out);
-}
-
-bool rbc_has_protocol_based_pll_rows(int32_t hint) {
-    RBC_PROTOCOL_BASED_PLL_QUERY q;
-    rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
-    q.find_matching_params(current_family(), &rows);
-    return !rows.empty();
 }
 
 bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TIME* rate, int32_t pll_type,

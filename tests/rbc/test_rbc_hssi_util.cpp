@@ -283,9 +283,12 @@ TEST(HssiUtil, RangesAndSets) {
 
 TEST(HssiUtil, QvrTableLookups) {
     FIXTURE f(50);
-    EXPECT_TRUE(rbc_has_protocol_based_pll_rows(9));
-    EXPECT_FALSE(rbc_has_protocol_based_pll_rows(17));
     INTS out;
+    // A hint without rows of its protocol takes the fallback dividers.
+    const BIG_TIME none;
+    EXPECT_TRUE(rbc_get_protocol_based_pll_n_candidates(&none, &none, 9, 17, false, false, true, true, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1, 2, 4, 8}));
+    out.clear();
     const BIG_TIME clock = T("125 MHz"), base = T("2500 Mbps"), effective = T("1250 Mbps");
     EXPECT_TRUE(rbc_get_protocol_based_pll_n_candidates(&clock, &base, 9, 9, true, true, true, true, &out));
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1}));  // row 1
