@@ -768,7 +768,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
     const BIG_TIME no_clock;
     bool result = rbc_get_protocol_based_pll_n_candidates(&no_clock, rate, pll_type, hint, false, rate_given, true,
                                                           true, &ns);
-    if (rate_given && !is_zero(*rate) && rate->is_set()) {
+    if (rate_given && !is_zero(*rate)) {
         if (rate->get_time_unit() != MBPS) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)
@@ -824,7 +824,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
     BIG_TIME rmin, rmax;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(500), MBPS, &rmin) && result;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(501), MBPS, &rmax) && result;
-    if (result && clock_given && !is_zero(*clock) && clock->is_set()) {
+    if (result && clock_given && !is_zero(*clock)) {
         if (clock->get_time_unit() != MHZ) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)

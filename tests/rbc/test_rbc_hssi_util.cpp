@@ -392,6 +392,11 @@ TEST(PllSolver, DataRatesAndInputClocks) {
     const BIG_TIME none;
     EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, false, &none, 9, 7, 0, &out));
     EXPECT_EQ(text(out), "[600.0 Mbps, 7500.0 Mbps]");
+    // A given rate without a value is not 0 and has no Mbps unit: the computation stops at the table.
+    EXPECT_TRUE(rbc_get_pll_input_clock_frequencies(false, false, false, false, true, &none, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, true, &none, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
     // Table rows of the QVR table: hint 9 (protocol 1), type 9 at 2500 Mbps.
     const BIG_TIME rate = T("2500 Mbps");
     EXPECT_TRUE(rbc_get_pll_input_clock_frequencies(false, false, false, false, false, &rate, 9, 9, 0, &out));
