@@ -29,48 +29,58 @@ bool parse_number(const std::string& text, long long low, long long high, int32_
 }  // namespace
 
 int32_t DTM_TIMING_INFO::find(const KEY& key) const {
-    if (m_slots.empty()) return DTM_ILLEGAL_DELAY;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = KEY_HASH()(key) & mask;; i = (i + 1) & mask) {
-        const SLOT& s = m_slots[i];
-        if (!s.used) return DTM_ILLEGAL_DELAY;
-        if (s.key == key) return s.value;
+    if (m_tags.empty()) return DTM_ILLEGAL_DELAY;
+    const std::size_t hash = KEY_HASH()(key);
+    const uint32_t tag = tag_of(hash);
+    const std::size_t mask = m_tags.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint32_t t = m_tags[i];
+        if (t == 0) return DTM_ILLEGAL_DELAY;
+        if (t == tag && m_slots[i].key == key) return m_slots[i].value;
     }
 }
 
 void DTM_TIMING_INFO::grow() {
-    std::vector<SLOT> old;
-    old.swap(m_slots);
-    m_slots.assign(old.empty() ? 16 : old.size() * 2, SLOT{});
-    const std::size_t mask = m_slots.size() - 1;
-    for (const SLOT& s : old) {
-        if (!s.used) continue;
-        std::size_t i = KEY_HASH()(s.key) & mask;
-        while (m_slots[i].used) i = (i + 1) & mask;
-        m_slots[i] = s;
+    std::vector<uint32_t> old_tags;
+    std::vector<SLOT> old_slots;
+    old_tags.swap(m_tags);
+    old_slots.swap(m_slots);
+    const std::size_t size = old_tags.empty() ? 16 : old_tags.size() * 2;
+    m_tags.assign(size, 0);
+    m_slots.assign(size, SLOT{});
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < old_tags.size(); ++k) {
+        if (!old_tags[k]) continue;
+        std::size_t i = KEY_HASH()(old_slots[k].key) & mask;
+        while (m_tags[i]) i = (i + 1) & mask;
+        m_tags[i] = old_tags[k];
+        m_slots[i] = old_slots[k];
     }
 }
 
 void DTM_TIMING_INFO::set(const KEY& key, int32_t value) {
-    if ((m_count + 1) * 2 > m_slots.size()) grow();
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = KEY_HASH()(key) & mask;
-    while (m_slots[i].used && !(m_slots[i].key == key)) i = (i + 1) & mask;
+    if ((m_count + 1) * 2 > m_tags.size()) grow();
+    const std::size_t hash = KEY_HASH()(key);
+    const std::size_t mask = m_tags.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_tags[i] && !(m_slots[i].key == key)) i = (i + 1) & mask;
     if (value != DTM_ILLEGAL_DELAY) {
-        if (!m_slots[i].used) ++m_count;
-        m_slots[i] = SLOT{key, value, true};
+        if (!m_tags[i]) ++m_count;
+        m_tags[i] = tag_of(hash);
+        m_slots[i] = SLOT{key, value};
         return;
     }
-    if (!m_slots[i].used) return;
+    if (!m_tags[i]) return;
     // Removal: the entries after the hole that would no longer be found move back.
-    m_slots[i].used = false;
+    m_tags[i] = 0;
     --m_count;
-    for (std::size_t j = (i + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+    for (std::size_t j = (i + 1) & mask; m_tags[j]; j = (j + 1) & mask) {
         const std::size_t home = KEY_HASH()(m_slots[j].key) & mask;
         const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (between) continue;
+        m_tags[i] = m_tags[j];
         m_slots[i] = m_slots[j];
-        m_slots[j].used = false;
+        m_tags[j] = 0;
         i = j;
     }
 }

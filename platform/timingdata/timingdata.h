@@ -62,17 +62,20 @@ private:
         }
     };
     // An open-addressed table (linear probing, a power of two of slots, at
-    // most half full): a limit is read with one hash and mostly one probe.
+    // most half full): a limit is read with one hash, a probe of a small tag
+    // array (0 for an empty slot, else the hash's upper half with its low bit
+    // set) and mostly one key comparison.
     struct SLOT {
         KEY key;
         int32_t value;
-        bool used;
     };
+    static uint32_t tag_of(std::size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32) | 1u; }
     int32_t find(const KEY& key) const;
     void set(const KEY& key, int32_t value);
     bool contains(const KEY& key) const { return find(key) != DTM_ILLEGAL_DELAY; }
     void grow();
 
+    std::vector<uint32_t> m_tags;
     std::vector<SLOT> m_slots;
     std::size_t m_count = 0;
 };
