@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dev_basic_info.h"
@@ -58,6 +59,16 @@ bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit
 
 const int32_t k_default_m_candidates[] = {1, 4, 5, 8, 10, 16, 20, 25};
 
+// The row vector of one lookup, kept between calls so that a lookup does not
+// allocate each time; cleared for the caller. Each lookup has its own SITE (a
+// lookup calls no other while it reads its rows).
+template <int SITE>
+RBC_PROTOCOL_BASED_PLL_ROWS& scratch_rows() {
+    static thread_local RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    rows.clear();
+    return rows;
+}
+
 // t / divisor x factor in t's unit; false when the count would leave 64 bits
 // (such a value is never legal) or the divisor is 0.
 bool scaled(const BIG_TIME& t, int64_t divisor, int64_t factor, BIG_TIME* out) {
@@ -75,6 +86,21 @@ __int128 wide_count(const BIG_TIME& t, int64_t factor) { return static_cast<__in
 // constrains nothing (as BIG_TIME's comparisons have it).
 bool within(__int128 v, const BIG_TIME& lower, const BIG_TIME& upper) {
     return !(lower.is_set() && v < lower.get_time_value()) && !(upper.is_set() && v > upper.get_time_value());
+}
+
+}  // namespace
+
+namespace {
+
+// By protocol hint: true when the current family's table has a row of the
+// hint's protocol. Local to this module: the Veltor V utilities have one of
+// their own, by protocol code.
+bool rbc_has_protocol_based_pll_rows(int32_t hint) {
+    RBC_PROTOCOL_BASED_PLL_QUERY q;
+    rbc_set_query_protocol(&q, hint);
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
+    q.find_matching_params(current_family(), &rows);
+    return !rows.empty();
 }
 
 }  // namespace
@@ -247,9 +273,27 @@ void rbc_relabel_time_unit(TIME_UNIT new_unit, BIG_TIME* value) {
     const uint16_t old_precision = BIG_TIME::get_max_precision_for(old_unit);
     const uint16_t new_precision = BIG_TIME::get_max_precision_for(new_unit);
     VX_ASSERT_TEXT(old_precision == new_precision, "old_unit_max_precision == new_unit_max_precision");
-    const MEM_STRING number = value->to_string_without_unit(old_unit, old_precision, true);
-    const std::string text = std::string(number.c_str()) + " " + BIG_TIME::get_time_unit_string(new_unit);
-    *value = text.c_str();
+    if (!value->is_set()) return;  // no number to carry over
+    // The number in the old unit at that precision, written on the stack, and
+    // read back as a number of the new unit.
+    const int64_t count = value->get_time_value();
+    const uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    uint64_t scale = 1;
+    for (uint16_t i = 0; i < old_precision; ++i) scale *= 10;
+    char number[48];
+    char* end = number + sizeof(number);
+    char* p = end;
+    *--p = '\0';
+    uint64_t whole = magnitude / scale, fraction = magnitude % scale;
+    for (uint16_t i = 0; i < old_precision; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    if (old_precision) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (count < 0) *--p = '-';
+    std::memmove(number, p, static_cast<std::size_t>(end - p));
+    *value = BIG_TIME(number, new_unit, true);
 }
 
 bool rbc_get_legal_protocol_hints(RBC_INT_VALUES* out) {
@@ -410,14 +454,6 @@ void rbc_get_legal_values_by_key(const int32_t* set, int32_t size, const std::pa
     rbc_order_value_set_by_default(set, size, table, pairs, key, out);
 }
 
-bool rbc_has_protocol_based_pll_rows(int32_t hint) {
-    RBC_PROTOCOL_BASED_PLL_QUERY q;
-    rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
-    q.find_matching_params(current_family(), &rows);
-    return !rows.empty();
-}
-
 bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TIME* rate, int32_t pll_type,
                                              int32_t hint, bool clock_given, bool rate_given, bool type_given,
                                              bool hint_given, RBC_INT_VALUES* out) {
@@ -430,7 +466,7 @@ bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TI
     if (clock_given) q.set_query_field(2, *clock);
     if (type_given) rbc_set_query_pll_type_class(&q, pll_type);
     if (hint_given) rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<2>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(10));
     return true;
@@ -445,7 +481,7 @@ bool rbc_get_legal_pre_divide_values(int32_t hint, int32_t pll_type, int32_t mod
     rbc_set_query_protocol(&q, hint);
     q.set_query_field(6, *base);
     q.set_query_field(8, *effective);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<3>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(14));
     if (out->empty()) {
@@ -578,7 +614,7 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         rbc_set_query_protocol(&q, hint);
         q.set_query_field(6, *rate);
         q.set_query_field(7, *rate);
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<4>();
         q.find_matching_params(family, &rows);
         for (const auto& r : rows)
             if (!contains(*out, r.value(12))) out->push_back(r.value(12));
@@ -720,7 +756,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
             q.set_query_field(6, *rate);
             q.set_query_field(7, *rate);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<5>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             if (hint == 1 && r.time(2) == T("125 MHz") && !flag5) continue;
@@ -732,7 +768,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
     const BIG_TIME no_clock;
     bool result = rbc_get_protocol_based_pll_n_candidates(&no_clock, rate, pll_type, hint, false, rate_given, true,
                                                           true, &ns);
-    if (rate_given && !is_zero(*rate) && rate->is_set()) {
+    if (rate_given && !is_zero(*rate)) {
         if (rate->get_time_unit() != MBPS) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)
@@ -774,7 +810,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
             q.set_query_field(2, *clock);
             q.set_query_field(3, *clock);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<6>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             out->emplace_back(r.time(6), r.time(7));
@@ -788,7 +824,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
     BIG_TIME rmin, rmax;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(500), MBPS, &rmin) && result;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(501), MBPS, &rmax) && result;
-    if (result && clock_given && !is_zero(*clock) && clock->is_set()) {
+    if (result && clock_given && !is_zero(*clock)) {
         if (clock->get_time_unit() != MHZ) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)
