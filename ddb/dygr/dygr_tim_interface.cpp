@@ -316,7 +316,14 @@ bool DYGR_TIM_INTERFACE::add_extra_lab_sink(s_tim_delay_tree_node* root) {
 }
 
 void DYGR_TIM_INTERFACE::delete_delay_tree(s_tim_delay_tree_node* root) {
-    // Iterative, so that a long chain does not deepen the stack.
+    // Iterative, so that a long chain does not deepen the stack; a chain
+    // needs no stack at all.
+    while (root && root->num_children == 1) {
+        s_tim_delay_tree_node* child = root->children[0];
+        delete[] root->children;
+        delete root;
+        root = child;
+    }
     std::vector<s_tim_delay_tree_node*> stack;
     if (root) stack.push_back(root);
     while (!stack.empty()) {

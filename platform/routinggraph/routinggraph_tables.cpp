@@ -11,6 +11,12 @@
 namespace {
 
 constexpr unsigned MAX_INDEX = 0x00FFFFFFu;
+
+// 16 bits per field (each offset to be non-negative).
+uint64_t pack(int a, int b, int c, int d) {
+    auto f = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v + 32768)); };
+    return f(a) << 48 | f(b) << 32 | f(c) << 16 | f(d);
+}
 const std::vector<unsigned> NO_GIDS;
 const std::string EMPTY_NAME;
 
@@ -233,15 +239,18 @@ void DYGR_PLACE_INFO::index_blocks() {
     m_overlaps.clear();
     m_children.clear();
     m_by_type_place.clear();
+    m_by_place.clear();
+    m_by_type_place.reserve(m_place_blocks.size());
+    m_by_place.reserve(m_place_blocks.size());
     m_by_type.assign(DEV_ELEMENT_MAX, std::vector<unsigned>());
     const int nx = m_graph ? m_graph->shape().nx : 0;
     const int ny = m_graph ? m_graph->shape().ny : 0;
     for (const DYGR_PLACE_BLOCK& block : m_place_blocks) {
         const unsigned gid = block.get_global_id();
         m_at_coordinate[std::make_pair(block.get_x(), block.get_y())].push_back(gid);
-        m_by_type_place.emplace(std::make_tuple(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(),
-                                                block.get_sub_location()),
-                                gid);
+        m_by_type_place.emplace(
+            pack(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(), block.get_sub_location()), gid);
+        m_by_place[pack(0, block.get_x(), block.get_y(), block.get_z())] = gid;  // the last, as add_block keeps
         m_by_type[block.get_element_enum()].push_back(gid);
         if (block.get_parent()) {
             m_children[block.get_parent()->get_global_id()].push_back(gid);
@@ -264,8 +273,19 @@ int DYGR_PLACE_INFO::get_block_type(DEV_ELEMENT_ENUM type) const {
 }
 
 unsigned DYGR_PLACE_INFO::get_block_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location) const {
-    auto it = m_by_type_place.find(std::make_tuple(static_cast<int>(type), x, y, sub_location));
+    // Fields beyond 16 bits name no block (the grid and the types are smaller).
+    if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || sub_location < -32768 || sub_location > 32767 ||
+        type < 0 || type > 32767)
+        return DEV_ILLEGAL_GLOBAL_ID;
+    auto it = m_by_type_place.find(pack(static_cast<int>(type), x, y, sub_location));
     return it == m_by_type_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
+}
+
+unsigned DYGR_PLACE_INFO::get_global_id_at(int x, int y, int z) const {
+    if (m_by_place.empty()) return get_global_id(0, x, y, z);
+    if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || z < -32768 || z > 32767) return DEV_ILLEGAL_GLOBAL_ID;
+    auto it = m_by_place.find(pack(0, x, y, z));
+    return it == m_by_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
 }
 
 unsigned DYGR_PLACE_INFO::get_block_global_id_by_index(DEV_ELEMENT_ENUM type, unsigned index) const {
