@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "dev_basic_info.h"
+#include "dev_family_manager.h"
 #include "routinggraph.h"
 #include "routinggraph_graph.h"
 #include "routinggraph_tables.h"
@@ -351,4 +353,18 @@ bool DYGR_DIE_INFO::set_die_tables(const DYGR_DIE_TABLES& tables) {
     m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
     m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
     return get_place_info()->load_data();
+}
+
+bool DYGR_DIE_INFO::set_profile_die_from_device(const DEV_BASIC_INFO& basic) {
+    int rows = 0, cols = 0;
+    if (!basic.get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), &rows) ||
+        !basic.get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols))
+        return false;
+    const DEV_FAMILY_ENUM family = basic.get_family_enum();
+    if (family <= 0 || family >= DEV_FAMILY_MAX) return false;
+    const int base = DEV_FAMILY_MANAGER().get_base_family_enum(family);
+    const std::vector<int>& served = dygr_profile_families();
+    if (std::find(served.begin(), served.end(), base) == served.end()) return false;
+    const DYGR_DIE_TABLES tables = dygr_profile_die(base, cols, rows);
+    return tables.nx > 0 && set_die_tables(tables);
 }
