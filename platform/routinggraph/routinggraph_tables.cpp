@@ -133,13 +133,7 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
         re.m_first_redundant = static_cast<uint8_t>(e.first_redundant);
         tn.m_num_loads = re.m_num_edges;
     }
-    for (unsigned n = 0; n < total; ++n) {
-        const std::size_t b = edge_begin[n];
-        elements[n].m_fanouts = m_fanouts.data() + b;
-        timing_nodes[n].m_loads = m_fanouts.data() + b;
-        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
-        timing_nodes[n].m_positions = m_positions.data() + b;
-    }
+    point_nodes_into_edges(edge_begin);
 
     cell_names.assign(static_cast<std::size_t>(t.nx) * static_cast<std::size_t>(t.ny), std::string());
     for (const DYGR_DIE_TABLES::BLOCK& b : t.blocks) {
