@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -307,6 +308,26 @@ TEST(DygrBuilder, OnlyBuildOneStopsAfterTheStageFile) {
     BUILDER& builder = run.builder;
     EXPECT_EQ("finished building one FDI", error_of([&] { builder.build(); }));
     EXPECT_TRUE(std::ifstream(builder.get_file_prefix() + "_stage_info.txt").good());
+}
+
+TEST(DygrBuilder, AFailedCacheWriteStopsTheBuild) {
+    // A compression level the deflater refuses makes the write fail.
+    cfg_test_set_value("ddb_compression_level", "99");
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    MSG_CAPTURE capture;
+    EXPECT_EQ("success", error_of([&] { run.builder.build(); }));
+    EXPECT_TRUE(capture.has_debug("Compression Level: 99"));
+    EXPECT_FALSE(std::ifstream(run.device.archive_path()).good());
+}
+
+TEST(DygrBuilder, AnUnwritableStageFileIsSkipped) {
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    // A directory where the file would go: the file cannot be written, the build goes on.
+    std::filesystem::create_directories(run.builder.get_file_prefix() + "_stage_info.txt.tmp");
+    EXPECT_EQ("(no error)", error_of([&] { run.builder.build(); }));
+    EXPECT_FALSE(std::ifstream(run.builder.get_file_prefix() + "_stage_info.txt").good());
 }
 
 TEST(DygrBuilder, StageLinesGoToTheDebugChannel) {
