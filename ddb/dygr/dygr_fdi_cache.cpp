@@ -255,7 +255,11 @@ std::string DYGR_FDI_CACHE::check_against_die(const DYGR_DIE_INFO* die_info) con
     const DYGR_ROUTE_INFO* routes = die_info->get_route_info();
     if (!routes || !routes->get_element_list()) return "the device has no routing graph";
     const std::size_t num_elements = routes->get_element_list()->size();
-    auto is_element = [&](uint32_t gid) { return routes->get_route_element(gid) != nullptr; };
+    // A routing element's gid: its tag and an index inside the element list (as get_route_element tests it).
+    const uint32_t index_bits = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    auto is_element = [&](uint32_t gid) {
+        return DYGR_DIE_INFO_BODY::is_router_id(gid) && (gid & index_bits) < num_elements;
+    };
     auto gid_text = [](uint32_t gid) {
         char text[32];
         std::snprintf(text, sizeof text, "0x%08x", gid);

@@ -90,7 +90,17 @@ DYGR_FITTER_DELAY_INFO_BUILDER::DYGR_FITTER_DELAY_INFO_BUILDER(DYGR_FITTER_DELAY
     read_builder_switches();
 
     m_tim_interface_ptr = new DYGR_TIM_INTERFACE(m_dev_device, m_options.m_compute_scaling_factors);
+    // The destructor does not run for a constructor that stops: the timing interface goes here then.
+    try {
+        finish_construction(basic);
+    } catch (...) {
+        delete m_tim_interface_ptr;
+        m_tim_interface_ptr = nullptr;
+        throw;
+    }
+}
 
+void DYGR_FITTER_DELAY_INFO_BUILDER::finish_construction(const DEV_BASIC_INFO* basic) {
     std::string prefix = dstr_get_debug_string(static_cast<DEV_DEVICE_ENUM>(basic->get_body()->get_enum_data(
         static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0))));
     prefix += DMGR_UTILITY::get_speed_grade_timing_model_string(0, DMGR_UTILITY::get_loaded_timing_model_enum(0), false);

@@ -19,6 +19,7 @@
 #include "vtl_bool_vector_sys.h"
 #include "vx_export.h"
 
+class DEV_BASIC_INFO;
 class DEV_DEVICE;
 class DYGR_DIE_INFO;
 class DYGR_FDI_CACHE;
@@ -110,6 +111,8 @@ private:
     void record_stage(const std::string& name);
     void write_stage_info_file() const;
     void read_builder_switches();
+    // Construction steps after the timing interface exists.
+    void finish_construction(const DEV_BASIC_INFO* basic);
     void run_power_setting_pass(CDB_PWR_TILE_SETTING_ENUM setting, SWITCH_MAPS& maps);
     void note_call(const char* stage);
 

@@ -32,6 +32,44 @@ bool is_one_of(int value, std::initializer_list<int> values) {
     return false;
 }
 
+// Nodes and one-slot children arrays of freed trees, kept for the next trees
+// of the thread (a sampling stage builds and frees trees one after another).
+struct NODE_POOL {
+    static constexpr std::size_t KEEP = 4096;
+    std::vector<s_tim_delay_tree_node*> nodes;
+    std::vector<s_tim_delay_tree_node**> slots;
+    ~NODE_POOL() {
+        for (s_tim_delay_tree_node* n : nodes) delete n;
+        for (s_tim_delay_tree_node** a : slots) delete[] a;
+    }
+    s_tim_delay_tree_node* node() {
+        if (nodes.empty()) return new s_tim_delay_tree_node();
+        s_tim_delay_tree_node* n = nodes.back();
+        nodes.pop_back();
+        *n = s_tim_delay_tree_node();
+        return n;
+    }
+    s_tim_delay_tree_node** children(uint32_t count) {
+        if (count != 1 || slots.empty()) return new s_tim_delay_tree_node*[count];
+        s_tim_delay_tree_node** a = slots.back();
+        slots.pop_back();
+        return a;
+    }
+    void free_node(s_tim_delay_tree_node* n) {
+        if (nodes.size() < KEEP) nodes.push_back(n);
+        else delete n;
+    }
+    void free_children(s_tim_delay_tree_node** a, uint32_t count) {
+        if (a && count == 1 && slots.size() < KEEP) slots.push_back(a);
+        else delete[] a;
+    }
+};
+
+NODE_POOL& pool() {
+    static thread_local NODE_POOL p;
+    return p;
+}
+
 bool is_lab_or_local_line(DEV_ELEMENT_ENUM type) { return type == DEV_ELEMENT_LAB_LINE || type == DEV_ELEMENT_LOCAL; }
 
 int priority_of(DEV_ELEMENT_ENUM type) {
@@ -134,7 +172,7 @@ bool DYGR_TIM_INTERFACE::is_router(const s_tim_delay_tree_node* node) const {
 // ---- trees ------------------------------------------------------------------------
 
 s_tim_delay_tree_node* DYGR_TIM_INTERFACE::create_delay_tree_node(unsigned gid, DEV_ELEMENT_ENUM blk_type) const {
-    s_tim_delay_tree_node* node = new s_tim_delay_tree_node();
+    s_tim_delay_tree_node* node = pool().node();
     node->gid = gid;
     node->blk_type = blk_type;
     node->oport_type = DB_MAX_OUTPUT_PORT_TYPE;
@@ -151,10 +189,10 @@ void DYGR_TIM_INTERFACE::add_child_node(s_tim_delay_tree_node* parent_node, s_ti
     VX_ASSERT_TEXT(parent_node != nullptr, "parent_node != 0");
     VX_ASSERT_TEXT(child_node != nullptr, "child_node != 0");
     VX_ASSERT_TEXT(child_node->u.parent == nullptr, "child_node->u.parent == NULL");
-    s_tim_delay_tree_node** children = new s_tim_delay_tree_node*[parent_node->num_children + 1];
+    s_tim_delay_tree_node** children = pool().children(parent_node->num_children + 1);
     for (uint32_t i = 0; i < parent_node->num_children; ++i) children[i] = parent_node->children[i];
     children[parent_node->num_children] = child_node;
-    delete[] parent_node->children;
+    pool().free_children(parent_node->children, parent_node->num_children);
     parent_node->children = children;
     ++parent_node->num_children;
     child_node->u.parent = parent_node;
@@ -316,15 +354,23 @@ bool DYGR_TIM_INTERFACE::add_extra_lab_sink(s_tim_delay_tree_node* root) {
 }
 
 void DYGR_TIM_INTERFACE::delete_delay_tree(s_tim_delay_tree_node* root) {
-    // Iterative, so that a long chain does not deepen the stack.
+    // Iterative, so that a long chain does not deepen the stack; a chain
+    // needs no stack at all.
+    NODE_POOL& p = pool();
+    while (root && root->num_children == 1) {
+        s_tim_delay_tree_node* child = root->children[0];
+        p.free_children(root->children, 1);
+        p.free_node(root);
+        root = child;
+    }
     std::vector<s_tim_delay_tree_node*> stack;
     if (root) stack.push_back(root);
     while (!stack.empty()) {
         s_tim_delay_tree_node* node = stack.back();
         stack.pop_back();
         for (uint32_t i = 0; i < node->num_children; ++i) stack.push_back(node->children[i]);
-        delete[] node->children;
-        delete node;
+        p.free_children(node->children, node->num_children);
+        p.free_node(node);
     }
 }
 
@@ -840,15 +886,14 @@ s_tim_delay_tree_node* DYGR_TIM_INTERFACE::create_block_node(const s_tim_delay_t
     VX_ASSERT_TEXT(blk_type_index >= 0 && blk_type_index < static_cast<int>(m_block_type_preferences.size()),
                    "blk_type_index >= 0 && blk_type_index < (int)m_block_type_preferences.size()");
     const BLOCK_TYPE_PREFERENCES& prefs = m_block_type_preferences[blk_type_index];
-    std::unique_ptr<s_tim_delay_tree_node> node(create_delay_tree_node(gid, type));
-    if (as_source) {
-        node->oport_type = prefs.m_oport_type;
-        VX_ASSERT_TEXT(node->oport_type != DB_MAX_OUTPUT_PORT_TYPE, "node->oport_type != DB_MAX_OUTPUT_PORT_TYPE");
-    } else {
-        node->iport_type = prefs.m_iport_type;
-        VX_ASSERT_TEXT(node->iport_type != DB_MAX_INPUT_PORT_TYPE, "node->iport_type != DB_MAX_INPUT_PORT_TYPE");
-    }
-    return node.release();
+    if (as_source)
+        VX_ASSERT_TEXT(prefs.m_oport_type != DB_MAX_OUTPUT_PORT_TYPE, "node->oport_type != DB_MAX_OUTPUT_PORT_TYPE");
+    else
+        VX_ASSERT_TEXT(prefs.m_iport_type != DB_MAX_INPUT_PORT_TYPE, "node->iport_type != DB_MAX_INPUT_PORT_TYPE");
+    s_tim_delay_tree_node* node = create_delay_tree_node(gid, type);
+    if (as_source) node->oport_type = prefs.m_oport_type;
+    else node->iport_type = prefs.m_iport_type;
+    return node;
 }
 
 void DYGR_TIM_INTERFACE::fix_up_sink_iport_type(const s_tim_delay_tree_node* last_re_node,

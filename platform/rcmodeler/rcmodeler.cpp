@@ -1,7 +1,6 @@
 // The Elmore model of the rcmodeler stand-in.
 #include "rcmodeler.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "dev_device.h"
@@ -19,12 +18,6 @@ const DYGR_DIE_INFO* current_die() {
     const DEV_DIE_INFO* die = device ? device->get_die_info() : nullptr;
     return die ? die->cast_to_wrz_die_info() : nullptr;
 }
-
-// What the model needs of a routing element.
-struct RE_VIEW {
-    const DYGR_ROUTE_ELEMENT* re = nullptr;
-    const DYGR_ROUTE_TIMING_NODE* tn = nullptr;
-};
 
 }  // namespace
 
@@ -62,27 +55,40 @@ void TAPI_ADVANCED_SPICE_RC::annotate_vpr_delay_tree(s_tim_delay_tree_node* root
     const DYGR_PLACE_INFO* place = die->get_place_info();
     const NLSPC_ENGINE* engine = NLSPC_ENGINE::get_nlspc_engine(m_timing_model);
 
-    // Nodes in pre-order (parents before children), with an explicit stack.
-    std::vector<s_tim_delay_tree_node*> order;
-    std::vector<s_tim_delay_tree_node*> stack{root};
-    while (!stack.empty()) {
-        s_tim_delay_tree_node* n = stack.back();
-        stack.pop_back();
-        order.push_back(n);
-        for (uint32_t i = n->num_children; i-- > 0;) stack.push_back(n->children[i]);
+    // Nodes in pre-order (parents before children) with their parents' places, with an explicit stack.
+    SCRATCH& w = m_scratch;
+    w.order.clear();
+    w.parent.clear();
+    w.stack.clear();
+    w.stack.emplace_back(root, static_cast<std::size_t>(-1));
+    while (!w.stack.empty()) {
+        const std::pair<s_tim_delay_tree_node*, std::size_t> top = w.stack.back();
+        w.stack.pop_back();
+        const std::size_t here = w.order.size();
+        w.order.push_back(top.first);
+        w.parent.push_back(top.second);
+        for (uint32_t i = top.first->num_children; i-- > 0;) w.stack.emplace_back(top.first->children[i], here);
     }
+    std::vector<s_tim_delay_tree_node*>& order = w.order;
+    std::vector<std::size_t>& parent = w.parent;
     const std::size_t count = order.size();
-    std::vector<RE_VIEW> views(count);
-    std::vector<std::size_t> parent(count, count);
-    std::vector<double> cdown(count, 0.0), intrinsic(count, 0.0), resistance(count, 0.0), cin(count, 0.0);
-    std::vector<int> tile(count, 0);
-    std::unordered_map<const s_tim_delay_tree_node*, std::size_t> position;
-    position.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) position[order[k]] = k;
+    for (std::size_t& p : parent)
+        if (p == static_cast<std::size_t>(-1)) p = count;
+    w.views.assign(count, RE_VIEW_DATA());
+    w.cdown.assign(count, 0.0);
+    w.intrinsic.assign(count, 0.0);
+    w.resistance.assign(count, 0.0);
+    w.cin.assign(count, 0.0);
+    w.tile.assign(count, 0);
+    std::vector<RE_VIEW_DATA>& views = w.views;
+    std::vector<double>& cdown = w.cdown;
+    std::vector<double>& intrinsic = w.intrinsic;
+    std::vector<double>& resistance = w.resistance;
+    std::vector<double>& cin = w.cin;
+    std::vector<int>& tile = w.tile;
 
     for (std::size_t k = 0; k < count; ++k) {
         s_tim_delay_tree_node* n = order[k];
-        if (n->u.parent) parent[k] = position.at(n->u.parent);
         if (DYGR_DIE_INFO_BODY::is_router_id(n->gid)) {
             views[k].re = routes->get_route_element(n->gid);
             views[k].tn = timing->get_timing_node(n->gid);
@@ -128,7 +134,8 @@ void TAPI_ADVANCED_SPICE_RC::annotate_vpr_delay_tree(s_tim_delay_tree_node* root
         if (p < count) cdown[p] += cin[k] + cdown[k];
     }
     const double kind_factor = m_timing_model == 1 ? FAST_FACTOR : 1.0;
-    std::vector<double> arrival(count, 0.0);
+    w.arrival.assign(count, 0.0);
+    std::vector<double>& arrival = w.arrival;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t p = parent[k];
         const double tile_factor = m_tile_settings[static_cast<std::size_t>(tile[k])] == 1 ? LOW_POWER_FACTOR : 1.0;

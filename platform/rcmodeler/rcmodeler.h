@@ -5,6 +5,8 @@
 // The routing graph is the current device's (familyhelper).
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "astr_data_enums_auto.h"
@@ -13,6 +15,8 @@
 
 struct s_tim_delay_tree_node;
 class DYGR_DIE_INFO;
+class DYGR_ROUTE_ELEMENT;
+class DYGR_ROUTE_TIMING_NODE;
 
 class TAPI_ADVANCED_SPICE_RC {
 public:
@@ -47,8 +51,25 @@ public:
     static double output_port_delay(int output_port);
     static double input_port_delay(int input_port);
 
+    // What the model needs of a routing element.
+    struct RE_VIEW_DATA {
+        const DYGR_ROUTE_ELEMENT* re = nullptr;
+        const DYGR_ROUTE_TIMING_NODE* tn = nullptr;
+    };
+
 private:
+    // Work tables of one annotation, kept between annotations.
+    struct SCRATCH {
+        std::vector<s_tim_delay_tree_node*> order;
+        std::vector<std::size_t> parent;
+        std::vector<std::pair<s_tim_delay_tree_node*, std::size_t>> stack;
+        std::vector<RE_VIEW_DATA> views;
+        std::vector<double> cdown, intrinsic, resistance, cin, arrival;
+        std::vector<int> tile;
+    };
+
     DEV_FAMILY_ENUM m_family;
     int m_timing_model;
     std::vector<CDB_PWR_TILE_SETTING_ENUM> m_tile_settings;
+    SCRATCH m_scratch;
 };

@@ -165,14 +165,7 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
             tn.m_num_loads = re.m_num_edges;
         }
     }
-    // The edge tables are complete: point the nodes into them.
-    for (unsigned n = 0; n < total; ++n) {
-        const std::size_t b = edge_begin[n];
-        elements[n].m_fanouts = m_fanouts.data() + b;
-        timing_nodes[n].m_loads = m_fanouts.data() + b;
-        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
-        timing_nodes[n].m_positions = m_positions.data() + b;
-    }
+    point_nodes_into_edges(edge_begin);
 
     // The route block interfaces: LAB with its LEIM nodes, IO and MEM without nodes.
     interfaces.clear();
@@ -193,6 +186,16 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
     interfaces[MEM_NAME] = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>(MEM_NAME);
     m_built = true;
     return true;
+}
+
+void DYGR_ROUTING_GRAPH::point_nodes_into_edges(const std::vector<std::size_t>& edge_begin) {
+    for (std::size_t n = 0; n < elements.size(); ++n) {
+        const std::size_t b = edge_begin[n];
+        elements[n].m_fanouts = m_fanouts.data() + b;
+        timing_nodes[n].m_loads = m_fanouts.data() + b;
+        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
+        timing_nodes[n].m_positions = m_positions.data() + b;
+    }
 }
 
 // Border cells are IO, every fifth column MEM, the rest LAB.

@@ -229,7 +229,7 @@ public:
     // The gid of the block of a type at (x, y) and sub-location, of the block
     // at (x, y, z), or of the `index`-th block of a type; DEV_ILLEGAL_GLOBAL_ID when none.
     unsigned get_block_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location) const;
-    unsigned get_global_id_at(int x, int y, int z) const { return get_global_id(0, x, y, z); }
+    unsigned get_global_id_at(int x, int y, int z) const;
     unsigned get_block_global_id_by_index(DEV_ELEMENT_ENUM type, unsigned index) const;
     // The blocks placed at a coordinate, and the blocks placed elsewhere that
     // cover it, each in a fixed order (empty outside the grid).
@@ -249,7 +249,9 @@ private:
     std::map<std::pair<int, int>, std::vector<unsigned>> m_at_coordinate;
     std::map<std::pair<int, int>, std::vector<unsigned>> m_overlaps;
     std::unordered_map<unsigned, std::vector<unsigned>> m_children;
-    std::map<std::tuple<int, int, int, int>, unsigned> m_by_type_place;
+    // Packed (type, x, y, sub-location) and (x, y, z) keys: hashed lookups for the path ends.
+    std::unordered_map<uint64_t, unsigned> m_by_type_place;
+    std::unordered_map<uint64_t, unsigned> m_by_place;
     std::vector<std::vector<unsigned>> m_by_type;
 
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
@@ -479,6 +481,11 @@ public:
     // The die's graph becomes the die of explicit tables; false (and nothing
     // changed) for tables that describe no die (DYGR_DIE_TABLES::check).
     bool set_die_tables(const DYGR_DIE_TABLES& tables);
+    // The profile die of the base family of the basic data's family at its
+    // grid; false (and nothing changed) outside the served base families.
+    // (set_graph_shape_from_device keeps the synthetic graph, which the
+    // sample delay models are built over.)
+    bool set_profile_die_from_device(const DEV_BASIC_INFO& basic);
     // The die's body (the routing graph's die body).
     DYGR_DIE_INFO_BODY* get_dygr_body() const { return static_cast<DYGR_DIE_INFO_BODY*>(get_body()); }
 

@@ -51,6 +51,8 @@ public:
 private:
     bool build_tables();
     bool build_from_tables();
+    // The edge tables are complete: points every node into them (edge_begin: each node's first edge).
+    void point_nodes_into_edges(const std::vector<std::size_t>& edge_begin);
     std::shared_ptr<const DYGR_DIE_TABLES> m_tables;
     bool valid_shape() const;
     unsigned num_drivers(unsigned index) const;

@@ -5,6 +5,7 @@
 // sub-blocks), IO blocks on the border and two-tile MAC blocks.
 #include <algorithm>
 
+#include "dygr_leim_aliases_auto.h"
 #include "dygr_profile_dies_auto.h"
 #include "routinggraph_tables.h"
 
@@ -312,11 +313,11 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                 }
             }
     }
-    // The LAB interfaces: LEIM nodes by sub-location and LAB input, one without a LAB input; LIM nodes alike.
-    const char* const letters[] = {"C", "D", "E0", "F0", "E1", "F1"};
+    // The LAB interfaces: LEIM nodes by sub-location and LAB input alias, one without a LAB input; LIM nodes alike.
     for (int s = 0; s < b.family->les_per_lab; ++s)
-        for (const char* l : letters) t.leim_names.push_back(std::to_string(2 * s) + "_" + l);
-    t.leim_names.push_back("-1_C");
+        for (int a = 0; a < DYGR_NUM_LEIM_ALIASES; ++a)
+            t.leim_names.push_back(std::to_string(2 * s) + "_" + DYGR_LEIM_ALIASES[a].alias);
+    t.leim_names.push_back(std::string("-1_") + DYGR_LEIM_ALIASES[0].alias);
     for (int s = 0; s < 2 * b.family->les_per_lab; ++s) t.lim_names.push_back(std::to_string(s) + "_LIM");
     t.lim_names.push_back("-1_LIM");
     return t;

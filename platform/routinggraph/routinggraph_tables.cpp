@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "dev_basic_info.h"
+#include "dev_family_manager.h"
 #include "routinggraph.h"
 #include "routinggraph_graph.h"
 #include "routinggraph_tables.h"
@@ -11,6 +13,12 @@
 namespace {
 
 constexpr unsigned MAX_INDEX = 0x00FFFFFFu;
+
+// 16 bits per field (each offset to be non-negative).
+uint64_t pack(int a, int b, int c, int d) {
+    auto f = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v + 32768)); };
+    return f(a) << 48 | f(b) << 32 | f(c) << 16 | f(d);
+}
 const std::vector<unsigned> NO_GIDS;
 const std::string EMPTY_NAME;
 
@@ -125,13 +133,7 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
         re.m_first_redundant = static_cast<uint8_t>(e.first_redundant);
         tn.m_num_loads = re.m_num_edges;
     }
-    for (unsigned n = 0; n < total; ++n) {
-        const std::size_t b = edge_begin[n];
-        elements[n].m_fanouts = m_fanouts.data() + b;
-        timing_nodes[n].m_loads = m_fanouts.data() + b;
-        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
-        timing_nodes[n].m_positions = m_positions.data() + b;
-    }
+    point_nodes_into_edges(edge_begin);
 
     cell_names.assign(static_cast<std::size_t>(t.nx) * static_cast<std::size_t>(t.ny), std::string());
     for (const DYGR_DIE_TABLES::BLOCK& b : t.blocks) {
@@ -233,15 +235,18 @@ void DYGR_PLACE_INFO::index_blocks() {
     m_overlaps.clear();
     m_children.clear();
     m_by_type_place.clear();
+    m_by_place.clear();
+    m_by_type_place.reserve(m_place_blocks.size());
+    m_by_place.reserve(m_place_blocks.size());
     m_by_type.assign(DEV_ELEMENT_MAX, std::vector<unsigned>());
     const int nx = m_graph ? m_graph->shape().nx : 0;
     const int ny = m_graph ? m_graph->shape().ny : 0;
     for (const DYGR_PLACE_BLOCK& block : m_place_blocks) {
         const unsigned gid = block.get_global_id();
         m_at_coordinate[std::make_pair(block.get_x(), block.get_y())].push_back(gid);
-        m_by_type_place.emplace(std::make_tuple(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(),
-                                                block.get_sub_location()),
-                                gid);
+        m_by_type_place.emplace(
+            pack(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(), block.get_sub_location()), gid);
+        m_by_place[pack(0, block.get_x(), block.get_y(), block.get_z())] = gid;  // the last, as add_block keeps
         m_by_type[block.get_element_enum()].push_back(gid);
         if (block.get_parent()) {
             m_children[block.get_parent()->get_global_id()].push_back(gid);
@@ -264,8 +269,19 @@ int DYGR_PLACE_INFO::get_block_type(DEV_ELEMENT_ENUM type) const {
 }
 
 unsigned DYGR_PLACE_INFO::get_block_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location) const {
-    auto it = m_by_type_place.find(std::make_tuple(static_cast<int>(type), x, y, sub_location));
+    // Fields beyond 16 bits name no block (the grid and the types are smaller).
+    if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || sub_location < -32768 || sub_location > 32767 ||
+        type < 0 || type > 32767)
+        return DEV_ILLEGAL_GLOBAL_ID;
+    auto it = m_by_type_place.find(pack(static_cast<int>(type), x, y, sub_location));
     return it == m_by_type_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
+}
+
+unsigned DYGR_PLACE_INFO::get_global_id_at(int x, int y, int z) const {
+    if (m_by_place.empty()) return get_global_id(0, x, y, z);
+    if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || z < -32768 || z > 32767) return DEV_ILLEGAL_GLOBAL_ID;
+    auto it = m_by_place.find(pack(0, x, y, z));
+    return it == m_by_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
 }
 
 unsigned DYGR_PLACE_INFO::get_block_global_id_by_index(DEV_ELEMENT_ENUM type, unsigned index) const {
@@ -331,4 +347,18 @@ bool DYGR_DIE_INFO::set_die_tables(const DYGR_DIE_TABLES& tables) {
     m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
     m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
     return get_place_info()->load_data();
+}
+
+bool DYGR_DIE_INFO::set_profile_die_from_device(const DEV_BASIC_INFO& basic) {
+    int rows = 0, cols = 0;
+    if (!basic.get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), &rows) ||
+        !basic.get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), &cols))
+        return false;
+    const DEV_FAMILY_ENUM family = basic.get_family_enum();
+    if (family <= 0 || family >= DEV_FAMILY_MAX) return false;
+    const int base = DEV_FAMILY_MANAGER().get_base_family_enum(family);
+    const std::vector<int>& served = dygr_profile_families();
+    if (std::find(served.begin(), served.end(), base) == served.end()) return false;
+    const DYGR_DIE_TABLES tables = dygr_profile_die(base, cols, rows);
+    return tables.nx > 0 && set_die_tables(tables);
 }

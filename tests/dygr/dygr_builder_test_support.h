@@ -11,6 +11,9 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,8 +24,10 @@
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "dev_family_info_mgr_body.h"
+#include "diagpost.h"
 #include "devcore/devcore_test_support.h"
 #include "dygr_fdi_cache.h"
+#include "dygr_fdi_device.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "familyhelper.h"
 #include "routinggraph.h"
@@ -39,6 +44,32 @@ struct PROFILE_OPTIONS {
     int lab_data_inputs = 4;  // basic key 31; 0 leaves it unset
 };
 
+// Options for a device of a family (and a base family, 0 for the catalogue's own).
+inline PROFILE_OPTIONS family_options(int family, int base = 0) {
+    PROFILE_OPTIONS o;
+    o.family = family;
+    o.base_family = base;
+    return o;
+}
+
+// The text of the internal error that f raises, or "(no error)".
+inline std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "(no error)";
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 class PROFILE_DEVICE {
 public:
     // The profile die of the base family (the family itself when no base is given).
@@ -51,17 +82,13 @@ public:
         gen_set_device_db_fullpath((m_scratch.path() + "/db").c_str());
         m_dir_changed = ::chdir(m_scratch.path().c_str()) == 0;
 
-        DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
         m_device_enum = static_cast<DEV_DEVICE_ENUM>(1);
-        const std::string f = dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(options.family));
-        std::string text = "family " + f + "\n\tBAK_VERSION = 2\n";
-        if (options.base_family)
-            text += "\tBASE_FAMILY_ID = " +
-                    std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(options.base_family))) + "\n";
-        text += "end\ndevice " + std::string(dstr_get_debug_string(m_device_enum)) + "\n\tFAMILY = " + f +
-                "\n\tINTERNAL_FAMILY = " + f + "\nend\n";
-        vxtest::MEMORY_FILE file("catalogue");
-        m_catalogue_read = file.assign(text) && catalogue->read_family_data(FIO_PATH(file.path()));
+        const std::string base =
+            options.base_family ? "\tBASE_FAMILY_ID = " +
+                                      std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(options.base_family))) +
+                                      "\n"
+                                : std::string();
+        m_catalogue_read = read_device_family(m_device_enum, static_cast<DEV_FAMILY_ENUM>(options.family), base);
 
         auto* basic = new DEV_BASIC_INFO_BODY();
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), m_device_enum);

@@ -16,6 +16,18 @@
 
 namespace dygrtest {
 
+// Reads a catalogue text that gives `device` the family (as its internal
+// family too), with `family_lines` (tab-indented "KEY = value" lines) in the
+// family's entry.
+inline bool read_device_family(DEV_DEVICE_ENUM device, DEV_FAMILY_ENUM family, const std::string& family_lines) {
+    const std::string f = dstr_get_debug_string(family);
+    const std::string text = "family " + f + "\n\tBAK_VERSION = 2\n" + family_lines + "end\ndevice " +
+                             std::string(dstr_get_debug_string(device)) + "\n\tFAMILY = " + f +
+                             "\n\tINTERNAL_FAMILY = " + f + "\nend\n";
+    vxtest::MEMORY_FILE file("catalogue");
+    return file.assign(text) && DEV_FAMILY_INFO_MGR_BODY::get_instance()->read_family_data(FIO_PATH(file.path()));
+}
+
 class FDI_DEVICE {
 public:
     // The first device of the registry; `traits` are family-trait values.
@@ -23,7 +35,6 @@ public:
         DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
         m_device_enum = static_cast<DEV_DEVICE_ENUM>(1);
         m_family = catalogue->get_family_of(m_device_enum);
-        const std::string f = dstr_get_debug_string(m_family);
         // Traits the family does not have yet are taken away again at the
         // end, so that the catalogue singleton leaves no trait to later tests.
         const DEV_FAMILY_DESC* before = catalogue->peek_desc_of_family(static_cast<int32_t>(m_family));
@@ -31,13 +42,10 @@ public:
             const auto trait = static_cast<DEV_FAMILY_TRAIT_ENUM>(t);
             if (!before || !dev_enum_flag_test(before->traits, trait)) m_added_traits.push_back(trait);
         }
-        std::string text = "family " + f + "\n\tBAK_VERSION = 2\n";
+        std::string lines;
         for (int t : traits)
-            text += "\tTRAITS = " + std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_TRAIT_ENUM>(t))) + "\n";
-        text += "end\ndevice " + std::string(dstr_get_debug_string(m_device_enum)) + "\n\tFAMILY = " + f +
-                "\n\tINTERNAL_FAMILY = " + f + "\nend\n";
-        vxtest::MEMORY_FILE file("catalogue");
-        m_catalogue_read = file.assign(text) && catalogue->read_family_data(FIO_PATH(file.path()));
+            lines += "\tTRAITS = " + std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_TRAIT_ENUM>(t))) + "\n";
+        m_catalogue_read = read_device_family(m_device_enum, m_family, lines);
 
         auto* basic = new DEV_BASIC_INFO_BODY();
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), m_device_enum);

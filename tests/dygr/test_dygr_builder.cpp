@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,13 +22,9 @@ namespace {
 using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::PROFILE_OPTIONS;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using dygrtest::error_of;
+using dygrtest::read_file;
+using dygrtest::family_options;
 
 std::vector<std::string> stage_names(const BUILDER& b) {
     std::vector<std::string> names;
@@ -41,21 +38,14 @@ bool has_stage(const BUILDER& b, const std::string& name) {
     return false;
 }
 
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "(no error)";
-}
-
-PROFILE_OPTIONS family(int f, int base = 0) {
-    PROFILE_OPTIONS o;
-    o.family = f;
-    o.base_family = base;
-    return o;
-}
+// A builder with the default options over a profile device of the options.
+struct BUILDER_RUN {
+    explicit BUILDER_RUN(const PROFILE_OPTIONS& o) : device(o), body(device.new_body()), builder(body.get(), &options) {}
+    PROFILE_DEVICE device;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER builder;
+};
 
 TEST(DygrBuilder, OptionBlockIsNineWordsWithItsDefaults) {
     const BUILDER::BUILDER_OPTIONS options;
@@ -85,11 +75,9 @@ class DygrBuilderResolution : public ::testing::TestWithParam<RESOLUTION_CASE> {
 TEST_P(DygrBuilderResolution, NewConstructionFamiliesQuantiseRcValues) {
     const RESOLUTION_CASE& c = GetParam();
     if (c.ini) cfg_test_set_value(c.ini, "on");
-    PROFILE_DEVICE device(family(c.family, c.base));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(c.family, c.base));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     EXPECT_EQ(c.new_construction, builder.use_new_sampling_path_construction());
     EXPECT_EQ(c.new_construction, builder.get_options().m_use_rc_resolution);
     EXPECT_EQ(c.new_construction ? 1e-13f : 1e-15f, builder.get_options().m_rc_resolution);
@@ -116,11 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RESOLUTION_CASE>& info) { return std::string(info.param.name); });
 
 TEST(DygrBuilder, TimingInterfaceKeepsItsOwnFamilyList) {
-    PROFILE_DEVICE device(family(9, 48));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(9, 48));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     EXPECT_FALSE(builder.use_new_sampling_path_construction());
     EXPECT_TRUE(builder.get_tim_interface()->use_new_sampling_path_construction());
 }
@@ -132,7 +118,7 @@ TEST(DygrBuilder, ConstructionPreconditionsNameTheirCondition) {
         DYGR_FITTER_DELAY_INFO_BODY unbound;
         EXPECT_EQ("m_dygr_die_info != 0", error_of([&] { BUILDER b(&unbound, &options); }));
     }
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     // A graph that cannot be built has timing information that is not loaded.
     DYGR_GRAPH_SHAPE broken;
@@ -162,15 +148,13 @@ struct PASS_CASE {
 class DygrBuilderPasses : public ::testing::TestWithParam<PASS_CASE> {};
 
 TEST_P(DygrBuilderPasses, OnePassWithoutLowPowerTwoWithIt) {
-    PROFILE_OPTIONS o = family(6);
+    PROFILE_OPTIONS o = family_options(6);
     o.low_power = GetParam().low_power;
-    PROFILE_DEVICE device(o);
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(o);
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     EXPECT_EQ(o.low_power, builder.has_low_power_mode());
-    EXPECT_EQ(o.low_power, body->has_low_power_mode());
+    EXPECT_EQ(o.low_power, run.body->has_low_power_mode());
     builder.build();
 
     const std::string s0 = astr_get_user_string(static_cast<CDB_PWR_TILE_SETTING_ENUM>(0));
@@ -195,13 +179,11 @@ INSTANTIATE_TEST_SUITE_P(LowPower, DygrBuilderPasses,
                          [](const ::testing::TestParamInfo<PASS_CASE>& info) { return std::string(info.param.name); });
 
 TEST(DygrBuilder, StubStagesRunInTheirOrder) {
-    PROFILE_OPTIONS o = family(6);
+    PROFILE_OPTIONS o = family_options(6);
     o.low_power = true;
-    PROFILE_DEVICE device(o);
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(o);
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     builder.build();
     std::vector<std::string> expected{"init_transitive_re", "init_route_block_interfaces", "init_low_power_re",
                                       "assign_wire_types", "setup_periphery_re_info", "init_block_port_types",
@@ -228,11 +210,9 @@ TEST(DygrBuilder, EchoSwitchesSizeTheEvaluationLists) {
     cfg_test_set_value("fdi_enable_echo_files_during_generation", "on");
     cfg_test_set_value("fdi_debug_sample_all_wires_with_length", "on");
     cfg_test_set_value("fdi_builder_sample_test_route", "on");
-    PROFILE_DEVICE device(family(6));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     EXPECT_EQ(32767u, builder.get_num_wcid_evaluation_gid_lists());
     builder.build();
     const std::vector<std::string>& calls = builder.get_stage_calls();
@@ -242,20 +222,18 @@ TEST(DygrBuilder, EchoSwitchesSizeTheEvaluationLists) {
 
 TEST(DygrBuilder, DisabledCacheLeavesNoTrace) {
     cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
-    PROFILE_DEVICE device(family(6));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     builder.build();
     EXPECT_EQ(nullptr, builder.get_fdi_cache());
     EXPECT_FALSE(has_stage(builder, "loading FDI cache"));
     EXPECT_FALSE(has_stage(builder, "saving to FDI cache"));
-    EXPECT_FALSE(std::ifstream(DYGR_FDI_CACHE::get_pdb_file_name(device.die())).good());
+    EXPECT_FALSE(std::ifstream(run.device.archive_path()).good());
 }
 
 TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     const BUILDER::BUILDER_OPTIONS options;
     const std::string archive = DYGR_FDI_CACHE::get_pdb_file_name(device.die());
@@ -287,11 +265,9 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
 }
 
 TEST(DygrBuilder, StageFileListsEveryLabelButTheLastAndTheAllLine) {
-    PROFILE_DEVICE device(family(6));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     builder.build();
     EXPECT_EQ(std::string(dstr_get_debug_string(static_cast<DEV_DEVICE_ENUM>(1))) +
                   DMGR_UTILITY::get_speed_grade_timing_model_string(0, DMGR_UTILITY::get_loaded_timing_model_enum(0),
@@ -327,22 +303,38 @@ TEST(DygrBuilder, StageFileListsEveryLabelButTheLastAndTheAllLine) {
 
 TEST(DygrBuilder, OnlyBuildOneStopsAfterTheStageFile) {
     cfg_test_set_value("fdi_builder_only_build_one_fdi", "on");
-    PROFILE_DEVICE device(family(6));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     EXPECT_EQ("finished building one FDI", error_of([&] { builder.build(); }));
     EXPECT_TRUE(std::ifstream(builder.get_file_prefix() + "_stage_info.txt").good());
 }
 
+TEST(DygrBuilder, AFailedCacheWriteStopsTheBuild) {
+    // A compression level the deflater refuses makes the write fail.
+    cfg_test_set_value("ddb_compression_level", "99");
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    MSG_CAPTURE capture;
+    EXPECT_EQ("success", error_of([&] { run.builder.build(); }));
+    EXPECT_TRUE(capture.has_debug("Compression Level: 99"));
+    EXPECT_FALSE(std::ifstream(run.device.archive_path()).good());
+}
+
+TEST(DygrBuilder, AnUnwritableStageFileIsSkipped) {
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    // A directory where the file would go: the file cannot be written, the build goes on.
+    std::filesystem::create_directories(run.builder.get_file_prefix() + "_stage_info.txt.tmp");
+    EXPECT_EQ("(no error)", error_of([&] { run.builder.build(); }));
+    EXPECT_FALSE(std::ifstream(run.builder.get_file_prefix() + "_stage_info.txt").good());
+}
+
 TEST(DygrBuilder, StageLinesGoToTheDebugChannel) {
     MSG_CAPTURE capture;
-    PROFILE_DEVICE device(family(6));
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(family_options(6));
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     builder.build();
     EXPECT_TRUE(capture.has_debug("Stage=setup_periphery_sampling_data, start_time="));
     EXPECT_TRUE(capture.has_debug(std::string(72, '*')));
@@ -362,13 +354,11 @@ class DygrBuilderFamilies : public ::testing::TestWithParam<FAMILY_CASE> {};
 
 TEST_P(DygrBuilderFamilies, AProfileDeviceOfEveryServedBaseFamilyBuilds) {
     const FAMILY_CASE& c = GetParam();
-    PROFILE_OPTIONS o = family(c.family, c.base);
+    PROFILE_OPTIONS o = family_options(c.family, c.base);
     o.low_power = true;
-    PROFILE_DEVICE device(o);
-    ASSERT_TRUE(device.ready());
-    auto body = device.new_body();
-    const BUILDER::BUILDER_OPTIONS options;
-    BUILDER builder(body.get(), &options);
+    BUILDER_RUN run(o);
+    ASSERT_TRUE(run.device.ready());
+    BUILDER& builder = run.builder;
     builder.build();
     EXPECT_EQ(c.base ? c.base : c.family, builder.get_base_family());
     EXPECT_EQ("end_of_fdi_delay_sampling", stage_names(builder).back());
@@ -383,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FAMILY_CASE>& info) { return std::string(info.param.name); });
 
 TEST(DygrBuilder, PrenskItselfHasNoTimingModel) {
-    PROFILE_DEVICE device(family(56));
+    PROFILE_DEVICE device(family_options(56));
     ASSERT_TRUE(device.ready());
     auto body = device.new_body();
     const BUILDER::BUILDER_OPTIONS options;

@@ -19,22 +19,8 @@ namespace {
 
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::PROFILE_OPTIONS;
-
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "(no error)";
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using dygrtest::error_of;
+using dygrtest::read_file;
 
 template <class PATH>
 PATH* path_of(const std::vector<uint32_t>& gids, int idx) {

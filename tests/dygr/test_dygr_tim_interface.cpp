@@ -20,24 +20,10 @@ namespace {
 
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::PROFILE_OPTIONS;
+using dygrtest::error_of;
+using dygrtest::family_options;
 using NODE = s_tim_delay_tree_node;
 using TABLES = DYGR_DIE_TABLES;
-
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "(no error)";
-}
-
-PROFILE_OPTIONS family(int f, int base = 0) {
-    PROFILE_OPTIONS o;
-    o.family = f;
-    o.base_family = base;
-    return o;
-}
 
 // Owns a tree and frees it.
 struct TREE {
@@ -127,7 +113,7 @@ struct REFERENCE {
 // ---- trees --------------------------------------------------------------------
 
 TEST(DygrTimInterface, OneGidGivesSourceRoutingNodeAndSink) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), true);
     const unsigned lab_line = gid_at(device, DEV_ELEMENT_LAB_LINE, 1, 1);
@@ -162,7 +148,7 @@ std::vector<unsigned> three_hop_path(const PROFILE_DEVICE& device) {
 }
 
 TEST(DygrTimInterface, AnnotatedDelaysAreTheElmoreSumUnderEveryLoad) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), true);
     const std::vector<unsigned> path = three_hop_path(device);
@@ -183,7 +169,7 @@ TEST(DygrTimInterface, AnnotatedDelaysAreTheElmoreSumUnderEveryLoad) {
 }
 
 TEST(DygrTimInterface, RouterNodeDelaysAreArrivalsOrDifferences) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     TREE tree(tim.build_delay_tree(three_hop_path(device)));
@@ -209,7 +195,7 @@ struct ROUNDING_CASE {
 class DygrTimRounding : public ::testing::TestWithParam<ROUNDING_CASE> {};
 
 TEST_P(DygrTimRounding, NegativeNoiseBelowAHundredThousandthIsZero) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     const std::vector<unsigned> path = three_hop_path(device);
@@ -235,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Differences, DygrTimRounding,
                          [](const ::testing::TestParamInfo<ROUNDING_CASE>& info) { return std::string(info.param.name); });
 
 TEST(DygrTimInterface, FixUpReplacesBothDelaysOfAnIllegalNode) {
-    PROFILE_DEVICE device(family(50));
+    PROFILE_DEVICE device(family_options(50));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     NODE* parent = tim.create_delay_tree_node(0x01000000u, DEV_ELEMENT_MAX);
@@ -258,7 +244,7 @@ TEST(DygrTimInterface, FixUpReplacesBothDelaysOfAnIllegalNode) {
 }
 
 TEST(DygrTimInterface, FanoutPathsHangBelowTheirDepth) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     const std::vector<unsigned> path = three_hop_path(device);
@@ -275,7 +261,7 @@ TEST(DygrTimInterface, FanoutPathsHangBelowTheirDepth) {
 }
 
 TEST(DygrTimInterface, AnExtraLabSinkIsTheNextFreeLogicSubBlock) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     TREE tree(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_LAB_LINE, 1, 1)}));
@@ -292,7 +278,7 @@ TEST(DygrTimInterface, AnExtraLabSinkIsTheNextFreeLogicSubBlock) {
 }
 
 TEST(DygrTimInterface, PowerSettingsReachEveryTileOfEveryModel) {
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), true);
     EXPECT_EQ("tile_setting >= 0 && tile_setting < CDB_PWR_TILE_SETTING_MAX",
@@ -333,7 +319,7 @@ TEST_P(DygrTimSinkZ, TheDriverPositionAlongALocalLinePicksTheSinkZ) {
             t.elements[i].driver_pos = GetParam().driver_pos;
             local = static_cast<unsigned>(i);
         }
-    PROFILE_DEVICE device(family(50), t);
+    PROFILE_DEVICE device(family_options(50), t);
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     ASSERT_TRUE(tim.arch_use_z_coordinates());
@@ -428,7 +414,7 @@ TABLES selection_tables() {
 TEST(DygrTimSelection, BestBlocksByPriorityFirstVisitedOnTies) {
     const TABLES t = selection_tables();
     ASSERT_EQ("", t.check());
-    PROFILE_DEVICE device(family(6), t);
+    PROFILE_DEVICE device(family_options(6), t);
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     const std::vector<DYGR_TIM_INTERFACE::BLOCK_INFO>& best = tim.get_best_block_info_at_coord();
@@ -456,7 +442,7 @@ struct SCAN_CASE {
 class DygrTimScan : public ::testing::TestWithParam<SCAN_CASE> {};
 
 TEST_P(DygrTimScan, AWireConnectsAtTheFirstTileOfItsSpanWithABlock) {
-    PROFILE_DEVICE device(family(6), selection_tables());
+    PROFILE_DEVICE device(family_options(6), selection_tables());
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     const unsigned gid = device.die()->get_route_info()->get_global_id(GetParam().type, 0);
@@ -510,7 +496,7 @@ TABLES pcs_tables() {
 }
 
 TEST(DygrTimSelection, ReceivePcsOutputsLookTwoRowsDown) {
-    PROFILE_DEVICE device(family(50), pcs_tables());
+    PROFILE_DEVICE device(family_options(50), pcs_tables());
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     const unsigned at1 = device.die()->get_route_info()->get_global_id(DEV_ELEMENT_IQPCSRXOUT, 0);
@@ -536,7 +522,7 @@ class DygrTimIoSink : public ::testing::TestWithParam<IO_SINK_CASE> {};
 // Only the internal family 56 keeps an IO sink, and it has no timing model:
 // every served device ends such a path at the default LAB sub-block.
 TEST_P(DygrTimIoSink, AnIoSinkBecomesTheDefaultLabSubBlock) {
-    PROFILE_DEVICE device(family(GetParam().family, GetParam().base));
+    PROFILE_DEVICE device(family_options(GetParam().family, GetParam().base));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     TREE tree(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_IO_BUS, 0, 3)}));
@@ -559,7 +545,7 @@ TEST(DygrTimSelection, SinkPortsFollowWhatTheLastLineReaches) {
     TABLES t = dygr_profile_die(6, 8, 8);
     for (TABLES::ELEMENT& e : t.elements)
         if (e.type == DEV_ELEMENT_LAB_LINE && e.x == 2 && e.y == 2 && e.index == 2) e.reachable_ports = {21, 20};
-    PROFILE_DEVICE device(family(6), t);
+    PROFILE_DEVICE device(family_options(6), t);
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     struct CASE {
@@ -589,7 +575,7 @@ class DygrTimLeimName : public ::testing::TestWithParam<LEIM_CASE> {};
 
 TEST_P(DygrTimLeimName, NamesCountBySubLocation) {
     const LEIM_CASE& c = GetParam();
-    PROFILE_OPTIONS o = family(c.new_construction ? 50 : 6);
+    PROFILE_OPTIONS o = family_options(c.new_construction ? 50 : 6);
     o.lab_data_inputs = c.new_construction ? 2 : 4;
     PROFILE_DEVICE device(o);
     ASSERT_TRUE(device.ready());
@@ -615,7 +601,7 @@ TEST(DygrTimSelection, AlternativePortsAndPreferenceChecks) {
     const std::map<int, int> alternatives{{14, 15}, {15, 14}, {16, 17}, {17, 16}, {18, 18}, {9, 9}};
     for (const auto& kv : alternatives)
         EXPECT_EQ(kv.second, DYGR_TIM_INTERFACE::get_alternative_iport_type(static_cast<DB_INPUT_PORT_TYPE>(kv.first)));
-    PROFILE_DEVICE device(family(6));
+    PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
     EXPECT_EQ("!blk_type_info->is_composite()",
@@ -636,7 +622,7 @@ TEST(DygrTimSelection, AlternativePortsAndPreferenceChecks) {
 
 TEST(DygrTimSelection, AnUnservedBaseFamilyIsUnsupported) {
     TABLES t = dygr_profile_die(6, 8, 8);
-    PROFILE_DEVICE device(family(41), t);
+    PROFILE_DEVICE device(family_options(41), t);
     ASSERT_TRUE(device.ready());
     EXPECT_EQ("unsupported architecture", error_of([&] { DYGR_TIM_INTERFACE tim(device.device(), false); }));
 }

@@ -32,6 +32,10 @@ def read_tsv(path):
         raise RegistryError("%s:%d: byte 0x%02x is not %s text" % (e.path, e.line, e.got, e.expected.upper()))
 
 
+# The families that have a base family other than themselves, by debug name.
+BASE_FAMILIES = {"BS": "MIRL", "NELVIC": "MIRL", "LUMOV": "PRENSK", "GAVROLT": "PRENSK"}
+
+
 def run(main):
     """Runs a generator's main, turning a fault of the registry into its
     message and exit status 1."""

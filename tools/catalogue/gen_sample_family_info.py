@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-from catalogue_data import read_tsv, run
+from catalogue_data import BASE_FAMILIES, read_tsv, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import write_if_changed  # noqa: E402
@@ -354,12 +354,8 @@ def main():
         w("\tENCRYPTION_ID = %d" % (value * 3 % 256))
         if fparts:
             w('\tAUTOSELECTED_PART = "%s"' % fparts[0]["debug"])
-        if debug == "BS":
-            w("\tBASE_FAMILY_ID = MIRL")
-        elif debug == "NELVIC":
-            w("\tBASE_FAMILY_ID = MIRL")
-        elif debug in ("LUMOV", "GAVROLT"):
-            w("\tBASE_FAMILY_ID = PRENSK")
+        if debug in BASE_FAMILIES:
+            w("\tBASE_FAMILY_ID = %s" % BASE_FAMILIES[debug])
         if value >= 40 and debug not in ("VIRTUAL_JTAG_TAP", "LOTHWIN"):
             w("\tKP_LIBRARY_FAMILY = %s" % debug)
         for other in folder_families[f["devices_folder"]]:

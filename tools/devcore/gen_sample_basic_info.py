@@ -23,7 +23,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
-from catalogue_data import read_tsv, run  # noqa: E402
+from catalogue_data import BASE_FAMILIES, read_tsv, run  # noqa: E402
 from genlib import write_if_changed  # noqa: E402
 
 # Folders whose families keep no per-device files.
@@ -42,6 +42,60 @@ def read_port_types(registry, name):
     return [r["debug_string"] for r in read_tsv(os.path.join(registry, "portstrings", name))]
 
 
+# Block types of the profile dies (platform/routinggraph) by base family: the
+# LAB's sub-blocks, the IO's when it is composite, the MAC's unless it is one
+# block.
+LAB_SUBBLOCKS = {"BELVOR": ["LE_FF", "LE_COMB"], "TORNALII": ["LE_FF", "LE_COMB"], "PRENSK": ["LE"]}
+IO_SUBBLOCKS = {f: ["FF", "IO_OUTPUT_BUFFER"] for f in ("MIRL", "CORVASH", "HARPEX", "VELTORV", "QVR", "OSKEL")}
+SINGLE_MAC = ("VELTORV",)
+# Profile roles of routing elements that belong to a LAB, and to an IO.
+LAB_ROLES = ("source", "local", "lab_line", "clock", "clock_leaf")
+IO_ROLES = ("io_source", "io_sink")
+
+
+def builder_elements(registry, element_values):
+    """Per served base family, the element types of its profile die, each
+    with the descriptor lines the delay builder reads: the block its element
+    belongs to (int key 15), core block buffers (bool keys 1 and 24), the
+    LAB's low-power mode (bool key 31); and the device keys (31, 41, 50)."""
+    families = {r["family"]: r for r in read_tsv(os.path.join(registry, "routinggraph", "profile_families.tsv"))}
+    rows = read_tsv(os.path.join(registry, "routinggraph", "profile_elements.tsv"))
+    served = {}
+    for fam, info in families.items():
+        owner = {}
+        for r in rows:
+            if r["family"] != fam:
+                continue
+            if r["role"] in LAB_ROLES:
+                owner[r["element"]] = "LAB"
+            elif r["role"] in IO_ROLES:
+                owner[r["element"]] = "IO"
+            else:
+                owner[r["element"]] = None
+        owner["LAB"] = "LAB"
+        for sub in LAB_SUBBLOCKS.get(fam, ["FF", "LE_COMB"]):
+            owner[sub] = "LAB"
+        owner.setdefault("IO", "IO")
+        for sub in IO_SUBBLOCKS.get(fam, []):
+            owner.setdefault(sub, "IO")
+        owner["MAC"] = "MAC"
+        if fam not in SINGLE_MAC:
+            owner["MAC_OUT"] = owner["MAC_MULT"] = "MAC"
+        lines = {}
+        for element, block in owner.items():
+            keys = []
+            if block:
+                keys.append("\tINT_KEY_015 = %d" % element_values[block])
+            keys += ["\tBOOL_KEY_001 = true", "\tBOOL_KEY_024 = true"]
+            if element == "LAB":
+                keys.append("\tBOOL_KEY_031 = %s" % ("true" if info["low_power"] == "1" else "false"))
+            lines[element] = keys
+        device = ["INT_KEY_031 = %s" % info["lab_data_inputs"], "INT_KEY_041 = 2",
+                  "INT_KEY_050 = %d" % (15 if info["z_coordinates"] == "1" else 3)]
+        served[fam] = (lines, device)
+    return served
+
+
 def element_count(rank, numeric):
     """Elements of a device: more for larger devices (rank is a size
     number, or a density number for the counted families)."""
@@ -49,7 +103,7 @@ def element_count(rank, numeric):
     return min(24 + 12 * size, 320)
 
 
-def device_text(device, family, elements, inputs, outputs, rank, numeric, generic):
+def device_text(device, family, elements, inputs, outputs, rank, numeric, generic, builder=None):
     out = []
     w = out.append
     w("# Basic data of %s, sample device database." % (("the generic device of " + family["debug"]) if generic
@@ -63,7 +117,12 @@ def device_text(device, family, elements, inputs, outputs, rank, numeric, generi
     rows, cols = 8 + 4 * size, 10 + 6 * size
     w("INT_KEY_000 = %d" % rows)
     w("INT_KEY_001 = %d" % cols)
+    builder_lines, builder_device = builder if builder else ({}, [])
+    # A device of a served base family has the types of its profile die too.
+    elements = list(elements) + [e for e in builder_lines if e not in elements]
     w("INT_KEY_002 = %d" % len(elements))
+    for line in builder_device:
+        w(line)
     w("BOOL_KEY_000 = %s" % ("true" if size % 2 else "false"))
     w("2D_INT_KEY_000 = {")
     w("\t{ %d %d }" % (rows, cols))
@@ -96,7 +155,12 @@ def device_text(device, family, elements, inputs, outputs, rank, numeric, generi
         # Sizes and delays of the element's resource, from its place in the run.
         for k, v in ((2, i % 7 + 1), (3, (i * 13) % 97), (5, rows - i % rows), (8, cols + i % 5), (11, i // 4)):
             w("\tINT_KEY_%03d = %d" % (k, v))
-        w("\tBOOL_KEY_%03d = %s" % (i % 5, "true" if i % 3 else "false"))
+        extra = builder_lines.get(element, [])
+        # The builder's bool key 1 is true: it takes the place of the run's own when they meet.
+        if not (extra and i % 5 == 1):
+            w("\tBOOL_KEY_%03d = %s" % (i % 5, "true" if i % 3 else "false"))
+        for line in extra:
+            w(line)
         w("\tBOOL_KEY_010 = %s" % ("true" if size % 2 else "false"))
         w('\tSTRING_KEY_001 = "%s"' % element.lower())
         w('\tSTRING_KEY_002 = "%s_%d"' % (family["debug"].lower(), i))
@@ -116,7 +180,9 @@ def main():
     registry, ddb_dir, manifest = sys.argv[1], sys.argv[2], sys.argv[3]
     families = read_tsv(os.path.join(registry, "dev_family_enum.tsv"))
     devices = read_tsv(os.path.join(registry, "dev_device_enum.tsv"))
-    element_names = [r["debug"] for r in read_tsv(os.path.join(registry, "dev_element_enum.tsv"))]
+    element_rows = read_tsv(os.path.join(registry, "dev_element_enum.tsv"))
+    element_names = [r["debug"] for r in element_rows]
+    served = builder_elements(registry, {r["debug"]: int(r["value"]) for r in element_rows})
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
     DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
@@ -163,7 +229,8 @@ def main():
             r = (rank + 1) * 10 if numeric else rank
             elements = pool[:element_count(r, numeric)]
             emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
-                 device_text(d, f, elements, inputs, outputs, r, numeric, False), int(d["value"]), value,
+                 device_text(d, f, elements, inputs, outputs, r, numeric, False,
+                             served.get(BASE_FAMILIES.get(fam, fam))), int(d["value"]), value,
                  fam == compressed)
     write_if_changed(manifest, "\n".join(lines) + "\n")
 

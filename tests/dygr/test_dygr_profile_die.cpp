@@ -1,0 +1,157 @@
+// Dies of explicit tables and the profile dies of the served base families:
+// the checks of the tables, what every profile holds (wiring from sources to
+// LAB lines, wires inside the die, composite LABs, overlaps, z), and the
+// profile of a device's basic data.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "dygr_builder_test_support.h"
+#include "routinggraph.h"
+#include "routinggraph_tables.h"
+
+namespace {
+
+using TABLES = DYGR_DIE_TABLES;
+
+TABLES one_element() {
+    TABLES t;
+    t.nx = t.ny = 2;
+    TABLES::ELEMENT e;
+    e.type = DEV_ELEMENT_H4;
+    e.drivers = {6};
+    t.elements.push_back(e);
+    return t;
+}
+
+struct CHECK_CASE {
+    const char* name;
+    std::function<void(TABLES&)> damage;
+    const char* cause;
+};
+
+class DygrDieTablesCheck : public ::testing::TestWithParam<CHECK_CASE> {};
+
+TEST_P(DygrDieTablesCheck, TablesThatDescribeNoDieAreRefused) {
+    TABLES t = one_element();
+    ASSERT_EQ("", t.check());
+    GetParam().damage(t);
+    EXPECT_EQ(GetParam().cause, t.check());
+    DYGR_DIE_INFO die;
+    EXPECT_FALSE(die.set_die_tables(t));
+    EXPECT_EQ(nullptr, die.get_route_info());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DygrDieTablesCheck,
+    ::testing::Values(
+        CHECK_CASE{"NoGrid", [](TABLES& t) { t.nx = 0; }, "the grid is empty or too large"},
+        CHECK_CASE{"NoElements", [](TABLES& t) { t.elements.clear(); }, "there are no routing elements"},
+        CHECK_CASE{"NoType", [](TABLES& t) { t.elements[0].type = DEV_ELEMENT_INVALID; }, "element 0 has no element type"},
+        CHECK_CASE{"ZeroTimingLength", [](TABLES& t) { t.elements[0].timing_length = 0; }, "element 0 has a bad length"},
+        CHECK_CASE{"FourDrivers", [](TABLES& t) { t.elements[0].drivers = {1, 2, 3, 4}; },
+                   "element 0 has more than three drivers"},
+        CHECK_CASE{"EdgeToNowhere", [](TABLES& t) { t.elements[0].edges.push_back({5, 0, 0}); },
+                   "element 0 leads to no element"},
+        CHECK_CASE{"RedundantPastEdges", [](TABLES& t) { t.elements[0].first_redundant = 1; },
+                   "element 0 has bad edges"},
+        CHECK_CASE{"BlockWithoutType",
+                   [](TABLES& t) {
+                       TABLES::BLOCK b;
+                       b.type = DEV_ELEMENT_LAB;
+                       t.blocks.push_back(b);
+                   },
+                   "block 0 has no block type"},
+        CHECK_CASE{"ParentAfterChild",
+                   [](TABLES& t) {
+                       TABLES::BLOCK_TYPE bt;
+                       bt.type = DEV_ELEMENT_IO;
+                       bt.impls.push_back(TABLES::IMPL());
+                       t.block_types.push_back(bt);
+                       TABLES::BLOCK b;
+                       b.type = DEV_ELEMENT_IO;
+                       b.parent = 0;
+                       t.blocks.push_back(b);
+                   },
+                   "block 0 has a parent not listed before it"}),
+    [](const ::testing::TestParamInfo<CHECK_CASE>& info) { return std::string(info.param.name); });
+
+class DygrProfileDie : public ::testing::TestWithParam<int> {};
+
+TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {
+    const int family = GetParam();
+    const TABLES t = dygr_profile_die(family, 12, 10);
+    ASSERT_EQ("", t.check());
+    DYGR_DIE_INFO die;
+    ASSERT_TRUE(die.set_die_tables(t));
+    const DYGR_ROUTE_INFO* routes = die.get_route_info();
+    const DYGR_PLACE_INFO* place = die.get_place_info();
+    EXPECT_EQ(12, place->get_nx());
+    EXPECT_EQ(family == 42 || family == 48 || family == 50 || family == 51 ? 15 : 0, place->get_third_dimension_enum());
+    std::set<DEV_ELEMENT_ENUM> reached;
+    const unsigned sources = routes->get_num_element(DEV_ELEMENT_LE_BUFFER);
+    ASSERT_GT(sources, 0u);
+    for (unsigned s = 0; s < sources; ++s) {
+        const unsigned gid = routes->get_global_id(DEV_ELEMENT_LE_BUFFER, s);
+        EXPECT_TRUE(DYGR_DIE_INFO_BODY::is_router_id(gid));
+        // Two hops on: LAB lines.
+        const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(gid);
+        for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e) {
+            const DYGR_ROUTE_ELEMENT* next = routes->get_route_element(re->get_fanout_incl_purely_redundant_edges(e));
+            ASSERT_NE(nullptr, next);
+            for (int f = 0; f < next->get_first_purely_redundant_edge(); ++f)
+                reached.insert(routes->get_route_element(next->get_fanout_incl_purely_redundant_edges(f))->get_element_enum());
+        }
+    }
+    EXPECT_TRUE(reached.count(DEV_ELEMENT_LAB_LINE));
+    // Every wire ends inside the die.
+    for (const DYGR_ROUTE_ELEMENT& re : *routes->get_element_list()) {
+        const int d = re.get_direction();
+        if (d == 1 || d == 2) EXPECT_LE(re.get_x() + re.get_length(), 12);
+        if (d == 3 || d == 4) EXPECT_LE(re.get_y() + re.get_length(), 10);
+        EXPECT_LE(re.get_first_purely_redundant_edge(), re.get_num_edges());
+    }
+    // A composite LAB with sub-blocks, two-tile MACs overlapping the tile above.
+    const unsigned lab = place->get_block_global_id_by_index(DEV_ELEMENT_LAB, 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, lab);
+    EXPECT_TRUE(place->get_place_block(lab)->is_composite());
+    EXPECT_FALSE(place->get_subblocks_of(lab).empty());
+    EXPECT_FALSE(DYGR_DIE_INFO_BODY::is_router_id(lab));
+    ASSERT_EQ(1u, place->get_block_overlaps(4, 2).size());
+    EXPECT_EQ(DEV_ELEMENT_MAC, place->get_place_block(place->get_block_overlaps(4, 2)[0])->get_element_enum());
+    // The LAB interfaces: LEIM names by alias, one without a LAB input; LIM nodes.
+    const DYGR_ROUTE_BLOCK_INTERFACE* leim = routes->get_block_interface(1, "LAB");
+    const DYGR_ROUTE_BLOCK_INTERFACE* lim = routes->get_block_interface(0, "LAB");
+    ASSERT_TRUE(leim && lim);
+    EXPECT_EQ("-1_A", leim->get_node_group(DEV_ELEMENT_LEIM).back().get_name());
+    EXPECT_FALSE(lim->get_node_group(DEV_ELEMENT_LAB_LINE).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DygrProfileDie, ::testing::ValuesIn(dygr_profile_families()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(info.param)));
+                         });
+
+TEST(DygrProfileDie, OnlyServedFamiliesAndRealGridsHaveOne) {
+    EXPECT_EQ(0, dygr_profile_die(41, 8, 8).nx);
+    EXPECT_EQ(0, dygr_profile_die(6, 3, 8).nx);
+    EXPECT_EQ((std::vector<int>{6, 14, 15, 42, 44, 48, 50, 51, 56}), dygr_profile_families());
+}
+
+TEST(DygrProfileDie, ADevicesBasicDataGivesItsBaseFamilysProfileAtItsGrid) {
+    dygrtest::PROFILE_OPTIONS o;
+    o.family = 40;
+    o.base_family = 56;
+    dygrtest::PROFILE_DEVICE device(o);
+    ASSERT_TRUE(device.ready());
+    DEV_BASIC_INFO_BODY* basic = device.device()->get_basic_info()->get_body();
+    basic->set_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(0), 6);
+    basic->set_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(1), 9);
+    ASSERT_TRUE(device.die()->set_profile_die_from_device(*device.device()->get_basic_info()));
+    EXPECT_EQ(9, device.die()->get_place_info()->get_nx());
+    EXPECT_EQ(6, device.die()->get_place_info()->get_ny());
+    EXPECT_GT(device.die()->get_route_info()->get_num_element(DEV_ELEMENT_LE_BUFFER), 0u);
+}
+
+}  // namespace
