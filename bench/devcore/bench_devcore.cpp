@@ -10,14 +10,19 @@
 //     libdeflate inflate and build together (goal: within 1.25x);
 //   - libdeflate's inflate of the archive's bytes against zlib's (goal: at
 //     least 2x as fast, <= 0.5x);
+//   - the peak memory of one archive load beyond that of building the same
+//     body in memory, against the segment's payload (goal: at most one
+//     payload, <= 1x), each measured in a child process of its own;
 //   - copying a DEV_LOCATION without names against copying a vector of 24
 //     ints (goal: <= 3x).
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -346,6 +351,88 @@ void BM_build_sample_in_memory(benchmark::State& state) {
     }
 }
 
+// ---- peak memory of one load ----------------------------------------------
+
+// The kB of the "<key>:" line of /proc/self/status, or -1.
+long status_kb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// The resident memory that `work` adds at its peak, in kB, measured in a
+// child process (which has kept no buffers of earlier loads) after `prepare`,
+// or -1 where the system cannot say.
+long peak_kb_of(const std::function<void()>& prepare, const std::function<void()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        prepare();
+        long kb = -1;
+        // Writing 5 there sets the peak back to the present size.
+        std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+        const bool reset = f != nullptr && std::fputs("5", f) >= 0 && std::fclose(f) == 0;
+        if (f != nullptr && !reset) std::fclose(f);
+        const long base = status_kb("VmRSS");
+        work();
+        const long peak = status_kb("VmHWM");
+        if (reset && base >= 0 && peak >= base) kb = peak - base;
+        const bool sent = ::write(fds[1], &kb, sizeof kb) == static_cast<ssize_t>(sizeof kb);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long kb = -1;
+    if (pid < 0 || ::read(fds[0], &kb, sizeof kb) != static_cast<ssize_t>(sizeof kb)) kb = -1;
+    ::close(fds[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return kb;
+}
+
+// The peaks of one archive load, one text load and one in-memory build of
+// the sample device, and its payload, in kB (-1: not measured).
+struct PEAKS {
+    long load = -1, text = -1, build = -1, payload = -1;
+};
+PEAKS g_peaks;
+
+void measure_peaks() {
+    const SAMPLE_DEVICE& s = sample();
+    if (s.archive.empty()) return;
+    try {
+        const std::string image = vx_bench_read_bytes(s.archive.c_str());
+        std::uint64_t raw = 0;
+        pdb_segment_stored(std::vector<unsigned char>(image.begin(), image.end()), PDB_DDB_SEG_BASE::s_segment_info, "",
+                           &raw, nullptr);
+        g_peaks.payload = static_cast<long>(raw / 1024);
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+        return;
+    }
+    // Both children start from the parent as the text read left it (its
+    // tables and catalogue loaded, its heap in the same state).
+    if (!sample_build().ready) return;
+    std::unique_ptr<DEV_BASIC_INFO> info;
+    auto empty_info = [&] {
+        msg_set_debug_sink([](const char*, int, const std::string&) {});
+        auto* body = new DEV_BASIC_INFO_BODY;
+        body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), s.device ? s.device : DEV_DEVICE_GENERIC);
+        body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), s.family);
+        info.reset(new DEV_BASIC_INFO(body));
+    };
+    for (const auto& form : {std::make_pair(&g_peaks.load, s.archive), std::make_pair(&g_peaks.text, s.text)}) {
+        const std::string file = form.second;
+        *form.first = peak_kb_of(empty_info, [&] {
+            const FIO_PATH path(file);
+            info->load_data(&path);
+        });
+    }
+    std::unique_ptr<DEV_BASIC_INFO_BODY> built;
+    g_peaks.build = peak_kb_of([] {}, [&] { built.reset(sample_build().build()); });
+}
+
 void BM_copy_int_vector(benchmark::State& state) {
     const std::vector<int> source(DEV_LOCATION_MAX, 5);
     for (auto _ : state) {
@@ -395,10 +482,24 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                           "BM_build_sample_in_memory/min_time:1.000");
     rep.print_ratio("sample device: libdeflate inflate / zlib inflate", "BM_inflate_sample_libdeflate/min_time:1.000",
                     "BM_inflate_sample_zlib/min_time:1.000", 0.5);
+    if (g_peaks.load >= 0 && g_peaks.build >= 0 && g_peaks.payload > 0) {
+        std::printf("sample device: peak memory of an archive load %ld kB, of a text load %ld kB, of the in-memory "
+                    "build %ld kB; payload %ld kB\n",
+                    g_peaks.load, g_peaks.text, g_peaks.build, g_peaks.payload);
+        const char* label = "sample device: load peak beyond the built body / payload";
+        const long beyond = g_peaks.load > g_peaks.build ? g_peaks.load - g_peaks.build : 0;
+        if (beyond > 0)
+            VX_BENCH_RATIO_REPORTER::print_value(label, static_cast<double>(beyond) / g_peaks.payload, 1.0);
+        else
+            std::printf("ratio %-50s %6.2fx (goal <= 1.0x) ok\n", label, 0.0);
+    }
     rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
                     "BM_copy_int_vector/min_time:0.500", 3.0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }
+int main(int argc, char** argv) {
+    measure_peaks();
+    return vx_bench_ratio_main(argc, argv, print_ratios);
+}

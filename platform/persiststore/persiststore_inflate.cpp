@@ -70,7 +70,10 @@ int inflate_exact(const unsigned char* in, std::size_t in_size, unsigned char* o
 // inflate_exact at the speed of a whole-buffer inflater: the stream is
 // inflated in one call, which must fill `out` exactly and leave exactly the
 // trailer. A stream it refuses goes to zlib, so that a damaged one is
-// refused with zlib's own code (and one zlib takes is taken).
+// refused with zlib's own code (and one zlib takes is taken). One that breaks
+// a rule the whole-buffer inflater does not check (a reserved length code)
+// may be taken where zlib refuses it: its bytes then meet the reader's checks
+// like any others.
 int inflate_whole(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size) {
     if (!zlib_header_ok(in, in_size)) return Z_DATA_ERROR;
     if (libdeflate_decompressor* d = thread_decompressor()) {

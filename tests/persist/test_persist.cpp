@@ -1396,7 +1396,9 @@ TEST_F(PersistTest, CutOrChangedStreamsAreRefusedAsZlibRefusesThem) {
         const int rc = pdb_inflate_stored(stored.data(), stored.size(), by_read.data(), raw.size(), PDB_INFLATE_AS_READ);
         const int zrc = pdb_inflate_stored(stored.data(), stored.size(), by_zlib.data(), raw.size(), PDB_INFLATE_ZLIB);
         EXPECT_TRUE(rc == zrc || (rc == 0 && zrc == Z_DATA_ERROR)) << rc << " against zlib's " << zrc;
-        if (rc == 0 && zrc == 0) EXPECT_TRUE(by_read == by_zlib);
+        if (rc == 0 && zrc == 0) {
+            EXPECT_TRUE(by_read == by_zlib);
+        }
         return rc;
     };
     // (No stored bytes at all leave no room for the segment's record.)
@@ -1417,9 +1419,10 @@ TEST_F(PersistTest, CutOrChangedStreamsAreRefusedAsZlibRefusesThem) {
             const int rc = same_as_zlib(bad);
             if (mask != 0x10u) continue;
             const std::string text = read_failure<TS_VEC>(compressed_image(bad, raw.size()));
-            if (rc != 0)
+            if (rc != 0) {
                 EXPECT_NE(text.find("does not decompress (" + std::to_string(rc) + ")"), std::string::npos)
                     << "changed at " << at << ": " << text;
+            }
             ASSERT_EQ(TP_COUNTS::total(), 0) << "changed at " << at;
         }
     }
