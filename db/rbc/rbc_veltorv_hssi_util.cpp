@@ -3,6 +3,10 @@
 // the limits record of a PLL with its range switches, and conversions.
 #include "rbc_veltorv_hssi_util.h"
 
+#include <memory>
+
+#include "clockcalc.h"
+#include "clockrules.h"
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "dev_part_manager.h"
@@ -347,9 +351,10 @@ VX_EXPORT void rbc_convert_frequency_data_rate(const BIG_TIME* in, BIG_TIME::TIM
 
 VX_EXPORT void rbc_convert_ranges_to_data_rate(const RBC_LEGAL_RANGES<BIG_TIME>* in, RBC_LEGAL_RANGES<BIG_TIME>* out) {
     for (const auto& range : *in) {
+        // An end without value (the range of an unknown clock) stays without value.
         BIG_TIME low, high;
-        rbc_convert_frequency_data_rate(&range.first, MBPS, &low);
-        rbc_convert_frequency_data_rate(&range.second, MBPS, &high);
+        if (range.first.is_set()) rbc_convert_frequency_data_rate(&range.first, MBPS, &low);
+        if (range.second.is_set()) rbc_convert_frequency_data_rate(&range.second, MBPS, &high);
         out->push_back({low, high});
     }
 }
@@ -386,3 +391,636 @@ VX_EXPORT bool rbc_get_ppm_divider_candidates(RBC_HSSI_PLL_TYPE type, const BIG_
 }
 
 }  // extern "C"
+
+// ---- PLL candidate lists, searches and checks -----------------------------------------
+
+namespace {
+
+using INT_VALUES = RBC_LEGAL_VALUES<int32_t>;
+
+constexpr int32_t k_cmu = 0, k_cdr = 1, k_atx = 2, k_att = 3;
+
+void assign(INT_VALUES* out, std::initializer_list<int32_t> values) {
+    out->clear();
+    out->insert(out->end(), values.begin(), values.end());
+}
+
+void append(INT_VALUES* out, std::initializer_list<int32_t> values) { out->insert(out->end(), values.begin(), values.end()); }
+
+// The thresholds K1, K2, K3 of the PFD L candidates by family.
+struct PFD_L_THRESHOLDS {
+    BIG_TIME k1, k2, k3;
+};
+
+PFD_L_THRESHOLDS pfd_l_thresholds() {
+    switch (RBC_DEVICE_UTILITY::get_family_enum()) {
+        case 9:
+        case 48: return {BIG_TIME("3250 MHz", true), BIG_TIME("1625 MHz", true), BIG_TIME("750 MHz", true)};
+        case 8:
+        case 17: return {BIG_TIME("2000 MHz", true), BIG_TIME("1000 MHz", true), BIG_TIME("500 MHz", true)};
+        default: VX_INTERNAL_ERROR("Unsupported family type");
+    }
+}
+
+// A counter list as the library takes it; the array is released on every path.
+struct INT_ARRAY {
+    explicit INT_ARRAY(const INT_VALUES& v) : values(rbc_vector_to_int_array(&v)), count(static_cast<int32_t>(v.size())) {}
+    std::unique_ptr<int32_t[]> values;
+    int32_t count;
+};
+
+// The fields of a limits record as 64-bit counts: all eleven, or the six from
+// output_clock_min to vco_band1_max.
+struct LIMIT_COUNTS {
+    explicit LIMIT_COUNTS(const RBC_HSSI_PLL_LIMITS& l) {
+        const BIG_TIME* f[11] = {&l.ref_clock_min, &l.ref_clock_max, &l.ppm_clock_max, &l.output_clock_min,
+                                 &l.output_clock_max, &l.vco_min, &l.vco_max, &l.vco_band1_min, &l.vco_band1_max,
+                                 &l.pfd_min, &l.pfd_max};
+        for (int i = 0; i < 11; ++i) all[i] = f[i]->get_time_value();
+        for (int i = 0; i < 6; ++i) six[i] = all[3 + i];
+    }
+    int64_t all[11];
+    int64_t six[6];
+};
+
+// The common start of a search: the family class, the part, the limits.
+struct SEARCH {
+    SEARCH(RBC_HSSI_PLL_TYPE type) : family_class(rbc_get_hssi_family_class()) {
+        ok = rbc_get_current_part() != DEV_PART_GENERIC;
+        ok &= rbc_get_hssi_pll_limits(&limits, type);
+    }
+    RBC_HSSI_FAMILY_CLASS family_class;
+    bool ok;
+    RBC_HSSI_PLL_LIMITS limits;
+};
+
+// Appends at most `capacity` of the library's results, whatever count it wrote back.
+void append_results(const int32_t* results, int32_t written, int32_t capacity, INT_VALUES* out) {
+    const int32_t n = written < 0 ? 0 : written < capacity ? written : capacity;
+    out->insert(out->end(), results, results + n);
+}
+
+BIG_TIME zero_mhz() { return BIG_TIME("0 MHz", true); }
+
+void candidate_lists(const BIG_TIME* reference_clock, const BIG_TIME* output_clock, RBC_HSSI_PLL_TYPE type,
+                     bool restrict_flag, bool fixed_n, INT_VALUES* n, INT_VALUES* m, INT_VALUES* pfd_l,
+                     INT_VALUES* pd_l) {
+    const BIG_TIME upper = zero_mhz();
+    if (n) rbc_get_n_counter_candidates(reference_clock, &upper, type, n, fixed_n);
+    if (m) rbc_get_m_counter_candidates(type, m, output_clock);
+    if (pfd_l) rbc_get_pfd_l_counter_candidates(output_clock, type, !restrict_flag, pfd_l, true);
+    if (pd_l) rbc_get_pd_l_counter_candidates(type, pd_l, true);
+}
+
+int64_t frequency_tolerance(int64_t value) { return value > 99999999 ? 100 : 10; }
+
+}  // namespace
+
+VX_EXPORT void rbc_get_n_counter_candidates(const BIG_TIME* reference_clock, const BIG_TIME* upper,
+                                            RBC_HSSI_PLL_TYPE type, INT_VALUES* out, bool fixed) {
+    if (fixed)
+        assign(out, {1});
+    else if ((type == k_cdr || type == k_att) && *upper < BIG_TIME("5000 Mbps", true) &&
+             *reference_clock > BIG_TIME("400 Mbps", true))
+        assign(out, {2, 1, 4, 8});
+    else
+        assign(out, {1, 2, 4, 8});
+}
+
+VX_EXPORT void rbc_get_m_counter_candidates(RBC_HSSI_PLL_TYPE type, INT_VALUES* out, const BIG_TIME* output_clock) {
+    if (type == k_cmu || type == k_cdr)
+        assign(out, {10, 8, 4, 5});
+    else if (type == k_atx || type == k_att)
+        assign(out, {4, 5, 8, 10});
+    else
+        VX_INTERNAL_ERROR("Unsupported pll type");
+    switch (RBC_DEVICE_UTILITY::get_family_enum()) {
+        case 8:
+        case 9:
+        case 48: append(out, {12, 16, 20, 25, 32, 40, 50}); break;
+        case 17:
+            if (!(*output_clock > BIG_TIME("2500 MHz", true))) append(out, {12, 16, 20, 25, 32, 40, 50});
+            break;
+        default: VX_INTERNAL_ERROR("Unsupported family type");
+    }
+}
+
+VX_EXPORT void rbc_get_pfd_l_counter_candidates(const BIG_TIME* output_clock, RBC_HSSI_PLL_TYPE type, bool wide,
+                                                INT_VALUES* out, bool ordered) {
+    const PFD_L_THRESHOLDS k = pfd_l_thresholds();
+    const bool excludes_one = rbc_excludes_pfd_l_counter_one(type);
+    const BIG_TIME& f = *output_clock;
+    out->clear();
+    auto plus_one = [&] {
+        if (!excludes_one) out->push_back(1);
+    };
+    if (type == k_att) {
+        append(out, {2});
+    } else if (!wide) {
+        append(out, {type == k_atx ? 2 : 1});
+    } else if (excludes_one && f > BIG_TIME("2000 MHz", true) && !(f > BIG_TIME("5156.24 MHz", true))) {
+        append(out, {2, 4, 8});
+    } else if (!ordered) {
+        append(out, {8, 4, 2});
+        if (type != k_atx) plus_one();
+    } else if (type == k_atx) {
+        append(out, {2, 4, 8});
+    } else if (f < k.k3) {
+        append(out, {8, 4, 2});
+        plus_one();
+    } else if (f < k.k2) {
+        append(out, {4, 2});
+        plus_one();
+        append(out, {8});
+    } else if (f < k.k1) {
+        append(out, {2, 4, 8});
+        plus_one();
+    } else {
+        plus_one();
+        append(out, {2, 4, 8});
+    }
+}
+
+VX_EXPORT void rbc_get_pd_l_counter_candidates(RBC_HSSI_PLL_TYPE type, INT_VALUES* out, bool ascending) {
+    out->clear();
+    if (type == k_cdr)
+        ascending ? append(out, {1, 2, 4, 8}) : append(out, {8, 4, 2, 1});
+    else if (type == k_att)
+        append(out, {1});
+}
+
+VX_EXPORT bool rbc_excludes_pfd_l_counter_one(RBC_HSSI_PLL_TYPE type) {
+    switch (RBC_DEVICE_UTILITY::get_family_enum()) {
+        case 8:
+        case 17: return type == k_cdr;
+        case 9:
+        case 48: return false;
+        default: VX_INTERNAL_ERROR("Unsupported family type");
+    }
+}
+
+VX_EXPORT int32_t* rbc_vector_to_int_array(const INT_VALUES* vec) {
+    VX_ASSERT_TEXT(vec != nullptr, "vec != NULL");
+    if (vec->empty()) return nullptr;
+    int32_t* a = new int32_t[vec->size()];
+    std::copy(vec->begin(), vec->end(), a);
+    return a;
+}
+
+VX_EXPORT bool rbc_get_supported_n_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                            RBC_HSSI_PLL_TYPE type, bool restrict_flag, INT_VALUES* out, bool fixed_m,
+                                            int32_t fixed_m_value) {
+    SEARCH s(type);
+    out->clear();
+    if (!s.ok) return false;
+    INT_VALUES n, m, pfd_l, pd_l;
+    candidate_lists(reference_clock, output_clock, type, restrict_flag, fixed_m_value != 0, &n, &m, &pfd_l, &pd_l);
+    if (n.empty() || m.empty() || pfd_l.empty() || (type == k_cdr && pd_l.empty())) return true;
+    const INT_ARRAY an(n), am(m), apfd(pfd_l), apd(pd_l);
+    const LIMIT_COUNTS l(s.limits);
+    std::unique_ptr<int32_t[]> result(new int32_t[n.size()]);
+    int32_t count = an.count;
+    rbc_hssi_pll_get_supported_n(reference_clock->get_time_value(), output_clock->get_time_value(), type, &l.all,
+                                 an.values.get(), an.count, am.values.get(), am.count, apfd.values.get(), apfd.count,
+                                 apd.values.get(), apd.count, result.get(), &count, fixed_m, fixed_m_value,
+                                 s.family_class, restrict_flag);
+    append_results(result.get(), count, an.count, out);
+    return true;
+}
+
+VX_EXPORT bool rbc_get_supported_pfd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                                RBC_HSSI_PLL_TYPE type, int32_t n, bool restrict_flag,
+                                                INT_VALUES* out) {
+    SEARCH s(type);
+    out->clear();
+    if (!s.ok) return false;
+    INT_VALUES m, pfd_l, pd_l;
+    candidate_lists(reference_clock, output_clock, type, restrict_flag, false, nullptr, &m, &pfd_l, &pd_l);
+    if (m.empty() || pfd_l.empty() || (type == k_cdr && pd_l.empty())) return true;
+    const INT_ARRAY am(m), apfd(pfd_l), apd(pd_l);
+    const LIMIT_COUNTS l(s.limits);
+    std::unique_ptr<int32_t[]> result(new int32_t[pfd_l.size()]);
+    int32_t count = apfd.count;
+    rbc_hssi_pll_get_supported_pfd_vco_post_scale(reference_clock->get_time_value(), output_clock->get_time_value(),
+                                                  type, &l.six, am.values.get(), am.count, apfd.values.get(),
+                                                  apfd.count, apd.values.get(), apd.count, n, result.get(), &count,
+                                                  s.family_class, restrict_flag);
+    append_results(result.get(), count, apfd.count, out);
+    return true;
+}
+
+VX_EXPORT bool rbc_get_supported_m_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                            RBC_HSSI_PLL_TYPE type, int32_t n, int32_t pfd_l, bool restrict_flag,
+                                            int32_t auxiliary, INT_VALUES* out, bool fixed_m, int32_t fixed_m_value) {
+    SEARCH s(type);
+    out->clear();
+    if (!s.ok) return false;
+    INT_VALUES m, pd_l;
+    candidate_lists(reference_clock, output_clock, type, restrict_flag, false, nullptr, &m, nullptr, &pd_l);
+    if (m.empty() || (type == k_cdr && pd_l.empty())) return true;
+    const INT_ARRAY am(m), apd(pd_l);
+    const LIMIT_COUNTS l(s.limits);
+    std::unique_ptr<int32_t[]> result(new int32_t[m.size()]);
+    int32_t count = am.count;
+    rbc_hssi_pll_get_supported_m(reference_clock->get_time_value(), output_clock->get_time_value(), type, &l.six,
+                                 am.values.get(), am.count, apd.values.get(), apd.count, n, pfd_l, auxiliary,
+                                 result.get(), &count, fixed_m, fixed_m_value, s.family_class, restrict_flag);
+    append_results(result.get(), count, am.count, out);
+    return true;
+}
+
+VX_EXPORT bool rbc_get_supported_pd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                               RBC_HSSI_PLL_TYPE type, int32_t n, int32_t m, int32_t pfd_l,
+                                               bool restrict_flag, int32_t auxiliary, INT_VALUES* out) {
+    SEARCH s(type);
+    out->clear();
+    if (!s.ok) return false;
+    INT_VALUES pd_l;
+    candidate_lists(reference_clock, output_clock, type, restrict_flag, false, nullptr, nullptr, nullptr, &pd_l);
+    if (pd_l.empty()) return true;
+    const INT_ARRAY apd(pd_l);
+    const LIMIT_COUNTS l(s.limits);
+    std::unique_ptr<int32_t[]> result(new int32_t[pd_l.size()]);
+    int32_t count = apd.count;
+    rbc_hssi_pll_get_supported_pd_vco_post_scale(reference_clock->get_time_value(), output_clock->get_time_value(),
+                                                 type, &l.six, apd.values.get(), apd.count, n, m, pfd_l, auxiliary,
+                                                 result.get(), &count, s.family_class, restrict_flag);
+    append_results(result.get(), count, apd.count, out);
+    return true;
+}
+
+VX_EXPORT bool rbc_is_distinct_frequency_value(int64_t value, const int64_t* earlier, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t d = value > earlier[i] ? value - earlier[i] : earlier[i] - value;
+        if (d < frequency_tolerance(value)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The 64-bit frequency results, at most `capacity` of them, in Hz; the
+// lists' product sizes the result array.
+std::vector<int64_t> frequency_results(const std::unique_ptr<int64_t[]>& result, int32_t written, int32_t capacity) {
+    const int32_t n = written < 0 ? 0 : written < capacity ? written : capacity;
+    return std::vector<int64_t>(result.get(), result.get() + n);
+}
+
+BIG_TIME frequency_in_mhz(int64_t hz) {
+    BIG_TIME f(hz, BIG_TIME::HERTZ);
+    rbc_convert_time_unit(&f, MHZ);
+    return f;
+}
+
+int32_t combinations(const INT_VALUES& n, const INT_VALUES& m, const INT_VALUES& pfd_l, const INT_VALUES& pd_l,
+                     RBC_HSSI_PLL_TYPE type) {
+    int64_t c = static_cast<int64_t>(n.size()) * static_cast<int64_t>(m.size()) * static_cast<int64_t>(pfd_l.size());
+    if (type == k_cdr) c *= static_cast<int64_t>(pd_l.size());
+    return static_cast<int32_t>(c);
+}
+
+}  // namespace
+
+VX_EXPORT bool rbc_get_supported_reference_clock_frequencies(bool output_clock_valid, BIG_TIME output_clock,
+                                                             RBC_HSSI_PLL_TYPE type, bool restrict_flag,
+                                                             RBC_LEGAL_RANGES<BIG_TIME>* out, bool fixed_m,
+                                                             int32_t fixed_m_value) {
+    SEARCH s(type);
+    out->clear();
+    bool ok = s.ok;
+    if (ok && output_clock_valid) {
+        const BIG_TIME no_reference;
+        INT_VALUES n, m, pfd_l, pd_l;
+        candidate_lists(&no_reference, &output_clock, type, restrict_flag, fixed_m_value != 0, &n, &m, &pfd_l, &pd_l);
+        if (fixed_m) assign(&m, {fixed_m_value});
+        if (!n.empty() && !m.empty() && !pfd_l.empty() && !(type == k_cdr && pd_l.empty())) {
+            const INT_ARRAY an(n), am(m), apfd(pfd_l), apd(pd_l);
+            const LIMIT_COUNTS l(s.limits);
+            const int32_t capacity = combinations(n, m, pfd_l, pd_l, type);
+            std::unique_ptr<int64_t[]> result(new int64_t[static_cast<std::size_t>(capacity)]);
+            int32_t count = capacity;
+            rbc_hssi_pll_get_supported_reference_clock_frequency(
+                output_clock.get_time_value(), type, &l.all, an.values.get(), an.count, am.values.get(), am.count,
+                apfd.values.get(), apfd.count, apd.values.get(), apd.count, result.get(), &count, s.family_class,
+                restrict_flag);
+            const std::vector<int64_t> found = frequency_results(result, count, capacity);
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (rbc_is_distinct_frequency_value(found[i], found.data(), static_cast<int32_t>(i)))
+                    rbc_add_point_range_if_uncovered(frequency_in_mhz(found[i]), out);
+        }
+    } else {
+        RBC_LEGAL_RANGES<BIG_TIME> ranges;
+        ok &= rbc_add_hssi_pll_ref_clock_range(type, MHZ, &ranges);
+        for (const auto& r : ranges) {
+            bool held = false;
+            for (const auto& o : *out) held = held || (o.first == r.first && o.second == r.second);
+            if (!held) out->push_back(r);
+        }
+    }
+    return ok;
+}
+
+VX_EXPORT bool rbc_get_supported_output_clock_frequencies(bool reference_clock_valid, BIG_TIME reference_clock,
+                                                          RBC_HSSI_PLL_TYPE type, bool restrict_flag,
+                                                          RBC_LEGAL_RANGES<BIG_TIME>* out, bool frequency,
+                                                          bool data_rate) {
+    SEARCH s(type);
+    out->clear();
+    if (!s.ok) return false;
+    RBC_LEGAL_RANGES<BIG_TIME> working;
+    if (reference_clock_valid) {
+        const BIG_TIME no_output;
+        INT_VALUES n, m, pfd_l, pd_l;
+        candidate_lists(&reference_clock, &no_output, type, restrict_flag, false, &n, &m, &pfd_l, &pd_l);
+        if (!n.empty() && !m.empty() && !pfd_l.empty() && !(type == k_cdr && pd_l.empty())) {
+            const INT_ARRAY an(n), am(m), apfd(pfd_l), apd(pd_l);
+            const LIMIT_COUNTS l(s.limits);
+            const int32_t capacity = combinations(n, m, pfd_l, pd_l, type);
+            std::unique_ptr<int64_t[]> result(new int64_t[static_cast<std::size_t>(capacity)]);
+            int32_t count = capacity;
+            rbc_hssi_pll_get_supported_output_clock_frequency(
+                reference_clock.get_time_value(), type, &l.all, an.values.get(), an.count, am.values.get(), am.count,
+                apfd.values.get(), apfd.count, apd.values.get(), apd.count, result.get(), &count, s.family_class,
+                restrict_flag);
+            for (int64_t hz : frequency_results(result, count, capacity))
+                rbc_add_point_range_if_uncovered(frequency_in_mhz(hz), &working);
+        }
+    } else {
+        working.push_back({BIG_TIME(), BIG_TIME()});
+    }
+    if (!working.empty()) {
+        if (!(data_rate && !frequency)) out->insert(out->end(), working.begin(), working.end());
+        if (!(frequency && !data_rate)) rbc_convert_ranges_to_data_rate(&working, out);
+    }
+    return true;
+}
+
+VX_EXPORT bool rbc_check_vco_post_scale_legal(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                              RBC_HSSI_PLL_TYPE type, int32_t n, int32_t m, int32_t pfd_l,
+                                              int32_t pd_l, bool restrict_flag, bool auxiliary, bool* ok) {
+    const RBC_HSSI_FAMILY_CLASS family_class = rbc_get_hssi_family_class();
+    RBC_HSSI_PLL_LIMITS l;
+    const bool found = rbc_get_hssi_pll_limits(&l, type);
+    *ok &= found;
+    if (!found) return false;
+    const BIG_TIME zero("0", true);
+    if (l.vco_min == zero || l.vco_max == zero) return false;
+    return rbc_hssi_pll_check_vco_post_scale_is_legal(
+               reference_clock->get_time_value(), output_clock->get_time_value(), l.vco_min.get_time_value(),
+               l.vco_max.get_time_value(), l.vco_band1_min.get_time_value(), l.vco_band1_max.get_time_value(),
+               l.output_clock_min.get_time_value(), l.output_clock_max.get_time_value(), type, n, m, pfd_l, pd_l,
+               auxiliary, family_class, restrict_flag) == 1;
+}
+
+VX_EXPORT bool rbc_check_n_counter_legal(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                         RBC_HSSI_PLL_TYPE type, int32_t n, bool* ok) {
+    RBC_LEGAL_RANGES<BIG_TIME> references, pfds;
+    *ok &= rbc_add_hssi_pll_ref_clock_range(type, MHZ, &references);
+    *ok &= rbc_add_hssi_pll_pfd_range(type, MHZ, &pfds);
+    BIG_TIME ppm("0 Mhz", true);
+    if (type == k_cdr) *ok &= rbc_get_hssi_pll_ppm_clock_max(type, MHZ, &ppm);
+    if (!*ok || references.empty() || pfds.empty()) return false;
+    bool legal = true;
+    for (const auto& r : references)
+        for (const auto& p : pfds)
+            legal &= rbc_hssi_pll_check_n_is_legal(reference_clock->get_time_value(), output_clock->get_time_value(),
+                                                   r.first.get_time_value(), r.second.get_time_value(),
+                                                   p.first.get_time_value(), p.second.get_time_value(),
+                                                   ppm.get_time_value(), type, n) == 1;
+    return legal;
+}
+
+// ---- protocol lookups -------------------------------------------------------------
+
+namespace rbc_veltorv {
+
+// A code: true when the family's table holds a row of the protocol code.
+bool rbc_has_protocol_based_pll_rows(int32_t protocol) {
+    const int32_t family = RBC_DEVICE_UTILITY::get_family_enum();
+    if (family == RBC_NO_FAMILY) return false;
+    RBC_PROTOCOL_BASED_PLL_QUERY query;
+    query.set_query_field(0, protocol);
+    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    query.find_matching_params(family, &rows);
+    return !rows.empty();
+}
+
+// Which lookup: the fields it sets and the field it answers.
+enum LOOKUP { LOOKUP_N, LOOKUP_PFD_L, LOOKUP_M, LOOKUP_PD_L };
+
+bool protocol_lookup(LOOKUP kind, const BIG_TIME* reference_clock, const BIG_TIME* output_clock, int32_t type,
+                     int32_t protocol, int32_t n, int32_t m, int32_t pfd_l, bool auxiliary, INT_VALUES* out) {
+    bool ok = rbc_get_current_part() != DEV_PART_GENERIC;
+    out->clear();
+    if (kind == LOOKUP_PFD_L && type == k_att) {
+        append(out, {2, 1});
+        return ok;
+    }
+    if (!ok || !rbc_has_protocol_based_pll_rows(protocol)) return ok;
+    RBC_PROTOCOL_BASED_PLL_QUERY query;
+    const BIG_TIME zero(0);
+    if (*output_clock > zero) query.set_query_field(4, *output_clock);
+    if (*reference_clock > zero) query.set_query_field(2, *reference_clock);
+    if (type != -1) query.set_query_field(1, type);
+    query.set_query_field(0, protocol);
+    if (kind != LOOKUP_N) query.set_query_field(10, n);
+    if (kind == LOOKUP_M || kind == LOOKUP_PD_L) query.set_query_field(12, pfd_l);
+    if (kind == LOOKUP_PD_L) query.set_query_field(11, m);
+    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    query.find_matching_params(RBC_DEVICE_UTILITY::get_family_enum(), &rows);
+    for (const RBC_PROTOCOL_BASED_PLL_PARAMS& row : rows) {
+        if (!ok) break;
+        const int32_t rn = kind == LOOKUP_N ? row.value(10) : n;
+        const int32_t rm = kind == LOOKUP_PD_L ? m : row.value(11);
+        const int32_t rpfd = kind == LOOKUP_M || kind == LOOKUP_PD_L ? pfd_l : row.value(12);
+        const bool aux = kind == LOOKUP_M || kind == LOOKUP_PD_L ? auxiliary : false;
+        bool legal = rbc_check_n_counter_legal(reference_clock, output_clock, type, rn, &ok);
+        if (ok && legal)
+            legal = rbc_check_vco_post_scale_legal(reference_clock, output_clock, type, rn, rm, rpfd, row.value(13),
+                                                   false, aux, &ok);
+        if (ok && legal) {
+            const int field = kind == LOOKUP_N ? 10 : kind == LOOKUP_PFD_L ? 12 : kind == LOOKUP_M ? 11 : 13;
+            out->push_back(row.value(field));
+        }
+    }
+    return ok;
+}
+
+}  // namespace rbc_veltorv
+
+VX_EXPORT bool rbc_get_protocol_n_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                           int32_t type, int32_t protocol, INT_VALUES* out) {
+    return rbc_veltorv::protocol_lookup(rbc_veltorv::LOOKUP_N, reference_clock, output_clock, type, protocol, 0, 0, 0,
+                                        false, out);
+}
+
+VX_EXPORT bool rbc_get_protocol_pfd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                               int32_t type, int32_t protocol, int32_t n, INT_VALUES* out) {
+    return rbc_veltorv::protocol_lookup(rbc_veltorv::LOOKUP_PFD_L, reference_clock, output_clock, type, protocol, n, 0,
+                                        0, false, out);
+}
+
+VX_EXPORT bool rbc_get_protocol_m_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                           int32_t type, int32_t protocol, int32_t n, int32_t pfd_l, bool auxiliary,
+                                           INT_VALUES* out) {
+    return rbc_veltorv::protocol_lookup(rbc_veltorv::LOOKUP_M, reference_clock, output_clock, type, protocol, n, 0,
+                                        pfd_l, auxiliary, out);
+}
+
+VX_EXPORT bool rbc_get_protocol_pd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                              int32_t type, int32_t protocol, int32_t n, int32_t m, int32_t pfd_l,
+                                              bool auxiliary, INT_VALUES* out) {
+    return rbc_veltorv::protocol_lookup(rbc_veltorv::LOOKUP_PD_L, reference_clock, output_clock, type, protocol, n, m,
+                                        pfd_l, auxiliary, out);
+}
+
+// ---- bandwidth settings and PCS-PMA interface helpers ----------------------------------
+
+namespace {
+
+int32_t bandwidth_mode(RBC_HSSI_PLL_TYPE type) {
+    switch (type) {
+        case k_cmu:
+        case k_cdr: return 1;
+        case k_atx: return rbc_get_engineering_sample_status() == 0 ? 2 : 5;
+        default: return 4;
+    }
+}
+
+int32_t protocol_code(int32_t block_select, int32_t mode, bool first_override, int32_t first_value,
+                      bool second_override, int32_t second_value, const char* error) {
+    int32_t code = 0;
+    if (first_override) code = first_value == 0 ? 1 : first_value == 1 ? 2 : first_value == 2 ? 3 : 0;
+    if (code != 0) return code;
+    if (second_override) {
+        if (second_value == 0) return 1;
+        if (second_value == 1) return 2;
+        if (second_value == 5) return 3;
+    }
+    switch (block_select) {
+        case 0: return rbc_get_8g_protocol_code(mode);
+        case 2: return 0;
+        case 3: return 3;
+        default: VX_INTERNAL_ERROR(error);
+    }
+}
+
+bool counts(bool valid, const RBC_CONNECT_STATE_VECTOR& states) {
+    if (!valid) return false;
+    for (RBCGEN_CONNECT_STATE_ENUM s : states)
+        if (static_cast<int32_t>(s) == 2) return true;
+    return false;
+}
+
+}  // namespace
+
+VX_EXPORT bool rbc_get_loop_filter_resistor_settings(const BIG_TIME*, const BIG_TIME*, const BIG_TIME*,
+                                                     const BIG_TIME*, RBC_HSSI_PLL_TYPE type, int32_t counter1,
+                                                     int32_t counter2, bool preset_valid, int32_t preset, bool,
+                                                     int32_t, INT_VALUES* out, RBC_HSSI_FAMILY_CLASS family_class) {
+    bool ok = rbc_get_current_part() != DEV_PART_GENERIC;
+    out->clear();
+    if (type < 0 || type > 3) return false;
+    const int32_t mode = bandwidth_mode(type);
+    const int32_t division = static_cast<int32_t>(static_cast<uint32_t>(counter1) * static_cast<uint32_t>(counter2));
+    const int32_t setting = preset_valid ? preset : 0;
+    ok &= pll_bw_valid(division, mode, family_class) != 0;
+    int result = 0;
+    if (ok && pll_bw_obtain_r_value(division, setting, mode, &result, family_class) != 0) out->push_back(result);
+    return ok;
+}
+
+VX_EXPORT bool rbc_get_charge_pump_current_settings(const BIG_TIME*, const BIG_TIME*, const BIG_TIME*,
+                                                    const BIG_TIME*, RBC_HSSI_PLL_TYPE type, int32_t protocol,
+                                                    int32_t counter1, int32_t counter2, bool preset_valid,
+                                                    int32_t preset, bool, int32_t setting_value, INT_VALUES* out,
+                                                    RBC_HSSI_FAMILY_CLASS family_class) {
+    bool ok = rbc_get_current_part() != DEV_PART_GENERIC;
+    out->clear();
+    if (type < 0 || type > 3) return ok;
+    const int32_t division = static_cast<int32_t>(static_cast<uint32_t>(counter1) * static_cast<uint32_t>(counter2));
+    const int32_t setting = preset_valid ? preset : 0;
+    const bool fixed = protocol == 5 || (type == k_cmu && (setting_value == 242 || setting_value == 243 ||
+                                                            protocol == 2 || protocol == 3));
+    const int32_t mode = bandwidth_mode(type);
+    ok &= pll_bw_valid(division, mode, family_class) != 0;
+    if (!ok) return false;
+    int32_t asked = setting;
+    if ((type == k_cmu || type == k_cdr) && fixed) {
+        if (preset_valid && preset != 0) return ok;
+        asked = 3;
+    }
+    int result = 0;
+    if (pll_bw_obtain_cp_current_value(division, asked, mode, &result, family_class) != 0) out->push_back(result);
+    return ok;
+}
+
+VX_EXPORT int32_t rbc_get_8g_protocol_code(int32_t mode) {
+    switch (mode) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2:
+        case 3: return 9;
+        case 4: return 4;
+        case 5: return 6;
+        case 10: return 3;
+        default: return 0;
+    }
+}
+
+VX_EXPORT int32_t rbc_get_tx_protocol_code(int32_t block_select, int32_t mode, int32_t, int32_t, bool first_override,
+                                           int32_t first_value, bool second_override, int32_t second_value) {
+    return protocol_code(block_select, mode, first_override, first_value, second_override, second_value,
+                         "Unexpected TX PCS PMA IF Block Select");
+}
+
+VX_EXPORT int32_t rbc_get_rx_protocol_code(int32_t block_select, int32_t mode, int32_t, int32_t, bool first_override,
+                                           int32_t first_value, bool second_override, int32_t second_value) {
+    return protocol_code(block_select, mode, first_override, first_value, second_override, second_value,
+                         "Unexpected RX PCS PMA IF Block Select");
+}
+
+VX_EXPORT bool rbc_select_pcs_pma_side(RBC_PCS_PMA_SIDE* side) {
+    const bool first = side->select_first;
+    side->selected_block_select = first ? side->first_block_select : side->second_block_select;
+    side->selected_value1 = first ? side->first_value1 : side->second_value1;
+    side->selected_value2 = first ? side->first_value2 : side->second_value2;
+    side->selected_value3 = first ? side->first_value3 : side->second_value3;
+    switch (side->selected_block_select) {
+        case 0: return (first ? side->first_block0 : side->second_block0) || (side->first_shared && side->second_shared);
+        case 2: return first ? side->first_block2 : side->second_block2;
+        case 3: return side->block3;
+        default: return false;
+    }
+}
+
+VX_EXPORT bool rbc_check_pcs_pma_block_usage(int32_t block_select, bool f1, bool f2, bool f3, bool f4, bool f5,
+                                             bool f6) {
+    switch (block_select) {
+        case 0: return (f1 && f2) || (f3 && f4);
+        case 2: return f5;
+        case 3: return f6;
+        default: return false;
+    }
+}
+
+VX_EXPORT bool rbc_check_cdr_pll_usage(RBC_HSSI_PLL_TYPE type, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6,
+                                       bool f7) {
+    if (type == k_cmu) return (f1 || f6 || (f2 && f3) || (f4 && f5)) ? !f7 : false;
+    if (type == k_cdr) return !f1 && !f6 ? f7 : false;
+    return true;
+}
+
+VX_EXPORT bool rbc_differs_connect_state_2(bool first_valid, RBC_CONNECT_STATE_VECTOR first_states, bool second_valid,
+                                           RBC_CONNECT_STATE_VECTOR second_states, bool* second_counts) {
+    const bool first = counts(first_valid, first_states);
+    const bool second = counts(second_valid, second_states);
+    *second_counts = second;
+    return first != second;
+}
+
+VX_EXPORT void rbc_get_fixed_m_value(RBC_CONNECT_STATE_VECTOR, bool halve, int32_t halve_value, bool, int32_t,
+                                     bool multiply, int32_t multiply_value, int32_t* out) {
+    if (halve) *out = static_cast<int32_t>(static_cast<uint32_t>(halve_value) >> 1);
+    if (multiply) *out = static_cast<int32_t>(static_cast<uint32_t>(*out) * static_cast<uint32_t>(multiply_value));
+}

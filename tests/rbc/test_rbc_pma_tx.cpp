@@ -270,7 +270,7 @@ TEST(GetterTables, EveryNameAndExportIsFoundByName) {
             EXPECT_NE(library().symbol(n), nullptr) << n;
             ++names;
         }
-    EXPECT_EQ(names, 25u);
+    EXPECT_EQ(names, 34u);
     for (const std::string& n : read_hand_written_exports(RBC_TABLE_DIR)) EXPECT_NE(library().symbol(n), nullptr) << n;
 }
 
