@@ -21,6 +21,9 @@
 #include "diagpost.h"
 #include "familyhelper.h"
 #include "filepaths.h"
+#include "clockcalc.h"
+#include "clockrules.h"
+#include "rbc_harness.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "rulecasts.h"
 #include "startupopts.h"
@@ -317,7 +320,9 @@ std::vector<std::string> fields(const RBC_HSSI_PLL_LIMITS& l) {
 using FIELDS = std::vector<std::string>;
 
 // The limits of a Veltor V device without a part (node 220 is asked as 382),
-// in a child process whose ini switches are set first: they are read once.
+// in a child process whose ini switches are set first: they are read once per
+// process, so the test process itself must not have read them (ctest runs
+// every test in a process of its own).
 FIELDS limits_in_child(const std::vector<const char*>& switches, int32_t type, bool without_ref_clock_max) {
     int fds[2];
     if (::pipe(fds) != 0) return {"pipe"};
@@ -507,6 +512,429 @@ TEST(PpmDividers, ByTypeAndByTheClockAgainstTwiceTheLimit) {
         want.insert(want.end(), c.appended.begin(), c.appended.end());
         EXPECT_EQ(std::vector<int32_t>(out.begin(), out.end()), want) << c.type << " " << c.clock;
     }
+}
+
+// ---- candidate lists -----------------------------------------------------------------
+
+using INTS = std::vector<int32_t>;
+INTS ints(const RBC_LEGAL_VALUES<int32_t>& v) { return INTS(v.begin(), v.end()); }
+const INTS k_more_m = {12, 16, 20, 25, 32, 40, 50};
+INTS plus(INTS a, const INTS& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(CandidateLists, ByTypeFamilyClockAndFlags) {
+    struct CASE {
+        const char* what;
+        int32_t family;
+        std::function<void(RBC_LEGAL_VALUES<int32_t>*)> list;
+        INTS expected;
+    };
+    const BIG_TIME zero = T("0 MHz");
+    const CASE cases[] = {
+        {"cdr reference above 400 Mbps", 48,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME r = T("401 MHz"); rbc_get_n_counter_candidates(&r, &zero, 1, o, false); },
+         {2, 1, 4, 8}},
+        {"cdr reference at 400 Mbps", 48,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME r = T("400 MHz"); rbc_get_n_counter_candidates(&r, &zero, 1, o, false); },
+         {1, 2, 4, 8}},
+        {"att upper at 5000 Mbps", 48,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) {
+             const BIG_TIME r = T("500 MHz"), u = T("5000 Mbps");
+             rbc_get_n_counter_candidates(&r, &u, 3, o, false);
+         },
+         {1, 2, 4, 8}},
+        {"atx", 48,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME r = T("500 MHz"); rbc_get_n_counter_candidates(&r, &zero, 2, o, false); },
+         {1, 2, 4, 8}},
+        {"fixed", 48,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME r = T("500 MHz"); rbc_get_n_counter_candidates(&r, &zero, 1, o, true); },
+         {1}},
+        {"tornal v cmu at 3125 MHz", 17,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3125 MHz"); rbc_get_m_counter_candidates(0, o, &f); },
+         {10, 8, 4, 5}},
+        {"tornal v cmu at 2500 MHz", 17,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("2500 MHz"); rbc_get_m_counter_candidates(0, o, &f); },
+         plus({10, 8, 4, 5}, k_more_m)},
+        {"simbra v att", 8,
+         [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("9000 MHz"); rbc_get_m_counter_candidates(3, o, &f); },
+         plus({4, 5, 8, 10}, k_more_m)},
+        {"veltor v cdr at 2000 MHz", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("2000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {2, 4, 8, 1}},
+        {"simbra v cdr at 3000 MHz", 8, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {2, 4, 8}},
+        {"simbra v cdr at 5156.25 MHz", 8, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("5156.25 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {2, 4, 8}},
+        {"simbra v cmu at 3000 MHz", 8, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 0, true, o, true); }, {1, 2, 4, 8}},
+        {"veltor v cdr at 700 MHz", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("700 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {8, 4, 2, 1}},
+        {"veltor v cdr at 1000 MHz", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("1000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {4, 2, 1, 8}},
+        {"veltor v cdr at 3250 MHz", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3250 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, true); }, {1, 2, 4, 8}},
+        {"any att", 9, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("700 MHz"); rbc_get_pfd_l_counter_candidates(&f, 3, true, o, true); }, {2}},
+        {"narrow cmu", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("700 MHz"); rbc_get_pfd_l_counter_candidates(&f, 0, false, o, true); }, {1}},
+        {"narrow atx", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("700 MHz"); rbc_get_pfd_l_counter_candidates(&f, 2, false, o, true); }, {2}},
+        {"unordered cdr", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 1, true, o, false); }, {8, 4, 2, 1}},
+        {"unordered atx", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("3000 MHz"); rbc_get_pfd_l_counter_candidates(&f, 2, true, o, false); }, {8, 4, 2}},
+        {"ordered atx", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { const BIG_TIME f = T("300 MHz"); rbc_get_pfd_l_counter_candidates(&f, 2, true, o, true); }, {2, 4, 8}},
+        {"pd l cdr ascending", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { rbc_get_pd_l_counter_candidates(1, o, true); }, {1, 2, 4, 8}},
+        {"pd l cdr descending", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { rbc_get_pd_l_counter_candidates(1, o, false); }, {8, 4, 2, 1}},
+        {"pd l att", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { rbc_get_pd_l_counter_candidates(3, o, true); }, {1}},
+        {"pd l atx", 48, [&](RBC_LEGAL_VALUES<int32_t>* o) { rbc_get_pd_l_counter_candidates(2, o, true); }, {}},
+    };
+    for (const CASE& c : cases) {
+        FIXTURE f(c.family);
+        RBC_LEGAL_VALUES<int32_t> out{-7};
+        c.list(&out);
+        EXPECT_EQ(ints(out), c.expected) << c.what;
+    }
+    FIXTURE f(50);
+    RBC_LEGAL_VALUES<int32_t> out;
+    const BIG_TIME clock = T("700 MHz");
+    EXPECT_EQ(error_of([&] { rbc_get_m_counter_candidates(1, &out, &clock); }), "Unsupported family type");
+    EXPECT_EQ(error_of([&] { rbc_get_pfd_l_counter_candidates(&clock, 1, true, &out, true); }), "Unsupported family type");
+    EXPECT_EQ(error_of([] { rbc_excludes_pfd_l_counter_one(1); }), "Unsupported family type");
+    EXPECT_EQ(error_of([] { rbc_vector_to_int_array(nullptr); }), "vec != NULL");
+    const RBC_LEGAL_VALUES<int32_t> empty;
+    EXPECT_EQ(rbc_vector_to_int_array(&empty), nullptr);
+}
+
+// ---- searches through the PLL-rule library ----------------------------------------------
+
+std::vector<int64_t> mhz_counts(std::initializer_list<int64_t> mhz) {
+    std::vector<int64_t> v;
+    for (int64_t x : mhz) v.push_back(x * 1000000);
+    return v;
+}
+
+// A Veltor V device without a part (node 220 asked as 382) with all limits.
+struct SEARCH_FIXTURE : FIXTURE {
+    SEARCH_FIXTURE(int32_t family = 48, bool with_timing = true) : FIXTURE(family, DEV_PART_INVALID, true, with_timing) {
+        CLOCKRULES_FAKE::reset();
+        fill_limits(*this, 219);
+        fill_limits(*this, 382);
+        fill_limits(*this, 221);
+    }
+    ~SEARCH_FIXTURE() { CLOCKRULES_FAKE::reset(); }
+};
+
+const std::vector<int64_t> k_cdr_limits = mhz_counts({50, 700, 300, 600, 5000, 4000, 6000, 0, 0, 50, 400});
+
+TEST(Searches, TheNSearchHandsOverEveryArgumentAndAppendsAtMostTheCapacity) {
+    SEARCH_FIXTURE f;
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {4, 2, 1, 8, 99}, 9);
+    const BIG_TIME ref = T("100 MHz"), out = T("2500 MHz");
+    RBC_LEGAL_VALUES<int32_t> v{-7};
+    EXPECT_TRUE(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+    EXPECT_EQ(ints(v), INTS({4, 2, 1, 8}));
+    ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+    const auto& a = CLOCKRULES_FAKE::calls()[0].args;
+    const std::vector<std::vector<int64_t>> want = {
+        {100000000}, {2500000000}, {1}, k_cdr_limits, {1, 2, 4, 8}, {10, 8, 4, 5, 12, 16, 20, 25, 32, 40, 50},
+        {2, 4, 8, 1}, {1, 2, 4, 8}, {4}, {0}, {0}, {0}, {0}};
+    EXPECT_EQ(a, want);
+}
+
+TEST(Searches, TheArithmeticFindsTheCountersThatFit) {
+    SEARCH_FIXTURE f;
+    const BIG_TIME ref = T("100 MHz"), out = T("2500 MHz");
+    RBC_LEGAL_VALUES<int32_t> v;
+    EXPECT_TRUE(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+    EXPECT_EQ(ints(v), INTS({1, 2}));  // PFD 100 or 50 MHz, M 25 or 50, VCO 5000 MHz with PFD L 2
+    EXPECT_TRUE(rbc_get_supported_m_counters(&ref, &out, 1, 2, 2, true, 0, &v, false, 0));
+    EXPECT_EQ(ints(v), INTS({50}));
+    EXPECT_TRUE(rbc_get_supported_pfd_l_counters(&ref, &out, 1, 1, false, &v));
+    EXPECT_EQ(ints(v), INTS({2}));
+    EXPECT_TRUE(rbc_get_supported_pd_l_counters(&ref, &out, 1, 1, 25, 2, false, 0, &v));
+    EXPECT_EQ(ints(v), INTS({1, 2, 4}));  // 2500, 1250, 625 MHz within 600 to 5000
+    const auto& m_args = CLOCKRULES_FAKE::calls()[1].args;
+    EXPECT_EQ(m_args[3], mhz_counts({600, 5000, 4000, 6000, 0, 0}));  // the six limits
+    EXPECT_EQ(m_args.size(), 14u);
+    EXPECT_EQ(m_args[6], std::vector<int64_t>({2}));   // N
+    EXPECT_EQ(m_args[7], std::vector<int64_t>({2}));   // PFD L
+    EXPECT_EQ(m_args[13], std::vector<int64_t>({1}));  // restrict flag
+}
+
+TEST(Searches, FailuresAndEmptyLists) {
+    const BIG_TIME ref = T("100 MHz"), out = T("2500 MHz");
+    RBC_LEGAL_VALUES<int32_t> v{-7};
+    {
+        SEARCH_FIXTURE f(48, false);  // no timing information
+        EXPECT_FALSE(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+        EXPECT_TRUE(v.empty());
+        EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+    }
+    {
+        SEARCH_FIXTURE f;
+        v.assign(1, -7);
+        EXPECT_TRUE(rbc_get_supported_pd_l_counters(&ref, &out, 0, 1, 25, 2, false, 0, &v));
+        EXPECT_TRUE(v.empty());
+        EXPECT_TRUE(rbc_get_supported_pd_l_counters(&ref, &out, 2, 1, 25, 2, false, 0, &v));
+        EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_m", 1, {}, 0);
+        EXPECT_TRUE(rbc_get_supported_m_counters(&ref, &out, 1, 2, 2, false, 0, &v, false, 0));
+        EXPECT_TRUE(v.empty());
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_m", 1, {5}, -3);
+        EXPECT_TRUE(rbc_get_supported_m_counters(&ref, &out, 1, 2, 2, false, 0, &v, false, 0));
+        EXPECT_TRUE(v.empty());
+    }
+    DMGR_UTILITY::set_current_device(nullptr);
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(48);
+    EXPECT_FALSE(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+}
+
+TEST(Searches, ReferenceClocksAreDistinctPointRangesInMhz) {
+    SEARCH_FIXTURE f;
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_reference_clock_frequency", 1,
+                                {50000000, 50000010, 50000019, 200000000, 200000099, 200000300, 50000010}, 7);
+    RBC_LEGAL_RANGES<BIG_TIME> v{{T("1 MHz"), T("2 MHz")}};
+    EXPECT_TRUE(rbc_get_supported_reference_clock_frequencies(true, T("2500 MHz"), 1, false, &v, true, 25));
+    std::vector<std::string> got;
+    for (const auto& r : v) {
+        EXPECT_EQ(r.first, r.second);
+        EXPECT_EQ(r.first.get_time_unit(), MHZ);
+        got.push_back(r.first.to_string(MHZ, 6, true).c_str());
+    }
+    EXPECT_EQ(got, std::vector<std::string>({"50.0 MHz", "50.00001 MHz", "200.0 MHz", "200.0003 MHz"}));
+    const auto& a = CLOCKRULES_FAKE::calls().at(0).args;
+    EXPECT_EQ(a[0], std::vector<int64_t>({2500000000}));
+    EXPECT_EQ(a[3], std::vector<int64_t>({1}));   // fixed M 25: N narrowed to 1
+    EXPECT_EQ(a[4], std::vector<int64_t>({25}));  // and M the fixed value
+    EXPECT_EQ(a[7], std::vector<int64_t>({16}));  // 1 x 1 x 4 x 4 results
+    // Without a usable output clock: the type's reference clock range.
+    v.clear();
+    EXPECT_TRUE(rbc_get_supported_reference_clock_frequencies(false, BIG_TIME(), 3, false, &v, false, 0));
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0], std::make_pair(T("400 MHz"), T("875 MHz")));
+    EXPECT_TRUE(rbc_is_distinct_frequency_value(100, nullptr, 0));
+}
+
+TEST(Searches, OutputClocksAsFrequenciesDataRatesOrBoth) {
+    SEARCH_FIXTURE f;
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_output_clock_frequency", 1,
+                                {2500000000, 2500000000, 1250000000}, 3);
+    struct CASE {
+        bool frequency, data_rate;
+        std::vector<std::string> expected;
+    };
+    const CASE cases[] = {{true, false, {"2500 MHz", "1250 MHz"}},
+                          {false, true, {"5000 Mbps", "2500 Mbps"}},
+                          {true, true, {"2500 MHz", "1250 MHz", "5000 Mbps", "2500 Mbps"}},
+                          {false, false, {"2500 MHz", "1250 MHz", "5000 Mbps", "2500 Mbps"}}};
+    for (const CASE& c : cases) {
+        RBC_LEGAL_RANGES<BIG_TIME> v;
+        EXPECT_TRUE(rbc_get_supported_output_clock_frequencies(true, T("100 MHz"), 1, false, &v, c.frequency, c.data_rate));
+        std::vector<std::string> got;
+        for (const auto& r : v) {
+            EXPECT_EQ(r.first, r.second);
+            const BIG_TIME::TIME_UNIT unit = r.first.get_time_unit();
+            got.push_back(std::string(r.first.to_string_without_unit(unit, 0, true).c_str()) + " " +
+                          BIG_TIME::get_time_unit_string(unit));
+        }
+        EXPECT_EQ(got, c.expected) << c.frequency << c.data_rate;
+    }
+    // Without a reference clock: one range without values, in both forms.
+    RBC_LEGAL_RANGES<BIG_TIME> v;
+    EXPECT_TRUE(rbc_get_supported_output_clock_frequencies(false, BIG_TIME(), 3, false, &v, true, true));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_FALSE(v[0].first.is_set());
+    EXPECT_FALSE(v[1].second.is_set());
+}
+
+TEST(Checks, VcoPostScaleAndN) {
+    SEARCH_FIXTURE f;
+    const BIG_TIME ref = T("100 MHz"), out = T("2500 MHz");
+    bool ok = true;
+    EXPECT_TRUE(rbc_check_vco_post_scale_legal(&ref, &out, 1, 1, 25, 2, 1, true, true, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CLOCKRULES_FAKE::calls().at(0).args,
+              (std::vector<std::vector<int64_t>>{{100000000}, {2500000000}, {4000000000}, {6000000000}, {0}, {0},
+                                                 {600000000}, {5000000000}, {1}, {1}, {25}, {2}, {1}, {1}, {0}, {1}}));
+    EXPECT_FALSE(rbc_check_vco_post_scale_legal(&ref, &out, 1, 1, 10, 2, 1, false, false, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(rbc_check_n_counter_legal(&ref, &out, 1, 1, &ok));
+    EXPECT_EQ(CLOCKRULES_FAKE::calls().back().args,
+              (std::vector<std::vector<int64_t>>{{100000000}, {2500000000}, {50000000}, {700000000}, {50000000},
+                                                 {400000000}, {300000000}, {1}, {1}}));
+    EXPECT_FALSE(rbc_check_n_counter_legal(&ref, &out, 1, 4, &ok));  // PFD 25 MHz
+    EXPECT_TRUE(ok);
+    // A VCO limit of zero answers false without asking.
+    f.integer(493, 0, {219}, 0);
+    const std::size_t asked = CLOCKRULES_FAKE::calls().size();
+    EXPECT_FALSE(rbc_check_vco_post_scale_legal(&ref, &out, 1, 1, 25, 2, 1, false, false, &ok));
+    EXPECT_EQ(CLOCKRULES_FAKE::calls().size(), asked);
+    // A failed limits lookup clears ok.
+    f.timing.set_integer_node_delay(static_cast<DTM_ENUM>(494), 0, {20, 219, 0, 0, 0, 0, 0, 0, 0, 0}, DTM_ILLEGAL_DELAY);
+    EXPECT_FALSE(rbc_check_vco_post_scale_legal(&ref, &out, 1, 1, 25, 2, 1, false, false, &ok));
+    EXPECT_FALSE(ok);
+}
+
+// ---- protocol lookups ----------------------------------------------------------------------
+
+TEST(ProtocolLookups, RowsInTableOrderThatTheChecksAccept) {
+    SEARCH_FIXTURE f;
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_n_is_legal", 1, {}, 0);
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_vco_post_scale_is_legal", 1, {}, 0);
+    const BIG_TIME zero = T("0 MHz"), ref100 = T("100 MHz"), out = T("1250 MHz");
+    RBC_LEGAL_VALUES<int32_t> v{-7};
+    // Protocol 1, CMU: two rows (reference 100 and 125 MHz) with N 2 and M 25 and 20.
+    EXPECT_TRUE(rbc_get_protocol_n_counters(&zero, &out, 0, 1, &v));
+    EXPECT_EQ(ints(v), INTS({2, 2}));
+    EXPECT_TRUE(rbc_get_protocol_m_counters(&zero, &out, 0, 1, 2, 2, false, &v));
+    EXPECT_EQ(ints(v), INTS({25, 20}));
+    EXPECT_TRUE(rbc_get_protocol_m_counters(&ref100, &out, 0, 1, 2, 2, false, &v));
+    EXPECT_EQ(ints(v), INTS({25}));
+    EXPECT_TRUE(rbc_get_protocol_m_counters(&zero, &out, 0, 1, 4, 2, false, &v));
+    EXPECT_TRUE(v.empty());
+    // No row of the code: true, empty, no check asked.
+    const std::size_t asked = CLOCKRULES_FAKE::calls().size();
+    EXPECT_TRUE(rbc_get_protocol_n_counters(&zero, &out, 0, 777, &v));
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(CLOCKRULES_FAKE::calls().size(), asked);
+    // The ATT PFD L lookup answers 2 and 1 whatever the table holds.
+    EXPECT_TRUE(rbc_get_protocol_pfd_l_counters(&zero, &out, 3, 1, 2, &v));
+    EXPECT_EQ(ints(v), INTS({2, 1}));
+    // A check that refuses drops the row.
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_vco_post_scale_is_legal", 0, {}, 0);
+    EXPECT_TRUE(rbc_get_protocol_n_counters(&zero, &out, 0, 1, &v));
+    EXPECT_TRUE(v.empty());
+    // Without a device: false, but the ATT PFD L answer still comes.
+    DMGR_UTILITY::set_current_device(nullptr);
+    EXPECT_FALSE(rbc_get_protocol_n_counters(&zero, &out, 0, 1, &v));
+    EXPECT_FALSE(rbc_get_protocol_pfd_l_counters(&zero, &out, 3, 1, 2, &v));
+    EXPECT_EQ(ints(v), INTS({2, 1}));
+}
+
+// ---- bandwidth settings and interface helpers --------------------------------------------
+
+TEST(Bandwidth, ModesSettingsAndTheFixedChargePumpRule) {
+    SEARCH_FIXTURE f;
+    const BIG_TIME t = T("1 MHz");
+    struct CASE {
+        const char* what;
+        bool charge_pump;
+        int32_t type, protocol, c1, c2;
+        bool preset_valid;
+        int32_t preset, setting_value;
+        bool answer;
+        INTS appended;
+        std::vector<int64_t> last_call;  // the arguments of the last library call
+    };
+    const CASE cases[] = {
+        {"cdr resistor", false, 1, 0, 5, 4, true, 2, 0, true, {14}, {20, 2, 1, 0}},
+        {"att resistor", false, 3, 0, 5, 4, false, 2, 0, true, {32}, {20, 0, 4, 0}},
+        {"atx without part: mode 5", false, 2, 0, 5, 50, true, 1, 0, true, {5}, {250, 1, 5, 0}},
+        {"invalid division", false, 1, 0, 30, 30, true, 1, 0, false, {}, {900, 1, 0}},
+        {"type 4", false, 4, 0, 5, 4, true, 1, 0, false, {}, {}},
+        {"cmu 243 preset 0: setting 3", true, 0, 0, 5, 4, true, 0, 243, true, {120}, {20, 3, 1, 0}},
+        {"cmu 243 preset 1: no value", true, 0, 0, 5, 4, true, 1, 243, true, {}, {20, 1, 0}},
+        {"cmu protocol 2: setting 3", true, 0, 2, 5, 4, false, 0, 0, true, {120}, {20, 3, 1, 0}},
+        {"cdr 243: the preset", true, 1, 0, 5, 4, true, 1, 243, true, {60}, {20, 1, 1, 0}},
+        {"cdr protocol 5 preset 0", true, 1, 5, 5, 4, true, 0, 0, true, {120}, {20, 3, 1, 0}},
+        {"att charge pump", true, 3, 5, 5, 4, true, 2, 0, true, {90}, {20, 2, 4, 0}},
+        {"charge pump invalid division", true, 1, 0, 30, 30, true, 1, 0, false, {}, {900, 1, 0}},
+        {"charge pump type 9", true, 9, 0, 5, 4, true, 1, 0, true, {}, {}},
+    };
+    for (const CASE& c : cases) {
+        CLOCKCALC_FAKE::reset();
+        RBC_LEGAL_VALUES<int32_t> v{-7};
+        const bool answer =
+            c.charge_pump ? rbc_get_charge_pump_current_settings(&t, &t, &t, &t, c.type, c.protocol, c.c1, c.c2,
+                                                                 c.preset_valid, c.preset, true, c.setting_value, &v, 0)
+                          : rbc_get_loop_filter_resistor_settings(&t, &t, &t, &t, c.type, c.c1, c.c2, c.preset_valid,
+                                                                  c.preset, true, 243, &v, 0);
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(ints(v), c.appended) << c.what;
+        const auto& calls = CLOCKCALC_FAKE::calls();
+        EXPECT_EQ(calls.empty() ? std::vector<int64_t>() : calls.back().args, c.last_call) << c.what;
+    }
+}
+
+TEST(Bandwidth, AnEngineeringSampleAtxUsesMode2) {
+    const DEV_PART_ENUM es = part_of_device(415, true), production = part_of_device(415, false);
+    for (const auto& p : {std::make_pair(es, 2), std::make_pair(production, 5)}) {
+        FIXTURE f(48, p.first);
+        CLOCKCALC_FAKE::reset();
+        RBC_LEGAL_VALUES<int32_t> v;
+        const BIG_TIME t = T("1 MHz");
+        rbc_get_loop_filter_resistor_settings(&t, &t, &t, &t, 2, 5, 4, false, 0, false, 0, &v, 0);
+        ASSERT_FALSE(CLOCKCALC_FAKE::calls().empty());
+        EXPECT_EQ(CLOCKCALC_FAKE::calls()[0].args, std::vector<int64_t>({20, p.second, 0}));
+    }
+}
+
+TEST(InterfaceHelpers, ProtocolCodesSidesUsageConnectionsAndFixedM) {
+    const std::pair<int, int> modes[] = {{0, 1}, {1, 2}, {2, 9}, {3, 9}, {4, 4}, {5, 6}, {10, 3}, {6, 0}, {-1, 0}};
+    for (const auto& m : modes) EXPECT_EQ(rbc_get_8g_protocol_code(m.first), m.second) << m.first;
+    struct CODE {
+        int32_t block, mode;
+        bool f1;
+        int32_t v1;
+        bool f2;
+        int32_t v2;
+        int32_t code;
+    };
+    const CODE codes[] = {{0, 3, false, 0, false, 0, 9}, {1, 3, true, 1, false, 0, 2}, {2, 3, true, 7, true, 7, 0},
+                          {3, 0, false, 0, true, 5, 3},  {3, 0, true, 2, true, 0, 3}, {0, 0, false, 0, true, 0, 1},
+                          {2, 0, false, 0, false, 0, 0}, {3, 0, false, 0, false, 0, 3}};
+    for (const CODE& c : codes) {
+        EXPECT_EQ(rbc_get_tx_protocol_code(c.block, c.mode, 9, 9, c.f1, c.v1, c.f2, c.v2), c.code) << c.block;
+        EXPECT_EQ(rbc_get_rx_protocol_code(c.block, c.mode, 9, 9, c.f1, c.v1, c.f2, c.v2), c.code) << c.block;
+    }
+    EXPECT_EQ(error_of([] { rbc_get_tx_protocol_code(1, 0, 0, 0, false, 0, true, 7); }),
+              "Unexpected TX PCS PMA IF Block Select");
+    EXPECT_EQ(error_of([] { rbc_get_rx_protocol_code(4, 0, 0, 0, false, 0, false, 0); }),
+              "Unexpected RX PCS PMA IF Block Select");
+
+    RBC_PCS_PMA_SIDE side{};
+    side.select_first = true;
+    side.first_block_select = 0;
+    side.second_block_select = 2;
+    side.first_value1 = 11, side.second_value1 = 21, side.first_value2 = 12, side.second_value2 = 22;
+    side.first_value3 = 13, side.second_value3 = 23;
+    EXPECT_FALSE(rbc_select_pcs_pma_side(&side));
+    EXPECT_EQ(side.selected_value2, 12);
+    side.first_shared = side.second_shared = true;
+    EXPECT_TRUE(rbc_select_pcs_pma_side(&side));
+    side.select_first = false;
+    EXPECT_FALSE(rbc_select_pcs_pma_side(&side));
+    EXPECT_EQ(side.selected_block_select, 2);
+    EXPECT_EQ(side.selected_value3, 23);
+    side.second_block2 = true;
+    EXPECT_TRUE(rbc_select_pcs_pma_side(&side));
+
+    EXPECT_TRUE(rbc_check_pcs_pma_block_usage(0, false, false, true, true, false, false));
+    EXPECT_FALSE(rbc_check_pcs_pma_block_usage(0, true, false, false, true, true, true));
+    EXPECT_TRUE(rbc_check_pcs_pma_block_usage(2, false, false, false, false, true, false));
+    EXPECT_TRUE(rbc_check_pcs_pma_block_usage(3, false, false, false, false, false, true));
+    EXPECT_FALSE(rbc_check_pcs_pma_block_usage(1, true, true, true, true, true, true));
+
+    EXPECT_TRUE(rbc_check_cdr_pll_usage(0, false, true, true, false, false, false, false));
+    EXPECT_FALSE(rbc_check_cdr_pll_usage(0, true, false, false, false, false, false, true));
+    EXPECT_FALSE(rbc_check_cdr_pll_usage(0, false, true, false, false, true, false, false));
+    EXPECT_TRUE(rbc_check_cdr_pll_usage(1, false, true, true, true, true, false, true));
+    EXPECT_FALSE(rbc_check_cdr_pll_usage(1, false, false, false, false, false, true, true));
+    EXPECT_TRUE(rbc_check_cdr_pll_usage(2, false, false, false, false, false, false, false));
+    EXPECT_TRUE(rbc_check_cdr_pll_usage(7, false, false, false, false, false, false, false));
+
+    const RBC_CONNECT_STATE_VECTOR connected{static_cast<RBCGEN_CONNECT_STATE_ENUM>(1),
+                                             static_cast<RBCGEN_CONNECT_STATE_ENUM>(2)};
+    const RBC_CONNECT_STATE_VECTOR open{static_cast<RBCGEN_CONNECT_STATE_ENUM>(1)};
+    bool second = false;
+    EXPECT_FALSE(rbc_differs_connect_state_2(true, connected, true, connected, &second));
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(rbc_differs_connect_state_2(true, connected, false, connected, &second));
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(rbc_differs_connect_state_2(true, open, true, connected, &second));
+    EXPECT_TRUE(second);
+
+    int32_t m = 0;
+    rbc_get_fixed_m_value(open, true, 5, true, 99, false, 0, &m);
+    EXPECT_EQ(m, 2);
+    rbc_get_fixed_m_value(open, true, 5, false, 0, true, 3, &m);
+    EXPECT_EQ(m, 6);
+    m = 7;
+    rbc_get_fixed_m_value(open, false, 5, true, 1, false, 3, &m);
+    EXPECT_EQ(m, 7);
+    rbc_get_fixed_m_value(open, true, -1, false, 0, false, 0, &m);
+    EXPECT_EQ(m, 0x7fffffff);
 }
 
 }  // namespace
