@@ -937,4 +937,140 @@ TEST(InterfaceHelpers, ProtocolCodesSidesUsageConnectionsAndFixedM) {
     EXPECT_EQ(m, 0x7fffffff);
 }
 
+// ---- the ATT CDR getters that call the searches, bound by name ---------------------------
+
+rbctest::LIBRARY& rules() {
+    static rbctest::LIBRARY lib(RBC_LIBRARY);
+    return lib;
+}
+
+struct ATT_CALL {
+    std::vector<std::string> kinds;
+    rbctest::RECORD record;
+    explicit ATT_CALL(const std::string& part) : kinds(kinds_of(part)), record(kinds) {}
+    static std::vector<std::string> kinds_of(const std::string& part) {
+        for (const rbctest::RULE_ROW& r :
+             rbctest::read_rule_table(std::string(RBC_TABLE_DIR) + "/rbc_veltorv_cdr_att_getters.tsv"))
+            if (r.names.at(0).find("_att_" + part + "_veltorv") != std::string::npos) return r.param_kinds;
+        throw std::runtime_error("no ATT CDR getter " + part);
+    }
+    void time(std::size_t k, const char* text) {
+        const BIG_TIME t = T(text);
+        std::memcpy(record.data() + record.offset(k), &t, sizeof t);
+        record.set_valid(k, 1);
+    }
+    void integer(std::size_t k, int32_t v) {
+        record.set_int(k, v);
+        record.set_valid(k, 1);
+    }
+};
+
+std::string att(const std::string& part) {
+    return "rbc_get_veltorv_hssi_pma_cdr_att_" + part + "_veltorv_hssi_config_legal_values";
+}
+
+struct ACF2 {
+    RBC_ACF_VALUE values[2];
+};
+
+TEST(AttCdrGetters, CheckTheirInputsAndHandThemToTheSearches) {
+    SEARCH_FIXTURE f;
+    rbctest::FLAGS none, flag1{1};
+    ACF2 acf{{{0, false}, {0, false}}};
+    {
+        // A zero reference clock: no search, nothing appended, true in flow 2.
+        ATT_CALL c("ref_clk_div");
+        c.time(0, "0 MHz");
+        c.time(1, "10000 Mbps");
+        RBC_LEGAL_VALUES<int32_t> v;
+        EXPECT_TRUE(rules().getter(att("ref_clk_div"))(2, c.record.data(), &acf, nullptr, none.bytes, nullptr, &v));
+        EXPECT_TRUE(v.empty());
+        EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+        EXPECT_FALSE(rules().getter(att("ref_clk_div"))(1, c.record.data(), &acf, nullptr, none.bytes, nullptr, &v));
+    }
+    {
+        // Counter A is N, counter B the PFD L; the data rate becomes half in MHz.
+        ATT_CALL c("m_counter");
+        c.time(0, "100 MHz");
+        c.time(1, "5000 Mbps");
+        c.integer(2, 1);
+        c.integer(3, 2);
+        RBC_LEGAL_VALUES<int32_t> v;
+        EXPECT_TRUE(rules().getter(att("m_counter"))(0, c.record.data(), &acf, nullptr, none.bytes, nullptr, &v));
+        ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+        const auto& a = CLOCKRULES_FAKE::calls()[0].args;
+        EXPECT_EQ(a[0], std::vector<int64_t>({100000000}));
+        EXPECT_EQ(a[1], std::vector<int64_t>({2500000000}));
+        EXPECT_EQ(a[2], std::vector<int64_t>({3}));
+        EXPECT_EQ(a[6], std::vector<int64_t>({1}));
+        EXPECT_EQ(a[7], std::vector<int64_t>({2}));
+        EXPECT_EQ(ints(v), INTS({25}));  // PFD 100 MHz x 25 = 2500 MHz, VCO 5000 MHz
+        EXPECT_FALSE(rules().getter(att("m_counter"))(0, c.record.data(), &acf, nullptr, flag1.bytes, nullptr, &v));
+        EXPECT_EQ(ints(v), INTS({25}));  // what the search appended stays
+    }
+    {
+        // Without a usable data rate the reference-clock search still runs.
+        ATT_CALL c("reference_clock_frequency");
+        RBC_LEGAL_RANGES<BIG_TIME> v;
+        EXPECT_TRUE(rules().getter(att("reference_clock_frequency"))(3, c.record.data(), &acf, nullptr, none.bytes,
+                                                                     nullptr, &v));
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ(v[0], std::make_pair(T("400 MHz"), T("875 MHz")));
+        // A bare number is no frequency: unusable, not a fault.
+        ATT_CALL bare("reference_clock_frequency");
+        const BIG_TIME count(5);
+        std::memcpy(bare.record.data(), &count, sizeof count);
+        bare.record.set_valid(0, 1);
+        EXPECT_TRUE(rules().getter(att("reference_clock_frequency"))(0, bare.record.data(), &acf, nullptr,
+                                                                     none.bytes, nullptr, &v));
+    }
+    {
+        // The PPM divider: the candidates of the ATT, answered whatever the search says.
+        ATT_CALL c("clklow_fref_to_ppm_div_sel");
+        c.time(0, "100 MHz");
+        c.integer(1, 0);
+        RBC_LEGAL_VALUES<int32_t> v;
+        EXPECT_TRUE(rules().getter(att("clklow_fref_to_ppm_div_sel"))(0, c.record.data(), &acf, nullptr, none.bytes,
+                                                                      nullptr, &v));
+        EXPECT_TRUE(v.empty());
+        c.integer(1, 3);
+        EXPECT_TRUE(rules().getter(att("clklow_fref_to_ppm_div_sel"))(0, c.record.data(), &acf, nullptr, none.bytes,
+                                                                      nullptr, &v));
+        EXPECT_EQ(ints(v), INTS({2, 4}));
+    }
+}
+
+TEST(AttCdrGetters, BandwidthPresetsAndTheFamilyFirst) {
+    SEARCH_FIXTURE f;
+    rbctest::FLAGS none, flag0{0};
+    ATT_CALL c("pfd_bw_ctrl");
+    c.time(0, "10000 Mbps");
+    c.integer(1, 5);
+    c.integer(2, 4);
+    ACF2 acf{{{62, true}, {243, true}}};  // preset LOW
+    RBC_LEGAL_VALUES<int32_t> v;
+    CLOCKCALC_FAKE::reset();
+    EXPECT_TRUE(rules().getter(att("pfd_bw_ctrl"))(0, c.record.data(), &acf, nullptr, none.bytes, nullptr, &v));
+    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(CLOCKCALC_FAKE::calls().size(), 2u);
+    EXPECT_EQ(CLOCKCALC_FAKE::calls()[0].args, std::vector<int64_t>({20, 4, 0}));
+    EXPECT_TRUE(rules().getter(att("pfd_charge_pump_current_ctrl"))(0, c.record.data(), &acf, nullptr, none.bytes,
+                                                                     nullptr, &v));
+    EXPECT_EQ(v.size(), 1u);
+    // A preset the cast refuses: false, the text on the debug channel.
+    acf.values[0] = {5, true};
+    {
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(rules().getter(att("pfd_bw_ctrl"))(0, c.record.data(), &acf, nullptr, none.bytes, nullptr, &v));
+        EXPECT_TRUE(capture.has_debug("RBC_CAST_UTILITY::cast(acf_values.this_pll_bandwidth_preset, &bw_preset)"));
+    }
+    // An unsupported family ends in the internal error, flags set or not.
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(50);
+    EXPECT_EQ(error_of([&] {
+                  rules().getter(att("pfd_bw_ctrl"))(0, c.record.data(), &acf, nullptr, flag0.bytes, nullptr, &v);
+              }),
+              "Unsupported family type");
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(48);
+}
+
 }  // namespace
