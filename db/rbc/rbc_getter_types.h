@@ -52,6 +52,14 @@ struct RBC_CONNECT_STATE_ENTRY {
     bool is_valid;
 };
 
+// One assignment value of RBC_ACF_VALUES: the value (an ACF_ENUM_VALUE_ENUM
+// or an integer) and its valid byte, one value every 8 bytes.
+struct RBC_ACF_VALUE {
+    int32_t value;
+    bool is_valid;
+};
+static_assert(sizeof(RBC_ACF_VALUE) == 8, "assignment values are 8 bytes apart");
+
 // A legal source of an input port and a legal destination of an output port.
 struct ATOM_PORT_SRC {
     int32_t connect_kind;

@@ -30,6 +30,8 @@ const std::map<std::string, std::size_t>& result_sizes() {
         {"pll_get_veltorv_dpa_output_clock_frequency_values", 6 * sizeof(PLL_FREQUENCY_VALUE_TYPE)},
         {"pll_get_caldrix_cmu_fpll_vco_frequency_values", 256 * sizeof(PLL_FREQUENCY_VALUE_TYPE)},
         {"pll_get_caldrix_cmu_fpll_output_clock_frequency_values", 6 * sizeof(PLL_FREQUENCY_VALUE_TYPE)},
+        {"pll_bw_obtain_r_value", sizeof(int)},
+        {"pll_bw_obtain_cp_current_value", sizeof(int)},
     };
     return sizes;
 }
@@ -222,3 +224,56 @@ int pll_get_caldrix_cmu_fpll_output_clock_frequency_values(
 }
 
 }  // extern "C"
+
+// ---- loop bandwidth --------------------------------------------------------------
+
+namespace {
+
+int max_division_of(int mode) {
+    switch (mode) {
+        case 1: return 400;
+        case 2: return 200;
+        case 4: return 100;
+        case 5: return 250;
+        default: return 0;
+    }
+}
+
+bool division_is_valid(int division, int mode) { return division >= 1 && division <= max_division_of(mode); }
+
+int band_of(int division) { return division <= 20 ? 0 : division <= 80 ? 1 : 2; }
+
+const int k_r_by_band[3] = {12, 8, 4};
+const int k_cp_by_band[3] = {30, 20, 10};
+
+// Logs the call with its arguments; the table's value, or the scripted one.
+int bandwidth_value(const char* function, int division, int setting, int mode, int* result, int family_class,
+                    int value) {
+    script().calls.push_back({function, -1, {division, setting, mode, family_class}});
+    const bool ok = division_is_valid(division, mode) && setting >= 0 && setting <= 3;
+    const int answer_value = answer(function, ok ? 1 : 0);
+    if (answer_value == 0 || !result) return answer_value;
+    const auto it = script().results.find(function);
+    if (it != script().results.end())
+        std::memcpy(result, it->second.data(), std::min(sizeof(int), it->second.size()));
+    else
+        *result = value;
+    return answer_value;
+}
+
+}  // namespace
+
+int pll_bw_valid(int division, int mode, int family_class) {
+    script().calls.push_back({"pll_bw_valid", -1, {division, mode, family_class}});
+    return answer("pll_bw_valid", division_is_valid(division, mode) ? 1 : 0);
+}
+
+int pll_bw_obtain_r_value(int division, int setting, int mode, int* result, int family_class) {
+    const int value = division_is_valid(division, mode) ? k_r_by_band[band_of(division)] + setting + (mode == 4 ? 20 : 0) : 0;
+    return bandwidth_value("pll_bw_obtain_r_value", division, setting, mode, result, family_class, value);
+}
+
+int pll_bw_obtain_cp_current_value(int division, int setting, int mode, int* result, int family_class) {
+    const int value = division_is_valid(division, mode) ? k_cp_by_band[band_of(division)] * (setting + 1) : 0;
+    return bandwidth_value("pll_bw_obtain_cp_current_value", division, setting, mode, result, family_class, value);
+}

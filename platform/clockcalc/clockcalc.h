@@ -77,6 +77,17 @@ int pll_get_caldrix_cmu_fpll_vco_frequency_values(
     PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE* reference_clock, int flag,
     const PLL_FREQUENCY_VALUE_TYPE* hssi_output_clock, const PLL_FREQUENCY_VALUE_TYPE (*frequencies)[4],
     const PLL_PHASE_VALUE_TYPE (*phases)[4], const int32_t (*duty_cycles)[4], PLL_FREQUENCY_VALUE_TYPE (*result)[256]);
+// The loop bandwidth of the transceiver PLLs, by loop division (the product
+// of two counters) and bandwidth mode (1 channel PLLs, 2 and 5 LC PLLs, 4
+// ATT). A division is valid from 1 up to the mode's maximum: 400 for mode 1,
+// 200 for 2, 100 for 4, 250 for 5 (no other mode is valid). The division
+// band is 0 up to 20, 1 up to 80, 2 above. The resistor setting is
+// {12, 8, 4}[band] + setting (+ 20 in mode 4), the charge-pump current
+// {30, 20, 10}[band] x (setting + 1); both only for a valid division and a
+// setting 0 to 3. Each answers non-zero on success and writes `*result` then.
+int pll_bw_valid(int division, int mode, int family_class);
+int pll_bw_obtain_r_value(int division, int setting, int mode, int* result, int family_class);
+int pll_bw_obtain_cp_current_value(int division, int setting, int mode, int* result, int family_class);
 int pll_get_caldrix_cmu_fpll_output_clock_frequency_values(
     PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE* reference_clock, int flag,
     const PLL_FREQUENCY_VALUE_TYPE* vco_frequency, const PLL_FREQUENCY_VALUE_TYPE* desired_frequency,
@@ -90,6 +101,7 @@ public:
     struct CALL {
         std::string function;
         int32_t device_word4;  // -1 for a function without device settings
+        std::vector<int64_t> args = {};  // the arguments of the bandwidth functions, in order
     };
     // Back to the default answers, no scripted values, an empty log.
     static void reset();
@@ -98,7 +110,8 @@ public:
     // "PLL_VELTORV_FRACTIONAL_PLL_SETTINGS") that a function fills; false for
     // an unknown record or member or a size other than the member's.
     static bool set_member(const std::string& record, const std::string& member, const void* bytes, std::size_t size);
-    // Bytes copied to the start of the function's result (array or range);
+    // Bytes copied to the start of the function's result (array, range, or
+    // the int of a bandwidth function in place of the table's value);
     // false for an unknown function or bytes larger than the result.
     static bool set_result(const std::string& function, const void* bytes, std::size_t size);
     static const std::vector<CALL>& calls();

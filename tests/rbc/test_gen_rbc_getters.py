@@ -86,7 +86,9 @@ class GeneratorTest(unittest.TestCase):
             script = f.read()
         with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
             hand_written = len(f.read().splitlines()) - 1
-        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + hand_written)
+        with open(self.t("rbc_table_counts.tsv"), encoding="utf-8") as f:
+            table_names = sum(int(l.split("\t")[2]) for l in f.read().splitlines()[1:] if l)
+        self.assertEqual(script.count("\n    rbc_"), table_names + hand_written)
         self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
@@ -98,7 +100,7 @@ class GeneratorTest(unittest.TestCase):
     def keep_only(self, *tables):
         """Leaves only the given rule tables (and the other files) in the copy."""
         for f in os.listdir(self.tables):
-            if f.endswith("_rules.tsv") or f in ("rbc_port_getters.tsv", "rbc_always_false.tsv"):
+            if f.endswith("_rules.tsv") or f.endswith("_getters.tsv") or f == "rbc_always_false.tsv":
                 if f not in tables:
                     os.remove(self.t(f))
         path = self.t("rbc_table_counts.tsv")
@@ -121,11 +123,56 @@ class GeneratorTest(unittest.TestCase):
         self.assertLess(len(behaviours), 275)
         self.assertEqual(source.count("::body(param_values, flags, legal_values);"), 452)
 
+    def test_fixed_lists_hand_written_getters_and_container_elements(self):
+        self.keep_only("rbc_common_pcs_pma_interface_rules.tsv")
+        p = self.t("rbc_common_pcs_pma_interface_rules.tsv")
+        for row in (rule_row("rbc_get_f, rbc_get_g", shape="7", element="int", params="-", decision="[4, 1, 3]"),
+                    rule_row("rbc_get_h", shape="1", element="unsigned", decision="d0 = 1: [7]; otherwise [d0]"),
+                    rule_row("rbc_get_r, rbc_get_s", shape="8", element="time_range", params="int n, time rate",
+                             decision="acf 2, connect 1, export db/rbc/x.cpp", flags="-"),
+                    rule_row("rbc_get_t", shape="8", element="unsigned_range", params="int n, time rate",
+                             decision="export db/rbc/y.cpp", flags="-")):
+            append(p, row)
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 14, 17)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.out, "rbc_getters_auto.h")) as f:
+            header = f.read()
+        with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
+            source = f.read()
+        # The fixed list: its numbers, flags 0 and 1 and the flow gate.
+        self.assertIn('extern "C" bool rbc_is_supported_flow_type(int32_t flow);', source)
+        self.assertIn("static const int32_t k_values[] = {static_cast<int32_t>(4), static_cast<int32_t>(1), "
+                      "static_cast<int32_t>(3)};", source)
+        self.assertIn("return !(rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1)) && "
+                      "rbc_is_supported_flow_type(flow);", source)
+        self.assertEqual(source.count("return rbc_get_f_rule::body(flow, flags, legal_values);"), 2)
+        self.assertIn("using LEGAL_VALUES = RBC_LEGAL_VALUES<uint32_t>;", header)
+        # The hand-written getter: records and body declared, a wrapper per
+        # name, no body generated; two rows alike stay two bodies.
+        self.assertIn("struct RBC_ACF_VALUES {\n    RBC_ACF_VALUE values[2];\n};", header)
+        self.assertIn("struct RBC_CONNECT_STATES {\n    RBC_CONNECT_STATE_ENTRY ports[1];\n};", header)
+        self.assertIn("using LEGAL_VALUES = RBC_LEGAL_VALUES<std::pair<BIG_TIME, BIG_TIME>>;", header)
+        self.assertIn("using LEGAL_VALUES = RBC_LEGAL_VALUES<std::pair<uint32_t, uint32_t>>;", header)
+        self.assertIn("// Written by hand in db/rbc/x.cpp.\nbool body(RBCGEN_FLOW_TYPE_ENUM flow, "
+                      "const RBC_PARAM_VALUES* param_values, const RBC_ACF_VALUES* acf_values, "
+                      "const RBC_CONNECT_STATES* connect_states, const RBC_RULE_FLAGS* flags, "
+                      "LEGAL_VALUES* legal_values);", header)
+        self.assertIn("    int32_t n;\n    BIG_TIME rate;\n    bool is_n_valid;\n    bool is_rate_valid;\n", header)
+        wrapper = "return rbc_get_r_rule::body(flow, param_values, acf_values, connect_states, flags, legal_values);"
+        self.assertEqual(source.count(wrapper), 2)
+        self.assertIn("rbc_get_t_rule::body(flow, param_values,", source)
+        self.assertNotIn("namespace rbc_get_r_rule {", source)
+        with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
+            script = f.read()
+        for n in ("rbc_get_f", "rbc_get_g", "rbc_get_r", "rbc_get_s", "rbc_get_t"):
+            self.assertIn("    %s;\n" % n, script)
+
     # ---- malformed tables ----
 
     def test_unknown_shape(self):
-        edit(self.t("rbc_port_getters.tsv"), "\t3\tATOM_PORT_DEST", "\t7\tATOM_PORT_DEST")
-        self.assert_refused("rbc_port_getters.tsv:2: unknown shape '7' (shapes are 1 to 6, or bar)")
+        edit(self.t("rbc_port_getters.tsv"), "\t3\tATOM_PORT_DEST", "\t9\tATOM_PORT_DEST")
+        self.assert_refused("rbc_port_getters.tsv:2: unknown shape '9' (shapes are 1 to 8, or bar)")
 
     def test_a_name_twice(self):
         p = self.t("rbc_common_pcs_pma_interface_rules.tsv")
@@ -236,6 +283,31 @@ class GeneratorTest(unittest.TestCase):
              "write the function index of an element"),
             # the BAR matrix, in a table that has none
             (rule_row("bar cell A"), "bar cell A, but the table has no BAR rows"),
+            # fixed lists
+            (rule_row("rbc_get_a", shape="7", params="-", decision="[1, d0]"), "holds numbers only"),
+            (rule_row("rbc_get_a", shape="7", params="int", decision="[1]"), "params must be '-'"),
+            (rule_row("rbc_get_a", shape="7", params="-", decision="d0 = 1: [1]; otherwise [2]"),
+             "a fixed list is one list of numbers"),
+            (rule_row("rbc_get_a", shape="7", params="-", decision="[]"), "one list of numbers"),
+            (rule_row("rbc_get_a", shape="7", params="-", decision="[1], true"), "one list of numbers"),
+            (rule_row("rbc_get_a", shape="7", params="-", decision="[4294967296]"), "does not fit in 32 bits"),
+            (rule_row("rbc_get_a", shape="7", params="-", flags="0"), "a fixed list tests flags 0 and 1"),
+            (rule_row("rbc_get_a", shape="7", params="-", gate="rbc_is_production_device"), "the flow gate only"),
+            (rule_row("rbc_get_a", shape="7", element="time_range", params="-"), "a fixed list fills"),
+            (rule_row("rbc_get_a", shape="7", element="ATOM_PORT_SRC", params="-"), "a fixed list fills"),
+            # hand-written getters
+            (rule_row("rbc_get_a", shape="8", decision="acf 1", flags="-"), "names its source"),
+            (rule_row("rbc_get_a", shape="8", decision="export db/rbc/a.h", flags="-"), "is not the path of a .cpp"),
+            (rule_row("rbc_get_a", shape="8", decision="export ../a.cpp", flags="-"), "is not the path of a .cpp"),
+            (rule_row("rbc_get_a", shape="8", decision="acf x, export a.cpp", flags="-"), "give a count 0 to 99"),
+            (rule_row("rbc_get_a", shape="8", decision="acf 1, acf 2, export a.cpp", flags="-"),
+             "each at most once"),
+            (rule_row("rbc_get_a", shape="8", decision="ports 1, export a.cpp", flags="-"), "give 'acf N'"),
+            (rule_row("rbc_get_a", shape="8", decision="export a.cpp"), "flags and gate must be '-'"),
+            (rule_row("rbc_get_a", shape="8", element="float", decision="export a.cpp", flags="-"),
+             "is not an enumeration, a port record or one of"),
+            (rule_row("rbc_get_a", shape="8", params="time x, int x", decision="export a.cpp", flags="-"),
+             "x is named twice"),
         ]
         for row, message in cases:
             with self.subTest(row=row):

@@ -55,7 +55,17 @@ COMPARABLE_KINDS = ("bool", "int", "enum")
 FLAG_SETS = {"none": (), "0": (0,), "0 1": (0, 1), "0 1 2": (0, 1, 2)}
 MAX_EXPANSION = 1000  # names one expansion may stand for
 SHAPES = {1: "plain rule", 2: "gated rule", 3: "port getter without dependencies",
-          4: "port getter with dependencies", 5: "check", 6: "rule answering false"}
+          4: "port getter with dependencies", 5: "check", 6: "rule answering false",
+          7: "fixed list", 8: "hand-written getter"}
+# Container elements other than the enumerations and the port records.
+ELEMENT_KINDS = {"int": "int32_t", "unsigned": "uint32_t", "bool": "bool", "time": "BIG_TIME",
+                 "time_range": "std::pair<BIG_TIME, BIG_TIME>", "int_range": "std::pair<int32_t, int32_t>",
+                 "unsigned_range": "std::pair<uint32_t, uint32_t>"}
+# The elements a list of numbers can fill.
+NUMBER_ELEMENT_KINDS = ("int", "unsigned", "bool")
+# The flow gate that the fixed lists AND into their answer.
+FLOW_GATE = "rbc_is_supported_flow_type"
+SOURCE_RE = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_/.-]*\.cpp$")
 
 
 class TableError(Exception):
@@ -379,10 +389,18 @@ class Behaviour:
         # is set), or 'folded' into the answer of each case that appends.
         self.cases, self.flags, self.flags_order, self.gate = cases, flags, flags_order, gate
         self.bar_letters = []  # "bar cell X": the BAR matrix cells whose names it takes
+        # A hand-written getter: its assignment values, connection states and source.
+        self.acf_count, self.connect_count, self.source = 0, 0, None
 
     def key(self):
+        if self.shape == 8:  # every hand-written row is a body of its own
+            return (self.shape, self.path, self.line)
         return (self.shape, self.element, tuple((p.kind, p.name) for p in self.params),
                 repr(self.cases), self.flags, self.flags_order, self.gate)
+
+    @property
+    def element_type(self):
+        return ELEMENT_KINDS.get(self.element, self.element)
 
     @property
     def namespace(self):
@@ -476,7 +494,7 @@ def check_cases(path, line, shape, element, params, cases, text):
 def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
     if shape_cell != BAR_SHAPE and (not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES):
-        raise TableError(path, line, "unknown shape %r (shapes are 1 to 6, or %s)" % (shape_cell, BAR_SHAPE))
+        raise TableError(path, line, "unknown shape %r (shapes are 1 to 8, or %s)" % (shape_cell, BAR_SHAPE))
     if shape_cell == BAR_SHAPE:
         return [parse_bar_row(path, line, cells)]
     shape = int(shape_cell)
@@ -601,15 +619,78 @@ def resolve_bar_matrix(path, items):
     return behaviours
 
 
+def parse_hand_written(path, line, names, element, cells):
+    """A hand-written getter: the generator declares its records and body and
+    writes its exported wrappers; the decision cell gives its other records and
+    the source that defines the body: "acf N, connect M, export SOURCE"."""
+    _, _, _, params_cell, decision, flags_cell, gate = cells
+    if not (ENUM_RE.match(element) or element in PORT_ELEMENTS or element in ELEMENT_KINDS):
+        raise TableError(path, line, "element %r is not an enumeration, a port record or one of %s"
+                         % (element, ", ".join(ELEMENT_KINDS)))
+    params = parse_params(path, line, params_cell)
+    if flags_cell != "-" or gate != "-":
+        raise TableError(path, line, "a hand-written getter tests its flags itself: flags and gate must be '-'")
+    b = Behaviour(path, line, names, 8, element, params, [], (), "after", "-")
+    seen = set()
+    for part in (p.strip() for p in decision.split(",")):
+        words = part.split()
+        if len(words) != 2 or words[0] not in ("acf", "connect", "export") or words[0] in seen:
+            raise TableError(path, line, "decision %r: give 'acf N', 'connect M' (each at most once) and "
+                             "'export SOURCE'" % decision)
+        seen.add(words[0])
+        if words[0] == "export":
+            if not SOURCE_RE.match(words[1]) or ".." in words[1].split("/"):
+                raise TableError(path, line, "export %r is not the path of a .cpp source" % words[1])
+            b.source = words[1]
+        elif not re.fullmatch(r"\d{1,2}", words[1]):
+            raise TableError(path, line, "%s %r: give a count 0 to 99" % (words[0], words[1]))
+        elif words[0] == "acf":
+            b.acf_count = int(words[1])
+        else:
+            b.connect_count = int(words[1])
+    if b.source is None:
+        raise TableError(path, line, "decision %r: a hand-written getter names its source ('export SOURCE')"
+                         % decision)
+    return b
+
+
+def parse_fixed_list(path, line, names, element, cells):
+    """A fixed list: appends its numbers, answers flags 0 and 1 clear and the flow gate."""
+    _, _, _, params_cell, decision, flags_cell, gate = cells
+    if not (ENUM_RE.match(element) or element in NUMBER_ELEMENT_KINDS) or element in PORT_ELEMENTS:
+        raise TableError(path, line, "element %r: a fixed list fills an enumeration or one of %s"
+                         % (element, ", ".join(NUMBER_ELEMENT_KINDS)))
+    if params_cell != "-":
+        raise TableError(path, line, "a fixed list reads no dependency value: params must be '-'")
+    cases = DecisionParser(path, line, decision).parse()
+    if len(cases) != 1 or cases[0][0] is not None or not cases[0][1][0] or cases[0][1][1] is not None \
+            or isinstance(cases[0][1][0], Nested):
+        raise TableError(path, line, "decision %r: a fixed list is one list of numbers" % decision)
+    for item in cases[0][1][0]:
+        if item[0] != "value":
+            raise TableError(path, line, "decision %r: a fixed list holds numbers only" % decision)
+        if not -2 ** 31 <= item[1] < 2 ** 31:
+            raise TableError(path, line, "decision %r: %d does not fit in 32 bits" % (decision, item[1]))
+    if flags_cell != "0 1":
+        raise TableError(path, line, "a fixed list tests flags 0 and 1: flags must be '0 1'")
+    if gate != "-":
+        raise TableError(path, line, "a fixed list asks the flow gate only: gate must be '-'")
+    return Behaviour(path, line, names, 7, element, [], cases, (0, 1), "after", "-")
+
+
 def parse_rule_body(path, line, names, shape, element, cells):
     _, _, _, params_cell, decision, flags_cell, gate = cells
+    if shape == 8:
+        return parse_hand_written(path, line, names, element, cells)
+    if shape == 7:
+        return parse_fixed_list(path, line, names, element, cells)
     if shape == 5:
         if element != "-":
             raise TableError(path, line, "a check appends nothing: element must be '-', not %r" % element)
     elif shape in (3, 4):
         if element not in PORT_ELEMENTS:
             raise TableError(path, line, "a port getter fills ATOM_PORT_SRC or ATOM_PORT_DEST, not %r" % element)
-    elif not ENUM_RE.match(element) or element in PORT_ELEMENTS:
+    elif (not ENUM_RE.match(element) and element not in NUMBER_ELEMENT_KINDS) or element in PORT_ELEMENTS:
         raise TableError(path, line, "element %r is not an enumeration name ending in _ENUM" % element)
     params = parse_params(path, line, params_cell)
     if shape == 3 and params:
@@ -751,15 +832,21 @@ def signature(b, name, unread_named=True):
     """The getter's seven arguments; a definition leaves the unread ones unnamed."""
     ns = b.namespace
     flow, acf, connect, unused = ("flow", "acf_values", "connect_states", "unused") if unread_named else ("",) * 4
-    return ("bool %s(RBCGEN_FLOW_TYPE_ENUM %s, const %s::RBC_PARAM_VALUES* param_values, "
+    if b.shape == 7:
+        flow = "flow"
+    elif b.shape == 8:
+        flow, acf, connect = "flow", "acf_values", "connect_states"
+    values = "" if b.shape == 7 and not unread_named else "param_values"
+    return ("bool %s(RBCGEN_FLOW_TYPE_ENUM %s, const %s::RBC_PARAM_VALUES* %s, "
             "const %s::RBC_ACF_VALUES* %s, const %s::RBC_CONNECT_STATES* %s, "
             "const RBC_RULE_FLAGS* flags, void* %s, %s::LEGAL_VALUES* legal_values)"
-            % (name, flow, ns, ns, acf, ns, connect, unused, ns))
+            % (name, flow, ns, values, ns, acf, ns, connect, unused, ns))
 
 
 def header_text(behaviours):
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
-    enums = sorted({b.element for b in behaviours if b.element not in PORT_ELEMENTS and b.element != "-"})
+    enums = sorted({b.element for b in behaviours
+                    if b.element not in PORT_ELEMENTS and b.element != "-" and b.element not in ELEMENT_KINDS})
     if enums:
         out.append("// The result enumerations of the compiler database, 32 bits each.\n")
         for e in enums:
@@ -773,11 +860,24 @@ def header_text(behaviours):
             out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
         for p in b.params:
             out.append("    bool %s;\n" % p.valid_name)
-        out.append("};\nstruct RBC_ACF_VALUES {};\nstruct RBC_CONNECT_STATES {};\n")
+        out.append("};\n")
+        if b.acf_count:
+            out.append("struct RBC_ACF_VALUES {\n    RBC_ACF_VALUE values[%d];\n};\n" % b.acf_count)
+        else:
+            out.append("struct RBC_ACF_VALUES {};\n")
+        if b.connect_count:
+            out.append("struct RBC_CONNECT_STATES {\n    RBC_CONNECT_STATE_ENTRY ports[%d];\n};\n" % b.connect_count)
+        else:
+            out.append("struct RBC_CONNECT_STATES {};\n")
         if b.element == "-":
             out.append("using LEGAL_VALUES = void;\n")
         else:
-            out.append("using LEGAL_VALUES = RBC_LEGAL_VALUES<%s>;\n" % b.element)
+            out.append("using LEGAL_VALUES = RBC_LEGAL_VALUES<%s>;\n" % b.element_type)
+        if b.shape == 8:
+            out.append("// Written by hand in %s.\n"
+                       "bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values, "
+                       "const RBC_ACF_VALUES* acf_values, const RBC_CONNECT_STATES* connect_states, "
+                       "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values);\n" % b.source)
         out.append("}  // namespace %s\n" % b.namespace)
         for n in b.names:
             out.append("extern \"C\" VX_EXPORT %s;\n" % signature(b, n))
@@ -808,9 +908,9 @@ def cond_expr(b, cond):
 
 def item_expr(b, item):
     if item[0] == "value":
-        return "static_cast<%s>(%d)" % (b.element, item[1])
+        return "static_cast<%s>(%d)" % (b.element_type, item[1])
     if item[0] == "dep":
-        return "static_cast<%s>(%s)" % (b.element, value_expr(b, item[1]))
+        return "static_cast<%s>(%s)" % (b.element_type, value_expr(b, item[1]))
     if item[0] == "record":
         return "%s{2, %d, %d, -1}" % (b.element, item[2], item[3])
     return "%s{%d, %d, %d, -1}" % (b.element, item[1], F_ATOM_TYPE, F_PORT_TYPE[b.element])
@@ -820,7 +920,19 @@ def flags_expr(flags):
     return " || ".join("rbc_flag_is_set(flags, %d)" % f for f in flags)
 
 
+def fixed_list_body(b):
+    items = b.cases[0][1][0]
+    out = ["__attribute__((flatten)) static bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_RULE_FLAGS* flags, "
+           "LEGAL_VALUES* legal_values) {\n"]
+    out.append("    static const %s k_values[] = {%s};\n" % (b.element_type, ", ".join(item_expr(b, i) for i in items)))
+    out.append("    legal_values->insert(legal_values->end(), k_values, k_values + %d);\n" % len(items))
+    out.append("    return !(%s) && %s(flow);\n}\n" % (flags_expr(b.flags), FLOW_GATE))
+    return "".join(out)
+
+
 def body_text(b):
+    if b.shape == 7:
+        return fixed_list_body(b)
     # flatten: the appends are expanded in each body, as a hand-written getter's would be.
     out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
            "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
@@ -898,11 +1010,16 @@ def source_text(behaviours):
         for g in gates:
             out.append("extern \"C\" bool %s();\n" % g)
         out.append("\n")
+    if any(b.shape == 7 for b in behaviours):
+        out.append("// The flow gate of the fixed lists.\nextern \"C\" bool %s(int32_t flow);\n\n" % FLOW_GATE)
     for b in behaviours:
-        out.append("namespace %s {\n%s}  // namespace %s\n" % (b.namespace, body_text(b), b.namespace))
+        if b.shape == 8:
+            args = "flow, param_values, acf_values, connect_states, flags, legal_values"
+        else:
+            out.append("namespace %s {\n%s}  // namespace %s\n" % (b.namespace, body_text(b), b.namespace))
+            args = "flow, flags, legal_values" if b.shape == 7 else "param_values, flags, legal_values"
         for n in b.names:
-            out.append("%s {\n    return %s::body(param_values, flags, legal_values);\n}\n"
-                       % (signature(b, n, unread_named=False), b.namespace))
+            out.append("%s {\n    return %s::body(%s);\n}\n" % (signature(b, n, unread_named=False), b.namespace, args))
         out.append("\n")
     return "".join(out)
 
