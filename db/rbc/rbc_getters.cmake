@@ -4,12 +4,15 @@
 function(rbc_add_generated_getters target tables_dir out_dir library)
   set(generator ${PROJECT_SOURCE_DIR}/tools/rbc/gen_rbc_getters.py)
   file(GLOB tables CONFIGURE_DEPENDS ${tables_dir}/*.tsv)
+  file(GLOB clockcalc_member_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/h/data/clockcalc/*.tsv)
   set(outputs ${out_dir}/rbc_getters_auto.h ${out_dir}/rbc_getters_auto.cpp
               ${out_dir}/${library}_exports_auto.map)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND Python3::Interpreter ${generator} --tables ${tables_dir} --out ${out_dir} --library ${library}
+            --records ${PROJECT_SOURCE_DIR}/h/data/clockcalc
     DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
+            ${PROJECT_SOURCE_DIR}/tools/rbc/rbc_pll_member_shapes.py ${clockcalc_member_tables}
     COMMENT "Checking the rule tables of ${library} and generating its getters"
     VERBATIM)
   add_custom_target(${target}_getter_sources DEPENDS ${outputs})

@@ -10,6 +10,16 @@ namespace {
 
 int32_t s_family_for_test = -1;
 bool s_fail = false;
+int s_casts_before_failing = -1;
+
+// The test switches: every cast fails, or every cast after a count.
+bool fails() {
+    if (s_fail) return true;
+    if (s_casts_before_failing < 0) return false;
+    if (s_casts_before_failing == 0) return true;
+    --s_casts_before_failing;
+    return false;
+}
 
 // The time kinds of BIG_TIME units (widetime's table).
 bool is_frequency(const BIG_TIME& t) {
@@ -36,7 +46,7 @@ bool frequency_time(uint64_t hertz, BIG_TIME* out) {
 
 template <std::size_t N>
 bool frequencies(const PLL_FREQUENCY_VALUE_TYPE (&source)[N], RBC_CAST_UTILITY::VECTOR<BIG_TIME>* out) {
-    if (s_fail) return false;
+    if (fails()) return false;
     RBC_CAST_UTILITY::VECTOR<BIG_TIME> values;
     for (const PLL_FREQUENCY_VALUE_TYPE& v : source) {
         if (v.code == PLL_NO_VALUE_CODE) continue;
@@ -50,7 +60,7 @@ bool frequencies(const PLL_FREQUENCY_VALUE_TYPE (&source)[N], RBC_CAST_UTILITY::
 
 template <std::size_t N>
 bool ints(const int (&source)[N], RBC_CAST_UTILITY::VECTOR<int>* out) {
-    if (s_fail) return false;
+    if (fails()) return false;
     const int count = source[0] < 0 ? 0 : source[0] > static_cast<int>(N - 1) ? static_cast<int>(N - 1) : source[0];
     out->insert(out->end(), source + 1, source + 1 + count);
     return true;
@@ -82,15 +92,17 @@ PLL_BOOLEAN rbc_cast_to_pll_boolean(bool value) { return value ? PLL_TRUE : PLL_
 
 void RBC_CAST_UTILITY::set_fail_for_test(bool fail) { s_fail = fail; }
 
+void RBC_CAST_UTILITY::set_fail_after_for_test(int casts) { s_casts_before_failing = casts; }
+
 bool RBC_CAST_UTILITY::cast(const BIG_TIME& source, PLL_FREQUENCY_VALUE_TYPE* destination) {
-    if (s_fail || !source.is_set() || !is_frequency(source) || source.get_time_value() < 0) return false;
+    if (fails() || !source.is_set() || !is_frequency(source) || source.get_time_value() < 0) return false;
     destination->hertz = static_cast<uint64_t>(source.get_time_value());
     return true;
 }
 
 bool RBC_CAST_UTILITY::cast(const BIG_TIME& source, PLL_PHASE_VALUE_TYPE* destination) {
     // Counts of times are femtoseconds.
-    if (s_fail || !source.is_set() || !is_time(source) || source.get_time_value() < 0 ||
+    if (fails() || !source.is_set() || !is_time(source) || source.get_time_value() < 0 ||
         source.get_time_value() % 1000 != 0)
         return false;
     destination->picoseconds = source.get_time_value() / 1000;
@@ -98,7 +110,7 @@ bool RBC_CAST_UTILITY::cast(const BIG_TIME& source, PLL_PHASE_VALUE_TYPE* destin
 }
 
 bool RBC_CAST_UTILITY::cast(const ACF_ENUM_VALUE_ENUM& source, PLL_BANDWIDTH_PRESET_ENUM* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     switch (static_cast<int>(source)) {
         case 62: *destination = PLL_BANDWIDTH_PRESET_LOW; return true;
         case 87: *destination = PLL_BANDWIDTH_PRESET_MEDIUM; return true;
@@ -108,7 +120,7 @@ bool RBC_CAST_UTILITY::cast(const ACF_ENUM_VALUE_ENUM& source, PLL_BANDWIDTH_PRE
 }
 
 bool RBC_CAST_UTILITY::cast(const ACF_ENUM_VALUE_ENUM& source, PLL_COMPENSATION_MODE_ENUM* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     switch (static_cast<int>(source)) {
         case 113: *destination = PLL_COMPENSATION_DIRECT; return true;
         case 70: *destination = PLL_COMPENSATION_NORMAL; return true;
@@ -120,21 +132,21 @@ bool RBC_CAST_UTILITY::cast(const ACF_ENUM_VALUE_ENUM& source, PLL_COMPENSATION_
 }
 
 bool RBC_CAST_UTILITY::cast(bool source, PLL_BOOLEAN* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     *destination = rbc_cast_to_pll_boolean(source);
     return true;
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_FREQUENCY_VALUE_TYPE& source, BIG_TIME* destination) {
     BIG_TIME t;
-    if (s_fail || !frequency_time(source.hertz, &t)) return false;
+    if (fails() || !frequency_time(source.hertz, &t)) return false;
     *destination = t;
     return true;
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_FREQUENCY_RANGE_TYPE& source, TIME_RANGES* destination) {
     BIG_TIME lower, upper;
-    if (s_fail || !frequency_time(source.lower, &lower) || !frequency_time(source.upper, &upper)) return false;
+    if (fails() || !frequency_time(source.lower, &lower) || !frequency_time(source.upper, &upper)) return false;
     destination->emplace_back(lower, upper);
     return true;
 }
@@ -150,7 +162,7 @@ bool RBC_CAST_UTILITY::cast(const PLL_FREQUENCY_VALUE_TYPE (&source)[512], VECTO
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_PHASE_VALUE_TYPE (&source)[6], VECTOR<BIG_TIME>* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     VECTOR<BIG_TIME> values;
     for (const PLL_PHASE_VALUE_TYPE& v : source) {
         if (v.code == PLL_NO_VALUE_CODE) continue;
@@ -163,13 +175,13 @@ bool RBC_CAST_UTILITY::cast(const PLL_PHASE_VALUE_TYPE (&source)[6], VECTOR<BIG_
 }
 
 bool RBC_CAST_UTILITY::cast(const int& source, VECTOR<int>* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     destination->push_back(source);
     return true;
 }
 
 bool RBC_CAST_UTILITY::cast(const unsigned int& source, VECTOR<unsigned int>* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     destination->push_back(source);
     return true;
 }
@@ -181,13 +193,13 @@ bool RBC_CAST_UTILITY::cast(const int (&source)[4097], VECTOR<int>* destination)
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_BOOLEAN& source, VECTOR<bool>* destination) {
-    if (s_fail || !is_boolean(source)) return false;
+    if (fails() || !is_boolean(source)) return false;
     destination->push_back(source == PLL_TRUE);
     return true;
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_BOOLEAN (&source)[2], VECTOR<bool>* destination) {
-    if (s_fail) return false;
+    if (fails()) return false;
     for (const PLL_BOOLEAN& b : source)
         if (!is_boolean(b) && b != PLL_NO_BOOLEAN) return false;
     for (const PLL_BOOLEAN& b : source)
@@ -196,7 +208,7 @@ bool RBC_CAST_UTILITY::cast(const PLL_BOOLEAN (&source)[2], VECTOR<bool>* destin
 }
 
 bool RBC_CAST_UTILITY::cast(const PLL_BOOL_PARAMETER_STRUCT& source, VECTOR<bool>* destination) {
-    if (s_fail || source.count < 0 || source.count > 2) return false;
+    if (fails() || source.count < 0 || source.count > 2) return false;
     for (int i = 0; i < source.count; ++i)
         if (!is_boolean(source.legal[i])) return false;
     for (int i = 0; i < source.count; ++i) destination->push_back(source.legal[i] == PLL_TRUE);

@@ -84,4 +84,7 @@ public:
 
     // For tests: every cast answers false (and changes nothing) while set.
     static void set_fail_for_test(bool fail);
+    // For tests: the first `casts` casts answer as usual, every later one
+    // fails; a negative count switches this off.
+    static void set_fail_after_for_test(int casts);
 };

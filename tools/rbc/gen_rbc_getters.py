@@ -32,6 +32,7 @@ import genlib  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rbc_data_tables  # noqa: E402
+import rbc_pll_member_shapes  # noqa: E402
 
 RULE_HEADER = ["names", "shape", "element", "params", "decision", "flags", "gate"]
 EXPORTS_FILE = "rbc_exports.tsv"
@@ -41,6 +42,8 @@ NAMES_HEADER = ["name", "other_name"]
 COUNTS_FILE = "rbc_table_counts.tsv"
 COUNTS_HEADER = ["table", "rows", "names"]
 SPECIAL_FILES = (EXPORTS_FILE, NAMES_FILE, COUNTS_FILE)
+# The clockcalc member tables of the PLL member getters (--records).
+RECORDS_DIR = [rbc_pll_member_shapes.DEFAULT_RECORDS]
 
 IDENT_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 ENUM_RE = re.compile(r"^[A-Z][A-Z0-9_]*_ENUM$")
@@ -785,17 +788,21 @@ def load_all(tables_dir):
 
     data_files = [f for f in files if rbc_data_tables.is_data_table(f)]
     data = rbc_data_tables.check_all(tables_dir, data_files, counts, read_table, TableError)
+    member_files = [f for f in files if rbc_pll_member_shapes.is_member_table(f)]
 
     behaviours = []
-    rule_files = [f for f in files if f not in SPECIAL_FILES and f not in data_files]
-    for f in rule_files:
+    rule_files = [f for f in files if f not in SPECIAL_FILES and f not in data_files and f not in member_files]
+    for f in rule_files + member_files:
         path = os.path.join(tables_dir, f)
         if f not in counts:
             raise TableError(path, 0, "not listed in %s" % COUNTS_FILE)
-        rows = read_table(path, RULE_HEADER)
+        rows = read_table(path, RULE_HEADER) if f not in member_files else []
         items = []
         for line, cells in rows:
             items.extend(parse_rule_row(path, line, cells))
+        for line, cells in (read_table(path, RULE_HEADER) if f in member_files else ()):
+            items.append(rbc_pll_member_shapes.parse_row(path, line, cells, RECORDS_DIR[0], expand_name,
+                                                         parse_params, TableError))
         n_names = 0
         for item in items:
             for n in item.names:
@@ -807,11 +814,12 @@ def load_all(tables_dir):
                 raise TableError(path, b.line, "the row names no getter")
         behaviours.extend(table_behaviours)
         want_rows, want_names, at = counts[f]
-        if (len(rows), n_names) != (want_rows, want_names):
+        n_rows = len(rows) if f not in member_files else len(items)
+        if (n_rows, n_names) != (want_rows, want_names):
             raise TableError(path, 0, "%d rows and %d names, expected %d and %d (%s:%d)"
-                             % (len(rows), n_names, want_rows, want_names, COUNTS_FILE, at))
+                             % (n_rows, n_names, want_rows, want_names, COUNTS_FILE, at))
     for table, (_, _, at) in counts.items():
-        if table not in rule_files and table not in data_files:
+        if table not in rule_files and table not in data_files and table not in member_files:
             raise TableError(counts_path, at, "table %s does not exist" % table)
 
     # Rows that behave alike share one body.
@@ -844,6 +852,8 @@ def signature(b, name, unread_named=True):
 
 
 def header_text(behaviours):
+    members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
+    behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
     enums = sorted({b.element for b in behaviours
                     if b.element not in PORT_ELEMENTS and b.element != "-" and b.element not in ELEMENT_KINDS})
@@ -882,6 +892,7 @@ def header_text(behaviours):
         for n in b.names:
             out.append("extern \"C\" VX_EXPORT %s;\n" % signature(b, n))
         out.append("\n")
+    out.append(rbc_pll_member_shapes.header_text(members))
     return "".join(out)
 
 
@@ -1003,6 +1014,8 @@ def body_text(b):
 
 
 def source_text(behaviours):
+    members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
+    behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
     out = [HEAD, "#include \"rbc_getters_auto.h\"\n\n"]
     gates = sorted({b.gate for b in behaviours if b.shape == 2})
     if gates:
@@ -1021,6 +1034,7 @@ def source_text(behaviours):
         for n in b.names:
             out.append("%s {\n    return %s::body(%s);\n}\n" % (signature(b, n, unread_named=False), b.namespace, args))
         out.append("\n")
+    out.append(rbc_pll_member_shapes.source_text(members))
     return "".join(out)
 
 
@@ -1035,7 +1049,10 @@ def main(argv):
     ap.add_argument("--tables", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--library", required=True)
+    ap.add_argument("--records", default=rbc_pll_member_shapes.DEFAULT_RECORDS,
+                    help="the clockcalc member tables that give the PLL members' kinds")
     args = ap.parse_args(argv)
+    RECORDS_DIR[0] = args.records
     try:
         behaviours, hand_written = load(args.tables)
     except TableError as e:

@@ -1,0 +1,457 @@
+// The fractional-PLL getters of the three families, bound by name in the
+// loaded library: every name of the member tables over flows, an answering or
+// declining computation and an empty or filled container, with the fake
+// marking the one member asked; forced cast failures; the mimic order; the
+// computed range and output-clock getters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clockcalc.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "diagpost.h"
+#include "familyhelper.h"
+#include "rbc_getter_types.h"
+#include "rbc_harness.h"
+#include "rulecasts.h"
+
+namespace {
+
+const char* const k_record = "PLL_VELTORV_FRACTIONAL_PLL_SETTINGS";
+
+// The getters' records: three values then their valid bytes; five pairs.
+struct PARAMS {
+    BIG_TIME reference_clock_frequency, output_clock_frequency;
+    int32_t uses_fractional_vco_multiplier;
+    bool valid[3];
+};
+struct ACF {
+    bool auto_reset, auto_reset_valid;
+    int32_t bandwidth_preset;
+    bool bandwidth_preset_valid;
+    BIG_TIME channel_spacing;
+    bool channel_spacing_valid;
+    int32_t compensation_mode;
+    bool compensation_mode_valid;
+    int32_t feedback_clock_signal;
+    bool feedback_clock_signal_valid;
+};
+static_assert(offsetof(ACF, channel_spacing) == 16 && offsetof(ACF, feedback_clock_signal_valid) == 48,
+              "pairs at their natural alignment");
+
+class DEVICE {
+public:
+    explicit DEVICE(bool with_device = true) {
+        CLOCKCALC_FAKE::reset();
+        if (!with_device) return;
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
+        body->set_basic_info(new DEV_BASIC_INFO(basic));
+        device.reset(new DEV_DEVICE(body));
+        DMGR_UTILITY::set_current_device(device.get());
+    }
+    ~DEVICE() {
+        DMGR_UTILITY::set_current_device(nullptr);
+        RBC_CAST_UTILITY::set_fail_for_test(false);
+        CLOCKCALC_FAKE::reset();
+    }
+    std::unique_ptr<DEV_DEVICE> device;
+};
+
+rbctest::LIBRARY& library() {
+    static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
+    return *l;
+}
+
+// One name of a member table with what it answers for.
+struct MEMBER_NAME {
+    std::string name, table, shape, element, member, kind;
+    std::vector<int> flows;  // the flows that answer true
+};
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) out.push_back(l);
+    return out;
+}
+
+// member -> kind word of the clockcalc fractional-PLL table.
+std::map<std::string, std::string> member_kinds() {
+    std::map<std::string, std::string> kinds;
+    const auto lines = lines_of(std::string(CLOCKCALC_TABLE_DIR) + "/pll_veltorv_fractional_pll_settings.tsv");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto cells = rbctest::split(lines[i], "\t");
+        kinds[cells[1]] = cells[2];
+    }
+    return kinds;
+}
+
+std::vector<MEMBER_NAME> member_names() {
+    const auto kinds = member_kinds();
+    std::vector<MEMBER_NAME> out;
+    for (const char* table : {"rbc_veltorv_fractional_pll", "rbc_tornalv_fractional_pll", "rbc_simbrav_fractional_pll"}) {
+        const auto lines = lines_of(std::string(RBC_TABLE_DIR) + "/" + table + ".tsv");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const auto cells = rbctest::split(lines[i], "\t");
+            const auto decision = rbctest::split(cells[4], ", ");
+            MEMBER_NAME m;
+            m.table = table;
+            m.shape = cells[1];
+            m.element = cells[2];
+            m.member = decision[0];
+            m.kind = kinds.at(m.member);
+            m.flows = decision[1] == "flow = 3" ? std::vector<int>{3} : std::vector<int>{2, 3};
+            for (const std::string& n : rbctest::split(cells[0], ", ")) {
+                m.name = n;
+                out.push_back(m);
+            }
+        }
+    }
+    return out;
+}
+
+// The marker the fake writes into the member, and the values it stands for.
+struct MARKER {
+    std::string bytes;
+    std::vector<std::string> values;
+};
+template <class T>
+std::string bytes_of(const T& v) {
+    return std::string(reinterpret_cast<const char*>(&v), sizeof(v));
+}
+MARKER marker_of(const MEMBER_NAME& m) {
+    if (m.kind == "bool") return {bytes_of(PLL_TRUE), {"1"}};
+    if (m.kind == "bool2") {
+        const int32_t pair[2] = {PLL_TRUE, PLL_NO_BOOLEAN};
+        return {bytes_of(pair), {"1"}};
+    }
+    if (m.kind == "int") return {bytes_of(int32_t(1234)), {"1234"}};
+    if (m.kind == "int4") {
+        const int32_t a[4] = {3, 11, 12, 13};
+        return {bytes_of(a), {"11", "12", "13"}};
+    }
+    if (m.kind == "int256") {
+        int32_t a[256] = {2, 7, 9};
+        return {bytes_of(a), {"7", "9"}};
+    }
+    if (m.kind == "phase6") {
+        PLL_PHASE_VALUE_TYPE a[6];
+        for (auto& e : a) e = {0, PLL_NO_VALUE_CODE, 0};
+        a[0] = {5000, 1, 0};
+        return {bytes_of(a), {std::to_string(BIG_TIME(5000, BIG_TIME::PICOSECOND).get_time_value())}};
+    }
+    if (m.kind == "u64") return {bytes_of(uint64_t(4000000000u)), {"4000000000"}};
+    if (m.shape == "mimic") return {bytes_of(int32_t(2)), {"2", "3", "4", "5", "0", "1"}};
+    return {bytes_of(int32_t(2)), {"2"}};  // an enumeration appended unchanged
+}
+
+// Calls the getter with a container of its element, prefilled or empty, and
+// answers the container's values as texts.
+struct OUTCOME {
+    bool answer;
+    std::vector<std::string> values;
+};
+template <class T>
+std::string text_of(const T& v) {
+    return std::to_string(v);
+}
+std::string text_of(const BIG_TIME& v) { return std::to_string(v.get_time_value()); }
+
+template <class T>
+OUTCOME call_with(rbctest::GETTER g, int flow, const PARAMS& p, const ACF& a, const T* prefill) {
+    RBC_LEGAL_VALUES<T> v;
+    if (prefill) v.push_back(*prefill);
+    const rbctest::FLAGS flags({0, 1});
+    OUTCOME o;
+    o.answer = g(flow, &p, &a, nullptr, flags.bytes, nullptr, &v);
+    for (const T& e : v) o.values.push_back(text_of(e));
+    return o;
+}
+OUTCOME call(const MEMBER_NAME& m, int flow, const PARAMS& p, const ACF& a, bool prefilled) {
+    rbctest::GETTER g = library().getter(m.name);
+    if (!g) throw std::runtime_error("not exported: " + m.name);
+    if (m.element == "bool") {
+        const bool pre = false;
+        return call_with<bool>(g, flow, p, a, prefilled ? &pre : nullptr);
+    }
+    if (m.element == "int") {
+        const int pre = -7;
+        return call_with<int>(g, flow, p, a, prefilled ? &pre : nullptr);
+    }
+    if (m.element == "unsigned int") {
+        const unsigned pre = 77;
+        return call_with<unsigned>(g, flow, p, a, prefilled ? &pre : nullptr);
+    }
+    if (m.element == "BIG_TIME") {
+        const BIG_TIME pre(1, BIG_TIME::HERTZ);
+        return call_with<BIG_TIME>(g, flow, p, a, prefilled ? &pre : nullptr);
+    }
+    const int32_t pre = 99;
+    return call_with<int32_t>(g, flow, p, a, prefilled ? &pre : nullptr);
+}
+std::string prefill_text(const MEMBER_NAME& m) {
+    if (m.element == "bool") return "0";
+    if (m.element == "int") return "-7";
+    if (m.element == "unsigned int") return "77";
+    if (m.element == "BIG_TIME") return "1";
+    return "99";
+}
+
+// Records with every value given and valid, as a rule engine would pass them.
+PARAMS valid_params() {
+    PARAMS p{BIG_TIME("100 MHz", true), BIG_TIME("250 MHz", true), 1, {true, true, true}};
+    return p;
+}
+ACF valid_acf() {
+    return ACF{true, true, 61, true, BIG_TIME("5 MHz", true), true, 70, true, 109, true};
+}
+PARAMS invalid_params() {
+    PARAMS p = valid_params();
+    std::memset(p.valid, 0, sizeof(p.valid));
+    return p;
+}
+ACF invalid_acf() {
+    ACF a = valid_acf();
+    a.auto_reset_valid = a.bandwidth_preset_valid = a.channel_spacing_valid = a.compensation_mode_valid =
+        a.feedback_clock_signal_valid = false;
+    return a;
+}
+
+bool in(int flow, const std::vector<int>& flows) {
+    for (int f : flows)
+        if (f == flow) return true;
+    return false;
+}
+
+TEST(FractionalPllMembers, EveryNameAnswersByTheFlowAndCopiesItsOwnMember) {
+    const auto names = member_names();
+    ASSERT_EQ(names.size(), 201u);
+    for (const MEMBER_NAME& m : names)
+        for (int flow : {0, 1, 2, 3})
+            for (bool answering : {true, false})
+                for (bool prefilled : {false, true}) {
+                    SCOPED_TRACE(m.name + " flow " + std::to_string(flow) + (answering ? " answering" : " declining") +
+                                 (prefilled ? " filled" : " empty"));
+                    DEVICE device;
+                    const MARKER marker = marker_of(m);
+                    ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, marker.bytes.data(), marker.bytes.size()));
+                    if (!answering) CLOCKCALC_FAKE::set_answer("pll_get_veltorv_fractional_pll_settings", 0);
+                    const OUTCOME o = call(m, flow, valid_params(), valid_acf(), prefilled);
+                    EXPECT_EQ(o.answer, in(flow, m.flows));
+                    std::vector<std::string> want;
+                    if (prefilled) want.push_back(prefill_text(m));
+                    if (answering) want.insert(want.end(), marker.values.begin(), marker.values.end());
+                    EXPECT_EQ(o.values, want);
+                    ASSERT_EQ(CLOCKCALC_FAKE::calls().size(), 1u);
+                }
+}
+
+TEST(FractionalPllMembers, WithoutADeviceNothingIsAppendedAndTheFlowStillAnswers) {
+    for (const MEMBER_NAME& m : member_names()) {
+        SCOPED_TRACE(m.name);
+        DEVICE device(false);
+        const OUTCOME o = call(m, 3, valid_params(), valid_acf(), true);
+        EXPECT_TRUE(o.answer);
+        EXPECT_EQ(o.values, std::vector<std::string>{prefill_text(m)});
+        EXPECT_TRUE(CLOCKCALC_FAKE::calls().empty());
+    }
+}
+
+TEST(FractionalPllMembers, AFailedCastIsTheInternalErrorOfTheTablesModule) {
+    for (const MEMBER_NAME& m : member_names()) {
+        SCOPED_TRACE(m.name);
+        DEVICE device;
+        // Inputs not valid: the builder casts nothing, only the member's cast fails.
+        RBC_CAST_UTILITY::set_fail_for_test(true);
+        const bool casts = m.element == "bool" || m.element == "int" || m.element == "unsigned int" ||
+                           m.element == "BIG_TIME";
+        try {
+            const OUTCOME o = call(m, 3, invalid_params(), invalid_acf(), false);
+            EXPECT_FALSE(casts) << "a failed cast answered";
+            EXPECT_EQ(o.values.size(), m.shape == "mimic" ? 6u : 1u);
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            EXPECT_TRUE(casts) << e.text();
+            const std::string member = m.kind == "u64" ? "static_cast<UINT>(fractional_pll_settings." + m.member + ")"
+                                                       : "fractional_pll_settings." + m.member;
+            EXPECT_EQ(e.text(), "RBC_CAST_UTILITY::cast(" + member + ", legal_values)");
+            EXPECT_EQ(e.file(), "db/rbc/" + m.table);
+            EXPECT_EQ(e.module_tag(), "RBC");
+        }
+    }
+}
+
+MEMBER_NAME named(const std::string& name) {
+    for (const MEMBER_NAME& m : member_names())
+        if (m.name == name) return m;
+    throw std::runtime_error("no such name " + name);
+}
+
+TEST(FractionalPllMembers, FractionalDivisionIsHeldToUintMax) {
+    for (const char* family : {"veltorv", "tornalv", "simbrav"}) {
+        const MEMBER_NAME m = named(std::string("rbc_get_fractional_pll_pll_fractional_division_") + family +
+                                    "_pll_config_legal_values");
+        SCOPED_TRACE(m.name);
+        DEVICE device;
+        const uint64_t max = 4294967295u, over = 4294967296u;
+        ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &max, 8));
+        EXPECT_EQ(call(m, 3, valid_params(), valid_acf(), false).values, std::vector<std::string>{"4294967295"});
+        ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &over, 8));
+        try {
+            call(m, 3, valid_params(), valid_acf(), false);
+            ADD_FAILURE() << "4294967296 was cast";
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            EXPECT_EQ(e.text(), "fractional_pll_settings.pll_fractional_division <= UINT_MAX");
+            EXPECT_EQ(e.file(), std::string("db/rbc/rbc_") + family + "_fractional_pll");
+        }
+    }
+}
+
+TEST(FractionalPllMembers, MimicOrderPutsTheComputedTypeFirstThenTheOtherGroup) {
+    const std::vector<std::pair<int32_t, std::vector<std::string>>> cases = {
+        {0, {"0", "3", "4", "5", "1", "2"}}, {1, {"1", "3", "4", "5", "0", "2"}},
+        {3, {"3", "0", "1", "2", "4", "5"}}, {4, {"4", "0", "1", "2", "3", "5"}},
+        {5, {"5", "0", "1", "2", "3", "4"}}, {6, {"6"}},
+        {-1, {"-1"}},
+    };
+    for (const char* family : {"veltorv", "tornalv", "simbrav"})
+        for (const auto& c : cases) {
+            const MEMBER_NAME m =
+                named(std::string("rbc_get_fractional_pll_mimic_fbclk_type_") + family + "_pll_config_legal_values");
+            SCOPED_TRACE(m.name + " computed " + std::to_string(c.first));
+            DEVICE device;
+            ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &c.first, 4));
+            const OUTCOME o = call(m, 2, valid_params(), valid_acf(), false);
+            EXPECT_TRUE(o.answer);
+            EXPECT_EQ(o.values, c.second);
+        }
+}
+
+// ---- the computed getters ---------------------------------------------------
+
+using RANGES = RBC_LEGAL_RANGES<BIG_TIME>;
+struct INT_RECORD {
+    int32_t value;
+    bool valid;
+};
+struct SPACING {
+    BIG_TIME spacing;
+    bool valid;
+};
+
+std::vector<std::pair<int64_t, int64_t>> pairs_of(const RANGES& r) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const auto& p : r) out.push_back({p.first.get_time_value(), p.second.get_time_value()});
+    return out;
+}
+
+TEST(FractionalPllComputed, VcoRangeDividedByAValidNonZeroDivisor) {
+    struct CASE {
+        uint64_t lower, upper;
+        int32_t divisor;
+        bool valid;
+        int64_t want_lower, want_upper;
+    };
+    const CASE cases[] = {
+        {600, 1600, 2, true, 300, 800}, {600, 1300, 3, true, 200, 433}, {600, 1600, 2, false, 600, 1600},
+        {600, 1600, 0, true, 600, 1600}, {600, 1600, -1, true, 0, 0}, {600, 1600, 1, true, 600, 1600},
+    };
+    for (const char* family : {"veltorv", "tornalv", "simbrav"})
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(std::string(family) + " divisor " + std::to_string(c.divisor) + (c.valid ? "" : " not valid"));
+            DEVICE device;
+            const PLL_FREQUENCY_RANGE_TYPE fvco = {c.lower, c.upper, 0, 0};
+            ASSERT_TRUE(CLOCKCALC_FAKE::set_member("PLL_VELTORV_DEVICE_LIMITS", "fvco", &fvco, sizeof(fvco)));
+            auto g = library().getter(std::string("rbc_get_fractional_pll_fvco_device_range_") + family +
+                                      "_pll_config_legal_values");
+            ASSERT_NE(g, nullptr);
+            const INT_RECORD p{c.divisor, c.valid};
+            RANGES r;
+            EXPECT_TRUE(g(3, &p, nullptr, nullptr, rbctest::FLAGS({0, 1}).bytes, nullptr, &r));
+            EXPECT_EQ(pairs_of(r), (std::vector<std::pair<int64_t, int64_t>>{{c.want_lower, c.want_upper}}));
+            EXPECT_FALSE(g(1, &p, nullptr, nullptr, rbctest::FLAGS().bytes, nullptr, &r));
+            EXPECT_EQ(r.size(), 1u);
+        }
+}
+
+TEST(FractionalPllComputed, ReferenceClockRangeByFlowDeviceAndAnswer) {
+    for (const char* family : {"veltorv", "tornalv", "simbrav"}) {
+        auto g = library().getter(std::string("rbc_get_fractional_pll_reference_clock_frequency_") + family +
+                                  "_pll_config_legal_values");
+        ASSERT_NE(g, nullptr);
+        const INT_RECORD p{1, false};
+        const SPACING a{BIG_TIME("5 MHz", true), true};
+        const PLL_FREQUENCY_RANGE_TYPE range = {10000000, 700000000, 0, 0};
+        {
+            DEVICE device;
+            ASSERT_TRUE(CLOCKCALC_FAKE::set_result("pll_get_reference_clock_frequency_range", &range, sizeof(range)));
+            RANGES r;
+            EXPECT_TRUE(g(2, &p, &a, nullptr, rbctest::FLAGS({0}).bytes, nullptr, &r));
+            EXPECT_EQ(pairs_of(r), (std::vector<std::pair<int64_t, int64_t>>{{10000000, 700000000}}));
+            EXPECT_FALSE(g(0, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &r));
+            CLOCKCALC_FAKE::set_answer("pll_get_reference_clock_frequency_range", 0);
+            EXPECT_TRUE(g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &r));
+            EXPECT_EQ(r.size(), 1u) << "a declining computation adds nothing";
+            // A channel spacing that does not convert.
+            const SPACING bad{BIG_TIME("5 ns", true), true};
+            try {
+                g(3, &p, &bad, nullptr, rbctest::FLAGS().bytes, nullptr, &r);
+                ADD_FAILURE() << "a time converted as a channel spacing";
+            } catch (const ERR_MSG_EXCEPTION& e) {
+                EXPECT_EQ(e.text(), "RBC_CAST_UTILITY::cast(acf_values.this_pll_channel_spacing, &channel_spacing)");
+                EXPECT_EQ(e.file(), std::string("db/rbc/rbc_") + family + "_fractional_pll");
+            }
+        }
+        DEVICE none(false);
+        RANGES r;
+        EXPECT_FALSE(g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &r));
+        EXPECT_TRUE(r.empty());
+    }
+}
+
+struct OUTCLK {
+    BIG_TIME reference;
+    int32_t d1;
+    BIG_TIME output, phase;
+    int32_t d4;
+    bool valid[5];
+};
+
+TEST(FractionalPllComputed, OutputClockAlwaysAnswersFalseAndChecksItsInputs) {
+    for (const char* family : {"veltorv", "tornalv", "simbrav"}) {
+        SCOPED_TRACE(family);
+        DEVICE device;
+        auto g = library().getter(std::string("rbc_get_fractional_pll_output_clock_frequency_") + family +
+                                  "_pll_config_legal_values");
+        ASSERT_NE(g, nullptr);
+        OUTCLK p{BIG_TIME("100 MHz", true), 0, BIG_TIME("50 MHz", true), BIG_TIME("100 ps", true), 0,
+                 {true, true, true, true, true}};
+        const SPACING a{BIG_TIME("5 MHz", true), true};
+        RANGES untouched = {{BIG_TIME(1, BIG_TIME::HERTZ), BIG_TIME(2, BIG_TIME::HERTZ)}};
+        for (int flow : {0, 1, 2, 3}) EXPECT_FALSE(g(flow, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &untouched));
+        EXPECT_EQ(untouched.size(), 1u);
+        p.output = BIG_TIME("3 ns", true);
+        try {
+            g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &untouched);
+            ADD_FAILURE() << "a time converted as a frequency";
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            EXPECT_EQ(e.text(), "RBC_CAST_UTILITY::cast(param_values.pll_output_counter_cga_time_output_clock_frequency, "
+                                "&counter_output_clock_frequency)");
+        }
+        p.valid[2] = false;  // the same value, not valid: not converted
+        EXPECT_FALSE(g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &untouched));
+    }
+}
+
+}  // namespace

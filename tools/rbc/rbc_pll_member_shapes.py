@@ -1,0 +1,286 @@
+"""PLL member getters: rule tables whose getters build one clockcalc settings
+record through a settings builder and copy one of its members.
+
+The tables are rbc_<family>_fractional_pll.tsv (and later PLL modules) with
+the seven columns of the rule tables:
+
+  names     the export names of the behaviour, expanded as in rule tables
+  shape     member  the member's legal values: cast into the container by the
+                    member's kind, or an enumeration value appended unchanged
+            mimic   the member's value, then the other five of the six mimic
+                    types (the other group of three first, then its own)
+  element   the container's element, which the member's kind must give:
+            bool, int, unsigned int, BIG_TIME, or the member's enumeration
+  params    the dependency record, then ';' and the assignment record
+            (each value directly followed by its valid byte): exactly the
+            records of the builder named in `gate`
+  decision  the member, ',' and the answer fixed by the flow alone:
+            'flow = n', 'flow in {a, b}' or 'flow is not n'
+  flags     '-': these getters read no flag
+  gate      the settings builder
+
+The member's kind comes from the clockcalc member tables (--records). The
+internal errors name the table's module: rbc_x.tsv reports db/rbc/rbc_x.
+"""
+
+import os
+import re
+
+SHAPES = ("member", "mimic")
+TABLE_RE = re.compile(r"^rbc_[a-z0-9]+_fractional_pll\.tsv$")
+DEFAULT_RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                               "h", "data", "clockcalc")
+FLOW_RE = re.compile(r"^flow (?:= (-?\d+)|in \{(-?\d+(?:, -?\d+)*)\}|is not (-?\d+))$")
+MEMBER_RE = re.compile(r"^[a-z_][a-z0-9_]*$")
+
+# The settings builders: the record they fill, its clockcalc table, the
+# dependency and assignment records (kind, name) and the builder's call.
+BUILDERS = {
+    "rbc_get_fractional_pll_settings": {
+        "record": "PLL_VELTORV_FRACTIONAL_PLL_SETTINGS",
+        "table": "pll_veltorv_fractional_pll_settings",
+        "variable": "fractional_pll_settings",
+        "namespace": "rbc_fractional_pll_member_records",
+        "params": [("time", "reference_clock_frequency"), ("time", "output_clock_frequency"),
+                   ("int", "uses_fractional_vco_multiplier")],
+        "acf": [("bool", "auto_reset"), ("enum", "bandwidth_preset"), ("time", "channel_spacing"),
+                ("enum", "compensation_mode"), ("enum", "feedback_clock_signal")],
+        "call": ("rbc_get_fractional_pll_settings(p->reference_clock_frequency, p->output_clock_frequency, "
+                 "p->uses_fractional_vco_multiplier != 0, a->channel_spacing, "
+                 "static_cast<ACF_ENUM_VALUE_ENUM>(a->bandwidth_preset), "
+                 "static_cast<ACF_ENUM_VALUE_ENUM>(a->compensation_mode), rbc_byte_is_set(a->auto_reset), "
+                 "rbc_byte_is_set(p->is_reference_clock_frequency_valid), "
+                 "rbc_byte_is_set(p->is_output_clock_frequency_valid), "
+                 "rbc_byte_is_set(p->is_uses_fractional_vco_multiplier_valid), "
+                 "rbc_byte_is_set(a->is_channel_spacing_valid), rbc_byte_is_set(a->is_bandwidth_preset_valid), "
+                 "rbc_byte_is_set(a->is_compensation_mode_valid), rbc_byte_is_set(a->is_auto_reset_valid), "
+                 "static_cast<ACF_ENUM_VALUE_ENUM>(a->feedback_clock_signal), "
+                 "rbc_byte_is_set(a->is_feedback_clock_signal_valid), settings)"),
+    },
+}
+
+# The member kinds a getter copies, with the container's element.
+KIND_ELEMENTS = {"bool": "bool", "bool2": "bool", "int": "int", "int4": "int", "int256": "int",
+                 "int4097": "int", "phase6": "BIG_TIME", "u64": "unsigned int"}
+C_KINDS = {"bool": "bool", "int": "int32_t", "enum": "int32_t", "time": "BIG_TIME"}
+MIMIC_ELEMENT = "CDB_PLL_MIMIC_FBCLK_ENUM"
+
+
+def is_member_table(name):
+    return bool(TABLE_RE.match(name))
+
+
+def module_of(path):
+    return "db/rbc/" + os.path.basename(path)[:-len(".tsv")]
+
+
+class MemberBehaviour:
+    """One body: a member copied from a builder's record, answered by the flow."""
+
+    def __init__(self, path, line, names, shape, element, member, kind, flows, negated, builder):
+        self.path, self.line, self.names = path, line, names
+        self.shape, self.element, self.member, self.kind = shape, element, member, kind
+        self.flows, self.negated, self.builder = flows, negated, builder
+        self.module = module_of(path)
+        self.bar_letters = []
+
+    def key(self):
+        # A body without internal error is the same in every module.
+        module = self.module if self.kind in KIND_ELEMENTS else None
+        return ("pll member", self.shape, self.element, self.member, self.flows, self.negated, self.builder, module)
+
+    @property
+    def namespace(self):
+        return self.names[0] + "_rule"
+
+
+_record_cache = {}
+
+
+def record_kinds(records_dir, table_error):
+    """member -> kind of every clockcalc record, by record table name."""
+    key = os.path.abspath(records_dir)
+    if key not in _record_cache:
+        import importlib.util
+        gen = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "clockcalc",
+                           "gen_clockcalc_records.py")
+        spec = importlib.util.spec_from_file_location("gen_clockcalc_records", gen)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        try:
+            records = module.load(records_dir)
+        except module.TableError as e:
+            raise table_error(records_dir, 0, "the clockcalc member tables are refused: %s" % e)
+        kinds = {}
+        for name, members, _, _ in records:
+            table = {}
+            for member, ctype, count, _, _, _, enum in members:
+                table[member] = enum if enum else _kind_word(ctype, count)
+            kinds[name] = table
+        _record_cache[key] = kinds
+    return _record_cache[key]
+
+
+def _kind_word(ctype, count):
+    return {("PLL_BOOLEAN", 0): "bool", ("PLL_BOOLEAN", 2): "bool2", ("int32_t", 0): "int",
+            ("int32_t", 4): "int4", ("int32_t", 256): "int256", ("int32_t", 4097): "int4097",
+            ("uint64_t", 0): "u64", ("PLL_PHASE_VALUE_TYPE", 6): "phase6"}.get((ctype, count), ctype)
+
+
+def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_error):
+    names_cell, shape, element, params_cell, decision, flags, gate = cells
+
+    def fail(what):
+        raise table_error(path, line, what)
+
+    if shape not in SHAPES:
+        fail("unknown shape %r (a PLL member table has shapes %s)" % (shape, ", ".join(SHAPES)))
+    if gate not in BUILDERS:
+        fail("gate %r is not a settings builder (%s)" % (gate, ", ".join(sorted(BUILDERS))))
+    builder = BUILDERS[gate]
+    if flags != "-":
+        fail("a PLL member getter reads no flag: flags must be '-'")
+    halves = params_cell.split(";")
+    if len(halves) != 2:
+        fail("params: give the dependency record, ';' and the assignment record")
+    for half, want, what in ((halves[0], builder["params"], "dependency"), (halves[1], builder["acf"], "assignment")):
+        got = [(p.kind, p.name) for p in parse_params(path, line, half.strip())]
+        if got != want:
+            fail("params: the %s record of %s is %r" % (what, gate, ", ".join("%s %s" % kn for kn in want)))
+    parts = decision.split(", ", 1)
+    if len(parts) != 2 or not MEMBER_RE.match(parts[0]):
+        fail("decision %r: give the member, ',' and the answer by the flow" % decision)
+    member, flow_text = parts
+    m = FLOW_RE.match(flow_text)
+    if not m:
+        fail("decision %r: the answer is 'flow = n', 'flow in {a, b}' or 'flow is not n'" % decision)
+    if m.group(1) is not None:
+        flows, negated = (int(m.group(1)),), False
+    elif m.group(2) is not None:
+        flows, negated = tuple(int(x) for x in m.group(2).split(", ")), False
+    else:
+        flows, negated = (int(m.group(3)),), True
+    kinds = record_kinds(records_dir, table_error)[builder["table"]]
+    if member not in kinds:
+        fail("decision %r: %s has no member %s" % (decision, builder["record"], member))
+    kind = kinds[member]
+    want = KIND_ELEMENTS.get(kind, kind if kind.startswith("CDB_") else None)
+    if want is None:
+        fail("member %s is of kind %s, which a getter does not copy" % (member, kind))
+    if shape == "mimic" and kind != MIMIC_ELEMENT:
+        fail("a mimic getter lists a %s member, not %s" % (MIMIC_ELEMENT, kind))
+    if element != want:
+        fail("element %r: member %s of kind %s fills %s" % (element, member, kind, want))
+    names = []
+    for text in names_cell.split(", "):
+        for n in expand_name(path, line, text.strip()):
+            if not n.startswith("rbc_get_"):
+                fail("getter name %r does not begin with rbc_get_" % n)
+            names.append(n)
+    return MemberBehaviour(path, line, names, shape, element, member, kind, flows, negated, gate)
+
+
+# ---- output ------------------------------------------------------------------
+
+def _struct(name, fields, pairs):
+    out = ["struct %s {\n" % name]
+    if pairs:
+        for kind, n in fields:
+            out.append("    %s %s;\n    bool is_%s_valid;\n" % (C_KINDS[kind], n, n))
+    else:
+        for kind, n in fields:
+            out.append("    %s %s;\n" % (C_KINDS[kind], n))
+        for kind, n in fields:
+            out.append("    bool is_%s_valid;\n" % n)
+    out.append("};\n")
+    return "".join(out)
+
+
+def owns(b):
+    return isinstance(b, MemberBehaviour)
+
+
+def signature(b, name):
+    ns = BUILDERS[b.builder]["namespace"]
+    return ("bool %s(RBCGEN_FLOW_TYPE_ENUM flow, const %s::RBC_PARAM_VALUES* param_values, "
+            "const %s::RBC_ACF_VALUES* acf_values, const void* connect_states, const RBC_RULE_FLAGS* flags, "
+            "void* unused, %s::LEGAL_VALUES* legal_values)" % (name, ns, ns, b.namespace))
+
+
+def header_text(behaviours):
+    if not behaviours:
+        return ""
+    out = ["// The PLL member getters and their records; the enumerations are\n"
+           "// clockcalc's (defined with its records).\n"]
+    for e in sorted({b.element for b in behaviours if b.element.startswith("CDB_")}):
+        out.append("enum %s : int32_t;\n" % e)
+    out.append("\n")
+    for gate in sorted({b.builder for b in behaviours}):
+        builder = BUILDERS[gate]
+        out.append("namespace %s {\n" % builder["namespace"])
+        out.append(_struct("RBC_PARAM_VALUES", builder["params"], False))
+        out.append(_struct("RBC_ACF_VALUES", builder["acf"], True))
+        out.append("}  // namespace %s\n\n" % builder["namespace"])
+    for b in behaviours:
+        out.append("// PLL %s getter, %s:%d\nnamespace %s {\nusing LEGAL_VALUES = RBC_LEGAL_VALUES<%s>;\n}\n"
+                   % (b.shape, os.path.basename(b.path), b.line, b.namespace, b.element))
+        for n in b.names:
+            out.append("extern \"C\" VX_EXPORT %s;\n" % signature(b, n))
+        out.append("\n")
+    return "".join(out)
+
+
+def _answer(b):
+    e = " || ".join("flow == %d" % f for f in b.flows)
+    return "!(%s)" % e if b.negated else e
+
+
+def body_text(b):
+    builder = BUILDERS[b.builder]
+    v = builder["variable"]
+    out = ["static bool member_body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values, "
+           "const RBC_ACF_VALUES* acf_values, LEGAL_VALUES* legal_values) {\n",
+           "    const bool answer = %s;\n" % _answer(b),
+           "    %s %s = {};\n" % (builder["record"], v),
+           "    if (!build(param_values, acf_values, &%s)) return answer;\n" % v]
+    source = "\"%s\"" % b.module
+    if b.shape == "mimic":
+        out.append("    rbc_append_mimic_fbclk_order(%s.%s, legal_values);\n" % (v, b.member))
+    elif b.kind == "u64":
+        out.append("    if (!(%s.%s <= UINT_MAX))\n"
+                   "        RBC_INTERNAL_ERROR(\"%s.%s <= UINT_MAX\", %s);\n" % (v, b.member, v, b.member, source))
+        out.append("    if (!RBC_CAST_UTILITY::cast(static_cast<UINT>(%s.%s), legal_values))\n"
+                   "        RBC_INTERNAL_ERROR(\"RBC_CAST_UTILITY::cast(static_cast<UINT>(%s.%s), legal_values)\", %s);\n"
+                   % (v, b.member, v, b.member, source))
+    elif b.kind in KIND_ELEMENTS:
+        out.append("    if (!RBC_CAST_UTILITY::cast(%s.%s, legal_values))\n"
+                   "        RBC_INTERNAL_ERROR(\"RBC_CAST_UTILITY::cast(%s.%s, legal_values)\", %s);\n"
+                   % (v, b.member, v, b.member, source))
+    else:
+        out.append("    legal_values->push_back(%s.%s);\n" % (v, b.member))
+    out.append("    return answer;\n}\n")
+    return "".join(out)
+
+
+def source_text(behaviours):
+    if not behaviours:
+        return ""
+    out = ["// The PLL member getters.\n#include <climits>\n\n#include \"rbc_fractional_pll.h\"\n#include \"rbc_pll_util.h\"\n"
+           "#include \"rbc_report.h\"\n\nusing UINT = unsigned int;\n\n"]
+    for gate in sorted({b.builder for b in behaviours}):
+        builder = BUILDERS[gate]
+        out.append("namespace %s {\n" % builder["namespace"])
+        out.append("// The builder's inputs, each passed with its valid byte.\n"
+                   "static bool build(const RBC_PARAM_VALUES* p, const RBC_ACF_VALUES* a, %s* settings) {\n"
+                   "    return %s;\n}\n" % (builder["record"], builder["call"]))
+        out.append("}  // namespace %s\n\n" % builder["namespace"])
+    for b in behaviours:
+        ns = BUILDERS[b.builder]["namespace"]
+        out.append("namespace %s {\nusing namespace %s;\n%s}  // namespace %s\n"
+                   % (b.namespace, ns, body_text(b), b.namespace))
+        for n in b.names:
+            out.append("%s {\n    (void)connect_states;\n    (void)flags;\n    (void)unused;\n"
+                       "    return %s::member_body(flow, param_values, acf_values, legal_values);\n}\n"
+                       % (signature(b, n), b.namespace))
+        out.append("\n")
+    return "".join(out)
