@@ -1,9 +1,11 @@
 // Static initialisation of mapnetlist, in load order: the memory initialiser
 // with the module tag, the namespace constants of the logical ports, the mutex
-// of the port-map type translator (destroyed at exit), then the port-type
-// translator of the value wrappers.
+// of the port-map type translator (destroyed at exit), the persisted classes
+// (logical port, then port-map database), then the port-type translator of the
+// value wrappers.
 #include "heapsvc.h"
 #include "lockkit.h"
+#include "mapnetlist__pdb_auto.h"
 #include "portstrings.h"
 #include "u2b2_atom_netlist_abstraction.h"
 #include "u2b2_logical_port.h"
@@ -31,6 +33,11 @@ struct U2B2_CDB_PORT_MAP_TYPE_MUTEX {
     }
 };
 U2B2_CDB_PORT_MAP_TYPE_MUTEX s_u2b2_cdb_port_map_type_mutex;
+
+struct U2B2_CDB_PDB_CLASS_REGISTRATION {
+    U2B2_CDB_PDB_CLASS_REGISTRATION() { mapnetlist_pdb_register_classes(); }
+};
+U2B2_CDB_PDB_CLASS_REGISTRATION s_u2b2_cdb_pdb_class_registration;
 
 const DBS_TRANSLATOR s_u2b2_cdb_port_type_translator;
 

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "pdb_sys.h"
 #include "vsym.h"
 #include "vx_export.h"
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
 
-class VX_EXPORT U2B2_LOGICAL_PORT {
+class VX_EXPORT U2B2_LOGICAL_PORT : public PDB_OBJECT<U2B2_LOGICAL_PORT> {
+    PDB_PERSISTENT_CLASS(U2B2_LOGICAL_PORT, PDB_CDB_SEG_BASE)
+
 public:
     // Namespace symbols of the port symbols, and the unset value; set at load.
     static const VSYM ITERM;

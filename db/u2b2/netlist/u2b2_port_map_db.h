@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pdb_sys.h"
+#include "pdb_vtl_sys.h"
 #include "u2b2_cdb_u2b2_port_map_type_enum_translator_auto.h"
 #include "u2b2_logical_port.h"
 #include "vgl_types.h"
@@ -15,7 +17,9 @@
 
 class DBCM_DEVICE;
 
-class VX_EXPORT U2B2_PORT_MAP_DB {
+class VX_EXPORT U2B2_PORT_MAP_DB : public PDB_OBJECT<U2B2_PORT_MAP_DB> {
+    PDB_PERSISTENT_CLASS(U2B2_PORT_MAP_DB, PDB_CDB_SEG_BASE)
+
 public:
     using ID_VECTOR = std::vector<VGL::UID32>;
     using PORT_VECTOR = std::vector<U2B2_LOGICAL_PORT>;
@@ -60,7 +64,17 @@ public:
     // device). A file that cannot be opened is left alone.
     void debug_dump(const char* file_name, U2B2_PORT_MAP_TYPE_ENUM type, const DBCM_DEVICE* device) const;
 
+    // The project database of the current revision (base name "u2b2_db_port")
+    // or a named archive file. A failed write leaves a debug line; a failed
+    // read gives null. The caller owns a database read.
+    static void write_to_pdb(U2B2_PORT_MAP_DB* db);
+    static void write_to_pdb(U2B2_PORT_MAP_DB* db, const std::string& file_name);
+    static U2B2_PORT_MAP_DB* read_from_pdb();
+    static U2B2_PORT_MAP_DB* read_from_pdb(const std::string& file_name);
+
 private:
+    static std::string get_revision_name();
+
     void map_timing(const U2B2_LOGICAL_PORT& port, VGL::UID32 id);
     void map_top_level(const U2B2_LOGICAL_PORT& port, VGL::UID32 id);
     const PORT_MAP& table_of(U2B2_PORT_MAP_TYPE_ENUM type) const;
