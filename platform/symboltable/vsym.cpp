@@ -208,11 +208,26 @@ void VSYM::operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment) {
     if (s.is_reading()) {
         std::string text;
         PDB_K_STRING::xfer(s, text);
-        *this = VSYM(text);
+        // "\1namespace\1text": a symbol of that namespace.
+        const std::size_t end = text.size() > 1 && text[0] == '\1' ? text.find('\1', 1) : std::string::npos;
+        if (end != std::string::npos) {
+            *this = VSYM::use(VSYM::use_namespace(text.substr(1, end - 1).c_str()), text.c_str() + end + 1);
+        } else {
+            *this = VSYM(text);
+        }
     } else {
+        const ENTRY& e = store().entry(m_id);
+        if (e.ns != 0) {
+            // A symbol of a namespace keeps it: "\1namespace\1text".
+            VSYM name_space;
+            name_space.m_id = e.ns;
+            std::string text = "\1" + std::string(name_space.cname(), name_space.length()) + "\1" +
+                               std::string(cname(), length());
+            PDB_K_STRING::xfer(s, text);
+            return;
+        }
         // The text's length and bytes, as a string moves them, straight from
         // the store (the text is never changed by a writer).
-        const ENTRY& e = store().entry(m_id);
         const unsigned n = e.length - e.offset;
         char* text = const_cast<char*>(e.text + e.offset);
         if (s.put_counted_bytes(n, text, n)) return;

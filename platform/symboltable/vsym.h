@@ -53,7 +53,7 @@ public:
     // Orders symbols by their texts.
     bool operator<(const VSYM& other) const;
 
-    // A symbol moves as its text.
+    // A symbol moves as its text; one of a namespace as "\1namespace\1text".
     typedef PDB_ANY_SEG_BASE pdb_seg_base;
     void operator<<(PDB_SEGMENT_TEMPLATE<PDB_ANY_SEG_BASE>& segment);
     static unsigned pdb_min_bytes() { return 4; }

@@ -16,7 +16,24 @@ A file is rewritten only when its content changes. Any error in the tables
 stops the generator with a message naming the file and the line, and leaves
 the output directory as it was.
 
-Usage: gen_dstr_translators.py --data-dir DIR --out-dir DIR
+With --module PREFIX it writes instead the translators that another library
+owns: the rows of module_translators.tsv (module, enumeration, values,
+user_strings) whose module is PREFIX, each with its own string-table file.
+For each such enumeration E (lower case e) it writes
+
+  PREFIX_e_translator_auto.h          the enumeration type (members named by
+                                      the debug strings alone, bounds E's
+                                      prefix followed by INVALID, BEGIN, MAX,
+                                      END) and the exported functions
+  PREFIX_e_translator_auto.cpp        the translator PREFIX_E_TRANSLATOR and
+                                      vtl_get_translator, PREFIX_get_debug_string,
+                                      PREFIX_get_user_string, PREFIX_get_e_by_string
+                                      and PREFIX_exists_e_by_string
+
+The mutex g_PREFIX_e_translator_mutex is declared there and created by the
+owning library's static initialisers.
+
+Usage: gen_dstr_translators.py --data-dir DIR --out-dir DIR [--module PREFIX]
 """
 
 import argparse
@@ -107,36 +124,7 @@ def load(data_dir):
         raise TableError("%s: no enumeration listed" % manifest)
 
     for e in enums:
-        path = os.path.join(data_dir, e.lower + ".tsv")
-        header = ("value", "debug_string", "user_string") if e.has_user else ("value", "debug_string")
-        rows = read_tsv(path, header)
-        folded = {}
-        for line, fields in rows:
-            value = parse_int(path, line, fields[0], "value")
-            if value != len(e.debug):
-                raise TableError("%s:%d: value %d, expected %d (values run from 0 in order)"
-                                 % (path, line, value, len(e.debug)))
-            debug = fields[1]
-            if not DEBUG_RE.match(debug):
-                raise TableError("%s:%d: debug string %r must be upper case letters, digits and underscores"
-                                 % (path, line, debug))
-            if debug.lower() in folded:
-                raise TableError("%s:%d: debug string %r repeats that of value %d"
-                                 % (path, line, debug, folded[debug.lower()]))
-            folded[debug.lower()] = value
-            e.debug.append(debug)
-            if e.has_user:
-                user = fields[2]
-                if user == NULL_FIELD:
-                    e.user.append(None)
-                else:
-                    if "\\" in user or any(ord(c) < 0x20 for c in user):
-                        raise TableError("%s:%d: user string %r holds a control character or a backslash"
-                                         % (path, line, user))
-                    e.user.append(user)
-        if len(e.debug) != e.count:
-            raise TableError("%s: %d values, but %s lists %d for %s"
-                             % (path, len(e.debug), manifest, e.count, e.name))
+        load_string_table(os.path.join(data_dir, e.lower + ".tsv"), e, manifest)
 
     by_name = {e.name: e for e in enums}
     extras_path = os.path.join(data_dir, "extra_names.tsv")
@@ -328,6 +316,118 @@ def gen_source(e):
     return "".join(out)
 
 
+MODULE_RE = re.compile(r"^[a-z][a-z0-9_]*$")
+
+
+def load_string_table(path, e, manifest):
+    """Fills e.debug (and e.user) from the string-table file of e."""
+    header = ("value", "debug_string", "user_string") if e.has_user else ("value", "debug_string")
+    folded = {}
+    for line, fields in read_tsv(path, header):
+        value = parse_int(path, line, fields[0], "value")
+        if value != len(e.debug):
+            raise TableError("%s:%d: value %d, expected %d (values run from 0 in order)"
+                             % (path, line, value, len(e.debug)))
+        debug = fields[1]
+        if not DEBUG_RE.match(debug):
+            raise TableError("%s:%d: debug string %r must be upper case letters, digits and underscores"
+                             % (path, line, debug))
+        if debug.lower() in folded:
+            raise TableError("%s:%d: debug string %r repeats that of value %d"
+                             % (path, line, debug, folded[debug.lower()]))
+        folded[debug.lower()] = value
+        e.debug.append(debug)
+        if e.has_user:
+            user = fields[2]
+            if user == NULL_FIELD:
+                e.user.append(None)
+            elif "\\" in user or any(ord(c) < 0x20 for c in user):
+                raise TableError("%s:%d: user string %r holds a control character or a backslash"
+                                 % (path, line, user))
+            else:
+                e.user.append(user)
+    if len(e.debug) != e.count:
+        raise TableError("%s: %d values, but %s lists %d for %s"
+                         % (path, len(e.debug), manifest, e.count, e.name))
+
+
+def load_module(data_dir, module):
+    """The enumerations of module_translators.tsv that belong to `module`."""
+    if not MODULE_RE.match(module):
+        raise TableError("module prefix %r must be lower case letters, digits and underscores" % module)
+    manifest = os.path.join(data_dir, "module_translators.tsv")
+    enums, seen = [], set()
+    for line, (owner, name, count, user) in read_tsv(manifest, ("module", "enumeration", "values", "user_strings")):
+        if not MODULE_RE.match(owner):
+            raise TableError("%s:%d: module %r must be lower case letters, digits and underscores"
+                             % (manifest, line, owner))
+        if not ENUM_RE.match(name):
+            raise TableError("%s:%d: %r is not an enumeration type name" % (manifest, line, name))
+        if name in seen:
+            raise TableError("%s:%d: %s listed twice" % (manifest, line, name))
+        seen.add(name)
+        count = parse_int(manifest, line, count, "value count")
+        if count < 1:
+            raise TableError("%s:%d: %s needs at least one value" % (manifest, line, name))
+        if user not in ("yes", "no"):
+            raise TableError("%s:%d: user_strings %r, expected yes or no" % (manifest, line, user))
+        if owner != module:
+            continue
+        e = Enumeration(len(enums) + 1, name, count, user == "yes")
+        e.module = module
+        enums.append(e)
+    if not enums:
+        raise TableError("%s: no enumeration listed for module %s" % (manifest, module))
+    for e in enums:
+        load_string_table(os.path.join(data_dir, e.lower + ".tsv"), e, manifest)
+    return enums
+
+
+def module_base(e):
+    return "%s_%s_translator_auto" % (e.module, e.lower)
+
+
+def gen_module_header(e):
+    m = e.module
+    out = [BANNER, "#pragma once\n\n#include \"vtl_enum_translator.h\"\n#include \"vx_export.h\"\n"]
+    out.append("\n// Values 0 to N - 1 in table order; INVALID (-1) is the answer of a name\n"
+               "// lookup for an unknown name; MAX and END are N.\n")
+    out.append("enum %s : int {\n    %s_INVALID = -1,\n    %s_BEGIN = 0,\n" % (e.name, e.prefix, e.prefix))
+    for v, d in enumerate(e.debug):
+        out.append("    %s = %d,\n" % (d, v))
+    out.append("    %s_MAX = %d,\n    %s_END = %d\n};\n\n" % (e.prefix, e.count, e.prefix, e.count))
+    out.append("// %s (%d values, %s)\n" % (e.name, e.count, "debug and user strings" if e.has_user
+                                             else "debug strings only"))
+    out.append("VX_EXPORT const VTL_ENUM_TRANSLATOR* vtl_get_translator(%s value);\n" % e.name)
+    out.append("VX_EXPORT bool %s_exists_%s_by_string(const char* name);\n" % (m, e.lower))
+    out.append("VX_EXPORT %s %s_get_%s_by_string(const char* name);\n" % (e.name, m, e.lower))
+    out.append("VX_EXPORT const char* %s_get_debug_string(%s value);\n" % (m, e.name))
+    out.append("VX_EXPORT const char* %s_get_user_string(%s value);\n" % (m, e.name))
+    return "".join(out)
+
+
+def gen_module_source(e):
+    """The enumtext source of e with the module's names in place of dstr's."""
+    m = e.module
+    text = gen_source(e)
+    text = text.replace('#include "dstr_enum_translators.h"\n', '#include "%s.h"\n' % module_base(e))
+    text = text.replace(c_string(e.source_name), c_string(module_base(e) + ".cpp"))
+    text = text.replace(e.class_name, "%s_%s_TRANSLATOR" % (m.upper(), e.name))
+    text = text.replace("g_dstr_%s_translator_mutex" % e.lower, "g_%s_%s_translator_mutex" % (m, e.lower))
+    for f in ("exists_%s_by_string" % e.lower, "get_%s_by_string" % e.lower, "get_debug_string",
+              "get_user_string"):
+        text = text.replace("dstr_" + f + "(", "%s_%s(" % (m, f))
+    return text
+
+
+def module_outputs(enums):
+    files = []
+    for e in enums:
+        files.append((module_base(e) + ".h", lambda e=e: gen_module_header(e)))
+        files.append((module_base(e) + ".cpp", lambda e=e: gen_module_source(e)))
+    return files
+
+
 def outputs(enums):
     files = [("dstr_enum_translators_auto.h", lambda: gen_header(enums)),
              ("dstr_enum_translator_list_auto.h", lambda: gen_list(enums))]
@@ -340,10 +440,14 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--data-dir", required=True)
     ap.add_argument("--out-dir", required=True)
+    ap.add_argument("--module", help="write the translators of this library's module_translators.tsv rows")
     args = ap.parse_args(argv)
     try:
-        enums = load(args.data_dir)
-        files = [(name, make()) for name, make in outputs(enums)]
+        if args.module is not None:
+            files = [(name, make()) for name, make in module_outputs(load_module(args.data_dir, args.module))]
+        else:
+            enums = load(args.data_dir)
+            files = [(name, make()) for name, make in outputs(enums)]
     except TableError as e:
         sys.stderr.write("gen_dstr_translators: %s\n" % e)
         return 1

@@ -13,6 +13,7 @@ Input: declaration files (*.pdb), one class family each. Format, one item a line
     template NAME<class E, int N> [options]   the same for a class template
       MEMBER KIND                     one persisted member, in transfer order
       MEMBER=NAME KIND                the same, written under the archive name NAME
+      MEMBER KIND unhashed            the same, taking no step of the layout hash
     end
     use NAME<ARGS>                    registers one use of a template
 
@@ -131,6 +132,7 @@ class Klass:
         self.after_read = None
         self.members = []         # (name, kind text, cpp kind)
         self.archive_names = {}   # member name -> the name written with it, where they differ
+        self.unhashed = set()     # members that take no step of the layout hash
 
     @property
     def is_template(self):
@@ -170,7 +172,12 @@ def parse(paths):
                             continue
                         if len(words) < 2:
                             raise DeclError("expected 'MEMBER KIND' or 'end'")
+                        unhashed = len(words) > 2 and words[-1] == "unhashed"
+                        if unhashed:
+                            words = words[:-1]
                         member, kind = words[0], " ".join(words[1:])
+                        if unhashed:
+                            cur.unhashed.add(member)
                         if "=" in member:
                             member, archive_name = member.split("=", 1)
                             if not re.fullmatch(r"[A-Za-z_][\w.]*", archive_name):
@@ -339,6 +346,8 @@ def emit_class(out, stubs, k, settings):
     out.add(tpl + "unsigned %s::pdb_compute_body_hash() {" % T)
     out.add("    unsigned h = %du;" % k.start)
     for name, _, cpp in ([] if k.nohash else k.members):
+        if name in k.unhashed:
+            continue
         out.add("    h = %s::template hash<decltype(%s::%s)>(h);" % (cpp, T, name))
     out.add("    return h;")
     out.add("}")

@@ -1,0 +1,202 @@
+// The port-map archive: round trips of all six tables, the empty database,
+// missing files and segments, damaged files (cut, flipped, huge counts), the
+// revision's project database and the layout hashes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basicutil.h"
+#include "u2b2_port_map_db.h"
+#include "u2b2_test_support.h"
+#include "vx_test_support.h"
+
+namespace {
+
+using u2test::internal_error_of;
+
+std::vector<unsigned> ids_of(const U2B2_PORT_MAP_DB::ID_VECTOR& ids) {
+    std::vector<unsigned> out;
+    for (const VGL::UID32& id : ids) out.push_back(id.m_val);
+    return out;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A database with entries in all six tables; the id vector of `a` holds a
+// marker id that the damaged-file tests look for.
+constexpr unsigned kMarker = 0xA1B2C3D4u;
+
+std::unique_ptr<U2B2_PORT_MAP_DB> filled_database() {
+    std::unique_ptr<U2B2_PORT_MAP_DB> db(new U2B2_PORT_MAP_DB());
+    const U2B2_LOGICAL_PORT a(7, ITERM_SYMBOL("DATAA"), 2);
+    db->map(a, VGL::UID32(kMarker), TIMING);
+    db->map(a, VGL::UID32(5), TIMING);
+    db->map(a, VGL::UID32(kMarker), TIMING);
+    db->map(U2B2_LOGICAL_PORT(3, OTERM_SYMBOL("COMBOUT"), 0), VGL::UID32(9), TOP_LEVEL);
+    const U2B2_LOGICAL_PORT reg = U2B2_LOGICAL_PORT_FACTORY::create_register_port(4, "q", 1);
+    db->map(reg, VGL::UID32(11), TIMING);
+    db->map(reg, VGL::UID32(12), TIMING);  // listed twice for atom 4
+    const U2B2_LOGICAL_PORT unreg = U2B2_LOGICAL_PORT_FACTORY::create_unregister_port(4, "r", 0);
+    db->map(unreg, VGL::UID32(13), TIMING);
+    db->unmap(U2B2_LOGICAL_PORT(8, ITERM_SYMBOL("DATAB"), 0));
+    db->timing_unmap(U2B2_LOGICAL_PORT(8, OTERM_SYMBOL("REGOUT"), 3));
+    return db;
+}
+
+class PortMapArchive : public ::testing::Test {
+protected:
+    void SetUp() override { dir = vxtest::make_temp_dir("u2b2_port_map_archive"); }
+    std::string dir;
+};
+
+TEST_F(PortMapArchive, AllSixTablesRoundTrip) {
+    const std::string path = dir + "/full.pdb";
+    std::unique_ptr<U2B2_PORT_MAP_DB> db = filled_database();
+    MSG_CAPTURE capture;
+    U2B2_PORT_MAP_DB::write_to_pdb(db.get(), path);
+    std::unique_ptr<U2B2_PORT_MAP_DB> back(U2B2_PORT_MAP_DB::read_from_pdb(path));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ids_of(back->get(U2B2_LOGICAL_PORT(7, ITERM_SYMBOL("DATAA"), 2), TIMING)),
+              (std::vector<unsigned>{kMarker, 5, kMarker}));
+    EXPECT_EQ(ids_of(back->get(U2B2_LOGICAL_PORT(3, OTERM_SYMBOL("COMBOUT"), 0), TOP_LEVEL)),
+              std::vector<unsigned>{9});
+    const auto& regs = back->get_logical_registers_for_atom(4);
+    ASSERT_EQ(regs.size(), 2u);
+    EXPECT_TRUE(regs[0].is_register_port());
+    EXPECT_EQ(regs[1].get_port_id().get_full_name(), "REGISTER::q");
+    ASSERT_EQ(back->get_logical_unregisters_for_atom(4).size(), 1u);
+    EXPECT_TRUE(back->get_logical_unregisters_for_atom(4)[0].is_unregister_port());
+    EXPECT_TRUE(back->has_unmap(U2B2_LOGICAL_PORT(8, ITERM_SYMBOL("DATAB"), 0)));
+    EXPECT_TRUE(back->has_timing_unmap(U2B2_LOGICAL_PORT(8, OTERM_SYMBOL("REGOUT"), 3)));
+    EXPECT_FALSE(back->has_unmap(U2B2_LOGICAL_PORT(8, OTERM_SYMBOL("REGOUT"), 3)));
+    int timing = 0;
+    for (auto it = back->begin_timing_port_map(); it != back->end_timing_port_map(); ++it) ++timing;
+    EXPECT_EQ(timing, 3);
+    EXPECT_TRUE(capture.has_debug("U2B2_PORT_MAP_DB::read_from_pdb() allocated "));
+    // A second write of what was read gives the same bytes.
+    const std::string again = dir + "/again.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(back.get(), again);
+    EXPECT_EQ(slurp(again), slurp(path));
+}
+
+TEST_F(PortMapArchive, EmptyDatabaseAndMissingFiles) {
+    const std::string path = dir + "/empty.pdb";
+    U2B2_PORT_MAP_DB empty;
+    U2B2_PORT_MAP_DB::write_to_pdb(&empty, path);
+    std::unique_ptr<U2B2_PORT_MAP_DB> back(U2B2_PORT_MAP_DB::read_from_pdb(path));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->begin_timing_port_map() == back->end_timing_port_map());
+    EXPECT_TRUE(back->begin_unport_map() == back->end_unport_map());
+    EXPECT_TRUE(back->begin_register_map() == back->end_register_map());
+
+    MSG_CAPTURE capture;
+    EXPECT_EQ(U2B2_PORT_MAP_DB::read_from_pdb(dir + "/missing.pdb"), nullptr);
+    EXPECT_TRUE(capture.has_debug("U2B2_PORT_MAP_DB::read_from_pdb() failed to read " + dir + "/missing.pdb"));
+    EXPECT_EQ(internal_error_of([&] { U2B2_PORT_MAP_DB::write_to_pdb(nullptr, path); }), "port_map_db!= NULL");
+    capture.clear();
+    U2B2_PORT_MAP_DB::write_to_pdb(&empty, dir + "/no/such/dir/x.pdb");
+    EXPECT_TRUE(capture.has_debug("U2B2_PORT_MAP_DB::write_to_pdb() failed to write " + dir + "/no/such/dir/x.pdb"));
+}
+
+// Every cut of a written file is refused (null), with nothing leaked.
+TEST_F(PortMapArchive, CutsAtEveryOffsetAreRefused) {
+    const std::string path = dir + "/full.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(filled_database().get(), path);
+    const std::string bytes = slurp(path);
+    ASSERT_GT(bytes.size(), 16u);
+    const std::string cut = dir + "/cut.pdb";
+    MSG_CAPTURE quiet;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        spit(cut, bytes.substr(0, n));
+        U2B2_PORT_MAP_DB* db = U2B2_PORT_MAP_DB::read_from_pdb(cut);
+        EXPECT_EQ(db, nullptr) << "cut at " << n;
+        delete db;
+    }
+}
+
+// Flipped bytes give a refusal or a database, never a crash or a leak.
+TEST_F(PortMapArchive, FlippedBytesNeverCrash) {
+    const std::string path = dir + "/full.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(filled_database().get(), path);
+    const std::string bytes = slurp(path);
+    const std::string flipped_path = dir + "/flipped.pdb";
+    MSG_CAPTURE quiet;
+    int refused = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string flipped = bytes;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        spit(flipped_path, flipped);
+        U2B2_PORT_MAP_DB* db = U2B2_PORT_MAP_DB::read_from_pdb(flipped_path);
+        if (!db) ++refused;
+        delete db;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// The element count before the marker id, made huge, is refused before
+// anything of that size is allocated.
+TEST_F(PortMapArchive, HugeCountsAreRefused) {
+    const std::string path = dir + "/full.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(filled_database().get(), path);
+    const std::string bytes = slurp(path);
+    char marker[4];
+    std::memcpy(marker, &kMarker, 4);
+    const size_t at = bytes.find(std::string(marker, 4));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(at, 4u);
+    const std::string huge_path = dir + "/huge.pdb";
+    MSG_CAPTURE quiet;
+    for (const uint32_t count : {3u + 1u, 0x3FFFFFFEu, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        std::string huge = bytes;
+        std::memcpy(&huge[at - 4], &count, 4);
+        spit(huge_path, huge);
+        U2B2_PORT_MAP_DB* db = U2B2_PORT_MAP_DB::read_from_pdb(huge_path);
+        EXPECT_EQ(db, nullptr) << count;
+        delete db;
+    }
+}
+
+TEST_F(PortMapArchive, RevisionDatabaseNeedsARevision) {
+    U2B2_PORT_MAP_DB db;
+    EXPECT_EQ(internal_error_of([&] { U2B2_PORT_MAP_DB::write_to_pdb(&db); }),
+              "Could not get revision name from HDB or PJC");
+    EXPECT_EQ(internal_error_of([] { U2B2_PORT_MAP_DB::read_from_pdb(); }),
+              "Could not get revision name from HDB or PJC");
+}
+
+TEST(PortMapArchiveLayout, HashesFollowTheRule) {
+    unsigned h = 3952342694u;
+    h = pdb_hash_type_step<VSYM>(h);
+    h = pdb_hash_size_step(h, 4);
+    h = pdb_hash_size_step(h, 1);
+    h = pdb_hash_size_step(h, 1);
+    EXPECT_EQ(U2B2_LOGICAL_PORT().pdb_class_body_hash(), h);
+    unsigned d = 3145739343u;
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::PORT_MAP>(d);
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::PORT_MAP>(d);
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::UNPORT_MAP>(d);
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::UNPORT_MAP>(d);
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::REGISTER_MAP>(d);
+    d = pdb_hash_type_step<U2B2_PORT_MAP_DB::REGISTER_MAP>(d);
+    MSG_CAPTURE quiet;
+    EXPECT_EQ(U2B2_PORT_MAP_DB().pdb_class_body_hash(), d);
+    EXPECT_EQ(internal_error_of([] { U2B2_LOGICAL_PORT().is_auto_match_pdb_xfr(nullptr, nullptr); }),
+              "Auto-generation of U2B2_LOGICAL_PORT::is_auto_match_pdb_xfr is not enabled");
+    EXPECT_EQ(internal_error_of([] { U2B2_PORT_MAP_DB().is_auto_match_pdb_xfr(nullptr, nullptr); }),
+              "Auto-generation of U2B2_PORT_MAP_DB::is_auto_match_pdb_xfr is not enabled");
+}
+
+}  // namespace
