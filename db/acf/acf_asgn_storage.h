@@ -1,0 +1,141 @@
+// ACF_ASGN_STORAGE: the in-memory indexes that own the assignments of one
+// open revision: the assignment-key multimap, the file order (with kept
+// comment lines), the entity counts and the set of assignments destroyed
+// since the storage last asked. Each assignment knows its key node, its
+// file-order entry and whether it holds an entity reference, so moving,
+// removing and purging never scan whole lists.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "acf_manager_storage.h"
+#include "vx_export.h"
+
+class ACF_ASSIGNMENT_FACTORY;
+
+// One entry of the file order: a kept comment line (comment and file name
+// owned) or an assignment (not owned, both strings null).
+struct VX_EXPORT ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT {
+    char* m_comment = nullptr;
+    char* m_file_name = nullptr;
+    ACF_ASSIGNMENT* m_assignment = nullptr;
+    ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT() = default;
+    ~ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT();
+    ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT(const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT&) = delete;
+    ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT& operator=(const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT&) = delete;
+};
+
+using ACF_COMMENT_ASSIGNMENT_LIST = std::list<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>;
+using ACF_SEEN_IDENTIFIER_MAP = std::map<std::string, int>;
+
+// The neutral filter record {58, 0, 0, 0, 16, 21}.
+VX_EXPORT const ACF_STORAGE_FILTERS& acf_neutral_filters();
+// Whether the assignment passes every filter of the record that is not neutral.
+VX_EXPORT bool acf_passes_filters(const ACF_ASSIGNMENT* assignment, const ACF_STORAGE_FILTERS& filters);
+
+class VX_EXPORT ACF_ASGN_STORAGE {
+public:
+    ACF_ASGN_STORAGE(ACF_MANAGER_STORAGE* storage, ACF_ASSIGNMENT_FACTORY* factory);
+    // A copy bound to the same storage and factory: the file order replayed,
+    // removed assignments copied as live ones.
+    explicit ACF_ASGN_STORAGE(const ACF_ASGN_STORAGE* other);
+    ~ACF_ASGN_STORAGE();
+    ACF_ASGN_STORAGE(const ACF_ASGN_STORAGE&) = delete;
+    ACF_ASGN_STORAGE& operator=(const ACF_ASGN_STORAGE&) = delete;
+
+    ACF_ASSIGNMENT* add_assignment(const ACF_MGR_INPUT_PARAMETERS* query, bool is_default, bool is_global,
+                                   bool is_freeform, bool changed, bool no_reuse);
+    ACF_ASSIGNMENT* get_assignment_ptr(const ACF_MGR_INPUT_PARAMETERS* query, const ACF_STORAGE_FILTERS& filters,
+                                       bool actual_value, bool is_global, bool is_freeform);
+    ACF_ASSIGNMENT* get_global_assignment_of_type(ACF_VARIABLE_TYPE_ENUM variable);
+    bool has_assignment(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform);
+    ACF_ASSIGNMENT* find_assignment_to_update(const ACF_MGR_INPUT_PARAMETERS* query,
+                                              const ACF_STORAGE_FILTERS& filters, bool actual_value, bool is_global,
+                                              bool is_freeform, bool want_removed);
+    void get_assignment_coll(const ACF_MGR_INPUT_PARAMETERS* query, const ACF_STORAGE_FILTERS& filters,
+                             bool actual_value, bool is_global, bool is_freeform, ACF_ASSIGNMENT_LIST* coll);
+    void get_all_assignments(const ACF_STORAGE_FILTERS& filters, bool include_ignored, bool include_removed,
+                             bool take_global, bool take_instance, bool take_freeform, ACF_ASSIGNMENT_LIST* coll);
+    bool has_conflicting_argument(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform,
+                                  ACF_ARGUMENT_TYPE_ENUM argument, const char* value);
+
+    void remove_assignments(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform,
+                            const ACF_STORAGE_FILTERS& filters, ACF_ASSIGNMENT_LIST* coll);
+    void remove_instance_assignments(const char* target, const char* source, ACF_ASSIGNMENT_LIST* coll);
+    void remove_all_assignments_of_ase_category(ASE_CATEGORY_ENUM category, ACF_ASSIGNMENT_LIST* coll);
+    void remove_all_assignments_of_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_ASSIGNMENT_LIST* coll, bool globals,
+                                        bool instances);
+    void remove_all_non_default_assignments();
+    void remove_one_assignment(ACF_ASSIGNMENT* assignment);
+    ACF_ASSIGNMENT* find_removed_assignment(const ACF_MGR_INPUT_PARAMETERS* query, const std::string& key,
+                                            bool is_global, bool is_freeform, bool purge);
+    void purge_removed_assignments();
+    void get_removed_assignments(ACF_ASSIGNMENT_LIST* coll);
+    bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const;
+    void forget_deleted_assignments() { m_deleted_assignments.clear(); }
+    void clear_changed_status();
+    bool has_changed_assignments() const;
+
+    void add_comment_assignment(const char* comment, const char* file_name);
+    void remove_comment_lines();
+    void move_assignment_to_end(ACF_ASSIGNMENT* assignment);
+    // Counts a live assignment's entity again (a revival by the storage).
+    void add_entity_reference(ACF_ASSIGNMENT* assignment);
+
+    void get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name, bool take_unnamed,
+                          bool keep_unchanged);
+    bool get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,
+                                 ACF_CATEGORY_SECTION_TYPE_ENUM section_type, const char* identifier,
+                                 const char* entity);
+    bool assignments_exist_for_section(ACF_CATEGORY_SECTION_TYPE_ENUM section_type, const char* identifier,
+                                       ACF_FILE_CATEGORY_ENUM file_category);
+    void get_list_of_section_identifiers(ACF_CATEGORY_SECTION_TYPE_ENUM section_type,
+                                         ACF_FILE_CATEGORY_ENUM file_category, ACF_STRING_LIST* identifiers,
+                                         ACF_SEEN_IDENTIFIER_MAP* seen, const char* entity);
+    void get_list_of_current_entities(ACF_STRING_LIST* entities) const;
+
+    // The key under which the (normalised) query is filed.
+    static std::string make_key(const ACF_MGR_INPUT_PARAMETERS& query);
+
+    // Read-only views for the writers and for checks.
+    const ACF_COMMENT_ASSIGNMENT_LIST& file_order() const { return m_file_order; }
+    size_t size() const { return m_assignments.size(); }
+    bool holds(const ACF_ASSIGNMENT* assignment) const { return m_nodes.count(assignment) != 0; }
+    // Checks that every assignment has one file-order entry and one key
+    // node, and that the entity counts equal a recount of the live
+    // assignments; false with the first broken rule in `why`.
+    bool verify_invariants(std::string* why) const;
+
+private:
+    using KEY_MAP = std::multimap<std::string, ACF_ASSIGNMENT*>;
+    struct NODE {
+        KEY_MAP::iterator key_node;
+        ACF_COMMENT_ASSIGNMENT_LIST::iterator file_entry;
+        std::string counted_entity;  // the entity it holds a reference to
+        bool counts = false;
+    };
+
+    void normalize_query(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform);
+    bool assignment_matches(const ACF_ASSIGNMENT* assignment, const ACF_MGR_INPUT_PARAMETERS& query,
+                            const ACF_STORAGE_FILTERS& filters, bool actual_value, bool want_removed, bool is_global,
+                            bool is_freeform) const;
+    bool arguments_equal(const ACF_ASSIGNMENT* assignment, const ACF_MGR_INPUT_PARAMETERS& query) const;
+    void take_arguments(ACF_ASSIGNMENT* assignment, const ACF_MGR_INPUT_PARAMETERS& query) const;
+    void release_entity(ACF_ASSIGNMENT* assignment);
+    void cascade_includes(ACF_ASSIGNMENT* assignment);
+    // Takes the assignment out of every index and frees it.
+    void destroy(ACF_ASSIGNMENT* assignment, bool record_deleted);
+    ACF_MANAGER_STORAGE* storage() const;
+
+    std::map<const ACF_ASSIGNMENT*, bool> m_deleted_assignments;
+    KEY_MAP m_assignments;
+    ACF_COMMENT_ASSIGNMENT_LIST m_file_order;
+    std::map<std::string, int> m_entity_counts;
+    ACF_MANAGER_STORAGE* m_acf_manager_storage;
+    ACF_ASSIGNMENT_FACTORY* m_assignment_factory;
+    ACF_MGR_INPUT_PARAMETERS m_query;
+    std::unordered_map<const ACF_ASSIGNMENT*, NODE> m_nodes;
+};
