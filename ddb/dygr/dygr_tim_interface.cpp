@@ -262,18 +262,28 @@ s_tim_delay_tree_node* DYGR_TIM_INTERFACE::add_source_and_sink_nodes(s_tim_delay
     s_tim_delay_tree_node* source = create_block_node(first_re_node, true, source_match, source_z);
     s_tim_delay_tree_node* sink = nullptr;
     try {
-        sink = create_block_node(last_re_node, false, sink_match, sink_z);
-        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last_re_node->gid);
-        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last_re_node, sink);
+        sink = create_sink_node(last_re_node, sink_match, sink_z);
     } catch (...) {
         delete_delay_tree(source);
-        delete_delay_tree(sink);
         throw;
     }
     add_child_node(source, first_re_node);
     add_child_node(last_re_node, sink);
     move_oport_type_to_children(source);
     return source;
+}
+
+s_tim_delay_tree_node* DYGR_TIM_INTERFACE::create_sink_node(const s_tim_delay_tree_node* last_re_node, bool match_z,
+                                                            int z) {
+    s_tim_delay_tree_node* sink = create_block_node(last_re_node, false, match_z, z);
+    try {
+        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last_re_node->gid);
+        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last_re_node, sink);
+    } catch (...) {
+        delete_delay_tree(sink);
+        throw;
+    }
+    return sink;
 }
 
 void DYGR_TIM_INTERFACE::move_oport_type_to_children(s_tim_delay_tree_node* delay_tree_node) const {
@@ -302,12 +312,9 @@ void DYGR_TIM_INTERFACE::add_fanout_path(s_tim_delay_tree_node* root, int depth,
     s_tim_delay_tree_node* first = chain_of(gids, &last);
     s_tim_delay_tree_node* sink = nullptr;
     try {
-        sink = create_block_node(last, false, false, -1);
-        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last->gid);
-        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last, sink);
+        sink = create_sink_node(last, false, -1);
     } catch (...) {
         delete_delay_tree(first);
-        delete_delay_tree(sink);
         throw;
     }
     add_child_node(last, sink);

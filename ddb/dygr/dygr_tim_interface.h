@@ -103,6 +103,8 @@ private:
     void set_block_type_port_types(DEV_ELEMENT_ENUM type, int oport, int iport);
     void move_oport_type_to_children(s_tim_delay_tree_node* node) const;
     s_tim_delay_tree_node* create_block_node(const s_tim_delay_tree_node* re_node, bool as_source, bool match_z, int z);
+    // The sink block node of a path's last routing node, its input port fixed up after a LAB or local line.
+    s_tim_delay_tree_node* create_sink_node(const s_tim_delay_tree_node* last_re_node, bool match_z, int z);
     void get_connection_subblock(const POSITION& position, const BLOCK_INFO& block, unsigned block_gid, bool as_source,
                                  bool match_z, int z, unsigned* gid, DEV_ELEMENT_ENUM* type) const;
     void fix_up_sink_iport_type(const s_tim_delay_tree_node* last_re_node, s_tim_delay_tree_node* sink_node) const;
