@@ -398,7 +398,7 @@ public:
     // Deletes every object of a loaded cache, leaving null in its place.
     void destroy_data();
     void dump_stats() const;
-    // Why a cache read from `archive` does not fit the die ("" when it fits).
+    // Why this cache (read from an archive) does not fit the die ("" when it fits).
     std::string check_against_die(const DYGR_DIE_INFO* die_info) const;
 
     bool get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_ENUM type) const;

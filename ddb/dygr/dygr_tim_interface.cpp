@@ -262,18 +262,28 @@ s_tim_delay_tree_node* DYGR_TIM_INTERFACE::add_source_and_sink_nodes(s_tim_delay
     s_tim_delay_tree_node* source = create_block_node(first_re_node, true, source_match, source_z);
     s_tim_delay_tree_node* sink = nullptr;
     try {
-        sink = create_block_node(last_re_node, false, sink_match, sink_z);
-        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last_re_node->gid);
-        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last_re_node, sink);
+        sink = create_sink_node(last_re_node, sink_match, sink_z);
     } catch (...) {
         delete_delay_tree(source);
-        delete_delay_tree(sink);
         throw;
     }
     add_child_node(source, first_re_node);
     add_child_node(last_re_node, sink);
     move_oport_type_to_children(source);
     return source;
+}
+
+s_tim_delay_tree_node* DYGR_TIM_INTERFACE::create_sink_node(const s_tim_delay_tree_node* last_re_node, bool match_z,
+                                                            int z) {
+    s_tim_delay_tree_node* sink = create_block_node(last_re_node, false, match_z, z);
+    try {
+        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last_re_node->gid);
+        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last_re_node, sink);
+    } catch (...) {
+        delete_delay_tree(sink);
+        throw;
+    }
+    return sink;
 }
 
 void DYGR_TIM_INTERFACE::move_oport_type_to_children(s_tim_delay_tree_node* delay_tree_node) const {
@@ -302,12 +312,9 @@ void DYGR_TIM_INTERFACE::add_fanout_path(s_tim_delay_tree_node* root, int depth,
     s_tim_delay_tree_node* first = chain_of(gids, &last);
     s_tim_delay_tree_node* sink = nullptr;
     try {
-        sink = create_block_node(last, false, false, -1);
-        const DYGR_ROUTE_ELEMENT* last_re = m_dygr_die_info->get_route_info()->get_route_element(last->gid);
-        if (last_re && is_lab_or_local_line(last_re->get_element_enum())) fix_up_sink_iport_type(last, sink);
+        sink = create_sink_node(last, false, -1);
     } catch (...) {
         delete_delay_tree(first);
-        delete_delay_tree(sink);
         throw;
     }
     add_child_node(last, sink);
@@ -637,9 +644,11 @@ void DYGR_TIM_INTERFACE::init_best_block_info_at_coord() {
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
     m_best_block_info_at_coord.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny),
                                       BLOCK_INFO(DEV_ELEMENT_MAX, k_no_sub_location));
+    m_best_block_gid_at_coord.assign(m_best_block_info_at_coord.size(), DEV_ILLEGAL_GLOBAL_ID);
     for (int x = 0; x < nx; ++x)
         for (int y = 0; y < ny; ++y) {
             BLOCK_INFO best(DEV_ELEMENT_MAX, k_no_sub_location);
+            unsigned best_gid = DEV_ILLEGAL_GLOBAL_ID;
             int best_priority = 0;
             for (unsigned gid : m_place_info->get_blocks_at_coordinate(x, y)) {
                 const DYGR_PLACE_BLOCK* place_block = m_place_info->get_place_block(gid);
@@ -671,9 +680,11 @@ void DYGR_TIM_INTERFACE::init_best_block_info_at_coord() {
                     if (!has_src || !has_sink) continue;
                 }
                 best = BLOCK_INFO(type, place_block->get_sub_location());
+                best_gid = gid;
                 best_priority = priority;
             }
             m_best_block_info_at_coord[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] = best;
+            m_best_block_gid_at_coord[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] = best_gid;
         }
 }
 
@@ -717,9 +728,13 @@ void DYGR_TIM_INTERFACE::init_default_lab_subblock() {
 
 DYGR_TIM_INTERFACE::BLOCK_INFO DYGR_TIM_INTERFACE::get_block_info_for_route_element(const s_tim_delay_tree_node* node,
                                                                                    bool as_source,
-                                                                                   POSITION* out_position) const {
+                                                                                   POSITION* out_position,
+                                                                                   unsigned* block_gid) const {
     POSITION pos(-1, -1);
     BLOCK_INFO info(DEV_ELEMENT_MAX, k_no_sub_location);
+    // The gid of the block found, when its search knows it (else looked up by type and place).
+    unsigned found_gid = DEV_ILLEGAL_GLOBAL_ID;
+    if (block_gid) *block_gid = DEV_ILLEGAL_GLOBAL_ID;
     const DYGR_ROUTE_ELEMENT* re = m_dygr_die_info->get_route_info()->get_route_element(node->gid);
     VX_ASSERT_TEXT(re != nullptr, "re != NULL");
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
@@ -727,6 +742,9 @@ DYGR_TIM_INTERFACE::BLOCK_INFO DYGR_TIM_INTERFACE::get_block_info_for_route_elem
                    "m_best_block_info_at_coord.size() == nx * ny");
     auto best_at = [&](const POSITION& p) {
         return m_best_block_info_at_coord[static_cast<std::size_t>(p.first) + static_cast<std::size_t>(nx) * p.second];
+    };
+    auto best_gid_at = [&](const POSITION& p) {
+        return m_best_block_gid_at_coord[static_cast<std::size_t>(p.first) + static_cast<std::size_t>(nx) * p.second];
     };
     const int direction = re->get_direction();
     if (direction == 0 || direction > 4) {
@@ -764,6 +782,7 @@ DYGR_TIM_INTERFACE::BLOCK_INFO DYGR_TIM_INTERFACE::get_block_info_for_route_elem
             const DYGR_PLACE_BLOCK* block = m_place_info->get_place_block(gid_at_loc);
             if (block && block->get_element_enum() == preferred) {
                 info = BLOCK_INFO(preferred, block->get_sub_location());
+                found_gid = gid_at_loc;
                 found = true;
                 break;
             }
@@ -775,22 +794,33 @@ DYGR_TIM_INTERFACE::BLOCK_INFO DYGR_TIM_INTERFACE::get_block_info_for_route_elem
                 if (overlap_blk->get_element_enum() == preferred) {
                     pos = POSITION(overlap_blk->get_x(), overlap_blk->get_y());
                     info = BLOCK_INFO(preferred, overlap_blk->get_sub_location());
+                    found_gid = gid;
                     found = true;
                     break;
                 }
             }
     }
-    if (!found) info = best_at(pos);
+    if (!found) {
+        info = best_at(pos);
+        found_gid = best_gid_at(pos);
+    }
     if (info.second == k_no_sub_location) {
         pos = get_block_position_at_z(pos, re->get_z());
-        if (pos.first >= 0 && pos.second >= 0) info = best_at(pos);
+        if (pos.first >= 0 && pos.second >= 0) {
+            info = best_at(pos);
+            found_gid = best_gid_at(pos);
+        }
     }
     if (info.second != k_no_sub_location) {
-        const unsigned gid = m_place_info->get_block_global_id(info.first, pos.first, pos.second, info.second);
+        const unsigned gid = found_gid != DEV_ILLEGAL_GLOBAL_ID
+                                 ? found_gid
+                                 : m_place_info->get_block_global_id(info.first, pos.first, pos.second, info.second);
         const DYGR_PLACE_BLOCK* place_block = m_place_info->get_place_block(gid);
         VX_ASSERT_TEXT(place_block != nullptr, "place_block != NULL");
         if (place_block->get_element_enum() == DEV_ELEMENT_IO && m_family != 56 && !as_source)
             info.second = k_no_sub_location;
+        else if (block_gid)
+            *block_gid = gid;
     }
     if (out_position) *out_position = pos;
     return info;
@@ -825,10 +855,12 @@ DYGR_TIM_INTERFACE::POSITION DYGR_TIM_INTERFACE::get_block_position_at_z(const P
     return POSITION(-1, -1);
 }
 
-void DYGR_TIM_INTERFACE::get_connection_subblock(const POSITION& pos, const BLOCK_INFO& block, bool as_source,
-                                                 bool match_z, int z, unsigned* out_gid,
+void DYGR_TIM_INTERFACE::get_connection_subblock(const POSITION& pos, const BLOCK_INFO& block, unsigned known_gid,
+                                                 bool as_source, bool match_z, int z, unsigned* out_gid,
                                                  DEV_ELEMENT_ENUM* out_type) const {
-    const unsigned block_gid = m_place_info->get_block_global_id(block.first, pos.first, pos.second, block.second);
+    const unsigned block_gid = known_gid != DEV_ILLEGAL_GLOBAL_ID
+                                   ? known_gid
+                                   : m_place_info->get_block_global_id(block.first, pos.first, pos.second, block.second);
     const DYGR_PLACE_BLOCK* upper_block = m_place_info->get_place_block(block_gid);
     VX_ASSERT_TEXT(upper_block != nullptr, "upper_block != NULL");
     if (!upper_block->is_composite()) {
@@ -878,10 +910,12 @@ void DYGR_TIM_INTERFACE::get_connection_subblock(const POSITION& pos, const BLOC
 s_tim_delay_tree_node* DYGR_TIM_INTERFACE::create_block_node(const s_tim_delay_tree_node* re_node, bool as_source,
                                                              bool match_z, int z) {
     POSITION pos;
-    const BLOCK_INFO block = get_block_info_for_route_element(re_node, as_source, &pos);
+    unsigned block_gid = DEV_ILLEGAL_GLOBAL_ID;
+    const BLOCK_INFO block = get_block_info_for_route_element(re_node, as_source, &pos, &block_gid);
     unsigned gid = m_default_lab_subblk_gid;
     DEV_ELEMENT_ENUM type = m_default_lab_subblk_elem;
-    if (block.second != k_no_sub_location) get_connection_subblock(pos, block, as_source, match_z, z, &gid, &type);
+    if (block.second != k_no_sub_location)
+        get_connection_subblock(pos, block, block_gid, as_source, match_z, z, &gid, &type);
     const int blk_type_index = type >= 0 && type < static_cast<int>(m_blk_type_index.size()) ? m_blk_type_index[type] : -1;
     VX_ASSERT_TEXT(blk_type_index >= 0 && blk_type_index < static_cast<int>(m_block_type_preferences.size()),
                    "blk_type_index >= 0 && blk_type_index < (int)m_block_type_preferences.size()");

@@ -75,8 +75,9 @@ public:
     unsigned get_num_fdi_paths_sampled() const { return m_num_fdi_paths_sampled; }
 
     // ---- block selection (read by tests and the builder) ----
+    // `block_gid`, when given, receives the gid of the block found (DEV_ILLEGAL_GLOBAL_ID for none).
     BLOCK_INFO get_block_info_for_route_element(const s_tim_delay_tree_node* node, bool as_source,
-                                                POSITION* position) const;
+                                                POSITION* position, unsigned* block_gid = nullptr) const;
     POSITION get_block_position_at_z(const POSITION& position, int z) const;
     std::string get_leim_name(int block_sub_loc, DB_INPUT_PORT_TYPE port) const;
     static DB_INPUT_PORT_TYPE get_alternative_iport_type(DB_INPUT_PORT_TYPE port);
@@ -102,8 +103,10 @@ private:
     void set_block_type_port_types(DEV_ELEMENT_ENUM type, int oport, int iport);
     void move_oport_type_to_children(s_tim_delay_tree_node* node) const;
     s_tim_delay_tree_node* create_block_node(const s_tim_delay_tree_node* re_node, bool as_source, bool match_z, int z);
-    void get_connection_subblock(const POSITION& position, const BLOCK_INFO& block, bool as_source, bool match_z,
-                                 int z, unsigned* gid, DEV_ELEMENT_ENUM* type) const;
+    // The sink block node of a path's last routing node, its input port fixed up after a LAB or local line.
+    s_tim_delay_tree_node* create_sink_node(const s_tim_delay_tree_node* last_re_node, bool match_z, int z);
+    void get_connection_subblock(const POSITION& position, const BLOCK_INFO& block, unsigned block_gid, bool as_source,
+                                 bool match_z, int z, unsigned* gid, DEV_ELEMENT_ENUM* type) const;
     void fix_up_sink_iport_type(const s_tim_delay_tree_node* last_re_node, s_tim_delay_tree_node* sink_node) const;
     s_tim_delay_tree_node* chain_of(const std::vector<unsigned>& gids, s_tim_delay_tree_node** last) const;
     int basic_int(int key, int fallback) const;
@@ -115,6 +118,7 @@ private:
     std::vector<BLOCK_TYPE_PREFERENCES> m_block_type_preferences;
     std::vector<DEV_ELEMENT_ENUM> m_preferred_src_blk_type_for_dev_element;
     std::vector<BLOCK_INFO> m_best_block_info_at_coord;
+    std::vector<unsigned> m_best_block_gid_at_coord;  // the gid of each best block, beside its entry
     unsigned m_default_lab_subblk_gid = DEV_ILLEGAL_GLOBAL_ID;
     DEV_ELEMENT_ENUM m_default_lab_subblk_elem = DEV_ELEMENT_MAX;
     bool m_arch_use_z_coordinates = false;

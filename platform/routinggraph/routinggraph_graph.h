@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,13 @@ public:
     explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SHAPE shape) : m_shape(std::move(shape)) {}
     // The graph of explicit tables (checked by the caller).
     explicit DYGR_ROUTING_GRAPH(std::shared_ptr<const DYGR_DIE_TABLES> tables);
-    // Null for a synthetic graph.
+    // The tables of a die of tables until release_tables (null for a synthetic graph).
     const DYGR_DIE_TABLES* tables() const { return m_tables.get(); }
+    bool from_tables() const { return m_from_tables; }
+    // Lets the tables go once the graph and its place information are built from them.
+    void release_tables() {
+        if (m_built) m_tables.reset();
+    }
 
     // Builds the tables on the first call (the route and timing views call it
     // on first use, so that a caller may skip their load_data); false for a shape that describes
@@ -46,7 +53,9 @@ public:
     std::map<std::string, std::unique_ptr<DYGR_ROUTE_BLOCK_INTERFACE>> lim_interfaces;
     std::vector<unsigned> table_gids;
     std::vector<std::string> cell_names;
-    std::vector<int> reach_index;  // by element index: index into the table elements
+    // By element index, of the elements that reach any: input ports and LEIM names.
+    std::unordered_map<unsigned, std::vector<int>> reach_ports;
+    std::unordered_map<unsigned, std::set<std::string>> reach_leims;
 
 private:
     bool build_tables();
@@ -54,6 +63,7 @@ private:
     // The edge tables are complete: points every node into them (edge_begin: each node's first edge).
     void point_nodes_into_edges(const std::vector<std::size_t>& edge_begin);
     std::shared_ptr<const DYGR_DIE_TABLES> m_tables;
+    bool m_from_tables = false;
     bool valid_shape() const;
     unsigned num_drivers(unsigned index) const;
     uint16_t driver_type(unsigned index, unsigned idriver, int fixed) const;

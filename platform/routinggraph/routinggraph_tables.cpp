@@ -75,7 +75,8 @@ std::string DYGR_DIE_TABLES::check() const {
 
 // ---- the graph of tables --------------------------------------------------------
 
-DYGR_ROUTING_GRAPH::DYGR_ROUTING_GRAPH(std::shared_ptr<const DYGR_DIE_TABLES> tables) : m_tables(std::move(tables)) {
+DYGR_ROUTING_GRAPH::DYGR_ROUTING_GRAPH(std::shared_ptr<const DYGR_DIE_TABLES> tables)
+    : m_tables(std::move(tables)), m_from_tables(true) {
     m_shape.nx = m_tables->nx;
     m_shape.ny = m_tables->ny;
 }
@@ -94,7 +95,8 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
                      [&](unsigned a, unsigned b) { return t.elements[a].type < t.elements[b].type; });
     table_gids.assign(total, 0);
     for (unsigned n = 0; n < total; ++n) table_gids[order[n]] = gid_of(n);
-    reach_index.assign(order.begin(), order.end());
+    reach_ports.clear();
+    reach_leims.clear();
 
     list_info.assign(DEV_ELEMENT_MAX, DYGR_ROUTE_ELEMENT_LIST_INFO());
     elements.assign(total, DYGR_ROUTE_ELEMENT());
@@ -105,6 +107,8 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
     std::vector<std::size_t> edge_begin(total + 1, 0);
     for (unsigned n = 0; n < total; ++n) {
         const DYGR_DIE_TABLES::ELEMENT& e = t.elements[order[n]];
+        if (!e.reachable_ports.empty()) reach_ports[n] = e.reachable_ports;
+        if (!e.reachable_leims.empty()) reach_leims[n] = e.reachable_leims;
         DYGR_ROUTE_ELEMENT_LIST_INFO& info = list_info[e.type];
         if (info.num_elements == 0) info.first_index = n;
         ++info.num_elements;
@@ -319,20 +323,20 @@ const DYGR_ROUTE_BLOCK_INTERFACE* DYGR_ROUTE_INFO::get_block_interface(int kind,
 std::multimap<int, unsigned> DYGR_ROUTE_INFO::get_list_of_ports_reachable_from_lab_or_local_line(unsigned gid,
                                                                                               unsigned sink_gid) const {
     std::multimap<int, unsigned> ports;
-    if (!m_graph || !m_graph->build() || !m_graph->tables()) return ports;
+    if (!m_graph || !m_graph->build()) return ports;
     const long n = m_graph->index_of(gid);
-    if (n < 0) return ports;
-    for (int port : m_graph->tables()->elements[static_cast<std::size_t>(m_graph->reach_index[n])].reachable_ports)
-        ports.emplace(port, sink_gid);
+    auto it = n < 0 ? m_graph->reach_ports.end() : m_graph->reach_ports.find(static_cast<unsigned>(n));
+    if (it == m_graph->reach_ports.end()) return ports;
+    for (int port : it->second) ports.emplace(port, sink_gid);
     return ports;
 }
 
 std::set<std::string> DYGR_ROUTE_INFO::get_list_of_leims_reachable_from_lab_or_local_line(unsigned gid,
                                                                                         unsigned) const {
-    if (!m_graph || !m_graph->build() || !m_graph->tables()) return std::set<std::string>();
+    if (!m_graph || !m_graph->build()) return std::set<std::string>();
     const long n = m_graph->index_of(gid);
-    if (n < 0) return std::set<std::string>();
-    return m_graph->tables()->elements[static_cast<std::size_t>(m_graph->reach_index[n])].reachable_leims;
+    auto it = n < 0 ? m_graph->reach_leims.end() : m_graph->reach_leims.find(static_cast<unsigned>(n));
+    return it == m_graph->reach_leims.end() ? std::set<std::string>() : it->second;
 }
 
 bool DYGR_ROUTE_TIMING_INFO::is_data_loaded() const { return m_graph && m_graph->build(); }
@@ -346,7 +350,10 @@ bool DYGR_DIE_INFO::set_die_tables(const DYGR_DIE_TABLES& tables) {
     set_place_info(new DYGR_PLACE_INFO(graph));
     m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
     m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
-    return get_place_info()->load_data();
+    const bool loaded = get_place_info()->load_data();
+    // Everything is built from the tables: the die keeps its own, compact, form only.
+    graph->release_tables();
+    return loaded;
 }
 
 bool DYGR_DIE_INFO::set_profile_die_from_device(const DEV_BASIC_INFO& basic) {

@@ -114,13 +114,8 @@ public:
                 desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31), options.low_power);
             basic->add_element(new DEV_ELEMENT_DESC(desc_body));
         }
-        auto* device_body = new DEV_DEVICE_BODY();
-        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
         m_die = new DYGR_DIE_INFO();
-        device_body->set_die_info(m_die);
-        m_device.reset(new DEV_DEVICE(device_body));
-        basic->set_device(m_device.get());
-        m_die->get_body()->set_device(m_device.get());
+        m_device = make_device(basic, m_die);
         m_tables_loaded = m_die->set_die_tables(tables);
         DMGR_UTILITY::set_current_device(m_device.get());
         // The family's database directory, where the delay-model archive goes.

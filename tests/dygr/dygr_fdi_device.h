@@ -28,6 +28,17 @@ inline bool read_device_family(DEV_DEVICE_ENUM device, DEV_FAMILY_ENUM family, c
     return file.assign(text) && DEV_FAMILY_INFO_MGR_BODY::get_instance()->read_family_data(FIO_PATH(file.path()));
 }
 
+// A device that owns the basic data and the die, each knowing the device.
+inline std::unique_ptr<DEV_DEVICE> make_device(DEV_BASIC_INFO_BODY* basic, DYGR_DIE_INFO* die) {
+    auto* device_body = new DEV_DEVICE_BODY();
+    device_body->set_basic_info(new DEV_BASIC_INFO(basic));
+    device_body->set_die_info(die);
+    std::unique_ptr<DEV_DEVICE> device(new DEV_DEVICE(device_body));
+    basic->set_device(device.get());
+    die->get_body()->set_device(device.get());
+    return device;
+}
+
 class FDI_DEVICE {
 public:
     // The first device of the registry; `traits` are family-trait values.
@@ -51,13 +62,8 @@ public:
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), m_device_enum);
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), m_family);
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), speed());
-        auto* device_body = new DEV_DEVICE_BODY();
-        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
         m_die = new DYGR_DIE_INFO();
-        device_body->set_die_info(m_die);
-        m_device.reset(new DEV_DEVICE(device_body));
-        basic->set_device(m_device.get());
-        m_die->get_body()->set_device(m_device.get());
+        m_device = make_device(basic, m_die);
     }
 
     ~FDI_DEVICE() {

@@ -620,6 +620,53 @@ TEST(DygrTimSelection, AlternativePortsAndPreferenceChecks) {
     EXPECT_EQ(DEV_ELEMENT_MAX, tim.get_preferred_src_blk_type(DEV_ELEMENT_H4));
 }
 
+// A multi-purpose element matches the candidates its rows name (any
+// implementation for a candidate of implementation 0); others match by type.
+TEST(DygrTimSelection, MultiPurposeElementsMatchByTheirRows) {
+    PROFILE_DEVICE device(family_options(14));
+    ASSERT_TRUE(device.ready());
+    DYGR_TIM_INTERFACE tim(device.device(), false);
+    const DEV_BASIC_INFO* basic = device.device()->get_basic_info();
+    auto mark = [&](DEV_ELEMENT_ENUM type, std::initializer_list<std::pair<int, int>> rows) {
+        DEV_ELEMENT_DESC_BODY* body = basic->get_element_by_enum(type)->get_body();
+        body->set_bool_data(DEV_ELEMENT_DESC_BOOL_IS_MULTI_PURPOSE, true);
+        if (rows.size() == 0) return;
+        DEV_INT_2D_VECTOR table;
+        for (const auto& r : rows) {
+            DEV_INT_VECTOR row;
+            row.push_back(r.first);
+            row.push_back(r.second);
+            table.push_back(row);
+        }
+        body->set_2d_int_data(DEV_ELEMENT_DESC_2D_INT_MULTI_PURPOSE_TYPES, table);
+    };
+    mark(DEV_ELEMENT_MAC, {{DEV_ELEMENT_FF, 390}, {DEV_ELEMENT_LE_COMB, 1}});
+    using ST = DYGR_TIM_INTERFACE::SUBBLOCK_TYPE;
+    const DEV_PHYS_IMPL_ENUM any = static_cast<DEV_PHYS_IMPL_ENUM>(0);
+    struct CASE {
+        DEV_ELEMENT_ENUM type;
+        std::vector<ST> candidates;
+        DEV_ELEMENT_ENUM match;  // DEV_ELEMENT_MAX: none
+    };
+    for (const CASE& c :
+         {CASE{DEV_ELEMENT_MAC, {{DEV_ELEMENT_FF, DEV_PHYS_IMPL_LAB}}, DEV_ELEMENT_FF},
+          CASE{DEV_ELEMENT_MAC, {{DEV_ELEMENT_FF, static_cast<DEV_PHYS_IMPL_ENUM>(394)}}, DEV_ELEMENT_MAX},
+          CASE{DEV_ELEMENT_MAC, {{DEV_ELEMENT_H4, any}, {DEV_ELEMENT_LE_COMB, any}}, DEV_ELEMENT_LE_COMB},
+          CASE{DEV_ELEMENT_FF, {{DEV_ELEMENT_FF, static_cast<DEV_PHYS_IMPL_ENUM>(394)}}, DEV_ELEMENT_FF},
+          CASE{DEV_ELEMENT_FF, {{DEV_ELEMENT_LE, any}, {DEV_ELEMENT_LE_COMB, any}}, DEV_ELEMENT_MAX}}) {
+        DEV_ELEMENT_ENUM out = DEV_ELEMENT_MAX;
+        EXPECT_EQ(c.match != DEV_ELEMENT_MAX, tim.find_matching_element_type(c.type, c.candidates, &out)) << c.type;
+        EXPECT_EQ(c.match, out) << c.type;
+    }
+    DEV_ELEMENT_ENUM out = DEV_ELEMENT_MAX;
+    EXPECT_EQ("!(desc->is_valid_bool_enum(DEV_ELEMENT_DESC_BOOL_IS_MULTI_PURPOSE) && "
+              "desc->get_bool_data(DEV_ELEMENT_DESC_BOOL_IS_MULTI_PURPOSE))",
+              error_of([&] { tim.find_matching_element_type(DEV_ELEMENT_FF, {{DEV_ELEMENT_MAC, any}}, &out); }));
+    mark(DEV_ELEMENT_IO, {});
+    EXPECT_EQ("elem_desc->is_valid_2d_int_enum(DEV_ELEMENT_DESC_2D_INT_MULTI_PURPOSE_TYPES)",
+              error_of([&] { tim.find_matching_element_type(DEV_ELEMENT_IO, {{DEV_ELEMENT_FF, any}}, &out); }));
+}
+
 TEST(DygrTimSelection, AnUnservedBaseFamilyIsUnsupported) {
     TABLES t = dygr_profile_die(6, 8, 8);
     PROFILE_DEVICE device(family_options(41), t);

@@ -57,7 +57,9 @@ def builder_elements(registry, element_values):
     """Per served base family, the element types of its profile die, each
     with the descriptor lines the delay builder reads: the block its element
     belongs to (int key 15), core block buffers (bool keys 1 and 24), the
-    LAB's low-power mode (bool key 31); and the device keys (31, 41, 50)."""
+    LAB's low-power mode (bool key 31), the MAC's multi-purpose rows
+    (BOOL_IS_MULTI_PURPOSE, 2D_INT_MULTI_PURPOSE_TYPES); and the device keys
+    (31, 41, 50)."""
     families = {r["family"]: r for r in read_tsv(os.path.join(registry, "routinggraph", "profile_families.tsv"))}
     rows = read_tsv(os.path.join(registry, "routinggraph", "profile_elements.tsv"))
     served = {}
@@ -89,6 +91,11 @@ def builder_elements(registry, element_values):
             keys += ["\tBOOL_KEY_001 = true", "\tBOOL_KEY_024 = true"]
             if element == "LAB":
                 keys.append("\tBOOL_KEY_031 = %s" % ("true" if info["low_power"] == "1" else "false"))
+            if element == "MAC":
+                # A multi-purpose block: the types it serves as (element type, implementation).
+                keys.append("\tBOOL_IS_MULTI_PURPOSE = true")
+                keys.append("\t2D_INT_MULTI_PURPOSE_TYPES = {{%d 1} {%d 1}}"
+                            % (element_values["MAC_OUT"], element_values["MAC_MULT"]))
             lines[element] = keys
         device = ["INT_KEY_031 = %s" % info["lab_data_inputs"], "INT_KEY_041 = 2",
                   "INT_KEY_050 = %d" % (15 if info["z_coordinates"] == "1" else 3)]
