@@ -92,9 +92,11 @@ public:
     // for a ratio of 0, a run that did not happen).
     static void print_value(const char* label, double ratio, double goal = 0) {
         if (ratio <= 0) return;
+        // (A goal such as 1.25 keeps its second decimal.)
+        const bool tenths = goal * 10 == static_cast<double>(static_cast<long>(goal * 10));
         if (goal > 0)
-            std::printf("ratio %-50s %6.2fx (goal <= %.1fx) %s\n", label, ratio, goal,
-                        ratio <= goal ? "ok" : "MISSED");
+            std::printf(tenths ? "ratio %-50s %6.2fx (goal <= %.1fx) %s\n" : "ratio %-50s %6.2fx (goal <= %.2fx) %s\n",
+                        label, ratio, goal, ratio <= goal ? "ok" : "MISSED");
         else
             std::printf("ratio %-50s %6.2fx\n", label, ratio);
     }
@@ -106,6 +108,25 @@ public:
         const double s = seconds(subject);
         if (s <= 0 || items <= 0 || goal_seconds <= 0) return;
         print_value(label, s / items / goal_seconds, 1.0);
+    }
+
+    // The floor lines of the archive load `load` against its text load
+    // `text` (run names): reading the archive and inflating it with zlib
+    // alone (`zlib_floor`), the same with the read's own inflater
+    // (`libdeflate_floor`) and, when `build` is given, building the same
+    // objects in memory, each report only as "<name>_floor_..._vs_text";
+    // then "<name>_archive_vs_floor", the load against read, libdeflate
+    // inflate and build together (goal `goal`).
+    void print_floor_lines(const std::string& name, const std::string& load, const std::string& text,
+                           const std::string& zlib_floor, const std::string& libdeflate_floor,
+                           const std::string& build = "", double goal = 1.25) const {
+        print_ratio((name + "_floor_zlib_read_and_inflate_vs_text").c_str(), zlib_floor, text);
+        print_ratio((name + "_floor_libdeflate_read_and_inflate_vs_text").c_str(), libdeflate_floor, text);
+        if (build.empty()) return;
+        print_ratio((name + "_floor_in_memory_build_vs_text").c_str(), build, text);
+        const double floor = seconds(libdeflate_floor) + seconds(build);
+        if (seconds(libdeflate_floor) > 0 && seconds(build) > 0 && seconds(load) > 0)
+            print_value((name + "_archive_vs_floor").c_str(), seconds(load) / floor, goal);
     }
 
 private:

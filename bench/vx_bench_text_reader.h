@@ -1,7 +1,8 @@
 // Baselines shared by the benchmarks of the device-data text readers: a
 // file's bytes, DEV_ARCHIVE::getline over a text file and zlib's own inflate
 // of its compressed copy, and the registration of a reader's runs against
-// them; the inflate of an archive's own bytes, a floor of its load.
+// them; the inflate of an archive's own bytes (by zlib and by the read's own
+// inflater), the floors of its load.
 #ifndef VX_BENCH_TEXT_READER_H
 #define VX_BENCH_TEXT_READER_H
 
@@ -29,26 +30,37 @@ inline std::string vx_bench_read_bytes(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Reading an archive file (one fread) and inflating, with zlib alone, the
-// bytes that its segment `segment` of kind `info` stores: the part of loading
-// the archive that any reader of it pays before it builds a single object.
-inline void vx_bench_read_and_inflate(benchmark::State& state, const std::string& archive,
-                                      const PDB_SEGMENT_INFO& info, const char* segment) {
-    std::uint64_t raw_size = 0;
+// The bytes that segment `segment` of kind `info` of the archive file stores
+// and the size of its payload; false, with the run skipped, when it cannot
+// be had or is not compressed.
+inline bool vx_bench_stored_segment(benchmark::State& state, const std::string& archive, const PDB_SEGMENT_INFO& info,
+                                    const char* segment, std::vector<unsigned char>& stored, std::uint64_t& raw_size) {
     bool compressed = false;
-    std::vector<unsigned char> stored;
     try {
         const std::string image = vx_bench_read_bytes(archive.c_str());
         stored = pdb_segment_stored(std::vector<unsigned char>(image.begin(), image.end()), info, segment, &raw_size,
                                     &compressed);
     } catch (const PDB_DATABASE_EXCEPTION& e) {
         state.SkipWithError(e.text().c_str());
-        return;
+        return false;
     }
     if (!compressed) {
         state.SkipWithError("the segment is not compressed");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Reading an archive file (one fread) and inflating, with `inflater` alone
+// (zlib's streamed inflate, or the whole-buffer one a read uses), the bytes
+// that its segment `segment` of kind `info` stores: the part of loading the
+// archive that any reader of it pays before it builds a single object.
+inline void vx_bench_read_and_inflate(benchmark::State& state, const std::string& archive,
+                                      const PDB_SEGMENT_INFO& info, const char* segment,
+                                      PDB_INFLATER inflater = PDB_INFLATE_ZLIB) {
+    std::uint64_t raw_size = 0;
+    std::vector<unsigned char> stored;
+    if (!vx_bench_stored_segment(state, archive, info, segment, stored, raw_size)) return;
     std::vector<unsigned char> file;
     std::vector<unsigned char> out(static_cast<std::size_t>(raw_size));
     for (auto _ : state) {
@@ -62,14 +74,47 @@ inline void vx_bench_read_and_inflate(benchmark::State& state, const std::string
         std::fseek(f, 0, SEEK_SET);
         const std::size_t got = std::fread(file.data(), 1, file.size(), f);
         std::fclose(f);
-        uLongf n = static_cast<uLongf>(out.size());
-        if (got != file.size() ||
-            uncompress(out.data(), &n, stored.data(), static_cast<uLong>(stored.size())) != Z_OK) {
+        if (got != file.size() || pdb_inflate_stored(stored.data(), stored.size(), out.data(), out.size(), inflater) != 0) {
             state.SkipWithError("the archive does not read back");
             break;
         }
         benchmark::DoNotOptimize(file.data());
         benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Inflating those stored bytes alone with `inflater`, with a MB/s counter of
+// the payload.
+inline void vx_bench_inflate_stored(benchmark::State& state, const std::string& archive, const PDB_SEGMENT_INFO& info,
+                                    const char* segment, PDB_INFLATER inflater) {
+    std::uint64_t raw_size = 0;
+    std::vector<unsigned char> stored;
+    if (!vx_bench_stored_segment(state, archive, info, segment, stored, raw_size)) return;
+    std::vector<unsigned char> out(static_cast<std::size_t>(raw_size));
+    for (auto _ : state) {
+        if (pdb_inflate_stored(stored.data(), stored.size(), out.data(), out.size(), inflater) != 0) {
+            state.SkipWithError("the segment does not inflate");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(raw_size));
+}
+
+// The two read-and-inflate floors of an archive's segment "" of the device
+// kind, as BM_read_and_inflate (zlib) and BM_read_and_inflate_libdeflate, in
+// `unit`.
+inline void vx_bench_register_read_and_inflate(const std::string& archive,
+                                               benchmark::TimeUnit unit = benchmark::kMillisecond) {
+    for (const auto& run : {std::make_pair("BM_read_and_inflate", PDB_INFLATE_ZLIB),
+                            std::make_pair("BM_read_and_inflate_libdeflate", PDB_INFLATE_AS_READ)}) {
+        const PDB_INFLATER inflater = run.second;
+        benchmark::RegisterBenchmark(run.first,
+                                     [archive, inflater](benchmark::State& state) {
+                                         vx_bench_read_and_inflate(state, archive, PDB_DDB_SEG_BASE::s_segment_info, "",
+                                                                   inflater);
+                                     })
+            ->Unit(unit);
     }
 }
 
@@ -158,7 +203,8 @@ inline void vx_bench_inflate(benchmark::State& state, const char* plain, const c
 // a lines/s counter for the `lines` lines of the text), BM_getline reads the
 // plain text with DEV_ARCHIVE::getline and BM_inflate inflates the copy; with
 // an `archive` of the same data (its device-database segment ""),
-// BM_read_and_inflate is the floor of loading it (report only). Registered
+// BM_read_and_inflate and BM_read_and_inflate_libdeflate are the floors of
+// loading it (report only). Registered
 // once the files are written.
 inline void vx_bench_register_text_reader(const std::function<void(const char* path)>& read, const std::string& plain,
                                           const std::string& zlib, int lines, const std::string& archive = "") {
@@ -177,12 +223,7 @@ inline void vx_bench_register_text_reader(const std::function<void(const char* p
     benchmark::RegisterBenchmark("BM_inflate",
                                  [plain, zlib](benchmark::State& state) { vx_bench_inflate(state, plain.c_str(), zlib.c_str()); })
         ->Unit(benchmark::kMillisecond);
-    if (!archive.empty())
-        benchmark::RegisterBenchmark("BM_read_and_inflate",
-                                     [archive](benchmark::State& state) {
-                                         vx_bench_read_and_inflate(state, archive, PDB_DDB_SEG_BASE::s_segment_info, "");
-                                     })
-            ->Unit(benchmark::kMillisecond);
+    if (!archive.empty()) vx_bench_register_read_and_inflate(archive);
 }
 
 // The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),

@@ -45,8 +45,10 @@ function(vx_add_test name)
     VX_TEST_TMP_DIR="${CMAKE_BINARY_DIR}/test_tmp")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR}
     ${PROJECT_SOURCE_DIR}/tests)
+  # Parameterised tests are named by their name generators, never by the
+  # printed bytes of their parameters.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # A Google Benchmark executable (built, never run by the test suite).

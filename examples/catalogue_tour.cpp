@@ -10,6 +10,7 @@
 //          grade as the part numbers write them ("C2", "I3", "A7", "M4").
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s is no speed grade\n", argv[3]);
         return 1;
     }
+    bool failed = false;
     try {
         DEV_FAMILY_MANAGER families;
         DEV_PART_MANAGER parts;
@@ -203,6 +205,9 @@ int main(int argc, char** argv) {
                 std::printf("  (%zu region%s)\n", DEV_VOLTAGE_INFO::get_power_regions_of_power_supply(&info, supply).size(),
                             DEV_VOLTAGE_INFO::get_power_regions_of_power_supply(&info, supply).size() == 1 ? "" : "s");
             }
+        } else {
+            std::fprintf(stderr, "vornexa_catalogue_tour: no part information for %s\n", dstr_get_debug_string(part));
+            failed = true;
         }
         // The device's pads and IO standards, from its pad archive.
         DEV_PAD_INFO pads(new DEV_PAD_INFO_BODY(0));
@@ -247,11 +252,21 @@ int main(int argc, char** argv) {
                     }
                     std::printf("\n");
                 }
+            } else {
+                std::fprintf(stderr, "vornexa_catalogue_tour: no package for %s\n", dstr_get_debug_string(part));
+                failed = true;
             }
+        } else {
+            std::fprintf(stderr, "vornexa_catalogue_tour: no pad information for %s\n", dstr_get_debug_string(part));
+            failed = true;
         }
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "internal error: %s\n", e.text().c_str());
         return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vornexa_catalogue_tour: %s\n", e.what());
+        return 1;
     }
-    return 0;
+    // A step that found nothing to show is a failed tour.
+    return failed ? 1 : 0;
 }

@@ -4,10 +4,14 @@
 // a few named routing elements by both, and the scaling factors of the
 // multi-corner device with its fast corner loaded too.
 //
-// usage: vornexa_dygr_tour DDB_DIR
+// usage: vornexa_dygr_tour DDB_DIR OUT_DIR
+//   OUT_DIR: where the FDI text is read from a copy, since reading FDI text
+//   writes a dump beside it (the sample database is never written)
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "basicutil.h"
 #include "diagpost.h"
@@ -70,7 +74,21 @@ std::unique_ptr<DEV_DEVICE> device_of(dygrsample::SAMPLE_KIND kind) {
     return dev;
 }
 
-bool tour(const char* ddb_dir) {
+// A copy of the file in the directory (made when missing), or an empty path.
+FIO_PATH copy_into(const FIO_PATH& file, const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path target = std::filesystem::path(dir) / std::filesystem::path(file.fullpath()).filename();
+    std::filesystem::copy_file(file.fullpath(), target, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::fprintf(stderr, "vornexa_dygr_tour: cannot copy %s into %s: %s\n", file.fullpath().c_str(), dir.c_str(),
+                     ec.message().c_str());
+        return FIO_PATH();
+    }
+    return FIO_PATH(target.string());
+}
+
+bool tour(const char* ddb_dir, const char* out_dir) {
     gen_set_device_db_fullpath(ddb_dir);
     std::unique_ptr<DEV_DEVICE> range = device_of(dygrsample::SAMPLE_KIND::RANGE_MODE);
     std::unique_ptr<DEV_DEVICE> corners = device_of(dygrsample::SAMPLE_KIND::MULTI_CORNER);
@@ -93,12 +111,13 @@ bool tour(const char* ddb_dir) {
     }
     {
         BOUND_FACADE text(die);
-        const FIO_PATH path = dygrsample::fdi_text_path(basic, false);
+        const FIO_PATH path = copy_into(dygrsample::fdi_text_path(basic, false), out_dir);
+        if (path.empty()) return false;
         if (!dygr_fdi_drl_load_data_from_ascii(text.fdi(), &die, path) || !dygr_fdi_drl_is_data_loaded(text.fdi())) {
             std::fprintf(stderr, "vornexa_dygr_tour: %s does not load\n", path.fullpath().c_str());
             return false;
         }
-        std::printf("%s, FDI text %s: %zu element types\n", name, path.fullpath().c_str(),
+        std::printf("%s, FDI text %s: %zu element types\n", name, path.filename().c_str(),
                     text.fdi()->get_body()->get_vector_of_contained_elements().size());
         show_delays(*text.fdi(), *die.get_route_info());
     }
@@ -122,12 +141,12 @@ bool tour(const char* ddb_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DDB_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DDB_DIR OUT_DIR\n", argv[0]);
         return 2;
     }
     try {
-        return tour(argv[1]) ? 0 : 1;
+        return tour(argv[1], argv[2]) ? 0 : 1;
     } catch (const ERR_MSG_EXCEPTION& e) {
         std::fprintf(stderr, "vornexa_dygr_tour: %s\n", e.text().c_str());
         return 1;

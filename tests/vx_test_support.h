@@ -229,4 +229,14 @@ struct CASE_INDEX_NAME {
     }
 };
 
+// Names a parameterised case by a label of its own: letters and digits are
+// kept, every other character becomes "_"; the place in the table follows,
+// so that two labels that read alike still give two names.
+inline std::string label_name(std::size_t index, const char* label) {
+    std::string name;
+    for (const char* c = label ? label : ""; *c; ++c)
+        name += ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')) ? *c : '_';
+    return name + "_" + std::to_string(index);
+}
+
 }  // namespace vxtest

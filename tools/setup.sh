@@ -4,7 +4,7 @@ set -eu
 # The last two are the peers the persistence benchmark compares with; the
 # libraries never link them.
 PACKAGES="cmake ninja-build g++ python3 tcl8.6-dev zlib1g-dev libboost-dev libgtest-dev \
-libbenchmark-dev libpcre2-dev pkg-config libboost-serialization-dev libcereal-dev"
+libbenchmark-dev libpcre2-dev pkg-config libboost-serialization-dev libcereal-dev libdeflate-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

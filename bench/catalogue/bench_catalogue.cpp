@@ -3,7 +3,11 @@
 //   lookups      get_family_of / get_desc_of on a loaded catalogue against a
 //                std::unordered_map lookup of the same keys (goal: < 50 ns each)
 //   archive_load the whole catalogue from the cumulative archive against
-//                reading the same file's bytes (goal: within 5x)
+//                reading the same file's bytes (goal: within 5x), against
+//                reading it and inflating its bytes with libdeflate (goal:
+//                within 2x), and against its floor: that and building the
+//                same descriptors in memory (goal: within 1.25x); the floors
+//                (zlib's inflate, libdeflate's, the build) report only
 //   text_load    the whole catalogue from the text file against plain line
 //                reading of it
 //   filter       filter_part_list over all 9003 parts (goal: < 5 ms)
@@ -14,14 +18,19 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "basicutil.h"
+#include "dev_catalogue_pdb.h"
+#include "dev_family_info.h"
 #include "dev_family_info_mgr_body.h"
 #include "dev_part_manager.h"
 #include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
 #include "../../tests/vx_test_support.h"
 
 namespace {
@@ -43,10 +52,6 @@ BODY* loaded_body() {
     return body;
 }
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void BM_lookups(benchmark::State& state) {
     BODY* body = loaded_body();
@@ -87,7 +92,7 @@ void BM_archive_load(benchmark::State& state) {
         body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), &path);
         load += seconds_since(t);
         t = CLOCK::now();
-        benchmark::DoNotOptimize(read_bytes(path.fullpath()).size());
+        benchmark::DoNotOptimize(vx_bench_read_bytes(path.fullpath().c_str()).size());
         bytes += seconds_since(t);
     }
     state.counters["load_ms"] = load / state.iterations() * 1e3;
@@ -95,6 +100,49 @@ void BM_archive_load(benchmark::State& state) {
     state.counters["ratio"] = load / bytes;
 }
 BENCHMARK(BM_archive_load)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floors under the archive load: reading the cumulative archive and
+// inflating its bytes (zlib's inflate, libdeflate's), and building the
+// descriptors it holds in memory by copying those of one read of it; the
+// load frees the catalogue it replaces, so the build frees its copies too.
+std::string cumulative_archive() { return std::string(VX_SAMPLE_DDB_DIR) + "/ddb_cumulative_info.ddb"; }
+
+void BM_floor_read_and_inflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, cumulative_archive(), PDB_DDB_SEG_BASE::s_segment_info, "");
+}
+BENCHMARK(BM_floor_read_and_inflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_floor_read_and_inflate_libdeflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, cumulative_archive(), PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ);
+}
+BENCHMARK(BM_floor_read_and_inflate_libdeflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+template <class DESC, class ALLOC>
+std::list<DESC*, ALLOC>* copies_of(const std::list<DESC*, ALLOC>* from) {
+    if (!from) return nullptr;
+    auto* to = new std::list<DESC*, ALLOC>;
+    for (const DESC* d : *from) to->push_back(d ? new DESC(*d) : nullptr);
+    return to;
+}
+
+void BM_floor_build_in_memory(benchmark::State& state) {
+    std::unique_ptr<DEV_FAMILY_INFO> read(dev_catalogue_read_archive(cumulative_archive()));
+    if (!read) {
+        state.SkipWithError("the cumulative archive does not read");
+        return;
+    }
+    for (auto _ : state) {
+        DEV_FAMILY_INFO built;
+        built.m_family_data = copies_of(read->m_family_data);
+        built.m_device_data = copies_of(read->m_device_data);
+        built.m_part_data = copies_of(read->m_part_data);
+        built.m_operating_conditions_data = copies_of(read->m_operating_conditions_data);
+        benchmark::DoNotOptimize(built.m_part_data);
+        built.delete_descriptors_and_lists();
+    }
+    read->delete_descriptors_and_lists();
+}
+BENCHMARK(BM_floor_build_in_memory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_text_load(benchmark::State& state) {
     BODY* body = loaded_body();
@@ -143,7 +191,7 @@ void BM_dump(benchmark::State& state) {
         CLOCK::time_point t = CLOCK::now();
         body->write_family_data(static_cast<DEV_FAMILY_ENUM>(58), BODY::ALL_DATA, FIO_PATH(path), 0);
         dump += seconds_since(t);
-        const std::string text = read_bytes(path);
+        const std::string text = vx_bench_read_bytes(path.c_str());
         t = CLOCK::now();
         std::FILE* f = std::fopen((path + ".copy").c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
@@ -166,6 +214,17 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     R::print_value("catalogue lookup pair / 50 ns", rep.counter(lookups, "ns_per_lookup_pair") / 50.0, 1.0);
     R::print_value("catalogue lookup pair / unordered_map find", rep.counter(lookups, "ratio"));
     R::print_value("archive load / reading its bytes", rep.counter("BM_archive_load/iterations:5", "ratio"), 5.0);
+    const double load = rep.counter("BM_archive_load/iterations:5", "load_ms") / 1e3;
+    const double zlib_floor = rep.seconds("BM_floor_read_and_inflate/iterations:5");
+    const double libdeflate_floor = rep.seconds("BM_floor_read_and_inflate_libdeflate/iterations:5");
+    const double build = rep.seconds("BM_floor_build_in_memory/iterations:5");
+    if (load > 0 && zlib_floor > 0 && libdeflate_floor > 0 && build > 0) {
+        R::print_value("catalogue_floor_zlib_read_and_inflate_vs_load", zlib_floor / load);
+        R::print_value("catalogue_floor_libdeflate_read_and_inflate_vs_load", libdeflate_floor / load);
+        R::print_value("catalogue_floor_in_memory_build_vs_load", build / load);
+        R::print_value("archive load / read and libdeflate inflate", load / libdeflate_floor, 2.0);
+        R::print_value("catalogue_archive_vs_floor", load / (libdeflate_floor + build), 1.25);
+    }
     R::print_value("text load / getline of the file", rep.counter("BM_text_load/iterations:2", "ratio"));
     R::print_value("filter of all parts / 5 ms", rep.counter("BM_filter", "ratio_to_5ms"), 1.0);
     R::print_value("full text dump / 1 s", rep.counter("BM_dump/iterations:3", "ratio_to_1s"), 1.0);

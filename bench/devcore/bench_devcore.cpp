@@ -3,9 +3,13 @@
 //     plain line reading of the same file (goal: >= 10^6 lines/s, <= 15x);
 //   - loading the largest sample device from its archive against loading it
 //     from its text (goal: the archive at least 5x faster, <= 0.2x);
-//   - building the same body in memory (new descriptors and value stores,
-//     no parsing, no archive) against the text load, reported without a
-//     goal: the floor an archive load can reach;
+//   - the floors under the archive load, against the text load (report
+//     only): reading the archive and inflating it with zlib alone and with
+//     libdeflate, and building the same body in memory (new descriptors and
+//     value stores, no parsing, no archive); the archive load against read,
+//     libdeflate inflate and build together (goal: within 1.25x);
+//   - libdeflate's inflate of the archive's bytes against zlib's (goal: at
+//     least 2x as fast, <= 0.5x);
 //   - copying a DEV_LOCATION without names against copying a vector of 24
 //     ints (goal: <= 3x).
 #include <benchmark/benchmark.h>
@@ -160,6 +164,15 @@ void BM_load_sample_text(benchmark::State& state) { load(state, sample().text); 
 void BM_load_sample_archive(benchmark::State& state) { load(state, sample().archive); }
 void BM_read_and_inflate_sample(benchmark::State& state) {
     vx_bench_read_and_inflate(state, sample().archive, PDB_DDB_SEG_BASE::s_segment_info, "");
+}
+void BM_read_and_inflate_libdeflate_sample(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, sample().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ);
+}
+void BM_inflate_sample_zlib(benchmark::State& state) {
+    vx_bench_inflate_stored(state, sample().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_ZLIB);
+}
+void BM_inflate_sample_libdeflate(benchmark::State& state) {
+    vx_bench_inflate_stored(state, sample().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ);
 }
 
 // The accessors of one typed table of a body or descriptor (TYPE: bool,
@@ -353,11 +366,15 @@ void BM_copy_location(benchmark::State& state) {
 BENCHMARK(BM_plain_line_reading)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_hdr_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The two loads, and the floors under the archive load (building the body in
-// memory; reading and inflating the archive with zlib alone).
+// memory; reading and inflating the archive with zlib alone and with
+// libdeflate), and the two inflates alone.
 BENCHMARK(BM_load_sample_text)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_load_sample_archive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_build_sample_in_memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_read_and_inflate_sample)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_read_and_inflate_libdeflate_sample)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_inflate_sample_zlib)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_inflate_sample_libdeflate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_copy_int_vector)->MinTime(0.5);
 BENCHMARK(BM_copy_location)->MinTime(0.5);
 
@@ -372,10 +389,12 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_plain_line_reading/min_time:1.000", 15.0);
     rep.print_ratio("sample device: archive load / text load", "BM_load_sample_archive/min_time:1.000",
                     "BM_load_sample_text/min_time:1.000", 0.2);
-    rep.print_ratio("sample device: in-memory build / text load", "BM_build_sample_in_memory/min_time:1.000",
-                    "BM_load_sample_text/min_time:1.000");
-    rep.print_ratio("sample device: archive read and inflate / text load", "BM_read_and_inflate_sample/min_time:1.000",
-                    "BM_load_sample_text/min_time:1.000");
+    rep.print_floor_lines("sample_device", "BM_load_sample_archive/min_time:1.000", "BM_load_sample_text/min_time:1.000",
+                          "BM_read_and_inflate_sample/min_time:1.000",
+                          "BM_read_and_inflate_libdeflate_sample/min_time:1.000",
+                          "BM_build_sample_in_memory/min_time:1.000");
+    rep.print_ratio("sample device: libdeflate inflate / zlib inflate", "BM_inflate_sample_libdeflate/min_time:1.000",
+                    "BM_inflate_sample_zlib/min_time:1.000", 0.5);
     rep.print_ratio("DEV_LOCATION copy / 24-int vector copy", "BM_copy_location/min_time:0.500",
                     "BM_copy_int_vector/min_time:0.500", 3.0);
 }

@@ -1,6 +1,6 @@
 // Reading a delay model from its FDI text, against reading the same file line
 // by line; and loading it from its archive, against reading its text (with
-// the floor of that load, reading the archive and inflating its bytes). The
+// the floors of that load, reading the archive and inflating its bytes). The
 // model: the sample model over a synthetic graph of 10^6 routing nodes.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
@@ -105,10 +105,23 @@ void BM_ArchiveLoad(benchmark::State& state) {
     }
 }
 
-// The floor under the archive load (report only): reading its file and
-// inflating its bytes with zlib alone.
+// The floors under the archive load (report only): reading its file and
+// inflating its bytes with zlib alone and with libdeflate; and the two
+// inflates alone.
 void BM_ReadAndInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().path("model.ddb"), PDB_DDB_SEG_BASE::s_segment_info, kSegment);
+}
+void BM_ReadAndInflateLibdeflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, fixture().path("model.ddb"), PDB_DDB_SEG_BASE::s_segment_info, kSegment,
+                              PDB_INFLATE_AS_READ);
+}
+void BM_InflateZlib(benchmark::State& state) {
+    vx_bench_inflate_stored(state, fixture().path("model.ddb"), PDB_DDB_SEG_BASE::s_segment_info, kSegment,
+                            PDB_INFLATE_ZLIB);
+}
+void BM_InflateLibdeflate(benchmark::State& state) {
+    vx_bench_inflate_stored(state, fixture().path("model.ddb"), PDB_DDB_SEG_BASE::s_segment_info, kSegment,
+                            PDB_INFLATE_AS_READ);
 }
 
 BENCHMARK(BM_FdiRead)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -116,12 +129,18 @@ BENCHMARK(BM_SyntaxTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndInflateLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InflateLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     std::printf("\n%u routing nodes, %ju text bytes\n", fixture().nodes, fixture().bytes);
     rep.print_ratio("FDI read / plain line read", "BM_FdiRead/iterations:3", "BM_LineRead/iterations:3", 4.0);
     rep.print_ratio("archive load / FDI read", "BM_ArchiveLoad/iterations:3", "BM_FdiRead/iterations:3", 0.1);
-    rep.print_ratio("archive read and inflate / FDI read", "BM_ReadAndInflate/iterations:3", "BM_FdiRead/iterations:3");
+    rep.print_floor_lines("delay_model", "BM_ArchiveLoad/iterations:3", "BM_FdiRead/iterations:3",
+                          "BM_ReadAndInflate/iterations:3", "BM_ReadAndInflateLibdeflate/iterations:3");
+    rep.print_ratio("libdeflate inflate / zlib inflate", "BM_InflateLibdeflate/iterations:3",
+                    "BM_InflateZlib/iterations:3", 0.5);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 //                 against std::unordered_map (goal: within 1.5x)
 //   floor_*       report only: as many empty pads made and freed, the same
 //                 pads built by copying their members, and the archive read
-//                 and inflated with zlib alone, against the text
+//                 and inflated with zlib alone and with libdeflate, against
+//                 the text
+//   archive_floor the archive load against read, libdeflate inflate and the
+//                 copied pads together (goal: within 1.25x)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -202,8 +205,8 @@ int main(int argc, char** argv) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
-        r.print_ratio("pad_floor_copied_pads_vs_text", "BM_pads_copied", "BM_reader/plain");
-        r.print_ratio("pad_floor_read_and_inflate_vs_text", "BM_read_and_inflate", "BM_reader/plain");
+        r.print_floor_lines("pad", "BM_archive", "BM_reader/plain", "BM_read_and_inflate",
+                            "BM_read_and_inflate_libdeflate", "BM_pads_copied");
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
     });

@@ -4,7 +4,9 @@
 //                 same file (goal: within 8x, and 2*10^6 lines/s or more)
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       a device's part information from its archive against its
-//                 text (goal: 5x faster)
+//                 text (goal: 5x faster), with its floors (report only): the
+//                 archive read and inflated with zlib alone and with
+//                 libdeflate
 //   supplies      get_power_supply_desc and the typed getters against
 //                 std::unordered_map<int, ...> (goal: at most 0.5x)
 //   migration     get_migration_path in the largest sample family (goal: < 1 s)
@@ -162,9 +164,12 @@ int main(int argc, char** argv) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     write_files();
     vx_bench_register_text_reader(read_part_info, files().plain, files().zlib, g_lines);
+    vx_bench_register_read_and_inflate(files().sample_archive, benchmark::kMicrosecond);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "part_info", g_lines);
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
+        r.print_floor_lines("part_info", "BM_sample_archive", "BM_sample_text", "BM_read_and_inflate",
+                            "BM_read_and_inflate_libdeflate");
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
         r.print_time_goal("migration_path_largest_family_vs_1s", "BM_migration_path/iterations:2", 1, 1.0);
     });

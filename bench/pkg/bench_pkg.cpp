@@ -10,7 +10,10 @@
 //                 (goal: under 20 ms)
 //   floor_*       report only: as many empty pins made and freed, the same
 //                 pins built by copying their members, and the archive read
-//                 and inflated with zlib alone, against the text
+//                 and inflated with zlib alone and with libdeflate, against
+//                 the text
+//   archive_floor the archive load against read, libdeflate inflate and the
+//                 copied pins together (goal: within 1.25x)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -214,8 +217,8 @@ int main(int argc, char** argv) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pkg_floor_empty_pins_vs_text", "BM_pins_empty", "BM_reader/plain");
-        r.print_ratio("pkg_floor_copied_pins_vs_text", "BM_pins_copied", "BM_reader/plain");
-        r.print_ratio("pkg_floor_read_and_inflate_vs_text", "BM_read_and_inflate", "BM_reader/plain");
+        r.print_floor_lines("pkg", "BM_archive", "BM_reader/plain", "BM_read_and_inflate",
+                            "BM_read_and_inflate_libdeflate", "BM_pins_copied");
         r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
         r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
     });

@@ -2,21 +2,50 @@
 // unit are constructed in the order they are written and destroyed in reverse
 // order:
 // 1. the memory initialiser with the module tag (destroyed last);
-// 2. the catalogue's exit handler, which frees the tables built on first use.
+// 2. the general string pool, then the slot of the assignment-manager
+//    factory; at unload the teardown frees the catalogue's lazily built
+//    tables, the lookup maps and, last, the general pool;
+// 3. the registration of the notification that assignments changed;
+// 4. the empty text the null storage answers as its top-level entity name;
+// 5. the registrar of the settings-message ids (destroyed first).
 // Every catalogue table is constant data and needs no constructor.
+#include <string>
+
+#include "acf_manager_storage_null.h"
+#include "acf_msgs.h"
+#include "acf_revision_manager.h"
+#include "acf_string_pool.h"
 #include "acf_table_lifetime.h"
 #include "heapsvc.h"
+#include "notifyhub.h"
+
+unsigned ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED = 0;
 
 namespace {
 
 MEM_INITIALIZER s_acf_memory_initializer("ACF");
 
-// Frees the catalogue's lazily built tables when the library is unloaded.
-struct ACF_CATALOGUE_EXIT_HANDLER {
-    ACF_CATALOGUE_EXIT_HANDLER() = default;
-    ~ACF_CATALOGUE_EXIT_HANDLER() { acf_table_release_lazy_tables(); }
-    ACF_CATALOGUE_EXIT_HANDLER(const ACF_CATALOGUE_EXIT_HANDLER&) = delete;
-    ACF_CATALOGUE_EXIT_HANDLER& operator=(const ACF_CATALOGUE_EXIT_HANDLER&) = delete;
-} s_acf_catalogue_exit_handler;
+// Makes the general pool at load; at unload frees the catalogue's lazily
+// built tables and the lookup maps, whose release ends with the pool.
+struct ACF_POOL_AND_FACTORY {
+    ACF_POOL_AND_FACTORY() { acf_create_general_string_pool(); }
+    ~ACF_POOL_AND_FACTORY() { acf_table_release_lazy_tables(); }
+    ACF_POOL_AND_FACTORY(const ACF_POOL_AND_FACTORY&) = delete;
+    ACF_POOL_AND_FACTORY& operator=(const ACF_POOL_AND_FACTORY&) = delete;
+} s_acf_pool_and_factory;
+
+struct ACF_NOTIFICATION_REGISTRATION {
+    ACF_NOTIFICATION_REGISTRATION() {
+        ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED =
+            ntf_register_notification("ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED");
+    }
+} s_acf_notification_registration;
+
+const std::string s_acf_null_storage_empty_name;
+
+MSG_ID_REGISTRAR s_acf_message_id_registrar(acf_msg_registered_ids, acf_msg_registered_types,
+                                            ACF_MSG_REGISTERED_ID_COUNT);
 
 }  // namespace
+
+const std::string& acf_null_storage_empty_name() { return s_acf_null_storage_empty_name; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acf_maps_internal.h"
+#include "acf_string_pool.h"
 #include "acf_table.h"
 #include "acf_table_lifetime.h"
 #include "acf_table_mutex.h"
@@ -516,6 +517,8 @@ void acf_delete_lookup_maps() {
     acf_table_heap_delete(acf_tcl_set_command_map);
     acf_tcl_set_command_map = nullptr;
     acf_table_release_skipped_family_flags();
+    // Last the general string pool: cleared, destroyed and forgotten.
+    acf_delete_general_string_pool();
 }
 
 void acf_table_release_lazy_tables() { acf_delete_lookup_maps(); }

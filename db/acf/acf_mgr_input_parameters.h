@@ -66,6 +66,8 @@ public:
     void get_argument_values(std::list<std::string>* values) const;
 
 protected:
+    // The revision manager answers a read without assignment with it.
+    friend class ACF_REVISION_MANAGER;
     // The pointer last passed to set_value_string, as passed.
     const char* get_original_value_string() const;
 

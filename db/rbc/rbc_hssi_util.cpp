@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dev_basic_info.h"
@@ -57,6 +58,50 @@ bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit
 }
 
 const int32_t k_default_m_candidates[] = {1, 4, 5, 8, 10, 16, 20, 25};
+
+// The row vector of one lookup, kept between calls so that a lookup does not
+// allocate each time; cleared for the caller. Each lookup has its own SITE (a
+// lookup calls no other while it reads its rows).
+template <int SITE>
+RBC_PROTOCOL_BASED_PLL_ROWS& scratch_rows() {
+    static thread_local RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    rows.clear();
+    return rows;
+}
+
+// t / divisor x factor in t's unit; false when the count would leave 64 bits
+// (such a value is never legal) or the divisor is 0.
+bool scaled(const BIG_TIME& t, int64_t divisor, int64_t factor, BIG_TIME* out) {
+    if (divisor == 0 || !t.is_set()) return false;
+    const __int128 count = static_cast<__int128>(t.get_time_value() / divisor) * factor;
+    if (count > INT64_MAX || count < INT64_MIN) return false;
+    *out = t / divisor * factor;
+    return true;
+}
+
+// The count of t times a factor, in 128 bits so that it cannot overflow.
+__int128 wide_count(const BIG_TIME& t, int64_t factor) { return static_cast<__int128>(t.get_time_value()) * factor; }
+
+// A wide count within [lower, upper], ends included; an unset bound
+// constrains nothing (as BIG_TIME's comparisons have it).
+bool within(__int128 v, const BIG_TIME& lower, const BIG_TIME& upper) {
+    return !(lower.is_set() && v < lower.get_time_value()) && !(upper.is_set() && v > upper.get_time_value());
+}
+
+}  // namespace
+
+namespace {
+
+// By protocol hint: true when the current family's table has a row of the
+// hint's protocol. Local to this module: the Veltor V utilities have one of
+// their own, by protocol code.
+bool rbc_has_protocol_based_pll_rows(int32_t hint) {
+    RBC_PROTOCOL_BASED_PLL_QUERY q;
+    rbc_set_query_protocol(&q, hint);
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
+    q.find_matching_params(current_family(), &rows);
+    return !rows.empty();
+}
 
 }  // namespace
 
@@ -228,9 +273,27 @@ void rbc_relabel_time_unit(TIME_UNIT new_unit, BIG_TIME* value) {
     const uint16_t old_precision = BIG_TIME::get_max_precision_for(old_unit);
     const uint16_t new_precision = BIG_TIME::get_max_precision_for(new_unit);
     VX_ASSERT_TEXT(old_precision == new_precision, "old_unit_max_precision == new_unit_max_precision");
-    const MEM_STRING number = value->to_string_without_unit(old_unit, old_precision, true);
-    const std::string text = std::string(number.c_str()) + " " + BIG_TIME::get_time_unit_string(new_unit);
-    *value = text.c_str();
+    if (!value->is_set()) return;  // no number to carry over
+    // The number in the old unit at that precision, written on the stack, and
+    // read back as a number of the new unit.
+    const int64_t count = value->get_time_value();
+    const uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    uint64_t scale = 1;
+    for (uint16_t i = 0; i < old_precision; ++i) scale *= 10;
+    char number[48];
+    char* end = number + sizeof(number);
+    char* p = end;
+    *--p = '\0';
+    uint64_t whole = magnitude / scale, fraction = magnitude % scale;
+    for (uint16_t i = 0; i < old_precision; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    if (old_precision) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (count < 0) *--p = '-';
+    std::memmove(number, p, static_cast<std::size_t>(end - p));
+    *value = BIG_TIME(number, new_unit, true);
 }
 
 bool rbc_get_legal_protocol_hints(RBC_INT_VALUES* out) {
@@ -356,7 +419,8 @@ bool rbc_get_legal_loop_filter_r_values(int32_t hint, int32_t pll_type, int32_t 
 
 void rbc_check_cmu_vcceh_voltage(bool a_given, const BIG_TIME*, bool b_given, const BIG_TIME* b, bool c_given,
                                  int32_t c, bool* low, bool*) {
-    if (a_given && b_given && c_given && *b * c > T("4250 Mbps")) *low = false;
+    if (a_given && b_given && c_given && b->is_set() && wide_count(*b, c) > T("4250 Mbps").get_time_value())
+        *low = false;
 }
 
 void rbc_order_value_set_by_default(const int32_t* set, int32_t size, const std::pair<int32_t, int32_t>* table,
@@ -390,14 +454,6 @@ void rbc_get_legal_values_by_key(const int32_t* set, int32_t size, const std::pa
     rbc_order_value_set_by_default(set, size, table, pairs, key, out);
 }
 
-bool rbc_has_protocol_based_pll_rows(int32_t hint) {
-    RBC_PROTOCOL_BASED_PLL_QUERY q;
-    rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
-    q.find_matching_params(current_family(), &rows);
-    return !rows.empty();
-}
-
 bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TIME* rate, int32_t pll_type,
                                              int32_t hint, bool clock_given, bool rate_given, bool type_given,
                                              bool hint_given, RBC_INT_VALUES* out) {
@@ -410,7 +466,7 @@ bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* clock, const BIG_TI
     if (clock_given) q.set_query_field(2, *clock);
     if (type_given) rbc_set_query_pll_type_class(&q, pll_type);
     if (hint_given) rbc_set_query_protocol(&q, hint);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<2>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(10));
     return true;
@@ -425,13 +481,14 @@ bool rbc_get_legal_pre_divide_values(int32_t hint, int32_t pll_type, int32_t mod
     rbc_set_query_protocol(&q, hint);
     q.set_query_field(6, *base);
     q.set_query_field(8, *effective);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<3>();
     q.find_matching_params(current_family(), &rows);
     for (const auto& r : rows) out->push_back(r.value(14));
     if (out->empty()) {
         const std::initializer_list<int32_t> wide = {1, 2, 4}, narrow = {1};
         for (int32_t v : (mode == 0 || mode == 2) ? wide : narrow)
-            if (effective->get_time_value() <= INT64_MAX / v && *effective * v == *base) out->push_back(v);
+            if (effective->is_set() && base->is_set() && wide_count(*effective, v) == base->get_time_value())
+                out->push_back(v);
     }
     return true;
 }
@@ -557,7 +614,7 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         rbc_set_query_protocol(&q, hint);
         q.set_query_field(6, *rate);
         q.set_query_field(7, *rate);
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<4>();
         q.find_matching_params(family, &rows);
         for (const auto& r : rows)
             if (!contains(*out, r.value(12))) out->push_back(r.value(12));
@@ -574,10 +631,9 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         RBC_INT_VALUES kept;
         for (int32_t l : *out) {
             if (is_zero(vmin) || is_zero(vmax) || *rate < rmin || *rate > rmax) continue;
-            const BIG_TIME v = h * l;
-            const bool in = pll_type == 10
-                                ? (!(v < vmin) && !(v > T("2700.0 MHz"))) || (!(v < T("3000.0 MHz")) && !(v > vmax))
-                                : !(v < vmin) && !(v > vmax);
+            const __int128 v = wide_count(h, l);
+            const bool in = pll_type == 10 ? within(v, vmin, T("2700.0 MHz")) || within(v, T("3000.0 MHz"), vmax)
+                                           : within(v, vmin, vmax);
             if (in) kept.push_back(l);
         }
         out->swap(kept);
@@ -616,8 +672,7 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
     rbc_relabel_time_unit(MBPS, &clock_mbps);
     const int32_t* found = nullptr;
     for (const int32_t& m : candidates) {
-        // Counts of a few Gbps times small factors stay far inside 64 bits.
-        if (clock_mbps.get_time_value() * m * 2 == rate->get_time_value() * n) {
+        if (clock_mbps.is_set() && wide_count(clock_mbps, 2 * static_cast<int64_t>(m)) == wide_count(*rate, n)) {
             found = &m;
             break;
         }
@@ -665,7 +720,8 @@ bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TI
         for (const auto& i : inputs)
             for (const auto& p : pfds) {
                 const bool in_input = !(*clock < i.first) && !(*clock > i.second);
-                const bool in_pfd = !(*clock < p.first * n) && !(*clock > p.second * n);
+                const bool in_pfd = !clock->is_set() || (!(p.first.is_set() && wide_count(*clock, 1) < wide_count(p.first, n)) &&
+                                                         !(p.second.is_set() && wide_count(*clock, 1) > wide_count(p.second, n)));
                 if (in_input && in_pfd && !(p.second > i.second) && !(i.first > p.second) && !(p.first > i.first))
                     out->push_back(n);
             }
@@ -700,7 +756,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
             q.set_query_field(6, *rate);
             q.set_query_field(7, *rate);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<5>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             if (hint == 1 && r.time(2) == T("125 MHz") && !flag5) continue;
@@ -712,14 +768,14 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
     const BIG_TIME no_clock;
     bool result = rbc_get_protocol_based_pll_n_candidates(&no_clock, rate, pll_type, hint, false, rate_given, true,
                                                           true, &ns);
-    if (rate_given && !is_zero(*rate) && rate->is_set()) {
+    if (rate_given && !is_zero(*rate)) {
         if (rate->get_time_unit() != MBPS) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)
             for (int32_t m : ms) {
                 BIG_TIME clock = *rate;
                 rbc_relabel_time_unit(MHZ, &clock);
-                clock = clock / 2 / m * n;
+                if (!scaled(clock, 2 * static_cast<int64_t>(m), n, &clock)) continue;
                 RBC_INT_VALUES legal_n, legal_m;
                 result = rbc_get_pll_n_legal_values(flag2, flag3, flag4, &clock, rate, pll_type, hint, mode,
                                                     &legal_n) && result;
@@ -754,7 +810,7 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
             q.set_query_field(2, *clock);
             q.set_query_field(3, *clock);
         }
-        RBC_PROTOCOL_BASED_PLL_ROWS rows;
+        RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<6>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
             out->emplace_back(r.time(6), r.time(7));
@@ -768,14 +824,14 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
     BIG_TIME rmin, rmax;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(500), MBPS, &rmin) && result;
     result = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(501), MBPS, &rmax) && result;
-    if (result && clock_given && !is_zero(*clock) && clock->is_set()) {
+    if (result && clock_given && !is_zero(*clock)) {
         if (clock->get_time_unit() != MHZ) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
         for (int32_t n : ns)
             for (int32_t m : ms) {
                 BIG_TIME rate = *clock;
                 rbc_relabel_time_unit(MBPS, &rate);
-                rate = rate / n * m * 2;
+                if (!scaled(rate, n, 2 * static_cast<int64_t>(m), &rate)) continue;
                 RBC_INT_VALUES legal_n, legal_m;
                 rbc_get_pll_n_legal_values(flag2, flag3, flag4, clock, &rate, pll_type, hint, mode, &legal_n);
                 rbc_get_pll_m_legal_values(flag3, flag4, &rate, clock, n, pll_type, hint, mode, &legal_m);

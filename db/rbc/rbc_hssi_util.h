@@ -74,8 +74,6 @@ void rbc_order_value_set_by_default(const int32_t* set, int32_t size, const std:
                                     int32_t pairs, int32_t key, RBC_INT_VALUES* out);
 void rbc_get_legal_values_by_key(const int32_t* set, int32_t size, const std::pair<int32_t, int32_t>* table,
                                  int32_t pairs, int32_t key, bool default_order, RBC_INT_VALUES* out);
-// A hint: true when the current family's table has a row of its protocol.
-bool rbc_has_protocol_based_pll_rows(int32_t protocol_hint);
 bool rbc_get_protocol_based_pll_n_candidates(const BIG_TIME* reference_clock, const BIG_TIME* base_data_rate,
                                              int32_t pll_type, int32_t protocol_hint, bool clock_given,
                                              bool rate_given, bool type_given, bool hint_given, RBC_INT_VALUES* out);

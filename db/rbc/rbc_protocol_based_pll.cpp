@@ -20,6 +20,17 @@ TABLE_KIND table_of(RBC_FAMILY_CODE family) {
 }
 
 RBC_PROTOCOL_BASED_PLL_TABLES::DESTROY_OBSERVER s_destroy_observer = nullptr;
+RBC_PROTOCOL_BASED_PLL_QUERY::FIND_OBSERVER s_find_observer = nullptr;
+
+// The query-field flags of the family's table, null without one.
+const bool* query_fields_of(RBC_FAMILY_CODE family) {
+    switch (table_of(family)) {
+        case TABLE_QVR: return rbc_qvr_protocol_based_pll_config_table_query_fields;
+        case TABLE_VELTORV: return rbc_veltorv_protocol_based_pll_config_table_query_fields;
+        case TABLE_SIMBRAV: return rbc_simbrav_protocol_based_pll_config_table_query_fields;
+        default: return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -63,51 +74,88 @@ void RBC_PROTOCOL_BASED_PLL_QUERY::set_int(int field, int32_t value) {
         m_values.values[field - 10] = value;
     } else {
         m_mask.clear(static_cast<uint32_t>(field));
+        m_bits &= ~(1u << field);
         return;
     }
     m_mask.set(static_cast<uint32_t>(field));
+    m_bits |= 1u << field;
 }
 
 void RBC_PROTOCOL_BASED_PLL_QUERY::set_query_field(int field, const BIG_TIME& value) {
     if (field < 0 || field >= RBC_PROTOCOL_BASED_PLL_FIELD_COUNT) return;
     if (field < 2 || field > 9) {
         m_mask.clear(static_cast<uint32_t>(field));
+        m_bits &= ~(1u << field);
         return;
     }
     m_values.times[field - 2] = value;
     m_mask.set(static_cast<uint32_t>(field));
+    m_bits |= 1u << field;
 }
 
 bool RBC_PROTOCOL_BASED_PLL_QUERY::has_legal_query_fields(RBC_FAMILY_CODE family) const {
-    const uint32_t mask = m_mask.get_words()[0];
-    for (int f = 0; f < RBC_PROTOCOL_BASED_PLL_FIELD_COUNT; ++f)
-        if ((mask >> f & 1u) && !rbc_check_protocol_based_pll_params_query_field(family, f)) return false;
+    // The family's flags, read as its check function answers them.
+    const bool* flags = query_fields_of(family);
+    if (!flags) return true;
+    for (uint32_t bits = m_bits; bits; bits &= bits - 1)
+        if (!flags[__builtin_ctz(bits)]) return false;
     return true;
 }
 
 bool RBC_PROTOCOL_BASED_PLL_QUERY::matches(const RBC_PROTOCOL_BASED_PLL_PARAMS& row) const {
-    const uint32_t mask = m_mask.get_words()[0];
     bool result = true;
-    if ((mask & 1u) && m_values.protocol != row.protocol) result = false;
-    if ((mask >> 1 & 1u) && m_values.pll_type_class != row.pll_type_class) result = false;
-    // The minimum of each pair is tested; bits 3, 5, 7 and 9 compare nothing.
-    for (int f = 2; f <= 8; f += 2)
-        if ((mask >> f & 1u) && (m_values.time(f) < row.time(f) || m_values.time(f) > row.time(f + 1)))
-            result = false;
-    for (int f = 10; f < RBC_PROTOCOL_BASED_PLL_FIELD_COUNT; ++f)
-        if ((mask >> f & 1u) && m_values.value(f) != row.value(f)) result = false;
+    // Only the set fields are tested; of a time pair the minimum's bit is
+    // compared with the row's range, bits 3, 5, 7 and 9 compare nothing.
+    for (uint32_t bits = m_bits & ~((1u << 3) | (1u << 5) | (1u << 7) | (1u << 9)); bits; bits &= bits - 1) {
+        const int f = __builtin_ctz(bits);
+        if (f == 0)
+            result &= m_values.protocol == row.protocol;
+        else if (f == 1)
+            result &= m_values.pll_type_class == row.pll_type_class;
+        else if (f >= 10)
+            result &= m_values.value(f) == row.value(f);
+        else
+            result &= !(m_values.time(f) < row.time(f)) && !(m_values.time(f) > row.time(f + 1));
+    }
     return result;
 }
 
 void RBC_PROTOCOL_BASED_PLL_QUERY::find_matching_params(RBC_FAMILY_CODE family,
                                                         RBC_PROTOCOL_BASED_PLL_ROWS* out) const {
+    if (s_find_observer) s_find_observer(*this, family);
     if (!has_legal_query_fields(family)) return;
     const int32_t count = rbc_get_protocol_based_pll_params_table_size(family);
+    if (count < 1) return;
+    // The rows lie one after the other from the first that the accessor
+    // gives. The set fields become a short list of tests made once.
+    const RBC_PROTOCOL_BASED_PLL_PARAMS* rows = rbc_get_protocol_based_pll_params(family, 0);
+    struct TEST {
+        int32_t field;
+        int32_t value;     // an integer field's
+        const BIG_TIME* time;  // a time field's (the minimum of its pair)
+    } tests[RBC_PROTOCOL_BASED_PLL_FIELD_COUNT];
+    int n = 0;
+    for (uint32_t bits = m_bits & ~((1u << 3) | (1u << 5) | (1u << 7) | (1u << 9)); bits; bits &= bits - 1) {
+        const int f = __builtin_ctz(bits);
+        if (f >= 2 && f <= 8 && !m_values.time(f).is_set()) continue;  // an unset time is within every range
+        tests[n++] = {f, f == 0 ? m_values.protocol : f == 1 ? m_values.pll_type_class : f >= 10 ? m_values.value(f) : 0,
+                      f >= 2 && f <= 8 ? &m_values.time(f) : nullptr};
+    }
     for (int32_t i = 0; i < count; ++i) {
-        const RBC_PROTOCOL_BASED_PLL_PARAMS* row = rbc_get_protocol_based_pll_params(family, i);
-        if (matches(*row)) out->push_back(*row);
+        const RBC_PROTOCOL_BASED_PLL_PARAMS& row = rows[i];
+        bool ok = true;
+        for (int k = 0; k < n && ok; ++k) {
+            const TEST& t = tests[k];
+            if (t.time)
+                ok = !(*t.time < row.time(t.field)) && !(*t.time > row.time(t.field + 1));
+            else
+                ok = t.value == (t.field == 0 ? row.protocol : t.field == 1 ? row.pll_type_class : row.value(t.field));
+        }
+        if (ok) out->push_back(row);
     }
 }
+
+void RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(FIND_OBSERVER observer) { s_find_observer = observer; }
 
 // ---- building the tables -----------------------------------------------------
 

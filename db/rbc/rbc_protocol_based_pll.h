@@ -84,11 +84,17 @@ public:
     // when a marked field is refused or the family has no table.
     void find_matching_params(RBC_FAMILY_CODE family, RBC_PROTOCOL_BASED_PLL_ROWS* out) const;
 
+    // Called with each query and family that find_matching_params is asked
+    // for; null for none. Benchmarks record the queries a computation makes.
+    using FIND_OBSERVER = void (*)(const RBC_PROTOCOL_BASED_PLL_QUERY& query, RBC_FAMILY_CODE family);
+    static void set_find_observer(FIND_OBSERVER observer);
+
 private:
     void set_int(int field, int32_t value);
 
     RBC_PROTOCOL_BASED_PLL_PARAMS m_values;
     VTL_BOOL_VECTOR m_mask;
+    uint32_t m_bits = 0;  // the mask's bits in one word, for the scans
 };
 
 // The exported accessors (C linkage, by name).

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "astr_data_enums_auto.h"
+#include "dstr_enum_translators.h"
+#include "dstr_translator.h"
+#include "portstrings.h"
 #include "pdb_sys.h"
 #include "vx_export.h"
 
@@ -92,9 +95,20 @@ public:
     DYGR_DELAY_ID_PAIR delay_id_pair[CDB_PWR_TILE_SETTING_MAX];
 };
 
-// The two consecutive delay fields of a node of the timing delay tree, as the
-// RC modeler annotates them.
+// One node of a timing delay tree: a routing element or a block. The RC
+// model reads this layout and writes both delays of every node.
 struct s_tim_delay_tree_node {
-    float rise_delay;
+    uint32_t gid;
+    DEV_ELEMENT_ENUM blk_type;       // DEV_ELEMENT_MAX for a routing element
+    DB_OUTPUT_PORT_TYPE oport_type;  // DB_MAX_OUTPUT_PORT_TYPE when none
+    DB_INPUT_PORT_TYPE iport_type;   // DB_MAX_INPUT_PORT_TYPE when none
+    int32_t model_word;              // the RC model's own; not set or read by this system
+    uint32_t num_children;
+    s_tim_delay_tree_node** children;  // heap array owned by the node
+    union {
+        s_tim_delay_tree_node* parent;
+    } u;
+    float rise_delay;  // seconds from the tree's source; 1e30 before annotation
     float fall_delay;
+    uint64_t model_data;  // the RC model's own; not set or read by this system
 };

@@ -21,6 +21,8 @@
 #include "vtl_bool_vector_sys.h"
 #include "vx_export.h"
 
+class DYGR_DIE_INFO;
+
 enum DYGR_FDI_CACHE_TYPE_ENUM : int {
     DYGR_FDI_CACHE_TYPE_PREPARATION_DATA = 0,
     DYGR_FDI_CACHE_TYPE_CONNECTIVITY_GRAPH = 1,
@@ -369,6 +371,35 @@ public:
 
     bool is_data_loaded() const { return m_data_loaded; }
     void set_data_loaded(bool loaded) { m_data_loaded = loaded; }
+    bool is_data_loaded_from_pdb() const { return m_data_loaded_from_pdb; }
+
+    // The cache of a die read from the die's delay-model archive (segment
+    // "_fdi_cache"), its read positions on their first objects; null when the
+    // archive holds none. A damaged archive raises PDB_DATABASE_EXCEPTION; a
+    // cache that does not fit the die is an internal error naming the archive.
+    static DYGR_FDI_CACHE* load_data(DYGR_DIE_INFO* die_info);
+    // The same for the archive at a path: read, checked against the die,
+    // read positions on their first objects.
+    static DYGR_FDI_CACHE* read_checked(const std::string& file_name, const DYGR_DIE_INFO* die_info);
+    // Writes the cache into the archive of its die, keeping the archive's
+    // other segments; true without touching a file while nothing is loaded.
+    bool write_data_to_pdb() const;
+    void set_die_info(DYGR_DIE_INFO* die_info);
+    const DYGR_DIE_INFO* get_die_info() const { return m_die_info; }
+    // The full path of the archive of a die's device.
+    static std::string get_pdb_file_name(const DYGR_DIE_INFO* die_info);
+
+    // The object at the kind's read position, which then moves one on; past
+    // the kind's last object, or for a kind outside the kinds, an internal error.
+    const DYGR_FDI_CACHE_OBJECT* get_next_object(DYGR_FDI_CACHE_TYPE_ENUM type);
+    void reset_object_iterators();
+    // Frees the preparation data and the connectivity graph (their bits stay).
+    void free_temporary_data();
+    // Deletes every object of a loaded cache, leaving null in its place.
+    void destroy_data();
+    void dump_stats() const;
+    // Why a cache read from `archive` does not fit the die ("" when it fits).
+    std::string check_against_die(const DYGR_DIE_INFO* die_info) const;
 
     bool get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_ENUM type) const;
     // Marks the kind complete and the cache loaded.
@@ -381,8 +412,13 @@ public:
 private:
     static void check_type(int type);
     void free_objects();
+    static DYGR_FDI_CACHE* load_data_from_pdb(const std::string& file_name);
+    void set_data_loaded_from_pdb(bool loaded) { m_data_loaded_from_pdb = loaded; }
 
     bool m_data_loaded = false;
+    bool m_data_loaded_from_pdb = false;
+    DYGR_DIE_INFO* m_die_info = nullptr;
+    std::vector<std::size_t> m_object_iterators;
     std::vector<std::string> m_object_type_strings;
     VTL_BOOL_VECTOR m_cache_type_loaded;
     std::vector<OBJECT_LIST> m_objects;

@@ -87,3 +87,29 @@ private:
 
 // The local date and time as "YYYY-MM-DD HH:MM:SS".
 std::string gen_get_current_date_and_time();
+
+// ---- process kind, file search, numbers and the clock (basicutil_process.cpp) ----
+
+// True in the suite's user-interface process: false unless a host (or a
+// test) says so.
+bool gen_get_is_ui_process();
+void gen_set_is_ui_process(bool is_ui_process);
+
+class FIO_PATH;
+// The file named by `name`: its absolute path when the name, as given or
+// against the working directory, names an existing file; an empty path
+// otherwise (and for a null or empty name).
+FIO_PATH gen_find_file(const char* name);
+
+// The leading decimal number of a text, as atof in the C locale (0 when the
+// text does not begin with a number).
+double gen_local_atof(const char* s);
+
+// Formats the current local date and time with the strftime format into
+// `out`; false (out emptied) when the formatting fails.
+bool gen_format_current_date_and_time(const char* format, std::string& out);
+// For tests: the clock reads `seconds` since the epoch from now on (a
+// negative value restores the system clock); with `fail` set the
+// formatting fails.
+void gen_test_set_clock(long long seconds);
+void gen_test_set_date_formatting_fails(bool fail);

@@ -95,18 +95,8 @@ MSG_DEBUG_SINK msg_set_debug_sink(MSG_DEBUG_SINK sink) {
 }
 
 void msg_post(MSG_POST_TYPE type, int id, const char* text) {
-    MSG_POST_SINK sink;
-    {
-        std::lock_guard<std::mutex> lock(sink_mutex());
-        sink = post_sink();
-    }
     MSG_POSTED m{type, id, text ? text : ""};
-    if (sink) {
-        sink(m);
-        return;
-    }
-    static const char* const kinds[] = {"Error", "Warning", "Info", "Prompt"};
-    std::fprintf(stderr, "%s (%d): %s\n", kinds[type], id, m.text.c_str());
+    msg_post_record(m);
 }
 
 MSG_POST_SINK msg_set_post_sink(MSG_POST_SINK sink) {
@@ -120,15 +110,68 @@ MSG_CAPTURE::MSG_CAPTURE() {
     m_prev_debug = msg_set_debug_sink(
         [this](const char*, int, const std::string& text) { m_debug.push_back(text); });
     m_prev_post = msg_set_post_sink([this](const MSG_POSTED& m) { m_posted.push_back(m); });
+    m_prev_prompt = msg_set_prompt_sink([this](const MSG_POSTED& m) { m_prompts.push_back(m); });
 }
 
 MSG_CAPTURE::~MSG_CAPTURE() {
     msg_set_debug_sink(std::move(m_prev_debug));
     msg_set_post_sink(std::move(m_prev_post));
+    msg_set_prompt_sink(std::move(m_prev_prompt));
 }
 
 bool MSG_CAPTURE::has_debug(const std::string& text) const {
     for (const auto& l : m_debug)
         if (l.find(text) != std::string::npos) return true;
     return false;
+}
+
+namespace {
+
+MSG_POST_SINK& prompt_sink() {
+    static MSG_POST_SINK s;
+    return s;
+}
+
+void print_record(const MSG_POSTED& m, int depth) {
+    static const char* const kinds[] = {"Error", "Warning", "Info", "Prompt"};
+    const int kind = (m.type >= MSG_POST_ERROR && m.type <= MSG_POST_PROMPT) ? m.type : MSG_POST_ERROR;
+    std::fprintf(stderr, "%*s%s (%d): %s", depth * 2, "", kinds[kind], m.id, m.text.c_str());
+    if (!m.file.empty()) std::fprintf(stderr, " [%s:%d]", m.file.c_str(), m.line);
+    std::fputc('\n', stderr);
+    for (const MSG_POSTED& sub : m.sub_messages) print_record(sub, depth + 1);
+}
+
+}  // namespace
+
+void msg_post_record(const MSG_POSTED& message) {
+    MSG_POST_SINK sink;
+    {
+        std::lock_guard<std::mutex> lock(sink_mutex());
+        sink = post_sink();
+    }
+    if (sink) {
+        sink(message);
+        return;
+    }
+    print_record(message, 0);
+}
+
+MSG_POST_SINK msg_set_prompt_sink(MSG_POST_SINK sink) {
+    std::lock_guard<std::mutex> lock(sink_mutex());
+    MSG_POST_SINK prev = std::move(prompt_sink());
+    prompt_sink() = std::move(sink);
+    return prev;
+}
+
+void msg_prompt_record(const MSG_POSTED& message) {
+    MSG_POST_SINK sink;
+    {
+        std::lock_guard<std::mutex> lock(sink_mutex());
+        sink = prompt_sink();
+    }
+    if (sink) {
+        sink(message);
+        return;
+    }
+    print_record(message, 0);
 }

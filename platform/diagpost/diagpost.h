@@ -87,12 +87,23 @@ struct MSG_POSTED {
     MSG_POST_TYPE type;
     int id;
     std::string text;
+    // Set by message objects (diagpost_messages.h): the identifier that
+    // followed the text, the location (line 0 for none) and the sub-messages.
+    std::string identifier;
+    std::string file;
+    int line = 0;
+    std::vector<MSG_POSTED> sub_messages;
 };
 
 // Posts a message for the user. Without a sink it goes to stderr.
 void msg_post(MSG_POST_TYPE type, int id, const char* text);
 using MSG_POST_SINK = std::function<void(const MSG_POSTED&)>;
 MSG_POST_SINK msg_set_post_sink(MSG_POST_SINK sink);
+// Posts a whole record (what msg_post and the message objects post).
+void msg_post_record(const MSG_POSTED& message);
+// Prompts asked by message objects go to this sink (stderr without one).
+MSG_POST_SINK msg_set_prompt_sink(MSG_POST_SINK sink);
+void msg_prompt_record(const MSG_POSTED& message);
 
 // ---- test helpers ----------------------------------------------------------
 
@@ -105,13 +116,16 @@ public:
     MSG_CAPTURE& operator=(const MSG_CAPTURE&) = delete;
     const std::vector<std::string>& debug_lines() const { return m_debug; }
     const std::vector<MSG_POSTED>& posted() const { return m_posted; }
+    const std::vector<MSG_POSTED>& prompts() const { return m_prompts; }
     // True when some debug line contains `text`.
     bool has_debug(const std::string& text) const;
-    void clear() { m_debug.clear(); m_posted.clear(); }
+    void clear() { m_debug.clear(); m_posted.clear(); m_prompts.clear(); }
 
 private:
     std::vector<std::string> m_debug;
     std::vector<MSG_POSTED> m_posted;
     MSG_DEBUG_SINK m_prev_debug;
     MSG_POST_SINK m_prev_post;
+    std::vector<MSG_POSTED> m_prompts;
+    MSG_POST_SINK m_prev_prompt;
 };

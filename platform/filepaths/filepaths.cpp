@@ -128,3 +128,25 @@ bool FIO_FILE_SYSTEM::status(const FIO_PATH& path, FIO_FILE_STATUS* status) {
     status->modification_time = static_cast<int64_t>(st.st_mtime);
     return true;
 }
+
+// ---- comparison of file names --------------------------------------------------
+
+namespace {
+
+std::string absolute_simplified(const FIO_PATH& path) {
+    std::string text = path.fullpath();
+    if (path.relative()) {
+        std::string cwd = current_directory();
+        if (!cwd.empty() && cwd.back() != '/') cwd.push_back('/');
+        text = cwd + text;
+    }
+    FIO_PATH full(text);
+    full.become_simplified();
+    return full.fullpath();
+}
+
+}  // namespace
+
+bool FIO_PATH::os_specific_comparison(const FIO_PATH& a, const FIO_PATH& b) {
+    return absolute_simplified(a) == absolute_simplified(b);
+}

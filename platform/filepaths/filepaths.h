@@ -54,6 +54,11 @@ public:
     // folds away entirely becomes ".".
     void become_simplified();
 
+    // Whether the two paths name the same file as this system compares file
+    // names: both made absolute against the working directory and
+    // simplified, then compared byte for byte (names are case-sensitive).
+    static bool os_specific_comparison(const FIO_PATH& a, const FIO_PATH& b);
+
 private:
     std::size_t name_begin() const;
     // Position of the dot before the extension, or npos.

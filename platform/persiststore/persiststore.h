@@ -773,3 +773,12 @@ std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&
 // benchmarks that time inflating alone. Raises as pdb_segment_payload.
 std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
                                               const char* segment_name, std::uint64_t* raw_size, bool* compressed);
+// How pdb_inflate_stored inflates: as a read of an archive does, or with
+// zlib's streamed inflate alone (which a read falls back on to say why a
+// stream is refused).
+enum PDB_INFLATER { PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB };
+// Inflates the stored bytes of a compressed segment (as pdb_segment_stored
+// gives them) into exactly `out_size` bytes at `out`: 0, or the zlib code of
+// why not (the code a read's error text gives).
+int pdb_inflate_stored(const unsigned char* in, std::size_t in_size, unsigned char* out, std::size_t out_size,
+                       PDB_INFLATER inflater);

@@ -39,8 +39,16 @@ bool valid_element(DEV_ELEMENT_ENUM e) { return e > DEV_ELEMENT_INVALID && e < D
 bool DYGR_PLACE_INFO::set_physical_implementation(unsigned gid, DEV_PHYS_IMPL_ENUM value) {
     const DYGR_PLACE_BLOCK* block = get_place_block(gid);
     if (!block) return false;
-    m_place_blocks[block - m_place_blocks.data()].m_phys_impl.set_base_phys_impl_enum(value);
+    // The block gets an implementation of its own: its current one with the new base.
+    auto own = std::make_shared<DYGR_BLK_PHYSICAL_IMPLEMENTATION>(*block->get_physical_implementation());
+    own->set_base_phys_impl_enum(value);
+    m_place_blocks[block - m_place_blocks.data()].m_own_impl = std::move(own);
     return true;
+}
+
+const DYGR_BLK_PHYSICAL_IMPLEMENTATION& DYGR_PLACE_BLOCK::default_physical_implementation() {
+    static const DYGR_BLK_PHYSICAL_IMPLEMENTATION none;
+    return none;
 }
 
 bool DYGR_ROUTE_INFO::get_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,

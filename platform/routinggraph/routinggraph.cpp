@@ -102,6 +102,7 @@ bool DYGR_ROUTING_GRAPH::valid_shape() const {
 }
 
 bool DYGR_ROUTING_GRAPH::build_tables() {
+    if (m_tables && !m_failed) return build_from_tables();
     if (m_failed || !valid_shape()) {
         m_failed = true;
         return false;
@@ -197,6 +198,7 @@ bool DYGR_ROUTING_GRAPH::build_tables() {
 // Border cells are IO, every fifth column MEM, the rest LAB.
 const std::string& DYGR_ROUTING_GRAPH::interface_name(int x, int y) const {
     if (!m_built || x < 0 || y < 0 || x >= m_shape.nx || y >= m_shape.ny) return EMPTY_NAME;
+    if (m_tables) return cell_names[static_cast<std::size_t>(x) + static_cast<std::size_t>(m_shape.nx) * y];
     if (x == 0 || y == 0 || x == m_shape.nx - 1 || y == m_shape.ny - 1) return IO_NAME;
     return x % 5 == 4 ? MEM_NAME : LAB_NAME;
 }
@@ -242,6 +244,10 @@ DYGR_PLACE_INFO::~DYGR_PLACE_INFO() = default;
 bool DYGR_PLACE_INFO::load_data() {
     if (!m_graph || m_loaded) return true;
     if (!m_graph->build()) return false;
+    if (m_graph->tables()) {
+        m_loaded = load_tables(*m_graph->tables());
+        return m_loaded;
+    }
     const DYGR_GRAPH_SHAPE& shape = m_graph->shape();
     const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG;
     // Reserved whole first: blocks point at their parents inside the vector.
@@ -273,6 +279,8 @@ bool DYGR_PLACE_INFO::load_data() {
                 }
             }
         }
+    load_synthetic_block_types();
+    index_blocks();
     m_loaded = true;
     return true;
 }

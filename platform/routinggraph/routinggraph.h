@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -32,6 +33,9 @@ class DYGR_BLC_IDENTIFIER_TABLE;
 class DYGR_DIE_NAME_TABLE;
 class DYGR_FITTER_DELAY_INFO;
 class DYGR_ROUTING_GRAPH;
+struct DYGR_DIE_TABLES;
+class DYGR_BLK_PHYSICAL_IMPLEMENTATION;
+class DYGR_BLK_TYPE_INFO;
 
 // Kinds of block interfaces; the LAB interfaces are kind 1.
 enum DYGR_BLOCK_INTERFACE_TYPE : int { DYGR_BLOCK_INTERFACE_TYPE_NONE = 0, DYGR_BLOCK_INTERFACE_TYPE_LAB = 1 };
@@ -81,14 +85,54 @@ private:
     std::unordered_map<unsigned, unsigned> m_parents;
 };
 
-// The physical implementation of a place block (DEFAULT unless set).
+// ---- block types (ports, implementations, sub-blocks) ----------------------
+
+struct DYGR_BLK_PORT_INFO {
+    int kind = 0;  // 0 input, 1 output
+    int type = 0;  // DB_INPUT_PORT_TYPE or DB_OUTPUT_PORT_TYPE
+    int get_kind() const { return kind; }
+    int get_type() const { return type; }
+};
+
+// A block inside a composite block, at offsets from the block's place.
+struct DYGR_BLK_SUBBLOCK_INFO {
+    DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
+    DEV_PHYS_IMPL_ENUM impl = DEV_PHYS_IMPL_INVALID;
+    int dx = 0, dy = 0, dz = 0;
+    DEV_ELEMENT_ENUM get_element_enum() const { return type; }
+    DEV_PHYS_IMPL_ENUM get_phys_impl_enum() const { return impl; }
+    int get_x_offset() const { return dx; }
+    int get_y_offset() const { return dy; }
+    int get_z_offset() const { return dz; }
+};
+
 class DYGR_BLK_PHYSICAL_IMPLEMENTATION {
 public:
+    DEV_PHYS_IMPL_ENUM get_phys_impl_enum() const { return m_impl; }
+    int get_width() const { return m_width; }
+    int get_height() const { return m_height; }
+    const std::vector<DYGR_BLK_PORT_INFO>& get_ports() const { return m_ports; }
+    const std::vector<DYGR_BLK_SUBBLOCK_INFO>& get_subblocks() const { return m_subblocks; }
+    // The base implementation the mapping flow names (DEFAULT unless set).
     DEV_PHYS_IMPL_ENUM get_base_phys_impl_enum() const { return m_base; }
     void set_base_phys_impl_enum(DEV_PHYS_IMPL_ENUM value) { m_base = value; }
 
-private:
+    DEV_PHYS_IMPL_ENUM m_impl = DEV_PHYS_IMPL_INVALID;
     DEV_PHYS_IMPL_ENUM m_base = static_cast<DEV_PHYS_IMPL_ENUM>(1);
+    int m_width = 1, m_height = 1;
+    std::vector<DYGR_BLK_PORT_INFO> m_ports;
+    std::vector<DYGR_BLK_SUBBLOCK_INFO> m_subblocks;
+};
+
+class DYGR_BLK_TYPE_INFO {
+public:
+    DEV_ELEMENT_ENUM get_element_enum() const { return m_type; }
+    bool is_composite() const { return m_composite; }
+    const std::vector<DYGR_BLK_PHYSICAL_IMPLEMENTATION>& get_physical_implementation_list() const { return m_impls; }
+
+    DEV_ELEMENT_ENUM m_type = DEV_ELEMENT_INVALID;
+    bool m_composite = false;
+    std::vector<DYGR_BLK_PHYSICAL_IMPLEMENTATION> m_impls;
 };
 
 // One place block: its global id, element type, place and parent (null for
@@ -103,16 +147,36 @@ public:
     int get_y() const { return m_y; }
     int get_z() const { return m_z; }
     const DYGR_PLACE_BLOCK* get_parent() const { return m_parent; }
-    // The block's physical implementation (see the mapping block below).
-    const DYGR_BLK_PHYSICAL_IMPLEMENTATION* get_physical_implementation() const { return &m_phys_impl; }
+    // The block's place within its tile (its z unless set apart).
+    int get_sub_location() const { return m_sub_location; }
+    bool is_contained() const { return m_parent != nullptr; }
+    // The block type's answer (false without a block type).
+    bool is_composite() const;
+    // The block's implementation: one given to this block alone, else that of
+    // its block type, else a default one (DEFAULT, one tile, no ports).
+    const DYGR_BLK_PHYSICAL_IMPLEMENTATION* get_physical_implementation() const {
+        return m_own_impl ? m_own_impl.get() : m_impl ? m_impl : &default_physical_implementation();
+    }
+    // The block type's implementation (null without a block type).
+    const DYGR_BLK_PHYSICAL_IMPLEMENTATION* get_type_physical_implementation() const { return m_impl; }
+    void set_block_type_data(int sub_location, const DYGR_BLK_TYPE_INFO* type_info,
+                             const DYGR_BLK_PHYSICAL_IMPLEMENTATION* impl) {
+        m_sub_location = sub_location;
+        m_type_info = type_info;
+        m_impl = impl;
+    }
 
 private:
     friend class DYGR_PLACE_INFO;
-    DYGR_BLK_PHYSICAL_IMPLEMENTATION m_phys_impl;
+    static const DYGR_BLK_PHYSICAL_IMPLEMENTATION& default_physical_implementation();
+    std::shared_ptr<const DYGR_BLK_PHYSICAL_IMPLEMENTATION> m_own_impl;
     unsigned m_gid;
     DEV_ELEMENT_ENUM m_type;
     int m_x, m_y, m_z;
     const DYGR_PLACE_BLOCK* m_parent;
+    int m_sub_location = m_z;
+    const DYGR_BLK_TYPE_INFO* m_type_info = nullptr;
+    const DYGR_BLK_PHYSICAL_IMPLEMENTATION* m_impl = nullptr;
 };
 
 // The block-interface name of each grid position ("LAB" for the LAB
@@ -155,7 +219,39 @@ public:
     // a gid that names none (see the mapping block below).
     bool set_physical_implementation(unsigned gid, DEV_PHYS_IMPL_ENUM value);
 
+    // ---- blocks by type, place and overlap (routinggraph_place.cpp) ----
+    // The block types in a fixed order, and the index of an element type's
+    // block type in it (-1 when it is none).
+    const std::vector<DYGR_BLK_TYPE_INFO>& get_blk_type_info_list() const { return m_blk_types; }
+    int get_block_type(DEV_ELEMENT_ENUM type) const;
+    // The DEV_LOCATION_ENUM of the place z (15: blocks of a tile told apart by z).
+    int get_third_dimension_enum() const { return m_third_dimension; }
+    // The gid of the block of a type at (x, y) and sub-location, of the block
+    // at (x, y, z), or of the `index`-th block of a type; DEV_ILLEGAL_GLOBAL_ID when none.
+    unsigned get_block_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location) const;
+    unsigned get_global_id_at(int x, int y, int z) const { return get_global_id(0, x, y, z); }
+    unsigned get_block_global_id_by_index(DEV_ELEMENT_ENUM type, unsigned index) const;
+    // The blocks placed at a coordinate, and the blocks placed elsewhere that
+    // cover it, each in a fixed order (empty outside the grid).
+    const std::vector<unsigned>& get_blocks_at_coordinate(int x, int y) const;
+    const std::vector<unsigned>& get_block_overlaps(int x, int y) const;
+    // The blocks directly inside a block, in order.
+    const std::vector<unsigned>& get_subblocks_of(unsigned gid) const;
+
 private:
+    void index_blocks();
+    bool load_tables(const DYGR_DIE_TABLES& tables);
+    void load_synthetic_block_types();
+
+    std::vector<DYGR_BLK_TYPE_INFO> m_blk_types;
+    std::vector<int> m_blk_type_index;
+    int m_third_dimension = 0;
+    std::map<std::pair<int, int>, std::vector<unsigned>> m_at_coordinate;
+    std::map<std::pair<int, int>, std::vector<unsigned>> m_overlaps;
+    std::unordered_map<unsigned, std::vector<unsigned>> m_children;
+    std::map<std::tuple<int, int, int, int>, unsigned> m_by_type_place;
+    std::vector<std::vector<unsigned>> m_by_type;
+
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
     std::unique_ptr<DYGR_BLK_INTERFACES_INFO> m_interfaces;
     std::map<std::tuple<int, int, int>, unsigned> m_blocks;
@@ -174,6 +270,11 @@ public:
     int get_x() const { return m_x; }
     int get_y() const { return m_y; }
     int get_length() const { return m_length; }
+    int get_z() const { return m_z; }
+    int get_index() const { return m_index; }
+    // DEV_DIRECTION_ENUM: 0 none, 1 LEFT, 2 RIGHT, 3 UP, 4 DOWN.
+    int get_direction() const { return m_direction; }
+    int get_fanout_size() const { return m_num_edges; }
     int get_num_edges() const { return m_num_edges; }
     int get_first_purely_redundant_edge() const { return m_first_redundant; }
     // The gid at the end of edge `edge` (DEV_ILLEGAL_GLOBAL_ID outside the edges).
@@ -190,6 +291,9 @@ private:
     uint16_t m_length = 0;
     uint8_t m_num_edges = 0;
     uint8_t m_first_redundant = 0;
+    int16_t m_z = 0;
+    int16_t m_index = 0;
+    uint8_t m_direction = 0;
 };
 
 using DYGR_ROUTE_ELEMENT_LIST = std::vector<DYGR_ROUTE_ELEMENT>;
@@ -263,6 +367,13 @@ public:
     const DYGR_ROUTE_ELEMENT* get_route_element(unsigned gid) const;
     // The route block interface of a kind and name (null when there is none).
     const DYGR_ROUTE_BLOCK_INTERFACE* get_block_interface(DYGR_BLOCK_INTERFACE_TYPE type, const std::string& name) const;
+    // The interface of kind 0 (LIM) or 1 (LEIM) of a name (null when there is none).
+    const DYGR_ROUTE_BLOCK_INTERFACE* get_block_interface(int kind, const std::string& name) const;
+    // The input ports (each with the sink's gid), and the LEIM names, that a
+    // LAB or local line reaches in a sink; empty for other elements.
+    std::multimap<int, unsigned> get_list_of_ports_reachable_from_lab_or_local_line(unsigned gid,
+                                                                                  unsigned sink_gid) const;
+    std::set<std::string> get_list_of_leims_reachable_from_lab_or_local_line(unsigned gid, unsigned sink_gid) const;
 
     // ---- what the mapping netlist asks (dygr_mapping_queries.cpp) ----
     // The block-level identity of routing element `index` of an element
@@ -299,6 +410,8 @@ public:
     int get_load_idriver(int edge) const { return edge >= 0 && edge < m_num_loads ? m_idrivers[edge] : -1; }
     // (position of the load along this node, the load's gid); (0, DEV_ILLEGAL_GLOBAL_ID) outside.
     std::pair<int, unsigned> get_load(int edge) const;
+    // The position of a driver along this node (0 for drivers other than 0).
+    int get_driver_pos(int idriver) const { return idriver == 0 ? m_driver_pos : 0; }
 
 private:
     friend class DYGR_ROUTING_GRAPH;
@@ -311,6 +424,7 @@ private:
     uint16_t m_drivers[3] = {0, 0, 0};
     uint8_t m_num_drivers = 0;
     uint8_t m_num_loads = 0;
+    uint16_t m_driver_pos = 0;
 };
 
 class DYGR_ROUTE_TIMING_INFO {
@@ -321,6 +435,8 @@ public:
     DYGR_ROUTE_TIMING_INFO& operator=(const DYGR_ROUTE_TIMING_INFO&) = delete;
 
     virtual bool load_data();
+    // The timing nodes can be read (the graph builds).
+    bool is_data_loaded() const;
     // Null for a gid that names no routing node.
     const DYGR_ROUTE_TIMING_NODE* get_timing_node(unsigned gid) const;
 
@@ -337,6 +453,8 @@ public:
     // The tag bits of routing-element and of place-block gids.
     static const unsigned DYGR_ROUTE_ELEMENT_GID_TAG;
     static const unsigned DYGR_PLACE_BLOCK_GID_TAG;
+    // The gid names a routing element (never a block).
+    static bool is_router_id(unsigned gid) { return (gid & DYGR_ROUTE_INFO_ELEMENT_MASK) == DYGR_ROUTE_ELEMENT_GID_TAG; }
 };
 
 // The die of the routing graph: a DEV_DIE_INFO that answers itself to
@@ -358,6 +476,11 @@ public:
     // The same with the shape of the device the die belongs to; false (and
     // nothing changed) when the die has no device or the device no basic data.
     bool set_graph_shape_from_device();
+    // The die's graph becomes the die of explicit tables; false (and nothing
+    // changed) for tables that describe no die (DYGR_DIE_TABLES::check).
+    bool set_die_tables(const DYGR_DIE_TABLES& tables);
+    // The die's body (the routing graph's die body).
+    DYGR_DIE_INFO_BODY* get_dygr_body() const { return static_cast<DYGR_DIE_INFO_BODY*>(get_body()); }
 
     // Null when the die has no such information.
     virtual DYGR_PLACE_INFO* get_place_info() const { return m_place_info; }
@@ -401,4 +524,21 @@ private:
     std::unique_ptr<DYGR_ROUTE_INFO> m_route_info;
     std::unique_ptr<DYGR_ROUTE_TIMING_INFO> m_route_timing_info;
     std::unordered_map<unsigned, std::tuple<int, int, int>> m_locations;
+};
+
+// The blocks directly inside a place block, in order.
+class DYGR_PLACE_SUBBLOCK_ITERATOR {
+public:
+    DYGR_PLACE_SUBBLOCK_ITERATOR(const DYGR_PLACE_INFO* place_info, unsigned gid)
+        : m_list(&place_info->get_subblocks_of(gid)) {}
+    bool done() const { return m_pos >= m_list->size(); }
+    unsigned get_gid() const { return done() ? DEV_ILLEGAL_GLOBAL_ID : (*m_list)[m_pos]; }
+    DYGR_PLACE_SUBBLOCK_ITERATOR& operator++() {
+        ++m_pos;
+        return *this;
+    }
+
+private:
+    const std::vector<unsigned>* m_list;
+    std::size_t m_pos = 0;
 };

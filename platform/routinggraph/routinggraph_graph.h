@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "routinggraph.h"
+#include "routinggraph_tables.h"
 
 class DYGR_ROUTING_GRAPH {
 public:
     explicit DYGR_ROUTING_GRAPH(DYGR_GRAPH_SHAPE shape) : m_shape(std::move(shape)) {}
+    // The graph of explicit tables (checked by the caller).
+    explicit DYGR_ROUTING_GRAPH(std::shared_ptr<const DYGR_DIE_TABLES> tables);
+    // Null for a synthetic graph.
+    const DYGR_DIE_TABLES* tables() const { return m_tables.get(); }
 
     // Builds the tables on the first call (the route and timing views call it
     // on first use, so that a caller may skip their load_data); false for a shape that describes
@@ -36,9 +41,17 @@ public:
     std::vector<DYGR_ROUTE_TIMING_NODE> timing_nodes;
     std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO> list_info;
     std::map<std::string, std::unique_ptr<DYGR_ROUTE_BLOCK_INTERFACE>> interfaces;
+    // Of a die of tables: the LIM interfaces (kind 0), the gid of each table
+    // element, the interface name of each cell and what each element reaches.
+    std::map<std::string, std::unique_ptr<DYGR_ROUTE_BLOCK_INTERFACE>> lim_interfaces;
+    std::vector<unsigned> table_gids;
+    std::vector<std::string> cell_names;
+    std::vector<int> reach_index;  // by element index: index into the table elements
 
 private:
     bool build_tables();
+    bool build_from_tables();
+    std::shared_ptr<const DYGR_DIE_TABLES> m_tables;
     bool valid_shape() const;
     unsigned num_drivers(unsigned index) const;
     uint16_t driver_type(unsigned index, unsigned idriver, int fixed) const;

@@ -11,8 +11,15 @@ constexpr int ROUTING_SWITCH_LIMIT = 426;
 
 }  // namespace
 
+std::map<int, std::unique_ptr<NLSPC_ENGINE>>& NLSPC_ENGINE::engines() {
+    static std::map<int, std::unique_ptr<NLSPC_ENGINE>> all;
+    return all;
+}
+
+void NLSPC_ENGINE::delete_nlspc_engine(bool) { engines().clear(); }
+
 NLSPC_ENGINE* NLSPC_ENGINE::get_nlspc_engine(int timing_model) {
-    static std::map<int, std::unique_ptr<NLSPC_ENGINE>> engines;
+    std::map<int, std::unique_ptr<NLSPC_ENGINE>>& engines = NLSPC_ENGINE::engines();
     if (timing_model < 0) return nullptr;
     std::unique_ptr<NLSPC_ENGINE>& engine = engines[timing_model];
     if (!engine) engine.reset(new NLSPC_ENGINE(timing_model));

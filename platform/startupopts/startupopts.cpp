@@ -63,9 +63,11 @@ struct Store {
     }
 };
 
+// Never destroyed: the exit handlers of libraries loaded before the first
+// lookup still read switches after this one's would have run.
 Store& store() {
-    static Store s;
-    return s;
+    static Store* s = new Store();
+    return *s;
 }
 
 }  // namespace
@@ -139,4 +141,15 @@ bool cfg_test_load_file(const char* path) {
     if (!probe) return false;
     s.parse_file(path);
     return true;
+}
+
+bool cfg_user_ini_is_on(int id, bool default_value) {
+    struct USER_SWITCH {
+        int id;
+        const char* key;
+    };
+    static const USER_SWITCH table[] = {{51, "vx_user_no_settings_commit_on_unlock"}};
+    for (const USER_SWITCH& s : table)
+        if (s.id == id) return cfg_user_ini_is_on(s.key, default_value);
+    return default_value;
 }

@@ -17,6 +17,12 @@ bool cfg_is_on(const char* key, bool default_value = false);
 // one file, so it is cfg_is_on.
 bool cfg_user_ini_is_on(const char* key, bool default_value = false);
 
+// A user switch named by its number, as the user-interface settings number
+// them; ids outside the table answer the default. The table:
+//   51  vx_user_no_settings_commit_on_unlock   (the user interface does not
+//       write a revision's settings files when it releases the write lock)
+bool cfg_user_ini_is_on(int id, bool default_value);
+
 // The value of the key, or default_value when absent.
 std::string cfg_get_value(const char* key, const char* default_value = "");
 

@@ -28,29 +28,61 @@ bool parse_number(const std::string& text, long long low, long long high, int32_
 
 }  // namespace
 
-bool DTM_TIMING_INFO::KEY::operator==(const KEY& o) const {
-    return id == o.id && index == o.index && std::memcmp(nodes, o.nodes, sizeof(nodes)) == 0;
-}
-
-std::size_t DTM_TIMING_INFO::KEY_HASH::operator()(const KEY& k) const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
-    mix(k.id);
-    mix(k.index);
-    for (int32_t n : k.nodes) mix(n);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
 int32_t DTM_TIMING_INFO::find(const KEY& key) const {
-    const auto it = m_limits.find(key);
-    return it == m_limits.end() ? DTM_ILLEGAL_DELAY : it->second;
+    if (m_tags.empty()) return DTM_ILLEGAL_DELAY;
+    const std::size_t hash = KEY_HASH()(key);
+    const uint32_t tag = tag_of(hash);
+    const std::size_t mask = m_tags.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint32_t t = m_tags[i];
+        if (t == 0) return DTM_ILLEGAL_DELAY;
+        if (t == tag && m_slots[i].key == key) return m_slots[i].value;
+    }
+}
+
+void DTM_TIMING_INFO::grow() {
+    std::vector<uint32_t> old_tags;
+    std::vector<SLOT> old_slots;
+    old_tags.swap(m_tags);
+    old_slots.swap(m_slots);
+    const std::size_t size = old_tags.empty() ? 16 : old_tags.size() * 2;
+    m_tags.assign(size, 0);
+    m_slots.assign(size, SLOT{});
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < old_tags.size(); ++k) {
+        if (!old_tags[k]) continue;
+        std::size_t i = KEY_HASH()(old_slots[k].key) & mask;
+        while (m_tags[i]) i = (i + 1) & mask;
+        m_tags[i] = old_tags[k];
+        m_slots[i] = old_slots[k];
+    }
 }
 
 void DTM_TIMING_INFO::set(const KEY& key, int32_t value) {
-    if (value == DTM_ILLEGAL_DELAY)
-        m_limits.erase(key);
-    else
-        m_limits[key] = value;
+    if ((m_count + 1) * 2 > m_tags.size()) grow();
+    const std::size_t hash = KEY_HASH()(key);
+    const std::size_t mask = m_tags.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_tags[i] && !(m_slots[i].key == key)) i = (i + 1) & mask;
+    if (value != DTM_ILLEGAL_DELAY) {
+        if (!m_tags[i]) ++m_count;
+        m_tags[i] = tag_of(hash);
+        m_slots[i] = SLOT{key, value};
+        return;
+    }
+    if (!m_tags[i]) return;
+    // Removal: the entries after the hole that would no longer be found move back.
+    m_tags[i] = 0;
+    --m_count;
+    for (std::size_t j = (i + 1) & mask; m_tags[j]; j = (j + 1) & mask) {
+        const std::size_t home = KEY_HASH()(m_slots[j].key) & mask;
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (between) continue;
+        m_tags[i] = m_tags[j];
+        m_slots[i] = m_slots[j];
+        m_tags[j] = 0;
+        i = j;
+    }
 }
 
 int32_t DTM_TIMING_INFO::get_micro_node_delay(DTM_ENUM id, int32_t n0, int32_t n1, int32_t n2, int32_t n3,
@@ -139,8 +171,8 @@ DTM_TIMING_INFO* DTM_TIMING_INFO::read_text(const std::string& text, const std::
         int32_t value;
         if (!parse_number(cells[3], INT32_MIN, INT32_MAX, &value) || value == DTM_ILLEGAL_DELAY)
             return fail("value '" + cells[3] + "' is not a 32-bit number other than the no-limit marker");
-        if (info->m_limits.count(key)) return fail("the limit is given twice");
-        info->m_limits.emplace(key, value);
+        if (info->contains(key)) return fail("the limit is given twice");
+        info->set(key, value);
     }
     return info.release();
 }

@@ -15,8 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 constexpr int32_t DTM_ILLEGAL_DELAY = static_cast<int32_t>(0x80000001u);
 constexpr int DTM_NODE_COUNT = 10;
@@ -33,7 +34,7 @@ public:
     // For tests and the reader: set a limit (DTM_ILLEGAL_DELAY removes it).
     void set_micro_node_delay(DTM_ENUM id, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value);
     void set_integer_node_delay(DTM_ENUM id, int32_t index, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value);
-    std::size_t size() const { return m_limits.size(); }
+    std::size_t size() const { return m_count; }
 
     // Reads a limit text; null with "<file>:<line>: <what>" in `error` when
     // it cannot be read or is malformed (nothing is kept then).
@@ -45,13 +46,36 @@ private:
         int32_t id;
         int32_t index;  // INT32_MIN for a micro node delay
         int32_t nodes[DTM_NODE_COUNT];
-        bool operator==(const KEY& o) const;
+        bool operator==(const KEY& o) const { return std::memcmp(this, &o, sizeof(KEY)) == 0; }
     };
+    // Independent multiplies (no chain through the twelve words), then a fold.
     struct KEY_HASH {
-        std::size_t operator()(const KEY& k) const;
+        std::size_t operator()(const KEY& k) const {
+            static constexpr uint64_t factors[DTM_NODE_COUNT] = {
+                0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
+                0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
+                0x2545F4914F6CDD1Dull, 0x9FB21C651E98DF25ull};
+            uint64_t h = static_cast<uint32_t>(k.id) * 0xA24BAED4963EE407ull ^
+                         static_cast<uint32_t>(k.index) * 0x9FB21C651E98DF25ull;
+            for (int i = 0; i < DTM_NODE_COUNT; ++i) h += static_cast<uint32_t>(k.nodes[i]) * factors[i];
+            return static_cast<std::size_t>(h ^ (h >> 31));
+        }
     };
+    // An open-addressed table (linear probing, a power of two of slots, at
+    // most half full): a limit is read with one hash, a probe of a small tag
+    // array (0 for an empty slot, else the hash's upper half with its low bit
+    // set) and mostly one key comparison.
+    struct SLOT {
+        KEY key;
+        int32_t value;
+    };
+    static uint32_t tag_of(std::size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32) | 1u; }
     int32_t find(const KEY& key) const;
     void set(const KEY& key, int32_t value);
+    bool contains(const KEY& key) const { return find(key) != DTM_ILLEGAL_DELAY; }
+    void grow();
 
-    std::unordered_map<KEY, int32_t, KEY_HASH> m_limits;
+    std::vector<uint32_t> m_tags;
+    std::vector<SLOT> m_slots;
+    std::size_t m_count = 0;
 };

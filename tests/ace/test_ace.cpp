@@ -136,7 +136,8 @@ TEST_P(AceStrip, BlocksPrimitivesInstancesAndRectangles) {
     EXPECT_EQ(body->get_block_definition(block("HSSI_QUAD_002")), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AceStrip, ::testing::Values("strip.dxf", "STRIP_CRLF.DXF"));
+INSTANTIATE_TEST_SUITE_P(Files, AceStrip, ::testing::Values("strip.dxf", "STRIP_CRLF.DXF"),
+    vxtest::CASE_INDEX_NAME());
 
 TEST(AceTree, CachedTreesFlatListsAndLocate) {
     bool ok = false;

@@ -73,7 +73,8 @@ TEST_P(LiteHashWalk, MeetsTheEntriesOfTheIterators) {
     EXPECT_EQ(walked.size(), h.count());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, LiteHashWalk, ::testing::Values(0u, 1u, 2u, 500u));
+INSTANTIATE_TEST_SUITE_P(Counts, LiteHashWalk, ::testing::Values(0u, 1u, 2u, 500u),
+    vxtest::CASE_INDEX_NAME());
 
 // The walk in pool order meets the entries in the order they were made, and
 // only while every node of the pool is an entry.

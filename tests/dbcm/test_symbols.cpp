@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CHILD_ORDER_CASE{"reversed", {"co_z", "co_y", "co_x"}, {"co_x", "co_y", "co_z"}},
                       CHILD_ORDER_CASE{"numbers as text", {"co_2", "co_10", "co_1", "co_11"},
                                        {"co_1", "co_10", "co_11", "co_2"}},
-                      CHILD_ORDER_CASE{"one", {"co_q"}, {"co_q"}}));
+                      CHILD_ORDER_CASE{"one", {"co_q"}, {"co_q"}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
 // A tree through an archive: the children come back in name order whatever
 // their order in the file, and a name given twice is refused.
@@ -219,7 +220,8 @@ TEST_P(TreeFile, ChildrenComeBackInNameOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, TreeFile,
                          ::testing::Values(TREE_FILE_CASE{"as written", "tf_a", "tf_a", {"tf_a", "tf_b", "tf_c"}},
                                            TREE_FILE_CASE{"out of name order", "tf_a", "tf_d", {"tf_b", "tf_c", "tf_d"}},
-                                           TREE_FILE_CASE{"a name twice", "tf_a", "tf_b", {}}));
+                                           TREE_FILE_CASE{"a name twice", "tf_a", "tf_b", {}}),
+    vxtest::CASE_INDEX_NAME());
 
 }  // namespace
 

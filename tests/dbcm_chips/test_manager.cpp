@@ -268,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NAME_CASE{"Rev-1.2_x", "db", "part", "pdir/Rev-1.2_x.db.part.ddb"},
                       NAME_CASE{"../x", "bcm_chip_mgr", nullptr, "pdir/.._x.bcm_chip_mgr.ddb"},
                       NAME_CASE{"/abs path\\y", "d/b", "t/u", "pdir/_abs_path_y.d_b.t_u.ddb"},
-                      NAME_CASE{"", "bcm_chip_mgr", nullptr, ""}, NAME_CASE{"rev", "", nullptr, ""}));
+                      NAME_CASE{"", "bcm_chip_mgr", nullptr, ""}, NAME_CASE{"rev", "", nullptr, ""}),
+    vxtest::CASE_INDEX_NAME());
 
 // ---- the bundle ------------------------------------------------------------
 

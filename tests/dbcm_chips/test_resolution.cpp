@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MERGE_CASE{"<0>", "1", true, "1"}, MERGE_CASE{"<1>", "0", true, "0"},
                       MERGE_CASE{"1", "<0>", true, "1"}, MERGE_CASE{"0", "<1>", true, "0"},
                       MERGE_CASE{"<0>", "<1>", true, "?"}, MERGE_CASE{"<1>", "<0>", true, "?"},
-                      MERGE_CASE{"0", "1", false, "0"}, MERGE_CASE{"1", "0", false, "1"}));
+                      MERGE_CASE{"0", "1", false, "0"}, MERGE_CASE{"1", "0", false, "1"}),
+    vxtest::CASE_INDEX_NAME());
 
 TEST(BitMergeOrder, TheResultDependsOnTheOrder) {
     const VSYM_PATH bit{VSYM("b")};
@@ -166,7 +167,8 @@ TEST_P(PlainBits, MergeCheckAndChoose) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlainBits,
                          ::testing::Values(PLAIN_CASE{"P0", "Q1", false, "Q1"}, PLAIN_CASE{"PD", "Q0", true, "Q0"},
                                            PLAIN_CASE{"P1", "", true, "Q1"}, PLAIN_CASE{"P0", "", true, "Q0"},
-                                           PLAIN_CASE{"PQ", "", true, ""}, PLAIN_CASE{"PD", "", true, ""}));
+                                           PLAIN_CASE{"PQ", "", true, ""}, PLAIN_CASE{"PD", "", true, ""}),
+    vxtest::CASE_INDEX_NAME());
 
 // ---- three levels ----------------------------------------------------------
 
@@ -273,7 +275,8 @@ TEST_P(PathHash, FoldsTheSymbolIdsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathHash,
                          ::testing::Values(PATH_HASH_CASE{{}}, PATH_HASH_CASE{{"b"}}, PATH_HASH_CASE{{"blk", "b"}},
-                                           PATH_HASH_CASE{{"top", "mid", "leaf", "bit"}}));
+                                           PATH_HASH_CASE{{"top", "mid", "leaf", "bit"}}),
+    vxtest::CASE_INDEX_NAME());
 
 TEST(PathHash, KnownValues) {
     EXPECT_EQ(VSYM_PATH_OPS::hash(VSYM_PATH{}), 0x86493715u);
@@ -307,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, PathEqual,
     ::testing::Values(PATH_EQUAL_CASE{{}, {}, true}, PATH_EQUAL_CASE{{"x", "b"}, {"x", "b"}, true},
                       PATH_EQUAL_CASE{{"x", "b"}, {"b", "x"}, false}, PATH_EQUAL_CASE{{"x"}, {"x", "b"}, false},
-                      PATH_EQUAL_CASE{{"x", "b"}, {"x", "c"}, false}, PATH_EQUAL_CASE{{}, {"x"}, false}));
+                      PATH_EQUAL_CASE{{"x", "b"}, {"x", "c"}, false}, PATH_EQUAL_CASE{{}, {"x"}, false}),
+    vxtest::CASE_INDEX_NAME());
 
 struct POOL_CASE {
     const char* table;
@@ -336,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
         POOL_CASE{"symbol to int", VTL_HASH_LITE<VSYM, int, VSYM_HASH_OPS>::pool_setup(), {4, 512, 4096, 4, 7}},
         POOL_CASE{"symbol to bit settings of ints",
                   VTL_HASH_LITE<VSYM, VTL_HASH_LITE<VSYM_PATH, int, VSYM_PATH_OPS>, VSYM_HASH_OPS>::pool_setup(),
-                  {4, 512, 4096, 4, 7}}));
+                  {4, 512, 4096, 4, 7}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.table); });
 
 // A nested map made, filled, copied and cleared with its own pool keeps its
 // values.

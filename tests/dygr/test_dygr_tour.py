@@ -1,10 +1,12 @@
 """Runs the routing-delay tour over the sample database and checks its key
 lines: both loading routes give the same model and the same delays, every
 delay shown is a positive number of picoseconds, and the multi-corner device
-answers its fast-corner scaling factors.
+answers its fast-corner scaling factors; the tour writes into OUT_DIR only,
+never into the sample database.
 
-usage: test_dygr_tour.py TOUR DDB_DIR
+usage: test_dygr_tour.py TOUR DDB_DIR OUT_DIR
 """
+import os
 import re
 import subprocess
 import sys
@@ -16,12 +18,15 @@ def fail(msg, out):
 
 
 def main():
-    tour, ddb = sys.argv[1], sys.argv[2]
-    run = subprocess.run([tour, ddb], stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True,
+    tour, ddb, out_dir = sys.argv[1], sys.argv[2], sys.argv[3]
+    before = sorted(os.path.join(d, f) for d, _, fs in os.walk(ddb) for f in fs)
+    run = subprocess.run([tour, ddb, out_dir], stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True,
                          timeout=120)
     out = run.stdout + run.stderr
     if run.returncode != 0:
         fail('exit status %d' % run.returncode, out)
+    if sorted(os.path.join(d, f) for d, _, fs in os.walk(ddb) for f in fs) != before:
+        fail('the tour wrote into the sample database', out)
     lines = run.stdout.splitlines()
     heads = [i for i, l in enumerate(lines) if not l.startswith(' ')]
     if len(heads) != 3:

@@ -63,7 +63,9 @@ TEST(DelayValues, ArithmeticIsMemberByMember) {
     EXPECT_EQ(d, DYGR_DELAY(4.0f, 8.0f));
     d /= 2.0f;
     EXPECT_EQ(d, DYGR_DELAY(2.0f, 4.0f));
-    s_tim_delay_tree_node node{3.0f, 5.0f};
+    s_tim_delay_tree_node node{};
+    node.rise_delay = 3.0f;
+    node.fall_delay = 5.0f;
     EXPECT_EQ(DYGR_DELAY(node), DYGR_DELAY(3.0f, 5.0f));
 }
 

@@ -43,6 +43,7 @@ TEST_P(KpSample, LibrariesLoadOnFirstQuery) {
     EXPECT_EQ(id, body->get_kp_id("chle_4_3_003d_d2_0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, KpSample, ::testing::Values(DEV_FAMILY_ALBREK, DEV_FAMILY_WMZ, DEV_FAMILY_WMZIV));
+INSTANTIATE_TEST_SUITE_P(Families, KpSample, ::testing::Values(DEV_FAMILY_ALBREK, DEV_FAMILY_WMZ, DEV_FAMILY_WMZIV),
+    vxtest::CASE_INDEX_NAME());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dev_kp_info.h"
+#include "vx_test_support.h"
 #include "widetime.h"
 
 namespace {
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SmartValueSupport,
                          ::testing::Values(SUPPORT_CASE{'s', false, false, false, false, false, false},
                                            SUPPORT_CASE{'i', true, false, false, true, false, false},
                                            SUPPORT_CASE{'q', false, true, false, true, true, false},
-                                           SUPPORT_CASE{'b', true, false, true, true, false, true}));
+                                           SUPPORT_CASE{'b', true, false, true, true, false, true}),
+    vxtest::CASE_INDEX_NAME());
 
 // Text parses: kind, text, accepted, value as text afterwards.
 struct TEXT_CASE {
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TEXT_CASE{'b', "Vcc", true, "true"}, TEXT_CASE{'b', "GND", true, "false"},
                       TEXT_CASE{'b', "0", true, "false"}, TEXT_CASE{'b', "yes", false, "true"},
                       TEXT_CASE{'b', "", false, "true"}, TEXT_CASE{'b', " true", false, "true"},
-                      TEXT_CASE{'b', "high", true, "true"}, TEXT_CASE{'b', "low", true, "false"}));
+                      TEXT_CASE{'b', "high", true, "true"}, TEXT_CASE{'b', "low", true, "false"}),
+    vxtest::CASE_INDEX_NAME());
 
 TEST(SmartValue, IntAndBoolConversions) {
     DEV_QWORD_VALUE q(0);

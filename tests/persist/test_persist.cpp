@@ -466,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                       REFERENCE_ORDER_CASE{"backwards", {7, 6, 5, 4, 3, 2, 1, 0}},
                       REFERENCE_ORDER_CASE{"one object again", {3, 3, 3, 4, 4, 2, 2}},
                       REFERENCE_ORDER_CASE{"far apart", {0, 5, 1, 6, 2, 7, 0}},
-                      REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}));
+                      REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
@@ -1295,6 +1296,132 @@ TEST_F(PersistTest, DamagedZlibStreamsBehindAValidChecksumAreRefused) {
         EXPECT_EQ(back->m_v, v.m_v);
         EXPECT_EQ(back->m_s, "zlib");
         delete back;
+    }
+}
+
+// The payload of a TS_VEC of `n` ints that deflate finds matches and
+// literals in, as written uncompressed to `path`.
+std::vector<unsigned char> vec_payload(TS_VEC& v, std::size_t n, const std::string& path) {
+    std::uint32_t x = 12345;
+    v.m_v.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        v.m_v[i] = i % 7 == 0 ? static_cast<int>(x >> 20) : static_cast<int>(i % 300);
+    }
+    v.m_s = "whole-buffer inflate";
+    {
+        PDB_ARCHIVE archive(path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        if (!pdb_write_root(w, &v, 6, CLW_COMPRESSION_NONE)) return {};
+    }
+    return pdb_segment_payload(read_file(path), PDB_DDB_SEG_BASE::s_segment_info, "");
+}
+
+// The payload deflated by zlib at `level` with `strategy`, with a full flush
+// every `flush_every` input bytes when that is not 0.
+std::vector<unsigned char> deflated(const std::vector<unsigned char>& raw, int level, int strategy,
+                                    std::size_t flush_every) {
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit2(&z, level, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK) return {};
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(raw.size())) + raw.size() / 16 + 1024);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    std::size_t at = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const std::size_t step = flush_every ? std::min(flush_every, raw.size() - at) : raw.size() - at;
+        z.next_in = const_cast<unsigned char*>(raw.data() + at);
+        z.avail_in = static_cast<uInt>(step);
+        at += step;
+        rc = deflate(&z, at == raw.size() ? Z_FINISH : Z_FULL_FLUSH);
+    }
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::vector<unsigned char>();
+}
+
+// Streams that zlib writes with any level and strategy (stored, fixed and
+// dynamic blocks, flushes between them) inflate as zlib inflates them and
+// read back to equal objects.
+TEST_F(PersistTest, StreamsDeflatedByZlibAtAnyLevelReadToEqualObjects) {
+    TS_VEC v;
+    const std::vector<unsigned char> raw = vec_payload(v, 300000, m_path);
+    ASSERT_GT(raw.size(), std::size_t(1) << 20);
+    struct ROW {
+        const char* what;
+        int level, strategy;
+        std::size_t flush_every;
+    } rows[] = {
+        {"level 1", 1, Z_DEFAULT_STRATEGY, 0},
+        {"level 6", 6, Z_DEFAULT_STRATEGY, 0},
+        {"level 9", 9, Z_DEFAULT_STRATEGY, 0},
+        {"stored blocks (level 0)", 0, Z_DEFAULT_STRATEGY, 0},
+        {"fixed codes", 6, Z_FIXED, 0},
+        {"Huffman codes only", 6, Z_HUFFMAN_ONLY, 0},
+        {"run lengths", 6, Z_RLE, 0},
+        {"filtered, full flush every 4 KiB", 9, Z_FILTERED, 4096},
+    };
+    std::vector<unsigned char> out(raw.size());
+    for (const ROW& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::vector<unsigned char> stored = deflated(raw, r.level, r.strategy, r.flush_every);
+        ASSERT_FALSE(stored.empty());
+        for (PDB_INFLATER inflater : {PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB}) {
+            std::fill(out.begin(), out.end(), 0xA5);
+            ASSERT_EQ(pdb_inflate_stored(stored.data(), stored.size(), out.data(), out.size(), inflater), 0);
+            EXPECT_TRUE(out == raw);
+        }
+        write_file(m_path, compressed_image(stored, raw.size()));
+        std::unique_ptr<TS_VEC> back(read_back<TS_VEC>(m_path));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->m_v == v.m_v);
+        EXPECT_EQ(back->m_s, v.m_s);
+    }
+}
+
+// A stream cut at every length, or with any byte of it changed, behind a
+// valid checksum: the read refuses it as zlib does, with zlib's code, or
+// takes it with the bytes zlib gives, and frees what it holds. (The one
+// difference allowed: a stream that breaks a rule of the format which the
+// whole-buffer inflater does not check, such as a reserved length code, may
+// be taken where zlib refuses it; its bytes then meet the decoder's checks.)
+TEST_F(PersistTest, CutOrChangedStreamsAreRefusedAsZlibRefusesThem) {
+    TS_VEC v;
+    const std::vector<unsigned char> raw = vec_payload(v, 3000, m_path);
+    const std::vector<unsigned char> good = zlib_bytes(raw);
+    ASSERT_GT(good.size(), 1000u);
+    std::vector<unsigned char> by_read(raw.size()), by_zlib(raw.size());
+    auto same_as_zlib = [&](const std::vector<unsigned char>& stored) {
+        const int rc = pdb_inflate_stored(stored.data(), stored.size(), by_read.data(), raw.size(), PDB_INFLATE_AS_READ);
+        const int zrc = pdb_inflate_stored(stored.data(), stored.size(), by_zlib.data(), raw.size(), PDB_INFLATE_ZLIB);
+        EXPECT_TRUE(rc == zrc || (rc == 0 && zrc == Z_DATA_ERROR)) << rc << " against zlib's " << zrc;
+        if (rc == 0 && zrc == 0) EXPECT_TRUE(by_read == by_zlib);
+        return rc;
+    };
+    // (No stored bytes at all leave no room for the segment's record.)
+    for (std::size_t len = 1; len < good.size(); ++len) {
+        const std::vector<unsigned char> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(len));
+        const int zrc = same_as_zlib(cut);
+        ASSERT_NE(zrc, 0) << "cut at " << len;
+        // (Cut to a few bytes, the record claims more than they can give.)
+        const std::string text = read_failure<TS_VEC>(compressed_image(cut, raw.size()));
+        const std::string why = raw.size() > len * 1032 + 64 ? "claims" : "does not decompress (" + std::to_string(zrc) + ")";
+        EXPECT_NE(text.find("segment \"\" " + why), std::string::npos) << "cut at " << len << ": " << text;
+        ASSERT_EQ(TP_COUNTS::total(), 0) << "cut at " << len;
+    }
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (unsigned mask : {0x01u, 0x10u, 0x80u, 0xFFu}) {
+            std::vector<unsigned char> bad = good;
+            bad[at] = static_cast<unsigned char>(bad[at] ^ mask);
+            const int rc = same_as_zlib(bad);
+            if (mask != 0x10u) continue;
+            const std::string text = read_failure<TS_VEC>(compressed_image(bad, raw.size()));
+            if (rc != 0)
+                EXPECT_NE(text.find("does not decompress (" + std::to_string(rc) + ")"), std::string::npos)
+                    << "changed at " << at << ": " << text;
+            ASSERT_EQ(TP_COUNTS::total(), 0) << "changed at " << at;
+        }
     }
 }
 

@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GRID_CASE{10, 4, 10, 6, 9, 3, {}, 9, 4},      // the target's height bounds the row
                       GRID_CASE{4, 10, 4, 12, 1, 9, {}, 1, 10},     // taller than wide: heights bound rows
                       GRID_CASE{4, 10, 4, 6, 1, 1, {}, -1, -1},     // row -1 after the shift
-                      GRID_CASE{10, 10, 12, 12, 2, 2, {{3, 3}}, -1, -1}));  // depopulated target
+                      GRID_CASE{10, 10, 12, 12, 2, 2, {{3, 3}}, -1, -1}),
+    vxtest::CASE_INDEX_NAME());  // depopulated target
 
 TEST_F(PinMigration, GridPositionOutsideTheCurrentPackageIsAnError) {
     const char* text =

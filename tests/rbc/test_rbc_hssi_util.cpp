@@ -222,6 +222,20 @@ TEST(HssiUtil, RangesAndSets) {
     BIG_TIME t = T("2500 MHz");
     rbc_relabel_time_unit(BIG_TIME::MEGABPS, &t);
     EXPECT_TRUE(t == T("2500 Mbps"));
+    // The number is kept to the unit's last decimal, sign included.
+    const struct {
+        const char* from;
+        BIG_TIME::TIME_UNIT unit;
+        const char* to;
+    } relabels[] = {{"622.08 MHz", BIG_TIME::MEGABPS, "622.08 Mbps"}, {"-0.000001 Mbps", BIG_TIME::MEGAHERTZ, "-1 Hz"},
+                    {"0 Mbps", BIG_TIME::MEGAHERTZ, "0 MHz"}, {"5 Gbps", BIG_TIME::GIGAHERTZ, "5 GHz"},
+                    {"9223372036854.775807 MHz", BIG_TIME::MEGABPS, "9223372036854.775807 Mbps"}};
+    for (const auto& r : relabels) {
+        BIG_TIME v = T(r.from);
+        ASSERT_TRUE(v.is_set()) << r.from;
+        rbc_relabel_time_unit(r.unit, &v);
+        EXPECT_TRUE(v == T(r.to) && v.get_time_unit() == r.unit) << r.from;
+    }
     EXPECT_EQ(error_of([&] { rbc_relabel_time_unit(BIG_TIME::HERTZ, &t); }),
               "old_unit_max_precision == new_unit_max_precision");
 
@@ -269,9 +283,12 @@ TEST(HssiUtil, RangesAndSets) {
 
 TEST(HssiUtil, QvrTableLookups) {
     FIXTURE f(50);
-    EXPECT_TRUE(rbc_has_protocol_based_pll_rows(9));
-    EXPECT_FALSE(rbc_has_protocol_based_pll_rows(17));
     INTS out;
+    // A hint without rows of its protocol takes the fallback dividers.
+    const BIG_TIME none;
+    EXPECT_TRUE(rbc_get_protocol_based_pll_n_candidates(&none, &none, 9, 17, false, false, true, true, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1, 2, 4, 8}));
+    out.clear();
     const BIG_TIME clock = T("125 MHz"), base = T("2500 Mbps"), effective = T("1250 Mbps");
     EXPECT_TRUE(rbc_get_protocol_based_pll_n_candidates(&clock, &base, 9, 9, true, true, true, true, &out));
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1}));  // row 1
@@ -375,6 +392,11 @@ TEST(PllSolver, DataRatesAndInputClocks) {
     const BIG_TIME none;
     EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, false, &none, 9, 7, 0, &out));
     EXPECT_EQ(text(out), "[600.0 Mbps, 7500.0 Mbps]");
+    // A given rate without a value is not 0 and has no Mbps unit: the computation stops at the table.
+    EXPECT_TRUE(rbc_get_pll_input_clock_frequencies(false, false, false, false, true, &none, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(rbc_get_pll_data_rate_legal_values(false, false, false, true, &none, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
     // Table rows of the QVR table: hint 9 (protocol 1), type 9 at 2500 Mbps.
     const BIG_TIME rate = T("2500 Mbps");
     EXPECT_TRUE(rbc_get_pll_input_clock_frequencies(false, false, false, false, false, &rate, 9, 9, 0, &out));
@@ -384,6 +406,25 @@ TEST(PllSolver, DataRatesAndInputClocks) {
     INTS ms;
     EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 9, 0, &ms));
     EXPECT_LE(ms.size(), 1u);
+}
+
+// Times at the end of the 64-bit counts: the products are compared in wide
+// integers and a scaled value that cannot be held is no candidate, so no
+// overflow error arises.
+TEST(PllSolver, HugeTimesRaiseNothing) {
+    SOLVER f;
+    const BIG_TIME huge_rate(INT64_MAX / 1000000, BIG_TIME::MEGABPS), huge_clock(INT64_MAX / 1000000, BIG_TIME::MEGAHERTZ);
+    INTS ints;
+    RANGES ranges;
+    EXPECT_NO_THROW(rbc_get_vco_post_scale_legal_values(false, false, &huge_rate, 9, 7, 0, &ints));
+    EXPECT_NO_THROW(rbc_get_pll_m_legal_values(false, false, &huge_rate, &huge_clock, 8, 9, 7, 0, &ints));
+    EXPECT_NO_THROW(rbc_get_pll_input_clock_frequencies(false, false, false, false, true, &huge_rate, 9, 7, 0, &ranges));
+    EXPECT_NO_THROW(rbc_get_pll_data_rate_legal_values(false, false, false, true, &huge_clock, 9, 7, 0, &ranges));
+    const BIG_TIME negative(INT64_MIN / 1000000, BIG_TIME::MEGABPS);
+    EXPECT_NO_THROW(rbc_get_legal_pre_divide_values(9, 9, 0, &negative, &huge_rate, &ints));
+    bool low = true, high = true;
+    rbc_check_cmu_vcceh_voltage(true, &huge_clock, true, &huge_clock, true, 1000, &low, &high);
+    EXPECT_FALSE(low);
 }
 
 // ---- effective data-rate ranges ------------------------------------------------

@@ -234,6 +234,22 @@ TEST(TimingData, ReadsALimitText) {
     EXPECT_EQ(DTM_ILLEGAL_DELAY, static_cast<int32_t>(0x80000001u));
 }
 
+// Limits set, replaced and removed in any order are found exactly as set.
+TEST(TimingData, SetReplaceAndRemoveKeepEveryOtherLimit) {
+    DTM_TIMING_INFO info;
+    const auto id = [](int k) { return static_cast<DTM_ENUM>(k % 7); };
+    for (int k = 0; k < 600; ++k) info.set_integer_node_delay(id(k), k / 7, {13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0}, k);
+    for (int k = 0; k < 600; k += 3) info.set_integer_node_delay(id(k), k / 7, {13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0},
+                                                                 DTM_ILLEGAL_DELAY);
+    for (int k = 1; k < 600; k += 3) info.set_integer_node_delay(id(k), k / 7, {13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0},
+                                                                 -k);
+    EXPECT_EQ(info.size(), 400u);
+    for (int k = 0; k < 600; ++k) {
+        const int32_t want = k % 3 == 0 ? DTM_ILLEGAL_DELAY : k % 3 == 1 ? -k : k;
+        EXPECT_EQ(info.get_integer_node_delay(id(k), k / 7, 13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0), want) << k;
+    }
+}
+
 TEST(TimingData, MalformedLinesAreTheReadersErrorWithNoPartialTable) {
     const struct {
         const char* text;

@@ -10,6 +10,7 @@
 #include "basicutil.h"
 #include "dbcm_tcl_args_auto.h"
 #include "scriptbind.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST_P(DbcmTclUnloadAtExit, UnregistersOnlyUnderTheQtInterface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, DbcmTclUnloadAtExit,
-                         ::testing::Values(EXIT_CASE{false, 0}, EXIT_CASE{true, UNREGISTERED}));
+                         ::testing::Values(EXIT_CASE{false, 0}, EXIT_CASE{true, UNREGISTERED}),
+    vxtest::CASE_INDEX_NAME());
 
 TEST(DbcmTclUnload, TheUnloadEntryPointUnregistersWithoutQt) {
     gen_set_is_qt(false);

@@ -358,6 +358,8 @@ def main():
             w("\tBASE_FAMILY_ID = MIRL")
         elif debug == "NELVIC":
             w("\tBASE_FAMILY_ID = MIRL")
+        elif debug in ("LUMOV", "GAVROLT"):
+            w("\tBASE_FAMILY_ID = PRENSK")
         if value >= 40 and debug not in ("VIRTUAL_JTAG_TAP", "LOTHWIN"):
             w("\tKP_LIBRARY_FAMILY = %s" % debug)
         for other in folder_families[f["devices_folder"]]:

@@ -28,6 +28,10 @@ sys.path.insert(0, os.path.join(HERE, os.pardir))
 from genlib import read_tsv, write_if_changed  # noqa: E402
 
 
+# The family whose packages carry package bool key 1.
+KNOWN_PACKAGE_FAMILY = "CORVASH"
+
+
 def rows(path):
     return [cells for _, cells in list(read_tsv(path, header=True))[1:]]
 
@@ -81,7 +85,7 @@ def role_of(i, roles):
 
 
 def package_text(job):
-    out, name, package, value, pins, layout, keys, roles = job
+    out, name, package, value, pins, layout, keys, roles, known_package = job
     if layout["layout"] == "grid":
         w, h, placed = grid_positions(pins, layout["aspect"], layout["holes"])
     elif layout["layout"] in ("four_sides", "two_sides"):
@@ -91,6 +95,9 @@ def package_text(job):
     lines = ["# PKG file of the sample package %s (generated)" % name, "INT_NUM_PINS = %d" % pins,
              "%s = %d" % (keys["pkg_kind"], value), "%s = %d" % (keys["pkg_width"], w),
              "%s = %d" % (keys["pkg_height"], h)]
+    if known_package:
+        # The effective data-rate rules of this family ask the package for it.
+        lines.append("%s = true" % keys["pkg_known"])
     pad = 0
     for i, (pin_name, x, y) in enumerate(placed):
         r = role_of(i, roles)
@@ -128,6 +135,7 @@ def main():
         "row": names[("DEV_PIN_INT_DATA_ENUM", 1)],
         "kind": names[("DEV_PIN_INT_DATA_ENUM", 11)],
         "bonded": names[("DEV_PIN_BOOL_DATA_ENUM", 0)],
+        "pkg_known": names[("DEV_PKG_INFO_BOOL_DATA_ENUM", 1)],
     }
     packages = {c[1]: int(c[0]) for c in rows(os.path.join(data, "dev_pkg_enum.tsv"))}
     layouts = {c[0]: dict(layout=c[1], aspect=c[2], holes=c[3])
@@ -143,7 +151,8 @@ def main():
         if package not in layouts:
             raise SystemExit("gen_sample_pkgs: package %s has no rule in sample_pkg_rules.tsv" % package)
         name = ("%s%s%d" % (device, package, pins)).lower()
-        jobs.append((out, name, package, packages[package], pins, layouts[package], keys, roles))
+        jobs.append((out, name, package, packages[package], pins, layouts[package], keys, roles,
+                     c[3] == KNOWN_PACKAGE_FAMILY))
     with Pool(min(8, os.cpu_count() or 1)) as pool:
         pool.map(package_text, jobs, chunksize=16)
 

@@ -187,13 +187,15 @@ def pll_table_source(name, line, table):
     out.append("void %s_destroy() {\n    s_built = rbc_destroy_protocol_based_pll_rows(%s, s_built);\n}\n\n"
                % (stem, stem))
     out.append("int32_t %s_live_rows() { return s_built; }\n\n" % stem)
-    out.append("extern \"C\" VX_EXPORT const RBC_PROTOCOL_BASED_PLL_PARAMS* rbc_%s_get_protocol_based_pll_params(int index) {\n"
+    out.append("// Out of line, so that the accessor itself stays a test and an address.\n")
+    out.append("[[noreturn]] __attribute__((cold, noinline)) static void index_error() {\n")
+    out.append("#line %d \"%s\"\n" % (line, source))
+    out.append("    MSG_INTERNAL_ERROR::report(\"index < %s\", \"RBC\", __FILE__, __LINE__);\n}\n\n" % size)
+    out.append("extern \"C\" VX_EXPORT __attribute__((aligned(64))) const RBC_PROTOCOL_BASED_PLL_PARAMS* rbc_%s_get_protocol_based_pll_params(int index) {\n"
                % name)
     out.append("    // A negative index is refused as one past the end is.\n")
-    out.append("#line %d \"%s\"\n" % (line, source))
-    out.append("    if (index < 0 || index >= %s) MSG_INTERNAL_ERROR::report(\"index < %s\", \"RBC\", __FILE__, __LINE__);\n"
-               % (size, size))
-    out.append("    return &%s[index];\n}\n\n" % stem)
+    out.append("    if (__builtin_expect(static_cast<uint32_t>(index) >= %du, 0)) index_error();\n" % len(rows))
+    out.append("    return reinterpret_cast<const RBC_PROTOCOL_BASED_PLL_PARAMS*>(s_rows) + index;\n}\n\n")
     out.append("extern \"C\" VX_EXPORT int32_t rbc_%s_get_protocol_based_pll_params_table_size() { return %s; }\n\n"
                % (name, size))
     out.append("extern \"C\" VX_EXPORT bool rbc_%s_check_protocol_based_pll_params_query_field(int field) {\n"

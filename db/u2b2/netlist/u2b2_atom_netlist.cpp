@@ -97,7 +97,8 @@ CDB_ATOM_NODE* ATOM_NETLIST::existing_node(unsigned id) const {
 }
 
 NODE_PTR ATOM_NETLIST::get_node(unsigned id) const {
-    CDB_ATOM_NODE* node = find_cdb_node(id);
+    auto found = m_node_by_id.find(id);
+    CDB_ATOM_NODE* node = found.is_end() ? nullptr : found.get_value();
     return NODE_PTR(node ? new ATOM_NODE(node) : nullptr);
 }
 

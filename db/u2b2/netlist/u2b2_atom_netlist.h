@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "cellgenapi.h"
 #include "cellnetlist.h"
 #include "dbcm_coordinate.h"
+#include "u2b2_cdb_memory.h"
 #include "u2b2_netlist.h"
 #include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
@@ -56,6 +58,7 @@ protected:
 
 class VX_EXPORT ATOM_NODE : public NODE {
 public:
+    U2B2_CDB_ALLOCATED_OBJECT
     explicit ATOM_NODE(CDB_ATOM_NODE* node) : m_node(node) {}
     unsigned get_id() const override;
     bool atom_query_1(DB_INPUT_PORT_TYPE type) const override;
@@ -92,6 +95,7 @@ private:
 
 class VX_EXPORT ATOM_ITERM : public ITERM {
 public:
+    U2B2_CDB_ALLOCATED_OBJECT
     explicit ATOM_ITERM(CDB_ATOM_ITERM* term) : m_term(term) {}
     std::string get_name() const override;
     VSYM get_type() const override;
@@ -114,6 +118,7 @@ private:
 
 class VX_EXPORT ATOM_OTERM : public OTERM {
 public:
+    U2B2_CDB_ALLOCATED_OBJECT
     explicit ATOM_OTERM(CDB_ATOM_OTERM* term) : m_term(term) {}
     std::string get_name() const override;
     VSYM get_type() const override;

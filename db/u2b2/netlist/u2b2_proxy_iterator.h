@@ -8,12 +8,13 @@
 #include <typeinfo>
 
 #include "diagpost.h"
+#include "u2b2_cdb_memory.h"
 #include "u2b2_netlist.h"
 #include "vx_export.h"
 
 namespace U2B2_NETLIST {
 
-// Makes wrapper W over a compiler object C (the library's heap).
+// Makes wrapper W over a compiler object C (the library's allocator).
 template <class W, class C>
 struct ALLOCATOR {
     static W* create(C* item) { return new W(item); }
@@ -30,6 +31,7 @@ struct ITERATOR_TRAITS {
 template <class HANDLE, class I, class ALLOC>
 class PROXY_ITERATOR : public ITERATOR<HANDLE> {
 public:
+    U2B2_CDB_ALLOCATED_OBJECT
     using ELEMENT = typename std::remove_reference<decltype(*std::declval<HANDLE>())>::type;
 
     explicit PROXY_ITERATOR(const I& at) : m_at(at) {}
@@ -43,7 +45,10 @@ public:
         return *this;
     }
     bool not_equal(const ITERATOR<HANDLE>& other) const override {
-        const PROXY_ITERATOR* other_proxy = dynamic_cast<const PROXY_ITERATOR*>(&other);
+        // The exact type first: every walk compares two iterators of one kind.
+        const PROXY_ITERATOR* other_proxy = typeid(other) == typeid(PROXY_ITERATOR)
+                                                ? static_cast<const PROXY_ITERATOR*>(&other)
+                                                : dynamic_cast<const PROXY_ITERATOR*>(&other);
         if (!other_proxy) MSG_INTERNAL_ERROR::report("other_proxy != NULL", "U2B2_CDB", __FILE__, __LINE__);
         return ITERATOR_TRAITS<I>::differ(m_at, other_proxy->m_at);
     }

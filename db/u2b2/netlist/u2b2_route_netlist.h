@@ -4,7 +4,9 @@
 // object that is at once a NODE, an ITERM and an OTERM.
 #pragma once
 
+#include "cellgenapi.h"
 #include "routingnetlist.h"
+#include "u2b2_cdb_memory.h"
 #include "u2b2_netlist.h"
 #include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
@@ -38,6 +40,7 @@ private:
 
 class VX_EXPORT RE_NODE : public NODE, public ITERM, public OTERM {
 public:
+    U2B2_CDB_ALLOCATED_OBJECT
     explicit RE_NODE(CDB_RE_OBJECT* object) : m_object(object) {}
     ~RE_NODE() override;
 

@@ -87,11 +87,12 @@ std::vector<std::pair<const BCM_HPATH*, const DBCM_INTENT_INSTANCE*>> in_node_or
 std::string echoed(const std::string& text) { return ktcl_echo_text(text); }
 
 // What the model posts while a file is read or written: a refusal carries it
-// as its cause; after a success it goes on where it would have gone.
+// as its cause; otherwise (a success, an internal error on the way) it goes
+// on where it would have gone.
 class POSTED {
 public:
     POSTED() : m_previous(msg_set_post_sink([this](const MSG_POSTED& m) { m_posted.push_back(m); })) {}
-    ~POSTED() { restore(); }
+    ~POSTED() { forward(); }
     POSTED(const POSTED&) = delete;
     POSTED& operator=(const POSTED&) = delete;
 
@@ -100,9 +101,11 @@ public:
         for (const MSG_POSTED& m : m_posted) msg_post(m.type, m.id, m.text.c_str());
         m_posted.clear();
     }
-    std::string text() const {
+    // The messages joined, taken out of what forward() passes on.
+    std::string take_text() {
         std::string joined;
         for (const MSG_POSTED& m : m_posted) joined += (joined.empty() ? "" : "; ") + m.text;
+        m_posted.clear();
         return joined;
     }
 
@@ -156,7 +159,8 @@ int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, c
     }
     std::string cause = access == FILE_READ ? read_problem(path) : write_problem(path);
     if (cause.empty()) cause = why;
-    if (cause.empty()) cause = posted.text();
+    const std::string model_said = posted.take_text();
+    if (cause.empty()) cause = model_said;
     std::string message = std::string(text) + ": " + echoed(path);
     if (!cause.empty()) message += ": " + echoed(cause);
     fail(interp, message);

@@ -14,13 +14,17 @@ DEV_FAMILY_INFO* dev_catalogue_read_archive(const std::string& path) {
     PDB_ARCHIVE archive("");
     if (!archive.open(path.c_str())) return nullptr;
     DEV_FAMILY_INFO* info = nullptr;
-    {
+    try {
         PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
         reader.set_module_tag("DEV");
         reader.set_allocation_record("dev_family_info_mgr_body");
         void* root = nullptr;
         pdb_read_ptr(reader, &pdb_root_ptr_fn<DEV_FAMILY_INFO>, root);
         info = static_cast<DEV_FAMILY_INFO*>(root);
+    } catch (const PDB_DATABASE_EXCEPTION& e) {
+        // The store's finding names no file when it comes from inside a segment.
+        if (e.text().find(path) != std::string::npos) throw;
+        throw PDB_DATABASE_EXCEPTION("Damaged catalogue archive " + path + ": " + e.text());
     }
     archive.close();
     return info;

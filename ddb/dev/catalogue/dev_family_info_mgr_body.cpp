@@ -410,6 +410,13 @@ bool DEV_FAMILY_INFO_MGR_BODY::load_data_from_pdb(DEV_FAMILY_ENUM family, DEV_FA
         dev_debug_printf("Loading info for %s family", family_user_name(f));
 
     if (ascii_mode) {
+        // A path of the caller's is its text file; the database's archives
+        // are binary, so their text is the family-information text they are
+        // built from, which holds every family.
+        if (!given_path) {
+            path = FIO_PATH(default_family_text_path());
+            m_last_data_type = ALL_DATA;
+        }
         dev_debug_printf("ASCII mode. Reading from %s (assumed text file)", path.fullpath().c_str());
         return read_family_data(path);
     }
@@ -691,13 +698,18 @@ bool DEV_FAMILY_INFO_MGR_BODY::write_data_to_pdb(DEV_FAMILY_ENUM family, DEV_FAM
     return result;
 }
 
-bool DEV_FAMILY_INFO_MGR_BODY::read_default_family_data() {
+std::string DEV_FAMILY_INFO_MGR_BODY::default_family_text_path() {
     // The installation path comes without a trailing separator.
     std::string path = gen_get_vornexa_path();
     if (path.empty() || path.back() != '/') path += "/";
     path += "h";
     path += "/";
     path += "dev_part_manager_auto.part";
+    return path;
+}
+
+bool DEV_FAMILY_INFO_MGR_BODY::read_default_family_data() {
+    const std::string path = default_family_text_path();
     if (!read_family_data(FIO_PATH(path)))
         VX_INTERNAL_ERRORF("Failed reading ZBEX-generated ASCII family info data %s", path.c_str());
     m_last_data_type = ALL_DATA;

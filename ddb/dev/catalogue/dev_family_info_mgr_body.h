@@ -77,6 +77,8 @@ public:
     bool write_data_to_pdb(DEV_FAMILY_ENUM family, DEV_FAMILY_DATA_TYPE type, const FIO_PATH* given_path,
                            int32_t compression_level);
     bool read_default_family_data();
+    // The generated family-information text of the installation.
+    static std::string default_family_text_path();
 
     // Family-information text.
     bool read_family_data(const FIO_PATH& path);

@@ -52,7 +52,7 @@ int dev_tcl_get_temperature_option(ClientData, Tcl_Interp* interp, int argc, con
     if (given == 0) return fail(interp, MSG_AT_LEAST, "one");
     if (given > 1) return fail(interp, MSG_EXCLUSIVE);
     const char* part_name = args.get_one_arg_pos_option(0);
-    if (*part_name == '\0') return TCL_OK;
+    // An empty name is refused like any name that is no part.
     if (!dstr_exists_dev_part_enum_by_string(part_name)) return fail(interp, MSG_PART, part_name);
     const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string(part_name);
     DEV_OPERATING_CONDITIONS oc;

@@ -1,0 +1,204 @@
+// Speed of assignments, their settings-file lines and the string pool, in
+// one run:
+// - get_variable_tcl_set_command of 10^5 assignments against a plain loop
+//   that escapes, quotes and appends the same field texts into one reserved
+//   string (goal: within 2x; the loop is the floor);
+// - get_pooled_string of 10^5 texts, 10^4 of them distinct, against
+//   find-or-insert into std::unordered_set<std::string> (goal: within 1.2x);
+// - making (and deleting) 10^5 assignments with value and comment against
+//   new (and delete) of a struct of the same std::strings (goal: within 2x).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "acf/acf_test_storage.h"
+#include "acf_assignment.h"
+#include "acf_assignment_factory.h"
+#include "acf_string_pool.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+constexpr int N = 100000;
+
+struct FIELDS {
+    std::string keyword, value, source, target, comment;
+};
+
+// Texts of the kind settings files hold: hierarchy paths, bus bits, values
+// with blanks, now and then a character that needs escaping.
+const std::vector<FIELDS>& fields() {
+    static const std::vector<FIELDS> f = [] {
+        std::vector<FIELDS> out;
+        out.reserve(N);
+        for (int i = 0; i < N; ++i) {
+            const std::string n = std::to_string(i);
+            FIELDS x;
+            x.keyword = "USER_PARAMETER_" + std::to_string(i % 97);
+            x.value = (i % 5 == 0) ? "value with blanks " + n : "VALUE_" + n;
+            x.source = (i % 3 == 0) ? "top|core|reg_" + n : "";
+            x.target = "top|io|data[" + std::to_string(i % 64) + "]";
+            x.comment = (i % 7 == 0) ? "set for {block} $" + n : "";
+            out.push_back(x);
+        }
+        return out;
+    }();
+    return f;
+}
+
+// ---- settings-file lines ----------------------------------------------------------------
+
+void BM_TclSetCommand(benchmark::State& state) {
+    ACF_TEST_STORAGE storage;
+    std::vector<ACF_ASSIGNMENT*> assignments;
+    for (const FIELDS& f : fields())
+        assignments.push_back(storage.make(ACF_VARIABLE_TYPE_NONE, f.keyword.c_str(), f.source.c_str(),
+                                           f.target.c_str(), f.value.c_str(), f.comment.c_str()));
+    std::string line;
+    line.reserve(256);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const ACF_ASSIGNMENT* a : assignments) {
+            a->get_variable_tcl_set_command(&line, nullptr);
+            total += line.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_TclSetCommand)->Unit(benchmark::kMillisecond);
+
+// The characters that ask for quotes and those that get a backslash.
+struct WORD_TABLES {
+    bool quote[256] = {};
+    bool escape[256] = {};
+    WORD_TABLES() {
+        for (const char* p = " \t\"#(),-:;<=>{}"; *p; ++p) quote[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = "{}[]$\"\\"; *p; ++p) escape[static_cast<unsigned char>(*p)] = true;
+    }
+};
+
+void append_word(std::string& out, const std::string& text) {
+    static const WORD_TABLES tables;
+    bool quote = false;
+    for (char c : text) quote |= tables.quote[static_cast<unsigned char>(c)];
+    if (quote) out.push_back('"');
+    for (char c : text) {
+        if (tables.escape[static_cast<unsigned char>(c)]) out.push_back('\\');
+        out.push_back(c);
+    }
+    if (quote) out.push_back('"');
+}
+
+void BM_TclSetCommandPlainLoop(benchmark::State& state) {
+    const std::vector<FIELDS>& f = fields();
+    std::string line;
+    line.reserve(256);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const FIELDS& x : f) {
+            line.clear();
+            line += "set_parameter";
+            line += " -name ";
+            append_word(line, x.keyword);
+            line += ' ';
+            append_word(line, x.value);
+            if (!x.source.empty()) {
+                line += " -from ";
+                append_word(line, x.source);
+            }
+            line += " -to ";
+            append_word(line, x.target);
+            if (!x.comment.empty()) {
+                line += " -comment ";
+                append_word(line, x.comment);
+            }
+            total += line.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_TclSetCommandPlainLoop)->Unit(benchmark::kMillisecond);
+
+// ---- the string pool ----------------------------------------------------------------------
+
+const std::vector<std::string>& pool_texts() {
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> out;
+        out.reserve(N);
+        for (int i = 0; i < N; ++i) out.push_back("top|block_" + std::to_string((i * 7919) % 10000) + "|port");
+        return out;
+    }();
+    return t;
+}
+
+void BM_PooledString(benchmark::State& state) {
+    const std::vector<std::string>& texts = pool_texts();
+    for (auto _ : state) {
+        ACF_STRING_POOL pool("BENCH");
+        for (const std::string& t : texts) benchmark::DoNotOptimize(pool.get_pooled_string(t.c_str()));
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_PooledString)->Unit(benchmark::kMillisecond);
+
+void BM_PooledStringUnorderedSet(benchmark::State& state) {
+    const std::vector<std::string>& texts = pool_texts();
+    for (auto _ : state) {
+        std::unordered_set<std::string> set;
+        for (const std::string& t : texts) benchmark::DoNotOptimize(&*set.insert(t).first);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_PooledStringUnorderedSet)->Unit(benchmark::kMillisecond);
+
+// ---- making assignments -------------------------------------------------------------------
+
+void BM_MakeAssignments(benchmark::State& state) {
+    ACF_TEST_STORAGE storage;
+    ACF_ASSIGNMENT_FACTORY factory(&storage);
+    const std::vector<FIELDS>& f = fields();
+    std::vector<ACF_ASSIGNMENT*> made(N);
+    for (auto _ : state) {
+        for (int i = 0; i < N; ++i)
+            made[i] = factory.create_assignment(ACF_VARIABLE_TYPE_NONE, nullptr, nullptr, nullptr, f[i].value.c_str(),
+                                                f[i].keyword.c_str(), false);
+        for (ACF_ASSIGNMENT* a : made) ACF_ASSIGNMENT_TEST_ACCESS::destroy(a);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_MakeAssignments)->Unit(benchmark::kMillisecond);
+
+struct PLAIN_ASSIGNMENT {
+    std::string value;
+    std::string comment;
+};
+
+void BM_MakeAssignmentsPlainStruct(benchmark::State& state) {
+    const std::vector<FIELDS>& f = fields();
+    std::vector<PLAIN_ASSIGNMENT*> made(N);
+    for (auto _ : state) {
+        for (int i = 0; i < N; ++i) made[i] = new PLAIN_ASSIGNMENT{f[i].value, f[i].keyword};
+        for (PLAIN_ASSIGNMENT* a : made) delete a;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_MakeAssignmentsPlainStruct)->Unit(benchmark::kMillisecond);
+
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    rep.print_ratio("settings-file lines / plain escape-and-append loop", "BM_TclSetCommand",
+                    "BM_TclSetCommandPlainLoop", 2.0);
+    rep.print_ratio("get_pooled_string / unordered_set find-or-insert", "BM_PooledString",
+                    "BM_PooledStringUnorderedSet", 1.2);
+    rep.print_ratio("making assignments / new of a plain struct", "BM_MakeAssignments",
+                    "BM_MakeAssignmentsPlainStruct", 2.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return vx_bench_ratio_main(argc, argv, print_ratios); }

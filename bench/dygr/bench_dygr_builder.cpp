@@ -1,0 +1,297 @@
+// The delay builder's frame on a profile die of 10^6 routing elements:
+// 20-gid delay trees built, annotated, read and deleted, against allocating
+// the same nodes with new and the same Elmore sum over a flat array; the FDI
+// cache (kinds 0 and 1, level 7) read, against reading and inflating its
+// bytes plus building the same objects, and written, against compress2 of the
+// same segment bytes plus writing them. Report only: generating the die.
+// Ratios at the end.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dygr_builder_test_support.h"
+#include "dygr_fdi_cache.h"
+#include "dygr_tim_interface.h"
+#include "rcmodeler.h"
+#include "spiceengine.h"
+#include "vx_bench_ratio.h"
+#include "vx_bench_text_reader.h"
+
+namespace {
+
+const int k_family = 6;
+const int k_path_length = 20;
+const int k_paths = 200;
+
+// The grid of about 10^6 elements.
+int grid_side() {
+    for (int n = 16;; n += 2)
+        if (dygr_profile_die(k_family, n, n).elements.size() >= 1000000) return n;
+}
+
+struct FIXTURE {
+    FIXTURE() {
+        const int n = grid_side();
+        dygrtest::PROFILE_OPTIONS o;
+        o.family = k_family;
+        o.nx = o.ny = n;
+        const auto start = std::chrono::steady_clock::now();
+        tables = dygr_profile_die(k_family, n, n);
+        const long long before = MEM_MANAGER::current_total_memory();
+        device.reset(new dygrtest::PROFILE_DEVICE(o, tables));
+        die_bytes = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+        generate_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!device->ready()) std::abort();
+        elements = device->die()->get_route_info()->get_element_list()->size();
+        tim.reset(new DYGR_TIM_INTERFACE(device->device(), false));
+        make_paths();
+        make_cache();
+    }
+
+    // Paths of 20 gids: a source, then wire after wire along first fanouts of the same type.
+    void make_paths() {
+        const DYGR_ROUTE_INFO* routes = device->die()->get_route_info();
+        const unsigned sources = routes->get_num_element(DEV_ELEMENT_LE_BUFFER);
+        for (unsigned s = 0; s < sources && paths.size() < k_paths; s += 7) {
+            std::vector<unsigned> path{routes->get_global_id(DEV_ELEMENT_LE_BUFFER, s)};
+            while (path.size() < k_path_length) {
+                const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(path.back());
+                unsigned next = DEV_ILLEGAL_GLOBAL_ID;
+                for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e) {
+                    const unsigned f = re->get_fanout_incl_purely_redundant_edges(e);
+                    const DEV_ELEMENT_ENUM t = routes->get_route_element(f)->get_element_enum();
+                    if (t == DEV_ELEMENT_H4 || t == DEV_ELEMENT_V4 || t == DEV_ELEMENT_H24) {
+                        next = f;
+                        if (path.size() > 1 && t == re->get_element_enum()) break;
+                    }
+                }
+                if (next == DEV_ILLEGAL_GLOBAL_ID) break;
+                path.push_back(next);
+            }
+            if (path.size() == k_path_length) paths.push_back(path);
+        }
+        if (paths.empty()) std::abort();
+    }
+
+    void make_cache() {
+        cache.reset(new DYGR_FDI_CACHE());
+        cache->set_die_info(device->die());
+        auto* prep = new DYGR_FDI_PREPARATION_DATA();
+        prep->set_wire_type(std::vector<int32_t>(DEV_ELEMENT_MAX, 1));
+        std::vector<VTL_BOOL_VECTOR> matrix(DEV_ELEMENT_MAX, VTL_BOOL_VECTOR(DEV_ELEMENT_MAX));
+        for (int i = 0; i < DEV_ELEMENT_MAX; i += 3) matrix[i].set((i * 7) % DEV_ELEMENT_MAX);
+        prep->set_chip_conn_matrix(matrix);
+        prep->set_periphery_conn_matrix(matrix);
+        cache->add_object(prep);
+        auto* graph = new DYGR_FDI_CONNECTIVITY_GRAPH();
+        graph->set_connection_lookup(lookup_rows());
+        graph->set_num_dead_nodes(std::vector<int32_t>(graph->get_connection_lookup().size(), 0));
+        cache->add_object(graph);
+        cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PREPARATION_DATA);
+        cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_CONNECTIVITY_GRAPH);
+        archive = device->archive_path();
+        if (!cache->write_data_to_pdb()) std::abort();
+        const std::string image = vx_bench_read_bytes(archive.c_str());
+        payload = pdb_segment_payload(std::vector<unsigned char>(image.begin(), image.end()),
+                                      PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache");
+    }
+
+    // One connection record per routing element, one row per element type.
+    std::vector<std::vector<connection_lookup>> lookup_rows() const {
+        const DYGR_ROUTE_INFO* routes = device->die()->get_route_info();
+        std::vector<std::vector<connection_lookup>> rows;
+        for (int t = 1; t < DEV_ELEMENT_MAX; ++t) {
+            const unsigned count = routes->get_num_element(static_cast<DEV_ELEMENT_ENUM>(t));
+            if (count == 0) continue;
+            std::vector<connection_lookup> row(count);
+            for (unsigned k = 0; k < count; ++k) {
+                const unsigned gid = routes->get_global_id(static_cast<DEV_ELEMENT_ENUM>(t), k);
+                const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(gid);
+                row[k].fanin = DEV_ILLEGAL_GLOBAL_ID;
+                row[k].fanout = re->get_num_edges() ? re->get_fanout_incl_purely_redundant_edges(0) : DEV_ILLEGAL_GLOBAL_ID;
+                row[k].valid = re->get_num_edges() != 0;
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    DYGR_DIE_TABLES tables;
+    std::unique_ptr<dygrtest::PROFILE_DEVICE> device;
+    std::unique_ptr<DYGR_TIM_INTERFACE> tim;
+    std::unique_ptr<DYGR_FDI_CACHE> cache;
+    std::vector<std::vector<unsigned>> paths;
+    std::string archive;
+    std::vector<unsigned char> payload;
+    std::size_t elements = 0;
+    double generate_seconds = 0;
+    double die_bytes = 0;
+};
+
+FIXTURE& fixture() {
+    static FIXTURE* f = new FIXTURE();
+    return *f;
+}
+
+void BM_DelayTrees(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    for (auto _ : state) {
+        float sum = 0;
+        for (const std::vector<unsigned>& path : f.paths) {
+            s_tim_delay_tree_node* root = f.tim->build_delay_tree(path);
+            f.tim->annotate_delay_tree(root, 0);
+            sum += f.tim->get_sink_delay(root).rise_delay;
+            for (int k = 1; k <= k_path_length; ++k) sum += f.tim->get_nth_router_node_delay(root, k, false).rise_delay;
+            DYGR_TIM_INTERFACE::delete_delay_tree(root);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.paths.size()));
+}
+
+// The floor: the same number of nodes allocated with new, the same Elmore sum
+// over flat arrays of each node's resistance, capacitance and intrinsic delay.
+struct FLAT_NODE {
+    unsigned gid;
+    FLAT_NODE* parent;
+    float rise;
+};
+
+void BM_FlatElmore(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    const DYGR_ROUTE_TIMING_INFO* timing = f.device->die()->get_route_timing_info();
+    const NLSPC_ENGINE* engine = NLSPC_ENGINE::get_nlspc_engine(0);
+    std::vector<double> r(k_path_length + 2), c(k_path_length + 2), intrinsic(k_path_length + 2);
+    for (auto _ : state) {
+        float sum = 0;
+        for (const std::vector<unsigned>& path : f.paths) {
+            std::vector<FLAT_NODE*> nodes;
+            nodes.push_back(new FLAT_NODE{0, nullptr, 0});
+            for (std::size_t k = 0; k < path.size(); ++k) {
+                const DYGR_ROUTE_TIMING_NODE* tn = timing->get_timing_node(path[k]);
+                r[k + 1] = tn->get_length() * static_cast<double>(tn->get_resistance_per_micron());
+                c[k + 1] = tn->get_length() * static_cast<double>(tn->get_capacitance_per_micron()) * 1e-15 +
+                           engine->get_input_capacitance_for_driver(tn->get_driver_type(0), 1, 0);
+                intrinsic[k + 1] = TAPI_ADVANCED_SPICE_RC::switch_delay(tn->get_driver_type(0));
+                nodes.push_back(new FLAT_NODE{path[k], nodes.back(), 0});
+            }
+            nodes.push_back(new FLAT_NODE{1, nodes.back(), 0});
+            r[path.size() + 1] = 0;
+            c[path.size() + 1] = 2e-15;
+            intrinsic[path.size() + 1] = 15e-12;
+            double below = 0;
+            std::vector<double> down(nodes.size());
+            for (std::size_t k = nodes.size(); k-- > 1;) {
+                below += c[k];
+                down[k] = below;
+            }
+            double arrival = 0;
+            for (std::size_t k = 1; k < nodes.size(); ++k) {
+                arrival += intrinsic[k] + r[k] * down[k];
+                nodes[k]->rise = static_cast<float>(arrival);
+                sum += nodes[k]->rise;
+            }
+            for (FLAT_NODE* n : nodes) delete n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.paths.size()));
+}
+
+void BM_CacheRead(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    for (auto _ : state) {
+        std::unique_ptr<DYGR_FDI_CACHE> cache(DYGR_FDI_CACHE::read_checked(f.archive, f.device->die()));
+        if (!cache) std::abort();
+        state.PauseTiming();
+        cache.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CacheReadAndInflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache");
+}
+
+// Building the same objects in memory: copies of the two objects' tables.
+void BM_CacheBuildObjects(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    const DYGR_FDI_PREPARATION_DATA* prep =
+        f.cache->get_objects(DYGR_FDI_CACHE_TYPE_PREPARATION_DATA)[0]->cast_to_preparation_data();
+    const DYGR_FDI_CONNECTIVITY_GRAPH* graph =
+        f.cache->get_objects(DYGR_FDI_CACHE_TYPE_CONNECTIVITY_GRAPH)[0]->cast_to_connectivity_graph();
+    for (auto _ : state) {
+        std::unique_ptr<DYGR_FDI_CACHE> cache(new DYGR_FDI_CACHE());
+        auto* p = new DYGR_FDI_PREPARATION_DATA();
+        p->set_wire_type(prep->get_wire_type());
+        p->set_chip_conn_matrix(prep->get_chip_conn_matrix());
+        p->set_periphery_conn_matrix(prep->get_periphery_conn_matrix());
+        cache->add_object(p);
+        auto* g = new DYGR_FDI_CONNECTIVITY_GRAPH();
+        g->set_connection_lookup(graph->get_connection_lookup());
+        g->set_num_dead_nodes(graph->get_num_dead_nodes());
+        cache->add_object(g);
+        benchmark::DoNotOptimize(cache.get());
+        state.PauseTiming();
+        cache.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CacheWrite(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    for (auto _ : state)
+        if (!f.cache->write_data_to_pdb()) std::abort();
+}
+
+// The floor: compress2 at level 7 of the segment's bytes, and writing them.
+void BM_Compress2AndWrite(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    const std::string out = f.archive + ".floor";
+    std::vector<unsigned char> packed(compressBound(f.payload.size()));
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &size, f.payload.data(), static_cast<uLong>(f.payload.size()), 7) != Z_OK)
+            std::abort();
+        std::FILE* file = std::fopen(out.c_str(), "wb");
+        if (!file || std::fwrite(packed.data(), 1, size, file) != size) std::abort();
+        std::fclose(file);
+    }
+    std::remove(out.c_str());
+}
+
+BENCHMARK(BM_DelayTrees)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlatElmore)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheBuildObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    FIXTURE& f = fixture();
+    std::printf("\n%zu routing elements, %zu paths of %d gids\n", f.elements, f.paths.size(), k_path_length);
+    rep.print_ratio("delay trees / new + flat Elmore sum", "BM_DelayTrees/iterations:20", "BM_FlatElmore/iterations:20",
+                    3.0);
+    const double read_floor = rep.seconds("BM_CacheReadAndInflate/iterations:5") +
+                              rep.seconds("BM_CacheBuildObjects/iterations:5");
+    if (read_floor > 0)
+        VX_BENCH_RATIO_REPORTER::print_value("cache read / (read and inflate + build objects)",
+                                             rep.seconds("BM_CacheRead/iterations:5") / read_floor, 1.5);
+    rep.print_ratio("cache write / (compress2 level 7 + write)", "BM_CacheWrite/iterations:5",
+                    "BM_Compress2AndWrite/iterations:5", 1.5);
+    std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
+                static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fixture();
+    return vx_bench_ratio_main(argc, argv, print_ratios);
+}

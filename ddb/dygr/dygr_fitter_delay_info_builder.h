@@ -1,0 +1,199 @@
+// The delay builder: binds a delay-model body to its device and routing
+// graph, loads or creates the FDI cache, runs the setup stages and one
+// sampling pass per power setting, and writes its stage table. The stages
+// that later parts of the builder fill are stubs here: each records its call
+// (get_stage_calls) and leaves the body as it was.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astr_data_enums_auto.h"
+#include "dstr_enum_translators.h"
+#include "dstr_translator.h"
+#include "dygr_fitter_delay_info.h"
+#include "vtl_bool_vector_sys.h"
+#include "vx_export.h"
+
+class DEV_DEVICE;
+class DYGR_DIE_INFO;
+class DYGR_FDI_CACHE;
+class DYGR_FITTER_DELAY_INFO_BODY;
+class DYGR_PLACE_INFO;
+class DYGR_ROUTE_INFO;
+class DYGR_ROUTE_TIMING_INFO;
+class DYGR_TIM_INTERFACE;
+struct DYGR_ROUTE_ELEMENT_LIST_INFO;
+class DYGR_ROUTE_ELEMENT;
+
+class VX_EXPORT DYGR_FITTER_DELAY_INFO_BUILDER {
+public:
+    // Nine 32-bit words; byte fields sit in the low bytes of their word, the
+    // other bytes of such a word are zero.
+    struct BUILDER_OPTIONS {
+        bool m_sample_fanout_effect = true;
+        bool m_dump_connection_lookup_table = false;
+        uint8_t m_pad0[2] = {0, 0};
+        int32_t m_num_fanout_samples = 3;
+        bool m_compute_scaling_factors = true;
+        bool m_has_risefall_support = false;
+        bool m_use_wire_class_switch_sampling = true;
+        bool m_use_refined_wire_class_ids = false;
+        float m_wc_switch_share_threshold = 0.001f;
+        float m_wc_ratio_threshold = 0.1f;
+        float m_wc_count_threshold = 100.0f;
+        int32_t m_wc_instance_threshold = 100;
+        bool m_use_rc_resolution = false;
+        uint8_t m_pad7[3] = {0, 0, 0};
+        float m_rc_resolution = 1e-15f;
+    };
+
+    struct FDI_STAGE_INFO {
+        std::string name;
+        int64_t start_time = 0;
+        int32_t num_paths_sampled = 0;
+    };
+
+    // One row of the element table (filled by the element-table stage).
+    struct ELEMENT_INFO {
+        DEV_ELEMENT_ENUM m_type = DEV_ELEMENT_INVALID;
+        int m_sampling_method = 0;
+    };
+
+    using SWITCH_MAP = std::map<DYGR_ELEM_PAIR, DYGR_FITTER_DELAY_INFO::SWITCH_PROPERTY>;
+    using GID_SWITCH_MAP = std::map<std::pair<unsigned, unsigned>, DYGR_MULTI_DELAY_ID_PAIR>;
+    using WCID_SWITCH_MAP = std::map<std::pair<int16_t, int16_t>, DYGR_MULTI_DELAY_ID_PAIR>;
+    // The whole-build switch maps of build().
+    struct SWITCH_MAPS {
+        SWITCH_MAP re_pair;
+        GID_SWITCH_MAP gid;
+        WCID_SWITCH_MAP wcid;
+    };
+    // The wire-class switch delay sums of one pass.
+    using WC_SWITCH_DELAY_SUMS = std::map<std::pair<int16_t, int16_t>, std::pair<DYGR_DELAY, int>>;
+
+    DYGR_FITTER_DELAY_INFO_BUILDER(DYGR_FITTER_DELAY_INFO_BODY* delays, const BUILDER_OPTIONS* options);
+    ~DYGR_FITTER_DELAY_INFO_BUILDER() noexcept(false);
+    DYGR_FITTER_DELAY_INFO_BUILDER(const DYGR_FITTER_DELAY_INFO_BUILDER&) = delete;
+    DYGR_FITTER_DELAY_INFO_BUILDER& operator=(const DYGR_FITTER_DELAY_INFO_BUILDER&) = delete;
+
+    void build();
+
+    // ---- read access for callers and tests ----
+    const BUILDER_OPTIONS& get_options() const { return m_options; }
+    const std::vector<FDI_STAGE_INFO>& get_stage_info() const { return m_stage_info; }
+    const std::string& get_file_prefix() const { return m_file_prefix; }
+    DEV_FAMILY_ENUM get_family() const { return m_family; }
+    DEV_FAMILY_ENUM get_base_family() const { return m_base_family; }
+    bool arch_use_z_coordinates() const { return m_arch_use_z_coordinates; }
+    bool use_new_wire_fragging() const { return m_use_new_wire_fragging; }
+    bool use_new_sampling_path_construction() const { return m_use_new_sampling_path_construction; }
+    bool has_low_power_mode() const { return m_has_low_power_mode; }
+    bool has_multiple_operating_conditions() const { return m_has_multiple_operating_conditions; }
+    bool echo_files_enabled() const { return m_echo_files_enabled; }
+    bool debug_sample_all_wires_with_length() const { return m_debug_sample_all_wires_with_length; }
+    const DYGR_FDI_CACHE* get_fdi_cache() const { return m_fdi_cache; }
+    const DYGR_TIM_INTERFACE* get_tim_interface() const { return m_tim_interface_ptr; }
+    int get_num_cached_dev_elements() const { return m_num_cached_dev_elements; }
+    std::size_t get_num_wcid_evaluation_gid_lists() const { return m_wcid_evaluation_gids.size(); }
+    // The stub stages run so far, by name, in the order called.
+    const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
+
+private:
+    // ---- this builder's own operations ----
+    void setup();
+    void load_fdi_cache();
+    void record_stage(const std::string& name);
+    void write_stage_info_file() const;
+    void read_builder_switches();
+    void run_power_setting_pass(CDB_PWR_TILE_SETTING_ENUM setting, SWITCH_MAPS& maps);
+    void note_call(const char* stage);
+
+    // ---- stages filled by later parts of the builder (stubs) ----
+    void init_transitive_re();
+    void init_route_block_interfaces();
+    void init_low_power_re();
+    void assign_wire_types();
+    void setup_periphery_re_info();
+    void init_block_port_types();
+    void build_element_table(bool count_only);
+    void init_route_src_sink();
+    void init_conn_matrices();
+    void init_forbidden_driver_types();
+    void init_good_switch_sources();
+    void build_connection_lookup_table();
+    void sample_test_routes();
+    void sample_constant_node_delays(DEV_ELEMENT_ENUM type);
+    void sample_id_node_delays(DEV_ELEMENT_ENUM type);
+    void sample_rc_node_delays(DEV_ELEMENT_ENUM type);
+    void write_node_sampling_stats();
+    void write_wire_class_summary_file();
+    void write_wire_class_evaluation_file();
+    void sample_characteristic_switch_delays();
+    void sample_periphery_switch_delays();
+    void add_lumped_switch_pairs(SWITCH_MAP& re_pair_map);
+    void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
+                                               WC_SWITCH_DELAY_SUMS& sums);
+    void sample_res_implicitly_driven_by_leims();
+    void sample_special_re_to_re_switches();
+    void classify_switch_sampling_types();
+    void annotate_switch_delays(WCID_SWITCH_MAP& wcid_map, GID_SWITCH_MAP& gid_map, SWITCH_MAP& re_pair_map,
+                                WC_SWITCH_DELAY_SUMS& sums);
+    void sample_leim_switch_adjustment_delays();
+    void sample_lab_output_mode_delta_delays();
+    void compress_switch_delays(SWITCH_MAP& re_pair_map, GID_SWITCH_MAP& gid_map, WCID_SWITCH_MAP& wcid_map);
+
+    // ---- bindings (not owned) ----
+    DYGR_FITTER_DELAY_INFO_BODY* m_delays = nullptr;
+    DEV_DEVICE* m_dev_device = nullptr;
+    DYGR_DIE_INFO* m_dygr_die_info = nullptr;
+    DYGR_ROUTE_TIMING_INFO* m_dygr_route_timing_info = nullptr;
+    DYGR_PLACE_INFO* m_place_info = nullptr;
+    DYGR_ROUTE_INFO* m_dygr_route_info = nullptr;
+    const std::vector<DYGR_ROUTE_ELEMENT>* m_vector_route_elements_ptr = nullptr;
+    const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>* m_vector_route_element_list_info_ptr = nullptr;
+
+    // ---- owned objects ----
+    DYGR_TIM_INTERFACE* m_tim_interface_ptr = nullptr;
+    DYGR_FDI_CACHE* m_fdi_cache = nullptr;
+
+    // ---- device identity ----
+    DEV_FAMILY_ENUM m_family = static_cast<DEV_FAMILY_ENUM>(0);
+    DEV_FAMILY_ENUM m_base_family = static_cast<DEV_FAMILY_ENUM>(0);
+    bool m_arch_use_z_coordinates = false;
+    std::string m_file_prefix;
+
+    // ---- switches ----
+    BUILDER_OPTIONS m_options;
+    bool m_use_new_wire_fragging = false;
+    bool m_use_new_sampling_path_construction = false;
+    bool m_echo_files_enabled = false;
+    bool m_debug_sample_all_wires_with_length = false;
+    bool m_has_multiple_operating_conditions = false;
+    bool m_has_low_power_mode = false;
+
+    // ---- pass state ----
+    CDB_PWR_TILE_SETTING_ENUM m_current_sampling_power_mode = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
+    bool m_first_power_setting_done = false;
+    SWITCH_MAP* m_switch_map = nullptr;
+    std::vector<FDI_STAGE_INFO> m_stage_info;
+
+    // ---- element table ----
+    std::vector<ELEMENT_INFO> m_element_info;
+    int m_num_cached_dev_elements = 0;
+    VTL_BOOL_VECTOR m_is_transitive_re;
+    VTL_BOOL_VECTOR m_is_low_power_re;
+
+    // ---- node sampling and routes ----
+    std::map<int16_t, float> m_wcid_to_rc_map;
+    int m_num_basic_wcids = 0;
+    std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
+    std::vector<std::vector<unsigned>> m_sampled_routes;
+    int m_num_general_routes_sampled = 0;
+
+    std::vector<std::string> m_stage_calls;
+};

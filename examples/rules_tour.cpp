@@ -1,0 +1,122 @@
+// A tour of the legality rules as the suite's rule engine meets them: a
+// sample device is made current, its timing limits are loaded from the
+// sample device database, and the rule library is loaded and its exports
+// bound by name. Later rule sets add their questions here.
+//
+// usage: vornexa_rules_tour LEGALRULES_LIBRARY DDB_DIR
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_part_manager.h"
+#include "diagpost.h"
+#include "dstr_translator.h"
+#include "familyhelper.h"
+#include "rbc_protocol_based_pll.h"
+#include "timingdata.h"
+
+namespace {
+
+using GET = const RBC_PROTOCOL_BASED_PLL_PARAMS* (*)(int32_t family, int index);
+using SIZE = int32_t (*)(int32_t family);
+using CHECK = bool (*)(int32_t family, int field);
+
+std::string text(const BIG_TIME& t) {
+    return std::string(t.to_string(t.get_time_unit(), BIG_TIME::get_max_precision_for(t.get_time_unit()), true).c_str());
+}
+
+// The first catalogue device of the family (by code), 0 for none.
+DEV_DEVICE_ENUM first_device_of(int family) {
+    DEV_PART_MANAGER parts;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d)
+        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) == family) return static_cast<DEV_DEVICE_ENUM>(d);
+    return static_cast<DEV_DEVICE_ENUM>(0);
+}
+
+int tour(const char* library, const char* ddb) {
+    gen_set_device_db_fullpath(ddb);
+    // The second device of the Veltor IV family: the first one lacks some limits.
+    const int family = 50;
+    DEV_PART_MANAGER parts;
+    DEV_DEVICE_ENUM device = static_cast<DEV_DEVICE_ENUM>(0);
+    for (int d = first_device_of(family) + 1; d <= DEV_CATALOGUE_NUM_DEVICES && !device; ++d)
+        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) == family) device = static_cast<DEV_DEVICE_ENUM>(d);
+    if (!device) {
+        std::fprintf(stderr, "vornexa_rules_tour: no sample device of family %d in %s\n", family, ddb);
+        return 1;
+    }
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    std::string error;
+    if (!DMGR_UTILITY::load_timing_info(&error)) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
+        return 1;
+    }
+    const DTM_TIMING_INFO* limits = current->get_timing_info();
+    std::printf("Current device %s (%s), %zu timing limits loaded\n", dstr_get_debug_string(device),
+                dstr_get_user_string(static_cast<DEV_FAMILY_ENUM>(family)), limits->size());
+    const int32_t vco_min = limits->get_micro_node_delay(static_cast<DTM_ENUM>(493), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0);
+    const int32_t vco_max = limits->get_micro_node_delay(static_cast<DTM_ENUM>(494), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0);
+    std::printf("  VCO range of the channel PLL: %d to %d MHz\n\n", vco_min, vco_max);
+
+    // The engine loads the library and binds what it calls by name.
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s\n", dlerror());
+        return 1;
+    }
+    const auto get = reinterpret_cast<GET>(dlsym(handle, "rbc_get_protocol_based_pll_params"));
+    const auto size = reinterpret_cast<SIZE>(dlsym(handle, "rbc_get_protocol_based_pll_params_table_size"));
+    const auto check = reinterpret_cast<CHECK>(dlsym(handle, "rbc_check_protocol_based_pll_params_query_field"));
+    if (!get || !size || !check) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s lacks the protocol-based PLL exports\n", library);
+        return 1;
+    }
+    std::printf("Protocol-based PLL tables, by family:\n");
+    for (int f : {family, 48, 17, 44}) {
+        const int32_t rows = size(f);
+        std::printf("  %-12s %2d rows", dstr_get_user_string(static_cast<DEV_FAMILY_ENUM>(f)), rows);
+        if (rows == 0) {
+            std::printf(" (no table)\n");
+            continue;
+        }
+        std::printf(", queries may set fields");
+        for (int field = 0; field < RBC_PROTOCOL_BASED_PLL_FIELD_COUNT; ++field)
+            if (check(f, field)) std::printf(" %d", field);
+        std::printf("\n");
+        for (int i : {0, rows - 1}) {
+            const RBC_PROTOCOL_BASED_PLL_PARAMS* r = get(f, i);
+            std::printf("    row %2d: protocol %d, class %d, reference clock %s, data rate %s, N %d, M %d\n", i,
+                        r->protocol, r->pll_type_class, text(r->time(2)).c_str(),
+                        text(r->time(f == family ? 6 : 8)).c_str(), r->value(10), r->value(11));
+        }
+    }
+    DMGR_UTILITY::set_current_device(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s LEGALRULES_LIBRARY DDB_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        return tour(argv[1], argv[2]);
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        std::fprintf(stderr, "vornexa_rules_tour: internal error: %s\n", e.text().c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,60 @@
+// Reads arbitrary bytes as the FDI cache of a small profile die. Input that
+// starts like an archive file is read as a file; anything else is taken as
+// the payload of the cache's segment behind a valid checksum, so that the
+// cache's decoder and its checks are reached. The archive's exception or the
+// refusal of a cache that does not fit the die are fine outcomes; a crash, a
+// leak or a sanitizer report is a bug. The bytes are read from a memory file.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diagpost.h"
+#include "dygr_fdi_cache.h"
+#include "routinggraph.h"
+#include "routinggraph_tables.h"
+#include "vx_test_support.h"
+
+namespace {
+
+const DYGR_DIE_INFO* small_die() {
+    static DYGR_DIE_INFO* die = [] {
+        DYGR_DIE_INFO* d = new DYGR_DIE_INFO();
+        d->set_die_tables(dygr_profile_die(6, 4, 4));
+        return d;
+    }();
+    return die;
+}
+
+void read_cache(const std::vector<unsigned char>& bytes) {
+    static vxtest::MEMORY_FILE* file = new vxtest::MEMORY_FILE("fuzz_dygr_cache");
+    if (file->path().empty() || !file->assign(bytes.data(), bytes.size())) return;
+    try {
+        std::unique_ptr<DYGR_FDI_CACHE> cache(DYGR_FDI_CACHE::read_checked(file->path(), small_die()));
+        if (!cache) return;
+        // A cache that passed its checks replays every object of every kind.
+        for (int kind = 0; kind < NUM_DYGR_FDI_CACHE_TYPES; ++kind) {
+            const auto k = static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind);
+            for (std::size_t i = 0; i < cache->get_objects(k).size(); ++i) {
+                const DYGR_FDI_CACHE_OBJECT* o = cache->get_next_object(k);
+                if (const DYGR_FDI_PATH* p = o->cast_to_path()) (void)p->get_path_gid();
+            }
+        }
+        cache->dump_stats();
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+    } catch (const ERR_MSG_EXCEPTION&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<unsigned char> bytes(data, data + size);
+    static const char magic[] = "VXPDB";
+    if (size >= 5 && std::memcmp(data, magic, 5) == 0)
+        read_cache(bytes);
+    else
+        read_cache(pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache", "ddb", bytes, (size % 2) == 1));
+    return 0;
+}

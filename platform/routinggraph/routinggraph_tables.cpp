@@ -1,0 +1,334 @@
+// A die of explicit tables, and the block queries of the place information
+// (block types, blocks by place, type and overlap, sub-blocks) for both
+// kinds of die.
+#include <algorithm>
+#include <numeric>
+
+#include "routinggraph.h"
+#include "routinggraph_graph.h"
+#include "routinggraph_tables.h"
+
+namespace {
+
+constexpr unsigned MAX_INDEX = 0x00FFFFFFu;
+const std::vector<unsigned> NO_GIDS;
+const std::string EMPTY_NAME;
+
+}  // namespace
+
+// ---- the tables ---------------------------------------------------------------
+
+std::string DYGR_DIE_TABLES::check() const {
+    if (nx <= 0 || ny <= 0 || nx > 32767 || ny > 32767) return "the grid is empty or too large";
+    if (elements.empty()) return "there are no routing elements";
+    if (elements.size() > MAX_INDEX || blocks.size() > MAX_INDEX) return "more elements or blocks than gids";
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const ELEMENT& e = elements[i];
+        const std::string where = "element " + std::to_string(i);
+        if (e.type <= DEV_ELEMENT_INVALID || e.type >= DEV_ELEMENT_GENERIC) return where + " has no element type";
+        if (e.x < -32768 || e.x > 32767 || e.y < -32768 || e.y > 32767 || e.z < -32768 || e.z > 32767 ||
+            e.index < -32768 || e.index > 32767)
+            return where + " lies outside the coordinates";
+        if (e.length < 0 || e.length > 0xFFFF || e.timing_length <= 0 || e.timing_length > 0xFFFF)
+            return where + " has a bad length";
+        if (e.direction < 0 || e.direction > 8) return where + " has a bad direction";
+        if (e.drivers.size() > 3) return where + " has more than three drivers";
+        for (int d : e.drivers)
+            if (d < 0 || d > 0xFFFF) return where + " has a bad driver type";
+        if (e.driver_pos < 0 || e.driver_pos > 0xFFFF) return where + " has a bad driver position";
+        if (e.edges.size() > 255 || e.first_redundant > e.edges.size()) return where + " has bad edges";
+        for (const EDGE& edge : e.edges) {
+            if (edge.target >= elements.size()) return where + " leads to no element";
+            if (edge.idriver < 0 || edge.idriver > 255) return where + " has a bad driver index";
+            if (edge.load_pos < 0 || edge.load_pos > 0xFFFF) return where + " has a bad load position";
+        }
+    }
+    std::vector<bool> seen(DEV_ELEMENT_MAX, false);
+    for (const BLOCK_TYPE& t : block_types) {
+        if (t.type <= DEV_ELEMENT_INVALID || t.type >= DEV_ELEMENT_GENERIC || seen[t.type])
+            return "a block type is no element type or is listed twice";
+        seen[t.type] = true;
+        if (t.impls.empty()) return "a block type has no implementation";
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const BLOCK& b = blocks[i];
+        const std::string where = "block " + std::to_string(i);
+        if (b.type <= DEV_ELEMENT_INVALID || b.type >= DEV_ELEMENT_GENERIC || !seen[b.type])
+            return where + " has no block type";
+        if (b.x < 0 || b.y < 0 || b.x >= nx || b.y >= ny) return where + " lies outside the grid";
+        if (b.parent >= static_cast<int>(i) || b.parent < -1) return where + " has a parent not listed before it";
+        for (const BLOCK_TYPE& t : block_types)
+            if (t.type == b.type && (b.impl < 0 || b.impl >= static_cast<int>(t.impls.size())))
+                return where + " has no implementation of its type";
+    }
+    if (leim_names.size() > 0xFFFF || lim_names.size() > 0xFFFF) return "too many interface nodes";
+    return std::string();
+}
+
+// ---- the graph of tables --------------------------------------------------------
+
+DYGR_ROUTING_GRAPH::DYGR_ROUTING_GRAPH(std::shared_ptr<const DYGR_DIE_TABLES> tables) : m_tables(std::move(tables)) {
+    m_shape.nx = m_tables->nx;
+    m_shape.ny = m_tables->ny;
+}
+
+bool DYGR_ROUTING_GRAPH::build_from_tables() {
+    const DYGR_DIE_TABLES& t = *m_tables;
+    if (!t.check().empty()) {
+        m_failed = true;
+        return false;
+    }
+    const std::size_t total = t.elements.size();
+    // The gids of a type are consecutive: elements in type order, stable.
+    std::vector<unsigned> order(total);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](unsigned a, unsigned b) { return t.elements[a].type < t.elements[b].type; });
+    table_gids.assign(total, 0);
+    for (unsigned n = 0; n < total; ++n) table_gids[order[n]] = gid_of(n);
+    reach_index.assign(order.begin(), order.end());
+
+    list_info.assign(DEV_ELEMENT_MAX, DYGR_ROUTE_ELEMENT_LIST_INFO());
+    elements.assign(total, DYGR_ROUTE_ELEMENT());
+    timing_nodes.assign(total, DYGR_ROUTE_TIMING_NODE());
+    m_fanouts.clear();
+    m_idrivers.clear();
+    m_positions.clear();
+    std::vector<std::size_t> edge_begin(total + 1, 0);
+    for (unsigned n = 0; n < total; ++n) {
+        const DYGR_DIE_TABLES::ELEMENT& e = t.elements[order[n]];
+        DYGR_ROUTE_ELEMENT_LIST_INFO& info = list_info[e.type];
+        if (info.num_elements == 0) info.first_index = n;
+        ++info.num_elements;
+        DYGR_ROUTE_ELEMENT& re = elements[n];
+        DYGR_ROUTE_TIMING_NODE& tn = timing_nodes[n];
+        re.m_type = static_cast<uint16_t>(e.type);
+        re.m_x = static_cast<int16_t>(e.x);
+        re.m_y = static_cast<int16_t>(e.y);
+        re.m_z = static_cast<int16_t>(e.z);
+        re.m_index = static_cast<int16_t>(e.index);
+        re.m_direction = static_cast<uint8_t>(e.direction);
+        re.m_length = static_cast<uint16_t>(e.length);
+        tn.m_length = static_cast<uint16_t>(e.timing_length);
+        tn.m_r = e.r_per_micron;
+        tn.m_c = e.c_per_micron;
+        tn.m_num_drivers = static_cast<uint8_t>(e.drivers.size());
+        for (std::size_t d = 0; d < e.drivers.size(); ++d) tn.m_drivers[d] = static_cast<uint16_t>(e.drivers[d]);
+        tn.m_driver_pos = static_cast<uint16_t>(e.driver_pos);
+        edge_begin[n] = m_fanouts.size();
+        for (const DYGR_DIE_TABLES::EDGE& edge : e.edges) {
+            m_fanouts.push_back(table_gids[edge.target]);
+            m_idrivers.push_back(static_cast<uint8_t>(edge.idriver));
+            m_positions.push_back(static_cast<uint16_t>(edge.load_pos));
+        }
+        re.m_num_edges = static_cast<uint8_t>(e.edges.size());
+        re.m_first_redundant = static_cast<uint8_t>(e.first_redundant);
+        tn.m_num_loads = re.m_num_edges;
+    }
+    for (unsigned n = 0; n < total; ++n) {
+        const std::size_t b = edge_begin[n];
+        elements[n].m_fanouts = m_fanouts.data() + b;
+        timing_nodes[n].m_loads = m_fanouts.data() + b;
+        timing_nodes[n].m_idrivers = m_idrivers.data() + b;
+        timing_nodes[n].m_positions = m_positions.data() + b;
+    }
+
+    cell_names.assign(static_cast<std::size_t>(t.nx) * static_cast<std::size_t>(t.ny), std::string());
+    for (const DYGR_DIE_TABLES::BLOCK& b : t.blocks) {
+        if (b.parent >= 0) continue;
+        std::string& name = cell_names[static_cast<std::size_t>(b.x) + static_cast<std::size_t>(t.nx) * b.y];
+        if (b.type == DEV_ELEMENT_LAB) name = "LAB";
+        else if (b.type == DEV_ELEMENT_IO && name.empty()) name = "IO";
+    }
+
+    interfaces.clear();
+    lim_interfaces.clear();
+    auto leim = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>("LAB");
+    for (std::size_t k = 0; k < t.leim_names.size(); ++k)
+        leim->add_node(DEV_ELEMENT_LEIM, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.leim_names[k], static_cast<uint16_t>(k)});
+    interfaces["LAB"] = std::move(leim);
+    auto lim = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>("LAB");
+    for (std::size_t k = 0; k < t.lim_names.size(); ++k)
+        lim->add_node(DEV_ELEMENT_LAB_LINE, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.lim_names[k], static_cast<uint16_t>(k)});
+    lim_interfaces["LAB"] = std::move(lim);
+    m_built = true;
+    return true;
+}
+
+// ---- place information: blocks of tables ------------------------------------------
+
+bool DYGR_PLACE_INFO::load_tables(const DYGR_DIE_TABLES& tables) {
+    m_third_dimension = tables.third_dimension;
+    m_blk_types.clear();
+    for (const DYGR_DIE_TABLES::BLOCK_TYPE& t : tables.block_types) {
+        DYGR_BLK_TYPE_INFO info;
+        info.m_type = t.type;
+        info.m_composite = t.composite;
+        for (const DYGR_DIE_TABLES::IMPL& i : t.impls) {
+            DYGR_BLK_PHYSICAL_IMPLEMENTATION impl;
+            impl.m_impl = static_cast<DEV_PHYS_IMPL_ENUM>(i.impl);
+            impl.m_width = i.width;
+            impl.m_height = i.height;
+            for (const DYGR_DIE_TABLES::PORT& p : i.ports) impl.m_ports.push_back(DYGR_BLK_PORT_INFO{p.kind, p.type});
+            for (const DYGR_DIE_TABLES::SUBBLOCK& sb : i.subblocks)
+                impl.m_subblocks.push_back(
+                    DYGR_BLK_SUBBLOCK_INFO{sb.type, static_cast<DEV_PHYS_IMPL_ENUM>(sb.impl), sb.dx, sb.dy, sb.dz});
+            info.m_impls.push_back(std::move(impl));
+        }
+        m_blk_types.push_back(std::move(info));
+    }
+    m_blk_type_index.assign(DEV_ELEMENT_MAX, -1);
+    for (std::size_t i = 0; i < m_blk_types.size(); ++i) m_blk_type_index[m_blk_types[i].m_type] = static_cast<int>(i);
+
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG;
+    m_place_blocks.clear();
+    m_place_blocks.reserve(tables.blocks.size());
+    for (const DYGR_DIE_TABLES::BLOCK& b : tables.blocks) {
+        const unsigned gid = tag | static_cast<unsigned>(m_place_blocks.size());
+        const DYGR_PLACE_BLOCK* parent = b.parent >= 0 ? &m_place_blocks[static_cast<std::size_t>(b.parent)] : nullptr;
+        m_place_blocks.emplace_back(gid, b.type, b.x, b.y, b.z, parent);
+        const DYGR_BLK_TYPE_INFO& type_info = m_blk_types[static_cast<std::size_t>(m_blk_type_index[b.type])];
+        m_place_blocks.back().set_block_type_data(b.sub_location, &type_info,
+                                                  &type_info.m_impls[static_cast<std::size_t>(b.impl)]);
+        add_block(gid, b.x, b.y, b.z);
+        if (parent) m_hierarchy.set_parent(gid, parent->get_global_id());
+    }
+    index_blocks();
+    return true;
+}
+
+// The synthetic graph's blocks: LAB (composite: its LEs, each with an FF), LE, FF and IO.
+void DYGR_PLACE_INFO::load_synthetic_block_types() {
+    const unsigned les = m_graph->shape().les_per_lab;
+    auto add_type = [&](DEV_ELEMENT_ENUM type, bool composite, DEV_PHYS_IMPL_ENUM impl) {
+        DYGR_BLK_TYPE_INFO info;
+        info.m_type = type;
+        info.m_composite = composite;
+        DYGR_BLK_PHYSICAL_IMPLEMENTATION i;
+        i.m_impl = impl;
+        info.m_impls.push_back(i);
+        m_blk_types.push_back(info);
+        return &m_blk_types.back();
+    };
+    m_blk_types.clear();
+    m_blk_types.reserve(4);
+    DYGR_BLK_TYPE_INFO* lab = add_type(DEV_ELEMENT_LAB, true, DEV_PHYS_IMPL_LAB);
+    for (unsigned i = 0; i < les; ++i)
+        lab->m_impls[0].m_subblocks.push_back(
+            DYGR_BLK_SUBBLOCK_INFO{DEV_ELEMENT_LE, DEV_PHYS_IMPL_DEFAULT, 0, 0, static_cast<int>(1 + i)});
+    add_type(DEV_ELEMENT_LE, true, DEV_PHYS_IMPL_DEFAULT)->m_impls[0].m_subblocks.push_back(
+        DYGR_BLK_SUBBLOCK_INFO{DEV_ELEMENT_FF, DEV_PHYS_IMPL_DEFAULT, 0, 0, static_cast<int>(les)});
+    add_type(DEV_ELEMENT_FF, false, DEV_PHYS_IMPL_DEFAULT);
+    add_type(DEV_ELEMENT_IO, false, DEV_PHYS_IMPL_DEFAULT);
+    m_blk_type_index.assign(DEV_ELEMENT_MAX, -1);
+    for (std::size_t i = 0; i < m_blk_types.size(); ++i) m_blk_type_index[m_blk_types[i].m_type] = static_cast<int>(i);
+    for (DYGR_PLACE_BLOCK& block : m_place_blocks) {
+        const DYGR_BLK_TYPE_INFO& info = m_blk_types[static_cast<std::size_t>(m_blk_type_index[block.get_element_enum()])];
+        block.set_block_type_data(block.get_z(), &info, &info.m_impls[0]);
+    }
+}
+
+void DYGR_PLACE_INFO::index_blocks() {
+    m_at_coordinate.clear();
+    m_overlaps.clear();
+    m_children.clear();
+    m_by_type_place.clear();
+    m_by_type.assign(DEV_ELEMENT_MAX, std::vector<unsigned>());
+    const int nx = m_graph ? m_graph->shape().nx : 0;
+    const int ny = m_graph ? m_graph->shape().ny : 0;
+    for (const DYGR_PLACE_BLOCK& block : m_place_blocks) {
+        const unsigned gid = block.get_global_id();
+        m_at_coordinate[std::make_pair(block.get_x(), block.get_y())].push_back(gid);
+        m_by_type_place.emplace(std::make_tuple(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(),
+                                                block.get_sub_location()),
+                                gid);
+        m_by_type[block.get_element_enum()].push_back(gid);
+        if (block.get_parent()) {
+            m_children[block.get_parent()->get_global_id()].push_back(gid);
+            continue;
+        }
+        // A top-level block wider or taller than a tile covers the tiles after its place.
+        const DYGR_BLK_PHYSICAL_IMPLEMENTATION* impl = block.get_physical_implementation();
+        if (!impl) continue;
+        for (int dx = 0; dx < impl->get_width(); ++dx)
+            for (int dy = 0; dy < impl->get_height(); ++dy) {
+                const int x = block.get_x() + dx, y = block.get_y() + dy;
+                if ((dx || dy) && x < nx && y < ny) m_overlaps[std::make_pair(x, y)].push_back(gid);
+            }
+    }
+}
+
+int DYGR_PLACE_INFO::get_block_type(DEV_ELEMENT_ENUM type) const {
+    if (type < 0 || type >= static_cast<int>(m_blk_type_index.size())) return -1;
+    return m_blk_type_index[type];
+}
+
+unsigned DYGR_PLACE_INFO::get_block_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location) const {
+    auto it = m_by_type_place.find(std::make_tuple(static_cast<int>(type), x, y, sub_location));
+    return it == m_by_type_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
+}
+
+unsigned DYGR_PLACE_INFO::get_block_global_id_by_index(DEV_ELEMENT_ENUM type, unsigned index) const {
+    if (type < 0 || type >= static_cast<int>(m_by_type.size())) return DEV_ILLEGAL_GLOBAL_ID;
+    const std::vector<unsigned>& list = m_by_type[type];
+    return index < list.size() ? list[index] : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+const std::vector<unsigned>& DYGR_PLACE_INFO::get_blocks_at_coordinate(int x, int y) const {
+    auto it = m_at_coordinate.find(std::make_pair(x, y));
+    return it == m_at_coordinate.end() ? NO_GIDS : it->second;
+}
+
+const std::vector<unsigned>& DYGR_PLACE_INFO::get_block_overlaps(int x, int y) const {
+    auto it = m_overlaps.find(std::make_pair(x, y));
+    return it == m_overlaps.end() ? NO_GIDS : it->second;
+}
+
+const std::vector<unsigned>& DYGR_PLACE_INFO::get_subblocks_of(unsigned gid) const {
+    auto it = m_children.find(gid);
+    return it == m_children.end() ? NO_GIDS : it->second;
+}
+
+bool DYGR_PLACE_BLOCK::is_composite() const { return m_type_info && m_type_info->is_composite(); }
+
+// ---- route information of tables ----------------------------------------------------
+
+const DYGR_ROUTE_BLOCK_INTERFACE* DYGR_ROUTE_INFO::get_block_interface(int kind, const std::string& name) const {
+    if (kind == DYGR_BLOCK_INTERFACE_TYPE_LAB) return get_block_interface(DYGR_BLOCK_INTERFACE_TYPE_LAB, name);
+    if (kind != 0 || !m_graph || !m_graph->build()) return nullptr;
+    auto it = m_graph->lim_interfaces.find(name);
+    return it == m_graph->lim_interfaces.end() ? nullptr : it->second.get();
+}
+
+std::multimap<int, unsigned> DYGR_ROUTE_INFO::get_list_of_ports_reachable_from_lab_or_local_line(unsigned gid,
+                                                                                              unsigned sink_gid) const {
+    std::multimap<int, unsigned> ports;
+    if (!m_graph || !m_graph->build() || !m_graph->tables()) return ports;
+    const long n = m_graph->index_of(gid);
+    if (n < 0) return ports;
+    for (int port : m_graph->tables()->elements[static_cast<std::size_t>(m_graph->reach_index[n])].reachable_ports)
+        ports.emplace(port, sink_gid);
+    return ports;
+}
+
+std::set<std::string> DYGR_ROUTE_INFO::get_list_of_leims_reachable_from_lab_or_local_line(unsigned gid,
+                                                                                        unsigned) const {
+    if (!m_graph || !m_graph->build() || !m_graph->tables()) return std::set<std::string>();
+    const long n = m_graph->index_of(gid);
+    if (n < 0) return std::set<std::string>();
+    return m_graph->tables()->elements[static_cast<std::size_t>(m_graph->reach_index[n])].reachable_leims;
+}
+
+bool DYGR_ROUTE_TIMING_INFO::is_data_loaded() const { return m_graph && m_graph->build(); }
+
+// ---- the die -------------------------------------------------------------------------
+
+bool DYGR_DIE_INFO::set_die_tables(const DYGR_DIE_TABLES& tables) {
+    if (!tables.check().empty()) return false;
+    auto graph = std::make_shared<DYGR_ROUTING_GRAPH>(std::make_shared<const DYGR_DIE_TABLES>(tables));
+    if (!graph->build()) return false;
+    set_place_info(new DYGR_PLACE_INFO(graph));
+    m_route_info = std::make_unique<DYGR_ROUTE_INFO>(graph);
+    m_route_timing_info = std::make_unique<DYGR_ROUTE_TIMING_INFO>(graph);
+    return get_place_info()->load_data();
+}

@@ -1,0 +1,135 @@
+// A device of a chosen family for the builder and timing-interface tests:
+// the catalogue gives the registry's first device that family (and a base
+// family when asked), the basic data has the keys the builder reads and a
+// descriptor for every element type of its die, and the die is a profile die
+// or one of explicit tables. The device is the current device (the RC model
+// reads its graph) and the device database lies in a scratch directory,
+// which is also the working directory while the device lives.
+#pragma once
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_family_info_mgr_body.h"
+#include "devcore/devcore_test_support.h"
+#include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_info_body.h"
+#include "familyhelper.h"
+#include "routinggraph.h"
+#include "routinggraph_tables.h"
+#include "vx_test_support.h"
+
+namespace dygrtest {
+
+struct PROFILE_OPTIONS {
+    int family = 6;
+    int base_family = 0;   // 0: the catalogue's own
+    int nx = 8, ny = 8;
+    bool low_power = false;
+    int lab_data_inputs = 4;  // basic key 31; 0 leaves it unset
+};
+
+class PROFILE_DEVICE {
+public:
+    // The profile die of the base family (the family itself when no base is given).
+    explicit PROFILE_DEVICE(const PROFILE_OPTIONS& options)
+        : PROFILE_DEVICE(options, dygr_profile_die(options.base_family ? options.base_family : options.family,
+                                                   options.nx, options.ny)) {}
+
+    PROFILE_DEVICE(const PROFILE_OPTIONS& options, const DYGR_DIE_TABLES& tables) : m_scratch("dygr_builder") {
+        if (::getcwd(m_old_dir, sizeof m_old_dir) == nullptr) m_old_dir[0] = 0;
+        gen_set_device_db_fullpath((m_scratch.path() + "/db").c_str());
+        m_dir_changed = ::chdir(m_scratch.path().c_str()) == 0;
+
+        DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+        m_device_enum = static_cast<DEV_DEVICE_ENUM>(1);
+        const std::string f = dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(options.family));
+        std::string text = "family " + f + "\n\tBAK_VERSION = 2\n";
+        if (options.base_family)
+            text += "\tBASE_FAMILY_ID = " +
+                    std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(options.base_family))) + "\n";
+        text += "end\ndevice " + std::string(dstr_get_debug_string(m_device_enum)) + "\n\tFAMILY = " + f +
+                "\n\tINTERNAL_FAMILY = " + f + "\nend\n";
+        vxtest::MEMORY_FILE file("catalogue");
+        m_catalogue_read = file.assign(text) && catalogue->read_family_data(FIO_PATH(file.path()));
+
+        auto* basic = new DEV_BASIC_INFO_BODY();
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), m_device_enum);
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), static_cast<DEV_FAMILY_ENUM>(options.family));
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(4), static_cast<DEV_SPEED_ENUM>(1));
+        if (options.lab_data_inputs)
+            basic->set_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(31), options.lab_data_inputs);
+        basic->set_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(41), 2);
+        basic->set_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(50), tables.third_dimension == 15 ? 15 : 3);
+        std::set<int> types;
+        for (const DYGR_DIE_TABLES::ELEMENT& e : tables.elements) types.insert(e.type);
+        for (const DYGR_DIE_TABLES::BLOCK_TYPE& t : tables.block_types) {
+            types.insert(t.type);
+            for (const DYGR_DIE_TABLES::IMPL& i : t.impls)
+                for (const DYGR_DIE_TABLES::SUBBLOCK& s : i.subblocks) types.insert(s.type);
+        }
+        for (int type : types) {
+            auto* desc_body = new DEV_ELEMENT_DESC_BODY();
+            desc_body->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(0), type);
+            desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(1), true);
+            desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(24), true);
+            if (type == DEV_ELEMENT_LAB)
+                desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31), options.low_power);
+            basic->add_element(new DEV_ELEMENT_DESC(desc_body));
+        }
+        auto* device_body = new DEV_DEVICE_BODY();
+        device_body->set_basic_info(new DEV_BASIC_INFO(basic));
+        m_die = new DYGR_DIE_INFO();
+        device_body->set_die_info(m_die);
+        m_device.reset(new DEV_DEVICE(device_body));
+        basic->set_device(m_device.get());
+        m_die->get_body()->set_device(m_device.get());
+        m_tables_loaded = m_die->set_die_tables(tables);
+        DMGR_UTILITY::set_current_device(m_device.get());
+        // The family's database directory, where the delay-model archive goes.
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(archive_path()).parent_path(), ec);
+    }
+
+    ~PROFILE_DEVICE() {
+        DMGR_UTILITY::set_current_device(nullptr);
+        if (m_dir_changed && m_old_dir[0]) (void)::chdir(m_old_dir);
+    }
+    PROFILE_DEVICE(const PROFILE_DEVICE&) = delete;
+    PROFILE_DEVICE& operator=(const PROFILE_DEVICE&) = delete;
+
+    // The device's delay-model archive, which holds its FDI cache.
+    std::string archive_path() const { return DYGR_FDI_CACHE::get_pdb_file_name(m_die); }
+    bool ready() const { return m_catalogue_read && m_tables_loaded && m_dir_changed; }
+    DEV_DEVICE* device() const { return m_device.get(); }
+    DYGR_DIE_INFO* die() const { return m_die; }
+    const std::string& dir() const { return m_scratch.path(); }
+    // A new body of this device's die.
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> new_body() const {
+        std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> b(new DYGR_FITTER_DELAY_INFO_BODY());
+        b->set_transient_data_members(m_die);
+        return b;
+    }
+
+private:
+    devtest::SCRATCH_DIR m_scratch;
+    char m_old_dir[PATH_MAX];
+    bool m_dir_changed = false;
+    bool m_catalogue_read = false;
+    bool m_tables_loaded = false;
+    DEV_DEVICE_ENUM m_device_enum = DEV_DEVICE_INVALID;
+    DYGR_DIE_INFO* m_die = nullptr;
+    std::unique_ptr<DEV_DEVICE> m_device;
+};
+
+}  // namespace dygrtest

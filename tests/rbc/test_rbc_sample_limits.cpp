@@ -1,0 +1,75 @@
+// The timing limits of the sample device database: every written text
+// loads as the current device's limits through familyhelper, and the rules
+// read them; the first device of a family lacks the limits marked so.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "basicutil.h"
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "dev_part_manager.h"
+#include "familyhelper.h"
+#include "rbc_hssi_util.h"
+#include "timingdata.h"
+
+namespace {
+
+// A device of the catalogue made current with basic data naming it.
+struct CURRENT {
+    explicit CURRENT(int device) {
+        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        body->set_basic_info(new DEV_BASIC_INFO(basic));
+        dev.reset(new DEV_DEVICE(body));
+        DMGR_UTILITY::set_current_device(dev.get());
+    }
+    ~CURRENT() { DMGR_UTILITY::set_current_device(nullptr); }
+    std::unique_ptr<DEV_DEVICE> dev;
+};
+
+TEST(SampleTimingLimits, EveryDeviceOfTheFamiliesLoads) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    DEV_PART_MANAGER parts;
+    int loaded = 0;
+    std::map<int, int> first_of_family;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        const int family = parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d));
+        if (family != 7 && family != 32 && family != 42 && family != 44 && family != 50) continue;
+        const bool first = first_of_family.emplace(family, d).second;
+        CURRENT current(d);
+        std::string error;
+        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error));  // loaded once, kept
+        const DTM_TIMING_INFO* info = current.dev->get_timing_info();
+        ASSERT_NE(info, nullptr);
+        BIG_TIME vco, pfd;
+        EXPECT_TRUE(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(493), BIG_TIME::MEGAHERTZ, &vco));
+        EXPECT_TRUE(vco == BIG_TIME("2400 MHz", true));
+        // The first device of each family lacks the phase-detector limit of type 9.
+        EXPECT_EQ(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(504), BIG_TIME::MEGAHERTZ, &pfd), !first) << d;
+        ++loaded;
+    }
+    EXPECT_EQ(first_of_family.size(), 5u);
+    EXPECT_GT(loaded, 5);
+}
+
+TEST(SampleTimingLimits, ADeviceWithoutATextIsAClearFailure) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    DEV_PART_MANAGER parts;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) != 8) continue;
+        CURRENT current(d);
+        std::string error;
+        EXPECT_FALSE(DMGR_UTILITY::load_timing_info(&error));
+        EXPECT_NE(error.find("_timing_limits.txt:0: cannot read"), std::string::npos) << error;
+        EXPECT_EQ(current.dev->get_timing_info(), nullptr);
+        return;
+    }
+    FAIL() << "no device of family 8";
+}
+
+}  // namespace
