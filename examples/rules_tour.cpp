@@ -1,7 +1,8 @@
 // A tour of the legality rules as the suite's rule engine meets them: a
 // sample device is made current, its timing limits are loaded from the
 // sample device database, and the rule library is loaded and its exports
-// bound by name. Later rule sets add their questions here.
+// bound by name: the protocol-based PLL tables, a transmitter tap getter and
+// the fixed getters of the ATT CDR. Later rule sets add their questions here.
 //
 // usage: vornexa_rules_tour LEGALRULES_LIBRARY DDB_DIR
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basicutil.h"
 #include "dev_basic_info.h"
@@ -21,12 +23,58 @@
 #include "familyhelper.h"
 #include "rbc_protocol_based_pll.h"
 #include "timingdata.h"
+#include "widetime.h"
 
 namespace {
 
 using GET = const RBC_PROTOCOL_BASED_PLL_PARAMS* (*)(int32_t family, int index);
 using SIZE = int32_t (*)(int32_t family);
 using CHECK = bool (*)(int32_t family, int field);
+// A legal-value getter as the rule engine binds it: records and container by address.
+using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values, const void* connect_states,
+                        const unsigned char* flags, void* unused, void* legal_values);
+template <class T>
+using VALUES = std::vector<T, MEM_STL_ALLOCATOR<T>>;
+
+template <class T>
+void print_values(const char* what, bool answer, const VALUES<T>& values) {
+    std::printf("  %-44s %s:", what, answer ? "true" : "false");
+    for (T v : values) std::printf(" %d", static_cast<int>(v));
+    std::printf("\n");
+}
+
+// The transmitter main-tap levels and the fixed ATT CDR lists, bound by name.
+void driver_and_cdr_getters(void* handle) {
+    std::printf("\nTransmitter and ATT CDR getters:\n");
+    const unsigned char flags[7] = {0, 0, 0, 0, 0, 0, 0};
+    // The main tap's record: termination selector, data rate, their valid bytes.
+    struct MAIN_TAP_VALUES {
+        int32_t termination_select;
+        BIG_TIME data_rate;
+        bool termination_valid, data_rate_valid;
+    } main_tap{2, BIG_TIME("6 Gbps", true), true, true};
+    const auto main_getter = reinterpret_cast<GETTER>(
+        dlsym(handle, "rbc_get_check_pm_tx_vod_switching_ctrl_main_tap_veltorv_hssi_config_legal_values"));
+    if (main_getter) {
+        VALUES<uint32_t> levels;
+        const bool answer = main_getter(0, &main_tap, nullptr, nullptr, flags, nullptr, &levels);
+        print_values("main tap levels, 100 ohms, 6 Gbps", answer, levels);
+    }
+    struct {
+        int32_t value;
+        bool valid;
+    } preset{61, true};  // HIGH
+    const char* fixed[] = {"regulator_volt_inc", "bbpd_salatch_sel", "charge_pump_current_test", "fb_sel",
+                           "pd_charge_pump_current_ctrl", "pd_bw_ctrl"};
+    for (const char* part : fixed) {
+        const std::string name = std::string("rbc_get_veltorv_hssi_pma_cdr_att_") + part + "_veltorv_hssi_config_legal_values";
+        const auto getter = reinterpret_cast<GETTER>(dlsym(handle, name.c_str()));
+        if (!getter) continue;
+        VALUES<int32_t> values;
+        const bool answer = getter(2, nullptr, &preset, nullptr, flags, nullptr, &values);
+        print_values((std::string("ATT CDR ") + part).c_str(), answer, values);
+    }
+}
 
 std::string text(const BIG_TIME& t) {
     return std::string(t.to_string(t.get_time_unit(), BIG_TIME::get_max_precision_for(t.get_time_unit()), true).c_str());
@@ -102,6 +150,7 @@ int tour(const char* library, const char* ddb) {
                         text(r->time(f == family ? 6 : 8)).c_str(), r->value(10), r->value(11));
         }
     }
+    driver_and_cdr_getters(handle);
     DMGR_UTILITY::set_current_device(nullptr);
     return 0;
 }

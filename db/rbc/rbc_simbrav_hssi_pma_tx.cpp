@@ -32,7 +32,7 @@ RBC_DRIVER_LEVEL_CHECK check_driver_levels(BIG_TIME data_rate, uint32_t main_lev
 
 namespace rbc_get_check_pm_tx_vod_switching_ctrl_main_tap_simbrav_hssi_config_legal_values_rule {
 
-bool body(RBCGEN_FLOW_TYPE_ENUM, const RBC_PARAM_VALUES* param_values, const RBC_ACF_VALUES*,
+__attribute__((flatten)) bool body(RBCGEN_FLOW_TYPE_ENUM, const RBC_PARAM_VALUES* param_values, const RBC_ACF_VALUES*,
           const RBC_CONNECT_STATES*, const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(param_values->is_data_rate_valid)) return false;
     const BIG_TIME& rate = param_values->data_rate;
@@ -45,7 +45,7 @@ bool body(RBCGEN_FLOW_TYPE_ENUM, const RBC_PARAM_VALUES* param_values, const RBC
 
 namespace rbc_get_check_pm_tx_pre_emp_switching_ctrl_1st_post_tap_simbrav_hssi_config_legal_values_rule {
 
-bool body(RBCGEN_FLOW_TYPE_ENUM, const RBC_PARAM_VALUES* param_values, const RBC_ACF_VALUES*,
+__attribute__((flatten)) bool body(RBCGEN_FLOW_TYPE_ENUM, const RBC_PARAM_VALUES* param_values, const RBC_ACF_VALUES*,
           const RBC_CONNECT_STATES*, const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(param_values->is_main_tap_level_valid) ||
         !rbc_byte_is_set(param_values->is_data_rate_valid))

@@ -31,11 +31,13 @@ namespace {
 constexpr RBC_HSSI_PLL_TYPE k_att = 3;
 
 // A time value of a record is usable when valid, above zero and a frequency
-// or a data rate (a bare count has no frequency to derive).
+// or a data rate whose double still counts (a bare count has no frequency to
+// derive, and no record value may end the process).
 bool usable(bool valid, const BIG_TIME& t) {
     const int32_t unit = static_cast<int32_t>(t.get_time_unit());
     const bool rate_or_frequency = (unit >= 7 && unit <= 10) || (unit >= 12 && unit <= 14);
-    return rbc_is_positive_value(valid, t) && rate_or_frequency && rbc_check_time_value(&t);
+    return rbc_is_positive_value(valid, t) && rate_or_frequency && t.get_time_value() <= INT64_MAX / 2 &&
+           rbc_check_time_value(&t);
 }
 
 // The CDR frequency in MHz of a usable time value (a data rate is halved).

@@ -115,8 +115,9 @@ bool att_switch(RBCGEN_FLOW_TYPE_ENUM flow, const RULE_VALUES* v, const RBC_RULE
 
 }  // namespace
 
+// flatten: the level checks are expanded into each body, as the loop of one getter.
 #define RBC_PMA_TX_GETTER(name)                                                                                   \
-    bool name##_rule::body(RBCGEN_FLOW_TYPE_ENUM flow, const name##_rule::RBC_PARAM_VALUES* param_values,        \
+    __attribute__((flatten)) bool name##_rule::body(RBCGEN_FLOW_TYPE_ENUM flow, const name##_rule::RBC_PARAM_VALUES* param_values,        \
                            const name##_rule::RBC_ACF_VALUES*, const name##_rule::RBC_CONNECT_STATES*,            \
                            const RBC_RULE_FLAGS* flags, name##_rule::LEGAL_VALUES* legal_values)
 

@@ -742,8 +742,10 @@ VX_EXPORT bool rbc_get_supported_output_clock_frequencies(bool reference_clock_v
                 reference_clock.get_time_value(), type, &l.all, an.values.get(), an.count, am.values.get(), am.count,
                 apfd.values.get(), apfd.count, apd.values.get(), apd.count, result.get(), &count, s.family_class,
                 restrict_flag);
+            // A frequency whose data rate would not count is none the rules can show.
             for (int64_t hz : frequency_results(result, count, capacity))
-                rbc_add_point_range_if_uncovered(frequency_in_mhz(hz), &working);
+                if (hz <= INT64_MAX / 2 && hz >= INT64_MIN / 2)
+                    rbc_add_point_range_if_uncovered(frequency_in_mhz(hz), &working);
         }
     } else {
         working.push_back({BIG_TIME(), BIG_TIME()});

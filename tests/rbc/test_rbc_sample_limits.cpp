@@ -13,6 +13,7 @@
 #include "dev_part_manager.h"
 #include "familyhelper.h"
 #include "rbc_hssi_util.h"
+#include "rbc_veltorv_hssi_util.h"
 #include "timingdata.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(SampleTimingLimits, ADeviceWithoutATextIsAClearFailure) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     DEV_PART_MANAGER parts;
     for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
-        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) != 8) continue;
+        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) != 1) continue;
         CURRENT current(d);
         std::string error;
         EXPECT_FALSE(DMGR_UTILITY::load_timing_info(&error));
@@ -69,7 +70,37 @@ TEST(SampleTimingLimits, ADeviceWithoutATextIsAClearFailure) {
         EXPECT_EQ(current.dev->get_timing_info(), nullptr);
         return;
     }
-    FAIL() << "no device of family 8";
+    FAIL() << "no device of family 1";
+}
+
+// The transceiver families: every device's limits load, the PLL limits of
+// each type come out of them (node 220 of Veltor V and Simbra V GZ as 382),
+// and the first device of each family lacks the CDR's PPM-clock limit.
+TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    DEV_PART_MANAGER parts;
+    std::map<int, int> devices_of_family;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        const int family = parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d));
+        if (family != 8 && family != 9 && family != 17 && family != 48) continue;
+        const bool first = ++devices_of_family[family] == 1;
+        CURRENT current(d);
+        std::string error;
+        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        RBC_HSSI_PLL_LIMITS cdr, atx, att;
+        EXPECT_EQ(rbc_get_hssi_pll_limits(&cdr, 1), !first) << d;
+        EXPECT_FALSE(cdr.ppm_clock_max.is_set() && first) << d;
+        EXPECT_TRUE(cdr.vco_max == BIG_TIME("6250 MHz", true)) << d;
+        EXPECT_TRUE(cdr.ref_clock_min == BIG_TIME("40 MHz", true)) << d;
+        EXPECT_TRUE(rbc_get_hssi_pll_limits(&atx, 2)) << d;
+        EXPECT_TRUE(atx.vco_band1_max == BIG_TIME("7000 MHz", true)) << d;
+        EXPECT_TRUE(atx.output_clock_max == BIG_TIME("6500 MHz", true)) << d;
+        EXPECT_TRUE(rbc_get_hssi_pll_limits(&att, 3)) << d;
+        BIG_TIME gear;
+        EXPECT_TRUE(rbc_get_hssi_pll_vco_gear_limit(2, 0, BIG_TIME::MEGAHERTZ, &gear)) << d;
+        EXPECT_TRUE(gear == BIG_TIME("5000 MHz", true)) << d;
+    }
+    EXPECT_EQ(devices_of_family.size(), 4u);
 }
 
 }  // namespace

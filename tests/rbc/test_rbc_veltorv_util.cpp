@@ -730,6 +730,13 @@ TEST(Searches, OutputClocksAsFrequenciesDataRatesOrBoth) {
         }
         EXPECT_EQ(got, c.expected) << c.frequency << c.data_rate;
     }
+    // A library answer whose data rate would not count is left out.
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_output_clock_frequency", 1,
+                                {INT64_MAX / 2 + 1, 1250000000}, 2);
+    RBC_LEGAL_RANGES<BIG_TIME> huge;
+    EXPECT_TRUE(rbc_get_supported_output_clock_frequencies(true, T("100 MHz"), 1, false, &huge, false, false));
+    ASSERT_EQ(huge.size(), 2u);
+    EXPECT_EQ(huge[0].first, T("1250 MHz"));
     // Without a reference clock: one range without values, in both forms.
     RBC_LEGAL_RANGES<BIG_TIME> v;
     EXPECT_TRUE(rbc_get_supported_output_clock_frequencies(false, BIG_TIME(), 3, false, &v, true, true));
