@@ -13,6 +13,7 @@
 #include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
+#include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 #include "vx_bench_ratio.h"
 
@@ -20,13 +21,7 @@ namespace {
 
 // A current device for the device settings, made once.
 void ensure_device() {
-    static DEV_DEVICE* device = [] {
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        return new DEV_DEVICE(body);
-    }();
+    static DEV_DEVICE* device = rbctest::new_pll_device();
     DMGR_UTILITY::set_current_device(device);
 }
 
@@ -40,22 +35,9 @@ void trim_log(long i) {
     if ((i & 1023) == 0) CLOCKCALC_FAKE::reset();
 }
 
-struct FRACTIONAL_PARAMS {
-    BIG_TIME reference_clock_frequency, output_clock_frequency;
-    int32_t uses_fractional_vco_multiplier;
-    bool valid[3];
-};
-struct FRACTIONAL_ACF {
-    bool auto_reset, auto_reset_valid;
-    int32_t bandwidth_preset;
-    bool bandwidth_preset_valid;
-    BIG_TIME channel_spacing;
-    bool channel_spacing_valid;
-    int32_t compensation_mode;
-    bool compensation_mode_valid;
-    int32_t feedback_clock_signal;
-    bool feedback_clock_signal_valid;
-};
+using rbctest::FRACTIONAL_ACF;
+using rbctest::FRACTIONAL_PARAMS;
+
 const FRACTIONAL_PARAMS k_params = {BIG_TIME("100 MHz", true), BIG_TIME("250 MHz", true), 1, {true, true, true}};
 const FRACTIONAL_ACF k_acf = {true, true, 61, true, BIG_TIME("5 MHz", true), true, 70, true, 107, true};
 

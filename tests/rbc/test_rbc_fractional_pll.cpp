@@ -25,6 +25,7 @@
 #include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
+#include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 
 namespace {
@@ -32,45 +33,12 @@ namespace {
 const char* const k_record = "PLL_VELTORV_FRACTIONAL_PLL_SETTINGS";
 const char* const k_iopll_record = "PLL_CALDRIX_IOPLL_SETTINGS";
 
-// The getters' records: three values then their valid bytes; five pairs.
-struct PARAMS {
-    BIG_TIME reference_clock_frequency, output_clock_frequency;
-    int32_t uses_fractional_vco_multiplier;
-    bool valid[3];
-};
-struct ACF {
-    bool auto_reset, auto_reset_valid;
-    int32_t bandwidth_preset;
-    bool bandwidth_preset_valid;
-    BIG_TIME channel_spacing;
-    bool channel_spacing_valid;
-    int32_t compensation_mode;
-    bool compensation_mode_valid;
-    int32_t feedback_clock_signal;
-    bool feedback_clock_signal_valid;
-};
-static_assert(offsetof(ACF, channel_spacing) == 16 && offsetof(ACF, feedback_clock_signal_valid) == 48,
-              "pairs at their natural alignment");
+using DEVICE = rbctest::PLL_DEVICE;
+using PARAMS = rbctest::FRACTIONAL_PARAMS;
+using ACF = rbctest::FRACTIONAL_ACF;
+using rbctest::lines_of;
 
-class DEVICE {
-public:
-    explicit DEVICE(bool with_device = true) {
-        CLOCKCALC_FAKE::reset();
-        if (!with_device) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-    }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_CAST_UTILITY::set_fail_for_test(false);
-        CLOCKCALC_FAKE::reset();
-    }
-    std::unique_ptr<DEV_DEVICE> device;
-};
+
 
 rbctest::LIBRARY& library() {
     static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
@@ -90,13 +58,6 @@ struct MEMBER_NAME {
     }
 };
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) out.push_back(l);
-    return out;
-}
 
 // member -> kind word of the clockcalc fractional-PLL table.
 std::map<std::string, std::string> member_kinds(const std::string& record_table) {

@@ -16,31 +16,16 @@
 #include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
+#include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 
 namespace {
 
-class DEVICE {
-public:
-    explicit DEVICE(int32_t family, bool with_device = true) {
-        CLOCKCALC_FAKE::reset();
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
-        if (!with_device) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-    }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
-        RBC_CAST_UTILITY::set_fail_for_test(false);
-        CLOCKCALC_FAKE::reset();
-    }
-    std::unique_ptr<DEV_DEVICE> device;
+// The family first: every case names one.
+struct DEVICE : rbctest::PLL_DEVICE {
+    explicit DEVICE(int32_t family, bool with_device = true) : PLL_DEVICE(with_device, family) {}
 };
+
 
 rbctest::LIBRARY& library() {
     static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
