@@ -11,6 +11,13 @@ namespace {
 
 const char* const k_source = "db/rbc/rbc_pll_util";
 
+// The name of an input, with its output index when it has one (-1: none).
+struct NAME {
+    const char* text;
+    int index;
+    std::string str() const { return index < 0 ? text : text + std::to_string(index); }
+};
+
 // The text of a failed cast: the input's name, then the member's address.
 [[noreturn]] void report_cast(const std::string& input, const char* record, const std::string& member, int line) {
     const std::string text = "RBC_CAST_UTILITY::cast(" + input + ", &" + record + "->" + member + ")";
@@ -20,8 +27,12 @@ const char* const k_source = "db/rbc/rbc_pll_util";
 // Casts `value` into `*member`, the input named like its member; a cast
 // that answers false is the internal error.
 template <class VALUE, class MEMBER>
-void cast_member(const VALUE& value, MEMBER* member, const char* record, const std::string& name, int line) {
-    if (!RBC_CAST_UTILITY::cast(value, member)) report_cast(name, record, name, line);
+void cast_member(const VALUE& value, MEMBER* member, const char* record, NAME name, int line) {
+    if (!RBC_CAST_UTILITY::cast(value, member)) report_cast(name.str(), record, name.str(), line);
+}
+template <class VALUE, class MEMBER>
+void cast_member(const VALUE& value, MEMBER* member, const char* record, const char* name, int line) {
+    cast_member(value, member, record, NAME{name, -1}, line);
 }
 // The same with a constant or expression as the source.
 template <class MEMBER>
@@ -34,12 +45,12 @@ const PLL_PHASE_VALUE_TYPE k_zero_phase = {0, 1, 0};
 
 // The frequency members, then start values and casts of one input each.
 void set_frequency(const BIG_TIME& value, bool valid, PLL_FREQUENCY_VALUE_TYPE* member, const char* record,
-                   const std::string& name, int line) {
+                   NAME name, int line) {
     *member = k_zero_frequency;
     if (valid) cast_member(value, member, record, name, line);
 }
-void set_phase(const BIG_TIME& value, bool valid, PLL_PHASE_VALUE_TYPE* member, const char* record,
-               const std::string& name, int line) {
+void set_phase(const BIG_TIME& value, bool valid, PLL_PHASE_VALUE_TYPE* member, const char* record, NAME name,
+               int line) {
     *member = k_zero_phase;
     if (valid) cast_member(value, member, record, name, line);
 }
@@ -79,9 +90,9 @@ void write_clocks_and_common(const CLOCK_INPUTS<N>& in, const CLOCK_MEMBERS<N>& 
                              RECORD* s, const char* record) {
     for (int k = 0; k < N; ++k)
         set_frequency(*in.frequency[k], in.frequency_valid[k], m.frequency[k], record,
-                      "output_clock_frequency_" + std::to_string(k), __LINE__);
+                      NAME{"output_clock_frequency_", k}, __LINE__);
     for (int k = 0; k < N; ++k)
-        set_phase(*in.phase[k], in.phase_valid[k], m.phase[k], record, "phase_shift_" + std::to_string(k), __LINE__);
+        set_phase(*in.phase[k], in.phase_valid[k], m.phase[k], record, NAME{"phase_shift_", k}, __LINE__);
     for (int k = 0; k < N; ++k) *m.duty[k] = in.duty_valid[k] ? *in.duty[k] : 0;
     s->bandwidth_preset = static_cast<PLL_BANDWIDTH_PRESET_ENUM>(0);
     if (c.bandwidth_preset_valid) cast_member(c.bandwidth_preset, &s->bandwidth_preset, record, "bandwidth_preset", __LINE__);
@@ -113,10 +124,11 @@ bool rbc_get_fractional_pll_settings(const BIG_TIME& reference_clock_frequency, 
     const char* const r = "fractional_pll_settings";
     PLL_VELTORV_FRACTIONAL_PLL_SETTINGS* s = fractional_pll_settings;
     set_frequency(reference_clock_frequency, is_reference_clock_frequency_valid, &s->reference_clock_frequency, r,
-                  "reference_clock_frequency", __LINE__);
+                  NAME{"reference_clock_frequency", -1}, __LINE__);
     set_frequency(output_clock_frequency, is_output_clock_frequency_valid, &s->output_clock_frequency, r,
-                  "output_clock_frequency", __LINE__);
-    set_frequency(channel_spacing, is_channel_spacing_valid, &s->channel_spacing, r, "channel_spacing", __LINE__);
+                  NAME{"output_clock_frequency", -1}, __LINE__);
+    set_frequency(channel_spacing, is_channel_spacing_valid, &s->channel_spacing, r, NAME{"channel_spacing", -1},
+                  __LINE__);
     s->bandwidth_preset = static_cast<PLL_BANDWIDTH_PRESET_ENUM>(0);
     if (is_bandwidth_preset_valid) cast_member(bandwidth_preset, &s->bandwidth_preset, r, "bandwidth_preset", __LINE__);
     s->compensation_mode = static_cast<PLL_COMPENSATION_MODE_ENUM>(0);
@@ -181,8 +193,8 @@ bool rbc_get_iopll_settings(
     const char* const r = "iopll_settings";
     PLL_CALDRIX_IOPLL_SETTINGS* s = iopll_settings;
     set_frequency(reference_clock_frequency, is_reference_clock_frequency_valid, &s->reference_clock_frequency, r,
-                  "reference_clock_frequency", __LINE__);
-    set_frequency(vco_frequency, is_vco_frequency_valid, &s->vco_frequency, r, "vco_frequency", __LINE__);
+                  NAME{"reference_clock_frequency", -1}, __LINE__);
+    set_frequency(vco_frequency, is_vco_frequency_valid, &s->vco_frequency, r, NAME{"vco_frequency", -1}, __LINE__);
     const CLOCK_INPUTS<RBC_IOPLL_OUTPUT_COUNT> in = {
         {&output_clock_frequency_0, &output_clock_frequency_1, &output_clock_frequency_2, &output_clock_frequency_3,
          &output_clock_frequency_4, &output_clock_frequency_5, &output_clock_frequency_6, &output_clock_frequency_7,
@@ -236,10 +248,10 @@ bool rbc_get_cmu_fpll_settings(
     const char* const r = "cmu_fpll_settings";
     PLL_CALDRIX_CMU_FPLL_SETTINGS* s = cmu_fpll_settings;
     set_frequency(reference_clock_frequency, is_reference_clock_frequency_valid, &s->reference_clock_frequency, r,
-                  "reference_clock_frequency", __LINE__);
-    set_frequency(vco_frequency, is_vco_frequency_valid, &s->vco_frequency, r, "vco_frequency", __LINE__);
+                  NAME{"reference_clock_frequency", -1}, __LINE__);
+    set_frequency(vco_frequency, is_vco_frequency_valid, &s->vco_frequency, r, NAME{"vco_frequency", -1}, __LINE__);
     set_frequency(hssi_output_clock_frequency, is_hssi_output_clock_frequency_valid, &s->hssi_output_clock_frequency, r,
-                  "hssi_output_clock_frequency", __LINE__);
+                  NAME{"hssi_output_clock_frequency", -1}, __LINE__);
     const CLOCK_INPUTS<RBC_CMU_FPLL_OUTPUT_COUNT> in = {
         {&output_clock_frequency_0, &output_clock_frequency_1, &output_clock_frequency_2, &output_clock_frequency_3},
         {&phase_shift_0, &phase_shift_1, &phase_shift_2, &phase_shift_3},

@@ -12,6 +12,7 @@ struct SCRIPT {
     std::map<std::string, std::map<uint32_t, std::string>> members;  // record -> offset -> bytes
     std::map<std::string, std::string> results;                      // function -> bytes
     std::vector<CLOCKCALC_FAKE::CALL> calls;
+    CLOCKCALC_FAKE::TABLES tables;
 };
 
 SCRIPT& script() {
@@ -110,6 +111,21 @@ bool CLOCKCALC_FAKE::set_result(const std::string& function, const void* bytes, 
 
 const std::vector<CLOCKCALC_FAKE::CALL>& CLOCKCALC_FAKE::calls() { return script().calls; }
 
+const CLOCKCALC_FAKE::TABLES& CLOCKCALC_FAKE::last_tables() { return script().tables; }
+
+namespace {
+// Keeps the tables a counter or PLL output function was handed.
+void keep_tables(PLL_BOOLEAN flag, int duty_cycle, const PLL_FREQUENCY_ARRAY_18* frequencies,
+                 const PLL_PHASE_ARRAY_18* phases, const PLL_INT_ARRAY_18* duty_cycles) {
+    CLOCKCALC_FAKE::TABLES& t = script().tables;
+    std::memcpy(t.frequencies, *frequencies, sizeof(t.frequencies));
+    std::memcpy(t.phases, *phases, sizeof(t.phases));
+    std::memcpy(t.duty_cycles, *duty_cycles, sizeof(t.duty_cycles));
+    t.flag = flag;
+    t.duty_cycle = duty_cycle;
+}
+}  // namespace
+
 extern "C" {
 
 int pll_get_veltorv_fractional_pll_settings(PLL_VELTORV_DEVICE_SETTINGS* device,
@@ -141,35 +157,39 @@ int pll_get_reference_clock_frequency_range(PLL_VELTORV_DEVICE_SETTINGS* device,
 }
 
 int pll_get_veltorv_counter_output_clock_frequency_values(
-    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN, const PLL_FREQUENCY_VALUE_TYPE*,
-    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int,
-    const PLL_FREQUENCY_ARRAY_18*, const PLL_PHASE_ARRAY_18*, const PLL_INT_ARRAY_18*,
+    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN flag, const PLL_FREQUENCY_VALUE_TYPE*,
+    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int duty_cycle,
+    const PLL_FREQUENCY_ARRAY_18* frequencies, const PLL_PHASE_ARRAY_18* phases, const PLL_INT_ARRAY_18* duty_cycles,
     PLL_FREQUENCY_VALUE_TYPE (*out)[6]) {
+    keep_tables(flag, duty_cycle, frequencies, phases, duty_cycles);
     empty(*out, 6);
     return result(__func__, device, *out, sizeof(*out));
 }
 
 int pll_get_veltorv_counter_phase_shift_values(
-    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN, const PLL_FREQUENCY_VALUE_TYPE*,
-    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int,
-    const PLL_FREQUENCY_ARRAY_18*, const PLL_PHASE_ARRAY_18*, const PLL_INT_ARRAY_18*, PLL_PHASE_VALUE_TYPE (*out)[6]) {
+    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN flag, const PLL_FREQUENCY_VALUE_TYPE*,
+    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int duty_cycle,
+    const PLL_FREQUENCY_ARRAY_18* frequencies, const PLL_PHASE_ARRAY_18* phases, const PLL_INT_ARRAY_18* duty_cycles, PLL_PHASE_VALUE_TYPE (*out)[6]) {
+    keep_tables(flag, duty_cycle, frequencies, phases, duty_cycles);
     empty(*out, 6);
     return result(__func__, device, *out, sizeof(*out));
 }
 
 int pll_get_veltorv_counter_duty_cycle_values(
-    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN, const PLL_FREQUENCY_VALUE_TYPE*,
-    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int,
-    const PLL_FREQUENCY_ARRAY_18*, const PLL_PHASE_ARRAY_18*, const PLL_INT_ARRAY_18*, int32_t (*out)[4097]) {
+    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN flag, const PLL_FREQUENCY_VALUE_TYPE*,
+    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int duty_cycle,
+    const PLL_FREQUENCY_ARRAY_18* frequencies, const PLL_PHASE_ARRAY_18* phases, const PLL_INT_ARRAY_18* duty_cycles, int32_t (*out)[4097]) {
+    keep_tables(flag, duty_cycle, frequencies, phases, duty_cycles);
     (*out)[0] = 0;
     return result(__func__, device, *out, sizeof(*out));
 }
 
 int pll_get_veltorv_pll_output_clock_frequency_values(PLL_VELTORV_DEVICE_SETTINGS* device,
-                                                      const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN,
+                                                      const PLL_FREQUENCY_VALUE_TYPE*, PLL_BOOLEAN flag,
                                                       const PLL_FREQUENCY_VALUE_TYPE*, const PLL_FREQUENCY_VALUE_TYPE*,
-                                                      const PLL_FREQUENCY_ARRAY_18*, const PLL_PHASE_ARRAY_18*,
-                                                      const PLL_INT_ARRAY_18*, PLL_FREQUENCY_VALUE_TYPE (*out)[512]) {
+                                                      const PLL_FREQUENCY_ARRAY_18* frequencies, const PLL_PHASE_ARRAY_18* phases,
+                                                      const PLL_INT_ARRAY_18* duty_cycles, PLL_FREQUENCY_VALUE_TYPE (*out)[512]) {
+    keep_tables(flag, -1, frequencies, phases, duty_cycles);
     empty(*out, 512);
     return result(__func__, device, *out, sizeof(*out));
 }

@@ -115,4 +115,17 @@ public:
     // false for an unknown function or bytes larger than the result.
     static bool set_result(const std::string& function, const void* bytes, std::size_t size);
     static const std::vector<CALL>& calls();
+
+    // The inputs of the last call of a counter function or of
+    // pll_get_veltorv_pll_output_clock_frequency_values: its three 18-entry
+    // tables, its boolean and its desired duty cycle (-1 for the PLL
+    // output function).
+    struct TABLES {
+        PLL_FREQUENCY_VALUE_TYPE frequencies[18];
+        PLL_PHASE_VALUE_TYPE phases[18];
+        int32_t duty_cycles[18];
+        PLL_BOOLEAN flag;
+        int32_t duty_cycle;
+    };
+    static const TABLES& last_tables();
 };

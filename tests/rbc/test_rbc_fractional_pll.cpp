@@ -1,4 +1,5 @@
-// The fractional-PLL getters of the three families, bound by name in the
+// The fractional-PLL getters of the three families and the Caldrix IOPLL
+// member getters (on a 256 KB thread stack), bound by name in the
 // loaded library: every name of the member tables over flows, an answering or
 // declining computation and an empty or filled container, with the fake
 // marking the one member asked; forced cast failures; the mimic order; the
@@ -10,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <pthread.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,51 +25,20 @@
 #include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
+#include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 
 namespace {
 
 const char* const k_record = "PLL_VELTORV_FRACTIONAL_PLL_SETTINGS";
+const char* const k_iopll_record = "PLL_CALDRIX_IOPLL_SETTINGS";
 
-// The getters' records: three values then their valid bytes; five pairs.
-struct PARAMS {
-    BIG_TIME reference_clock_frequency, output_clock_frequency;
-    int32_t uses_fractional_vco_multiplier;
-    bool valid[3];
-};
-struct ACF {
-    bool auto_reset, auto_reset_valid;
-    int32_t bandwidth_preset;
-    bool bandwidth_preset_valid;
-    BIG_TIME channel_spacing;
-    bool channel_spacing_valid;
-    int32_t compensation_mode;
-    bool compensation_mode_valid;
-    int32_t feedback_clock_signal;
-    bool feedback_clock_signal_valid;
-};
-static_assert(offsetof(ACF, channel_spacing) == 16 && offsetof(ACF, feedback_clock_signal_valid) == 48,
-              "pairs at their natural alignment");
+using DEVICE = rbctest::PLL_DEVICE;
+using PARAMS = rbctest::FRACTIONAL_PARAMS;
+using ACF = rbctest::FRACTIONAL_ACF;
+using rbctest::lines_of;
 
-class DEVICE {
-public:
-    explicit DEVICE(bool with_device = true) {
-        CLOCKCALC_FAKE::reset();
-        if (!with_device) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-    }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_CAST_UTILITY::set_fail_for_test(false);
-        CLOCKCALC_FAKE::reset();
-    }
-    std::unique_ptr<DEV_DEVICE> device;
-};
+
 
 rbctest::LIBRARY& library() {
     static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
@@ -76,21 +48,21 @@ rbctest::LIBRARY& library() {
 // One name of a member table with what it answers for.
 struct MEMBER_NAME {
     std::string name, table, shape, element, member, kind;
-    std::vector<int> flows;  // the flows that answer true
+    std::string record, variable;  // the fake's record name, the record in the error texts
+    std::string flow_rule;         // "flow = 3", "flow in {2, 3}" or "flow is not 1"
+    bool answers(int flow) const {
+        if (flow_rule == "flow = 3") return flow == 3;
+        if (flow_rule == "flow in {2, 3}") return flow == 2 || flow == 3;
+        if (flow_rule == "flow is not 1") return flow != 1;
+        throw std::runtime_error("unknown flow rule " + flow_rule);
+    }
 };
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) out.push_back(l);
-    return out;
-}
 
 // member -> kind word of the clockcalc fractional-PLL table.
-std::map<std::string, std::string> member_kinds() {
+std::map<std::string, std::string> member_kinds(const std::string& record_table) {
     std::map<std::string, std::string> kinds;
-    const auto lines = lines_of(std::string(CLOCKCALC_TABLE_DIR) + "/pll_veltorv_fractional_pll_settings.tsv");
+    const auto lines = lines_of(std::string(CLOCKCALC_TABLE_DIR) + "/" + record_table + ".tsv");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto cells = rbctest::split(lines[i], "\t");
         kinds[cells[1]] = cells[2];
@@ -99,9 +71,12 @@ std::map<std::string, std::string> member_kinds() {
 }
 
 std::vector<MEMBER_NAME> member_names() {
-    const auto kinds = member_kinds();
     std::vector<MEMBER_NAME> out;
-    for (const char* table : {"rbc_veltorv_fractional_pll", "rbc_tornalv_fractional_pll", "rbc_simbrav_fractional_pll"}) {
+    for (const char* table : {"rbc_veltorv_fractional_pll", "rbc_tornalv_fractional_pll", "rbc_simbrav_fractional_pll",
+                              "rbc_caldrix_iopll"}) {
+        const bool iopll = std::string(table) == "rbc_caldrix_iopll";
+        const auto kinds =
+            member_kinds(iopll ? "pll_caldrix_iopll_settings" : "pll_veltorv_fractional_pll_settings");
         const auto lines = lines_of(std::string(RBC_TABLE_DIR) + "/" + table + ".tsv");
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const auto cells = rbctest::split(lines[i], "\t");
@@ -112,7 +87,9 @@ std::vector<MEMBER_NAME> member_names() {
             m.element = cells[2];
             m.member = decision[0];
             m.kind = kinds.at(m.member);
-            m.flows = decision[1] == "flow = 3" ? std::vector<int>{3} : std::vector<int>{2, 3};
+            m.flow_rule = cells[4].substr(cells[4].find(", ") + 2);
+            m.record = iopll ? k_iopll_record : k_record;
+            m.variable = iopll ? "legal_settings" : "fractional_pll_settings";
             for (const std::string& n : rbctest::split(cells[0], ", ")) {
                 m.name = n;
                 out.push_back(m);
@@ -133,6 +110,15 @@ std::string bytes_of(const T& v) {
 }
 MARKER marker_of(const MEMBER_NAME& m) {
     if (m.kind == "bool") return {bytes_of(PLL_TRUE), {"1"}};
+    if (m.kind == "boolparam") {
+        const PLL_BOOL_PARAMETER_STRUCT legal = {{PLL_TRUE, PLL_FALSE}, 1};
+        return {bytes_of(legal), {"1"}};
+    }
+    if (m.kind == "int4097") {
+        std::vector<int32_t> a(4097, 0);
+        a[0] = 2, a[1] = 7, a[2] = 9;
+        return {std::string(reinterpret_cast<const char*>(a.data()), a.size() * 4), {"7", "9"}};
+    }
     if (m.kind == "bool2") {
         const int32_t pair[2] = {PLL_TRUE, PLL_NO_BOOLEAN};
         return {bytes_of(pair), {"1"}};
@@ -170,16 +156,22 @@ std::string text_of(const T& v) {
 std::string text_of(const BIG_TIME& v) { return std::to_string(v.get_time_value()); }
 
 template <class T>
-OUTCOME call_with(rbctest::GETTER g, int flow, const PARAMS& p, const ACF& a, const T* prefill) {
+OUTCOME call_with(rbctest::GETTER g, int flow, const void* p, const void* a, const T* prefill) {
     RBC_LEGAL_VALUES<T> v;
     if (prefill) v.push_back(*prefill);
     const rbctest::FLAGS flags({0, 1});
     OUTCOME o;
-    o.answer = g(flow, &p, &a, nullptr, flags.bytes, nullptr, &v);
+    o.answer = g(flow, p, a, nullptr, flags.bytes, nullptr, &v);
     for (const T& e : v) o.values.push_back(text_of(e));
     return o;
 }
-OUTCOME call(const MEMBER_NAME& m, int flow, const PARAMS& p, const ACF& a, bool prefilled) {
+struct INPUTS {
+    const void* params;
+    const void* acf;
+};
+OUTCOME call(const MEMBER_NAME& m, int flow, const INPUTS& in, bool prefilled) {
+    const void* p = in.params;
+    const void* a = in.acf;
     rbctest::GETTER g = library().getter(m.name);
     if (!g) throw std::runtime_error("not exported: " + m.name);
     if (m.element == "bool") {
@@ -229,15 +221,69 @@ ACF invalid_acf() {
     return a;
 }
 
-bool in(int flow, const std::vector<int>& flows) {
-    for (int f : flows)
-        if (f == flow) return true;
-    return false;
+// The IOPLL records: 29 values then their valid bytes; four pairs.
+std::vector<std::string> iopll_kinds() {
+    std::vector<std::string> k = {"time", "time"};
+    for (int n = 0; n < 9; ++n) k.insert(k.end(), {"time", "time", "int"});
+    return k;
+}
+struct IOPLL_ACF {
+    bool auto_reset, auto_reset_valid;
+    int32_t bandwidth_preset;
+    bool bandwidth_preset_valid;
+    int32_t compensation_mode;
+    bool compensation_mode_valid;
+    int32_t feedback_clock_signal;
+    bool feedback_clock_signal_valid;
+};
+const rbctest::RECORD& iopll_params(bool valid) {
+    static rbctest::RECORD* records[2] = {nullptr, nullptr};
+    if (!records[valid]) {
+        auto* r = new rbctest::RECORD(iopll_kinds());
+        const auto kinds = iopll_kinds();
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            if (kinds[k] == "time") {
+                const BIG_TIME t = k == 0 ? BIG_TIME("100 MHz", true) : k == 1 ? BIG_TIME("800 MHz", true)
+                                   : (k - 2) % 3 == 0 ? BIG_TIME(1000000 * k, BIG_TIME::HERTZ)
+                                                      : BIG_TIME(10 * k, BIG_TIME::PICOSECOND);
+                std::memcpy(r->data() + r->offset(k), &t, sizeof(t));
+            } else {
+                r->set_int(k, 50);
+            }
+            r->set_valid(k, valid ? 1 : 0);
+        }
+        records[valid] = r;
+    }
+    return *records[valid];
+}
+INPUTS inputs(const MEMBER_NAME& m, bool valid) {
+    static const PARAMS params[2] = {invalid_params(), valid_params()};
+    static const ACF acfs[2] = {invalid_acf(), valid_acf()};
+    static const IOPLL_ACF iopll_acfs[2] = {{true, false, 61, false, 70, false, 108, false},
+                                            {true, true, 61, true, 70, true, 108, true}};
+    if (m.table == "rbc_caldrix_iopll") return {iopll_params(valid).data(), &iopll_acfs[valid]};
+    return {&params[valid], &acfs[valid]};
+}
+
+// Runs `f` on a thread with a 256 KB stack, as a host thread may have.
+void on_small_stack(const std::function<void()>& f) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 TEST(FractionalPllMembers, EveryNameAnswersByTheFlowAndCopiesItsOwnMember) {
     const auto names = member_names();
-    ASSERT_EQ(names.size(), 201u);
+    ASSERT_EQ(names.size(), 201u + 163u);
+    on_small_stack([&] {
     for (const MEMBER_NAME& m : names)
         for (int flow : {0, 1, 2, 3})
             for (bool answering : {true, false})
@@ -246,23 +292,27 @@ TEST(FractionalPllMembers, EveryNameAnswersByTheFlowAndCopiesItsOwnMember) {
                                  (prefilled ? " filled" : " empty"));
                     DEVICE device;
                     const MARKER marker = marker_of(m);
-                    ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, marker.bytes.data(), marker.bytes.size()));
-                    if (!answering) CLOCKCALC_FAKE::set_answer("pll_get_veltorv_fractional_pll_settings", 0);
-                    const OUTCOME o = call(m, flow, valid_params(), valid_acf(), prefilled);
-                    EXPECT_EQ(o.answer, in(flow, m.flows));
+                    ASSERT_TRUE(CLOCKCALC_FAKE::set_member(m.record, m.member, marker.bytes.data(), marker.bytes.size()));
+                    if (!answering) {
+                        CLOCKCALC_FAKE::set_answer("pll_get_veltorv_fractional_pll_settings", 0);
+                        CLOCKCALC_FAKE::set_answer("pll_get_caldrix_iopll_settings", 0);
+                    }
+                    const OUTCOME o = call(m, flow, inputs(m, true), prefilled);
+                    EXPECT_EQ(o.answer, m.answers(flow));
                     std::vector<std::string> want;
                     if (prefilled) want.push_back(prefill_text(m));
                     if (answering) want.insert(want.end(), marker.values.begin(), marker.values.end());
                     EXPECT_EQ(o.values, want);
                     ASSERT_EQ(CLOCKCALC_FAKE::calls().size(), 1u);
                 }
+    });
 }
 
 TEST(FractionalPllMembers, WithoutADeviceNothingIsAppendedAndTheFlowStillAnswers) {
     for (const MEMBER_NAME& m : member_names()) {
         SCOPED_TRACE(m.name);
         DEVICE device(false);
-        const OUTCOME o = call(m, 3, valid_params(), valid_acf(), true);
+        const OUTCOME o = call(m, 3, inputs(m, true), true);
         EXPECT_TRUE(o.answer);
         EXPECT_EQ(o.values, std::vector<std::string>{prefill_text(m)});
         EXPECT_TRUE(CLOCKCALC_FAKE::calls().empty());
@@ -270,6 +320,7 @@ TEST(FractionalPllMembers, WithoutADeviceNothingIsAppendedAndTheFlowStillAnswers
 }
 
 TEST(FractionalPllMembers, AFailedCastIsTheInternalErrorOfTheTablesModule) {
+    on_small_stack([] {
     for (const MEMBER_NAME& m : member_names()) {
         SCOPED_TRACE(m.name);
         DEVICE device;
@@ -278,18 +329,19 @@ TEST(FractionalPllMembers, AFailedCastIsTheInternalErrorOfTheTablesModule) {
         const bool casts = m.element == "bool" || m.element == "int" || m.element == "unsigned int" ||
                            m.element == "BIG_TIME";
         try {
-            const OUTCOME o = call(m, 3, invalid_params(), invalid_acf(), false);
+            const OUTCOME o = call(m, 3, inputs(m, false), false);
             EXPECT_FALSE(casts) << "a failed cast answered";
             EXPECT_EQ(o.values.size(), m.shape == "mimic" ? 6u : 1u);
         } catch (const ERR_MSG_EXCEPTION& e) {
             EXPECT_TRUE(casts) << e.text();
-            const std::string member = m.kind == "u64" ? "static_cast<UINT>(fractional_pll_settings." + m.member + ")"
-                                                       : "fractional_pll_settings." + m.member;
+            const std::string member = m.kind == "u64" ? "static_cast<UINT>(" + m.variable + "." + m.member + ")"
+                                                       : m.variable + "." + m.member;
             EXPECT_EQ(e.text(), "RBC_CAST_UTILITY::cast(" + member + ", legal_values)");
             EXPECT_EQ(e.file(), "db/rbc/" + m.table);
             EXPECT_EQ(e.module_tag(), "RBC");
         }
     }
+    });
 }
 
 MEMBER_NAME named(const std::string& name) {
@@ -306,10 +358,10 @@ TEST(FractionalPllMembers, FractionalDivisionIsHeldToUintMax) {
         DEVICE device;
         const uint64_t max = 4294967295u, over = 4294967296u;
         ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &max, 8));
-        EXPECT_EQ(call(m, 3, valid_params(), valid_acf(), false).values, std::vector<std::string>{"4294967295"});
+        EXPECT_EQ(call(m, 3, inputs(m, true), false).values, std::vector<std::string>{"4294967295"});
         ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &over, 8));
         try {
-            call(m, 3, valid_params(), valid_acf(), false);
+            call(m, 3, inputs(m, true), false);
             ADD_FAILURE() << "4294967296 was cast";
         } catch (const ERR_MSG_EXCEPTION& e) {
             EXPECT_EQ(e.text(), "fractional_pll_settings.pll_fractional_division <= UINT_MAX");
@@ -332,7 +384,7 @@ TEST(FractionalPllMembers, MimicOrderPutsTheComputedTypeFirstThenTheOtherGroup) 
             SCOPED_TRACE(m.name + " computed " + std::to_string(c.first));
             DEVICE device;
             ASSERT_TRUE(CLOCKCALC_FAKE::set_member(k_record, m.member, &c.first, 4));
-            const OUTCOME o = call(m, 2, valid_params(), valid_acf(), false);
+            const OUTCOME o = call(m, 2, inputs(m, true), false);
             EXPECT_TRUE(o.answer);
             EXPECT_EQ(o.values, c.second);
         }
@@ -452,6 +504,41 @@ TEST(FractionalPllComputed, OutputClockAlwaysAnswersFalseAndChecksItsInputs) {
         p.valid[2] = false;  // the same value, not valid: not converted
         EXPECT_FALSE(g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &untouched));
     }
+}
+
+TEST(CaldrixIopll, PortsAppendOneRecordAndReferenceClocksAnswerFalse) {
+    DEVICE device;
+    const rbctest::FLAGS all({0, 1, 2, 3, 4, 5, 6});
+    struct PORT {
+        const char* name;
+        int32_t port_type;
+    };
+    for (const PORT& p : {PORT{"rbc_get_caldrix_iopll_iport_fbclk_in_caldrix_pll_config_legal_values", 8189},
+                          PORT{"rbc_get_caldrix_iopll_oport_fbclk_out_caldrix_pll_config_legal_values", 7334}}) {
+        SCOPED_TRACE(p.name);
+        auto g = library().getter(p.name);
+        ASSERT_NE(g, nullptr);
+        const rbctest::PORT_RECORD want = {2, 644, p.port_type, -1};
+        rbctest::PORT_VECTOR v = {want};
+        for (int flow : {1, 3}) {
+            EXPECT_FALSE(g(flow, nullptr, nullptr, nullptr, (flow == 1 ? all : rbctest::FLAGS()).bytes, nullptr, &v));
+        }
+        ASSERT_EQ(v.size(), 3u) << "one record per call, an equal one present or not";
+        EXPECT_TRUE(v[1] == want && v[2] == want);
+    }
+    for (const char* name : {"rbc_get_iopll_reference_clock_frequency_caldrix_pll_config_legal_values",
+                             "rbc_get_cmu_fpll_reference_clock_frequency_caldrix_pll_config_legal_values"})
+        for (bool with_device : {true, false}) {
+            SCOPED_TRACE(name);
+            DEVICE d(with_device);
+            auto g = library().getter(name);
+            ASSERT_NE(g, nullptr);
+            RANGES untouched(1);
+            for (int flow : {0, 1, 2, 3})
+                EXPECT_FALSE(g(flow, nullptr, nullptr, nullptr, all.bytes, nullptr, &untouched));
+            EXPECT_EQ(untouched.size(), 1u);
+            EXPECT_TRUE(CLOCKCALC_FAKE::calls().empty());
+        }
 }
 
 }  // namespace

@@ -19,37 +19,17 @@
 #include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_pll_fixture.h"
 #include "rbc_pll_util.h"
 #include "rulecasts.h"
 
 namespace {
 
+using DEVICE = rbctest::PLL_DEVICE;
+
 BIG_TIME T(const char* text) { return BIG_TIME(text, true); }
 ACF_ENUM_VALUE_ENUM A(int v) { return static_cast<ACF_ENUM_VALUE_ENUM>(v); }
 
-// A current device whose basic data names a device, so that the device
-// settings exist; without `with_device` there is no current device.
-class DEVICE {
-public:
-    explicit DEVICE(bool with_device = true) {
-        CLOCKCALC_FAKE::reset();
-        if (!with_device) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), 5);
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(44);
-    }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
-        RBC_CAST_UTILITY::set_fail_after_for_test(-1);
-        CLOCKCALC_FAKE::reset();
-    }
-    std::unique_ptr<DEV_DEVICE> device;
-};
 
 // A record filled with a byte pattern, so that a member left alone shows.
 template <class RECORD>

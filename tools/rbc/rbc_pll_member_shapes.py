@@ -27,7 +27,10 @@ import os
 import re
 
 SHAPES = ("member", "mimic")
-TABLE_RE = re.compile(r"^rbc_[a-z0-9]+_fractional_pll\.tsv$")
+TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll)\.tsv$")
+# A record larger than this lives in a per-thread scratch record, zeroed at
+# every call, never on the stack.
+STACK_LIMIT = 65536
 DEFAULT_RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                                "h", "data", "clockcalc")
 FLOW_RE = re.compile(r"^flow (?:= (-?\d+)|in \{(-?\d+(?:, -?\d+)*)\}|is not (-?\d+))$")
@@ -59,8 +62,37 @@ BUILDERS = {
     },
 }
 
+IOPLL_CLOCKS = [(kind, "outclk%d_%s" % (k, what)) for k in range(9)
+                for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
+
+
+def _iopll_call():
+    # Grouped by kind: frequencies, phase shifts, duty cycles, then their valid bytes alike.
+    refs = ["p->reference_clock_frequency", "p->vco_frequency"]
+    refs += ["p->outclk%d_frequency" % k for k in range(9)]
+    refs += ["p->outclk%d_phase_shift" % k for k in range(9)]
+    refs += ["p->outclk%d_duty_cycle" % k for k in range(9)]
+    acf = ["static_cast<ACF_ENUM_VALUE_ENUM>(a->bandwidth_preset)", "static_cast<ACF_ENUM_VALUE_ENUM>(a->compensation_mode)",
+           "static_cast<ACF_ENUM_VALUE_ENUM>(a->feedback_clock_signal)", "rbc_byte_is_set(a->auto_reset)"]
+    valid = ["rbc_byte_is_set(p->is_%s_valid)" % r[3:] for r in refs]
+    valid += ["rbc_byte_is_set(a->is_%s_valid)" % n for n in
+              ("bandwidth_preset", "compensation_mode", "feedback_clock_signal", "auto_reset")]
+    return "rbc_get_iopll_settings(%s, settings)" % ", ".join(refs + acf + valid)
+
+
+BUILDERS["rbc_get_iopll_settings"] = {
+    "record": "PLL_CALDRIX_IOPLL_SETTINGS",
+    "table": "pll_caldrix_iopll_settings",
+    "variable": "legal_settings",
+    "namespace": "rbc_iopll_member_records",
+    "params": [("time", "reference_clock_frequency"), ("time", "vco_frequency")] + IOPLL_CLOCKS,
+    "acf": [("bool", "auto_reset"), ("enum", "bandwidth_preset"), ("enum", "compensation_mode"),
+            ("enum", "feedback_clock_signal")],
+    "call": _iopll_call(),
+}
+
 # The member kinds a getter copies, with the container's element.
-KIND_ELEMENTS = {"bool": "bool", "bool2": "bool", "int": "int", "int4": "int", "int256": "int",
+KIND_ELEMENTS = {"bool": "bool", "bool2": "bool", "boolparam": "bool", "int": "int", "int4": "int", "int256": "int",
                  "int4097": "int", "phase6": "BIG_TIME", "u64": "unsigned int"}
 C_KINDS = {"bool": "bool", "int": "int32_t", "enum": "int32_t", "time": "BIG_TIME"}
 MIMIC_ELEMENT = "CDB_PLL_MIMIC_FBCLK_ENUM"
@@ -81,6 +113,7 @@ class MemberBehaviour:
         self.path, self.line, self.names = path, line, names
         self.shape, self.element, self.member, self.kind = shape, element, member, kind
         self.flows, self.negated, self.builder = flows, negated, builder
+        self.record_size = 0
         self.module = module_of(path)
         self.bar_letters = []
 
@@ -112,8 +145,8 @@ def record_kinds(records_dir, table_error):
         except module.TableError as e:
             raise table_error(records_dir, 0, "the clockcalc member tables are refused: %s" % e)
         kinds = {}
-        for name, members, _, _ in records:
-            table = {}
+        for name, members, total, _ in records:
+            table = {"": total}
             for member, ctype, count, _, _, _, enum in members:
                 table[member] = enum if enum else _kind_word(ctype, count)
             kinds[name] = table
@@ -124,7 +157,8 @@ def record_kinds(records_dir, table_error):
 def _kind_word(ctype, count):
     return {("PLL_BOOLEAN", 0): "bool", ("PLL_BOOLEAN", 2): "bool2", ("int32_t", 0): "int",
             ("int32_t", 4): "int4", ("int32_t", 256): "int256", ("int32_t", 4097): "int4097",
-            ("uint64_t", 0): "u64", ("PLL_PHASE_VALUE_TYPE", 6): "phase6"}.get((ctype, count), ctype)
+            ("uint64_t", 0): "u64", ("PLL_PHASE_VALUE_TYPE", 6): "phase6",
+            ("PLL_BOOL_PARAMETER_STRUCT", 0): "boolparam"}.get((ctype, count), ctype)
 
 
 def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_error):
@@ -161,7 +195,7 @@ def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_e
     else:
         flows, negated = (int(m.group(3)),), True
     kinds = record_kinds(records_dir, table_error)[builder["table"]]
-    if member not in kinds:
+    if member not in kinds or not member:
         fail("decision %r: %s has no member %s" % (decision, builder["record"], member))
     kind = kinds[member]
     want = KIND_ELEMENTS.get(kind, kind if kind.startswith("CDB_") else None)
@@ -177,7 +211,9 @@ def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_e
             if not n.startswith("rbc_get_"):
                 fail("getter name %r does not begin with rbc_get_" % n)
             names.append(n)
-    return MemberBehaviour(path, line, names, shape, element, member, kind, flows, negated, gate)
+    b = MemberBehaviour(path, line, names, shape, element, member, kind, flows, negated, gate)
+    b.record_size = kinds[""]
+    return b
 
 
 # ---- output ------------------------------------------------------------------
@@ -240,9 +276,12 @@ def body_text(b):
     v = builder["variable"]
     out = ["static bool member_body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values, "
            "const RBC_ACF_VALUES* acf_values, LEGAL_VALUES* legal_values) {\n",
-           "    const bool answer = %s;\n" % _answer(b),
-           "    %s %s = {};\n" % (builder["record"], v),
-           "    if (!build(param_values, acf_values, &%s)) return answer;\n" % v]
+           "    const bool answer = %s;\n" % _answer(b)]
+    if b.record_size > STACK_LIMIT:
+        out.append("    %s& %s = scratch_record();\n" % (builder["record"], v))
+    else:
+        out.append("    %s %s = {};\n" % (builder["record"], v))
+    out.append("    if (!build(param_values, acf_values, &%s)) return answer;\n" % v)
     source = "\"%s\"" % b.module
     if b.shape == "mimic":
         out.append("    rbc_append_mimic_fbclk_order(%s.%s, legal_values);\n" % (v, b.member))
@@ -265,7 +304,7 @@ def body_text(b):
 def source_text(behaviours):
     if not behaviours:
         return ""
-    out = ["// The PLL member getters.\n#include <climits>\n\n#include \"rbc_fractional_pll.h\"\n#include \"rbc_pll_util.h\"\n"
+    out = ["// The PLL member getters.\n#include <climits>\n#include <cstring>\n#include <memory>\n\n#include \"rbc_fractional_pll.h\"\n#include \"rbc_pll_util.h\"\n"
            "#include \"rbc_report.h\"\n\nusing UINT = unsigned int;\n\n"]
     for gate in sorted({b.builder for b in behaviours}):
         builder = BUILDERS[gate]
@@ -273,6 +312,12 @@ def source_text(behaviours):
         out.append("// The builder's inputs, each passed with its valid byte.\n"
                    "static bool build(const RBC_PARAM_VALUES* p, const RBC_ACF_VALUES* a, %s* settings) {\n"
                    "    return %s;\n}\n" % (builder["record"], builder["call"]))
+        if any(b.builder == gate and b.record_size > STACK_LIMIT for b in behaviours):
+            out.append("// The record is too large for a stack: one per thread, zeroed at every call.\n"
+                       "static %s& scratch_record() {\n"
+                       "    static thread_local std::unique_ptr<%s> record(new %s());\n"
+                       "    std::memset(static_cast<void*>(record.get()), 0, sizeof(%s));\n"
+                       "    return *record;\n}\n" % ((builder["record"],) * 4))
         out.append("}  // namespace %s\n\n" % builder["namespace"])
     for b in behaviours:
         ns = BUILDERS[b.builder]["namespace"]
