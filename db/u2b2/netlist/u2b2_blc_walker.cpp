@@ -377,52 +377,42 @@ bool U2B2_BLC_WALKER_IMPL::get_atom_oport_gid(U2B2_CONFIG* record, U2B2_NETLIST:
     return *re_gid != DEV_ILLEGAL_GLOBAL_ID;
 }
 
+U2B2_BLC_WALKER_IMPL::PORT_AT U2B2_BLC_WALKER_IMPL::port_at(unsigned re_gid, const char* failure) const {
+    DEV_ELEMENT_ENUM block_type{};
+    std::string direction, port;
+    if (!get_blc_identifier_for_re_gid(re_gid, &block_type, &direction, &port)) walker_error(failure, __LINE__);
+    PORT_AT at;
+    at.path = get_blc_path_containing_re_gid(re_gid);
+    parse_indexed_name(port, &at.name, &at.index);
+    return at;
+}
+
 void U2B2_BLC_WALKER_IMPL::visit_edge(U2B2_CONFIG* record, unsigned from_re_gid, unsigned to_re_gid,
                                       U2B2_BLC_VISITOR* visitor) {
-    DEV_ELEMENT_ENUM type{};
-    std::string direction, from_port, to_port;
-    if (!get_blc_identifier_for_re_gid(from_re_gid, &type, &direction, &from_port))
-        walker_error("from_have_name", __LINE__);
-    if (!get_blc_identifier_for_re_gid(to_re_gid, &type, &direction, &to_port)) walker_error("to_have_name", __LINE__);
-    std::string from_name, to_name;
-    int from_index = 0, to_index = 0;
-    parse_indexed_name(from_port, &from_name, &from_index);
-    parse_indexed_name(to_port, &to_name, &to_index);
-    visitor->visit_edge(record, get_blc_path_containing_re_gid(from_re_gid), from_name,
-                        static_cast<unsigned>(from_index), get_blc_path_containing_re_gid(to_re_gid), to_name,
-                        static_cast<unsigned>(to_index));
+    const PORT_AT from = port_at(from_re_gid, "from_have_name");
+    const PORT_AT to = port_at(to_re_gid, "to_have_name");
+    visitor->visit_edge(record, from.path, from.name, static_cast<unsigned>(from.index), to.path, to.name,
+                        static_cast<unsigned>(to.index));
 }
 
 void U2B2_BLC_WALKER_IMPL::visit_edge_into_atom(U2B2_CONFIG* record, unsigned re_gid, DB_INPUT_PORT_TYPE type,
                                                 unsigned short index, U2B2_NETLIST::NODE_PTR& atom,
                                                 U2B2_BLC_VISITOR* visitor) {
-    DEV_ELEMENT_ENUM block_type{};
-    std::string direction, port;
-    if (!get_blc_identifier_for_re_gid(re_gid, &block_type, &direction, &port)) walker_error("from_have_name", __LINE__);
-    const std::string path = get_blc_path_containing_re_gid(re_gid);
-    std::string name;
-    int port_index = 0;
-    parse_indexed_name(port, &name, &port_index);
-    u2b2_netlist_debug("Atom Edge: %s[%u] =%s[%u]=> %s", name.c_str(), static_cast<unsigned>(port_index),
+    const PORT_AT at = port_at(re_gid, "from_have_name");
+    u2b2_netlist_debug("Atom Edge: %s[%u] =%s[%u]=> %s", at.name.c_str(), static_cast<unsigned>(at.index),
                        m_port_names.get_input_port_type_string(type), static_cast<unsigned>(index),
                        atom->get_type().cname());
-    visitor->visit_edge_into_atom(record, path, name, static_cast<unsigned>(port_index), type, index, &atom);
+    visitor->visit_edge_into_atom(record, at.path, at.name, static_cast<unsigned>(at.index), type, index, &atom);
 }
 
 void U2B2_BLC_WALKER_IMPL::visit_edge_from_atom(U2B2_CONFIG* record, U2B2_NETLIST::NODE_PTR& atom,
                                                 DB_OUTPUT_PORT_TYPE type, unsigned short index, unsigned re_gid,
                                                 U2B2_BLC_VISITOR* visitor) {
-    DEV_ELEMENT_ENUM block_type{};
-    std::string direction, port;
-    if (!get_blc_identifier_for_re_gid(re_gid, &block_type, &direction, &port)) walker_error("to_have_name", __LINE__);
-    const std::string path = get_blc_path_containing_re_gid(re_gid);
-    std::string name;
-    int port_index = 0;
-    parse_indexed_name(port, &name, &port_index);
+    const PORT_AT at = port_at(re_gid, "to_have_name");
     u2b2_netlist_debug("Atom Edge: %s =%s[%u]=> %s[%u]", atom->get_type().cname(),
-                       m_port_names.get_output_port_type_string(type), static_cast<unsigned>(index), name.c_str(),
-                       static_cast<unsigned>(port_index));
-    visitor->visit_edge_from_atom(record, atom, type, index, path, name, static_cast<unsigned>(port_index));
+                       m_port_names.get_output_port_type_string(type), static_cast<unsigned>(index), at.name.c_str(),
+                       static_cast<unsigned>(at.index));
+    visitor->visit_edge_from_atom(record, atom, type, index, at.path, at.name, static_cast<unsigned>(at.index));
 }
 
 // ---- per-block tables ------------------------------------------------------

@@ -78,6 +78,13 @@ public:
 
 private:
     struct TASK;
+    // The block path, port name and bus index of a routing element; `failure`
+    // is the internal error for an element without a block identifier.
+    struct PORT_AT {
+        std::string path, name;
+        int index = 0;
+    };
+    PORT_AT port_at(unsigned re_gid, const char* failure) const;
 
     VGL::UID32 get_routing_tree_for_top_level_port(CDB_CHIP_DB_ENTRY* entry, const DBCM_DEVICE* device,
                                                    DBCM_INTENT_INSTANCE* instance, std::string direction,
