@@ -30,6 +30,12 @@
 class DEV_BASIC_INFO;
 class DEV_ELEMENT_DESC;
 class DYGR_BLC_IDENTIFIER_TABLE;
+class DYGR_WALKER_PORT_TABLE;
+enum DB_INPUT_PORT_TYPE : int;
+enum DB_OUTPUT_PORT_TYPE : int;
+namespace VGL {
+struct UID32;
+}
 class DYGR_DIE_NAME_TABLE;
 class DYGR_FITTER_DELAY_INFO;
 class DYGR_ROUTING_GRAPH;
@@ -238,6 +244,11 @@ public:
     // The blocks directly inside a block, in order.
     const std::vector<unsigned>& get_subblocks_of(unsigned gid) const;
 
+    // ---- what the block walker asks (dygr_walker_queries.cpp) ----
+    // The blocks placed at (x, y) that lie inside no other block, in the
+    // order of get_blocks_at_coordinate.
+    void get_top_level_blocks_at_coordinate(int x, int y, std::vector<unsigned>& gids) const;
+
 private:
     void index_blocks();
     bool load_tables(const DYGR_DIE_TABLES& tables);
@@ -386,10 +397,36 @@ public:
     void set_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
                              const std::string& direction, const std::string& port);
 
+    // ---- what the block walker asks (dygr_walker_queries.cpp) ----
+    // The routing element of a forest value of a graph type (0: the value is
+    // the element's gid); DEV_ILLEGAL_GLOBAL_ID for another type.
+    unsigned get_global_id(int graph_type, const VGL::UID32& value) const;
+    // The block-interface identity of routing element `index` of a type
+    // (block element, direction, port); false when it is no interface port.
+    bool get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
+                               std::string& direction, std::string& port) const;
+    void set_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
+                               const std::string& direction, const std::string& port);
+    // The routing element of an interface port (direction, port) of a place
+    // block; DEV_ILLEGAL_GLOBAL_ID when there is none.
+    unsigned get_block_icd_port_gid(unsigned place_gid, const std::string& direction, const std::string& port) const;
+    void set_block_icd_port_gid(unsigned place_gid, const std::string& direction, const std::string& port,
+                                unsigned re_gid);
+    // The place block and atom input that a routing element is; the place
+    // block is DEV_ILLEGAL_GLOBAL_ID when it is none.
+    void get_block_port_info(unsigned re_gid, unsigned& place_gid, DB_INPUT_PORT_TYPE& type,
+                             unsigned short& index) const;
+    void set_block_port_info(unsigned re_gid, unsigned place_gid, DB_INPUT_PORT_TYPE type, unsigned short index);
+    // The routing element of an atom output of a place block;
+    // DEV_ILLEGAL_GLOBAL_ID when there is none.
+    unsigned get_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_TYPE type, short index) const;
+    void set_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_TYPE type, short index, unsigned re_gid);
+
 private:
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
     DYGR_ROUTE_INFO_BODY m_body;
     std::shared_ptr<DYGR_BLC_IDENTIFIER_TABLE> m_blc_identifiers;
+    std::shared_ptr<DYGR_WALKER_PORT_TABLE> m_walker_ports;
 };
 
 // ---- route-timing information ---------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "basicutil.h"
+#include "hiername.h"
 #include "u2b2_port_map_db.h"
 #include "u2b2_test_support.h"
 #include "vx_test_support.h"
@@ -175,6 +176,33 @@ TEST_F(PortMapArchive, RevisionDatabaseNeedsARevision) {
               "Could not get revision name from HDB or PJC");
     EXPECT_EQ(internal_error_of([] { U2B2_PORT_MAP_DB::read_from_pdb(); }),
               "Could not get revision name from HDB or PJC");
+}
+
+TEST_F(PortMapArchive, RevisionDatabaseRoundTrip) {
+    HDB_SECTION compiler("rev_a");
+    HDB_NAME_MGR names(&compiler);
+    // The revision and its project database, until the test ends.
+    struct REVISION {
+        REVISION(HDB_NAME_MGR* names, const std::string& db) : previous(gen_get_project_db_directory()) {
+            hdb_set_current_name_mgr(names);
+            gen_set_project_db_directory(db.c_str());
+        }
+        ~REVISION() {
+            gen_set_project_db_directory(previous.c_str());
+            hdb_set_current_name_mgr(nullptr);
+        }
+        std::string previous;
+    } revision(&names, dir + "/db");
+    MSG_CAPTURE capture;
+    // Nothing written yet: null, without a line.
+    EXPECT_EQ(U2B2_PORT_MAP_DB::read_from_pdb(), nullptr);
+    EXPECT_FALSE(capture.has_debug("read_from_pdb"));
+    U2B2_PORT_MAP_DB::write_to_pdb(filled_database().get());
+    EXPECT_FALSE(capture.has_debug("An error occurred while writing the database."));
+    std::unique_ptr<U2B2_PORT_MAP_DB> back(U2B2_PORT_MAP_DB::read_from_pdb());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ids_of(back->get(U2B2_LOGICAL_PORT(7, ITERM_SYMBOL("DATAA"), 2), TIMING)),
+              (std::vector<unsigned>{kMarker, 5, kMarker}));
 }
 
 TEST(PortMapArchiveLayout, HashesFollowTheRule) {

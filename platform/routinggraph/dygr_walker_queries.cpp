@@ -1,0 +1,98 @@
+// What the block walker of the mapping netlist asks of the routing graph:
+// interface ports of blocks, the atom ports that routing elements are, and
+// the top-level blocks of a coordinate. The port tables are filled by hand.
+#include <map>
+#include <tuple>
+
+#include "routinggraph.h"
+#include "vgl_types.h"
+
+class DYGR_WALKER_PORT_TABLE {
+public:
+    struct BLC_ID {
+        DEV_ELEMENT_ENUM block_element;
+        std::string direction;
+        std::string port;
+    };
+    struct ATOM_INPUT {
+        unsigned place_gid;
+        DB_INPUT_PORT_TYPE type;
+        unsigned short index;
+    };
+    std::map<std::pair<int, int>, BLC_ID> icd_names;
+    std::map<std::tuple<unsigned, std::string, std::string>, unsigned> icd_gids;
+    std::map<unsigned, ATOM_INPUT> inputs;
+    std::map<std::tuple<unsigned, int, int>, unsigned> outputs;
+};
+
+void DYGR_PLACE_INFO::get_top_level_blocks_at_coordinate(int x, int y, std::vector<unsigned>& gids) const {
+    gids.clear();
+    for (const unsigned gid : get_blocks_at_coordinate(x, y)) {
+        const DYGR_PLACE_BLOCK* block = get_place_block(gid);
+        if (block && block->is_contained()) continue;
+        if (m_hierarchy.get_parent(gid) >= 0) continue;
+        gids.push_back(gid);
+    }
+}
+
+unsigned DYGR_ROUTE_INFO::get_global_id(int graph_type, const VGL::UID32& value) const {
+    return graph_type == 0 ? value.m_val : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+bool DYGR_ROUTE_INFO::get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
+                                            std::string& direction, std::string& port) const {
+    if (!m_walker_ports) return false;
+    const auto it = m_walker_ports->icd_names.find(std::make_pair(static_cast<int>(element), index));
+    if (it == m_walker_ports->icd_names.end()) return false;
+    block_element = it->second.block_element;
+    direction = it->second.direction;
+    port = it->second.port;
+    return true;
+}
+
+void DYGR_ROUTE_INFO::set_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
+                                            const std::string& direction, const std::string& port) {
+    if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
+    m_walker_ports->icd_names[std::make_pair(static_cast<int>(element), index)] = {block_element, direction, port};
+}
+
+unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned place_gid, const std::string& direction,
+                                                 const std::string& port) const {
+    if (!m_walker_ports) return DEV_ILLEGAL_GLOBAL_ID;
+    const auto it = m_walker_ports->icd_gids.find(std::make_tuple(place_gid, direction, port));
+    return it == m_walker_ports->icd_gids.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
+}
+
+void DYGR_ROUTE_INFO::set_block_icd_port_gid(unsigned place_gid, const std::string& direction, const std::string& port,
+                                             unsigned re_gid) {
+    if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
+    m_walker_ports->icd_gids[std::make_tuple(place_gid, direction, port)] = re_gid;
+}
+
+void DYGR_ROUTE_INFO::get_block_port_info(unsigned re_gid, unsigned& place_gid, DB_INPUT_PORT_TYPE& type,
+                                          unsigned short& index) const {
+    place_gid = DEV_ILLEGAL_GLOBAL_ID;
+    if (!m_walker_ports) return;
+    const auto it = m_walker_ports->inputs.find(re_gid);
+    if (it == m_walker_ports->inputs.end()) return;
+    place_gid = it->second.place_gid;
+    type = it->second.type;
+    index = it->second.index;
+}
+
+void DYGR_ROUTE_INFO::set_block_port_info(unsigned re_gid, unsigned place_gid, DB_INPUT_PORT_TYPE type,
+                                          unsigned short index) {
+    if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
+    m_walker_ports->inputs[re_gid] = {place_gid, type, index};
+}
+
+unsigned DYGR_ROUTE_INFO::get_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_TYPE type, short index) const {
+    if (!m_walker_ports) return DEV_ILLEGAL_GLOBAL_ID;
+    const auto it = m_walker_ports->outputs.find(std::make_tuple(place_gid, static_cast<int>(type), static_cast<int>(index)));
+    return it == m_walker_ports->outputs.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;
+}
+
+void DYGR_ROUTE_INFO::set_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_TYPE type, short index, unsigned re_gid) {
+    if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
+    m_walker_ports->outputs[std::make_tuple(place_gid, static_cast<int>(type), static_cast<int>(index))] = re_gid;
+}
