@@ -9,7 +9,7 @@ function(rbc_add_generated_getters target tables_dir out_dir library)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND Python3::Interpreter ${generator} --tables ${tables_dir} --out ${out_dir} --library ${library}
-    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
+    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${PROJECT_SOURCE_DIR}/tools/rbc/rbc_class_shape.py ${tables}
     COMMENT "Checking the rule tables of ${library} and generating its getters"
     VERBATIM)
   add_custom_target(${target}_getter_sources DEPENDS ${outputs})

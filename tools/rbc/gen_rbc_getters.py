@@ -32,6 +32,7 @@ import genlib  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rbc_data_tables  # noqa: E402
+import rbc_class_shape  # noqa: E402
 
 RULE_HEADER = ["names", "shape", "element", "params", "decision", "flags", "gate"]
 EXPORTS_FILE = "rbc_exports.tsv"
@@ -475,6 +476,12 @@ def check_cases(path, line, shape, element, params, cases, text):
 
 def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
+    if shape_cell == rbc_class_shape.SHAPE:
+        names = [n for t in names_cell.split(", ") for n in expand_name(path, line, t.strip())]
+        for n in names:
+            if not n.startswith("rbc_get_"):
+                raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
+        return [rbc_class_shape.parse_row(globals(), path, line, cells, names)]
     if shape_cell != BAR_SHAPE and (not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES):
         raise TableError(path, line, "unknown shape %r (shapes are 1 to 6, or %s)" % (shape_cell, BAR_SHAPE))
     if shape_cell == BAR_SHAPE:
@@ -759,13 +766,16 @@ def signature(b, name, unread_named=True):
 
 def header_text(behaviours):
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
-    enums = sorted({b.element for b in behaviours if b.element not in PORT_ELEMENTS and b.element != "-"})
+    enums = sorted({b.element for b in behaviours if ENUM_RE.match(b.element) and b.element not in PORT_ELEMENTS})
     if enums:
         out.append("// The result enumerations of the compiler database, 32 bits each.\n")
         for e in enums:
             out.append("enum %s : int32_t {};\n" % e)
         out.append("\n")
     for b in behaviours:
+        if b.shape == rbc_class_shape.SHAPE:
+            out.append(b.header())
+            continue
         out.append("// %s, %s:%d\nnamespace %s {\n" % (SHAPES[b.shape], os.path.basename(b.path), b.line,
                                                       b.namespace))
         out.append("struct RBC_PARAM_VALUES {\n")
@@ -899,6 +909,9 @@ def source_text(behaviours):
             out.append("extern \"C\" bool %s();\n" % g)
         out.append("\n")
     for b in behaviours:
+        if b.shape == rbc_class_shape.SHAPE:
+            out.append(b.source())
+            continue
         out.append("namespace %s {\n%s}  // namespace %s\n" % (b.namespace, body_text(b), b.namespace))
         for n in b.names:
             out.append("%s {\n    return %s::body(param_values, flags, legal_values);\n}\n"
