@@ -1,5 +1,5 @@
-// The protocol-hint class rules of the receiver PCS, called as the rule
-// engine calls them: the literal cases of tests/data/rbc/qvr_rx_pcs_cases.tsv,
+// The protocol-hint class rules of the QVR PCS, called as the rule
+// engine calls them: the literal cases of tests/data/rbc/qvr_pcs_cases.tsv,
 // and, over every row of the class tables, each class, odd hints, the hint
 // and its qualifiers valid or not, flags 0 and 1 first or last, and an empty
 // against a pre-filled container.
@@ -14,7 +14,7 @@ using namespace rbctest;
 
 namespace {
 
-const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv"};
+const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv"};
 
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);
@@ -146,10 +146,10 @@ struct LITERAL_CASE {
     bool answer;
 };
 
-void PrintTo(const LITERAL_CASE& c, std::ostream* os) { *os << c.getter << " (qvr_rx_pcs_cases.tsv:" << c.line << ")"; }
+void PrintTo(const LITERAL_CASE& c, std::ostream* os) { *os << c.getter << " (qvr_pcs_cases.tsv:" << c.line << ")"; }
 
 std::vector<LITERAL_CASE> read_literal_cases() {
-    const std::string path = std::string(RBC_CASE_DIR) + "/qvr_rx_pcs_cases.tsv";
+    const std::string path = std::string(RBC_CASE_DIR) + "/qvr_pcs_cases.tsv";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<LITERAL_CASE> out;
