@@ -14,7 +14,7 @@ using namespace rbctest;
 
 namespace {
 
-const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv"};
+const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv", "rbc_harpex_hssi_tx_pcs.tsv"};
 
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);
@@ -66,7 +66,7 @@ const std::vector<CLASS_ROW>& class_rows() {
                     for (const std::string& e : expand(name)) r.names.push_back(e);
                 r.element = c[2];
                 bool wide = false;
-                for (const std::string& m : split(c[3], ", ")) {
+                for (const std::string& m : c[3] == "-" ? std::vector<std::string>{} : split(c[3], ", ")) {
                     const MEMBER member = parse_member(m);
                     (member.kind == 'v' ? r.valids : r.values).push_back(member);
                     wide = wide || member.kind == 'w';
@@ -169,7 +169,7 @@ TEST_P(LiteralCases, AppendAndAnswerAsGiven) {
     const LITERAL_CASE& c = GetParam();
     const CLASS_ROW& row = row_of(c.getter);
     BYTES rec(row.size);
-    for (const std::string& set : split(c.record, " ")) {
+    for (const std::string& set : c.record.empty() ? std::vector<std::string>{} : split(c.record, " ")) {
         const std::size_t eq = set.find('=');
         rec.set(parse_member(set.substr(0, eq)), std::stoi(set.substr(eq + 1)));
     }
@@ -183,7 +183,7 @@ TEST_P(LiteralCases, AppendAndAnswerAsGiven) {
 struct LITERAL_NAME {
     std::string operator()(const ::testing::TestParamInfo<LITERAL_CASE>& info) const {
         std::string n = info.param.getter.substr(std::string("rbc_get_").size());
-        n.resize(n.size() - std::string("_qvr_hssi_config_legal_values").size());
+        n.resize(n.rfind("_hssi_config_legal_values"));
         return "line" + std::to_string(info.param.line) + "_" + n;
     }
 };
@@ -203,6 +203,7 @@ struct INPUT {
 
 BYTES record_of(const CLASS_ROW& row, const INPUT& in) {
     BYTES rec(row.size);
+    if (row.values.empty()) return rec;
     rec.set(row.values[0], in.hint);
     rec.set(row.valids[0], in.hint_valid);
     for (std::size_t k = 1; k < row.values.size(); ++k) {
@@ -216,7 +217,7 @@ BYTES record_of(const CLASS_ROW& row, const INPUT& in) {
 // (the first one varied, the others alike).
 std::vector<INPUT> inputs_of(const CLASS_ROW& row) {
     std::vector<INPUT> out;
-    const std::size_t others = row.values.size() - 1;
+    const std::size_t others = row.values.empty() ? 0 : row.values.size() - 1;
     for (int32_t hint : k_hints)
         for (bool valid : {false, true})
             for (int a : {-1, 0, 1, 2})

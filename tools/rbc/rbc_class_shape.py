@@ -6,8 +6,8 @@ A row of shape `class` (h/data/rbc/README.md):
   element   bool, int, unsigned, range (pairs of int) or an enumeration _ENUM
   params    the record's members by byte position, values first, then one
             valid byte per value in the same order: "w0, b4, ok5, ok6"
-            (w a 32-bit member, b a one-byte bool, ok a valid byte); value K
-            in record order is dK
+            (w a 32-bit member, b a one-byte bool, ok a valid byte), or - for
+            a rule that reads none; value K in record order is dK
   decision  cases as in shape 4, each giving its answer: "[0], true",
             "[], true" (nothing, true) or "false" (nothing, false); the
             condition "class dK in {...}" (or "class dK = n") asks the
@@ -189,6 +189,8 @@ def parse_members(gen, path, line, text):
     def fail(what):
         raise gen.TableError(path, line, "params %r: %s" % (text, what))
 
+    if text == "-":
+        return [], []  # a rule that reads no value
     members = []
     for part in (p.strip() for p in text.split(",")):
         m = MEMBER_RE.fullmatch(part)
