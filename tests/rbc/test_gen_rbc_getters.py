@@ -86,7 +86,7 @@ class GeneratorTest(unittest.TestCase):
             script = f.read()
         with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
             hand_written = len(f.read().splitlines()) - 1
-        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + 137 + 79 + 60 + hand_written)
+        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + 137 + 79 + 60 + 60 + hand_written)
         self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
@@ -326,6 +326,10 @@ class GeneratorTest(unittest.TestCase):
              "every case but a lone outcome needs a condition"),
             (rule_row("rbc_get_a", "class", "int", "w0, ok4", "valid d0: [0], true", "none"),
              "the last case must be 'otherwise'"),
+            (rule_row("rbc_get_a", "class", "pattern", "w0, ok4", '["0120"], true', "none"),
+             "bit pattern '0120': write the characters 0 and 1"),
+            (rule_row("rbc_get_a", "class", "pattern", "w0, ok4", "[1], true", "none"), "holds quoted bit patterns"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", '["01"], true', "none"), "a int list holds numbers"),
         ]
         for row, message in cases:
             with self.subTest(row=row):

@@ -14,7 +14,8 @@ using namespace rbctest;
 
 namespace {
 
-const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv", "rbc_harpex_hssi_tx_pcs.tsv"};
+const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv", "rbc_harpex_hssi_tx_pcs.tsv",
+                                       "rbc_harpex_hssi_rx_pcs.tsv"};
 
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);
@@ -103,6 +104,7 @@ struct BYTES {
 };
 
 using BOOL_VECTOR = std::vector<bool, MEM_STL_ALLOCATOR<bool>>;
+using PATTERN_VECTOR = std::vector<std::string, MEM_STL_ALLOCATOR<std::string>>;
 using RANGE_VECTOR = std::vector<std::pair<int32_t, int32_t>, MEM_STL_ALLOCATOR<std::pair<int32_t, int32_t>>>;
 
 // The container of the row's element, pre-filled with `before` (values of
@@ -128,6 +130,11 @@ std::string call(const std::string& name, const BYTES& rec, const FLAGS& flags, 
             v.emplace_back(std::stoi(items[k].substr(1)), std::stoi(items[k + 1]));
         answer = g(0, rec.data.get(), nullptr, nullptr, flags.bytes, nullptr, &v);
         for (const auto& p : v) out << std::exchange(sep, ", ") << "(" << p.first << ", " << p.second << ")";
+    } else if (element == "pattern") {
+        PATTERN_VECTOR v;
+        for (const std::string& i : items) v.push_back(i.substr(1, i.size() - 2));
+        answer = g(0, rec.data.get(), nullptr, nullptr, flags.bytes, nullptr, &v);
+        for (const std::string& p : v) out << std::exchange(sep, ", ") << '"' << p << '"';
     } else {
         ENUM_VECTOR v;
         for (const std::string& i : items) v.push_back(std::stoi(i));
@@ -246,7 +253,10 @@ TEST_P(EveryRow, FlagsContainerAndHintsAsTheSkeletonSays) {
     // of the auto_spd settings.
     const bool is_auto = row.names[0].find("pcs_auto_") != std::string::npos &&
                          row.names[0].find("pcs_auto_spd_") == std::string::npos;
-    const std::string prefill = row.element == "bool" ? "[true]" : row.element == "range" ? "[(9, 9)]" : "[99]";
+    const std::string prefill = row.element == "bool"      ? "[true]"
+                                : row.element == "range"   ? "[(9, 9)]"
+                                : row.element == "pattern" ? "[\"1\"]"
+                                                           : "[99]";
     for (const INPUT& in : inputs_of(row)) {
         const BYTES rec = record_of(row, in);
         std::ostringstream what;

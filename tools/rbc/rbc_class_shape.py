@@ -3,7 +3,8 @@ class of a record whose members are named by byte position.
 
 A row of shape `class` (h/data/rbc/README.md):
 
-  element   bool, int, unsigned, range (pairs of int) or an enumeration _ENUM
+  element   bool, int, unsigned, range (pairs of int), pattern (strings of 0
+            and 1) or an enumeration _ENUM
   params    the record's members by byte position, values first, then one
             valid byte per value in the same order: "w0, b4, ok5, ok6"
             (w a 32-bit member, b a one-byte bool, ok a valid byte), or - for
@@ -12,7 +13,7 @@ A row of shape `class` (h/data/rbc/README.md):
             "[], true" (nothing, true) or "false" (nothing, false); the
             condition "class dK in {...}" (or "class dK = n") asks the
             protocol-hint class of dK; items are numbers, false/true,
-            ranges "(lower, upper)" or dK
+            ranges "(lower, upper)", quoted bit patterns "0101" or dK
   flags     "first 0 1" (nothing appended when one is set), "last 0 1"
             (false after the appends whatever the case) or "none"
   gate      -
@@ -26,7 +27,9 @@ import re
 
 SHAPE = "class"
 HINT_CLASSES = (0, 1, 7, 8, 9, 10, 20, 21)
-ELEMENTS = {"bool": "bool", "int": "int32_t", "unsigned": "uint32_t", "range": "std::pair<int32_t, int32_t>"}
+ELEMENTS = {"bool": "bool", "int": "int32_t", "unsigned": "uint32_t", "range": "std::pair<int32_t, int32_t>",
+            "pattern": "std::string"}
+PATTERN_RE = re.compile(r'"([^"]*)"')
 FLAG_ORDERS = {"none": ("none", ()), "first 0 1": ("first", (0, 1)), "last 0 1": ("last", (0, 1))}
 MEMBER_RE = re.compile(r"(w|b|ok)(\d+)")
 MEMBER_SIZE = {"w": 4, "b": 1}
@@ -69,7 +72,7 @@ class ClassBehaviour:
         ns = self.namespace
         # The class of a protocol hint (the transceiver utilities'); declaring
         # it again beside every rule keeps the header free of their includes.
-        out = ["#include <cstddef>\nint32_t rbc_get_protocol_hint_class(int32_t protocol_hint);\n",
+        out = ["#include <cstddef>\n#include <string>\nint32_t rbc_get_protocol_hint_class(int32_t protocol_hint);\n",
                "// protocol-hint class rule, %s:%d\nnamespace %s {\nstruct RBC_PARAM_VALUES {\n"
                % (os.path.basename(self.path), self.line, ns)]
         for m in self.values + self.valids:
@@ -109,6 +112,8 @@ class ClassBehaviour:
             return "true" if item[1] else "false"
         if item[0] == "range":
             return "LEGAL_VALUES::value_type(%d, %d)" % (item[1], item[2])
+        if item[0] == "pattern":
+            return "std::string(\"%s\")" % item[1]
         if item[0] == "dep":
             v = self.value_expr(item[1])
             if self.element == "bool":
@@ -222,6 +227,20 @@ def parser_class(gen):
         """The decision parser with the class condition and the list items
         of the class shape."""
 
+        def __init__(self, path, line, text):
+            super().__init__(path, line, PATTERN_RE.sub("0", text))
+            # Quoted bit patterns: each one a token of its own.
+            patterns = iter(PATTERN_RE.findall(text))
+            spans = [m.span() for m in PATTERN_RE.finditer(text)]
+            if spans:
+                tokens, at = [], 0
+                for begin, end in spans:
+                    tokens.extend(gen.tokenize(path, line, text[at:begin]))
+                    tokens.append(("pattern", next(patterns)))
+                    at = end
+                tokens.extend(gen.tokenize(path, line, text[at:]))
+                self.tokens = tokens
+
         def item_list(self):
             self.expect("sym", "[")
             items = []
@@ -242,6 +261,10 @@ def parser_class(gen):
                     items.append(("range", low, high))
                 elif t[0] == "word" and re.fullmatch(r"d\d+", t[1]):
                     items.append(("dep", int(t[1][1:])))
+                elif t[0] == "pattern":
+                    if not re.fullmatch(r"[01]+", t[1]):
+                        self.fail("bit pattern %r: write the characters 0 and 1" % t[1])
+                    items.append(("pattern", t[1]))
                 else:
                     self.fail("bad list item %r" % (t[1],))
                 if self.is_sym("]"):
@@ -311,9 +334,10 @@ def check_cases(gen, path, line, element, values, cases, text):
                 if item[1] >= len(values):
                     fail("d%d is not a value of this record (%d given)" % (item[1], len(values)))
                 continue
-            want = {"bool": "bool", "range": "range"}.get(element, "value")
+            want = {"bool": "bool", "range": "range", "pattern": "pattern"}.get(element, "value")
             if kind != want:
                 fail("a %s list holds %s" % (element, {"bool": "false and true", "range": "ranges (lower, upper)",
+                                                       "pattern": "quoted bit patterns",
                                                        "value": "numbers"}[want]))
             if kind == "value":
                 low, high = (0, 2 ** 32) if element == "unsigned" else (-2 ** 31, 2 ** 31)
@@ -341,7 +365,7 @@ def parse_row(gen_globals, path, line, cells, names):
     gen = GeneratorNames(gen_globals)
     _, _, element, params_cell, decision, flags_cell, gate = cells
     if element not in ELEMENTS and not gen.ENUM_RE.match(element):
-        raise gen.TableError(path, line, "element %r: give bool, int, unsigned, range or an enumeration _ENUM"
+        raise gen.TableError(path, line, "element %r: give bool, int, unsigned, range, pattern or an enumeration _ENUM"
                              % element)
     values, valids = parse_members(gen, path, line, params_cell)
     cases = parser_class(gen)(path, line, decision).parse()
