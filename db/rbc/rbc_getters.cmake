@@ -12,7 +12,8 @@ function(rbc_add_generated_getters target tables_dir out_dir library)
     COMMAND Python3::Interpreter ${generator} --tables ${tables_dir} --out ${out_dir} --library ${library}
             --records ${PROJECT_SOURCE_DIR}/h/data/clockcalc
     DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/genlib.py ${tables}
-            ${PROJECT_SOURCE_DIR}/tools/rbc/rbc_pll_member_shapes.py ${clockcalc_member_tables}
+            ${PROJECT_SOURCE_DIR}/tools/rbc/rbc_pll_member_shapes.py
+            ${PROJECT_SOURCE_DIR}/tools/rbc/rbc_class_shape.py ${clockcalc_member_tables}
     COMMENT "Checking the rule tables of ${library} and generating its getters"
     VERBATIM)
   add_custom_target(${target}_getter_sources DEPENDS ${outputs})

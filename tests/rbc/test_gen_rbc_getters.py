@@ -100,7 +100,8 @@ class GeneratorTest(unittest.TestCase):
     def keep_only(self, *tables):
         """Leaves only the given rule tables (and the other files) in the copy."""
         for f in os.listdir(self.tables):
-            if f.endswith("_rules.tsv") or f.endswith("_getters.tsv") or f == "rbc_always_false.tsv":
+            if (f.endswith(("_rules.tsv", "_getters.tsv", "_pcs.tsv"))
+                    or f == "rbc_always_false.tsv"):
                 if f not in tables:
                     os.remove(self.t(f))
         path = self.t("rbc_table_counts.tsv")
@@ -362,6 +363,59 @@ class GeneratorTest(unittest.TestCase):
         edit(os.path.join(self.fixture, "rbc_fixture_rules.tsv"), "valid d2 and d2 is not 0", "valid d3 and d3 is not 0")
         self.assert_refused("rbc_fixture_rules.tsv:6: ", "d3 is not a dependency value of this rule (3 given)",
                             tables=self.fixture)
+
+    def test_malformed_class_rows(self):
+        table = "rbc_qvr_hssi_rx_pcs.tsv"
+        with open(self.t(table), encoding="utf-8") as f:
+            rows = len(f.read().splitlines()) - 1
+        ok = "not valid d0: [], true; class d0 in {0, 1}: [1], true; otherwise [0], true"
+        cases = [
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", ok, "first 0 1"), None),
+            (rule_row("rbc_get_a", "class", "float", "w0, ok4", ok, "first 0 1"), "element 'float'"),
+            (rule_row("rbc_get_a", "class", "int", "w0, q4", ok, "first 0 1"), "'q4' is not a member by byte position"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok5", ok, "first 0 1"), "ok5: the next valid byte sits at byte 4"),
+            (rule_row("rbc_get_a", "class", "int", "w0, w3, ok8, ok9", ok, "first 0 1"), "w3: the w member"),
+            (rule_row("rbc_get_a", "class", "int", "w0, b4, ok5", ok, "first 0 1"), "2 values need 2 valid bytes"),
+            (rule_row("rbc_get_a", "class", "int", "ok4, w0", ok, "first 0 1"), "the values come first"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", ok, "last 0"), "flags 'last 0'"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", ok, "first 0 1", "rbc_gate"), "a class rule has no gate"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "class d0 = 5: [1], true; otherwise [0], true",
+                      "none"), "5 is no protocol-hint class"),
+            (rule_row("rbc_get_a", "class", "int", "w0, b4, ok5, ok6", "class d1 = 1: [1], true; otherwise false",
+                      "none"), "a protocol hint is a 32-bit member"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "class d2 = 1: [1], true; otherwise false", "none"),
+             "d2 is not a value of this record"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "class d0 = 1: [1]; otherwise false", "none"),
+             "every case gives its answer"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "class d0 = 1: true; otherwise false", "none"),
+             "as '[], true'"),
+            (rule_row("rbc_get_a", "class", "bool", "w0, ok4", "[1], true", "none"), "a bool list holds false and true"),
+            (rule_row("rbc_get_a", "class", "range", "w0, ok4", "[3], true", "none"), "holds ranges"),
+            (rule_row("rbc_get_a", "class", "range", "w0, ok4", "[(4, 3)], true", "none"), "the lower bound is above"),
+            (rule_row("rbc_get_a", "class", "range", "w0, ok4", "[(4, 3], true", "none"), "expected )"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "[false], true", "none"), "a int list holds numbers"),
+            (rule_row("rbc_get_a", "class", "unsigned", "w0, ok4", "[-1], true", "none"), "does not fit in a unsigned"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "[0], true; [1], true", "none"),
+             "every case but a lone outcome needs a condition"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", "valid d0: [0], true", "none"),
+             "the last case must be 'otherwise'"),
+            (rule_row("rbc_get_a", "class", "pattern", "w0, ok4", '["0120"], true', "none"),
+             "bit pattern '0120': write the characters 0 and 1"),
+            (rule_row("rbc_get_a", "class", "pattern", "w0, ok4", "[1], true", "none"), "holds quoted bit patterns"),
+            (rule_row("rbc_get_a", "class", "int", "w0, ok4", '["01"], true', "none"), "a int list holds numbers"),
+        ]
+        for row, message in cases:
+            with self.subTest(row=row):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                line = self.appended_line(self.t(table), row)
+                self.count(table, rows + 1, 143)
+                if message is None:
+                    r = self.run_generator()
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                else:
+                    self.assert_refused("%s:%d: " % (table, line), message)
 
 
 if __name__ == "__main__":

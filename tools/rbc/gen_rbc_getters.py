@@ -33,6 +33,7 @@ import genlib  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rbc_data_tables  # noqa: E402
 import rbc_pll_member_shapes  # noqa: E402
+import rbc_class_shape  # noqa: E402
 
 RULE_HEADER = ["names", "shape", "element", "params", "decision", "flags", "gate"]
 EXPORTS_FILE = "rbc_exports.tsv"
@@ -496,6 +497,12 @@ def check_cases(path, line, shape, element, params, cases, text):
 
 def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
+    if shape_cell == rbc_class_shape.SHAPE:
+        names = [n for t in names_cell.split(", ") for n in expand_name(path, line, t.strip())]
+        for n in names:
+            if not n.startswith("rbc_get_"):
+                raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
+        return [rbc_class_shape.parse_row(globals(), path, line, cells, names)]
     if shape_cell != BAR_SHAPE and (not re.fullmatch(r"\d+", shape_cell) or int(shape_cell) not in SHAPES):
         raise TableError(path, line, "unknown shape %r (shapes are 1 to 8, or %s)" % (shape_cell, BAR_SHAPE))
     if shape_cell == BAR_SHAPE:
@@ -855,14 +862,16 @@ def header_text(behaviours):
     members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
     behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
-    enums = sorted({b.element for b in behaviours
-                    if b.element not in PORT_ELEMENTS and b.element != "-" and b.element not in ELEMENT_KINDS})
+    enums = sorted({b.element for b in behaviours if ENUM_RE.match(b.element) and b.element not in PORT_ELEMENTS})
     if enums:
         out.append("// The result enumerations of the compiler database, 32 bits each.\n")
         for e in enums:
             out.append("enum %s : int32_t {};\n" % e)
         out.append("\n")
     for b in behaviours:
+        if b.shape == rbc_class_shape.SHAPE:
+            out.append(b.header())
+            continue
         out.append("// %s, %s:%d\nnamespace %s {\n" % (SHAPES[b.shape], os.path.basename(b.path), b.line,
                                                       b.namespace))
         out.append("struct RBC_PARAM_VALUES {\n")
@@ -1026,6 +1035,9 @@ def source_text(behaviours):
     if any(b.shape == 7 for b in behaviours):
         out.append("// The flow gate of the fixed lists.\nextern \"C\" bool %s(int32_t flow);\n\n" % FLOW_GATE)
     for b in behaviours:
+        if b.shape == rbc_class_shape.SHAPE:
+            out.append(b.source())
+            continue
         if b.shape == 8:
             args = "flow, param_values, acf_values, connect_states, flags, legal_values"
         else:

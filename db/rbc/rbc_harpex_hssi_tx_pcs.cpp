@@ -1,0 +1,240 @@
+// The hand-written Harpex CMU and transmitter PCS getters: the XAUI state
+// machine's compatibility switches, double data mode, the 8B/10B encoder
+// mode and the channel width.
+#include <cstddef>
+
+#include "rbc_harpex_hssi_pcs.h"
+#include "rbc_hssi_util.h"
+#include "rbc_report.h"
+#include "vx_export.h"
+
+namespace {
+
+const char* const k_source = "db/rbc/rbc_harpex_hssi_tx_pcs";
+
+bool flags_set(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
+
+// Widths as bits of a mask: 8, 10, 16, 20, 32, 40.
+constexpr uint32_t k_widths[] = {8, 10, 16, 20, 32, 40};
+
+unsigned width_bit(uint64_t w) {
+    for (unsigned k = 0; k < sizeof k_widths / sizeof k_widths[0]; ++k)
+        if (k_widths[k] == w) return 1u << k;
+    return 0;
+}
+
+struct HINT_RECORD {
+    int32_t hint;
+    bool hint_valid;
+};
+
+// hint, a bool, two unsigned widths.
+struct MODE_RECORD {
+    int32_t hint;
+    bool flag;
+    uint32_t width;
+    uint32_t data_width;
+    bool hint_valid, flag_valid, width_valid, data_width_valid;
+};
+static_assert(sizeof(MODE_RECORD) == 20, "hint, bool, two widths, four valid bytes");
+
+// hint, two bools, a byte-order kind and the PMA width.
+struct WIDTH_RECORD {
+    int32_t hint;
+    bool single_width;
+    bool double_width;
+    int32_t kind;
+    uint32_t pma_width;
+    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
+};
+static_assert(offsetof(WIDTH_RECORD, kind) == 8 && offsetof(WIDTH_RECORD, hint_valid) == 16,
+              "hint, two bools, kind, PMA width, five valid bytes");
+
+void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
+    out->insert(out->end(), values.begin(), values.end());
+}
+
+}  // namespace
+
+void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* source) {
+    if (legal_values->empty()) {
+        legal_values->push_back(0);
+        return;
+    }
+    if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
+}
+
+void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_width_valid, uint32_t data_width,
+                                  RBC_HARPEX_CODES* legal_values, const char* source) {
+    if (!width_valid) {
+        if (!data_width_valid)
+            push_all(legal_values, {0, 1, 2});
+        else if (data_width <= 10)
+            push_all(legal_values, {0, 1});
+        else
+            push_all(legal_values, {0, 2});
+        return;
+    }
+    if (width == 8) {
+        legal_values->push_back(1);
+    } else if (width == 10 || width == 20) {
+        rbc_harpex_8b10b_none_test(legal_values, source);
+    } else if (width == 16) {
+        if (!data_width_valid)
+            push_all(legal_values, {1, 2});
+        else
+            legal_values->push_back(data_width <= 10 ? 1 : 2);
+    }
+}
+
+void rbc_harpex_width_set(bool double_valid, bool double_width, bool kind_valid, int32_t kind, bool pma_valid,
+                          uint32_t pma_width, RBC_HARPEX_WIDTHS* legal_values, const char* source) {
+    unsigned set = width_bit(8) | width_bit(10) | width_bit(16) | width_bit(20);
+    bool emptied = false;  // emptied on the way: the widths go to the list as they are
+    if (pma_valid) {
+        // Widths in 64 bits: doubling a caller's width never wraps.
+        uint64_t w = pma_width;
+        if (w == 8) {
+            set &= ~(width_bit(10) | width_bit(20));
+        } else if (w != 10) {
+            emptied = true;
+        }
+        if (!emptied && double_valid) {
+            if (double_width) {
+                set &= ~width_bit(w);
+                if (w % 10 == 0) set &= ~width_bit(4 * w / 5);
+                w *= 2;
+            } else {
+                set &= ~width_bit(2 * w);
+                if (w % 10 == 0) set &= ~width_bit(8 * w / 5);
+            }
+        }
+        if (!emptied && kind_valid) {
+            if (kind == 1 || kind == 2) {
+                if (w % 10 != 0)
+                    emptied = true;
+                else
+                    set &= ~(width_bit(w) | width_bit(2 * w));
+            } else if (w % 10 == 0) {
+                set &= ~(width_bit(4 * w / 5) | width_bit(8 * w / 5));
+            }
+        }
+        if (emptied) set = 0;
+        if (!emptied && double_valid && kind_valid && __builtin_popcount(set) != 1)
+            RBC_INTERNAL_ERROR("avail_values.size() == 1", source);
+    }
+    legal_values->clear();
+    for (unsigned k = 0; k < sizeof k_widths / sizeof k_widths[0]; ++k)
+        if (set & (1u << k)) legal_values->push_back(k_widths[k]);
+}
+
+bool rbc_harpex_widths_by_hint(int32_t hint, bool double_width, RBC_HARPEX_WIDTHS* legal_values) {
+    auto push = [&](std::initializer_list<uint32_t> values) {
+        legal_values->insert(legal_values->end(), values.begin(), values.end());
+    };
+    switch (hint) {
+        case 0: push({8}); return true;
+        case 9: push({double_width ? 8u : 16u}); return true;
+        case 1: case 19: case 21: push({16}); return true;
+        case 16: push({20}); return true;
+        case 17: push({10, 20}); return true;
+        case 20: push({8, 10, 16, 20}); return true;
+        default: return false;
+    }
+}
+
+extern "C" VX_EXPORT bool rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const HINT_RECORD* param_values, const void*, const void*, const RBC_RULE_FLAGS* flags,
+    void*, RBC_LEGAL_VALUES<bool>* legal_values) {
+    if (flags_set(flags)) {
+        legal_values->push_back(true);
+        legal_values->push_back(false);
+        return false;
+    }
+    if (rbc_byte_is_set(param_values->hint_valid) && param_values->hint == 8) {
+        legal_values->push_back(false);
+    } else {
+        legal_values->push_back(true);
+        legal_values->push_back(false);
+    }
+    return true;
+}
+
+extern "C" VX_EXPORT bool rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM flow, const HINT_RECORD* param_values, const void* acf_values, const void* connect_states,
+    const RBC_RULE_FLAGS* flags, void* unused, RBC_LEGAL_VALUES<bool>* legal_values) {
+    return rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
+        flow, param_values, acf_values, connect_states, flags, unused, legal_values);
+}
+
+extern "C" VX_EXPORT bool rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_LEGAL_VALUES<bool>* legal_values) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->flag_valid)) return false;
+    const int32_t h = rbc_get_protocol_hint_class(p->hint);
+    if (h == 0) {
+        legal_values->push_back(false);
+    } else if (h == 1 || h == 7) {
+        legal_values->push_back(true);
+        legal_values->push_back(false);
+    } else if (h == 9) {
+        legal_values->push_back(!rbc_byte_is_set(p->flag));
+    } else if (rbc_byte_is_set(p->width_valid) && rbc_byte_is_set(p->data_width_valid)) {
+        legal_values->push_back(p->width > p->data_width);
+    } else {
+        legal_values->push_back(false);
+        legal_values->push_back(true);
+    }
+    return true;
+}
+
+extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_HARPEX_CODES* legal_values) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid)) return false;
+    const bool width_valid = rbc_byte_is_set(p->width_valid);
+    const bool data_valid = rbc_byte_is_set(p->data_width_valid);
+    switch (p->hint) {
+        case 0: case 1: case 9: case 19: legal_values->push_back(1); break;
+        case 16: case 17: case 20: legal_values->push_back(0); break;
+        case 21:
+            if (!data_valid)
+                push_all(legal_values, {2, 1});
+            else
+                legal_values->push_back(p->data_width > 10 ? 2 : 1);
+            break;
+        case 8:
+            rbc_harpex_8b10b_hint8_modes(width_valid, p->width, data_valid, p->data_width, legal_values, k_source);
+            break;
+        case 7:
+            if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
+            if (data_valid && p->data_width % 8 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
+            if (width_valid && p->width % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
+            if (legal_values->empty()) push_all(legal_values, {0, 1});
+            break;
+        default: break;
+    }
+    return true;
+}
+
+extern "C" VX_EXPORT bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_HARPEX_WIDTHS* legal_values) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->single_valid)) return false;
+    const bool kind_valid = rbc_byte_is_set(p->kind_valid);
+    const bool pma_valid = rbc_byte_is_set(p->pma_valid);
+    if (p->hint == 7) {
+        rbc_harpex_width_set(rbc_byte_is_set(p->double_valid), rbc_byte_is_set(p->double_width), kind_valid, p->kind,
+                             pma_valid, p->pma_width, legal_values, k_source);
+    } else if (p->hint == 8) {
+        auto push = [&](std::initializer_list<uint32_t> v) { legal_values->insert(legal_values->end(), v); };
+        if (!pma_valid || (p->pma_width == 10 && !kind_valid))
+            push({8, 10, 16, 20});
+        else if (p->pma_width == 10)
+            push(p->kind == 1 || p->kind == 2 ? std::initializer_list<uint32_t>{8, 16}
+                                              : std::initializer_list<uint32_t>{10, 20});
+    } else {
+        rbc_harpex_widths_by_hint(p->hint, rbc_byte_is_set(p->single_width), legal_values);
+    }
+    return true;
+}
