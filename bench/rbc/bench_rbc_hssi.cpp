@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "clockrules.h"
-#include "dev_basic_info.h"
-#include "dev_basic_info_body.h"
-#include "dev_device.h"
-#include "familyhelper.h"
 #include "rbc_getter_types.h"
+#include "rbc_hssi_device.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "rulecasts.h"
 #include "timingdata.h"
@@ -127,36 +124,8 @@ void BM_att_fixed_inline(benchmark::State& state) {
 
 // ---- the N search ------------------------------------------------------------------------
 
-// A Veltor V device with the limits of the CDR's node.
-struct DEVICE {
-    DEVICE() {
-        auto set_micro = [&](int32_t id, int32_t value) {
-            timing.set_micro_node_delay(static_cast<DTM_ENUM>(id), {20, 219, 0, 0, 0, 0, 0, 0, 0, 0}, value);
-        };
-        auto set_integer = [&](int32_t id, int32_t index, int32_t value) {
-            timing.set_integer_node_delay(static_cast<DTM_ENUM>(id), index, {20, 219, 0, 0, 0, 0, 0, 0, 0, 0}, value);
-        };
-        set_micro(498, 50), set_micro(499, 700), set_micro(503, 50), set_micro(504, 400), set_micro(1062, 300);
-        set_integer(500, 0, 600), set_integer(501, 0, 5000), set_integer(493, 0, 4000), set_integer(494, 0, 6000);
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), static_cast<int32_t>(DEV_DEVICE_GENERIC));
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        body->set_timing_info(&timing);
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(48);
-    }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
-    }
-    DTM_TIMING_INFO timing;
-    std::unique_ptr<DEV_DEVICE> device;
-};
-
 void BM_n_search(benchmark::State& state) {
-    DEVICE d;
+    rbctest::HSSI_DEVICE d;
     const BIG_TIME ref("100 MHz", true), out("2500 MHz", true);
     RBC_LEGAL_VALUES<int32_t> v;
     v.reserve(8);
@@ -167,7 +136,7 @@ void BM_n_search(benchmark::State& state) {
 
 // The same steps inline: eleven reads of the same timing table, the arrays, the library call.
 void BM_n_search_inline(benchmark::State& state) {
-    DEVICE d;
+    rbctest::HSSI_DEVICE d;
     const int64_t ref = 100000000, out = 2500000000;
     RBC_LEGAL_VALUES<int32_t> v;
     v.reserve(8);

@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "clockrules.h"
-#include "dev_basic_info.h"
-#include "dev_basic_info_body.h"
-#include "dev_device.h"
 #include "diagpost.h"
-#include "familyhelper.h"
 #include "rbc_harness.h"
+#include "rbc_hssi_device.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "rulecasts.h"
 #include "timingdata.h"
@@ -43,31 +40,6 @@ std::size_t acf_count(const std::string& decision) {
     const std::size_t at = decision.find("acf ");
     return at == std::string::npos ? 0 : static_cast<std::size_t>(std::stoi(decision.substr(at + 4)));
 }
-
-// A Veltor V device with the limits of the three PLL nodes.
-struct DEVICE {
-    DEVICE() {
-        for (int32_t node : {219, 382, 221}) {
-            const int32_t nodes[DTM_NODE_COUNT] = {20, node, 0, 0, 0, 0, 0, 0, 0, 0};
-            const std::pair<int32_t, int32_t> micro[] = {{498, 50}, {499, 800}, {503, 40}, {504, 400}, {1062, 250}};
-            for (const auto& m : micro) timing.set_micro_node_delay(static_cast<DTM_ENUM>(m.first), nodes, m.second);
-            const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
-                                          {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
-            for (const auto& i : integer)
-                timing.set_integer_node_delay(static_cast<DTM_ENUM>(i[0]), i[1], nodes, i[2]);
-        }
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-        basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), static_cast<int32_t>(DEV_DEVICE_GENERIC));
-        body->set_basic_info(new DEV_BASIC_INFO(basic));
-        body->set_timing_info(&timing);
-        device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(device.get());
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(48);
-    }
-    DTM_TIMING_INFO timing;
-    std::unique_ptr<DEV_DEVICE> device;
-};
 
 // Reads input bytes, zero past the end.
 struct INPUT {
@@ -171,7 +143,7 @@ void fuzz_conversion(INPUT in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static LIBRARY rules(RBC_LIBRARY);
-    static DEVICE device;
+    static HSSI_DEVICE device;
     for (const char* table : {"/rbc_hssi_pma_tx_getters.tsv", "/rbc_veltorv_cdr_att_getters.tsv"})
         for (const RULE_ROW& r : read_rule_table(std::string(RBC_TABLE_DIR) + table))
             for (const std::string& name : r.names) {
