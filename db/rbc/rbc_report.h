@@ -12,3 +12,8 @@
     do {                                              \
         if (!(cond)) RBC_INTERNAL_ERROR(#cond, (source)); \
     } while (0)
+
+// One line on the library's debug channel (module "RBC", debug level 2);
+// answers what the channel answers. Text from a file or a user goes in as an
+// argument of "%s", never as the format.
+bool rbc_debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

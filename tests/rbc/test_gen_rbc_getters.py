@@ -418,6 +418,49 @@ class GeneratorTest(unittest.TestCase):
                     self.assert_refused("%s:%d: " % (table, line), message)
 
 
+    def test_equal_values_ranges_and_debug_lines(self):
+        table = "rbc_common_pcs_pma_interface_rules.tsv"
+        gate = "rbc_is_production_device"
+        accepted = rule_row("rbc_get_a", shape="2", params="enum, enum, enum",
+                            decision="d0 = d1 in {0, 2}: [3 .. 5, 1]; d1 = d2: [0]; otherwise [7]",
+                            gate=gate + "; debug PROD -- rbc_get_a -- %s\\n")
+        append(self.t(table), accepted)
+        self.count(table, 11, 12)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.out, "rbc_getters_auto.cpp"), encoding="utf-8") as f:
+            body = f.read().split("namespace rbc_get_a_rule {")[1].split("}  // namespace")[0]
+        self.assertIn("(param_values->d0 == param_values->d1 && (param_values->d0 == 0 || param_values->d0 == 2))",
+                      body)
+        self.assertIn("(param_values->d1 == param_values->d2)", body)
+        self.assertIn("(3), static_cast<CDB_X_ENUM>(4), static_cast<CDB_X_ENUM>(5), static_cast<CDB_X_ENUM>(1)}",
+                      body)
+        self.assertIn('rbc_debug_printf("PROD -- rbc_get_a -- %s\\n", result ? "true" : "false");', body)
+        cases = [
+            (rule_row("rbc_get_b", params="enum", decision="d0 = d0: [1]; otherwise [0]"),
+             "d0 = d0 compares a value with itself"),
+            (rule_row("rbc_get_b", params="enum", decision="d0 = d1: [1]; otherwise [0]"),
+             "d1 is not a dependency value"),
+            (rule_row("rbc_get_b", params="enum, time", decision="d0 = d1: [1]; otherwise [0]"),
+             "d1 is a time value and cannot be compared"),
+            (rule_row("rbc_get_b", decision="[5 .. 2]"), "range 5 .. 2 runs downwards"),
+            (rule_row("rbc_get_b", decision="[0 .. 5000]"), "stands for more than 1000 values"),
+            (rule_row("rbc_get_b", decision="[0 . 3]"), "expected ,, found ."),
+            (rule_row("rbc_get_b", shape="2", gate=gate + "; debug no result"), "debug line 'no result'"),
+            (rule_row("rbc_get_b", shape="2", gate=gate + "; debug %s and %d"), "one %s for the result"),
+            (rule_row("rbc_get_b", shape="2", gate=gate + '; debug "%s"'), "no quote or backslash"),
+            (rule_row("rbc_get_b", shape="2", gate="; debug %s"), "a gated rule names its device-status gate"),
+        ]
+        for row, message in cases:
+            with self.subTest(row=row):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                append(self.t(table), row)
+                self.count(table, 11, 12)
+                self.assert_refused(table + ":12: ", message)
+
+
 if __name__ == "__main__":
     GENERATOR, TABLES, FIXTURE, WORK = sys.argv[1:5]
     os.makedirs(WORK, exist_ok=True)

@@ -164,7 +164,7 @@ def tokenize(path, line, text):
         elif m.group(2) is not None:
             tokens.append(("word", m.group(2)))
         elif m.group(3) is not None:
-            if m.group(3) not in "{}[](),:;=/\u2260":
+            if m.group(3) not in "{}[](),:;=/.\u2260":
                 raise TableError(path, line, "decision: unexpected character %r" % m.group(3))
             tokens.append(("sym", m.group(3)))
     return tokens
@@ -193,9 +193,10 @@ class DecisionParser:
        case      := cond ':' outcome | 'otherwise' [':'] outcome | outcome
        outcome   := list [',' answer] | answer | '(' decision ')'
        answer    := 'true' | 'false' | cond
-       list      := '[' [item (',' item)*] ']'    item := INT | INT '/' INT | F0 | F1 | F3 | dK
+       list      := '[' [item (',' item)*] ']'    item := INT | INT '..' INT | INT '/' INT | F0 | F1 | F3 | dK
        cond      := conj ('or' conj)*             conj := atom ('and' atom)*
        atom      := dK '=' INT | dK ('is' 'not' | '\u2260') INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
+                  | dK '=' dK ['in' '{' INT (',' INT)* '}']
                   | ['not'] 'valid' dK | '(' cond ')'
 
     A nested decision is tried only inside the case that holds it; its last
@@ -296,6 +297,8 @@ class DecisionParser:
                 if self.is_sym("/"):
                     self.take()
                     items.append(("record", 2, t[1], self.expect("int")))
+                elif self.is_sym(".") and self.is_sym(".", 1):
+                    items.extend(self.value_range(t[1]))
                 else:
                     items.append(("value", t[1]))
             elif t[0] == "word" and t[1] in F_KINDS:
@@ -348,6 +351,8 @@ class DecisionParser:
             self.take()
             return ("valid", self.dependency(), negated)
         k = self.dependency()
+        if self.is_sym("=") and self.peek(1)[0] == "word" and re.fullmatch(r"d\d+", self.peek(1)[1]):
+            return self.equal_values(k)
         if self.is_sym("="):
             self.take()
             return ("in", k, [self.expect("int")], False)
@@ -361,6 +366,39 @@ class DecisionParser:
             negated = True
         self.expect("word", "in")
         return ("in", k, self.int_set(), negated)
+
+    # ---- equal dependency values and ranges of values ----------------------
+
+    def equal_values(self, a):
+        """`dA = dB` (the two values are equal) or `dA = dB in {..}` (equal,
+        and the common value one of the set)."""
+        self.expect("sym", "=")
+        b = self.dependency()
+        if b == a:
+            self.fail("d%d = d%d compares a value with itself" % (a, b))
+        values = None
+        if self.is_word("in"):
+            self.take()
+            values = self.int_set()
+        return ("same", a, b, values)
+
+    def value_range(self, low):
+        """`a .. b` in a list: every integer from a up to b."""
+        self.expect("sym", ".")
+        self.expect("sym", ".")
+        high = self.expect("int")
+        if high < low:
+            self.fail("range %d .. %d runs downwards" % (low, high))
+        if high - low >= MAX_EXPANSION:
+            self.fail("range %d .. %d stands for more than %d values" % (low, high, MAX_EXPANSION))
+        return [("value", v) for v in range(low, high + 1)]
+
+
+def dependencies_of(atom):
+    """The dependency values an atom of a condition reads."""
+    if atom[0] == "same":
+        return [atom[1], atom[2]]
+    return [atom[1]]
 
 
 def conditions_of(cond):
@@ -395,12 +433,14 @@ class Behaviour:
         self.bar_letters = []  # "bar cell X": the BAR matrix cells whose names it takes
         # A hand-written getter: its assignment values, connection states and source.
         self.acf_count, self.connect_count, self.source = 0, 0, None
+        # A gated rule's debug line: the format, written with "true" or "false".
+        self.debug_format = None
 
     def key(self):
         if self.shape == 8:  # every hand-written row is a body of its own
             return (self.shape, self.path, self.line)
         return (self.shape, self.element, tuple((p.kind, p.name) for p in self.params),
-                repr(self.cases), self.flags, self.flags_order, self.gate)
+                repr(self.cases), self.flags, self.flags_order, self.gate, self.debug_format)
 
     @property
     def element_type(self):
@@ -456,13 +496,13 @@ def check_cases(path, line, shape, element, params, cases, text):
         if answer_conditions and shape != 4:
             fail("only a port getter with dependencies answers by a condition")
         for c in list(conditions_of(cond)) + answer_conditions:
-            k = c[1]
-            if k >= len(params):
-                fail("d%d is not a dependency value of this rule (%d given)" % (k, len(params)))
+            for k in dependencies_of(c):
+                if k >= len(params):
+                    fail("d%d is not a dependency value of this rule (%d given)" % (k, len(params)))
+                if c[0] in ("in", "same") and params[k].kind not in COMPARABLE_KINDS:
+                    fail("d%d is a %s value and cannot be compared with numbers" % (k, params[k].kind))
             if c[0] == "valid" and shape not in (4, 5):
                 fail("a %s never reads valid flags" % SHAPES[shape])
-            if c[0] == "in" and params[k].kind not in COMPARABLE_KINDS:
-                fail("d%d is a %s value and cannot be compared with numbers" % (k, params[k].kind))
         if isinstance(items, Nested):
             continue
         if shape in (1, 2, 6):
@@ -723,12 +763,32 @@ def parse_rule_body(path, line, names, shape, element, cells):
         flags = FLAG_SETS[text]
         if shape in (1, 2) and flags != (0, 1):
             raise TableError(path, line, "a %s tests flags 0 and 1: flags must be '0 1'" % SHAPES[shape])
+    debug_format = None
     if shape == 2:
-        if not IDENT_RE.match(gate) or gate == "-":
-            raise TableError(path, line, "a gated rule names its device-status gate")
+        gate, debug_format = parse_gate_cell(path, line, gate)
     elif gate != "-":
         raise TableError(path, line, "only a gated rule has a gate; gate must be '-'")
-    return Behaviour(path, line, names, shape, element, params, cases, flags, flags_order, gate)
+    b = Behaviour(path, line, names, shape, element, params, cases, flags, flags_order, gate)
+    b.debug_format = debug_format
+    return b
+
+
+# A gated rule's gate cell: the gate, optionally followed by "; debug " and
+# the format of the line the getter writes through rbc_debug_printf with its
+# result, "true" or "false", as the one argument (`%s`; `\n` ends the line).
+DEBUG_FORMAT_RE = re.compile(r'^[ !#-$&-\[\]-~]*%s[ !#-$&-\[\]-~]*(\\n)?$')
+
+
+def parse_gate_cell(path, line, cell):
+    gate, sep, debug = cell.partition("; debug ")
+    if not IDENT_RE.match(gate) or gate == "-":
+        raise TableError(path, line, "a gated rule names its device-status gate")
+    if not sep:
+        return gate, None
+    if not DEBUG_FORMAT_RE.match(debug) or debug.count("%") != 1:
+        raise TableError(path, line, "debug line %r: printable text with one %%s for the result "
+                         "(no other %%, no quote or backslash but a final \\n)" % debug)
+    return gate, debug
 
 
 # ---- loading -----------------------------------------------------------------
@@ -919,11 +979,22 @@ def cond_expr(b, cond):
     if cond[0] == "valid":
         e = "rbc_byte_is_set(param_values->%s)" % b.params[cond[1]].valid_name
         return "!" + e if cond[2] else e
+    if cond[0] == "same":
+        return equal_values_expr(b, cond)
     _, k, values, negated = cond
     v = value_expr(b, k)
     e = " || ".join("%s == %d" % (v, x) for x in values)
     e = "(%s)" % e if len(values) > 1 else e
     return "!(%s)" % e if negated else e
+
+
+def equal_values_expr(b, cond):
+    _, a, k, values = cond
+    va, vk = value_expr(b, a), value_expr(b, k)
+    e = "%s == %s" % (va, vk)
+    if values:
+        e += " && (%s)" % " || ".join("%s == %d" % (va, x) for x in values)
+    return "(%s)" % e
 
 
 def item_expr(b, item):
@@ -1012,7 +1083,11 @@ def body_text(b):
     out.extend(decision(b.cases, "    "))
     if b.shape in (1, 2, 3):
         tested = flags_expr(b.flags) if b.flags and b.flags_order == "after" else ""
-        if b.shape == 2:
+        if b.shape == 2 and b.debug_format:
+            out.append("    const bool result = !(%s) && gate;\n" % tested)
+            out.append("    rbc_debug_printf(\"%s\", result ? \"true\" : \"false\");\n" % b.debug_format)
+            out.append("    return result;\n")
+        elif b.shape == 2:
             out.append("    if (%s) return false;\n    return gate;\n" % tested)
         else:
             out.append("    return %s;\n" % ("!(%s)" % tested if tested else "true"))
@@ -1032,6 +1107,8 @@ def source_text(behaviours):
         for g in gates:
             out.append("extern \"C\" bool %s();\n" % g)
         out.append("\n")
+    if any(getattr(b, "debug_format", None) for b in behaviours):
+        out.append("#include \"rbc_report.h\"\n\n")
     if any(b.shape == 7 for b in behaviours):
         out.append("// The flow gate of the fixed lists.\nextern \"C\" bool %s(int32_t flow);\n\n" % FLOW_GATE)
     for b in behaviours:
