@@ -6,7 +6,9 @@
 // (PLL_NO_VALUE_CODE, count 0), copies the values scripted for the record's
 // members and the function's result, and gives the scripted answer: by
 // default 1 (answered), and 0 (success) for the two output-counter
-// divider and phase-shift functions, which answer 0 on success.
+// divider and phase-shift functions, which answer 0 on success. A member
+// that no script sets keeps the caller's bytes: the rules zero their records,
+// so an unscripted member getter answers its member's zero value.
 #pragma once
 
 #include <cstddef>
