@@ -108,7 +108,8 @@ public:
     // The inputs of the last call of a counter function or of
     // pll_get_veltorv_pll_output_clock_frequency_values: its three 18-entry
     // tables, its boolean and its desired duty cycle (-1 for the PLL
-    // output function).
+    // output function); pll_get_reference_clock_frequency_range sets the
+    // boolean alone.
     struct TABLES {
         PLL_FREQUENCY_VALUE_TYPE frequencies[18];
         PLL_PHASE_VALUE_TYPE phases[18];
