@@ -1,8 +1,7 @@
 // A tour of the legality rules as the suite's rule engine meets them: a
 // sample device is made current, its timing limits are loaded from the
 // sample device database, and the rule library is loaded and its exports
-// bound by name; then a fractional-PLL and an IOPLL member getter answer on
-// sample parts. Later rule sets add their questions here.
+// bound by name. Later rule sets add their questions here.
 //
 // usage: vornexa_rules_tour LEGALRULES_LIBRARY DDB_DIR
 #include <dlfcn.h>
