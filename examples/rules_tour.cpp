@@ -88,6 +88,44 @@ DEV_DEVICE_ENUM first_device_of(int family) {
     return static_cast<DEV_DEVICE_ENUM>(0);
 }
 
+// One PLL member getter on the first sample device of a family, with every
+// dependency and assignment value left unset: the computation stand-in
+// answers and keeps the members that no script sets at 0.
+using MEMBER_GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values,
+                               const void* connect_states, const unsigned char* flags, void* unused, void* legal_values);
+
+int pll_member(void* handle, int family, const char* name, std::size_t param_size, std::size_t acf_size) {
+    const DEV_DEVICE_ENUM device = first_device_of(family);
+    const auto getter = reinterpret_cast<MEMBER_GETTER>(dlsym(handle, name));
+    if (!device || !getter) {
+        std::fprintf(stderr, "vornexa_rules_tour: no sample device of family %d or no export %s\n", family, name);
+        return 1;
+    }
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    std::vector<unsigned char> params(param_size), acf(acf_size);
+    const unsigned char flags[7] = {};
+    std::vector<int, MEM_STL_ALLOCATOR<int>> values;
+    const bool answer = getter(3, params.data(), acf.data(), nullptr, flags, nullptr, &values);
+    std::printf("  %s on %s: %s,", name, dstr_get_debug_string(device), answer ? "true" : "false");
+    for (int v : values) std::printf(" %d", v);
+    std::printf("\n");
+    DMGR_UTILITY::set_current_device(nullptr);
+    return 0;
+}
+
+int pll_members(void* handle) {
+    std::printf("\nPLL member getters (flow 3, nothing chosen yet):\n");
+    // Records: three values and their valid bytes, five pairs; 29 values, four pairs.
+    if (pll_member(handle, 17, "rbc_get_fractional_pll_pll_m_cnt_hi_div_tornalv_pll_config_legal_values", 40, 56))
+        return 1;
+    return pll_member(handle, 41, "rbc_get_iopll_pll_c_counter_0_high_caldrix_pll_config_legal_values", 456, 28);
+}
+
 int tour(const char* library, const char* ddb) {
     gen_set_device_db_fullpath(ddb);
     // The second device of the Veltor IV family: the first one lacks some limits.
@@ -152,7 +190,7 @@ int tour(const char* library, const char* ddb) {
     }
     driver_and_cdr_getters(handle);
     DMGR_UTILITY::set_current_device(nullptr);
-    return 0;
+    return pll_members(handle);
 }
 
 }  // namespace

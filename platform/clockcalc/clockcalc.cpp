@@ -150,8 +150,9 @@ int pll_get_veltorv_pll_lvds_output_settings(PLL_VELTORV_PLL_LVDS_OUTPUT_SETTING
     return fill(__func__, nullptr, "PLL_VELTORV_PLL_LVDS_OUTPUT_SETTINGS", settings);
 }
 
-int pll_get_reference_clock_frequency_range(PLL_VELTORV_DEVICE_SETTINGS* device, PLL_BOOLEAN,
+int pll_get_reference_clock_frequency_range(PLL_VELTORV_DEVICE_SETTINGS* device, PLL_BOOLEAN flag,
                                             const PLL_FREQUENCY_VALUE_TYPE*, PLL_FREQUENCY_RANGE_TYPE* range) {
+    script().tables.flag = flag;
     *range = {0, 0, PLL_NO_VALUE_CODE, 0};
     return result(__func__, device, range, sizeof(*range));
 }

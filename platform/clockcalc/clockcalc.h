@@ -6,7 +6,9 @@
 // (PLL_NO_VALUE_CODE, count 0), copies the values scripted for the record's
 // members and the function's result, and gives the scripted answer: by
 // default 1 (answered), and 0 (success) for the two output-counter
-// divider and phase-shift functions, which answer 0 on success.
+// divider and phase-shift functions, which answer 0 on success. A member
+// that no script sets keeps the caller's bytes: the rules zero their records,
+// so an unscripted member getter answers its member's zero value.
 #pragma once
 
 #include <cstddef>
@@ -119,7 +121,8 @@ public:
     // The inputs of the last call of a counter function or of
     // pll_get_veltorv_pll_output_clock_frequency_values: its three 18-entry
     // tables, its boolean and its desired duty cycle (-1 for the PLL
-    // output function).
+    // output function); pll_get_reference_clock_frequency_range sets the
+    // boolean alone.
     struct TABLES {
         PLL_FREQUENCY_VALUE_TYPE frequencies[18];
         PLL_PHASE_VALUE_TYPE phases[18];

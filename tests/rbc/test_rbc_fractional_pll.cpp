@@ -541,4 +541,56 @@ TEST(CaldrixIopll, PortsAppendOneRecordAndReferenceClocksAnswerFalse) {
         }
 }
 
+TEST(FractionalPllComputed, TheReferenceClockFlagIsReadWithoutItsValidByte) {
+    struct CASE {
+        int32_t flag;
+        bool valid;
+        PLL_BOOLEAN seen;
+    };
+    for (const char* family : {"veltorv", "tornalv", "simbrav"})
+        for (const CASE& c : {CASE{1, false, PLL_TRUE}, CASE{7, true, PLL_TRUE}, CASE{0, true, PLL_FALSE}}) {
+            SCOPED_TRACE(std::string(family) + " flag " + std::to_string(c.flag));
+            DEVICE device;
+            auto g = library().getter(std::string("rbc_get_fractional_pll_reference_clock_frequency_") + family +
+                                      "_pll_config_legal_values");
+            const INT_RECORD p{c.flag, c.valid};
+            const SPACING a{BIG_TIME(), false};
+            RANGES r;
+            EXPECT_TRUE(g(3, &p, &a, nullptr, rbctest::FLAGS().bytes, nullptr, &r));
+            EXPECT_EQ(CLOCKCALC_FAKE::last_tables().flag, c.seen);
+        }
+}
+
+// The IOPLL record holds output clock k's frequency, phase and duty cycle
+// apart: a value that does not convert names the member of its own kind and
+// index.
+TEST(CaldrixIopll, DependencyValuesReachTheBuilderGroupedByKind) {
+    struct CASE {
+        std::size_t value;  // position in the record: 2 + 3k frequency, 3 + 3k phase
+        const char* text;
+    };
+    const CASE cases[] = {
+        {2 + 3 * 7, "RBC_CAST_UTILITY::cast(output_clock_frequency_7, &iopll_settings->output_clock_frequency_7)"},
+        {3 + 3 * 4, "RBC_CAST_UTILITY::cast(phase_shift_4, &iopll_settings->phase_shift_4)"},
+        {1, "RBC_CAST_UTILITY::cast(vco_frequency, &iopll_settings->vco_frequency)"},
+    };
+    const MEMBER_NAME m = named("rbc_get_iopll_pll_c_counter_3_high_caldrix_pll_config_legal_values");
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        DEVICE device;
+        rbctest::RECORD params(iopll_kinds());
+        std::memcpy(params.data(), iopll_params(true).data(), params.size());
+        const BIG_TIME wrong = (c.value - 2) % 3 == 0 || c.value == 1 ? BIG_TIME("3 ns", true) : BIG_TIME("3 MHz", true);
+        std::memcpy(params.data() + params.offset(c.value), &wrong, sizeof(wrong));
+        const INPUTS in = {params.data(), inputs(m, true).acf};
+        try {
+            call(m, 3, in, false);
+            ADD_FAILURE() << "no internal error";
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            EXPECT_EQ(e.text(), c.text);
+            EXPECT_EQ(e.file(), "db/rbc/rbc_pll_util");
+        }
+    }
+}
+
 }  // namespace
