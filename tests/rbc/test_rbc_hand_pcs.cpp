@@ -33,6 +33,20 @@ bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(int32_t, cons
                                                                     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
                                                                    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
 }
 
 namespace {
@@ -107,6 +121,7 @@ void run(const CASE& c) {
 GETTER g(bool (*f)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*, void*, void*)) { return f; }
 
 const char* const k_none = "(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE";
+const char* const k_none_rx = k_none;
 
 // ---- lists of codes ---------------------------------------------------------
 
@@ -114,7 +129,27 @@ class Codes : public ::testing::TestWithParam<CASE> {};
 TEST_P(Codes, AppendAndAnswer) { run<CODES>(GetParam()); }
 
 const GETTER k_enc = g(rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values);
+const GETTER k_self_test = g(rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values);
+const GETTER k_dec = g(rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values);
+const GETTER k_byte_order = g(rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    {"self_test_class0_appends_7_false", k_self_test, 16, "w0=0 ok12=1", -1, {}, "[7]", false, nullptr},
+    {"self_test_class21_eleven", k_self_test, 16, "w0=21 ok12=1", -1, {}, "[7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]", true,
+     nullptr},
+    {"self_test_class20_factor10", k_self_test, 16, "w0=20 ok12=1 w8=10 ok14=1", -1, {}, "[2, 6, 4]", true, nullptr},
+    {"self_test_class20_factor16", k_self_test, 16, "w0=20 ok12=1 w8=16 ok14=1", -1, {}, "", true,
+     "Invalid PMA serialization factor in RXPCS self test mode"},
+    {"self_test_flag0", k_self_test, 16, "w0=0 ok12=1", 0, {}, "[]", false, nullptr},
+    {"dec_hint7_bool_false_width8_not_valid", k_dec, 20, "w0=7 ok16=1 b4=0 ok17=1 w12=8", -1, {}, "[0]", true,
+     nullptr},
+    {"dec_hint7_nothing_valid", k_dec, 20, "w0=7 ok16=1 w12=8", -1, {}, "[]", true, nullptr},
+    {"dec_hint7_bool_false", k_dec, 20, "w0=7 ok16=1 ok17=1", -1, {}, "[1, 0]", true, nullptr},
+    {"dec_hint8_width20_on_a_list_of_2", k_dec, 20, "w0=8 ok16=1 w8=20 ok18=1", -1, {2}, "", true, k_none_rx},
+    {"byte_order_hint7_width8", k_byte_order, 28,
+     "w0=7 ok20=1 ok21=1 ok22=1 ok23=1 b7=1 ok24=1 w16=8 ok27=1", -1, {}, "[0, 1]", true, nullptr},
+    {"byte_order_hint7_width8_third_not_valid", k_byte_order, 28,
+     "w0=7 ok20=1 ok21=1 ok23=1 b7=1 ok24=1 w16=8 ok27=1", -1, {}, "[0]", true, nullptr},
+    {"byte_order_hint21_width10", k_byte_order, 28, "w0=21 ok20=1 w16=10 ok27=1", -1, {}, "[2]", true, nullptr},
     {"enc_hint7_double_and_width16", k_enc, 20, "w0=7 ok16=1 b4=1 ok17=1 w12=16 ok19=1", -1, {}, "[0]", true, nullptr},
     {"enc_hint7_alone", k_enc, 20, "w0=7 ok16=1", -1, {}, "[0, 1]", true, nullptr},
     {"enc_hint7_prefilled_keeps_the_list", k_enc, 20, "w0=7 ok16=1", -1, {3}, "[3]", true, nullptr},
@@ -137,7 +172,22 @@ TEST_P(Widths, AppendOrReplaceAndAnswer) { run<WIDTHS>(GetParam()); }
 
 const GETTER k_tx_width = g(rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values);
 // Record: hint w0, b4, b5 (double width), w8 (kind), w12 (PMA width); ok16 to ok20.
+const GETTER k_rx_width = g(rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values);
+const GETTER k_pattern_length = g(rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values);
 const CASE k_width_cases[] = {
+    {"rx_hint8_pma_not_valid_kind2", k_rx_width, 24, "w0=8 ok16=1 ok17=1 w8=2 ok19=1", -1, {}, "[8, 16]", true,
+     nullptr},
+    {"rx_hint8_pma_not_valid_kind5", k_rx_width, 24, "w0=8 ok16=1 ok17=1 w8=5 ok19=1", -1, {}, "[10, 20]", true,
+     nullptr},
+    {"rx_hint7_pma10_double_kind1", k_rx_width, 24, "w0=7 ok16=1 ok17=1 b5=1 ok18=1 w8=1 ok19=1 w12=10 ok20=1", -1,
+     {9}, "[16]", true, nullptr},
+    {"length_hint7_width10_third_true", k_pattern_length, 24, "w0=7 ok16=1 b5=1 ok18=1 w12=10 ok21=1", -1, {},
+     "[7, 10]", false, nullptr},
+    {"length_hint7_nothing_valid", k_pattern_length, 24, "w0=7 ok16=1", -1, {}, "[7, 10, 16]", true, nullptr},
+    {"length_hint7_second_true", k_pattern_length, 24, "w0=7 ok16=1 b4=1 ok17=1 w12=8 ok21=1", -1, {}, "[16]", false,
+     nullptr},
+    {"length_hint20_kind3_width20", k_pattern_length, 24, "w0=20 ok16=1 b6=1 ok19=1 w8=3 ok20=1 w12=20 ok21=1", -1, {},
+     "[40]", true, nullptr},
     {"tx_hint7_pma10_double_kind1", k_tx_width, 24, "w0=7 ok16=1 ok17=1 b5=1 ok18=1 w8=1 ok19=1 w12=10 ok20=1", -1,
      {}, "[16]", true, nullptr},
     {"tx_hint7_pma10_single_kind0", k_tx_width, 24, "w0=7 ok16=1 ok17=1 b5=0 ok18=1 w8=0 ok19=1 w12=10 ok20=1", -1,
@@ -169,7 +219,19 @@ TEST_P(Bools, AppendAndAnswer) { run<BOOLS>(GetParam()); }
 const GETTER k_rx_xaui = g(rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values);
 const GETTER k_tx_xaui = g(rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values);
 const GETTER k_ddm = g(rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values);
+const GETTER k_bit_slip = g(rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values);
+const GETTER k_state_machine = g(rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values);
 const CASE k_bool_cases[] = {
+    {"bit_slip_hint7_both", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1 b5=1 ok14=1", -1, {}, "[false, true]", true,
+     nullptr},
+    {"bit_slip_hint7_third_alone", k_bit_slip, 20, "w0=7 ok12=1 b5=1 ok14=1", -1, {}, "[true]", true, nullptr},
+    {"bit_slip_hint7_second_alone", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1", -1, {}, "[false]", true, nullptr},
+    {"bit_slip_hint7_second_removes_the_callers", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1", -1, {1, 1},
+     "[false, true]", true, nullptr},
+    {"bit_slip_hint20_d5_6", k_bit_slip, 20, "w0=20 ok12=1 b6=1 ok15=1 w8=6 ok16=1", -1, {}, "[true]", true, nullptr},
+    {"state_machine_hint7_both", k_state_machine, 16, "w0=7 ok12=1 b4=1 ok13=1 w8=8 ok14=1", -1, {}, "[false, false]",
+     true, nullptr},
+    {"state_machine_hint19_nothing", k_state_machine, 16, "w0=19 ok12=1", -1, {}, "[false, true]", true, nullptr},
     {"xaui_hint8_not_valid", k_rx_xaui, 8, "w0=8", -1, {}, "[true, false]", true, nullptr},
     {"xaui_hint8", k_tx_xaui, 8, "w0=8 ok4=1", -1, {}, "[false]", true, nullptr},
     {"xaui_flag0", k_rx_xaui, 8, "w0=8 ok4=1", 0, {}, "[true, false]", false, nullptr},
