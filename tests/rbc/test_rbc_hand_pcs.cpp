@@ -5,12 +5,18 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
 #include "diagpost.h"
+#include "familyhelper.h"
 #include "rbc_getter_types.h"
+#include "rulecasts.h"
 
 namespace {
 
@@ -33,6 +39,16 @@ bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(int32_t, cons
                                                                     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
                                                                    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
@@ -94,12 +110,34 @@ struct CASE {
     const char* after;
     bool answer;
     const char* error;  // an internal error's text, or nullptr
+    int family = 0;     // the current device's family; 0: no current device
+};
+
+// A current device whose family the rules see, for one case.
+class DEVICE {
+public:
+    explicit DEVICE(int32_t family) {
+        if (family == 0) return;
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
+        m_device.reset(new DEV_DEVICE(body));
+        DMGR_UTILITY::set_current_device(m_device.get());
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
+    }
+    ~DEVICE() {
+        DMGR_UTILITY::set_current_device(nullptr);
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    }
+
+private:
+    std::unique_ptr<DEV_DEVICE> m_device;
 };
 
 void PrintTo(const CASE& c, std::ostream* os) { *os << c.what; }
 
 template <class V>
 void run(const CASE& c) {
+    const DEVICE device(c.family);
     const std::vector<unsigned char> rec = record(c.size, c.members);
     RBC_RULE_FLAGS flags{};
     if (c.flag >= 0) flags.m_flags[c.flag] = 1;
@@ -132,7 +170,34 @@ const GETTER k_enc = g(rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_va
 const GETTER k_self_test = g(rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values);
 const GETTER k_dec = g(rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values);
 const GETTER k_byte_order = g(rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values);
+const GETTER k_qvr_bonding = g(rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values);
+const GETTER k_qvr_8b10b = g(rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values);
+const GETTER k_qvr_width = g(rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    {"qvr_bonding_raw6", k_qvr_bonding, 12, "w0=6 ok9=1", -1, {}, "[0]", true, nullptr, 7},
+    {"qvr_bonding_raw11", k_qvr_bonding, 12, "w0=11 ok9=1", 1, {}, "[0]", false, nullptr, 7},
+    {"qvr_bonding_raw14", k_qvr_bonding, 12, "w0=14 ok9=1", -1, {}, "[0, 1, 2]", true, nullptr, 7},
+    {"qvr_bonding_class10_family7", k_qvr_bonding, 12, "w0=10 ok9=1", -1, {}, "[0, 1]", true, nullptr, 7},
+    {"qvr_bonding_class10_no_device", k_qvr_bonding, 12, "w0=10 ok9=1", -1, {}, "[0, 1, 2]", true, nullptr, 0},
+    {"qvr_8b10b_raw8_width20", k_qvr_8b10b, 20, "w0=8 ok16=1 w8=20 ok18=1", -1, {}, "[0]", true, nullptr},
+    {"qvr_8b10b_raw7_b4_w12_16", k_qvr_8b10b, 20, "w0=7 ok16=1 b4=1 ok17=1 w12=16 ok19=1", -1, {}, "[0]", true,
+     nullptr},
+    {"qvr_8b10b_raw7_on_a_list_of_1", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=16 ok19=1", -1, {1}, "", true,
+     "(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE"},
+    {"qvr_8b10b_raw7_alone", k_qvr_8b10b, 20, "w0=7 ok16=1", -1, {}, "[0, 1, 2]", true, nullptr},
+    {"qvr_8b10b_raw7_w12_11", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=11 ok19=1", -1, {}, "[0, 2]", true, nullptr},
+    {"qvr_8b10b_raw7_w12_11_w8_8", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=11 ok19=1 w8=8 ok18=1", 0, {}, "[0]", false,
+     nullptr},
+    {"qvr_width_raw7_family50", k_qvr_width, 28, "w8=7 ok22=1 w16=10 ok24=1 b0=1 ok20=1 w4=1 ok21=1", -1, {3},
+     "[16]", true, nullptr, 50},
+    {"qvr_width_raw13_family42", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[]", true, nullptr, 42},
+    {"qvr_width_raw13_family50", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[32]", true, nullptr, 50},
+    {"qvr_width_no_device", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[]", true, nullptr, 0},
+    {"qvr_width_no_device_flag", k_qvr_width, 28, "w8=13 ok22=1", 0, {}, "[]", false, nullptr, 0},
+    {"qvr_width_raw7_w16_20_single_kind1", k_qvr_width, 28, "w8=7 ok22=1 w16=20 ok24=1 b0=0 ok20=1 w4=1 ok21=1", -1,
+     {}, "[16]", true, nullptr, 50},
+    {"qvr_width_raw8_w16_20_family42", k_qvr_width, 28, "w8=8 ok22=1 w16=20 ok24=1", -1, {}, "[16, 20]", true,
+     nullptr, 42},
     {"self_test_class0_appends_7_false", k_self_test, 16, "w0=0 ok12=1", -1, {}, "[7]", false, nullptr},
     {"self_test_class21_eleven", k_self_test, 16, "w0=21 ok12=1", -1, {}, "[7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]", true,
      nullptr},
@@ -162,7 +227,7 @@ const CASE k_code_cases[] = {
     {"enc_hint_not_valid", k_enc, 20, "w0=0", -1, {}, "[]", false, nullptr},
     {"enc_flag1", k_enc, 20, "w0=0 ok16=1", 1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Codes, ::testing::ValuesIn(k_code_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Codes, ::testing::ValuesIn(k_code_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 // ---- lists of widths --------------------------------------------------------
@@ -208,7 +273,7 @@ const CASE k_width_cases[] = {
     {"tx_hint17", k_tx_width, 24, "w0=17 ok16=1 ok17=1", -1, {}, "[10, 20]", true, nullptr},
     {"tx_second_value_required", k_tx_width, 24, "w0=17 ok16=1", -1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Widths, ::testing::ValuesIn(k_width_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Widths, ::testing::ValuesIn(k_width_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 // ---- lists of bools ---------------------------------------------------------
@@ -221,7 +286,14 @@ const GETTER k_tx_xaui = g(rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_har
 const GETTER k_ddm = g(rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values);
 const GETTER k_bit_slip = g(rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values);
 const GETTER k_state_machine = g(rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values);
+const GETTER k_qvr_nego = g(rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values);
+const GETTER k_qvr_ddm = g(rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values);
 const CASE k_bool_cases[] = {
+    {"qvr_nego_no_device", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[]", true, nullptr, 0},
+    {"qvr_nego_class10_family7", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[true]", true, nullptr, 7},
+    {"qvr_nego_class10_family42", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[false]", true, nullptr, 42},
+    {"qvr_ddm_widths", k_qvr_ddm, 16, "w0=4 w4=-1 ok13=1 w8=3 ok14=1", 1, {}, "[true]", false, nullptr},
+    {"qvr_ddm_hint5", k_qvr_ddm, 16, "w0=5 ok12=1", -1, {}, "", true, "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET"},
     {"bit_slip_hint7_both", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1 b5=1 ok14=1", -1, {}, "[false, true]", true,
      nullptr},
     {"bit_slip_hint7_third_alone", k_bit_slip, 20, "w0=7 ok12=1 b5=1 ok14=1", -1, {}, "[true]", true, nullptr},
@@ -241,7 +313,7 @@ const CASE k_bool_cases[] = {
     {"ddm_hint3", k_ddm, 20, "w0=3 ok16=1 ok17=1", -1, {}, "", true, "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4"},
     {"ddm_second_required", k_ddm, 20, "w0=0 ok16=1", -1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Bools, ::testing::ValuesIn(k_bool_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Bools, ::testing::ValuesIn(k_bool_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 }  // namespace
