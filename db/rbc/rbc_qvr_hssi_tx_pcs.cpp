@@ -3,6 +3,7 @@
 // width.
 #include <cstddef>
 
+#include "dev_part_manager.h"
 #include "familyhelper.h"
 #include "rbc_hssi_util.h"
 #include "rbc_qvr_hssi_pcs.h"
@@ -287,4 +288,57 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_valu
     for (unsigned k = 0; k < 6; ++k)
         if (a & (1u << k)) legal_values->push_back(static_cast<int32_t>(k_widths[k]));
     return true;
+}
+
+namespace {
+
+struct LIMIT_RECORD {
+    int32_t w0, w4;
+    bool b8, b9;
+    bool w0_valid, w4_valid, b8_valid, b9_valid;
+};
+static_assert(offsetof(LIMIT_RECORD, w0_valid) == 10, "w0, w4, b8, b9, valid bytes at 10 to 13");
+
+// The current part's speed and temperature grades, when the limits apply at
+// all: no flag, a current device with an orderable part, w0 given, b9 set and
+// w4 given as 4.
+bool limit_grades(const LIMIT_RECORD* p, const RBC_RULE_FLAGS* flags, int32_t* speed, int32_t* temperature) {
+    if (flags_set(flags) || !DMGR_UTILITY::get_current_device()) return false;
+    if (!set(p->w0_valid) || !set(p->b9) || !set(p->w4_valid) || p->w4 != 4) return false;
+    const DEV_PART_ENUM part = rbc_get_current_part();
+    if (static_cast<int32_t>(part) >= static_cast<int32_t>(DEV_PART_GENERIC) ||
+        static_cast<int32_t>(part) <= static_cast<int32_t>(DEV_PART_INVALID))
+        return false;
+    const DEV_PART_MANAGER parts;
+    *speed = static_cast<int32_t>(parts.get_speed_of(part));
+    *temperature = static_cast<int32_t>(parts.get_temperature_grade_of(part));
+    return true;
+}
+
+}  // namespace
+
+extern "C" VX_EXPORT bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const LIMIT_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_QVR_CODES* legal_values) {
+    int32_t s = 0, t = 0;
+    if (!limit_grades(p, flags, &s, &t) || !set(p->b8)) return false;
+    const bool slow = (p->w0 == 1 && s >= 13) || (p->w0 == 2 && (t == 2 ? s >= 13 : s >= 12));
+    if (slow) legal_values->push_back(9);
+    return slow;
+}
+
+extern "C" VX_EXPORT bool rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const LIMIT_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_QVR_CODES* legal_values) {
+    int32_t s = 0, t = 0;
+    if (!limit_grades(p, flags, &s, &t) || p->w0 != 10 || !set(p->b8)) return false;
+    if (s >= 13) {
+        legal_values->push_back(0);
+        return true;
+    }
+    if (s == 12 && t == 1) {
+        push(legal_values, {0, 1});
+        return true;
+    }
+    return false;
 }

@@ -49,6 +49,10 @@ bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(int32_t, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values(int32_t, const void*, const void*,
+    const void*, const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values(int32_t, const void*, const void*,
+    const void*, const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
@@ -173,7 +177,14 @@ const GETTER k_byte_order = g(rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_
 const GETTER k_qvr_bonding = g(rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values);
 const GETTER k_qvr_8b10b = g(rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values);
 const GETTER k_qvr_width = g(rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values);
+const GETTER k_hint_limit = g(rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values);
+const GETTER k_bonding_limit = g(rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    // The limits apply only to an orderable part with w0, b9 and w4 = 4 given.
+    {"limit_no_device", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 0},
+    {"limit_no_part", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 7},
+    {"limit_w4_not_4", k_bonding_limit, 16, "w0=10 ok10=1 w4=3 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 7},
+    {"limit_b9_clear", k_bonding_limit, 16, "w0=10 ok10=1 w4=4 ok11=1 b8=1 ok13=1", -1, {}, "[]", false, nullptr, 7},
     {"qvr_bonding_raw6", k_qvr_bonding, 12, "w0=6 ok9=1", -1, {}, "[0]", true, nullptr, 7},
     {"qvr_bonding_raw11", k_qvr_bonding, 12, "w0=11 ok9=1", 1, {}, "[0]", false, nullptr, 7},
     {"qvr_bonding_raw14", k_qvr_bonding, 12, "w0=14 ok9=1", -1, {}, "[0, 1, 2]", true, nullptr, 7},
