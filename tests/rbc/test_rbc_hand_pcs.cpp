@@ -5,12 +5,18 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
 #include "diagpost.h"
+#include "familyhelper.h"
 #include "rbc_getter_types.h"
+#include "rulecasts.h"
 
 namespace {
 
@@ -33,6 +39,34 @@ bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(int32_t, cons
                                                                     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
                                                                    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values(int32_t, const void*, const void*,
+    const void*, const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values(int32_t, const void*, const void*,
+    const void*, const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
 }
 
 namespace {
@@ -80,12 +114,34 @@ struct CASE {
     const char* after;
     bool answer;
     const char* error;  // an internal error's text, or nullptr
+    int family = 0;     // the current device's family; 0: no current device
+};
+
+// A current device whose family the rules see, for one case.
+class DEVICE {
+public:
+    explicit DEVICE(int32_t family) {
+        if (family == 0) return;
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
+        m_device.reset(new DEV_DEVICE(body));
+        DMGR_UTILITY::set_current_device(m_device.get());
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
+    }
+    ~DEVICE() {
+        DMGR_UTILITY::set_current_device(nullptr);
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    }
+
+private:
+    std::unique_ptr<DEV_DEVICE> m_device;
 };
 
 void PrintTo(const CASE& c, std::ostream* os) { *os << c.what; }
 
 template <class V>
 void run(const CASE& c) {
+    const DEVICE device(c.family);
     const std::vector<unsigned char> rec = record(c.size, c.members);
     RBC_RULE_FLAGS flags{};
     if (c.flag >= 0) flags.m_flags[c.flag] = 1;
@@ -107,6 +163,7 @@ void run(const CASE& c) {
 GETTER g(bool (*f)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*, void*, void*)) { return f; }
 
 const char* const k_none = "(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE";
+const char* const k_none_rx = k_none;
 
 // ---- lists of codes ---------------------------------------------------------
 
@@ -114,7 +171,61 @@ class Codes : public ::testing::TestWithParam<CASE> {};
 TEST_P(Codes, AppendAndAnswer) { run<CODES>(GetParam()); }
 
 const GETTER k_enc = g(rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values);
+const GETTER k_self_test = g(rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values);
+const GETTER k_dec = g(rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values);
+const GETTER k_byte_order = g(rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values);
+const GETTER k_qvr_bonding = g(rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values);
+const GETTER k_qvr_8b10b = g(rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values);
+const GETTER k_qvr_width = g(rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values);
+const GETTER k_hint_limit = g(rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values);
+const GETTER k_bonding_limit = g(rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    // The limits apply only to an orderable part with w0, b9 and w4 = 4 given.
+    {"limit_no_device", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 0},
+    {"limit_no_part", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 7},
+    {"limit_w4_not_4", k_bonding_limit, 16, "w0=10 ok10=1 w4=3 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 7},
+    {"limit_b9_clear", k_bonding_limit, 16, "w0=10 ok10=1 w4=4 ok11=1 b8=1 ok13=1", -1, {}, "[]", false, nullptr, 7},
+    {"qvr_bonding_raw6", k_qvr_bonding, 12, "w0=6 ok9=1", -1, {}, "[0]", true, nullptr, 7},
+    {"qvr_bonding_raw11", k_qvr_bonding, 12, "w0=11 ok9=1", 1, {}, "[0]", false, nullptr, 7},
+    {"qvr_bonding_raw14", k_qvr_bonding, 12, "w0=14 ok9=1", -1, {}, "[0, 1, 2]", true, nullptr, 7},
+    {"qvr_bonding_class10_family7", k_qvr_bonding, 12, "w0=10 ok9=1", -1, {}, "[0, 1]", true, nullptr, 7},
+    {"qvr_bonding_class10_no_device", k_qvr_bonding, 12, "w0=10 ok9=1", -1, {}, "[0, 1, 2]", true, nullptr, 0},
+    {"qvr_8b10b_raw8_width20", k_qvr_8b10b, 20, "w0=8 ok16=1 w8=20 ok18=1", -1, {}, "[0]", true, nullptr},
+    {"qvr_8b10b_raw7_b4_w12_16", k_qvr_8b10b, 20, "w0=7 ok16=1 b4=1 ok17=1 w12=16 ok19=1", -1, {}, "[0]", true,
+     nullptr},
+    {"qvr_8b10b_raw7_on_a_list_of_1", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=16 ok19=1", -1, {1}, "", true,
+     "(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE"},
+    {"qvr_8b10b_raw7_alone", k_qvr_8b10b, 20, "w0=7 ok16=1", -1, {}, "[0, 1, 2]", true, nullptr},
+    {"qvr_8b10b_raw7_w12_11", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=11 ok19=1", -1, {}, "[0, 2]", true, nullptr},
+    {"qvr_8b10b_raw7_w12_11_w8_8", k_qvr_8b10b, 20, "w0=7 ok16=1 w12=11 ok19=1 w8=8 ok18=1", 0, {}, "[0]", false,
+     nullptr},
+    {"qvr_width_raw7_family50", k_qvr_width, 28, "w8=7 ok22=1 w16=10 ok24=1 b0=1 ok20=1 w4=1 ok21=1", -1, {3},
+     "[16]", true, nullptr, 50},
+    {"qvr_width_raw13_family42", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[]", true, nullptr, 42},
+    {"qvr_width_raw13_family50", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[32]", true, nullptr, 50},
+    {"qvr_width_no_device", k_qvr_width, 28, "w8=13 ok22=1", -1, {}, "[]", true, nullptr, 0},
+    {"qvr_width_no_device_flag", k_qvr_width, 28, "w8=13 ok22=1", 0, {}, "[]", false, nullptr, 0},
+    {"qvr_width_raw7_w16_20_single_kind1", k_qvr_width, 28, "w8=7 ok22=1 w16=20 ok24=1 b0=0 ok20=1 w4=1 ok21=1", -1,
+     {}, "[16]", true, nullptr, 50},
+    {"qvr_width_raw8_w16_20_family42", k_qvr_width, 28, "w8=8 ok22=1 w16=20 ok24=1", -1, {}, "[16, 20]", true,
+     nullptr, 42},
+    {"self_test_class0_appends_7_false", k_self_test, 16, "w0=0 ok12=1", -1, {}, "[7]", false, nullptr},
+    {"self_test_class21_eleven", k_self_test, 16, "w0=21 ok12=1", -1, {}, "[7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]", true,
+     nullptr},
+    {"self_test_class20_factor10", k_self_test, 16, "w0=20 ok12=1 w8=10 ok14=1", -1, {}, "[2, 6, 4]", true, nullptr},
+    {"self_test_class20_factor16", k_self_test, 16, "w0=20 ok12=1 w8=16 ok14=1", -1, {}, "", true,
+     "Invalid PMA serialization factor in RXPCS self test mode"},
+    {"self_test_flag0", k_self_test, 16, "w0=0 ok12=1", 0, {}, "[]", false, nullptr},
+    {"dec_hint7_bool_false_width8_not_valid", k_dec, 20, "w0=7 ok16=1 b4=0 ok17=1 w12=8", -1, {}, "[0]", true,
+     nullptr},
+    {"dec_hint7_nothing_valid", k_dec, 20, "w0=7 ok16=1 w12=8", -1, {}, "[]", true, nullptr},
+    {"dec_hint7_bool_false", k_dec, 20, "w0=7 ok16=1 ok17=1", -1, {}, "[1, 0]", true, nullptr},
+    {"dec_hint8_width20_on_a_list_of_2", k_dec, 20, "w0=8 ok16=1 w8=20 ok18=1", -1, {2}, "", true, k_none_rx},
+    {"byte_order_hint7_width8", k_byte_order, 28,
+     "w0=7 ok20=1 ok21=1 ok22=1 ok23=1 b7=1 ok24=1 w16=8 ok27=1", -1, {}, "[0, 1]", true, nullptr},
+    {"byte_order_hint7_width8_third_not_valid", k_byte_order, 28,
+     "w0=7 ok20=1 ok21=1 ok23=1 b7=1 ok24=1 w16=8 ok27=1", -1, {}, "[0]", true, nullptr},
+    {"byte_order_hint21_width10", k_byte_order, 28, "w0=21 ok20=1 w16=10 ok27=1", -1, {}, "[2]", true, nullptr},
     {"enc_hint7_double_and_width16", k_enc, 20, "w0=7 ok16=1 b4=1 ok17=1 w12=16 ok19=1", -1, {}, "[0]", true, nullptr},
     {"enc_hint7_alone", k_enc, 20, "w0=7 ok16=1", -1, {}, "[0, 1]", true, nullptr},
     {"enc_hint7_prefilled_keeps_the_list", k_enc, 20, "w0=7 ok16=1", -1, {3}, "[3]", true, nullptr},
@@ -127,7 +238,7 @@ const CASE k_code_cases[] = {
     {"enc_hint_not_valid", k_enc, 20, "w0=0", -1, {}, "[]", false, nullptr},
     {"enc_flag1", k_enc, 20, "w0=0 ok16=1", 1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Codes, ::testing::ValuesIn(k_code_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Codes, ::testing::ValuesIn(k_code_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 // ---- lists of widths --------------------------------------------------------
@@ -137,7 +248,22 @@ TEST_P(Widths, AppendOrReplaceAndAnswer) { run<WIDTHS>(GetParam()); }
 
 const GETTER k_tx_width = g(rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values);
 // Record: hint w0, b4, b5 (double width), w8 (kind), w12 (PMA width); ok16 to ok20.
+const GETTER k_rx_width = g(rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values);
+const GETTER k_pattern_length = g(rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values);
 const CASE k_width_cases[] = {
+    {"rx_hint8_pma_not_valid_kind2", k_rx_width, 24, "w0=8 ok16=1 ok17=1 w8=2 ok19=1", -1, {}, "[8, 16]", true,
+     nullptr},
+    {"rx_hint8_pma_not_valid_kind5", k_rx_width, 24, "w0=8 ok16=1 ok17=1 w8=5 ok19=1", -1, {}, "[10, 20]", true,
+     nullptr},
+    {"rx_hint7_pma10_double_kind1", k_rx_width, 24, "w0=7 ok16=1 ok17=1 b5=1 ok18=1 w8=1 ok19=1 w12=10 ok20=1", -1,
+     {9}, "[16]", true, nullptr},
+    {"length_hint7_width10_third_true", k_pattern_length, 24, "w0=7 ok16=1 b5=1 ok18=1 w12=10 ok21=1", -1, {},
+     "[7, 10]", false, nullptr},
+    {"length_hint7_nothing_valid", k_pattern_length, 24, "w0=7 ok16=1", -1, {}, "[7, 10, 16]", true, nullptr},
+    {"length_hint7_second_true", k_pattern_length, 24, "w0=7 ok16=1 b4=1 ok17=1 w12=8 ok21=1", -1, {}, "[16]", false,
+     nullptr},
+    {"length_hint20_kind3_width20", k_pattern_length, 24, "w0=20 ok16=1 b6=1 ok19=1 w8=3 ok20=1 w12=20 ok21=1", -1, {},
+     "[40]", true, nullptr},
     {"tx_hint7_pma10_double_kind1", k_tx_width, 24, "w0=7 ok16=1 ok17=1 b5=1 ok18=1 w8=1 ok19=1 w12=10 ok20=1", -1,
      {}, "[16]", true, nullptr},
     {"tx_hint7_pma10_single_kind0", k_tx_width, 24, "w0=7 ok16=1 ok17=1 b5=0 ok18=1 w8=0 ok19=1 w12=10 ok20=1", -1,
@@ -158,7 +284,7 @@ const CASE k_width_cases[] = {
     {"tx_hint17", k_tx_width, 24, "w0=17 ok16=1 ok17=1", -1, {}, "[10, 20]", true, nullptr},
     {"tx_second_value_required", k_tx_width, 24, "w0=17 ok16=1", -1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Widths, ::testing::ValuesIn(k_width_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Widths, ::testing::ValuesIn(k_width_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 // ---- lists of bools ---------------------------------------------------------
@@ -169,7 +295,26 @@ TEST_P(Bools, AppendAndAnswer) { run<BOOLS>(GetParam()); }
 const GETTER k_rx_xaui = g(rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values);
 const GETTER k_tx_xaui = g(rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values);
 const GETTER k_ddm = g(rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values);
+const GETTER k_bit_slip = g(rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values);
+const GETTER k_state_machine = g(rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values);
+const GETTER k_qvr_nego = g(rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values);
+const GETTER k_qvr_ddm = g(rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values);
 const CASE k_bool_cases[] = {
+    {"qvr_nego_no_device", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[]", true, nullptr, 0},
+    {"qvr_nego_class10_family7", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[true]", true, nullptr, 7},
+    {"qvr_nego_class10_family42", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[false]", true, nullptr, 42},
+    {"qvr_ddm_widths", k_qvr_ddm, 16, "w0=4 w4=-1 ok13=1 w8=3 ok14=1", 1, {}, "[true]", false, nullptr},
+    {"qvr_ddm_hint5", k_qvr_ddm, 16, "w0=5 ok12=1", -1, {}, "", true, "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET"},
+    {"bit_slip_hint7_both", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1 b5=1 ok14=1", -1, {}, "[false, true]", true,
+     nullptr},
+    {"bit_slip_hint7_third_alone", k_bit_slip, 20, "w0=7 ok12=1 b5=1 ok14=1", -1, {}, "[true]", true, nullptr},
+    {"bit_slip_hint7_second_alone", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1", -1, {}, "[false]", true, nullptr},
+    {"bit_slip_hint7_second_removes_the_callers", k_bit_slip, 20, "w0=7 ok12=1 b4=1 ok13=1", -1, {1, 1},
+     "[false, true]", true, nullptr},
+    {"bit_slip_hint20_d5_6", k_bit_slip, 20, "w0=20 ok12=1 b6=1 ok15=1 w8=6 ok16=1", -1, {}, "[true]", true, nullptr},
+    {"state_machine_hint7_both", k_state_machine, 16, "w0=7 ok12=1 b4=1 ok13=1 w8=8 ok14=1", -1, {}, "[false, false]",
+     true, nullptr},
+    {"state_machine_hint19_nothing", k_state_machine, 16, "w0=19 ok12=1", -1, {}, "[false, true]", true, nullptr},
     {"xaui_hint8_not_valid", k_rx_xaui, 8, "w0=8", -1, {}, "[true, false]", true, nullptr},
     {"xaui_hint8", k_tx_xaui, 8, "w0=8 ok4=1", -1, {}, "[false]", true, nullptr},
     {"xaui_flag0", k_rx_xaui, 8, "w0=8 ok4=1", 0, {}, "[true, false]", false, nullptr},
@@ -179,7 +324,7 @@ const CASE k_bool_cases[] = {
     {"ddm_hint3", k_ddm, 20, "w0=3 ok16=1 ok17=1", -1, {}, "", true, "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4"},
     {"ddm_second_required", k_ddm, 20, "w0=0 ok16=1", -1, {}, "[]", false, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Harpex, Bools, ::testing::ValuesIn(k_bool_cases),
+INSTANTIATE_TEST_SUITE_P(Pcs, Bools, ::testing::ValuesIn(k_bool_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
 }  // namespace
