@@ -115,11 +115,17 @@ void BM_iopll_record_zeroing(benchmark::State& state) {
 
 int32_t g_table[4097];
 
-void BM_cast_4097(benchmark::State& state) {
+// A full table: the count, then 4096 values.
+RBC_LEGAL_VALUES<int> fill_table() {
     g_table[0] = 4096;
     for (int k = 1; k < 4097; ++k) g_table[k] = k;
     RBC_LEGAL_VALUES<int> v;
     v.reserve(4096);
+    return v;
+}
+
+void BM_cast_4097(benchmark::State& state) {
+    RBC_LEGAL_VALUES<int> v = fill_table();
     for (auto _ : state) {
         v.clear();
         RBC_CAST_UTILITY::cast(g_table, &v);
@@ -128,10 +134,7 @@ void BM_cast_4097(benchmark::State& state) {
 }
 
 void BM_vector_insert_4097(benchmark::State& state) {
-    g_table[0] = 4096;
-    for (int k = 1; k < 4097; ++k) g_table[k] = k;
-    RBC_LEGAL_VALUES<int> v;
-    v.reserve(4096);
+    RBC_LEGAL_VALUES<int> v = fill_table();
     for (auto _ : state) {
         v.clear();
         v.insert(v.end(), g_table + 1, g_table + 4097);
