@@ -129,8 +129,8 @@ BENCHMARK(BM_WalkForest)->Arg(kLargeForest / 10)->Arg(kLargeForest)->Unit(benchm
 
 }  // namespace
 
+// Debug lines stay off, as in a run without the debug level set.
 int main(int argc, char** argv) {
-    msg_set_debug_sink([](const char*, int, const std::string&) {});
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("re-gid lookup of 1e6 nodes vs unordered_map fill", "BM_BuildReGidLookup/iterations:2",
                       "BM_FillUnorderedMap/iterations:2", 1.5);
