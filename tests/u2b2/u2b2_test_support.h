@@ -31,8 +31,10 @@ inline constexpr int kCaldrixPart = 4829;
 
 class DEVICE_ENV {
 public:
-    // `with_bundle`: also install the bundle naming the LAB at (1, 1, 0).
-    explicit DEVICE_ENV(bool with_bundle = true, DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(41)) {
+    // `with_bundle`: also install the bundle naming the LAB at (1, 1, 0);
+    // `local_elements`: the number of LOCAL routing elements.
+    explicit DEVICE_ENV(bool with_bundle = true, DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(41),
+                        unsigned local_elements = 6) {
         DEV_BASIC_INFO_BODY* basic_body = new DEV_BASIC_INFO_BODY();
         basic_body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), DEV_DEVICE_GENERIC);
         basic_body->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), family);
@@ -54,7 +56,7 @@ public:
         shape.ny = 3;
         DYGR_GRAPH_SHAPE::KIND local;
         local.type = DEV_ELEMENT_LOCAL;
-        local.count = 6;
+        local.count = local_elements;
         DYGR_GRAPH_SHAPE::KIND buffer;
         buffer.type = DEV_ELEMENT_LE_BUFFER;
         buffer.count = 6;
