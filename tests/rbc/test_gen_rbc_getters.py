@@ -86,7 +86,7 @@ class GeneratorTest(unittest.TestCase):
             script = f.read()
         with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
             hand_written = len(f.read().splitlines()) - 1
-        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + 144 + 79 + 60 + 60 + hand_written)
+        self.assertEqual(script.count("\n    rbc_"), 442 + 953 + 147 + 79 + 60 + 60 + hand_written)
         self.assertIn("    rbc_get_simbrav_hd_zelpe2_hip_top_frefclk8_simbrav_hssi_config_legal_values;\n", script)
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
@@ -337,7 +337,7 @@ class GeneratorTest(unittest.TestCase):
                 shutil.rmtree(self.out, ignore_errors=True)
                 shutil.copytree(TABLES, self.tables)
                 line = self.appended_line(self.t(table), row)
-                self.count(table, rows + 1, 143)
+                self.count(table, rows + 1, 146)
                 if message is None:
                     r = self.run_generator()
                     self.assertEqual(r.returncode, 0, r.stderr)
