@@ -71,6 +71,60 @@ unsigned width_bit(uint64_t w) {
 
 }  // namespace
 
+void rbc_qvr_width_set(bool b0_valid, bool b0, bool w4_valid, int32_t w4, bool w16_valid, uint32_t w16, bool f42,
+                       bool b20_valid, bool b20, RBC_LEGAL_VALUES<int32_t>* legal_values, const char* source) {
+    unsigned a = 0x3f;  // {8, 10, 16, 20, 32, 40}
+    bool emptied = false;
+    if (w16_valid) {
+        // Widths in 64 bits: doubling a caller's width never wraps.
+        const uint64_t w = w16;
+        if (w == 8)
+            a &= ~(width_bit(10) | width_bit(20) | width_bit(32) | width_bit(40));
+        else if (w == 10)
+            a &= ~(width_bit(32) | width_bit(40));
+        else if (w == 16)
+            a &= ~(width_bit(8) | width_bit(10) | width_bit(20) | width_bit(40) | (f42 ? width_bit(32) : 0));
+        else if (w == 20)
+            a &= ~(width_bit(8) | width_bit(10) | (f42 ? width_bit(32) | width_bit(40) : 0));
+        else
+            emptied = true;
+        uint64_t c = w;
+        if (!emptied && b0_valid) {
+            if (b0) {
+                a &= ~width_bit(w);
+                if (w % 10 == 0) a &= ~width_bit(4 * w / 5);
+                c = 2 * w;
+            } else {
+                a &= ~width_bit(2 * w);
+                if (w % 10 == 0) a &= ~width_bit(8 * w / 5);
+            }
+        }
+        if (!emptied && w4_valid) {
+            if (w4 == 1 || w4 == 2) {
+                if (c % 10 != 0)
+                    emptied = true;
+                else
+                    a &= ~(width_bit(c) | width_bit(2 * c));
+            } else if (c % 10 == 0) {
+                a &= ~(width_bit(4 * c / 5) | width_bit(8 * c / 5));
+            }
+        }
+        if (emptied) a = 0;
+        if (!emptied && b0_valid && w4_valid && !f42 && __builtin_popcount(a) != 1)
+            RBC_INTERNAL_ERROR("avail_values.size() == 1", source);
+    }
+    // The receiver's step: its double-width switch.
+    if (!emptied && b20_valid) {
+        if (b20)
+            a &= ~(width_bit(8) | width_bit(10) | (f42 ? width_bit(32) | width_bit(40) : 0));
+        else
+            a &= ~(width_bit(32) | width_bit(40));
+    }
+    legal_values->clear();
+    for (unsigned k = 0; k < 6; ++k)
+        if (a & (1u << k)) legal_values->push_back(static_cast<int32_t>(k_widths[k]));
+}
+
 int32_t rbc_qvr_current_family(bool* has_device) {
     if (has_device) *has_device = DMGR_UTILITY::get_current_device() != nullptr;
     return RBC_DEVICE_UTILITY::get_family_enum();
@@ -135,19 +189,15 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_leg
     return !flags_set(flags);
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_QVR_CODES* legal_values) {
-    if (!set(p->hint_valid)) return !flags_set(flags);
-    const bool b4 = set(p->b4_valid) && set(p->b4);
-    const bool w8_valid = set(p->w8_valid), w12_valid = set(p->w12_valid);
+void rbc_qvr_8b10b_modes(int32_t hint, bool b4, bool w8_valid, uint32_t w8, bool w12_valid, uint32_t w12,
+                         bool b16_valid, bool b16, RBC_QVR_CODES* legal_values, const char* source) {
     auto by_w12 = [&](int32_t low, int32_t high) {
         if (!w12_valid)
             push(legal_values, {low, high});
         else
-            legal_values->push_back(p->w12 <= 10 ? low : high);
+            legal_values->push_back(w12 <= 10 ? low : high);
     };
-    switch (p->hint) {
+    switch (hint) {
         case 0: case 1: case 9: case 10: case 19: legal_values->push_back(1); break;
         case 6: case 11: case 12: case 13: case 16: case 17: case 20: legal_values->push_back(0); break;
         case 21: by_w12(1, 2); break;
@@ -158,14 +208,14 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
                 if (!w12_valid)
                     push(legal_values, {0, 1, 2});
                 else
-                    push(legal_values, {0, p->w12 <= 10 ? 1 : 2});
-            } else if (p->w8 == 8) {
+                    push(legal_values, {0, w12 <= 10 ? 1 : 2});
+            } else if (w8 == 8) {
                 legal_values->push_back(1);
-            } else if (p->w8 == 16) {
+            } else if (w8 == 16) {
                 by_w12(1, 2);
-            } else if (p->w8 == 10 || p->w8 == 20 || p->w8 == 40) {
-                rbc_qvr_8b10b_none_test(legal_values, k_source);
-            } else if (p->w8 == 32) {
+            } else if (w8 == 10 || w8 == 20 || w8 == 40) {
+                rbc_qvr_8b10b_none_test(legal_values, source);
+            } else if (w8 == 32) {
                 legal_values->push_back(2);
             }
             break;
@@ -173,19 +223,20 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
             bool one = true, two = true;
             if (b4) legal_values->push_back(0);
             if (w12_valid) {
-                if (p->w12 % 8 == 0 && p->w12 != 40)
-                    rbc_qvr_8b10b_none_test(legal_values, k_source);
-                else if (p->w12 <= 10)
+                if (w12 % 8 == 0 && w12 != 40)
+                    rbc_qvr_8b10b_none_test(legal_values, source);
+                else if (w12 <= 10)
                     two = false;
                 else
                     one = false;
             }
             if (w8_valid) {
-                if (p->w8 % 10 == 0)
-                    rbc_qvr_8b10b_none_test(legal_values, k_source);
-                else if (p->w8 <= 10)
+                if (w8 % 10 == 0)
+                    rbc_qvr_8b10b_none_test(legal_values, source);
+                else if (w8 <= 10)
                     two = false;
             }
+            if (b16_valid) (b16 ? one : two) = false;
             if (legal_values->empty()) {
                 legal_values->push_back(0);
                 if (one) legal_values->push_back(1);
@@ -195,6 +246,14 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
         }
         default: break;
     }
+}
+
+extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
+    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBC_QVR_CODES* legal_values) {
+    if (set(p->hint_valid))
+        rbc_qvr_8b10b_modes(p->hint, set(p->b4_valid) && set(p->b4), set(p->w8_valid), p->w8, set(p->w12_valid),
+                            p->w12, false, false, legal_values, k_source);
     return !flags_set(flags);
 }
 
@@ -244,49 +303,8 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_valu
         default: break;
     }
     if (rbc_get_protocol_hint_class(p->hint) != 7) return true;
-    unsigned a = 0x3f;  // {8, 10, 16, 20, 32, 40}
-    bool emptied = false;
-    if (set(p->w16_valid)) {
-        // Widths in 64 bits: doubling a caller's width never wraps.
-        uint64_t w = p->w16;
-        if (w == 8)
-            a &= ~(width_bit(10) | width_bit(20) | width_bit(32) | width_bit(40));
-        else if (w == 10)
-            a &= ~(width_bit(32) | width_bit(40));
-        else if (w == 16)
-            a &= ~(width_bit(8) | width_bit(10) | width_bit(20) | width_bit(40) | (f42 ? width_bit(32) : 0));
-        else if (w == 20)
-            a &= ~(width_bit(8) | width_bit(10) | (f42 ? width_bit(32) | width_bit(40) : 0));
-        else
-            emptied = true;
-        uint64_t c = w;
-        if (!emptied && set(p->b0_valid)) {
-            if (set(p->b0)) {
-                a &= ~width_bit(w);
-                if (w % 10 == 0) a &= ~width_bit(4 * w / 5);
-                c = 2 * w;
-            } else {
-                a &= ~width_bit(2 * w);
-                if (w % 10 == 0) a &= ~width_bit(8 * w / 5);
-            }
-        }
-        if (!emptied && set(p->w4_valid)) {
-            if (p->w4 == 1 || p->w4 == 2) {
-                if (c % 10 != 0)
-                    emptied = true;
-                else
-                    a &= ~(width_bit(c) | width_bit(2 * c));
-            } else if (c % 10 == 0) {
-                a &= ~(width_bit(4 * c / 5) | width_bit(8 * c / 5));
-            }
-        }
-        if (emptied) a = 0;
-        if (!emptied && set(p->b0_valid) && set(p->w4_valid) && !f42 && __builtin_popcount(a) != 1)
-            RBC_INTERNAL_ERROR("avail_values.size() == 1", k_source);
-    }
-    legal_values->clear();
-    for (unsigned k = 0; k < 6; ++k)
-        if (a & (1u << k)) legal_values->push_back(static_cast<int32_t>(k_widths[k]));
+    rbc_qvr_width_set(set(p->b0_valid), set(p->b0), set(p->w4_valid), p->w4, set(p->w16_valid), p->w16, f42, false,
+                      false, legal_values, k_source);
     return true;
 }
 

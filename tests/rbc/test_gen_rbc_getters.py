@@ -410,7 +410,7 @@ class GeneratorTest(unittest.TestCase):
                 shutil.rmtree(self.out, ignore_errors=True)
                 shutil.copytree(TABLES, self.tables)
                 line = self.appended_line(self.t(table), row)
-                self.count(table, rows + 1, 143)
+                self.count(table, rows + 1, 146)
                 if message is None:
                     r = self.run_generator()
                     self.assertEqual(r.returncode, 0, r.stderr)

@@ -76,6 +76,10 @@ const std::vector<CLASS_ROW>& class_rows() {
                 if (wide) r.size = (r.size + 3) / 4 * 4;
                 r.flags = c[5];
                 r.uses_class = c[4].find("class d0") != std::string::npos;
+                // A rule that also tells raw hints apart answers class-7 hints each its own way.
+                for (const char* raw : {"d0 = ", "d0 in ", "d0 \u2260 "})
+                    for (std::size_t at = c[4].find(raw); at != std::string::npos; at = c[4].find(raw, at + 1))
+                        if (at < 6 || c[4].compare(at - 6, 6, "class ") != 0) r.uses_class = false;
                 out.push_back(std::move(r));
             }
         }

@@ -53,6 +53,24 @@ bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values(
     const void*, const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values(int32_t, const void*, const void*,
     const void*, const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_8b10b_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_cga_uint_run_length_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_clk2_mux_select_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_self_test_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_disable_auto_idle_insertion_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_channel_bonding_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_pcs_pld_width_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
@@ -179,7 +197,34 @@ const GETTER k_qvr_8b10b = g(rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_valu
 const GETTER k_qvr_width = g(rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values);
 const GETTER k_hint_limit = g(rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values);
 const GETTER k_bonding_limit = g(rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values);
+const GETTER k_rx_8b10b = g(rbc_get_rxpcs_8b10b_mode_qvr_hssi_config_legal_values);
+const GETTER k_rx_width_qvr = g(rbc_get_pcs_pld_width_qvr_hssi_config_legal_values);
+const GETTER k_rx_self_test = g(rbc_get_rxpcs_self_test_mode_qvr_hssi_config_legal_values);
+const GETTER k_rx_clk2 = g(rbc_get_rxpcs_clk2_mux_select_qvr_hssi_config_legal_values);
+const GETTER k_rx_bonding = g(rbc_get_rxpcs_channel_bonding_qvr_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    {"qvr_rx_8b10b_raw8_w8_20", k_rx_8b10b, 24, "w0=8 ok17=1 w8=20 ok19=1", -1, {}, "[0]", true, nullptr},
+    {"qvr_rx_8b10b_raw7_b4_w12_16", k_rx_8b10b, 24, "w0=7 ok17=1 b4=1 ok18=1 w12=16 ok20=1", -1, {}, "[0]", true,
+     nullptr},
+    {"qvr_rx_8b10b_raw7_b16_true", k_rx_8b10b, 24, "w0=7 ok17=1 b16=1 ok21=1", 1, {}, "[0, 2]", false, nullptr},
+    {"qvr_rx_8b10b_raw6", k_rx_8b10b, 24, "w0=6 ok17=1", -1, {}, "[0]", true, nullptr},
+    {"qvr_rx_width_class7_w16_20_family50", k_rx_width_qvr, 28, "w8=14 ok23=1 w16=20 ok25=1 b0=1 ok21=1 w4=1 ok22=1",
+     -1, {8}, "[32]", true, nullptr, 50},
+    {"qvr_rx_width_class7_b20_only", k_rx_width_qvr, 28, "w8=14 ok23=1 b20=1 ok26=1", -1, {}, "[16, 20, 32, 40]",
+     true, nullptr, 50},
+    {"qvr_rx_width_raw13_family42", k_rx_width_qvr, 28, "w8=13 ok23=1", -1, {}, "[]", true, nullptr, 42},
+    {"qvr_rx_width_raw8_kind1_family50", k_rx_width_qvr, 28, "w8=8 ok23=1 w4=1 ok22=1", -1, {}, "[8, 16, 32]", true,
+     nullptr, 50},
+    {"qvr_rx_self_test_class0", k_rx_self_test, 16, "w0=0 ok12=1", -1, {}, "[7]", false, nullptr},
+    {"qvr_rx_self_test_class20_16", k_rx_self_test, 16, "w0=20 ok12=1 w8=16 ok14=1", -1, {}, "[0, 3, 6]", true,
+     nullptr},
+    {"qvr_rx_self_test_class20_12", k_rx_self_test, 16, "w0=20 ok12=1 w8=12 ok14=1", -1, {}, "", true,
+     "Invalid PMA serialization factor in RXPCS self test mode"},
+    {"qvr_rx_clk2_class7_w8_not_valid", k_rx_clk2, 28, "w0=7 ok20=1", -1, {}, "[2, 0, 1]", true, nullptr},
+    {"qvr_rx_clk2_class7_b4_w16", k_rx_clk2, 28, "w0=7 ok20=1 b4=1 ok21=1 w8=3 ok22=1 w16=5 ok24=1", -1, {}, "[2]",
+     true, nullptr},
+    {"qvr_rx_bonding_no_device_class10", k_rx_bonding, 8, "w0=10 ok4=1", -1, {}, "[0, 1, 2]", true, nullptr, 0},
+    {"qvr_rx_bonding_family7_class10", k_rx_bonding, 8, "w0=10 ok4=1", 0, {}, "[0, 1]", false, nullptr, 7},
     // The limits apply only to an orderable part with w0, b9 and w4 = 4 given.
     {"limit_no_device", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 0},
     {"limit_no_part", k_hint_limit, 16, "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1", -1, {}, "[]", false, nullptr, 7},
@@ -299,7 +344,16 @@ const GETTER k_bit_slip = g(rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_le
 const GETTER k_state_machine = g(rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values);
 const GETTER k_qvr_nego = g(rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values);
 const GETTER k_qvr_ddm = g(rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values);
+const GETTER k_rx_idle = g(rbc_get_rxpcs_disable_auto_idle_insertion_qvr_hssi_config_legal_values);
+const GETTER k_rx_nego = g(rbc_get_rxpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values);
+const GETTER k_rx_ddm = g(rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values);
 const CASE k_bool_cases[] = {
+    {"qvr_rx_idle_class7_b10_b8_clear", k_rx_idle, 16, "w0=7 ok11=1 w4=3 ok12=1 ok13=1 b10=1 ok15=1", -1, {},
+     "[true, false]", true, nullptr},
+    {"qvr_rx_nego_family42", k_rx_nego, 8, "w0=10 ok5=1", -1, {}, "[false]", true, nullptr, 42},
+    {"qvr_rx_nego_class9_family7", k_rx_nego, 8, "w0=9 ok5=1", -1, {}, "[true, false]", true, nullptr, 7},
+    {"qvr_rx_nego_no_device_flag", k_rx_nego, 8, "w0=9 ok5=1", 0, {}, "[]", false, nullptr, 0},
+    {"qvr_rx_ddm_threshold20", k_rx_ddm, 20, "w4=20 ok14=1 b12=1 ok16=1", -1, {}, "[false]", true, nullptr},
     {"qvr_nego_no_device", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[]", true, nullptr, 0},
     {"qvr_nego_class10_family7", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[true]", true, nullptr, 7},
     {"qvr_nego_class10_family42", k_qvr_nego, 8, "w0=10 ok4=1", -1, {}, "[false]", true, nullptr, 42},
@@ -326,5 +380,35 @@ const CASE k_bool_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Pcs, Bools, ::testing::ValuesIn(k_bool_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
+
+}  // namespace
+
+namespace {
+
+// Run length: ranges of 32-bit bounds.
+TEST(QvrRunLength, RangesByClassAndHeldWithin32Bits) {
+    struct RANGE_CASE {
+        const char* members;
+        std::vector<std::pair<int32_t, int32_t>> after;
+    };
+    const RANGE_CASE cases[] = {
+        {"w0=0 ok12=1 b4=1 ok13=1 w8=10 ok15=1", {{5, 160}}},
+        {"w0=7 ok12=1 b4=1 ok13=1 w8=12 ok15=1", {{6, 384}}},
+        {"w0=8 ok12=1 b4=1 ok13=1 w8=20 ok15=1", {{640, 640}}},
+        {"w0=8 ok12=1 b4=1 ok13=1 w8=22 ok15=1", {}},
+        {"w0=7 ok12=1 b4=0 ok13=1 w8=12 ok15=1", {{4, 640}}},
+        {"w0=7 ok12=1 b4=1 ok13=1 w8=-1 ok15=1", {{INT32_MAX, INT32_MAX}}},
+    };
+    for (const RANGE_CASE& c : cases) {
+        const std::vector<unsigned char> rec = record(16, c.members);
+        RBC_RULE_FLAGS flags{};
+        RBC_LEGAL_VALUES<std::pair<int32_t, int32_t>> v;
+        EXPECT_TRUE(rbc_get_rxpcs_cga_uint_run_length_qvr_hssi_config_legal_values(0, rec.data(), nullptr, nullptr,
+                                                                                     &flags, nullptr, &v))
+            << c.members;
+        const std::vector<std::pair<int32_t, int32_t>> got(v.begin(), v.end());
+        EXPECT_EQ(got, c.after) << c.members;
+    }
+}
 
 }  // namespace
