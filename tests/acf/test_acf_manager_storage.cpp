@@ -269,6 +269,16 @@ TEST_F(AcfStorage, ContextsAreRecordedOncePerAssignmentContext) {
     EXPECT_EQ(ACF_STRING_LIST{"sub"}, entities);
 }
 
+TEST_F(AcfStorage, IllegalSectionIdentifierIsRetriedWithout) {
+    ASSERT_TRUE(storage->write_lock(true));
+    ACF_MGR_INPUT_PARAMETERS p = query(ACF_VARIABLE_TYPE_SMART_RECOMPILE, "On");
+    p.set_section_identifier("not_a_section");
+    ACF_ASSIGNMENT* a = storage->set_assignment(&p, false, true, false, true, nullptr, true, false, false, false);
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(nullptr, a->get_section_identifier());
+    EXPECT_EQ(RM::NO_ERROR_STATUS, storage->get_last_error_status());
+}
+
 // ---- legality ---------------------------------------------------------------------------------------
 
 struct LEGAL_CASE {
@@ -547,6 +557,42 @@ TEST(AcfFamilyInfo, HeaderLinesWithAndWithoutTheDate) {
     for (const std::string& line : a) dated = dated || line.rfind("# Date created = ", 0) == 0;
     EXPECT_TRUE(dated);
     for (const std::string& line : b) EXPECT_NE(0u, line.rfind("# Date created", 0));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the stand-ins the storage uses -------------------------------------------------------------
+
+TEST(AcfStorageServices, ExtensionKindsByName) {
+    const struct {
+        const char* path;
+        int type;
+    } cases[] = {{"a/rev.vsf", 72}, {"a/REV.VSF", 72}, {"x.vdf", 71}, {"pins.csv", 3}, {"pins", 125},
+                 {"old.vornexa", 60}, {"w.vws", 61}, {"p.psf", 62}, {"c.csf", 63}, {"s.ssf", 64}, {"e.esf", 65},
+                 {"p.vpf", 70}, {"notes.txt", -1}};
+    for (const auto& c : cases) EXPECT_EQ(c.type, fio_get_extension_type(FIO_PATH(c.path))) << c.path;
+    FIO_PATH p("dir/top.vpf");
+    p.extension(FIO_EXTENSION_SETTINGS);
+    EXPECT_EQ("dir/top.vsf", p.fullpath());
+    p.extension(FIO_EXTENSION_NONE);
+    EXPECT_EQ("dir/top", p.fullpath());
+}
+
+TEST(AcfStorageServices, TimeValuesBeyondTheirUnitsPrecision) {
+    const struct {
+        const char* text;
+        bool truncated;
+        const char* shortened;
+    } cases[] = {{"1.5 ns", false, ""},          {"1.1234567 ns", true, "1.123456 ns"}, {"2.5 fs", true, "2 fs"},
+                 {"3.2505ps", true, "3.250ps"}, {"10 ns", false, ""},              {"1.0000001 MHz", true, "1.000000 MHz"},
+                 {"abc", false, ""},             {"1.5", false, ""}};
+    for (const auto& c : cases) {
+        std::string shortened;
+        EXPECT_EQ(c.truncated, BIG_TIME::will_value_be_truncated(c.text, &shortened)) << c.text;
+        if (c.truncated) EXPECT_EQ(c.shortened, shortened) << c.text;
+    }
 }
 
 }  // namespace
