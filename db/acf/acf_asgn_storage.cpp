@@ -123,14 +123,15 @@ ACF_MANAGER_STORAGE* ACF_ASGN_STORAGE::storage() const {
 
 // ---- keys and matching ----------------------------------------------------------------------------
 
-std::string ACF_ASGN_STORAGE::make_key(const ACF_MGR_INPUT_PARAMETERS& q) {
-    std::string key;
+namespace {
+void build_key(const ACF_MGR_INPUT_PARAMETERS& q, std::string& key) {
     const ACF_VARIABLE_TYPE_ENUM variable = q.get_variable_type();
     key = variable == ACF_VARIABLE_TYPE_NONE ? "#N" : or_empty(acf_get_variable_user_name(variable));
     if (!empty_text(q.get_to())) {
         key += q.get_to();
         key += or_empty(q.get_from());
     }
+    if (!q.get_argument_count()) return;
     QUERY_ARGUMENTS args(q);
     for (size_t i = 0; i < args.types.size(); ++i) {
         switch (args.types[i]) {
@@ -143,7 +144,18 @@ std::string ACF_ASGN_STORAGE::make_key(const ACF_MGR_INPUT_PARAMETERS& q) {
             default: break;
         }
     }
+}
+}  // namespace
+
+std::string ACF_ASGN_STORAGE::make_key(const ACF_MGR_INPUT_PARAMETERS& q) {
+    std::string key;
+    build_key(q, key);
     return key;
+}
+
+const std::string& ACF_ASGN_STORAGE::key_of(const ACF_MGR_INPUT_PARAMETERS& q) {
+    build_key(q, m_key);
+    return m_key;
 }
 
 void ACF_ASGN_STORAGE::normalize_query(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform) {
@@ -159,14 +171,13 @@ void ACF_ASGN_STORAGE::normalize_query(const ACF_MGR_INPUT_PARAMETERS* query, bo
         }
     }
     if (!(is_global && !is_freeform)) {
-        std::string name;
         if (m_query.get_from() != nullptr) {
-            acf_normalize_node_name(m_query.get_from(), &name);
-            m_query.set_from(name.c_str());
+            acf_normalize_node_name(m_query.get_from(), &m_name);
+            if (m_name != m_query.get_from()) m_query.set_from(m_name.c_str());
         }
         if (m_query.get_to() != nullptr) {
-            acf_normalize_node_name(m_query.get_to(), &name);
-            m_query.set_to(name.c_str());
+            acf_normalize_node_name(m_query.get_to(), &m_name);
+            if (m_name != m_query.get_to()) m_query.set_to(m_name.c_str());
         }
     }
     if (is_global) {
@@ -243,7 +254,7 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::get_assignment_ptr(const ACF_MGR_INPUT_PARAMET
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE || (!is_global && empty_text(m_query.get_to()));
     auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(make_key(m_query));
+                      : m_assignments.equal_range(key_of(m_query));
     for (auto it = range.first; it != range.second; ++it)
         if (assignment_matches(it->second, m_query, filters, actual_value, false, is_global, is_freeform))
             return it->second;
@@ -260,7 +271,7 @@ bool ACF_ASGN_STORAGE::has_assignment(const ACF_MGR_INPUT_PARAMETERS* query, boo
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE;
     auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(make_key(m_query));
+                      : m_assignments.equal_range(key_of(m_query));
     for (auto it = range.first; it != range.second; ++it)
         if (assignment_matches(it->second, m_query, acf_neutral_filters(), false, false, is_global, is_freeform))
             return true;
@@ -273,7 +284,7 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::find_assignment_to_update(const ACF_MGR_INPUT_
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE || (!is_global && empty_text(m_query.get_to()));
     auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(make_key(m_query));
+                      : m_assignments.equal_range(key_of(m_query));
     for (auto it = range.first; it != range.second; ++it) {
         ACF_ASSIGNMENT* a = it->second;
         if (!assignment_matches(a, m_query, filters, actual_value, want_removed, is_global, is_freeform)) continue;
@@ -345,7 +356,7 @@ bool ACF_ASGN_STORAGE::has_conflicting_argument(const ACF_MGR_INPUT_PARAMETERS* 
 ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS* query, bool is_default,
                                                  bool is_global, bool is_freeform, bool changed, bool no_reuse) {
     normalize_query(query, is_global, is_freeform);
-    const std::string key = make_key(m_query);
+    const std::string key = key_of(m_query);
     const ACF_VARIABLE_TYPE_ENUM variable = m_query.get_variable_type();
     ACF_ASSIGNMENT* a = nullptr;
     if (!no_reuse) {
@@ -476,6 +487,7 @@ void ACF_ASGN_STORAGE::remove_one_assignment(ACF_ASSIGNMENT* a) {
         if (d != nullptr) a->set_value(d);
     } else {
         a->set_remove_status(true);
+        m_removal_candidates.insert(a);
     }
     a->set_changed_status(true);
     cascade_includes(a);
@@ -487,7 +499,7 @@ void ACF_ASGN_STORAGE::remove_assignments(const ACF_MGR_INPUT_PARAMETERS* query,
     normalize_query(query, is_global, is_freeform);
     const bool ranged = !empty_text(m_query.get_to()) &&
                         (m_query.get_variable_type() != ACF_VARIABLE_TYPE_NONE || is_freeform);
-    auto range = ranged ? m_assignments.equal_range(make_key(m_query))
+    auto range = ranged ? m_assignments.equal_range(key_of(m_query))
                         : std::make_pair(m_assignments.begin(), m_assignments.end());
     std::vector<ACF_ASSIGNMENT*> hit;
     for (auto it = range.first; it != range.second; ++it) {
@@ -564,6 +576,7 @@ void ACF_ASGN_STORAGE::remove_all_non_default_assignments() {
         if (!node.second->is_default_value() && !node.second->is_removed()) hit.push_back(node.second);
     for (ACF_ASSIGNMENT* a : hit) {
         a->set_remove_status(true);
+        m_removal_candidates.insert(a);
         a->set_changed_status(true);
         cascade_includes(a);
         add_entity_reference(a);
@@ -574,6 +587,7 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
     auto found = m_nodes.find(a);
     if (found == m_nodes.end()) return;
     if (record_deleted) m_deleted_assignments[a] = true;
+    m_removal_candidates.erase(a);
     release_entity(a);
     storage()->remove_from_change_list(a);
     delete *found->second.file_entry;
@@ -585,8 +599,9 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
 
 void ACF_ASGN_STORAGE::purge_removed_assignments() {
     std::vector<ACF_ASSIGNMENT*> doomed;
-    for (auto& node : m_assignments)
-        if (node.second->is_removed()) doomed.push_back(node.second);
+    for (const ACF_ASSIGNMENT* a : m_removal_candidates)
+        if (a->is_removed()) doomed.push_back(const_cast<ACF_ASSIGNMENT*>(a));
+    m_removal_candidates.clear();
     for (ACF_ASSIGNMENT* a : doomed) destroy(a, false);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "acf_manager_storage.h"
 #include "vx_export.h"
@@ -69,6 +70,9 @@ public:
     void remove_all_assignments_of_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_ASSIGNMENT_LIST* coll, bool globals,
                                         bool instances);
     void remove_all_non_default_assignments();
+    // Marks one assignment removed (a variable always written to the file
+    // takes its default instead), with the include cascade. Readers that
+    // mark assignments removed go through here, so that the purge finds them.
     void remove_one_assignment(ACF_ASSIGNMENT* assignment);
     ACF_ASSIGNMENT* find_removed_assignment(const ACF_MGR_INPUT_PARAMETERS* query, const std::string& key,
                                             bool is_global, bool is_freeform, bool purge);
@@ -129,6 +133,8 @@ private:
     // Takes the assignment out of every index and frees it.
     void destroy(ACF_ASSIGNMENT* assignment, bool record_deleted);
     ACF_MANAGER_STORAGE* storage() const;
+    // The key of the (normalised) query in a buffer of the object.
+    const std::string& key_of(const ACF_MGR_INPUT_PARAMETERS& query);
 
     std::map<const ACF_ASSIGNMENT*, bool> m_deleted_assignments;
     KEY_MAP m_assignments;
@@ -138,4 +144,9 @@ private:
     ACF_ASSIGNMENT_FACTORY* m_assignment_factory;
     ACF_MGR_INPUT_PARAMETERS m_query;
     std::unordered_map<const ACF_ASSIGNMENT*, NODE> m_nodes;
+    // Assignments this object marked removed since the last purge (a revived
+    // one stays until the purge looks at it): the purge visits only these.
+    std::unordered_set<const ACF_ASSIGNMENT*> m_removal_candidates;
+    std::string m_key;
+    std::string m_name;
 };

@@ -155,6 +155,8 @@ void ACF_MGR_INPUT_PARAMETERS::get_argument_types(std::vector<ACF_ARGUMENT_TYPE_
     if (types) types->insert(types->end(), m_impl->argument_types.begin(), m_impl->argument_types.end());
 }
 
+size_t ACF_MGR_INPUT_PARAMETERS::get_argument_count() const { return m_impl->argument_types.size(); }
+
 void ACF_MGR_INPUT_PARAMETERS::get_argument_values(std::list<std::string>* values) const {
     if (values) values->insert(values->end(), m_impl->argument_values.begin(), m_impl->argument_values.end());
 }

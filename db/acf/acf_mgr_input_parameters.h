@@ -63,6 +63,7 @@ public:
     // stands in the record with that value.
     bool add_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* value);
     void get_argument_types(std::vector<ACF_ARGUMENT_TYPE_ENUM>* types) const;
+    size_t get_argument_count() const;
     void get_argument_values(std::list<std::string>* values) const;
 
 protected:

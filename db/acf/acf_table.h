@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acf_table_auto_sys.h"
+#include "filepaths.h"
 #include "heapsvc.h"
 #include "vx_export.h"
 
@@ -16,7 +17,7 @@
 enum ASE_CATEGORY_ENUM : int {};
 enum GAVL_ENUM : int {};
 enum FIO_FILE_TYPE : int {};
-enum FIO_EXTENSION_TYPE : int {};
+
 
 using ACF_VARIABLE_TYPE_LIST = std::vector<ACF_VARIABLE_TYPE_ENUM, MEM_STL_ALLOCATOR<ACF_VARIABLE_TYPE_ENUM>>;
 using ACF_ARGUMENT_ENUM_VALUE_LIST =

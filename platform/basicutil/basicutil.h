@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Bucket count of a GEN_STRING_HASH asked to hold about `requested` entries:
 // the smallest prime not below the request (never 0).
@@ -113,3 +114,25 @@ bool gen_format_current_date_and_time(const char* format, std::string& out);
 // formatting fails.
 void gen_test_set_clock(long long seconds);
 void gen_test_set_date_formatting_fails(bool fail);
+
+// The current time in seconds since the epoch; the test clock when set.
+long long gen_current_time();
+
+// ---- the open project's paths and the running executable (basicutil_project.cpp) ----
+
+// The project's library search paths, in the order appended; a path is held
+// once. A value may name several paths separated by ';'.
+void gen_append_project_library_paths(const char* paths);
+void gen_set_project_library_paths(const char* paths);
+void gen_remove_project_library_paths(const char* paths);
+std::vector<std::string> gen_get_project_library_paths();
+// The project's output directory ("" until set).
+void gen_set_project_output_directory(const char* directory);
+std::string gen_get_project_output_directory();
+// The base name of the running executable, without directory; a test may
+// set another name (an empty one restores the real name).
+std::string gen_get_executable_base_name();
+void gen_test_set_executable_name(const char* name);
+// The suite's notice for the head of generated files, each line starting
+// with `prefix` and ending with a line break.
+std::string gen_get_legal_text(const char* prefix);

@@ -55,3 +55,8 @@ bool gen_format_current_date_and_time(const char* format, std::string& out) {
 void gen_test_set_clock(long long seconds) { g_test_clock.store(seconds); }
 
 void gen_test_set_date_formatting_fails(bool fail) { g_date_fails.store(fail); }
+
+long long gen_current_time() {
+    const long long fixed = g_test_clock.load();
+    return fixed >= 0 ? fixed : static_cast<long long>(std::time(nullptr));
+}

@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <sys/stat.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <vector>
@@ -150,3 +151,40 @@ std::string absolute_simplified(const FIO_PATH& path) {
 bool FIO_PATH::os_specific_comparison(const FIO_PATH& a, const FIO_PATH& b) {
     return absolute_simplified(a) == absolute_simplified(b);
 }
+
+// ---- extension kinds ----------------------------------------------------------------------------
+
+namespace {
+struct EXTENSION_KIND {
+    FIO_EXTENSION_TYPE type;
+    const char* text;
+};
+const EXTENSION_KIND k_extension_kinds[] = {
+    {FIO_EXTENSION_CSV, "csv"},
+    {FIO_EXTENSION_OLD_PROJECT, "vornexa"},
+    {FIO_EXTENSION_WORKSPACE, "vws"},
+    {FIO_EXTENSION_OLD_PROJECT_SETTINGS, "psf"},
+    {FIO_EXTENSION_OLD_COMPILER_SETTINGS, "csf"},
+    {FIO_EXTENSION_OLD_SIMULATOR_SETTINGS, "ssf"},
+    {FIO_EXTENSION_OLD_ENTITY_SETTINGS, "esf"},
+    {FIO_EXTENSION_PROJECT, "vpf"},
+    {FIO_EXTENSION_DEFAULT_SETTINGS, "vdf"},
+    {FIO_EXTENSION_SETTINGS, "vsf"},
+};
+}  // namespace
+
+const char* fio_get_extension_text(FIO_EXTENSION_TYPE type) {
+    for (const EXTENSION_KIND& k : k_extension_kinds)
+        if (k.type == type) return k.text;
+    return "";
+}
+
+FIO_EXTENSION_TYPE fio_get_extension_type(const FIO_PATH& path) {
+    const std::string ext = path.extension();
+    if (ext.empty()) return FIO_EXTENSION_NONE;
+    for (const EXTENSION_KIND& k : k_extension_kinds)
+        if (strcasecmp(ext.c_str(), k.text) == 0) return k.type;
+    return static_cast<FIO_EXTENSION_TYPE>(-1);
+}
+
+void FIO_PATH::extension(FIO_EXTENSION_TYPE type) { extension(fio_get_extension_text(type), ""); }

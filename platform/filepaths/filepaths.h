@@ -13,6 +13,27 @@
 #include <cstdint>
 #include <string>
 
+// Kinds of file named by their extension.
+enum FIO_EXTENSION_TYPE : int {
+    FIO_EXTENSION_CSV = 3,                 // comma-separated values (.csv)
+    FIO_EXTENSION_OLD_PROJECT = 60,        // old project file (.vornexa)
+    FIO_EXTENSION_WORKSPACE = 61,          // workspace file (.vws)
+    FIO_EXTENSION_OLD_PROJECT_SETTINGS = 62,  // (.psf)
+    FIO_EXTENSION_OLD_COMPILER_SETTINGS = 63, // (.csf)
+    FIO_EXTENSION_OLD_SIMULATOR_SETTINGS = 64, // (.ssf)
+    FIO_EXTENSION_OLD_ENTITY_SETTINGS = 65,   // (.esf)
+    FIO_EXTENSION_PROJECT = 70,            // project file (.vpf)
+    FIO_EXTENSION_DEFAULT_SETTINGS = 71,   // default-settings file (.vdf)
+    FIO_EXTENSION_SETTINGS = 72,           // settings file of a revision (.vsf)
+    FIO_EXTENSION_NONE = 125               // a file name without extension
+};
+// The extension text of a kind, without dot ("" for FIO_EXTENSION_NONE and
+// unknown kinds).
+const char* fio_get_extension_text(FIO_EXTENSION_TYPE type);
+// The kind of a path by its extension, compared ignoring case; -1 for an
+// extension of no kind.
+FIO_EXTENSION_TYPE fio_get_extension_type(const class FIO_PATH& path);
+
 class FIO_PATH {
 public:
     FIO_PATH() = default;
@@ -40,6 +61,8 @@ public:
     // or equals the current one; an empty new extension takes the extension
     // off together with its dot, a name without one gets ".new_extension".
     void extension(const std::string& new_extension, const std::string& old_extension);
+    // Gives the path the extension of a kind (FIO_EXTENSION_NONE takes it off).
+    void extension(FIO_EXTENSION_TYPE type);
 
     // True when the path names a directory part (it holds a '/').
     bool has_directory() const;

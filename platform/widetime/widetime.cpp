@@ -4,6 +4,7 @@
 #include "widetime.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "diagpost.h"
 
@@ -343,6 +344,40 @@ bool big_string_is_legal(const char* text, int radix) {
         const bool digit = *p >= '0' && *p <= '9';
         const bool letter = (*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F');
         if (!digit && !(hex && letter)) return false;
+    }
+    return true;
+}
+
+bool BIG_TIME::will_value_be_truncated(const char* text, std::string* shortened) {
+    if (text == nullptr) return false;
+    const std::string t = text;
+    size_t i = t.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    const size_t number_begin = i;
+    if (t[i] == '-' || t[i] == '+') ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i >= t.size() || t[i] != '.') return false;
+    const size_t dot = i++;
+    const size_t decimals_begin = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    const size_t decimals = i - decimals_begin;
+    std::string unit_text = t.substr(i);
+    const size_t ub = unit_text.find_first_not_of(" \t");
+    unit_text = ub == std::string::npos ? "" : unit_text.substr(ub);
+    const size_t ue = unit_text.find_last_not_of(" \t");
+    unit_text = ue == std::string::npos ? "" : unit_text.substr(0, ue + 1);
+    if (unit_text.empty()) return false;
+    int unit = -1;
+    for (int u = FEMTOSECOND; u <= GIGABPS; ++u) {
+        const char* ut = get_time_unit_string(static_cast<TIME_UNIT>(u));
+        if (ut && *ut && strcasecmp(ut, unit_text.c_str()) == 0) unit = u;
+    }
+    if (unit < 0) return false;
+    const uint16_t precision = get_max_precision_for(static_cast<TIME_UNIT>(unit));
+    if (decimals <= precision) return false;
+    if (shortened) {
+        std::string s = t.substr(number_begin, (precision == 0 ? dot : decimals_begin + precision) - number_begin);
+        *shortened = s + t.substr(i);
     }
     return true;
 }

@@ -96,6 +96,10 @@ public:
     static uint16_t get_max_precision_for(TIME_UNIT unit);
     // The unit's text ("MHz"); "" without unit or outside the table.
     static const char* get_time_unit_string(TIME_UNIT unit);
+    // True when the text (a number with a unit of the table) has more
+    // decimals than its unit's greatest precision names; `shortened` (may be
+    // null) then receives the text with the number cut at that precision.
+    static bool will_value_be_truncated(const char* text, std::string* shortened);
 
     // The value written in `unit` with `precision` decimals (rounded half
     // away from zero below the unit's greatest precision); with

@@ -1,0 +1,269 @@
+// ACF_MANAGER_STORAGE_REAL: the storage of one open revision: its identity,
+// the read-write lock through which the manager serialises access, the six
+// query filters, the state flags, the change bookkeeping and the assignment
+// indexes that own the assignments.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "acf_manager_storage.h"
+#include "lockkit.h"
+#include "vx_export.h"
+
+class ACF_ASGN_STORAGE;
+class ACF_ASSIGNMENT_FACTORY;
+class MSG_BASE;
+
+class VX_EXPORT ACF_MANAGER_STORAGE_REAL : public ACF_MANAGER_STORAGE {
+public:
+    // One file the storage read.
+    struct ACF_MGR_FILE_INFO {
+        std::string path;
+        int64_t modification_time = 0;  // 0 when the file was missing
+        bool written = false;           // the storage writes this file back
+    };
+
+    // Bits of m_status_flags and m_mode_flags.
+    enum STATUS_FLAG : uint8_t {
+        POST_MESSAGES = 1u << 0,
+        ALLOW_IGNORED = 1u << 1,
+        MODIFIED = 1u << 2,
+        SYNCHRONIZING = 1u << 3,
+        REWRITE_PENDING = 1u << 4,
+        CONVERTED = 1u << 5,
+        OPENING = 1u << 6,
+        LOADED = 1u << 7
+    };
+    enum MODE_FLAG : uint8_t {
+        WRITE_HEADER = 1u << 0,
+        TRANSIENT_MODE = 1u << 1,
+        TCL_ENABLED = 1u << 2,
+        READING_FILE = 1u << 3
+    };
+
+    // The settings file lies beside the project file and is named after the
+    // revision (with the settings extension when `settings_extension`).
+    ACF_MANAGER_STORAGE_REAL(const char* project_file_path, const char* revision_name,
+                             ACF_REVISION_MANAGER* revision_manager, bool settings_extension);
+    ~ACF_MANAGER_STORAGE_REAL() override;
+    ACF_MANAGER_STORAGE_REAL(const ACF_MANAGER_STORAGE_REAL&) = delete;
+    ACF_MANAGER_STORAGE_REAL& operator=(const ACF_MANAGER_STORAGE_REAL&) = delete;
+
+    // ---- identity ----
+    void copy_device_from(ACF_MANAGER_STORAGE* other) override;
+    void set_acf_revision_manager(ACF_REVISION_MANAGER* revision_manager) override;
+    bool is_null() const override { return false; }
+    const char* get_project_path() const override { return m_project_path.c_str(); }
+    const char* get_project_name() const override { return m_project_name.c_str(); }
+    const char* get_project_full_path() const override { return m_project_full_path.c_str(); }
+    const char* get_active_revision_name() const override { return m_revision_name.c_str(); }
+    const char* get_active_revision_path() const override { return m_revision_path.c_str(); }
+
+    // ---- locks ----
+    bool write_lock(bool post_messages) override;
+    void write_unlock() override;
+    bool is_write_locked() const override { return m_write_locked && m_lock_count > 0; }
+    bool read_lock(bool post_messages) override;
+    void read_unlock() override;
+    bool is_read_locked() const override { return m_lock_count > 0; }
+    bool synchronize() override { return false; }
+
+    // ---- change times and files ----
+    bool have_any_assignments_of_category_type_changed(ACF_CATEGORY_TRAIT_TYPE_ENUM category, int64_t time) override;
+    int64_t get_latest_actual_time_of_files() override;
+    bool is_read_only(bool post_message) override;
+    bool has_any_settings_file_changed_since_last_read() override;
+    int64_t get_latest_change_time_of_feature(ACF_FEATURE_TYPE_ENUM feature) override;
+
+    // ---- filters ----
+    bool set_family_filter(DEV_FAMILY_ENUM family) override;
+    bool set_variable_trait_filter(ACF_VARIABLE_TRAIT_TYPE_ENUM trait) override;
+    bool set_category_trait_filter(ACF_CATEGORY_TRAIT_TYPE_ENUM trait) override;
+    bool set_ase_category_filter(ASE_CATEGORY_ENUM category) override;
+    bool set_file_category_filter(ACF_FILE_CATEGORY_ENUM category) override;
+    bool set_section_category_filter(ACF_CATEGORY_SECTION_TYPE_ENUM category) override;
+    bool set_allow_ignored_assignments_filter(bool allow) override;
+    bool reset_filters() override;
+
+    // ---- assignments ----
+    ACF_ASSIGNMENT* get_assignment_ptr(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global,
+                                       bool is_freeform, bool create_default) override;
+    ACF_ASSIGNMENT* set_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_default,
+                                   bool is_global, bool is_freeform, bool mark_changed,
+                                   ACF_ASSIGNMENT_LIST* change_coll, bool check_legality, bool no_reuse,
+                                   bool renew_default_status, bool force) override;
+    void get_assignment_coll(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global, bool is_freeform,
+                             ACF_ASSIGNMENT_LIST* coll, bool create_default) override;
+    bool remove_global_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters) override;
+    bool remove_instance_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters) override;
+    void remove_matching_assignments(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global,
+                                     bool is_freeform, ACF_ASSIGNMENT_LIST* removed) override;
+    bool remove_freeform_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters) override;
+    void remove_all_assignments_of_ase_category(ASE_CATEGORY_ENUM category, ACF_ASSIGNMENT_LIST* removed) override;
+    void remove_all_assignments_of_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_ASSIGNMENT_LIST* removed, bool globals,
+                                        bool instances) override;
+    void remove_instance_assignments(const char* source, const char* target, ACF_ASSIGNMENT_LIST* removed) override;
+    void get_all_assignments(ACF_ASSIGNMENT_LIST* coll, bool include_removed, bool take_global, bool take_instance,
+                             bool take_freeform) override;
+    bool check_assignment_legality(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global,
+                                   bool is_freeform) override;
+    ACF_REVISION_MANAGER::ERROR_STATUS get_last_error_status() const override { return m_last_error_status; }
+    ACF_ASSIGNMENT* change_top_level_entity(const char* entity_name, bool post_message) override;
+    bool get_list_of_current_entities(ACF_STRING_LIST* entities) override;
+    void get_list_of_section_identifiers(ACF_CATEGORY_SECTION_TYPE_ENUM section, ACF_STRING_LIST* identifiers,
+                                         const char* entity) override;
+    bool check_if_assignments_exist_for_section(ACF_CATEGORY_SECTION_TYPE_ENUM section,
+                                                const char* identifier) override;
+
+    // ---- files, change list, defaults ----
+    // Writing and reading files come with the settings-file reader and
+    // writer; until then nothing is written or read (false).
+    bool write_settings_files(bool, bool) override { return false; }
+    bool read_assignment_setting_file(const char* file_name, bool require_write_lock,
+                                      const ACF_READ_OPTIONS* options) override;
+    ACF_ASSIGNMENT_LIST* get_read_assignment_collection() override { return &m_read_assignment_coll; }
+    void clear_read_assignment_collection() override;
+    bool is_modified() const override { return (m_status_flags & MODIFIED) != 0; }
+    ACF_ASSIGNMENT_LIST::const_iterator get_change_list_begin_iter() const override { return m_change_list.begin(); }
+    ACF_ASSIGNMENT_LIST::const_iterator get_change_list_end_iter() const override { return m_change_list.end(); }
+    void remove_from_change_list(ACF_ASSIGNMENT* assignment) override;
+    void add_to_change_list(ACF_ASSIGNMENT* assignment) override;
+    void add_coll_to_change_list(const ACF_ASSIGNMENT_LIST* coll) override;
+    void clear_change_list() override;
+    ACF_ASSIGNMENT_LIST::const_iterator get_assignment_defaults_begin_iter() const override {
+        return m_assignment_defaults.begin();
+    }
+    ACF_ASSIGNMENT_LIST::const_iterator get_assignment_defaults_end_iter() const override {
+        return m_assignment_defaults.end();
+    }
+    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
+                                             bool takes_entity, DEV_FAMILY_ENUM family) override;
+    ACF_ASSIGNMENT* apply_default_value(const char* entity_name) override;
+    void write_assignment_defaults_file(const char*, const char*) override {}
+    void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) override;
+    void add_comment_assignment(const char* text, const char* file_name) override;
+    void move_assignment_to_end(ACF_ASSIGNMENT* assignment) override;
+    bool write_revision_file_using_file_category_model() override { return false; }
+    bool get_list_of_include_files(ACF_STRING_LIST* files) override;
+    bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const override;
+    bool set_default_status(ACF_ASSIGNMENT* assignment, bool is_default) override;
+    bool is_project_open() const override { return true; }
+    // Family-dependent defaults come with the defaults of a revision.
+    void update_family_dependent_defaults(ACF_ASSIGNMENT*) override {}
+    void post_deferred_messages() override;
+
+    // ---- modes and flags ----
+    bool get_transient_assignments_mode() const override { return (m_mode_flags & TRANSIENT_MODE) != 0; }
+    void set_transient_assignments_mode(bool on) override { set_mode(TRANSIENT_MODE, on); }
+    bool get_option_flag() const override { return (m_mode_flags & TCL_ENABLED) != 0; }
+    DEV_PART_ENUM get_project_part_enum() const override { return m_part; }
+    DEV_FAMILY_ENUM get_project_family_enum() const override { return m_family; }
+    const std::string& get_top_level_entity_name() const override { return m_top_level_entity_name; }
+    bool get_allow_ignored_assignments_filter() const override { return (m_status_flags & ALLOW_IGNORED) != 0; }
+    void set_first_option_flag(bool on) override { set_mode(WRITE_HEADER, on); }
+    void set_opening_flag(bool on) override { set_status(OPENING, on); }
+    void clear_modified() override { set_status(MODIFIED, false); }
+    bool get_converted_flag() const override { return (m_status_flags & CONVERTED) != 0; }
+    void set_converted_flag(bool on) override { set_status(CONVERTED, on); }
+    ACF_FILE_CATEGORY_ENUM get_file_category_filter() const override { return m_file_category_filter; }
+    void replace_file_category_filter(ACF_FILE_CATEGORY_ENUM category) override {
+        m_file_category_filter = category;
+    }
+
+    // ---- helpers of the storage's parts ----
+    bool get_writelocked() const { return m_write_locked; }
+    ACF_REVISION_MANAGER* get_acf_revision_manager() const;
+    ACF_STORAGE_FILTERS get_filters() const;
+    bool is_write_locked_outside_broadcast() const;
+    // Turns a status into its settings message (posted, kept while opening,
+    // or nothing under the gate); answers the status to record.
+    ACF_REVISION_MANAGER::ERROR_STATUS post_storage_error(ACF_REVISION_MANAGER::ERROR_STATUS status,
+                                                          const char* file_name, int line,
+                                                          const ACF_MGR_INPUT_PARAMETERS* input_parameters,
+                                                          const char* text, const char* command_text,
+                                                          bool error_flag);
+    std::string attach_assignment_info(MSG_BASE* message, const ACF_MGR_INPUT_PARAMETERS* input_parameters,
+                                       const char* file_name, int line);
+    uint8_t status_flags() const { return m_status_flags; }
+    uint8_t mode_flags() const { return m_mode_flags; }
+    // Records a file the storage read (for the read-only test and the
+    // change test of the recorded files).
+    void record_file(const char* path, bool written);
+    // The indexes, for the writers and the checks of tests.
+    const ACF_ASGN_STORAGE* get_asgn_storage() const { return m_asgn_storage; }
+    // The change list holds only assignments the indexes hold, once each.
+    bool verify_invariants(std::string* why) const;
+    // The last-status field, for the readers of later parts.
+    void set_last_error_status(ACF_REVISION_MANAGER::ERROR_STATUS status) { m_last_error_status = status; }
+
+private:
+    void set_status(uint8_t flag, bool on) { m_status_flags = on ? (m_status_flags | flag) : (m_status_flags & ~flag); }
+    void set_mode(uint8_t flag, bool on) { m_mode_flags = on ? (m_mode_flags | flag) : (m_mode_flags & ~flag); }
+    bool post_messages() const { return (m_status_flags & POST_MESSAGES) != 0; }
+    void clear_filters();
+    void update_change_times(ACF_ASSIGNMENT* assignment);
+    void update_change_times_of_coll(const ACF_ASSIGNMENT_LIST* coll);
+    void remove_library_paths_of_coll(const ACF_ASSIGNMENT_LIST* coll);
+    void apply_context_defaults(const char* entity, const char* section_identifier,
+                                ACF_CATEGORY_SECTION_TYPE_ENUM section_type, bool changed, bool with_entity_context);
+    void apply_side_effects(ACF_ASSIGNMENT* result, ACF_MGR_INPUT_PARAMETERS* params, bool is_default);
+    void replace_arguments(ACF_ASSIGNMENT* assignment, const ACF_MGR_INPUT_PARAMETERS& query);
+    void post_or_keep(MSG_BASE* message);
+    ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
+    void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
+    ACF_ASGN_STORAGE* indexes() const;
+
+    THR_READ_WRITE_SEMAPHORE m_semaphore;
+    uint32_t m_lock_count = 0;
+    bool m_write_locked = false;
+    uint8_t m_status_flags = POST_MESSAGES;
+    uint8_t m_mode_flags = WRITE_HEADER | TCL_ENABLED;
+    DEV_FAMILY_ENUM m_family_filter;
+    ACF_VARIABLE_TRAIT_TYPE_ENUM m_variable_trait_filter;
+    ACF_CATEGORY_TRAIT_TYPE_ENUM m_category_trait_filter;
+    ASE_CATEGORY_ENUM m_ase_category_filter;
+    ACF_FILE_CATEGORY_ENUM m_file_category_filter;
+    ACF_CATEGORY_SECTION_TYPE_ENUM m_section_category_filter;
+    DEV_FAMILY_ENUM m_family;
+    bool m_family_flag = false;
+    DEV_PART_ENUM m_part;
+    ACF_REVISION_MANAGER::ERROR_STATUS m_last_error_status = ACF_REVISION_MANAGER::NO_ERROR_STATUS;
+    std::string m_project_path;
+    std::string m_project_name;
+    std::string m_project_full_path;
+    std::string m_revision_name;
+    std::string m_revision_path;
+    std::string m_top_level_entity_name;
+    ACF_ASSIGNMENT_FACTORY* m_assignment_factory = nullptr;
+    ACF_ASGN_STORAGE* m_asgn_storage = nullptr;
+    ACF_ASSIGNMENT_LIST m_read_assignment_coll;
+    ACF_REVISION_MANAGER* m_acf_revision_manager = nullptr;
+    ACF_ASSIGNMENT_LIST m_change_list;
+    // Where each assignment stands in the change list, so taking it off
+    // never scans the list.
+    std::unordered_map<const ACF_ASSIGNMENT*, ACF_ASSIGNMENT_LIST::iterator> m_change_entries;
+    ACF_ASSIGNMENT_LIST m_assignment_defaults;
+    int64_t m_category_change_times[6] = {};
+    int64_t m_feature_change_times[10] = {};
+    std::map<std::string, int> m_instantiated_contexts;
+    std::list<MSG_BASE*> m_queued_messages;
+    std::list<ACF_MGR_FILE_INFO*> m_file_infos;
+    ACF_MGR_INPUT_PARAMETERS m_scratch_params[11];
+    ACF_STRING_LIST m_include_files;
+};
+
+// True when the running executable is the command-line shell.
+VX_EXPORT bool acf_is_command_line_shell();
+// Null when the value names the revision (variables of the old chip
+// section) or the project (variables of the old project section); else the
+// value.
+VX_EXPORT const char* acf_drop_own_name_value(const ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
+                                              const char* value);
+// True for a null or empty text or one made only of blanks, TABs, CRs and LFs.
+VX_EXPORT bool acf_is_blank_value(const char* text);
+// True when the text holds a control character other than TAB.
+VX_EXPORT bool acf_has_control_character(const char* text);
