@@ -251,7 +251,8 @@ inline PORT_VECTOR parse_records(const std::string& list, bool source) {
             out.push_back({item[1] - '0', 720, source ? 9983 : 9224, -1});
         else {
             const std::vector<std::string> ap = split(item, "/");
-            out.push_back({2, std::stoi(ap.at(0)), std::stoi(ap.at(1)), -1});
+            out.push_back({2, std::stoi(ap.at(0)), std::stoi(ap.at(1)),
+                           static_cast<int16_t>(ap.size() > 2 ? std::stoi(ap[2]) : -1)});
         }
     }
     return out;

@@ -446,6 +446,8 @@ class GeneratorTest(unittest.TestCase):
             (rule_row("rbc_get_b", decision="[5 .. 2]"), "range 5 .. 2 runs downwards"),
             (rule_row("rbc_get_b", decision="[0 .. 5000]"), "stands for more than 1000 values"),
             (rule_row("rbc_get_b", decision="[0 . 3]"), "expected ,, found ."),
+            (rule_row("rbc_get_b", shape="3", element="ATOM_PORT_SRC", params="-", decision="[530/7801/40000]"),
+             "port index 40000 is not -1 or a 16-bit bit number"),
             (rule_row("rbc_get_b", shape="2", gate=gate + "; debug no result"), "debug line 'no result'"),
             (rule_row("rbc_get_b", shape="2", gate=gate + "; debug %s and %d"), "one %s for the result"),
             (rule_row("rbc_get_b", shape="2", gate=gate + '; debug "%s"'), "no quote or backslash"),

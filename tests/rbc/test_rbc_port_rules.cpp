@@ -23,7 +23,8 @@ LIBRARY& library() {
 const std::vector<RULE_ROW>& port_rows() {
     static const std::vector<RULE_ROW> rows = [] {
         std::vector<RULE_ROW> out;
-        for (const char* t : {"/rbc_veltorv_pcs_port_getters.tsv"})
+        for (const char* t : {"/rbc_veltorv_pcs_port_getters.tsv", "/rbc_8g_pcs_pipe_port_getters.tsv",
+                              "/rbc_veltorv_pma_ser_deser_getters.tsv", "/rbc_simbrav_hip_lock_reset_port_getters.tsv"})
             for (RULE_ROW& r : read_rule_table(std::string(RBC_TABLE_DIR) + t)) out.push_back(std::move(r));
         return out;
     }();
@@ -132,6 +133,27 @@ TEST(PortRules, EveryNameResolves) {
         const std::string v = std::string("rbc_get_veltorv_hssi_8g_tx_pcs_") + port + "_veltorv_hssi_config_legal_values";
         const std::string s = std::string("rbc_get_simbrav_hssi_8g_tx_pcs_") + port + "_simbrav_hssi_config_legal_values";
         EXPECT_EQ(&row_of(v), &row_of(s)) << port;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ports that are names of the one body answering false: false at once,
+// nothing appended, whatever the record and flags.
+TEST(PortRules, FalseBodyNamesAnswerFalseAtOnce) {
+    for (const char* name : {"rbc_get_veltorv_hssi_pipe_gen3_pmatxmargin_veltorv_hssi_config_legal_values",
+                             "rbc_get_veltorv_hssi_pipe_gen3_rxblkstart_veltorv_hssi_config_legal_values",
+                             "rbc_get_veltorv_hssi_pipe_gen3_rxsynchdr_veltorv_hssi_config_legal_values",
+                             "rbc_get_veltorv_hssi_rx_pcs_pld_if_pcs8gpolinvrx_veltorv_hssi_config_legal_values",
+                             "rbc_get_simbrav_hssi_rx_pcs_pld_if_pcs8gpolinvrx_simbrav_hssi_config_legal_values"}) {
+        const GETTER g = library().getter(name);
+        ASSERT_NE(g, nullptr) << name;
+        PORT_VECTOR v;
+        const unsigned char record[16] = {2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+        EXPECT_FALSE(g(0, record, nullptr, nullptr, FLAGS{}.bytes, nullptr, &v)) << name;
+        EXPECT_TRUE(v.empty()) << name;
     }
 }
 

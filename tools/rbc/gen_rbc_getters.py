@@ -193,7 +193,7 @@ class DecisionParser:
        case      := cond ':' outcome | 'otherwise' [':'] outcome | outcome
        outcome   := list [',' answer] | answer | '(' decision ')'
        answer    := 'true' | 'false' | cond
-       list      := '[' [item (',' item)*] ']'    item := INT | INT '..' INT | INT '/' INT | F0 | F1 | F3 | dK
+       list      := '[' [item (',' item)*] ']'    item := INT | INT '..' INT | INT '/' INT ['/' INT] | F0 | F1 | F3 | dK
        cond      := conj ('or' conj)*             conj := atom ('and' atom)*
        atom      := dK '=' INT | dK ('is' 'not' | '\u2260') INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
                   | dK '=' dK ['in' '{' INT (',' INT)* '}']
@@ -296,7 +296,7 @@ class DecisionParser:
             if t[0] == "int":
                 if self.is_sym("/"):
                     self.take()
-                    items.append(("record", 2, t[1], self.expect("int")))
+                    items.append(self.port_record(t[1]))
                 elif self.is_sym(".") and self.is_sym(".", 1):
                     items.extend(self.value_range(t[1]))
                 else:
@@ -381,6 +381,17 @@ class DecisionParser:
             self.take()
             values = self.int_set()
         return ("same", a, b, values)
+
+    def port_record(self, atom_type):
+        """`a/p` (connect kind 2, any port index) or `a/p/i` (port index i)."""
+        port_type = self.expect("int")
+        index = -1
+        if self.is_sym("/"):
+            self.take()
+            index = self.expect("int")
+            if not -1 <= index < 2 ** 15:
+                self.fail("port index %d is not -1 or a 16-bit bit number" % index)
+        return ("record", 2, atom_type, port_type, index)
 
     def value_range(self, low):
         """`a .. b` in a list: every integer from a up to b."""
@@ -1003,7 +1014,7 @@ def item_expr(b, item):
     if item[0] == "dep":
         return "static_cast<%s>(%s)" % (b.element_type, value_expr(b, item[1]))
     if item[0] == "record":
-        return "%s{2, %d, %d, -1}" % (b.element, item[2], item[3])
+        return "%s{2, %d, %d, %d}" % (b.element, item[2], item[3], item[4])
     return "%s{%d, %d, %d, -1}" % (b.element, item[1], F_ATOM_TYPE, F_PORT_TYPE[b.element])
 
 
