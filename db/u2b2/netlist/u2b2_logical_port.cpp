@@ -48,18 +48,26 @@ bool U2B2_LOGICAL_PORT_OPS::less(const U2B2_LOGICAL_PORT& a, const U2B2_LOGICAL_
     return false;
 }
 
+namespace {
+
+// The port of a register named by the caller (REGISTER namespace, no flag yet).
+U2B2_LOGICAL_PORT named_register(unsigned atom_id, const char* name, unsigned offset) {
+    static const VSYM name_space = VSYM::use_namespace("REGISTER");
+    return U2B2_LOGICAL_PORT(atom_id, VSYM::use(name_space, name), offset);
+}
+
+}  // namespace
+
 U2B2_LOGICAL_PORT U2B2_LOGICAL_PORT_FACTORY::create_register_port(unsigned atom_id, const char* name,
                                                                   unsigned offset) {
-    static const VSYM name_space = VSYM::use_namespace("REGISTER");
-    U2B2_LOGICAL_PORT port(atom_id, VSYM::use(name_space, name), offset);
+    U2B2_LOGICAL_PORT port = named_register(atom_id, name, offset);
     port.set_register_port();
     return port;
 }
 
 U2B2_LOGICAL_PORT U2B2_LOGICAL_PORT_FACTORY::create_unregister_port(unsigned atom_id, const char* name,
                                                                     unsigned offset) {
-    static const VSYM name_space = VSYM::use_namespace("REGISTER");
-    U2B2_LOGICAL_PORT port(atom_id, VSYM::use(name_space, name), offset);
+    U2B2_LOGICAL_PORT port = named_register(atom_id, name, offset);
     port.set_unregister_port();
     return port;
 }
