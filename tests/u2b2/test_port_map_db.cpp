@@ -13,13 +13,8 @@
 
 namespace {
 
+using u2test::ids_of;
 using u2test::internal_error_of;
-
-std::vector<unsigned> ids_of(const U2B2_PORT_MAP_DB::ID_VECTOR& ids) {
-    std::vector<unsigned> out;
-    for (const VGL::UID32& id : ids) out.push_back(id.m_val);
-    return out;
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path);

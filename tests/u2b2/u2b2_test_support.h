@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cellnetlist.h"
 #include "chipentries.h"
@@ -26,6 +27,13 @@
 namespace u2test {
 
 using devtest::internal_error_of;
+
+// The numbers of a vector of ids, for comparing with a list.
+inline std::vector<unsigned> ids_of(const std::vector<VGL::UID32>& ids) {
+    std::vector<unsigned> out;
+    for (const VGL::UID32& id : ids) out.push_back(id.m_val);
+    return out;
+}
 
 inline constexpr int kCaldrixPart = 4829;
 

@@ -101,6 +101,21 @@ class Enumeration:
         return "dstr_%s_translator_auto.cpp" % self.lower
 
 
+def check_manifest_row(manifest, line, name, count, user, seen):
+    """The value count and the user-strings flag of one manifest row, checked."""
+    if not ENUM_RE.match(name):
+        raise TableError("%s:%d: %r is not an enumeration type name" % (manifest, line, name))
+    if name in seen:
+        raise TableError("%s:%d: %s listed twice" % (manifest, line, name))
+    seen.add(name)
+    count = parse_int(manifest, line, count, "value count")
+    if count < 1:
+        raise TableError("%s:%d: %s needs at least one value" % (manifest, line, name))
+    if user not in ("yes", "no"):
+        raise TableError("%s:%d: user_strings %r, expected yes or no" % (manifest, line, user))
+    return count, user == "yes"
+
+
 def load(data_dir):
     manifest = os.path.join(data_dir, "translators.tsv")
     enums = []
@@ -109,17 +124,8 @@ def load(data_dir):
         order = parse_int(manifest, line, order, "order")
         if order != len(enums) + 1:
             raise TableError("%s:%d: order %d, expected %d" % (manifest, line, order, len(enums) + 1))
-        if not ENUM_RE.match(name):
-            raise TableError("%s:%d: %r is not an enumeration type name" % (manifest, line, name))
-        if name in seen:
-            raise TableError("%s:%d: %s listed twice" % (manifest, line, name))
-        seen.add(name)
-        count = parse_int(manifest, line, count, "value count")
-        if count < 1:
-            raise TableError("%s:%d: %s needs at least one value" % (manifest, line, name))
-        if user not in ("yes", "no"):
-            raise TableError("%s:%d: user_strings %r, expected yes or no" % (manifest, line, user))
-        enums.append(Enumeration(order, name, count, user == "yes"))
+        count, has_user = check_manifest_row(manifest, line, name, count, user, seen)
+        enums.append(Enumeration(order, name, count, has_user))
     if not enums:
         raise TableError("%s: no enumeration listed" % manifest)
 
@@ -361,19 +367,10 @@ def load_module(data_dir, module):
         if not MODULE_RE.match(owner):
             raise TableError("%s:%d: module %r must be lower case letters, digits and underscores"
                              % (manifest, line, owner))
-        if not ENUM_RE.match(name):
-            raise TableError("%s:%d: %r is not an enumeration type name" % (manifest, line, name))
-        if name in seen:
-            raise TableError("%s:%d: %s listed twice" % (manifest, line, name))
-        seen.add(name)
-        count = parse_int(manifest, line, count, "value count")
-        if count < 1:
-            raise TableError("%s:%d: %s needs at least one value" % (manifest, line, name))
-        if user not in ("yes", "no"):
-            raise TableError("%s:%d: user_strings %r, expected yes or no" % (manifest, line, user))
+        count, has_user = check_manifest_row(manifest, line, name, count, user, seen)
         if owner != module:
             continue
-        e = Enumeration(len(enums) + 1, name, count, user == "yes")
+        e = Enumeration(len(enums) + 1, name, count, has_user)
         e.module = module
         enums.append(e)
     if not enums:

@@ -16,22 +16,27 @@ U2B2_LOGICAL_PORT::U2B2_LOGICAL_PORT(unsigned atom_id, VSYM port, unsigned offse
                                 "Port name %s is not a REGISTER, ITERM or OTERM", port.get_full_name().c_str());
 }
 
-U2B2_LOGICAL_PORT::U2B2_LOGICAL_PORT(const CDB_ATOM_ITERM* iterm)
-    : m_is_register(false), m_is_unregister(false) {
-    if (iterm == nullptr) MSG_INTERNAL_ERROR::report("iterm != NULL", VX_MODULE_TAG, "u2b2_port_map_db", __LINE__);
-    m_atom_id = iterm->get_my_node()->get_id();
+namespace {
+
+// The atom id, the port symbol named by the debug name of the term's type and
+// the literal index of an atom term; `null_text` is the error for no term.
+template <class SYMBOL, class TERM>
+void port_of_term(const TERM* term, const char* null_text, unsigned& atom, VSYM& port, unsigned& offset) {
+    if (term == nullptr) MSG_INTERNAL_ERROR::report(null_text, VX_MODULE_TAG, "u2b2_port_map_db", __LINE__);
+    atom = term->get_my_node()->get_id();
     const DBS_TRANSLATOR names;
-    m_port_id = ITERM_SYMBOL(names.get_debug_string_name(iterm->get_any_usage_as()));
-    m_port_offset = iterm->get_literal_index();
+    port = SYMBOL(names.get_debug_string_name(term->get_any_usage_as()));
+    offset = term->get_literal_index();
 }
 
-U2B2_LOGICAL_PORT::U2B2_LOGICAL_PORT(const CDB_ATOM_OTERM* oterm)
-    : m_is_register(false), m_is_unregister(false) {
-    if (oterm == nullptr) MSG_INTERNAL_ERROR::report("oterm != NULL", VX_MODULE_TAG, "u2b2_port_map_db", __LINE__);
-    m_atom_id = oterm->get_my_node()->get_id();
-    const DBS_TRANSLATOR names;
-    m_port_id = OTERM_SYMBOL(names.get_debug_string_name(oterm->get_any_usage_as()));
-    m_port_offset = oterm->get_literal_index();
+}  // namespace
+
+U2B2_LOGICAL_PORT::U2B2_LOGICAL_PORT(const CDB_ATOM_ITERM* iterm) : m_is_register(false), m_is_unregister(false) {
+    port_of_term<ITERM_SYMBOL>(iterm, "iterm != NULL", m_atom_id, m_port_id, m_port_offset);
+}
+
+U2B2_LOGICAL_PORT::U2B2_LOGICAL_PORT(const CDB_ATOM_OTERM* oterm) : m_is_register(false), m_is_unregister(false) {
+    port_of_term<OTERM_SYMBOL>(oterm, "oterm != NULL", m_atom_id, m_port_id, m_port_offset);
 }
 
 bool U2B2_LOGICAL_PORT_OPS::less(const U2B2_LOGICAL_PORT& a, const U2B2_LOGICAL_PORT& b) {
@@ -43,18 +48,26 @@ bool U2B2_LOGICAL_PORT_OPS::less(const U2B2_LOGICAL_PORT& a, const U2B2_LOGICAL_
     return false;
 }
 
+namespace {
+
+// The port of a register named by the caller (REGISTER namespace, no flag yet).
+U2B2_LOGICAL_PORT named_register(unsigned atom_id, const char* name, unsigned offset) {
+    static const VSYM name_space = VSYM::use_namespace("REGISTER");
+    return U2B2_LOGICAL_PORT(atom_id, VSYM::use(name_space, name), offset);
+}
+
+}  // namespace
+
 U2B2_LOGICAL_PORT U2B2_LOGICAL_PORT_FACTORY::create_register_port(unsigned atom_id, const char* name,
                                                                   unsigned offset) {
-    static const VSYM name_space = VSYM::use_namespace("REGISTER");
-    U2B2_LOGICAL_PORT port(atom_id, VSYM::use(name_space, name), offset);
+    U2B2_LOGICAL_PORT port = named_register(atom_id, name, offset);
     port.set_register_port();
     return port;
 }
 
 U2B2_LOGICAL_PORT U2B2_LOGICAL_PORT_FACTORY::create_unregister_port(unsigned atom_id, const char* name,
                                                                     unsigned offset) {
-    static const VSYM name_space = VSYM::use_namespace("REGISTER");
-    U2B2_LOGICAL_PORT port(atom_id, VSYM::use(name_space, name), offset);
+    U2B2_LOGICAL_PORT port = named_register(atom_id, name, offset);
     port.set_unregister_port();
     return port;
 }

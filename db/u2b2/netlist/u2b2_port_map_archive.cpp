@@ -43,16 +43,12 @@ void U2B2_PORT_MAP_DB::write_to_pdb(U2B2_PORT_MAP_DB* db) {
 
 void U2B2_PORT_MAP_DB::write_to_pdb(U2B2_PORT_MAP_DB* db, const std::string& file_name) {
     if (db == nullptr) MSG_INTERNAL_ERROR::report("port_map_db!= NULL", VX_MODULE_TAG, "u2b2_port_map_db", __LINE__);
-    bool ok = false;
-    try {
-        ok = dbm_pdb_write_file<PDB_CDB_SEG_BASE>(file_name, [&](PDB_SEGMENT_WRITER& writer) {
-            return pdb_write_root(writer, db, 7, CLW_COMPRESSION_NONE);
-        });
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        e.post();
-        ok = false;
-    }
-    u2b2_netlist_debug(ok ? "U2B2_PORT_MAP_DB::write_to_pdb() wrote %s" : "U2B2_PORT_MAP_DB::write_to_pdb() failed to write %s",
+    // The file is committed whole or not at all; a failure is posted.
+    const bool ok = dbm_pdb_write_file<PDB_CDB_SEG_BASE>(file_name, [&](PDB_SEGMENT_WRITER& writer) {
+        return pdb_write_root(writer, db, 7, CLW_COMPRESSION_NONE);
+    });
+    u2b2_netlist_debug(ok ? "U2B2_PORT_MAP_DB::write_to_pdb() wrote %s"
+                          : "U2B2_PORT_MAP_DB::write_to_pdb() failed to write %s",
                        file_name.c_str());
 }
 
@@ -65,7 +61,8 @@ U2B2_PORT_MAP_DB* U2B2_PORT_MAP_DB::read_from_pdb(const std::string& file_name) 
     GEN_PROFILER profiler("U2B2_CDB", "Read U2B2_PORT_MAP_DB from PDB");
     const long long before = MEM_MANAGER::current_total_memory();
     U2B2_PORT_MAP_DB* db = read_file_catching_database_errors(file_name);
-    u2b2_netlist_debug(db ? "U2B2_PORT_MAP_DB::read_from_pdb() read %s" : "U2B2_PORT_MAP_DB::read_from_pdb() failed to read %s",
+    u2b2_netlist_debug(db ? "U2B2_PORT_MAP_DB::read_from_pdb() read %s"
+                          : "U2B2_PORT_MAP_DB::read_from_pdb() failed to read %s",
                        file_name.c_str());
     const int64_t grown = static_cast<int64_t>(MEM_MANAGER::current_total_memory() - before);
     u2b2_netlist_debug("U2B2_PORT_MAP_DB::read_from_pdb() allocated %" PRId64 " bytes of memory", grown);
