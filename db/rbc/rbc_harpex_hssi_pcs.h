@@ -13,10 +13,11 @@ using RBC_HARPEX_WIDTHS = RBC_LEGAL_VALUES<uint32_t>;
 // that starts with another mode is an internal error of `source`.
 void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* source);
 
-// The 8B/10B modes of hint 8, by the width (`width`) and the data width
-// (`data_width`) when given.
-void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_width_valid, uint32_t data_width,
-                                  RBC_HARPEX_CODES* legal_values, const char* source);
+// The 8B/10B modes by the raw hint (0, 1, 8, 9, 16, 17, 19, 20, 21), by the
+// width (`width`) and the data width (`data_width`) when given; false for
+// the other hints, which each side answers itself.
+bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
+                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source);
 
 // The channel widths of hint 7: from {8, 10, 16, 20} by the PMA width, the
 // double-width switch and the byte-order kind; the list is replaced by them in

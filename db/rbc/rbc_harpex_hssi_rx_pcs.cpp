@@ -162,19 +162,10 @@ extern "C" VX_EXPORT bool rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal
     RBC_HARPEX_CODES* legal_values) {
     if (flags_set(flags) || !set(p->hint_valid)) return false;
     const bool data_valid = set(p->data_width_valid);
+    if (rbc_harpex_8b10b_modes(p->hint, set(p->width_valid), static_cast<uint32_t>(p->width), data_valid,
+                               p->data_width, legal_values, k_source))
+        return true;
     switch (p->hint) {
-        case 0: case 1: case 9: case 19: legal_values->push_back(1); break;
-        case 16: case 17: case 20: legal_values->push_back(0); break;
-        case 21:
-            if (!data_valid)
-                push(legal_values, {2, 1});
-            else
-                legal_values->push_back(p->data_width > 10 ? 2 : 1);
-            break;
-        case 8:
-            rbc_harpex_8b10b_hint8_modes(set(p->width_valid), static_cast<uint32_t>(p->width), data_valid,
-                                         p->data_width, legal_values, k_source);
-            break;
         case 7:
             // The bool and the data width are read whatever their valid bytes say.
             if (!set(p->b4_valid) && !data_valid) break;

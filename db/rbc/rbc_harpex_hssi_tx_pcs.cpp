@@ -64,8 +64,20 @@ void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* sour
     if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
 }
 
-void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_width_valid, uint32_t data_width,
-                                  RBC_HARPEX_CODES* legal_values, const char* source) {
+bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
+                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source) {
+    switch (hint) {
+        case 0: case 1: case 9: case 19: legal_values->push_back(1); return true;
+        case 16: case 17: case 20: legal_values->push_back(0); return true;
+        case 21:
+            if (!data_width_valid)
+                push_all(legal_values, {2, 1});
+            else
+                legal_values->push_back(data_width > 10 ? 2 : 1);
+            return true;
+        case 8: break;
+        default: return false;
+    }
     if (!width_valid) {
         if (!data_width_valid)
             push_all(legal_values, {0, 1, 2});
@@ -73,7 +85,7 @@ void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_wi
             push_all(legal_values, {0, 1});
         else
             push_all(legal_values, {0, 2});
-        return;
+        return true;
     }
     if (width == 8) {
         legal_values->push_back(1);
@@ -85,6 +97,7 @@ void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_wi
         else
             legal_values->push_back(data_width <= 10 ? 1 : 2);
     }
+    return true;
 }
 
 void rbc_harpex_width_set(bool double_valid, bool double_width, bool kind_valid, int32_t kind, bool pma_valid,
@@ -194,18 +207,9 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal
     if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid)) return false;
     const bool width_valid = rbc_byte_is_set(p->width_valid);
     const bool data_valid = rbc_byte_is_set(p->data_width_valid);
+    if (rbc_harpex_8b10b_modes(p->hint, width_valid, p->width, data_valid, p->data_width, legal_values, k_source))
+        return true;
     switch (p->hint) {
-        case 0: case 1: case 9: case 19: legal_values->push_back(1); break;
-        case 16: case 17: case 20: legal_values->push_back(0); break;
-        case 21:
-            if (!data_valid)
-                push_all(legal_values, {2, 1});
-            else
-                legal_values->push_back(p->data_width > 10 ? 2 : 1);
-            break;
-        case 8:
-            rbc_harpex_8b10b_hint8_modes(width_valid, p->width, data_valid, p->data_width, legal_values, k_source);
-            break;
         case 7:
             if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
             if (data_valid && p->data_width % 8 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);

@@ -114,19 +114,8 @@ extern "C" VX_EXPORT bool rbc_get_pcs_pld_width_qvr_hssi_config_legal_values(
     if (!has_device || !set(p->hint_valid)) return true;
     const bool f42 = family == 42;
     const bool kind_valid = set(p->w4_valid), pma_valid = set(p->w16_valid);
+    if (rbc_qvr_widths_by_hint(p->hint, set(p->b12_valid) && set(p->b12), f42, legal_values)) return true;
     switch (p->hint) {
-        case 0: case 9: push(legal_values, {8, 16}); return true;
-        case 1: case 12: case 19: case 21: legal_values->push_back(16); return true;
-        case 11: legal_values->push_back(8); return true;
-        case 16: legal_values->push_back(20); return true;
-        case 17: push(legal_values, {10, 20}); return true;
-        case 20: push(legal_values, {8, 10, 16, 20}); return true;
-        case 6: case 13:
-            if (!f42) legal_values->push_back(32);
-            return true;
-        case 10:
-            if (!f42) legal_values->push_back(set(p->b12_valid) && set(p->b12) ? 8 : 16);
-            return true;
         case 8: {
             const bool e = p->w4 == 1 || p->w4 == 2;
             if (pma_valid && kind_valid) {
