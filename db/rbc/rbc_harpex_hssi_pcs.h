@@ -2,12 +2,26 @@
 // NONE test, the 8B/10B modes of hint 8 and the width-set algorithm.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rbc_getter_types.h"
 
 using RBC_HARPEX_CODES = RBC_LEGAL_VALUES<int32_t>;
 using RBC_HARPEX_WIDTHS = RBC_LEGAL_VALUES<uint32_t>;
+
+// The record of both channel-width getters: the hint, two bools (the second
+// the double-width switch), the byte-order kind and the PMA width.
+struct RBC_HARPEX_WIDTH_RECORD {
+    int32_t hint;
+    bool single_width;
+    bool double_width;
+    int32_t kind;
+    uint32_t pma_width;
+    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
+};
+static_assert(offsetof(RBC_HARPEX_WIDTH_RECORD, kind) == 8 && offsetof(RBC_HARPEX_WIDTH_RECORD, hint_valid) == 16,
+              "hint, two bools, kind, PMA width, five valid bytes");
 
 // An empty list gets mode 0 (NONE); a list that starts with 0 is kept; a list
 // that starts with another mode is an internal error of `source`.

@@ -69,16 +69,6 @@ struct STATE_MACHINE_RECORD {
 };
 static_assert(offsetof(STATE_MACHINE_RECORD, hint_valid) == 12, "three values, three valid bytes");
 
-// hint, two bools, a byte-order kind and the PMA width (as the transmitter's).
-struct WIDTH_RECORD {
-    int32_t hint;
-    bool single_width;
-    bool double_width;
-    int32_t kind;
-    uint32_t pma_width;
-    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
-};
-static_assert(offsetof(WIDTH_RECORD, hint_valid) == 16, "five values, five valid bytes");
 
 }  // namespace
 
@@ -250,7 +240,7 @@ extern "C" VX_EXPORT bool rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi
 }
 
 extern "C" VX_EXPORT bool rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const RBC_HARPEX_WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_HARPEX_WIDTHS* legal_values) {
     if (flags_set(flags) || !set(p->hint_valid) || !set(p->single_valid)) return false;
     const bool kind_valid = set(p->kind_valid);

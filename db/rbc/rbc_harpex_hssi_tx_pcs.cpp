@@ -38,17 +38,6 @@ struct MODE_RECORD {
 };
 static_assert(sizeof(MODE_RECORD) == 20, "hint, bool, two widths, four valid bytes");
 
-// hint, two bools, a byte-order kind and the PMA width.
-struct WIDTH_RECORD {
-    int32_t hint;
-    bool single_width;
-    bool double_width;
-    int32_t kind;
-    uint32_t pma_width;
-    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
-};
-static_assert(offsetof(WIDTH_RECORD, kind) == 8 && offsetof(WIDTH_RECORD, hint_valid) == 16,
-              "hint, two bools, kind, PMA width, five valid bytes");
 
 void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
     out->insert(out->end(), values.begin(), values.end());
@@ -222,7 +211,7 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal
 }
 
 extern "C" VX_EXPORT bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const RBC_HARPEX_WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_HARPEX_WIDTHS* legal_values) {
     if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->single_valid)) return false;
     const bool kind_valid = rbc_byte_is_set(p->kind_valid);
