@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "diagpost.h"
 #include "dstr_translator.h"
 #include "familyhelper.h"
+#include "heapsvc.h"
 #include "rbc_protocol_based_pll.h"
 #include "timingdata.h"
 #include "widetime.h"
@@ -189,6 +191,27 @@ int tour(const char* library, const char* ddb) {
         }
     }
     driver_and_cdr_getters(handle);
+
+    // A receiver PCS question on this part: the PCS-to-fabric widths of a
+    // channel of protocol hint 13, nothing else given (record: b0, w4, the
+    // hint at byte 8, b12, w16, b20, valid bytes 21 to 26).
+    using PCS_GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+    const auto widths_of =
+        reinterpret_cast<PCS_GETTER>(dlsym(handle, "rbc_get_pcs_pld_width_qvr_hssi_config_legal_values"));
+    if (!widths_of) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s lacks the receiver PCS getters\n", library);
+        return 1;
+    }
+    unsigned char record[28] = {};
+    const int32_t hint = 13;
+    std::memcpy(record + 8, &hint, sizeof hint);
+    record[23] = 1;
+    const unsigned char no_flags[7] = {};
+    std::vector<int32_t, MEM_STL_ALLOCATOR<int32_t>> widths;
+    const bool applies = widths_of(0, record, nullptr, nullptr, no_flags, nullptr, &widths);
+    std::printf("\nReceiver PCS-to-fabric widths for protocol hint %d:", hint);
+    for (int32_t w : widths) std::printf(" %d", w);
+    std::printf(" (%s)\n", applies ? "rule applies" : "rule does not apply");
     DMGR_UTILITY::set_current_device(nullptr);
     return pll_members(handle);
 }

@@ -2,6 +2,7 @@
 // NONE test, the 8B/10B modes of hint 8 and the width-set algorithm.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rbc_getter_types.h"
@@ -9,14 +10,28 @@
 using RBC_HARPEX_CODES = RBC_LEGAL_VALUES<int32_t>;
 using RBC_HARPEX_WIDTHS = RBC_LEGAL_VALUES<uint32_t>;
 
+// The record of both channel-width getters: the hint, two bools (the second
+// the double-width switch), the byte-order kind and the PMA width.
+struct RBC_HARPEX_WIDTH_RECORD {
+    int32_t hint;
+    bool single_width;
+    bool double_width;
+    int32_t kind;
+    uint32_t pma_width;
+    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
+};
+static_assert(offsetof(RBC_HARPEX_WIDTH_RECORD, kind) == 8 && offsetof(RBC_HARPEX_WIDTH_RECORD, hint_valid) == 16,
+              "hint, two bools, kind, PMA width, five valid bytes");
+
 // An empty list gets mode 0 (NONE); a list that starts with 0 is kept; a list
 // that starts with another mode is an internal error of `source`.
 void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* source);
 
-// The 8B/10B modes of hint 8, by the width (`width`) and the data width
-// (`data_width`) when given.
-void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_width_valid, uint32_t data_width,
-                                  RBC_HARPEX_CODES* legal_values, const char* source);
+// The 8B/10B modes by the raw hint (0, 1, 8, 9, 16, 17, 19, 20, 21), by the
+// width (`width`) and the data width (`data_width`) when given; false for
+// the other hints, which each side answers itself.
+bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
+                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source);
 
 // The channel widths of hint 7: from {8, 10, 16, 20} by the PMA width, the
 // double-width switch and the byte-order kind; the list is replaced by them in

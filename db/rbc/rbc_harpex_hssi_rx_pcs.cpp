@@ -69,16 +69,6 @@ struct STATE_MACHINE_RECORD {
 };
 static_assert(offsetof(STATE_MACHINE_RECORD, hint_valid) == 12, "three values, three valid bytes");
 
-// hint, two bools, a byte-order kind and the PMA width (as the transmitter's).
-struct WIDTH_RECORD {
-    int32_t hint;
-    bool single_width;
-    bool double_width;
-    int32_t kind;
-    uint32_t pma_width;
-    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
-};
-static_assert(offsetof(WIDTH_RECORD, hint_valid) == 16, "five values, five valid bytes");
 
 }  // namespace
 
@@ -162,19 +152,10 @@ extern "C" VX_EXPORT bool rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal
     RBC_HARPEX_CODES* legal_values) {
     if (flags_set(flags) || !set(p->hint_valid)) return false;
     const bool data_valid = set(p->data_width_valid);
+    if (rbc_harpex_8b10b_modes(p->hint, set(p->width_valid), static_cast<uint32_t>(p->width), data_valid,
+                               p->data_width, legal_values, k_source))
+        return true;
     switch (p->hint) {
-        case 0: case 1: case 9: case 19: legal_values->push_back(1); break;
-        case 16: case 17: case 20: legal_values->push_back(0); break;
-        case 21:
-            if (!data_valid)
-                push(legal_values, {2, 1});
-            else
-                legal_values->push_back(p->data_width > 10 ? 2 : 1);
-            break;
-        case 8:
-            rbc_harpex_8b10b_hint8_modes(set(p->width_valid), static_cast<uint32_t>(p->width), data_valid,
-                                         p->data_width, legal_values, k_source);
-            break;
         case 7:
             // The bool and the data width are read whatever their valid bytes say.
             if (!set(p->b4_valid) && !data_valid) break;
@@ -259,7 +240,7 @@ extern "C" VX_EXPORT bool rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi
 }
 
 extern "C" VX_EXPORT bool rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const RBC_HARPEX_WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_HARPEX_WIDTHS* legal_values) {
     if (flags_set(flags) || !set(p->hint_valid) || !set(p->single_valid)) return false;
     const bool kind_valid = set(p->kind_valid);

@@ -38,17 +38,6 @@ struct MODE_RECORD {
 };
 static_assert(sizeof(MODE_RECORD) == 20, "hint, bool, two widths, four valid bytes");
 
-// hint, two bools, a byte-order kind and the PMA width.
-struct WIDTH_RECORD {
-    int32_t hint;
-    bool single_width;
-    bool double_width;
-    int32_t kind;
-    uint32_t pma_width;
-    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
-};
-static_assert(offsetof(WIDTH_RECORD, kind) == 8 && offsetof(WIDTH_RECORD, hint_valid) == 16,
-              "hint, two bools, kind, PMA width, five valid bytes");
 
 void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
     out->insert(out->end(), values.begin(), values.end());
@@ -64,8 +53,20 @@ void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* sour
     if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
 }
 
-void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_width_valid, uint32_t data_width,
-                                  RBC_HARPEX_CODES* legal_values, const char* source) {
+bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
+                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source) {
+    switch (hint) {
+        case 0: case 1: case 9: case 19: legal_values->push_back(1); return true;
+        case 16: case 17: case 20: legal_values->push_back(0); return true;
+        case 21:
+            if (!data_width_valid)
+                push_all(legal_values, {2, 1});
+            else
+                legal_values->push_back(data_width > 10 ? 2 : 1);
+            return true;
+        case 8: break;
+        default: return false;
+    }
     if (!width_valid) {
         if (!data_width_valid)
             push_all(legal_values, {0, 1, 2});
@@ -73,7 +74,7 @@ void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_wi
             push_all(legal_values, {0, 1});
         else
             push_all(legal_values, {0, 2});
-        return;
+        return true;
     }
     if (width == 8) {
         legal_values->push_back(1);
@@ -85,6 +86,7 @@ void rbc_harpex_8b10b_hint8_modes(bool width_valid, uint32_t width, bool data_wi
         else
             legal_values->push_back(data_width <= 10 ? 1 : 2);
     }
+    return true;
 }
 
 void rbc_harpex_width_set(bool double_valid, bool double_width, bool kind_valid, int32_t kind, bool pma_valid,
@@ -194,18 +196,9 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal
     if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid)) return false;
     const bool width_valid = rbc_byte_is_set(p->width_valid);
     const bool data_valid = rbc_byte_is_set(p->data_width_valid);
+    if (rbc_harpex_8b10b_modes(p->hint, width_valid, p->width, data_valid, p->data_width, legal_values, k_source))
+        return true;
     switch (p->hint) {
-        case 0: case 1: case 9: case 19: legal_values->push_back(1); break;
-        case 16: case 17: case 20: legal_values->push_back(0); break;
-        case 21:
-            if (!data_valid)
-                push_all(legal_values, {2, 1});
-            else
-                legal_values->push_back(p->data_width > 10 ? 2 : 1);
-            break;
-        case 8:
-            rbc_harpex_8b10b_hint8_modes(width_valid, p->width, data_valid, p->data_width, legal_values, k_source);
-            break;
         case 7:
             if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
             if (data_valid && p->data_width % 8 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
@@ -218,7 +211,7 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal
 }
 
 extern "C" VX_EXPORT bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const RBC_HARPEX_WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_HARPEX_WIDTHS* legal_values) {
     if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->single_valid)) return false;
     const bool kind_valid = rbc_byte_is_set(p->kind_valid);

@@ -29,3 +29,7 @@ void rbc_qvr_8b10b_modes(int32_t hint, bool b4, bool w8_valid, uint32_t w8, bool
 // replaced by them in increasing order.
 void rbc_qvr_width_set(bool b0_valid, bool b0, bool w4_valid, int32_t w4, bool w16_valid, uint32_t w16, bool f42,
                        bool b20_valid, bool b20, RBC_LEGAL_VALUES<int32_t>* legal_values, const char* source);
+
+// The PCS-to-fabric widths by the raw hint (every hint but 8 and class 7's
+// own), with b12 (given and set) and family 42; false for other hints.
+bool rbc_qvr_widths_by_hint(int32_t hint, bool b12, bool f42, RBC_LEGAL_VALUES<int32_t>* legal_values);

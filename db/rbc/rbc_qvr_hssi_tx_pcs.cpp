@@ -125,6 +125,24 @@ void rbc_qvr_width_set(bool b0_valid, bool b0, bool w4_valid, int32_t w4, bool w
         if (a & (1u << k)) legal_values->push_back(static_cast<int32_t>(k_widths[k]));
 }
 
+bool rbc_qvr_widths_by_hint(int32_t hint, bool b12, bool f42, RBC_LEGAL_VALUES<int32_t>* legal_values) {
+    switch (hint) {
+        case 0: case 9: push(legal_values, {8, 16}); return true;
+        case 1: case 12: case 19: case 21: legal_values->push_back(16); return true;
+        case 11: legal_values->push_back(8); return true;
+        case 16: legal_values->push_back(20); return true;
+        case 17: push(legal_values, {10, 20}); return true;
+        case 20: push(legal_values, {8, 10, 16, 20}); return true;
+        case 6: case 13:
+            if (!f42) legal_values->push_back(32);
+            return true;
+        case 10:
+            if (!f42) legal_values->push_back(b12 ? 8 : 16);
+            return true;
+        default: return false;
+    }
+}
+
 int32_t rbc_qvr_current_family(bool* has_device) {
     if (has_device) *has_device = DMGR_UTILITY::get_current_device() != nullptr;
     return RBC_DEVICE_UTILITY::get_family_enum();
@@ -265,19 +283,8 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_valu
     if (flags_set(flags)) return false;
     if (!has_device || !set(p->hint_valid)) return true;
     const bool f42 = family == 42;
+    if (rbc_qvr_widths_by_hint(p->hint, set(p->b12_valid) && set(p->b12), f42, legal_values)) return true;
     switch (p->hint) {
-        case 0: case 9: push(legal_values, {8, 16}); return true;
-        case 1: case 12: case 19: case 21: legal_values->push_back(16); return true;
-        case 11: legal_values->push_back(8); return true;
-        case 16: legal_values->push_back(20); return true;
-        case 17: push(legal_values, {10, 20}); return true;
-        case 20: push(legal_values, {8, 10, 16, 20}); return true;
-        case 6: case 13:
-            if (!f42) legal_values->push_back(32);
-            return true;
-        case 10:
-            if (!f42) legal_values->push_back(set(p->b12_valid) && set(p->b12) ? 8 : 16);
-            return true;
         case 8: {
             const bool e = set(p->w4_valid) && (p->w4 == 1 || p->w4 == 2);
             if (!set(p->w16_valid)) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "diagpost.h"
 #include "rbc_harness.h"
 
 using namespace rbctest;
@@ -322,6 +323,35 @@ TEST(ClassTables, EveryNameResolves) {
             ++names;
         }
     EXPECT_GT(names, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Hints 2 to 5 end in the internal errors of the hint classification in every
+// rule that decides on the class (every value given, no flag set).
+TEST(ClassTables, HintsTwoToFiveAreInternalErrorsWhereTheClassIsAsked) {
+    const char* const texts[] = {"protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X1",
+                                 "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4",
+                                 "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8",
+                                 "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET"};
+    for (const CLASS_ROW& row : class_rows()) {
+        if (!row.uses_class) continue;
+        for (int32_t hint = 2; hint <= 5; ++hint) {
+            BYTES rec(row.size);
+            rec.set(row.values[0], hint);
+            for (const MEMBER& v : row.valids) rec.set(v, 1);
+            std::string error;
+            bool answer = false;
+            try {
+                call(row.names[0], rec, FLAGS{}, "[]", answer);
+            } catch (const ERR_MSG_EXCEPTION& e) {
+                error = e.text();
+            }
+            EXPECT_EQ(error, texts[hint - 2]) << row.table << ":" << row.line << " hint " << hint;
+        }
+    }
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ bool rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values(int32_t, co
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_pcs_pld_width_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_wa_bitslip_enable_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_wa_align_pattern_length_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
+bool rbc_get_rxpcs_byte_order_mode_qvr_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
+    const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
     const RBC_RULE_FLAGS*, void*, void*);
 bool rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values(int32_t, const void*, const void*, const void*,
@@ -202,7 +208,29 @@ const GETTER k_rx_width_qvr = g(rbc_get_pcs_pld_width_qvr_hssi_config_legal_valu
 const GETTER k_rx_self_test = g(rbc_get_rxpcs_self_test_mode_qvr_hssi_config_legal_values);
 const GETTER k_rx_clk2 = g(rbc_get_rxpcs_clk2_mux_select_qvr_hssi_config_legal_values);
 const GETTER k_rx_bonding = g(rbc_get_rxpcs_channel_bonding_qvr_hssi_config_legal_values);
+const GETTER k_wa_length = g(rbc_get_rxpcs_wa_align_pattern_length_qvr_hssi_config_legal_values);
+const GETTER k_qvr_byte_order = g(rbc_get_rxpcs_byte_order_mode_qvr_hssi_config_legal_values);
 const CASE k_code_cases[] = {
+    {"wa_length_hint_not_valid", k_wa_length, 40, "w0=7", -1, {}, "[7, 8, 10, 16, 20, 32]", true, nullptr},
+    {"wa_length_raw6", k_wa_length, 40, "w0=6 ok29=1", -1, {}, "[8, 16]", true, nullptr},
+    {"wa_length_raw7_b4", k_wa_length, 40, "w0=7 ok29=1 b4=1 ok30=1", -1, {}, "[]", false, nullptr},
+    {"wa_length_raw7_w24_16_b6", k_wa_length, 40, "w0=7 ok29=1 w24=16 ok37=1 b6=1 ok32=1", -1, {}, "[8, 16, 32]",
+     false, nullptr},
+    {"wa_length_raw7_b28_clear", k_wa_length, 40, "w0=7 ok29=1 ok38=1", 0, {}, "[7, 10, 16]", false, nullptr},
+    {"wa_length_raw8_b6", k_wa_length, 40, "w0=8 ok29=1 b6=1 ok32=1", -1, {}, "[]", false, nullptr},
+    {"wa_length_class9", k_wa_length, 40, "w0=9 ok29=1", -1, {}, "[10]", true, nullptr},
+    {"wa_length_hint4", k_wa_length, 40, "w0=4 ok29=1", -1, {}, "", true,
+     "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8"},
+    {"byte_order_hint_not_valid", k_qvr_byte_order, 36, "w0=7", -1, {}, "[0]", true, nullptr},
+    {"byte_order_raw19", k_qvr_byte_order, 36, "w0=19 ok25=1 ok34=1", -1, {}, "[0]", true, nullptr},
+    {"byte_order_class8_w20_20", k_qvr_byte_order, 36, "w0=8 ok25=1 w20=20 ok33=1 w16=0 ok32=1", -1, {}, "[6, 3, 0]",
+     true, nullptr},
+    {"byte_order_raw7_ok24_w20_20", k_qvr_byte_order, 36, "w0=7 ok25=1 ok24=1 ok34=1 w20=20 ok33=1 w16=2 ok32=1", -1,
+     {}, "[0, 5]", true, nullptr},
+    {"byte_order_raw7_w20_8", k_qvr_byte_order, 36, "w0=7 ok25=1 ok34=1 ok26=1 ok27=1 ok28=1 b13=1 ok31=1 w20=8 ok33=1",
+     -1, {}, "[0, 1]", true, nullptr},
+    {"byte_order_raw7_no_ok34", k_qvr_byte_order, 36, "w0=7 ok25=1", -1, {}, "[]", true, nullptr},
+    {"byte_order_flag", k_qvr_byte_order, 36, "w0=7 ok25=1", 1, {}, "[]", false, nullptr},
     {"qvr_rx_8b10b_raw8_w8_20", k_rx_8b10b, 24, "w0=8 ok17=1 w8=20 ok19=1", -1, {}, "[0]", true, nullptr},
     {"qvr_rx_8b10b_raw7_b4_w12_16", k_rx_8b10b, 24, "w0=7 ok17=1 b4=1 ok18=1 w12=16 ok20=1", -1, {}, "[0]", true,
      nullptr},
@@ -347,7 +375,19 @@ const GETTER k_qvr_ddm = g(rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_le
 const GETTER k_rx_idle = g(rbc_get_rxpcs_disable_auto_idle_insertion_qvr_hssi_config_legal_values);
 const GETTER k_rx_nego = g(rbc_get_rxpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values);
 const GETTER k_rx_ddm = g(rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values);
+const GETTER k_wa_bitslip = g(rbc_get_rxpcs_wa_bitslip_enable_qvr_hssi_config_legal_values);
 const CASE k_bool_cases[] = {
+    {"wa_bitslip_class7_b4_then_b5", k_wa_bitslip, 28, "w0=7 ok20=1 b4=1 ok21=1 b5=1 ok22=1 ok25=1", -1, {}, "[]",
+     true, nullptr},
+    {"wa_bitslip_class7_b5_only", k_wa_bitslip, 28, "w0=7 ok20=1 b5=1 ok22=1 ok25=1", -1, {}, "[false]", true,
+     nullptr},
+    {"wa_bitslip_class7_b5_removes_the_callers", k_wa_bitslip, 28, "w0=7 ok20=1 b5=1 ok22=1 ok25=1", -1, {1}, "[]",
+     true, nullptr},
+    {"wa_bitslip_class7_nothing", k_wa_bitslip, 28, "w0=7 ok20=1", 0, {}, "[false, true]", false, nullptr},
+    {"wa_bitslip_raw20_w8_4", k_wa_bitslip, 28, "w0=20 ok20=1 b6=1 ok23=1 w8=4 ok24=1", -1, {}, "[true]", true,
+     nullptr},
+    {"wa_bitslip_raw20_not_handled", k_wa_bitslip, 28, "w0=20 ok20=1", -1, {}, "[false, true]", true, nullptr},
+    {"wa_bitslip_raw16", k_wa_bitslip, 28, "w0=16 ok20=1", -1, {}, "[true]", true, nullptr},
     {"qvr_rx_idle_class7_b10_b8_clear", k_rx_idle, 16, "w0=7 ok11=1 w4=3 ok12=1 ok13=1 b10=1 ok15=1", -1, {},
      "[true, false]", true, nullptr},
     {"qvr_rx_nego_family42", k_rx_nego, 8, "w0=10 ok5=1", -1, {}, "[false]", true, nullptr, 42},

@@ -1,0 +1,204 @@
+// The PCS getters through their dlsym pointers against the same work done
+// inline: a class-table getter against a switch making the same appends, the
+// channel width against the same steps on a std::set, the 8B/10B mode
+// against a switch.
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "heapsvc.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+using GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+using CODES = std::vector<int32_t, MEM_STL_ALLOCATOR<int32_t>>;
+using WIDTHS = std::vector<uint32_t, MEM_STL_ALLOCATOR<uint32_t>>;
+
+GETTER bind(const char* name) {
+    static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) throw std::runtime_error(dlerror());
+    auto g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    if (!g) throw std::runtime_error(std::string("no export ") + name);
+    return g;
+}
+
+const unsigned char k_no_flags[7] = {};
+// Hints that are classes of their own or fold into class 7 (2 to 5 are errors).
+const int32_t k_hints[] = {0, 1, 6, 7, 8, 9, 10, 11, 13, 16, 19, 20, 21};
+
+// ---- a class-table getter: record w0, b4, ok5, ok6 ----------------------------
+
+void BM_class_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_rxpcs_clk1_mux_select_qvr_hssi_config_legal_values");
+    unsigned char rec[8] = {};
+    rec[5] = 1;
+    CODES out;
+    out.reserve(64);
+    for (auto _ : state)
+        for (int32_t h : k_hints) {
+            std::memcpy(rec, &h, 4);
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+__attribute__((noinline)) bool clk1_inline(int32_t hint, bool valid, const unsigned char* flags, CODES* out) {
+    if (flags[0] || flags[1]) return false;
+    if (!valid) {
+        out->push_back(0);
+        return true;
+    }
+    switch (hint) {
+        case 1: out->push_back(3); break;
+        case 21: out->push_back(1); break;
+        default: out->push_back(0); break;
+    }
+    return true;
+}
+
+void BM_class_inline(benchmark::State& state) {
+    CODES out;
+    out.reserve(64);
+    for (auto _ : state)
+        for (int32_t h : k_hints) {
+            out.clear();
+            benchmark::DoNotOptimize(clk1_inline(h, true, k_no_flags, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+// ---- channel width, hint 7: record w0, b4, b5, w8, w12; ok16 to ok20 ---------
+
+struct WIDTH_INPUT {
+    int32_t kind;
+    uint32_t pma;
+    bool twice;
+};
+const WIDTH_INPUT k_widths[] = {{1, 10, true}, {0, 10, false}, {2, 8, true}, {0, 8, false}, {5, 10, true}};
+
+void BM_width_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values");
+    unsigned char rec[24] = {};
+    const int32_t hint = 7;
+    std::memcpy(rec, &hint, 4);
+    for (int k = 16; k <= 20; ++k) rec[k] = 1;
+    WIDTHS out;
+    out.reserve(8);
+    for (auto _ : state)
+        for (const WIDTH_INPUT& w : k_widths) {
+            rec[5] = w.twice;
+            std::memcpy(rec + 8, &w.kind, 4);
+            std::memcpy(rec + 12, &w.pma, 4);
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+__attribute__((noinline)) void width_on_a_set(const WIDTH_INPUT& in, WIDTHS* out) {
+    std::set<unsigned> s = {8, 10, 16, 20};
+    unsigned w = in.pma;
+    if (w == 8) {
+        s.erase(10);
+        s.erase(20);
+    } else if (w != 10) {
+        s.clear();
+    }
+    if (!s.empty()) {
+        if (in.twice) {
+            s.erase(w);
+            if (w % 10 == 0) s.erase(4 * w / 5);
+            w *= 2;
+        } else {
+            s.erase(2 * w);
+            if (w % 10 == 0) s.erase(8 * w / 5);
+        }
+        if (in.kind == 1 || in.kind == 2) {
+            if (w % 10 != 0) {
+                s.clear();
+            } else {
+                s.erase(w);
+                s.erase(2 * w);
+            }
+        } else if (w % 10 == 0) {
+            s.erase(4 * w / 5);
+            s.erase(8 * w / 5);
+        }
+    }
+    out->assign(s.begin(), s.end());
+}
+
+void BM_width_set(benchmark::State& state) {
+    WIDTHS out;
+    out.reserve(8);
+    for (auto _ : state)
+        for (const WIDTH_INPUT& w : k_widths) {
+            width_on_a_set(w, &out);
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+// ---- 8B/10B mode: record w0, b4, w8, w12; ok16 to ok19 -----------------------
+
+void BM_8b10b_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values");
+    unsigned char rec[20] = {};
+    rec[16] = 1;
+    CODES out;
+    out.reserve(8);
+    for (auto _ : state)
+        for (int32_t h : k_hints) {
+            std::memcpy(rec, &h, 4);
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+__attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) {
+    switch (hint) {
+        case 0: case 1: case 9: case 19: out->push_back(1); break;
+        case 16: case 17: case 20: out->push_back(0); break;
+        case 21: out->push_back(2); out->push_back(1); break;
+        case 8: out->push_back(0); out->push_back(1); out->push_back(2); break;
+        case 7: out->push_back(0); out->push_back(1); break;
+        default: break;
+    }
+    return true;
+}
+
+void BM_8b10b_inline(benchmark::State& state) {
+    CODES out;
+    out.reserve(8);
+    for (auto _ : state)
+        for (int32_t h : k_hints) {
+            out.clear();
+            benchmark::DoNotOptimize(enc_inline(h, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    rep.print_ratio("class-table getter via dlsym / inline switch", "BM_class_dlsym", "BM_class_inline", 1.3);
+    rep.print_ratio("channel width / the same steps on a std::set", "BM_width_dlsym", "BM_width_set", 0.5);
+    rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
+}
+
+}  // namespace
+
+BENCHMARK(BM_class_dlsym);
+BENCHMARK(BM_class_inline);
+BENCHMARK(BM_width_dlsym);
+BENCHMARK(BM_width_set);
+BENCHMARK(BM_8b10b_dlsym);
+BENCHMARK(BM_8b10b_inline);
+
+int main(int argc, char** argv) {
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
+}
