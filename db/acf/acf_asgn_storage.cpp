@@ -41,18 +41,6 @@ bool argument_values_equal(ACF_ARGUMENT_TYPE_ENUM argument, const char* a, const
                                                                                           : same_nocase(a, b);
 }
 
-struct QUERY_ARGUMENTS {
-    std::vector<ACF_ARGUMENT_TYPE_ENUM> types;
-    std::vector<std::string> values;
-    explicit QUERY_ARGUMENTS(const ACF_MGR_INPUT_PARAMETERS& q) {
-        q.get_argument_types(&types);
-        std::list<std::string> v;
-        q.get_argument_values(&v);
-        values.assign(v.begin(), v.end());
-        values.resize(types.size());
-    }
-};
-
 char* copy_text(const char* t) {
     if (t == nullptr) return nullptr;
     const size_t n = std::strlen(t);
@@ -132,7 +120,7 @@ void build_key(const ACF_MGR_INPUT_PARAMETERS& q, std::string& key) {
         key += or_empty(q.get_from());
     }
     if (!q.get_argument_count()) return;
-    QUERY_ARGUMENTS args(q);
+    ACF_QUERY_ARGUMENTS args(q);
     for (size_t i = 0; i < args.types.size(); ++i) {
         switch (args.types[i]) {
             case ACF_ARGUMENT_TYPE_LIBRARY:
@@ -226,7 +214,7 @@ bool ACF_ASGN_STORAGE::assignment_matches(const ACF_ASSIGNMENT* a, const ACF_MGR
 }
 
 bool ACF_ASGN_STORAGE::arguments_equal(const ACF_ASSIGNMENT* a, const ACF_MGR_INPUT_PARAMETERS& q) const {
-    QUERY_ARGUMENTS args(q);
+    ACF_QUERY_ARGUMENTS args(q);
     std::vector<ACF_ARGUMENT_TYPE_ENUM> carried;
     a->get_arguments(&carried);
     if (carried.size() != args.types.size()) return false;
@@ -242,7 +230,7 @@ bool ACF_ASGN_STORAGE::arguments_equal(const ACF_ASSIGNMENT* a, const ACF_MGR_IN
 
 void ACF_ASGN_STORAGE::take_arguments(ACF_ASSIGNMENT* a, const ACF_MGR_INPUT_PARAMETERS& q) const {
     a->clear_arguments();
-    QUERY_ARGUMENTS args(q);
+    ACF_QUERY_ARGUMENTS args(q);
     for (size_t i = 0; i < args.types.size(); ++i) a->add_argument(args.types[i], args.values[i].c_str());
 }
 

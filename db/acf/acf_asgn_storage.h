@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "acf_manager_storage.h"
 #include "vx_export.h"
@@ -27,6 +28,19 @@ struct VX_EXPORT ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT {
     ~ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT();
     ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT(const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT&) = delete;
     ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT& operator=(const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT&) = delete;
+};
+
+// The argument types of a query with their values, side by side.
+struct ACF_QUERY_ARGUMENTS {
+    std::vector<ACF_ARGUMENT_TYPE_ENUM> types;
+    std::vector<std::string> values;
+    explicit ACF_QUERY_ARGUMENTS(const ACF_MGR_INPUT_PARAMETERS& q) {
+        q.get_argument_types(&types);
+        std::list<std::string> v;
+        q.get_argument_values(&v);
+        values.assign(v.begin(), v.end());
+        values.resize(types.size());
+    }
 };
 
 using ACF_COMMENT_ASSIGNMENT_LIST = std::list<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>;

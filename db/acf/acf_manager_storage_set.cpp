@@ -72,18 +72,6 @@ bool add_default_unit(int value_type, std::string& v) {
     return true;
 }
 
-struct ARGS {
-    std::vector<ACF_ARGUMENT_TYPE_ENUM> types;
-    std::vector<std::string> values;
-    explicit ARGS(const ACF_MGR_INPUT_PARAMETERS& q) {
-        q.get_argument_types(&types);
-        std::list<std::string> v;
-        q.get_argument_values(&v);
-        values.assign(v.begin(), v.end());
-        values.resize(types.size());
-    }
-};
-
 // The status of the first text of a query that holds a control character
 // other than TAB (one settings-file line per command), or 0.
 RM::ERROR_STATUS control_character_status(const ACF_MGR_INPUT_PARAMETERS& p, bool is_freeform) {
@@ -95,7 +83,7 @@ RM::ERROR_STATUS control_character_status(const ACF_MGR_INPUT_PARAMETERS& p, boo
     if (acf_has_control_character(p.get_variable_string()))
         return is_freeform || p.get_variable_type() == ACF_VARIABLE_TYPE_NONE ? RM::ILLEGAL_FREEFORM_VARIABLE
                                                                                : RM::ILLEGAL_VARIABLE;
-    ARGS args(p);
+    ACF_QUERY_ARGUMENTS args(p);
     for (const std::string& v : args.values)
         if (acf_has_control_character(v.c_str())) return RM::ILLEGAL_ARGUMENT;
     return RM::NO_ERROR_STATUS;
@@ -213,7 +201,7 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::change_top_level_entity(const char* en
 
 void ACF_MANAGER_STORAGE_REAL::replace_arguments(ACF_ASSIGNMENT* a, const ACF_MGR_INPUT_PARAMETERS& q) {
     a->clear_arguments();
-    ARGS args(q);
+    ACF_QUERY_ARGUMENTS args(q);
     for (size_t i = 0; i < args.types.size(); ++i) {
         const ACF_ARGUMENT_TYPE_ENUM t = args.types[i];
         if (!a->is_argument_valid(t)) continue;
@@ -354,7 +342,8 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
             }
         }
         if (A != nullptr && V_null) {
-            remove_matching_assignments(&P, is_global, is_freeform, change_coll ? change_coll : nullptr);
+            ACF_ASSIGNMENT_LIST own;
+            remove_matching_assignments(&P, is_global, is_freeform, change_coll ? change_coll : &own);
             A = nullptr;
         }
         if (A != nullptr) {
@@ -368,7 +357,7 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
                 }
                 std::vector<ACF_ARGUMENT_TYPE_ENUM> carried;
                 A->get_arguments(&carried);
-                ARGS q_args(P);
+                ACF_QUERY_ARGUMENTS q_args(P);
                 if (!q_args.types.empty() || !carried.empty()) replace_arguments(A, P);
             } else {
                 const bool d = A->is_default_value();
@@ -572,7 +561,7 @@ bool ACF_MANAGER_STORAGE_REAL::check_assignment_legality(const ACF_MGR_INPUT_PAR
         if (acf_is_blank_value(V.c_str())) return fail(RM::ILLEGAL_VALUE);
     }
     if (m_last_error_status == RM::NO_ERROR_STATUS) {
-        ARGS args(q);
+        ACF_QUERY_ARGUMENTS args(q);
         const bool has_section = non_empty(q.get_section_identifier());
         const bool has_entity = non_empty(q.get_entity_name());
         for (size_t i = 0; i < args.types.size(); ++i) {
@@ -672,7 +661,7 @@ void ACF_MANAGER_STORAGE_REAL::remove_matching_assignments(const ACF_MGR_INPUT_P
         record = q;
         const char* s = acf_drop_own_name_value(this, variable, q.get_section_identifier());
         if (s == nullptr) record.set_section_identifier(nullptr);
-        ARGS args(record);
+        ACF_QUERY_ARGUMENTS args(record);
         const bool only_variable = !is_freeform && variable != ACF_VARIABLE_TYPE_NONE &&
                                    !non_empty(record.get_variable_string()) && !non_empty(record.get_from()) &&
                                    !non_empty(record.get_to()) && !non_empty(record.get_value_string()) &&

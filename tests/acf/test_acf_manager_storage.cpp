@@ -279,6 +279,18 @@ TEST_F(AcfStorage, IllegalSectionIdentifierIsRetriedWithout) {
     EXPECT_EQ(RM::NO_ERROR_STATUS, storage->get_last_error_status());
 }
 
+TEST_F(AcfStorage, SettingWithoutValueReplacesTheMatchingAssignments) {
+    ASSERT_TRUE(storage->write_lock(true));
+    ACF_MGR_INPUT_PARAMETERS p = query(ACF_VARIABLE_TYPE_LOCATION, "PIN_1", "a");
+    ACF_ASSIGNMENT* first = storage->set_assignment(&p, false, false, false, true, nullptr, true, false, false, false);
+    ASSERT_NE(nullptr, first);
+    ACF_MGR_INPUT_PARAMETERS no_value = query(ACF_VARIABLE_TYPE_LOCATION, nullptr, "a");
+    ACF_ASSIGNMENT* second =
+        storage->set_assignment(&no_value, false, false, false, true, nullptr, false, false, false, false);
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(first->is_removed() || first == second);
+}
+
 // ---- legality ---------------------------------------------------------------------------------------
 
 struct LEGAL_CASE {
