@@ -284,6 +284,19 @@ inline std::vector<std::string> rule_table_paths(const std::string& dir) {
     return files;
 }
 
+// One port entry of the connection states as the rule engine lays it out.
+struct CONNECT_ENTRY {
+    ENUM_VECTOR states;
+    bool is_valid;
+};
+
+// The number of connection-state entries a hand-written row declares
+// ("connect N" in its decision cell), 0 for every other row.
+inline std::size_t connect_count(const RULE_ROW& row) {
+    const std::size_t at = row.shape == 8 ? row.decision.find("connect ") : std::string::npos;
+    return at == std::string::npos ? 0 : static_cast<std::size_t>(std::stoi(row.decision.substr(at + 8)));
+}
+
 // The names of the hand-written exports of a table directory.
 inline std::vector<std::string> read_hand_written_exports(const std::string& dir) {
     std::ifstream in(dir + "/rbc_exports.tsv");

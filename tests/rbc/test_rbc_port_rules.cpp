@@ -37,12 +37,6 @@ const RULE_ROW& row_of(const std::string& name) {
     throw std::runtime_error(name + " is in no port table");
 }
 
-// One port entry of the connection states as the rule engine lays it out.
-struct CONNECT_ENTRY {
-    ENUM_VECTOR states;
-    bool is_valid;
-};
-
 struct PORT_CASE {
     int line;
     std::string getter;
