@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rbc_bench_calls.h"
 #include "rbc_harness.h"
 #include "vx_bench_ratio.h"
 #include "widetime.h"
@@ -19,8 +20,6 @@
 using namespace rbctest;
 
 namespace {
-
-constexpr int k_calls = 1024;
 
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);
@@ -43,20 +42,6 @@ struct RULE_INPUTS {
 const RULE_INPUTS& rule_inputs() {
     static RULE_INPUTS in;
     return in;
-}
-
-// k_calls calls an iteration, each on the emptied reserved container.
-template <class VECTOR, class CALL>
-void run_calls(benchmark::State& state, CALL call) {
-    VECTOR v;
-    v.reserve(16);
-    for (auto _ : state) {
-        for (int i = 0; i < k_calls; ++i) {
-            v.clear();
-            benchmark::DoNotOptimize(call(i, &v));
-            benchmark::DoNotOptimize(v.data());
-        }
-    }
 }
 
 void BM_rule_dlsym(benchmark::State& state) {

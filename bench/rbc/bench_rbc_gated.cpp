@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rbc_device_fixture.h"
+#include "rbc_bench_calls.h"
 #include "rbc_harness.h"
 #include "vx_bench_ratio.h"
 
@@ -18,25 +19,9 @@ using namespace rbctest;
 
 namespace {
 
-constexpr int k_calls = 1024;
-
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);
     return lib;
-}
-
-// k_calls calls an iteration, each on the emptied reserved container.
-template <class VECTOR, class CALL>
-void run_calls(benchmark::State& state, CALL call) {
-    VECTOR v;
-    v.reserve(16);
-    for (auto _ : state) {
-        for (int i = 0; i < k_calls; ++i) {
-            v.clear();
-            benchmark::DoNotOptimize(call(i, &v));
-            benchmark::DoNotOptimize(v.data());
-        }
-    }
 }
 
 // k_calls records of the kinds, value k of record i from `value(i, k)`, all valid.
