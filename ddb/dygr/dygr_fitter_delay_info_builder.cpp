@@ -318,8 +318,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_low_power_re() {
     note_call("init_low_power_re");
 }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::assign_wire_types() { note_call("assign_wire_types"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::setup_periphery_re_info() { note_call("setup_periphery_re_info"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::init_block_port_types() { note_call("init_block_port_types"); }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::build_element_table(bool count_only) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "astr_data_enums_auto.h"
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
+#include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info.h"
 #include "vtl_bool_vector_sys.h"
 #include "vx_export.h"
@@ -30,6 +32,16 @@ class DYGR_ROUTE_TIMING_INFO;
 class DYGR_TIM_INTERFACE;
 struct DYGR_ROUTE_ELEMENT_LIST_INFO;
 class DYGR_ROUTE_ELEMENT;
+
+// How the builder treats an element type.
+enum DYGR_WIRE_TYPE_ENUM : int32_t {
+    WIRE_TYPE_UNKNOWN = 0,    // ignored
+    WIRE_TYPE_CORE = 1,       // core routing
+    WIRE_TYPE_INTERFACE = 2,  // the boundary between core and periphery
+    WIRE_TYPE_PERIPHERY = 3,
+};
+// "UNKNOWN", "CORE", "INTERFACE", "PERIPHERY"; "INVALID" for another value.
+VX_EXPORT const char* dygr_wire_type_name(int32_t wire_type);
 
 class VX_EXPORT DYGR_FITTER_DELAY_INFO_BUILDER {
 public:
@@ -101,6 +113,13 @@ public:
     const DYGR_TIM_INTERFACE* get_tim_interface() const { return m_tim_interface_ptr; }
     int get_num_cached_dev_elements() const { return m_num_cached_dev_elements; }
     std::size_t get_num_wcid_evaluation_gid_lists() const { return m_wcid_evaluation_gids.size(); }
+    // Wire types and periphery information (after setup).
+    const std::vector<int32_t>& get_wire_types() const { return m_wire_type; }
+    bool use_route_block_interface_info() const { return m_use_route_block_interface_info; }
+    const std::vector<periphery_re_type_info>& get_periphery_re_type_info() const { return m_periphery_re_type_info; }
+    const std::vector<VTL_BOOL_VECTOR>& get_chip_conn_matrix() const { return m_chip_conn_matrix; }
+    const std::vector<VTL_BOOL_VECTOR>& get_periphery_conn_matrix() const { return m_periphery_conn_matrix; }
+    const std::set<uint32_t>& get_periphery_starting_points_set() const { return m_periphery_starting_points_set; }
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -115,6 +134,11 @@ private:
     void finish_construction(const DEV_BASIC_INFO* basic);
     void run_power_setting_pass(CDB_PWR_TILE_SETTING_ENUM setting, SWITCH_MAPS& maps);
     void note_call(const char* stage);
+    // Wire types and periphery information (dygr_builder_wire_types.cpp).
+    bool is_listed(int list, DEV_ELEMENT_ENUM type) const;
+    const DYGR_ROUTE_ELEMENT& route_element_of(unsigned gid) const;
+    void scan_periphery_fanouts();
+    void print_wire_type_statistics() const;
 
     // ---- stages filled by later parts of the builder (stubs) ----
     void init_transitive_re();
@@ -184,6 +208,14 @@ private:
     bool m_first_power_setting_done = false;
     SWITCH_MAP* m_switch_map = nullptr;
     std::vector<FDI_STAGE_INFO> m_stage_info;
+
+    // ---- wire types and periphery information ----
+    std::vector<int32_t> m_wire_type;
+    bool m_use_route_block_interface_info = false;
+    std::vector<periphery_re_type_info> m_periphery_re_type_info;
+    std::vector<VTL_BOOL_VECTOR> m_chip_conn_matrix;
+    std::vector<VTL_BOOL_VECTOR> m_periphery_conn_matrix;
+    std::set<uint32_t> m_periphery_starting_points_set;
 
     // ---- element table ----
     std::vector<ELEMENT_INFO> m_element_info;
