@@ -1,0 +1,182 @@
+// The Caldrix transceiver PLL utilities: limits, candidate lists, the
+// connect-state flag, the timing lookups over a fixture device, the
+// reference clock range and the protocol-table test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "diagpost.h"
+#include "rbc_caldrix_hssi_util.h"
+#include "rbc_hssi_device.h"
+
+namespace {
+
+using INTS = std::vector<int32_t>;
+BIG_TIME T(const char* text) { return BIG_TIME(text, true); }
+
+std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+INTS ints(const RBC_LEGAL_VALUES<int32_t>& v) { return INTS(v.begin(), v.end()); }
+
+TEST(CaldrixLimits, ConstantByType) {
+    // Field order: ref min/max, ppm max, output min/max, vco min/max, band 1 min/max, pfd min/max.
+    const char* other[11] = {"100 MHz", "6400 MHz", "800 MHz", "2400 MHz", "16000 MHz", "8000 MHz",
+                             "16000 MHz", "0 MHz", "0 MHz", "100 MHz", "350 MHz"};
+    const char* atx[11] = {"100 MHz", "6400 MHz", "800 MHz", "500 MHz", "16000 MHz", "8000 MHz",
+                           "10500 MHz", "10000 MHz", "16000 MHz", "100 MHz", "800 MHz"};
+    for (RBC_HSSI_PLL_TYPE type : {0, 1, 2, 7}) {
+        RBC_HSSI_PLL_LIMITS l;
+        ASSERT_TRUE(rbc_caldrix_get_pll_limits(&l, type));
+        const BIG_TIME* f[11] = {&l.ref_clock_min, &l.ref_clock_max, &l.ppm_clock_max, &l.output_clock_min,
+                                 &l.output_clock_max, &l.vco_min, &l.vco_max, &l.vco_band1_min, &l.vco_band1_max,
+                                 &l.pfd_min, &l.pfd_max};
+        for (int k = 0; k < 11; ++k) {
+            EXPECT_EQ(*f[k], T(type == 2 ? atx[k] : other[k])) << type << " field " << k;
+            EXPECT_EQ(f[k]->get_time_unit(), BIG_TIME::MEGAHERTZ);
+        }
+    }
+}
+
+TEST(CaldrixCandidates, NCounters) {
+    INTS one_to_31;
+    for (int32_t n = 1; n <= 31; ++n) one_to_31.push_back(n);
+    const struct {
+        const char* reference;  // null: no value
+        RBC_HSSI_PLL_TYPE type;
+        bool fixed;
+        INTS expected;
+    } cases[] = {{"875 MHz", 2, false, {2, 4, 8}},  {"3300 MHz", 2, false, {8}}, {"800 MHz", 2, false, {1, 2, 4, 8}},
+                 {"1600 MHz", 2, false, {2, 4, 8}}, {"1601 MHz", 2, false, {4, 8}}, {"3200 MHz", 2, false, {4, 8}},
+                 {"0 MHz", 2, false, {1, 2, 4, 8}}, {nullptr, 2, false, {1, 2, 4, 8}},
+                 {"875 MHz", 0, false, one_to_31},  {"875 MHz", 1, false, one_to_31},
+                 {"875 MHz", 2, true, {1}},         {"875 MHz", 0, true, {1}}};
+    const BIG_TIME pfd_max = T("800 MHz"), zero = T("0 MHz");
+    for (const auto& c : cases) {
+        RBC_LEGAL_VALUES<int32_t> out = {99};
+        const BIG_TIME r = c.reference ? T(c.reference) : BIG_TIME();
+        rbc_caldrix_get_n_counter_candidates(&r, &zero, &pfd_max, c.type, &out, c.fixed);
+        EXPECT_EQ(ints(out), c.expected) << (c.reference ? c.reference : "none") << " type " << c.type;
+    }
+}
+
+TEST(CaldrixCandidates, MPfdLPdLCounters) {
+    const INTS m = {200, 160, 128, 120, 100, 96, 80, 72, 64, 60, 50, 48, 40, 36, 32, 30,
+                    25,  24,  20,  18,  16,  15, 12, 10, 9,  8,  6,  5,  4,  3,  2,  1};
+    for (RBC_HSSI_PLL_TYPE type : {0, 1, 2}) {
+        RBC_LEGAL_VALUES<int32_t> out = {99};
+        rbc_caldrix_get_m_counter_candidates(type, &out);
+        EXPECT_EQ(ints(out), m);
+        out = {99};
+        rbc_caldrix_get_pd_l_counter_candidates(type, &out, true);
+        EXPECT_EQ(ints(out), (INTS{1, 2, 4, 8, 16}));
+    }
+    const struct {
+        const char* output;
+        RBC_HSSI_PLL_TYPE type;
+        INTS expected;
+    } cases[] = {{"500 MHz", 2, {16, 8, 4, 2}}, {"1000 MHz", 2, {8, 4, 2}}, {"3000 MHz", 2, {4, 2}},
+                 {"7999 MHz", 2, {2}},          {"8000 MHz", 2, {1}},       {"9000 MHz", 2, {1}},
+                 {"0 MHz", 2, {16, 8, 4, 2}},   {nullptr, 2, {16, 8, 4, 2}}, {"500 MHz", 0, {1, 2, 4, 8, 16}},
+                 {"9000 MHz", 1, {1, 2, 4, 8, 16}}};
+    for (const auto& c : cases) {
+        RBC_LEGAL_VALUES<int32_t> out = {99};
+        const BIG_TIME f = c.output ? T(c.output) : BIG_TIME();
+        rbc_caldrix_get_pfd_l_counter_candidates(&f, c.type, true, &out, true);
+        EXPECT_EQ(ints(out), c.expected) << (c.output ? c.output : "none") << " type " << c.type;
+    }
+}
+
+TEST(CaldrixConnectState, LastStateDecides) {
+    const struct {
+        bool valid;
+        std::vector<int32_t> states;
+        int32_t start;
+        int32_t flag;
+        bool answer;
+    } cases[] = {{true, {2, 0}, -1, 0, true}, {true, {0, 2}, -1, 1, true}, {true, {2}, -1, 1, true},
+                 {false, {2}, -1, -1, false}, {true, {}, -1, -1, false},   {true, {}, 1, 1, true}};
+    for (const auto& c : cases) {
+        RBC_LEGAL_VALUES<RBCGEN_CONNECT_STATE_ENUM> states;
+        for (int32_t s : c.states) states.push_back(static_cast<RBCGEN_CONNECT_STATE_ENUM>(s));
+        int32_t flag = c.start;
+        EXPECT_EQ(rbc_get_connect_state_flag(c.valid, states, &flag), c.answer);
+        EXPECT_EQ(flag, c.flag);
+    }
+}
+
+TEST(CaldrixTiming, LookupsOverTheCurrentDevice) {
+    BIG_TIME t = T("1 MHz");
+    RBC_LEGAL_RANGES<BIG_TIME> ranges;
+    // No current device: false, output unchanged.
+    EXPECT_FALSE(rbc_caldrix_get_pll_pfd_min(0, BIG_TIME::MEGAHERTZ, &t));
+    EXPECT_EQ(t, T("1 MHz"));
+    EXPECT_FALSE(rbc_caldrix_add_pll_pfd_range(1, BIG_TIME::MEGAHERTZ, &ranges));
+    EXPECT_TRUE(ranges.empty());
+    {
+        rbctest::HSSI_DEVICE device;  // limits at node 219 only
+        for (RBC_HSSI_PLL_TYPE type : {0, 1}) {
+            EXPECT_TRUE(rbc_caldrix_get_pll_pfd_min(type, BIG_TIME::MEGAHERTZ, &t));
+            EXPECT_EQ(t, T("40 MHz"));
+            EXPECT_TRUE(rbc_caldrix_get_pll_pfd_max(type, BIG_TIME::MEGAHERTZ, &t));
+            EXPECT_EQ(t, T("400 MHz"));
+            EXPECT_TRUE(rbc_caldrix_get_pll_ppm_clock_max(type, BIG_TIME::MEGAHERTZ, &t));
+            EXPECT_EQ(t, T("250 MHz"));
+        }
+        ASSERT_TRUE(rbc_caldrix_add_pll_pfd_range(0, BIG_TIME::MEGAHERTZ, &ranges));
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0].first, T("40 MHz"));
+        EXPECT_EQ(ranges[0].second, T("400 MHz"));
+        // Node 220 has no value: the sentinel answers false and appends nothing.
+        t = T("1 MHz");
+        EXPECT_FALSE(rbc_caldrix_get_pll_pfd_min(2, BIG_TIME::MEGAHERTZ, &t));
+        EXPECT_EQ(t, T("1 MHz"));
+        EXPECT_FALSE(rbc_caldrix_add_pll_pfd_range(2, BIG_TIME::MEGAHERTZ, &ranges));
+        EXPECT_EQ(ranges.size(), 1u);
+        for (RBC_HSSI_PLL_TYPE type : {-1, 3})
+            EXPECT_EQ(error_of([&] { rbc_caldrix_get_pll_pfd_max(type, BIG_TIME::MEGAHERTZ, &t); }),
+                      "Unsupported pll type");
+    }
+}
+
+TEST(CaldrixRanges, ReferenceClockAndConversions) {
+    RBC_LEGAL_RANGES<BIG_TIME> ranges;
+    EXPECT_TRUE(rbc_caldrix_add_pll_ref_clock_range(2, BIG_TIME::MEGABPS, &ranges));
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].first, T("400 MHz"));
+    EXPECT_EQ(ranges[0].second, T("875 MHz"));
+    RBC_LEGAL_RANGES<BIG_TIME> rates;
+    rbc_caldrix_convert_ranges_to_data_rate(&ranges, &rates);
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].first, T("800 Mbps"));
+    EXPECT_EQ(rates[0].second, T("1750 Mbps"));
+    BIG_TIME out;
+    EXPECT_FALSE(rbc_caldrix_get_positive_value_in_mhz(true, T("0 MHz"), &out));
+    EXPECT_TRUE(rbc_caldrix_get_positive_value_in_mhz(true, T("5000 Mbps"), &out));
+    EXPECT_EQ(out, T("2500 MHz"));
+    EXPECT_EQ(error_of([] { rbc_caldrix_convert_time_unit(nullptr, BIG_TIME::MEGAHERTZ); }), "time != NULL");
+    EXPECT_EQ(error_of([] { rbc_caldrix_vector_to_int_array(nullptr); }), "vec != NULL");
+    const RBC_LEGAL_VALUES<int32_t> v = {3, 1, 2};
+    int32_t* a = rbc_caldrix_vector_to_int_array(&v);
+    EXPECT_EQ(a[0], 3);
+    EXPECT_EQ(a[2], 2);
+    delete[] a;
+}
+
+TEST(CaldrixProtocolRows, FamilyWithoutTableAnswersFalse) {
+    rbctest::HSSI_DEVICE device;  // family 48: a protocol table
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(41);
+    for (int32_t protocol : {0, 1, 5}) EXPECT_FALSE(rbc_caldrix_has_protocol_based_pll_rows(protocol));
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(58);
+    EXPECT_FALSE(rbc_caldrix_has_protocol_based_pll_rows(1));
+}
+
+}  // namespace
