@@ -3,10 +3,9 @@
 // the bandwidth preset getter, and the frequency, counter, divider and
 // bandwidth getters that check their inputs and hand them to the PLL
 // searches with the PLL type of the ATT CDR.
-#include "diagpost.h"
+#include "rbc_cdr_pll_frame.h"
 #include "rbc_getters_auto.h"
 #include "rbc_veltorv_hssi_util.h"
-#include "rulecasts.h"
 
 namespace {
 
@@ -62,18 +61,7 @@ bool bandwidth_inputs(const V* v, const A* acf, bool* run, BIG_TIME* cdr, BIG_TI
     const int64_t l = static_cast<int64_t>(v->counter_l);
     if (l == 0 || (count <= INT64_MAX / (l < 0 ? -l : l) && count >= -(INT64_MAX / (l < 0 ? -l : l))))
         *vco = *cdr * l;
-    *preset = 0;
-    const RBC_ACF_VALUE& p = acf->values[0];
-    if (rbc_byte_is_set(p.is_valid) && p.value >= 0) {
-        PLL_BANDWIDTH_PRESET_ENUM cast_preset;
-        if (!RBC_CAST_UTILITY::cast(static_cast<ACF_ENUM_VALUE_ENUM>(p.value), &cast_preset)) {
-            msg_local_debug("RBC", MSG_D_LEVEL_2, "%s",
-                            "RBC_CAST_UTILITY::cast(acf_values.this_pll_bandwidth_preset, &bw_preset)");
-            return false;
-        }
-        *preset = static_cast<int32_t>(cast_preset);
-    }
-    return true;
+    return rbc_pll_frame::cast_bandwidth_preset(acf->values[0], preset);
 }
 
 }  // namespace

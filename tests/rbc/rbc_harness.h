@@ -76,20 +76,25 @@ class RECORD {
 public:
     explicit RECORD(const std::vector<std::string>& kinds) {
         std::size_t at = 0;
+        std::size_t values = 0;
         for (const std::string& k : kinds) {
-            const std::size_t size = k == "bool" ? 1 : (k == "int" || k == "enum") ? 4 : 16;
-            const std::size_t align = size == 16 ? 8 : size;
+            // "padN": N value bytes without a valid byte.
+            const bool pad = k.compare(0, 3, "pad") == 0;
+            const std::size_t size =
+                pad ? std::stoul(k.substr(3)) : k == "bool" ? 1 : (k == "int" || k == "enum") ? 4 : 16;
+            const std::size_t align = pad ? 1 : size == 16 ? 8 : size;
             at = (at + align - 1) / align * align;
             m_offsets.push_back(at);
+            m_valid_index.push_back(pad ? static_cast<std::size_t>(-1) : values++);
             at += size;
         }
         m_valid_at = at;
-        m_size = at + kinds.size();
+        m_size = at + values;
         m_bytes.reset(new unsigned char[m_size]());
     }
     std::size_t size() const { return m_size; }
     std::size_t offset(std::size_t k) const { return m_offsets.at(k); }
-    std::size_t valid_offset(std::size_t k) const { return m_valid_at + k; }
+    std::size_t valid_offset(std::size_t k) const { return m_valid_at + m_valid_index.at(k); }
     unsigned char* data() { return m_bytes.get(); }
     const unsigned char* data() const { return m_bytes.get(); }
     void set_int(std::size_t k, int32_t v) { std::memcpy(data() + offset(k), &v, 4); }
@@ -98,6 +103,7 @@ public:
 
 private:
     std::vector<std::size_t> m_offsets;
+    std::vector<std::size_t> m_valid_index;
     std::size_t m_valid_at = 0;
     std::size_t m_size = 0;
     std::unique_ptr<unsigned char[]> m_bytes;
@@ -226,7 +232,10 @@ inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
         r.shape = std::stoi(cells[1]);
         r.element = cells[2];
         if (cells[3] != "-")
-            for (const std::string& p : split(cells[3], ", ")) r.param_kinds.push_back(split(p, " ")[0]);
+            for (const std::string& p : split(cells[3], ", ")) {
+                const std::vector<std::string> words = split(p, " ");
+                r.param_kinds.push_back(words[0] == "pad" && words.size() == 2 ? "pad" + words[1] : words[0]);
+            }
         r.decision = cells[4];
         r.flags = cells[5];
         rows.push_back(r);

@@ -425,8 +425,8 @@ def conditions_of(cond):
 # ---- rows --------------------------------------------------------------------
 
 class Param:
-    def __init__(self, kind, name):
-        self.kind, self.name = kind, name
+    def __init__(self, kind, name, size=0):
+        self.kind, self.name, self.size = kind, name, size
 
     @property
     def valid_name(self):
@@ -462,12 +462,20 @@ class Behaviour:
         return self.names[0] + "_rule"
 
 
-def parse_params(path, line, text):
+def parse_params(path, line, text, allow_pad=False):
     if text == "-":
         return []
     params = []
-    for k, part in enumerate(p.strip() for p in text.split(",")):
+    k = -1
+    for part in (p.strip() for p in text.split(",")):
         words = part.split()
+        if allow_pad and words and words[0] == "pad":
+            # Value bytes the getter does not read: no name, no valid byte.
+            if len(words) != 2 or not re.fullmatch(r"[1-9]\d{0,2}", words[1]):
+                raise TableError(path, line, "params: %r is not 'pad N' with N from 1 to 999" % part)
+            params.append(Param("pad", "pad%d" % len(params), int(words[1])))
+            continue
+        k += 1
         if not words or len(words) > 2 or words[0] not in PARAM_KINDS:
             raise TableError(path, line, "params: %r is not 'kind [name]' with kind one of %s"
                              % (part, ", ".join(PARAM_KINDS)))
@@ -688,7 +696,7 @@ def parse_hand_written(path, line, names, element, cells):
     if not (ENUM_RE.match(element) or element in PORT_ELEMENTS or element in ELEMENT_KINDS):
         raise TableError(path, line, "element %r is not an enumeration, a port record or one of %s"
                          % (element, ", ".join(ELEMENT_KINDS)))
-    params = parse_params(path, line, params_cell)
+    params = parse_params(path, line, params_cell, allow_pad=True)
     if flags_cell != "-" or gate != "-":
         raise TableError(path, line, "a hand-written getter tests its flags itself: flags and gate must be '-'")
     b = Behaviour(path, line, names, 8, element, params, [], (), "after", "-")
@@ -947,9 +955,13 @@ def header_text(behaviours):
                                                       b.namespace))
         out.append("struct RBC_PARAM_VALUES {\n")
         for p in b.params:
-            out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
+            if p.kind == "pad":
+                out.append("    unsigned char %s[%d];\n" % (p.name, p.size))
+            else:
+                out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
         for p in b.params:
-            out.append("    bool %s;\n" % p.valid_name)
+            if p.kind != "pad":
+                out.append("    bool %s;\n" % p.valid_name)
         out.append("};\n")
         if b.acf_count:
             out.append("struct RBC_ACF_VALUES {\n    RBC_ACF_VALUE values[%d];\n};\n" % b.acf_count)

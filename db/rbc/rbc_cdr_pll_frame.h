@@ -1,0 +1,65 @@
+// The frame shared by the hand-written CDR and LC PLL getters: the rule
+// flags, the bandwidth preset of the assignment record, the connection-state
+// copies handed to the utility, the transmit-side select snapshot and the
+// VCO frequency.
+#pragma once
+
+#include <cstdint>
+
+#include "rbc_getter_types.h"
+#include "rbc_veltorv_hssi_util.h"
+#include "widetime.h"
+
+namespace rbc_pll_frame {
+
+// True when neither rule flag 0 nor rule flag 1 is set.
+inline bool flags_clear(const RBC_RULE_FLAGS* flags) {
+    return !rbc_flag_is_set(flags, 0) && !rbc_flag_is_set(flags, 1);
+}
+
+// The bandwidth preset of an assignment value: 0 when the value is not valid
+// or negative, else its cast. A value the cast refuses writes the condition
+// on the "RBC" debug channel and answers false (the getter then answers false).
+bool cast_bandwidth_preset(const RBC_ACF_VALUE& value, int32_t* preset);
+
+// `frequency` times `factor`; false (and `out` untouched) when the product
+// does not fit the count, so that no record value can end the process.
+bool scaled_frequency(const BIG_TIME& frequency, int64_t factor, BIG_TIME* out);
+
+// The transmit-side snapshot of a record whose values carry the usual names:
+// flag A, the first and second TX block select, mode, select-2 and extra
+// values and the first direct code value.
+template <class V>
+RBC_PCS_PMA_SIDE tx_select_of(const V* v) {
+    RBC_PCS_PMA_SIDE s{};
+    s.first_shared = rbc_byte_is_set(v->is_flag_a_valid);
+    s.second_shared = rbc_byte_is_set(v->flag_a);
+    s.select_first = rbc_byte_is_set(v->is_first_select_valid);
+    s.first_block_select = v->first_select;
+    s.second_block_select = v->second_select;
+    s.first_block0 = rbc_byte_is_set(v->is_first_mode_valid);
+    s.second_block0 = rbc_byte_is_set(v->is_second_mode_valid);
+    s.first_block2 = rbc_byte_is_set(v->is_first_select2_valid);
+    s.second_block2 = rbc_byte_is_set(v->is_second_select2_valid);
+    s.block3 = rbc_byte_is_set(v->is_first_code_valid);
+    s.first_value1 = v->first_mode;
+    s.second_value1 = v->second_mode;
+    s.first_value2 = v->first_select2;
+    s.second_value2 = v->second_select2;
+    s.first_value3 = v->first_extra;
+    s.second_value3 = v->second_extra;
+    return s;
+}
+
+// The transmit-side protocol code of a checked snapshot and the record's
+// two direct code values.
+template <class V>
+int32_t tx_protocol_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
+    const bool first = rbc_byte_is_set(v->is_first_code_valid);
+    const bool second = rbc_byte_is_set(v->is_second_code_valid);
+    return rbc_get_tx_protocol_code(s.selected_block_select, s.selected_value1, s.selected_value2,
+                                    s.selected_value3, first, first ? v->first_code : -1, second,
+                                    second ? v->second_code : -1);
+}
+
+}  // namespace rbc_pll_frame

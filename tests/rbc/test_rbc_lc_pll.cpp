@@ -1,0 +1,297 @@
+// The hand-written Veltor V LC PLL getters bound by name, over fixture
+// devices with fixture timing limits and the clock-rules call log: the
+// single-connection frame, the fallback search and its scale factor, the
+// VCO gear and select thresholds, the production lists, the refused preset
+// and the internal errors.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "clockrules.h"
+#include "diagpost.h"
+#include "rbc_catalogue_device.h"
+#include "rbc_getter_types.h"
+#include "rbc_harness.h"
+#include "rbc_veltorv_hssi_util.h"
+
+using namespace rbctest;
+
+namespace {
+
+LIBRARY& library() {
+    static LIBRARY lib(RBC_LIBRARY);
+    return lib;
+}
+
+const RULE_ROW& lc_row(const std::string& part) {
+    static const std::vector<RULE_ROW> rows =
+        read_rule_table(std::string(RBC_TABLE_DIR) + "/rbc_veltorv_lc_pll_getters.tsv");
+    const std::string name = "rbc_get_veltorv_lc_pll_" + part + "_veltorv_hssi_config_legal_values";
+    for (const RULE_ROW& r : rows)
+        if (r.names[0] == name) return r;
+    throw std::runtime_error(name + " is not in the LC PLL table");
+}
+
+struct CONNECT_ENTRY {
+    ENUM_VECTOR states;
+    bool is_valid;
+};
+
+// One value of a case: the index, the value ("100 MHz" for a time, a number
+// otherwise) and whether it is valid.
+struct VALUE {
+    std::size_t index;
+    std::string text;
+    bool valid;
+};
+
+// Connect-state entries 0, 1 and 2: "c" connected (a state 2), "-" valid without
+// state 2, "x" not valid.
+std::vector<CONNECT_ENTRY> connect(const std::string& pattern) {
+    std::vector<CONNECT_ENTRY> out;
+    for (char c : pattern) out.push_back({c == 'c' ? ENUM_VECTOR{1, 2} : ENUM_VECTOR{1}, c != 'x'});
+    while (out.size() < 3) out.push_back({{}, false});
+    return out;
+}
+
+class CALL {
+public:
+    CALL(const std::string& part, const std::vector<VALUE>& values) : m_row(lc_row(part)), m_record(m_row.param_kinds) {
+        for (const VALUE& v : values) {
+            const std::string& kind = m_row.param_kinds.at(v.index);
+            if (kind == "time")
+                new (m_record.data() + m_record.offset(v.index)) BIG_TIME(v.text.c_str(), true);
+            else if (kind == "bool")
+                m_record.set_byte(v.index, static_cast<unsigned char>(std::stoi(v.text)));
+            else
+                m_record.set_int(v.index, std::stoi(v.text));
+            m_record.set_valid(v.index, v.valid ? 1 : 0);
+        }
+    }
+    template <class OUT>
+    bool operator()(OUT* out, const std::string& entries = "c", std::vector<int> flag_list = {}, int32_t flow = 0,
+                    RBC_ACF_VALUE preset = {0, false}) {
+        std::vector<CONNECT_ENTRY> cs = connect(entries);
+        RBC_ACF_VALUE acf[2] = {{0, false}, preset};
+        FLAGS flags;
+        for (int f : flag_list) flags.bytes[f] = 1;
+        const GETTER g = library().getter(m_row.names[0]);
+        if (!g) throw std::runtime_error(m_row.names[0] + " is not exported");
+        return g(flow, m_record.data(), acf, cs.data(), flags.bytes, nullptr, out);
+    }
+
+private:
+    const RULE_ROW& m_row;
+    RECORD m_record;
+};
+
+std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+// The fixture's LC PLL limits (kind 2) at both nodes of the kind.
+void lc_limits(FIXTURE& d, int32_t kind, int32_t index, int32_t mhz) {
+    for (int32_t node : {220, 382}) d.integer(kind, index, {node}, mhz);
+}
+
+constexpr int32_t k_pfd_limit = 494, k_gear_limit = 762;
+
+// Every PLL setting of the LC PLL, so that the searches can run.
+void lc_settings(FIXTURE& d) {
+    for (int32_t node : {220, 382}) {
+        for (const auto& m : {std::make_pair(498, 50), std::make_pair(499, 800), std::make_pair(503, 40),
+                              std::make_pair(504, 400), std::make_pair(1062, 250)})
+            d.micro(m.first, {node}, m.second);
+        const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
+                                      {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
+        for (const auto& i : integer) d.integer(i[0], i[1], {node}, i[2]);
+    }
+}
+
+std::vector<VALUE> counter_inputs() {
+    // output, reference clock, flag A valid (code 0), width 1, halved 8, multiplier 2
+    return {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "1", true}, {13, "8", true}, {14, "2", true},
+            {15, "0", true}};
+}
+
+TEST(LcPll, OneConnectedEntryGatesTheCountersAndTheFlagsAndFlowDecide) {
+    FIXTURE d(48);
+    CLOCKRULES_FAKE::reset();
+    for (const char* entries : {"cc", "--", "xx", "x-"}) {
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL("ref_clk_div", counter_inputs())(&v, entries)) << entries;
+        EXPECT_TRUE(v.empty()) << entries;
+        ENUM_VECTOR l;
+        EXPECT_TRUE(CALL("l_counter", {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "1", true}, {3, "1", true}})(
+            &l, entries));
+        EXPECT_TRUE(l.empty());
+    }
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+    ENUM_VECTOR v;
+    EXPECT_FALSE(CALL("ref_clk_div", {})(&v, "c", {0}));
+    EXPECT_FALSE(CALL("ref_clk_div", {})(&v, "c", {}, 1));
+    EXPECT_TRUE(CALL("ref_clk_div", {})(&v, "c", {2}, 3));
+}
+
+TEST(LcPll, TheFallbackSearchGetsTheScaleFactorAndTheEntryOneFlag) {
+    FIXTURE d(48);
+    lc_settings(d);
+    struct CASE {
+        const char* entries;
+        std::vector<VALUE> extra;
+        int64_t use, factor, restrict_flag;
+    };
+    const CASE cases[] = {
+        {"c", {}, 1, 8, 0},                  // half of 8, times 2
+        {"xc", {}, 1, 8, 1},                 // entry 1 connected: the search is told so
+        {"c", {{2, "3", true}}, 0, 0, 0},    // width 3: no factor
+        {"c", {{14, "2", false}}, 1, 4, 0},  // multiplier not valid: half of 8 alone
+    };
+    for (const CASE& c : cases) {
+        std::vector<VALUE> values = counter_inputs();
+        values.insert(values.end(), c.extra.begin(), c.extra.end());
+        CLOCKRULES_FAKE::reset();
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {2}, 1);
+        ENUM_VECTOR v{77};
+        EXPECT_TRUE(CALL("ref_clk_div", values)(&v, c.entries)) << c.entries;
+        ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u) << c.entries;
+        const auto& call = CLOCKRULES_FAKE::calls()[0];
+        EXPECT_EQ(call.function, "rbc_hssi_pll_get_supported_n");
+        const auto& a = call.args;
+        ASSERT_EQ(a.size(), 13u);
+        EXPECT_EQ(a[2], std::vector<int64_t>({2}));  // the LC PLL kind
+        EXPECT_EQ(a[9], std::vector<int64_t>({c.use})) << c.entries;
+        EXPECT_EQ(a[10], std::vector<int64_t>({c.factor})) << c.entries;
+        EXPECT_EQ(a[12], std::vector<int64_t>({c.restrict_flag})) << c.entries;
+        EXPECT_EQ(v, ENUM_VECTOR({2})) << "the search empties the container first";
+    }
+}
+
+struct THRESHOLD_CASE {
+    const char* what;
+    const char* getter;
+    std::vector<VALUE> values;
+    std::vector<int> flags;
+    bool with_limits;
+    ENUM_VECTOR expected;
+    bool answer;
+};
+
+void PrintTo(const THRESHOLD_CASE& c, std::ostream* os) { *os << c.getter << ": " << c.what; }
+
+class LcPllThresholds : public ::testing::TestWithParam<THRESHOLD_CASE> {};
+
+TEST_P(LcPllThresholds, PushTheGearOrSelectByTheVcoFrequency) {
+    const THRESHOLD_CASE& c = GetParam();
+    FIXTURE d(48);  // no catalogue part: not a production device
+    if (c.with_limits) {
+        lc_limits(d, k_gear_limit, 0, 5000);
+        lc_limits(d, k_gear_limit, 1, 14000);
+        lc_limits(d, k_pfd_limit, 0, 9000);
+    }
+    ENUM_VECTOR v;
+    EXPECT_EQ(CALL(c.getter, c.values)(&v, "c", c.flags, 1), c.answer) << "the flow is not tested";
+    EXPECT_EQ(v, c.expected);
+}
+
+std::vector<VALUE> gear(const char* ref, int gear_value) {
+    return {{0, ref, true}, {1, "2", true}, {2, std::to_string(gear_value), true}};
+}
+
+const THRESHOLD_CASE k_threshold_cases[] = {
+    {"12500 MHz off production keeps gear 0", "lcvco_gear_sel", gear("6250 MHz", 0), {}, true, {1}, true},
+    {"above 12500 MHz", "lcvco_gear_sel", gear("6250.5 MHz", 0), {}, true, {0}, true},
+    {"flag 2: 12800 MHz", "lcvco_gear_sel", gear("6400 MHz", 0), {2}, true, {1}, true},
+    {"flag 2: above 12800 MHz", "lcvco_gear_sel", gear("6400.5 MHz", 0), {2}, true, {0}, true},
+    {"flag 0 pushes, answers false", "lcvco_gear_sel", gear("6400.5 MHz", 0), {0}, true, {0}, false},
+    {"gear 1 below the lower limit", "lcvco_gear_sel", gear("2400 MHz", 1), {}, true, {1}, true},
+    {"gear 1 at the lower limit", "lcvco_gear_sel", gear("2500 MHz", 1), {}, true, {0}, true},
+    {"gear 1 without its limit", "lcvco_gear_sel", gear("2400 MHz", 1), {}, false, {}, false},
+    {"gear 0 off production needs no limit", "lcvco_gear_sel", gear("6250 MHz", 0), {}, false, {1}, true},
+    {"11000 MHz off production", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", true}}, {}, true, {1}, true},
+    {"above 11000 MHz", "lcvco_sel", {{0, "5500.5 MHz", true}, {1, "2", true}}, {}, true, {0}, true},
+    {"a data rate is halved", "lcvco_sel", {{0, "11002 Mbps", true}, {1, "2", true}}, {}, true, {0}, true},
+    {"without a limit", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", true}}, {}, false, {}, false},
+    {"multiplier not valid", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", false}}, {}, true, {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LcPllThresholds, ::testing::ValuesIn(k_threshold_cases),
+                         [](const ::testing::TestParamInfo<THRESHOLD_CASE>& info) {
+                             return std::string(info.param.getter) + "_" + std::to_string(info.index);
+                         });
+
+TEST(LcPll, TheEntryOneFlagMakesTheReferenceClockTheVcoFrequency) {
+    FIXTURE d(48);
+    lc_limits(d, k_pfd_limit, 0, 9000);
+    ENUM_VECTOR v;
+    // 5500.5 MHz times 2 would be above 11000 MHz; with entry 1 the VCO runs at the reference clock.
+    EXPECT_TRUE(CALL("lcvco_sel", {{0, "5500.5 MHz", true}, {1, "2", true}})(&v, "xc"));
+    EXPECT_EQ(v, ENUM_VECTOR({1}));
+}
+
+TEST(LcPll, TheVoltageListsFollowTheDeviceAndTheInputs) {
+    {
+        FIXTURE d(48);
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL("vreg2_lcpll_volt_sel", {})(&v));
+        EXPECT_EQ(v, ENUM_VECTOR({8, 6, 7, 1, 2, 3, 4, 5}));
+    }
+    {
+        const DEV_PART_ENUM part = part_of_family(48, false);
+        ASSERT_NE(part, DEV_PART_INVALID);
+        FIXTURE d(48, part);
+        ASSERT_TRUE(rbc_is_production_device());
+        ENUM_VECTOR v;
+        EXPECT_FALSE(CALL("vreg3_lcpll_volt_sel", {})(&v, "c", {1}));
+        EXPECT_EQ(v, ENUM_VECTOR({9, 10, 11, 12, 13, 14, 15, 16}));
+    }
+    FIXTURE d(48);
+    const struct {
+        int32_t first, second;
+        ENUM_VECTOR expected;
+    } volt[] = {{0, 5, {8, 5, 4, 3, 1, 2, 6, 7}}, {3, 0, {3, 4, 8, 5, 1, 2, 6, 7}}, {3, 5, {8, 4, 5, 3, 1, 2, 6, 7}}};
+    for (const auto& c : volt) {
+        ENUM_VECTOR v;
+        // Read without their valid bytes.
+        EXPECT_TRUE(CALL("vreg1_lcvco_volt_inc",
+                         {{0, std::to_string(c.first), false}, {1, std::to_string(c.second), false}})(&v));
+        EXPECT_EQ(v, c.expected);
+    }
+    const struct {
+        const char* getter;
+        const char* entries;
+        std::vector<int> flags;
+        ENUM_VECTOR expected;
+        bool answer;
+    } buf[] = {{"sel_buf8g", "c", {}, {1}, true},   {"sel_buf8g", "-c", {}, {0}, true},
+               {"sel_buf14g", "-c", {1}, {1}, true}, {"sel_buf14g", "-c", {0}, {0}, false},
+               {"sel_buf14g", "cx", {}, {0}, true}};
+    for (const auto& c : buf) {
+        ENUM_VECTOR v;
+        EXPECT_EQ(CALL(c.getter, {})(&v, c.entries, c.flags), c.answer) << c.getter << " " << c.entries;
+        EXPECT_EQ(v, c.expected) << c.getter << " " << c.entries;
+    }
+}
+
+TEST(LcPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
+    FIXTURE d(48);
+    const std::vector<VALUE> inputs = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true}};
+    ENUM_VECTOR v;
+    EXPECT_FALSE(CALL("lpf_rxpll_pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}));
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(error_of([&] { CALL("l_counter", {{0, "2500 MHz", true}, {1, "100 ns", true}})(&v); }),
+              "Invalid frequency time unit");
+    FIXTURE other(5);
+    // The family is asked before any input is checked.
+    EXPECT_EQ(error_of([&] { CALL("cp_current_ctrl", {})(&v, "cc"); }), "Unsupported family type");
+}
+
+}  // namespace
