@@ -31,16 +31,6 @@ const RULE_ROW& row_of(const std::string& name) {
     throw std::runtime_error(name + " is in no getter table");
 }
 
-int connect_count(const RULE_ROW& row) {
-    const std::size_t at = row.decision.find("connect ");
-    return at == std::string::npos ? 0 : std::stoi(row.decision.substr(at + 8));
-}
-
-struct CONNECT_ENTRY {
-    ENUM_VECTOR states;
-    bool is_valid;
-};
-
 // One call: the name part and family, the values ("-" not valid; ints,
 // times with their unit, bools 0/1), the connected entries, flags.
 struct CALL {
@@ -82,7 +72,7 @@ std::pair<bool, std::vector<ELEMENT>> call(const CALL& c, const std::vector<ELEM
         rec.set_valid(k, 1);
     }
     std::vector<CONNECT_ENTRY> entries;
-    for (int k = 0; k < connect_count(row); ++k) {
+    for (int k = 0; k < static_cast<int>(connect_count(row)); ++k) {
         CONNECT_ENTRY e{{}, k != c.invalid_entry};
         e.states.push_back(c.connected.count(k) ? 2 : 1);
         entries.push_back(e);
