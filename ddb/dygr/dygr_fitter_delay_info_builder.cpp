@@ -304,10 +304,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_block_interfaces() { note_call("
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::init_block_port_types() { note_call("init_block_port_types"); }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_src_sink() { note_call("init_route_src_sink"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_conn_matrices() { note_call("init_conn_matrices"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_forbidden_driver_types() { note_call("init_forbidden_driver_types"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_good_switch_sources() { note_call("init_good_switch_sources"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() { note_call("build_connection_lookup_table"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes() { note_call("sample_test_routes"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_constant_node_delays(DEV_ELEMENT_ENUM) {
@@ -324,7 +320,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
     note_call("sample_characteristic_switch_delays");
 }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::add_lumped_switch_pairs(SWITCH_MAP&) { note_call("add_lumped_switch_pairs"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_SWITCH_MAP&, SWITCH_MAP&,
                                                                            WC_SWITCH_DELAY_SUMS&) {
     note_call("sample_wire_class_based_switch_delays");

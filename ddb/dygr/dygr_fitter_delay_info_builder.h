@@ -143,6 +143,14 @@ public:
     // Row a orders before row b: sources first, then pass-through types, then
     // sinks; within a rank the types with more routing elements first.
     bool order_element_rows(int a, int b) const;
+    // Route sources and sinks, connection matrices, forbidden drivers and good switch sources (after setup).
+    const VTL_BOOL_VECTOR& get_route_src() const { return m_is_route_src; }
+    const VTL_BOOL_VECTOR& get_route_sink() const { return m_is_route_sink; }
+    bool is_physical_connection(DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) const;
+    bool is_sampled_connection(DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) const;
+    // The switch type may not drive from an element of the source type.
+    bool is_forbidden_driver(int switch_type, DEV_ELEMENT_ENUM source) const;
+    const VTL_BOOL_VECTOR& get_src_re_good_for_switch_sampling() const { return m_src_re_good_for_switch_sampling; }
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -241,6 +249,16 @@ private:
     std::vector<VTL_BOOL_VECTOR> m_chip_conn_matrix;
     std::vector<VTL_BOOL_VECTOR> m_periphery_conn_matrix;
     std::set<uint32_t> m_periphery_starting_points_set;
+
+    // ---- route sources and sinks, connectivity ----
+    VTL_BOOL_VECTOR m_is_route_src;
+    VTL_BOOL_VECTOR m_is_route_sink;
+    VTL_BOOL_VECTOR m_physical_conn_matrix;  // bit from * DEV_ELEMENT_MAX + to
+    VTL_BOOL_VECTOR m_sampled_conn_matrix;
+    VTL_BOOL_VECTOR m_is_forbidden_driver_type;
+    std::vector<std::set<DEV_ELEMENT_ENUM>> m_forbidden_driver_exceptions;
+    VTL_BOOL_VECTOR m_src_re_good_for_switch_sampling;
+    VTL_BOOL_VECTOR m_is_leim_driven_port_re;
 
     // ---- element table ----
     std::vector<ELEMENT_INFO> m_element_info;

@@ -19,12 +19,15 @@ from genlib import read_tsv, write_if_changed  # noqa: E402
 # The lists the builder reads, in the order of their enumeration.
 LISTS = ["core", "core_block", "interface_plain", "interface_rbi", "fixed_periphery", "fixed_core",
          "fixed_interface", "excluded", "excluded_by_key41", "kept_only", "no_start", "ignored_connection",
-         "fixed_fanout", "fixed_fanin", "forbidden_driver"]
+         "fixed_fanout", "fixed_fanin", "forbidden_driver", "route_source", "route_sink", "conn_both",
+         "conn_physical"]
 # Lists whose types are routing switch types.
 SWITCH_LISTS = {"forbidden_driver"}
 # Lists of type pairs (the other column names a type).
-PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin"}
-SCOPES = {"*": 0, "base": 1, "internal": 2}
+PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin", "conn_both", "conn_physical"}
+# Lists whose second type is optional (a forbidden switch type's exception source).
+OPTIONAL_PAIR_LISTS = {"forbidden_driver"}
+SCOPES = {"*": 0, "base": 1, "internal": 2, "not_base": 3, "not_internal": 4}
 
 
 def read_enum(path, header):
@@ -44,7 +47,7 @@ def main():
     out += ["    DYGR_TYPE_LIST_%s = %d," % (name.upper(), i) for i, name in enumerate(LISTS)]
     out += ["};", "",
             "struct DYGR_TYPE_LIST_ROW {", "    int list;",
-            "    int scope;  // 0 every family, 1 base families, 2 internal families",
+            "    int scope;  // 0 every family, 1 / 2 these base / internal families, 3 / 4 all other base / internal",
             "    uint64_t families;", "    int type;", "    int other;", "};", "",
             "static const DYGR_TYPE_LIST_ROW DYGR_TYPE_LIST_ROWS[] = {"]
     count = 0
@@ -56,7 +59,7 @@ def main():
             sys.exit("%s: unknown list %r" % (where, name))
         words = families.split()
         if not words or words[0] not in SCOPES or (words[0] == "*") != (len(words) == 1):
-            sys.exit("%s: families are '*', 'base N ...' or 'internal N ...', not %r" % (where, families))
+            sys.exit("%s: families are '*' or a scope (base, internal, not_base, not_internal) and numbers, not %r" % (where, families))
         mask = 0
         for w in words[1:]:
             if not re.match(r"^[0-9]+$", w) or int(w) > 63:
@@ -66,7 +69,7 @@ def main():
         kind = "routing switch" if name in SWITCH_LISTS else "element"
         if type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
-        if (other != "-") != (name in PAIR_LISTS):
+        if name not in OPTIONAL_PAIR_LISTS and (other != "-") != (name in PAIR_LISTS):
             sys.exit("%s: list %s %s a second type" % (where, name, "needs" if name in PAIR_LISTS else "takes no"))
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
