@@ -36,6 +36,25 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_forbidden_driver(int switch_type, DEV_EL
            m_forbidden_driver_exceptions[switch_type].count(source) == 0;
 }
 
+void DYGR_FITTER_DELAY_INFO_BUILDER::init_block_port_types() {
+    note_call("init_block_port_types");
+    VX_ASSERT_TEXT(m_place_info != nullptr, "m_place_info != 0");
+    m_is_leim_driven_port_re.resize(0);
+    m_is_leim_driven_port_re.resize(k_num_types, false);
+    auto present = [this](DEV_ELEMENT_ENUM t) { return m_dygr_route_info->get_num_element(t) > 0; };
+    auto chip = [this](int f, int t) {
+        if (static_cast<std::size_t>(f) < m_chip_conn_matrix.size()) m_chip_conn_matrix[f].set(static_cast<uint32_t>(t));
+    };
+    // The block ports driven by LEIMs are not known to the routing graph's
+    // block types yet, so none is marked here.
+    if (static_cast<int>(m_base_family) != 48 && present(DEV_ELEMENT_LAB_CLK_INTERNAL)) {
+        chip(DEV_ELEMENT_LAB_SEC_MUX, DEV_ELEMENT_LAB_CLK_INTERNAL);
+        if (present(DEV_ELEMENT_BLK_CLK_BUF)) chip(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK_INTERNAL);
+    }
+    if (static_cast<int>(m_base_family) == 15 || static_cast<int>(m_base_family) == 6)
+        chip(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_CLKBUF_IN);
+}
+
 void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_src_sink() {
     note_call("init_route_src_sink");
     VX_ASSERT_TEXT(m_is_route_src.size() == 0, "m_is_route_src.size() == 0");

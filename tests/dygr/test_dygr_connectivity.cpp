@@ -84,6 +84,10 @@ TEST_P(DygrConnectivity, MatricesSourcesAndDriversFollowTheFamily) {
     EXPECT_EQ(c.lim_sneak_forbidden, b.is_forbidden_driver(211, DEV_ELEMENT_BLK_CLK_BUF));
     EXPECT_FALSE(b.is_forbidden_driver(3, DEV_ELEMENT_LAB_LINE));
 
+    // The block-port step adds LAB lines to CLKBUF_IN for base families 6 and 15.
+    const int base = b.get_base_family();
+    EXPECT_EQ(base == 6 || base == 15, b.get_chip_conn_matrix()[DEV_ELEMENT_LAB_LINE].test(DEV_ELEMENT_CLKBUF_IN));
+
     for (int t = 1; t < DEV_ELEMENT_MAX; ++t) {
         const bool few = b.get_wire_types()[t] == WIRE_TYPE_PERIPHERY &&
                          route->get_num_element(static_cast<DEV_ELEMENT_ENUM>(t)) <

@@ -70,7 +70,8 @@ def main():
         if type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
         if name not in OPTIONAL_PAIR_LISTS and (other != "-") != (name in PAIR_LISTS):
-            sys.exit("%s: list %s %s a second type" % (where, name, "needs" if name in PAIR_LISTS else "takes no"))
+            sys.exit("%s: list %s %s" % (where, name, "needs a second type" if name in PAIR_LISTS
+                                         else "takes no second type"))
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
         out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
