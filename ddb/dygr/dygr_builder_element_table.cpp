@@ -9,6 +9,7 @@
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "diagpost.h"
+#include "dygr_builder_type_lists.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const DEV_ELEMENT_DESC_BOOL_DATA_ENUM k_low_power_key = static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31);
-enum { METHOD_CONSTANT = 0, METHOD_ID = 1, METHOD_RC = 2 };
+enum { METHOD_RC = 2 };
 
 bool one_of(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -106,90 +107,52 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
     };
     const DEV_ELEMENT_ENUM none = DEV_ELEMENT_INVALID;
     const int base = m_base_family;
+    if (!one_of(base, {6, 14, 15, 42, 44, 48, 50, 51, 56})) VX_INTERNAL_ERROR("unsupported architecture");
     const std::pair<int, int> span = get_max_block_span();
-    const int w = span.first, h = span.second;
-    auto max_len = [this](DEV_ELEMENT_ENUM t) { return get_max_wire_length(t); };
-
-    add(DEV_ELEMENT_LOCAL, none, none, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_LE_BUFFER, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_SMALL_EAB_BUFFER, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_MEDIUM_EAB_BUFFER, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_MEGA_RAM_BUFFER, none, DEV_ELEMENT_V4, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_MAC_BUFFER, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    if (base != 50 && base != 42) add(DEV_ELEMENT_HSSI_QUAD_OUT, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_HSSI_GEN_OUT, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_IO_DATAIN, none, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    add(DEV_ELEMENT_IO_BUS_BUFFER, DEV_ELEMENT_IO_BUS, DEV_ELEMENT_LAB_LINE, METHOD_RC, 0, 1);
-    for (const periphery_re_type_info& r : m_periphery_re_type_info)
-        add(r.re_type, r.preferred_fanin_re_type, r.preferred_fanout_re_type, METHOD_ID,
-            r.is_src ? 0 : (r.is_sink ? 2 : 1), 0);
-    for (int t = 1; t < static_cast<int>(m_wire_type.size()); ++t)
-        if (m_wire_type[t] == WIRE_TYPE_INTERFACE) add(static_cast<DEV_ELEMENT_ENUM>(t), none, none, METHOD_RC, 0, 1);
-
-    DEV_ELEMENT_ENUM clk_fanin = DEV_ELEMENT_GLOBAL_CLK_V;
-    if (present(DEV_ELEMENT_SCLK_TO_ROWCLK_BUF))
-        clk_fanin = DEV_ELEMENT_SCLK_TO_ROWCLK_BUF;
-    else if (one_of(base, {51, 50, 42, 48}))
-        clk_fanin = DEV_ELEMENT_SPINE_CLOCK;
-    else if (one_of(m_family, {53, 40}))
-        clk_fanin = DEV_ELEMENT_GLOBAL_CLK_H;
-    const bool clk_buf = present(DEV_ELEMENT_BLK_CLK_BUF), clk_lim = present(DEV_ELEMENT_BLK_CLK_LIM);
-    add(DEV_ELEMENT_LAB_CLK, clk_fanin, clk_buf ? DEV_ELEMENT_BLK_CLK_BUF : DEV_ELEMENT_LAB_LINE, METHOD_ID, 1, 0);
-    if (clk_buf && !clk_lim) add(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 1);
-    if (clk_buf && clk_lim) {
-        add(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_BLK_CLK_LIM, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_BLK_CLK_LIM, DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 1);
-    }
-    add(DEV_ELEMENT_SCLK_TO_ROWCLK_BUF, DEV_ELEMENT_GLOBAL_CLK_V, DEV_ELEMENT_LAB_CLK, METHOD_RC, 1, 1);
     const bool f = !one_of(base, {56, 14, 44}) && !m_use_new_sampling_path_construction;
-    add(DEV_ELEMENT_H4, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 4, f);
-    add(DEV_ELEMENT_H8, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 8);
-    if (base == 6) {
-        add(DEV_ELEMENT_H24, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, w + 24);
-    } else if (one_of(base, {14, 15, 44})) {
-        add(DEV_ELEMENT_H24, DEV_ELEMENT_H4, DEV_ELEMENT_H4, METHOD_RC, 1, w + 24);
-    } else if (one_of(base, {42, 50, 51})) {
-        add(DEV_ELEMENT_H20, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, w + 20);
-    } else if (base == 48) {
-        add(DEV_ELEMENT_H24, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, max_len(DEV_ELEMENT_H24));
-        add(DEV_ELEMENT_H3, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, max_len(DEV_ELEMENT_H3));
-        add(DEV_ELEMENT_H6, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, max_len(DEV_ELEMENT_H6));
-        add(DEV_ELEMENT_V14, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, max_len(DEV_ELEMENT_V14));
-    } else if (base == 56) {
-        add(DEV_ELEMENT_H24, DEV_ELEMENT_H4, DEV_ELEMENT_H4, METHOD_RC, 1, 24);
-    } else {
-        VX_INTERNAL_ERROR("unsupported architecture");
-    }
-    add(DEV_ELEMENT_V4, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, max_len(DEV_ELEMENT_V4), f);
-    add(DEV_ELEMENT_V8, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, max_len(DEV_ELEMENT_V8));
-    if (base == 6) {
-        add(DEV_ELEMENT_V16, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, h + 16);
-        add(DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, DEV_ELEMENT_H24, METHOD_RC, 1, 1);
-    } else if (one_of(base, {14, 15, 44})) {
-        add(DEV_ELEMENT_V16, DEV_ELEMENT_H4, DEV_ELEMENT_H4, METHOD_RC, 1, h + 16);
-    } else if (one_of(base, {42, 50, 51})) {
-        add(DEV_ELEMENT_V12, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, METHOD_RC, 1, h + 12);
-        add(DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H4, DEV_ELEMENT_H20, METHOD_RC, 1, 1);
-    } else if (base == 48) {
-        add(DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H6, DEV_ELEMENT_H24, METHOD_RC, 1, 1);
-    } else if (base == 56) {
-        add(DEV_ELEMENT_V16, DEV_ELEMENT_H4, DEV_ELEMENT_H4, METHOD_RC, 1, 16);
-    } else {
-        VX_INTERNAL_ERROR("unsupported architecture");
-    }
-    add(DEV_ELEMENT_IO_BUS, DEV_ELEMENT_IO_DATAIN, DEV_ELEMENT_IO_BUS_BUFFER, METHOD_RC, 1, max_len(DEV_ELEMENT_IO_BUS));
-    if (base != 48) {
-        add(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER, none, METHOD_RC, 2, 1);
-    } else {
-        add(DEV_ELEMENT_LEIM, DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_GLOBAL_LOCAL_SEL, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_LEIMSEL, DEV_ELEMENT_LEIM, DEV_ELEMENT_M20K_INPUT, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_GLOBAL_LOCAL_SEL, DEV_ELEMENT_ROWCLKSEL, DEV_ELEMENT_LEIM_INPUT, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_ROWCLKSEL, DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_GLOBAL_LOCAL_SEL, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_LEIM_INPUT, METHOD_RC, 1, 1);
-        add(DEV_ELEMENT_LEIM_INPUT, DEV_ELEMENT_LAB_LINE, none, METHOD_RC, 2, 1);
-        add(DEV_ELEMENT_DSP_INPUT, DEV_ELEMENT_GLOBAL_LOCAL_SEL, none, METHOD_RC, 2, 1);
-        add(DEV_ELEMENT_LAB_INPUT, DEV_ELEMENT_GLOBAL_LOCAL_SEL, none, METHOD_RC, 2, 1);
-        add(DEV_ELEMENT_M20K_INPUT, DEV_ELEMENT_GLOBAL_LOCAL_SEL, none, METHOD_RC, 2, 1);
+    auto type_of = [](int t) { return static_cast<DEV_ELEMENT_ENUM>(t); };
+    auto vertical = [](int t) {
+        return one_of(t, {DEV_ELEMENT_V4, DEV_ELEMENT_V8, DEV_ELEMENT_V12, DEV_ELEMENT_V14, DEV_ELEMENT_V16});
+    };
+
+    for (const DYGR_ELEMENT_ROW_SPEC& spec : DYGR_ELEMENT_ROW_SPECS) {
+        const DYGR_TYPE_LIST_ROW scope{0, spec.scope, spec.families, 0, 0};
+        if (!dygr_type_list_row_applies(scope, base, m_family)) continue;
+        switch (spec.type) {
+        case -1:  // the periphery records
+            for (const periphery_re_type_info& r : m_periphery_re_type_info)
+                add(r.re_type, r.preferred_fanin_re_type, r.preferred_fanout_re_type, spec.method,
+                    r.is_src ? 0 : (r.is_sink ? 2 : 1), spec.length);
+            continue;
+        case -2:  // the interface types, ascending
+            for (int t = 1; t < static_cast<int>(m_wire_type.size()); ++t)
+                if (m_wire_type[t] == WIRE_TYPE_INTERFACE)
+                    add(type_of(t), none, none, spec.method, spec.rank, spec.length);
+            continue;
+        case -3: {  // LAB_CLK and the clock buffers present
+            DEV_ELEMENT_ENUM clk_fanin = DEV_ELEMENT_GLOBAL_CLK_V;
+            if (present(DEV_ELEMENT_SCLK_TO_ROWCLK_BUF))
+                clk_fanin = DEV_ELEMENT_SCLK_TO_ROWCLK_BUF;
+            else if (one_of(base, {51, 50, 42, 48}))
+                clk_fanin = DEV_ELEMENT_SPINE_CLOCK;
+            else if (one_of(m_family, {53, 40}))
+                clk_fanin = DEV_ELEMENT_GLOBAL_CLK_H;
+            const bool buf = present(DEV_ELEMENT_BLK_CLK_BUF), lim = present(DEV_ELEMENT_BLK_CLK_LIM);
+            add(DEV_ELEMENT_LAB_CLK, clk_fanin, buf ? DEV_ELEMENT_BLK_CLK_BUF : DEV_ELEMENT_LAB_LINE, spec.method,
+                spec.rank, spec.length);
+            if (buf)
+                add(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK, lim ? DEV_ELEMENT_BLK_CLK_LIM : DEV_ELEMENT_LAB_LINE,
+                    METHOD_RC, 1, 1);
+            if (buf && lim) add(DEV_ELEMENT_BLK_CLK_LIM, DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 1);
+            continue;
+        }
+        default: break;
+        }
+        int length = spec.length;
+        if (spec.length_kind == 1) length += vertical(spec.type) ? span.second : span.first;
+        if (spec.length_kind == 2) length = get_max_wire_length(type_of(spec.type));
+        add(type_of(spec.type), type_of(spec.fanin), type_of(spec.fanout), spec.method, spec.rank, length,
+            spec.require && f);
     }
 
     // A type that two steps add keeps one row, the later one: a second row

@@ -2,7 +2,7 @@
 """The builder's type-list generator refuses a broken table with a message
 that names the file and line, and writes nothing then.
 
-Usage: test_gen_builder_type_lists.py GENERATOR LISTS_TSV ELEMENT_TSV SWITCH_TSV WORK_DIR
+Usage: test_gen_builder_type_lists.py GENERATOR LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV WORK_DIR
 """
 
 import os
@@ -27,6 +27,17 @@ CASES = [
     ("core\t*\tH4", "columns"),
 ]
 
+# A bad row of the element-row table, and a part of the message it must give.
+ROW_CASES = [
+    ("*\tNO_SUCH_TYPE\t-\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\tNO_SUCH_TYPE\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\t-\t-\tfast\t0\t1\t-", "method is const, id or rc"),
+    ("*\tH4\t-\t-\trc\t3\t1\t-", "rank is 0, 1 or 2"),
+    ("*\tH4\t-\t-\trc\t0\tspan-2\t-", "length is a number, span+N or max"),
+    ("*\tH4\t-\t-\trc\t0\t1\tT", "require is F or -"),
+    ("base x\tH4\t-\t-\trc\t0\t1\t-", "family 'x'"),
+]
+
 
 class GeneratorTest(unittest.TestCase):
     def setUp(self):
@@ -35,15 +46,20 @@ class GeneratorTest(unittest.TestCase):
         os.makedirs(self.work)
         self.out = os.path.join(self.work, "out.h")
 
-    def run_with(self, extra_row):
-        path = os.path.join(self.work, "lists.tsv")
-        with open(ARGS["lists"], encoding="utf-8") as f:
+    def copy_with(self, source, name, extra_row):
+        path = os.path.join(self.work, name)
+        with open(source, encoding="utf-8") as f:
             text = f.read()
         with open(path, "w", encoding="utf-8") as f:
             f.write(text + (extra_row + "\n" if extra_row else ""))
-        result = subprocess.run([sys.executable, ARGS["generator"], path, ARGS["elements"], ARGS["switches"],
-                                 self.out], capture_output=True, text=True)
-        return path, result
+        return path
+
+    def run_with(self, extra_row, extra_element_row=None):
+        lists = self.copy_with(ARGS["lists"], "lists.tsv", extra_row)
+        rows = self.copy_with(ARGS["rows"], "rows.tsv", extra_element_row)
+        result = subprocess.run([sys.executable, ARGS["generator"], lists, rows, ARGS["elements"],
+                                 ARGS["switches"], self.out], capture_output=True, text=True)
+        return (rows if extra_element_row else lists), result
 
     def test_the_table_generates(self):
         _, result = self.run_with(None)
@@ -62,8 +78,19 @@ class GeneratorTest(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(self.out))
 
+    def test_bad_element_rows_are_refused_naming_the_line(self):
+        for row, message in ROW_CASES:
+            with self.subTest(row=row):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                path, result = self.run_with(None, row)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn(path, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.out))
+
 
 if __name__ == "__main__":
-    keys = ["generator", "lists", "elements", "switches", "work"]
-    ARGS = dict(zip(keys, sys.argv[1:6]))
+    keys = ["generator", "lists", "rows", "elements", "switches", "work"]
+    ARGS = dict(zip(keys, sys.argv[1:7]))
     unittest.main(argv=sys.argv[:1])
