@@ -13,6 +13,8 @@ inline bool dygr_type_list_row_applies(const DYGR_TYPE_LIST_ROW& row, int base_f
     switch (row.scope) {
     case 1: return has(base_family);
     case 2: return has(internal_family);
+    case 3: return !has(base_family);
+    case 4: return !has(internal_family);
     default: return true;
     }
 }

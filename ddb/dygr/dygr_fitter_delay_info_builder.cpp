@@ -30,7 +30,6 @@ namespace {
 const char* const k_stage_line = "************************************************************************";
 const DEV_BASIC_INFO_INT_DATA_ENUM k_z_location_key = static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(50);
 const int k_location_z = 15;
-const DEV_ELEMENT_DESC_BOOL_DATA_ENUM k_low_power_key = static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31);
 const int k_num_wire_class_ids = 32767;
 
 // The families that always build with the new wire fragging and sampling-path construction.
@@ -170,11 +169,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
 
     record_stage("node_delay_sampling : " + s);
     for (const ELEMENT_INFO& row : m_element_info) {
-        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "RE : %s", dstr_get_debug_string(row.m_type));
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "RE : %s", dstr_get_debug_string(row.m_re_type));
         switch (row.m_sampling_method) {
-        case 0: sample_constant_node_delays(row.m_type); break;
-        case 1: sample_id_node_delays(row.m_type); break;
-        case 2: sample_rc_node_delays(row.m_type); break;
+        case 0: sample_constant_node_delays(row.m_re_type); break;
+        case 1: sample_id_node_delays(row.m_re_type); break;
+        case 2: sample_rc_node_delays(row.m_re_type); break;
         default: VX_INTERNAL_ERROR("Unsupported sampling method");
         }
     }
@@ -239,7 +238,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::setup() {
     init_block_port_types();
 
     record_stage("setup_data_for_building_connection_lookup_table");
-    build_element_table(true);
+    m_num_cached_dev_elements = build_element_table(true);
     init_route_src_sink();
     build_element_table(false);
     init_conn_matrices();
@@ -300,39 +299,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_stage_info_file() const {
 
 // ---- stages of later parts of the builder (stubs) ------------------------------
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_transitive_re() {
-    m_is_transitive_re.resize(DEV_ELEMENT_MAX, false);
-    note_call("init_transitive_re");
-}
-
 void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_block_interfaces() { note_call("init_route_block_interfaces"); }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_low_power_re() {
-    // The device has a low-power mode when its LAB descriptor says so.
-    m_is_low_power_re.resize(DEV_ELEMENT_MAX, false);
-    const DEV_BASIC_INFO* basic = m_dev_device->get_basic_info();
-    const DEV_ELEMENT_DESC* lab = basic->get_element_by_enum(DEV_ELEMENT_LAB);
-    m_has_low_power_mode = lab && lab->is_valid_bool_enum(k_low_power_key) && lab->get_bool_data(k_low_power_key);
-    m_delays->set_has_low_power_mode(m_has_low_power_mode);
-    m_has_multiple_operating_conditions = m_delays->has_multiple_operating_conditions();
-    note_call("init_low_power_re");
-}
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_block_port_types() { note_call("init_block_port_types"); }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::build_element_table(bool count_only) {
-    if (count_only) {
-        m_num_cached_dev_elements = static_cast<int>(m_element_info.size());
-        note_call("build_element_table(count)");
-    } else {
-        note_call("build_element_table(fill)");
-    }
-}
-
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_src_sink() { note_call("init_route_src_sink"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_conn_matrices() { note_call("init_conn_matrices"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_forbidden_driver_types() { note_call("init_forbidden_driver_types"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_good_switch_sources() { note_call("init_good_switch_sources"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() { note_call("build_connection_lookup_table"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes() { note_call("sample_test_routes"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_constant_node_delays(DEV_ELEMENT_ENUM) {
@@ -349,7 +319,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
     note_call("sample_characteristic_switch_delays");
 }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::add_lumped_switch_pairs(SWITCH_MAP&) { note_call("add_lumped_switch_pairs"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_SWITCH_MAP&, SWITCH_MAP&,
                                                                            WC_SWITCH_DELAY_SUMS&) {
     note_call("sample_wire_class_based_switch_delays");

@@ -71,10 +71,22 @@ public:
         int32_t num_paths_sampled = 0;
     };
 
-    // One row of the element table (filled by the element-table stage).
+    // One row of the element table: a routing-element type, how its paths are
+    // preferably formed, how its delay is sampled, its order rank and lengths,
+    // and the delays node sampling writes.
     struct ELEMENT_INFO {
-        DEV_ELEMENT_ENUM m_type = DEV_ELEMENT_INVALID;
-        int m_sampling_method = 0;
+        DEV_ELEMENT_ENUM m_re_type = DEV_ELEMENT_INVALID;
+        DEV_ELEMENT_ENUM m_preferred_fanin_re_type = DEV_ELEMENT_INVALID;
+        DEV_ELEMENT_ENUM m_preferred_fanout_re_type = DEV_ELEMENT_INVALID;
+        int32_t m_nelem = 0;
+        int32_t m_sampling_method = 0;  // 0 constant, 1 id, 2 rc
+        int32_t m_order_rank = 0;       // 0 route source, 1 passed through, 2 route sink
+        bool m_require_preferred_fanin = false;
+        bool m_require_preferred_fanout = false;
+        int32_t m_representative_length = 0;
+        int32_t m_maximum_length = 0;
+        DYGR_DELAY m_average_delay, m_maximum_delay, m_minimum_delay;
+        DYGR_DELAY m_min_representative_delay, m_average_representative_delay;
     };
 
     using SWITCH_MAP = std::map<DYGR_ELEM_PAIR, DYGR_FITTER_DELAY_INFO::SWITCH_PROPERTY>;
@@ -120,6 +132,25 @@ public:
     const std::vector<VTL_BOOL_VECTOR>& get_chip_conn_matrix() const { return m_chip_conn_matrix; }
     const std::vector<VTL_BOOL_VECTOR>& get_periphery_conn_matrix() const { return m_periphery_conn_matrix; }
     const std::set<uint32_t>& get_periphery_starting_points_set() const { return m_periphery_starting_points_set; }
+    // The element table (after setup) and its lookups.
+    const std::vector<ELEMENT_INFO>& get_element_info() const { return m_element_info; }
+    const std::vector<int32_t>& get_dev_elem_to_elem_idx_map() const { return m_dev_elem_to_elem_idx_map; }
+    const VTL_BOOL_VECTOR& get_transitive_re() const { return m_is_transitive_re; }
+    const VTL_BOOL_VECTOR& get_low_power_re() const { return m_is_low_power_re; }
+    const std::vector<std::vector<DYGR_DELAY>>& get_fanout_effect_delays() const { return m_fanout_effect_delays; }
+    int get_max_wire_length(DEV_ELEMENT_ENUM type) const;
+    std::pair<int, int> get_max_block_span() const;
+    // Row a orders before row b: sources first, then pass-through types, then
+    // sinks; within a rank the types with more routing elements first.
+    bool order_element_rows(int a, int b) const;
+    // Route sources and sinks, connection matrices, forbidden drivers and good switch sources (after setup).
+    const VTL_BOOL_VECTOR& get_route_src() const { return m_is_route_src; }
+    const VTL_BOOL_VECTOR& get_route_sink() const { return m_is_route_sink; }
+    bool is_physical_connection(DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) const;
+    bool is_sampled_connection(DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) const;
+    // The switch type may not drive from an element of the source type.
+    bool is_forbidden_driver(int switch_type, DEV_ELEMENT_ENUM source) const;
+    const VTL_BOOL_VECTOR& get_src_re_good_for_switch_sampling() const { return m_src_re_good_for_switch_sampling; }
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -139,6 +170,8 @@ private:
     const DYGR_ROUTE_ELEMENT& route_element_of(unsigned gid) const;
     void scan_periphery_fanouts();
     void print_wire_type_statistics() const;
+    // The rows of the element table in order (dygr_builder_element_table.cpp).
+    std::vector<ELEMENT_INFO> collect_element_rows() const;
 
     // ---- stages filled by later parts of the builder (stubs) ----
     void init_transitive_re();
@@ -147,7 +180,7 @@ private:
     void assign_wire_types();
     void setup_periphery_re_info();
     void init_block_port_types();
-    void build_element_table(bool count_only);
+    int build_element_table(bool count_only);
     void init_route_src_sink();
     void init_conn_matrices();
     void init_forbidden_driver_types();
@@ -217,8 +250,20 @@ private:
     std::vector<VTL_BOOL_VECTOR> m_periphery_conn_matrix;
     std::set<uint32_t> m_periphery_starting_points_set;
 
+    // ---- route sources and sinks, connectivity ----
+    VTL_BOOL_VECTOR m_is_route_src;
+    VTL_BOOL_VECTOR m_is_route_sink;
+    VTL_BOOL_VECTOR m_physical_conn_matrix;  // bit from * DEV_ELEMENT_MAX + to
+    VTL_BOOL_VECTOR m_sampled_conn_matrix;
+    VTL_BOOL_VECTOR m_is_forbidden_driver_type;
+    std::vector<std::set<DEV_ELEMENT_ENUM>> m_forbidden_driver_exceptions;
+    VTL_BOOL_VECTOR m_src_re_good_for_switch_sampling;
+    VTL_BOOL_VECTOR m_is_leim_driven_port_re;
+
     // ---- element table ----
     std::vector<ELEMENT_INFO> m_element_info;
+    std::vector<int32_t> m_dev_elem_to_elem_idx_map;
+    std::vector<std::vector<DYGR_DELAY>> m_fanout_effect_delays;
     int m_num_cached_dev_elements = 0;
     VTL_BOOL_VECTOR m_is_transitive_re;
     VTL_BOOL_VECTOR m_is_low_power_re;

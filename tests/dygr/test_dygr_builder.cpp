@@ -191,7 +191,13 @@ TEST(DygrBuilder, StubStagesRunInTheirOrder) {
                                       "build_element_table(fill)", "init_conn_matrices",
                                       "init_forbidden_driver_types", "init_good_switch_sources",
                                       "build_connection_lookup_table"};
+    // Node sampling visits the rows of the element table by their sampling method.
+    const char* const node_samplers[] = {"sample_constant_node_delays", "sample_id_node_delays",
+                                         "sample_rc_node_delays"};
+    ASSERT_FALSE(builder.get_element_info().empty());
     for (int pass = 0; pass < 2; ++pass) {
+        for (const BUILDER::ELEMENT_INFO& row : builder.get_element_info())
+            expected.push_back(node_samplers[row.m_sampling_method]);
         if (pass == 0) expected.push_back("write_node_sampling_stats");
         for (const char* s : {"sample_characteristic_switch_delays", "sample_periphery_switch_delays",
                               "add_lumped_switch_pairs", "sample_wire_class_based_switch_delays",

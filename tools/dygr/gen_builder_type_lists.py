@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes the delay builder's per-family element-type lists.
 
-usage: gen_builder_type_lists.py LISTS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER
+usage: gen_builder_type_lists.py LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER
 Reads builder_type_lists.tsv (list, families, type, other) and writes one
 row per line in file order: the list, the family scope ("*": every family;
 "base N ...": those base families; "internal N ...": those internal
 families, as a 64-bit mask), the type and the other type of a pair (0 for
 "-"). Types are debug names of dev_element_enum.tsv; the lists of routing
 switch types name values of dev_routing_switch_enum.tsv instead.
+Reads element_rows.tsv (families, type, fanin, fanout, method, rank, length,
+require) as well and writes the element-table rows in file order; a type
+"@periphery", "@interface" or "@clocks" stands for the rows the builder
+derives there, a length is a number, "span+N" or "max", require "F" or "-".
 """
 import os
 import re
@@ -19,12 +23,17 @@ from genlib import read_tsv, write_if_changed  # noqa: E402
 # The lists the builder reads, in the order of their enumeration.
 LISTS = ["core", "core_block", "interface_plain", "interface_rbi", "fixed_periphery", "fixed_core",
          "fixed_interface", "excluded", "excluded_by_key41", "kept_only", "no_start", "ignored_connection",
-         "fixed_fanout", "fixed_fanin", "forbidden_driver"]
+         "fixed_fanout", "fixed_fanin", "forbidden_driver", "route_source", "route_sink", "conn_both",
+         "conn_physical"]
 # Lists whose types are routing switch types.
 SWITCH_LISTS = {"forbidden_driver"}
 # Lists of type pairs (the other column names a type).
-PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin"}
-SCOPES = {"*": 0, "base": 1, "internal": 2}
+PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin", "conn_both", "conn_physical"}
+# Lists whose second type is optional (a forbidden switch type's exception source).
+OPTIONAL_PAIR_LISTS = {"forbidden_driver"}
+METHODS = {"const": 0, "id": 1, "rc": 2}
+PLACEHOLDERS = {"@periphery": -1, "@interface": -2, "@clocks": -3}
+SCOPES = {"*": 0, "base": 1, "internal": 2, "not_base": 3, "not_internal": 4}
 
 
 def read_enum(path, header):
@@ -34,8 +43,63 @@ def read_enum(path, header):
     return values
 
 
+def parse_scope(where, families):
+    words = families.split()
+    if not words or words[0] not in SCOPES or (words[0] == "*") != (len(words) == 1):
+        sys.exit("%s: families are '*' or a scope (base, internal, not_base, not_internal) and numbers, not %r"
+                 % (where, families))
+    mask = 0
+    for w in words[1:]:
+        if not re.match(r"^[0-9]+$", w) or int(w) > 63:
+            sys.exit("%s: family %r is not a number from 0 to 63" % (where, w))
+        mask |= 1 << int(w)
+    return SCOPES[words[0]], mask
+
+
+def element_rows(rows_path, elements):
+    out = ["", "// One row of the element table: length kind 0 a number, 1 the block span plus it, 2 the",
+           "// type's longest element; type -1 / -2 / -3: the periphery, interface and clock rows.",
+           "struct DYGR_ELEMENT_ROW_SPEC {", "    int scope;", "    uint64_t families;", "    int type;",
+           "    int fanin;", "    int fanout;", "    int method;", "    int rank;", "    int length_kind;",
+           "    int length;", "    bool require;", "};", "",
+           "static const DYGR_ELEMENT_ROW_SPEC DYGR_ELEMENT_ROW_SPECS[] = {"]
+    count = 0
+    header = ["families", "type", "fanin", "fanout", "method", "rank", "length", "require"]
+    for lineno, cells in read_tsv(rows_path, header=header, columns=8, skip_blank=True):
+        where = "%s:%d" % (rows_path, lineno)
+        families, type_name, fanin, fanout, method, rank, length, require = cells
+        scope, mask = parse_scope(where, families)
+        if type_name not in elements and type_name not in PLACEHOLDERS:
+            sys.exit("%s: unknown element type %r" % (where, type_name))
+        for name in (fanin, fanout):
+            if name != "-" and name not in elements:
+                sys.exit("%s: unknown element type %r" % (where, name))
+        if method not in METHODS:
+            sys.exit("%s: method is const, id or rc, not %r" % (where, method))
+        if rank not in ("0", "1", "2"):
+            sys.exit("%s: rank is 0, 1 or 2, not %r" % (where, rank))
+        m = re.match(r"^(span\+)?([0-9]+)$", length)
+        if length == "max":
+            kind, value = 2, 0
+        elif m:
+            kind, value = (1 if m.group(1) else 0), int(m.group(2))
+        else:
+            sys.exit("%s: length is a number, span+N or max, not %r" % (where, length))
+        if require not in ("F", "-"):
+            sys.exit("%s: require is F or -, not %r" % (where, require))
+        out.append("    {%d, 0x%xull, %d, %d, %d, %d, %s, %d, %d, %s},  // %s" %
+                   (scope, mask, PLACEHOLDERS.get(type_name, elements.get(type_name, 0)), elements.get(fanin, 0),
+                    elements.get(fanout, 0), METHODS[method], rank, kind, value,
+                    "true" if require == "F" else "false", type_name))
+        count += 1
+    if not count:
+        sys.exit("%s: no rows" % rows_path)
+    out += ["};", "static const int DYGR_NUM_ELEMENT_ROW_SPECS = %d;" % count]
+    return out
+
+
 def main():
-    lists_path, element_path, switch_path, out_path = sys.argv[1:5]
+    lists_path, rows_path, element_path, switch_path, out_path = sys.argv[1:6]
     elements = read_enum(element_path, ["value", "debug"])
     switches = read_enum(switch_path, ["value", "debug_string", "user_string"])
     out = ["// Generated by tools/dygr/gen_builder_type_lists.py from h/data/dygr/builder_type_lists.tsv; do not edit.",
@@ -44,7 +108,7 @@ def main():
     out += ["    DYGR_TYPE_LIST_%s = %d," % (name.upper(), i) for i, name in enumerate(LISTS)]
     out += ["};", "",
             "struct DYGR_TYPE_LIST_ROW {", "    int list;",
-            "    int scope;  // 0 every family, 1 base families, 2 internal families",
+            "    int scope;  // 0 every family, 1 / 2 these base / internal families, 3 / 4 all other base / internal",
             "    uint64_t families;", "    int type;", "    int other;", "};", "",
             "static const DYGR_TYPE_LIST_ROW DYGR_TYPE_LIST_ROWS[] = {"]
     count = 0
@@ -54,29 +118,24 @@ def main():
         where = "%s:%d" % (lists_path, lineno)
         if name not in LISTS:
             sys.exit("%s: unknown list %r" % (where, name))
-        words = families.split()
-        if not words or words[0] not in SCOPES or (words[0] == "*") != (len(words) == 1):
-            sys.exit("%s: families are '*', 'base N ...' or 'internal N ...', not %r" % (where, families))
-        mask = 0
-        for w in words[1:]:
-            if not re.match(r"^[0-9]+$", w) or int(w) > 63:
-                sys.exit("%s: family %r is not a number from 0 to 63" % (where, w))
-            mask |= 1 << int(w)
+        scope, mask = parse_scope(where, families)
         table = switches if name in SWITCH_LISTS else elements
         kind = "routing switch" if name in SWITCH_LISTS else "element"
         if type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
-        if (other != "-") != (name in PAIR_LISTS):
-            sys.exit("%s: list %s %s a second type" % (where, name, "needs" if name in PAIR_LISTS else "takes no"))
+        if name not in OPTIONAL_PAIR_LISTS and (other != "-") != (name in PAIR_LISTS):
+            sys.exit("%s: list %s %s" % (where, name, "needs a second type" if name in PAIR_LISTS
+                                         else "takes no second type"))
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
         out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
-                   (name.upper(), SCOPES[words[0]], mask, table[type_name], elements.get(other, 0), type_name,
+                   (name.upper(), scope, mask, table[type_name], elements.get(other, 0), type_name,
                     "" if other == "-" else other))
         count += 1
     if not count:
         sys.exit("%s: no rows" % lists_path)
-    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % count, ""]
+    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % count]
+    out += element_rows(rows_path, elements) + [""]
     write_if_changed(out_path, "\n".join(l.rstrip() for l in out))
 
 

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The builder's type-list generator refuses a broken table with a message
+that names the file and line, and writes nothing then.
+
+Usage: test_gen_builder_type_lists.py GENERATOR LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+ARGS = None
+
+# A bad row, and a part of the message it must give.
+CASES = [
+    ("core\t*\tNO_SUCH_TYPE\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("forbidden_driver\t*\tH4\t-", "unknown routing switch type 'H4'"),
+    ("no_such_list\t*\tH4\t-", "unknown list 'no_such_list'"),
+    ("core\tbase\tH4\t-", "families are"),
+    ("core\tbase 64\tH4\t-", "family '64'"),
+    ("core\t* 6\tH4\t-", "families are"),
+    ("fixed_fanin\t*\tH4\t-", "needs a second type"),
+    ("core\t*\tH4\tH8", "takes no second type"),
+    ("fixed_fanin\t*\tH4\tNO_SUCH_TYPE", "unknown element type 'NO_SUCH_TYPE'"),
+    ("core\t*\tH4", "columns"),
+]
+
+# A bad row of the element-row table, and a part of the message it must give.
+ROW_CASES = [
+    ("*\tNO_SUCH_TYPE\t-\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\tNO_SUCH_TYPE\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\t-\t-\tfast\t0\t1\t-", "method is const, id or rc"),
+    ("*\tH4\t-\t-\trc\t3\t1\t-", "rank is 0, 1 or 2"),
+    ("*\tH4\t-\t-\trc\t0\tspan-2\t-", "length is a number, span+N or max"),
+    ("*\tH4\t-\t-\trc\t0\t1\tT", "require is F or -"),
+    ("base x\tH4\t-\t-\trc\t0\t1\t-", "family 'x'"),
+]
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self.work = os.path.join(ARGS["work"], "gen_builder_type_lists")
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        self.out = os.path.join(self.work, "out.h")
+
+    def copy_with(self, source, name, extra_row):
+        path = os.path.join(self.work, name)
+        with open(source, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text + (extra_row + "\n" if extra_row else ""))
+        return path
+
+    def run_with(self, extra_row, extra_element_row=None):
+        lists = self.copy_with(ARGS["lists"], "lists.tsv", extra_row)
+        rows = self.copy_with(ARGS["rows"], "rows.tsv", extra_element_row)
+        result = subprocess.run([sys.executable, ARGS["generator"], lists, rows, ARGS["elements"],
+                                 ARGS["switches"], self.out], capture_output=True, text=True)
+        return (rows if extra_element_row else lists), result
+
+    def test_the_table_generates(self):
+        _, result = self.run_with(None)
+        self.assertEqual(0, result.returncode, result.stderr)
+        with open(self.out, encoding="utf-8") as f:
+            self.assertIn("DYGR_TYPE_LIST_ROWS[]", f.read())
+
+    def test_bad_rows_are_refused_naming_the_line(self):
+        for row, message in CASES:
+            with self.subTest(row=row):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                path, result = self.run_with(row)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn(path, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.out))
+
+    def test_bad_element_rows_are_refused_naming_the_line(self):
+        for row, message in ROW_CASES:
+            with self.subTest(row=row):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                path, result = self.run_with(None, row)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn(path, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.out))
+
+
+if __name__ == "__main__":
+    keys = ["generator", "lists", "rows", "elements", "switches", "work"]
+    ARGS = dict(zip(keys, sys.argv[1:7]))
+    unittest.main(argv=sys.argv[:1])
