@@ -6,6 +6,7 @@
 #include "diagpost.h"
 #include "rbc_hssi_util.h"
 #include "rbc_protocol_based_pll.h"
+#include "rbc_protocol_counter_lookup.h"
 #include "rulecasts.h"
 #include "vx_export.h"
 
@@ -237,6 +238,23 @@ void add_frequencies(const int64_t* results, int32_t written, int32_t capacity, 
     }
 }
 
+// One frequency search of the library over the lists (when they are usable),
+// its answers appended as point ranges in MHz.
+using FREQUENCY_FN = int (*)(int64_t, int32_t, const int64_t (*)[11], const int32_t*, int32_t, const int32_t*, int32_t,
+                             const int32_t*, int32_t, const int32_t*, int32_t, int64_t*, int32_t*, int32_t);
+void frequency_search(FREQUENCY_FN fn, const BIG_TIME& clock, RBC_HSSI_PLL_TYPE type, const LIMITS& limits,
+                      const INT_VALUES& n, const INT_VALUES& m, const INT_VALUES& pfd_l, const INT_VALUES& pd_l,
+                      TIME_RANGES* out) {
+    const int32_t capacity = combinations(type, n, m, pfd_l, pd_l);
+    if (!lists_ready(type, {&n, &m, &pfd_l}, pd_l) || capacity <= 0) return;
+    const INT_ARRAY an(n), am(m), al(pfd_l), ad(pd_l);
+    std::unique_ptr<int64_t[]> result(new int64_t[static_cast<size_t>(capacity)]);
+    int32_t count = capacity;
+    fn(clock.get_time_value(), type, &limits.all, an.values.get(), an.count, am.values.get(), am.count,
+       al.values.get(), al.count, ad.values.get(), ad.count, result.get(), &count, k_caldrix_class);
+    add_frequencies(result.get(), count, capacity, out);
+}
+
 enum LOOKUP { LOOKUP_N, LOOKUP_PFD_L, LOOKUP_M, LOOKUP_PD_L };
 
 bool protocol_lookup(LOOKUP kind, const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
@@ -245,33 +263,9 @@ bool protocol_lookup(LOOKUP kind, const BIG_TIME* reference_clock, const BIG_TIM
     bool ok = true;
     out->clear();
     if (!rbc_caldrix_has_protocol_based_pll_rows(protocol)) return ok;
-    RBC_PROTOCOL_BASED_PLL_QUERY query;
-    const BIG_TIME zero(0);
-    if (*output_clock > zero) query.set_query_field(4, *output_clock);
-    if (*reference_clock > zero) query.set_query_field(2, *reference_clock);
-    if (type != -1) query.set_query_field(1, type);
-    query.set_query_field(0, protocol);
-    if (kind != LOOKUP_N) query.set_query_field(10, n);
-    if (kind == LOOKUP_M || kind == LOOKUP_PD_L) query.set_query_field(12, pfd_l);
-    if (kind == LOOKUP_PD_L) query.set_query_field(11, m);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
-    query.find_matching_params(RBC_DEVICE_UTILITY::get_family_enum(), &rows);
-    for (const RBC_PROTOCOL_BASED_PLL_PARAMS& row : rows) {
-        if (!ok) break;
-        const int32_t rn = kind == LOOKUP_N ? row.value(10) : n;
-        const int32_t rm = kind == LOOKUP_PD_L ? m : row.value(11);
-        const int32_t rl = kind == LOOKUP_M || kind == LOOKUP_PD_L ? pfd_l : row.value(12);
-        const bool aux = kind == LOOKUP_M || kind == LOOKUP_PD_L ? auxiliary : false;
-        bool c = rbc_caldrix_check_n_counter_legal(reference_clock, output_clock, type, rn, &ok);
-        if (ok && c)
-            c = rbc_caldrix_check_vco_post_scale_legal(reference_clock, output_clock, type, rn, rm, rl, row.value(13),
-                                                       false, aux, &ok);
-        if (ok && c) {
-            const int field = kind == LOOKUP_N ? 10 : kind == LOOKUP_PFD_L ? 12 : kind == LOOKUP_M ? 11 : 13;
-            out->push_back(row.value(field));
-        }
-    }
-    return ok;
+    return rbc_protocol_counter_rows(static_cast<RBC_PROTOCOL_LOOKUP>(kind), reference_clock, output_clock, type,
+                                     protocol, n, m, pfd_l, auxiliary, rbc_caldrix_check_n_counter_legal,
+                                     rbc_caldrix_check_vco_post_scale_legal, ok, out);
 }
 
 }  // namespace
@@ -377,17 +371,8 @@ VX_EXPORT bool rbc_caldrix_get_supported_reference_clock_frequencies(bool output
             rbc_caldrix_get_m_counter_candidates(type, &m);
         rbc_caldrix_get_pfd_l_counter_candidates(&output_clock, type, true, &pfd_l, true);
         rbc_caldrix_get_pd_l_counter_candidates(type, &pd_l, true);
-        const int32_t capacity = combinations(type, n, m, pfd_l, pd_l);
-        if (lists_ready(type, {&n, &m, &pfd_l}, pd_l) && capacity > 0) {
-            const INT_ARRAY an(n), am(m), al(pfd_l), ad(pd_l);
-            std::unique_ptr<int64_t[]> result(new int64_t[static_cast<size_t>(capacity)]);
-            int32_t count = capacity;
-            rbc_xj_hssi_pll_get_supported_reference_clock_frequency(
-                output_clock.get_time_value(), type, &limits.all, an.values.get(), an.count, am.values.get(),
-                am.count, al.values.get(), al.count, ad.values.get(), ad.count, result.get(), &count,
-                k_caldrix_class);
-            add_frequencies(result.get(), count, capacity, out);
-        }
+        frequency_search(rbc_xj_hssi_pll_get_supported_reference_clock_frequency, output_clock, type, limits, n, m,
+                         pfd_l, pd_l, out);
     } else {
         TIME_RANGES ranges;
         rbc_caldrix_add_pll_ref_clock_range(type, MHZ, &ranges);
@@ -413,17 +398,8 @@ VX_EXPORT bool rbc_caldrix_get_supported_output_clock_frequencies(bool reference
         rbc_caldrix_get_m_counter_candidates(type, &m);
         rbc_caldrix_get_pfd_l_counter_candidates(&none, type, true, &pfd_l, true);
         rbc_caldrix_get_pd_l_counter_candidates(type, &pd_l, true);
-        const int32_t capacity = combinations(type, n, m, pfd_l, pd_l);
-        if (lists_ready(type, {&n, &m, &pfd_l}, pd_l) && capacity > 0) {
-            const INT_ARRAY an(n), am(m), al(pfd_l), ad(pd_l);
-            std::unique_ptr<int64_t[]> result(new int64_t[static_cast<size_t>(capacity)]);
-            int32_t count = capacity;
-            rbc_xj_hssi_pll_get_supported_output_clock_frequency(
-                reference_clock.get_time_value(), type, &limits.all, an.values.get(), an.count, am.values.get(),
-                am.count, al.values.get(), al.count, ad.values.get(), ad.count, result.get(), &count,
-                k_caldrix_class);
-            add_frequencies(result.get(), count, capacity, &working);
-        }
+        frequency_search(rbc_xj_hssi_pll_get_supported_output_clock_frequency, reference_clock, type, limits, n, m,
+                         pfd_l, pd_l, &working);
     } else {
         // The output clock range of the limits, as frequencies in MHz like the found ones (a bare
         // count would have no data rate).
