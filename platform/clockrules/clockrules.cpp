@@ -363,3 +363,5 @@ void CLOCKRULES_FAKE::set_result(const std::string& function, int answer, const 
 }
 
 const std::vector<CLOCKRULES_FAKE::CALL>& CLOCKRULES_FAKE::calls() { return script().calls; }
+
+void CLOCKRULES_FAKE::clear_calls() { script().calls.clear(); }

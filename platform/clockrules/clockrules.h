@@ -133,4 +133,6 @@ public:
     static void set_result(const std::string& function, int answer, const std::vector<int64_t>& values,
                            int32_t count);
     static const std::vector<CALL>& calls();
+    // An empty log, the script kept (benchmarks call in a loop).
+    static void clear_calls();
 };
