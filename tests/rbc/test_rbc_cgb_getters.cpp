@@ -380,7 +380,7 @@ void random_calls(const RULE_ROW& row, GETTER g, std::mt19937& rng, const ELEMEN
             if (rng() % 4) rec.set_valid(k, 1);
         }
         std::vector<CONNECT_ENTRY> entries;
-        for (int k = 0; k < connect_count(row); ++k) {
+        for (int k = 0; k < static_cast<int>(connect_count(row)); ++k) {
             CONNECT_ENTRY e{{}, rng() % 8 != 0};
             for (unsigned n = rng() % 3; n > 0; --n) e.states.push_back(static_cast<int32_t>(rng() % 4));
             entries.push_back(e);
