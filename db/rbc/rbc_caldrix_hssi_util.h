@@ -39,4 +39,45 @@ int32_t* rbc_caldrix_vector_to_int_array(const RBC_LEGAL_VALUES<int32_t>* vec);
 
 bool rbc_caldrix_has_protocol_based_pll_rows(int32_t protocol);
 
+// Searches through clockrules (each clears its output first).
+bool rbc_caldrix_get_supported_n_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                          RBC_HSSI_PLL_TYPE type, bool restrict_flag, RBC_LEGAL_VALUES<int32_t>* out,
+                                          int32_t fixed_m, int32_t fixed_m_value);
+bool rbc_caldrix_get_supported_pfd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                              RBC_HSSI_PLL_TYPE type, int32_t n, bool restrict_flag,
+                                              RBC_LEGAL_VALUES<int32_t>* out);
+bool rbc_caldrix_get_supported_m_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                          RBC_HSSI_PLL_TYPE type, int32_t n, int32_t pfd_l, bool restrict_flag,
+                                          bool auxiliary, RBC_LEGAL_VALUES<int32_t>* out, int32_t fixed_m,
+                                          int32_t fixed_m_value);
+bool rbc_caldrix_get_supported_pd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                             RBC_HSSI_PLL_TYPE type, int32_t n, int32_t m, int32_t pfd_l,
+                                             bool restrict_flag, bool auxiliary, RBC_LEGAL_VALUES<int32_t>* out);
+bool rbc_caldrix_get_supported_reference_clock_frequencies(bool output_valid, BIG_TIME output_clock,
+                                                           RBC_HSSI_PLL_TYPE type, bool restrict_flag,
+                                                           RBC_LEGAL_RANGES<BIG_TIME>* out, int32_t fixed_m,
+                                                           int32_t fixed_m_value);
+bool rbc_caldrix_get_supported_output_clock_frequencies(bool reference_valid, BIG_TIME reference_clock,
+                                                        RBC_HSSI_PLL_TYPE type, bool restrict_flag,
+                                                        RBC_LEGAL_RANGES<BIG_TIME>* out, bool frequency,
+                                                        bool data_rate);
+bool rbc_caldrix_check_n_counter_legal(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                       RBC_HSSI_PLL_TYPE type, int32_t n, bool* ok);
+bool rbc_caldrix_check_vco_post_scale_legal(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                            RBC_HSSI_PLL_TYPE type, int32_t n, int32_t m, int32_t pfd_l, int32_t pd_l,
+                                            bool restrict_flag, bool auxiliary, bool* ok);
+
+// Protocol lookups (output cleared first).
+bool rbc_caldrix_get_protocol_n_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                         RBC_HSSI_PLL_TYPE type, int32_t protocol, RBC_LEGAL_VALUES<int32_t>* out);
+bool rbc_caldrix_get_protocol_pfd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                             RBC_HSSI_PLL_TYPE type, int32_t protocol, int32_t n,
+                                             RBC_LEGAL_VALUES<int32_t>* out);
+bool rbc_caldrix_get_protocol_m_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                         RBC_HSSI_PLL_TYPE type, int32_t protocol, int32_t n, int32_t pfd_l,
+                                         bool auxiliary, RBC_LEGAL_VALUES<int32_t>* out);
+bool rbc_caldrix_get_protocol_pd_l_counters(const BIG_TIME* reference_clock, const BIG_TIME* output_clock,
+                                            RBC_HSSI_PLL_TYPE type, int32_t protocol, int32_t n, int32_t m,
+                                            int32_t pfd_l, bool auxiliary, RBC_LEGAL_VALUES<int32_t>* out);
+
 }  // extern "C"

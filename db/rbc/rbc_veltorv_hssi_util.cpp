@@ -13,6 +13,7 @@
 #include "diagpost.h"
 #include "familyhelper.h"
 #include "rbc_hssi_util.h"
+#include "rbc_protocol_counter_lookup.h"
 #include "rulecasts.h"
 #include "startupopts.h"
 #include "vx_export.h"
@@ -819,33 +820,9 @@ bool protocol_lookup(LOOKUP kind, const BIG_TIME* reference_clock, const BIG_TIM
         return ok;
     }
     if (!ok || !rbc_has_protocol_based_pll_rows(protocol)) return ok;
-    RBC_PROTOCOL_BASED_PLL_QUERY query;
-    const BIG_TIME zero(0);
-    if (*output_clock > zero) query.set_query_field(4, *output_clock);
-    if (*reference_clock > zero) query.set_query_field(2, *reference_clock);
-    if (type != -1) query.set_query_field(1, type);
-    query.set_query_field(0, protocol);
-    if (kind != LOOKUP_N) query.set_query_field(10, n);
-    if (kind == LOOKUP_M || kind == LOOKUP_PD_L) query.set_query_field(12, pfd_l);
-    if (kind == LOOKUP_PD_L) query.set_query_field(11, m);
-    RBC_PROTOCOL_BASED_PLL_ROWS rows;
-    query.find_matching_params(RBC_DEVICE_UTILITY::get_family_enum(), &rows);
-    for (const RBC_PROTOCOL_BASED_PLL_PARAMS& row : rows) {
-        if (!ok) break;
-        const int32_t rn = kind == LOOKUP_N ? row.value(10) : n;
-        const int32_t rm = kind == LOOKUP_PD_L ? m : row.value(11);
-        const int32_t rpfd = kind == LOOKUP_M || kind == LOOKUP_PD_L ? pfd_l : row.value(12);
-        const bool aux = kind == LOOKUP_M || kind == LOOKUP_PD_L ? auxiliary : false;
-        bool legal = rbc_check_n_counter_legal(reference_clock, output_clock, type, rn, &ok);
-        if (ok && legal)
-            legal = rbc_check_vco_post_scale_legal(reference_clock, output_clock, type, rn, rm, rpfd, row.value(13),
-                                                   false, aux, &ok);
-        if (ok && legal) {
-            const int field = kind == LOOKUP_N ? 10 : kind == LOOKUP_PFD_L ? 12 : kind == LOOKUP_M ? 11 : 13;
-            out->push_back(row.value(field));
-        }
-    }
-    return ok;
+    return rbc_protocol_counter_rows(static_cast<RBC_PROTOCOL_LOOKUP>(kind), reference_clock, output_clock, type,
+                                     protocol, n, m, pfd_l, auxiliary, rbc_check_n_counter_legal,
+                                     rbc_check_vco_post_scale_legal, ok, out);
 }
 
 }  // namespace rbc_veltorv

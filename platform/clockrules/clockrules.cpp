@@ -22,10 +22,18 @@ SCRIPT& script() {
     return *s;
 }
 
+// While set, a call logs and finds its script under this name: the Caldrix
+// functions run the same arithmetic under their own names.
+const char*& alias() {
+    static const char* a = nullptr;
+    return a;
+}
+const char* name_of(const char* function) { return alias() ? alias() : function; }
+
 // The log of one call, built argument by argument.
 class LOG {
 public:
-    explicit LOG(const char* function) { m_call.function = function; }
+    explicit LOG(const char* function) { m_call.function = name_of(function); }
     LOG& v(int64_t x) {
         m_call.args.push_back({x});
         return *this;
@@ -93,7 +101,7 @@ bool pd_fits(int64_t clock, int32_t pd_l, const LIMITS& l) {
 template <class T>
 int finish(const char* function, const std::vector<int64_t>& found, T* result, int32_t* result_count) {
     const int32_t capacity = result_count ? std::max<int32_t>(*result_count, 0) : 0;
-    const auto it = script().results.find(function);
+    const auto it = script().results.find(name_of(function));
     const std::vector<int64_t>& values = it != script().results.end() ? it->second.values : found;
     int32_t written = 0;
     for (; written < capacity && written < static_cast<int32_t>(values.size()) && result; ++written)
@@ -103,7 +111,7 @@ int finish(const char* function, const std::vector<int64_t>& found, T* result, i
 }
 
 int answer_of(const char* function, int computed) {
-    const auto it = script().results.find(function);
+    const auto it = script().results.find(name_of(function));
     return it != script().results.end() ? it->second.answer : computed;
 }
 
@@ -119,6 +127,22 @@ std::vector<int32_t> pd_list(const int32_t* a, int32_t count) {
     if (v.empty()) v.push_back(1);
     return v;
 }
+
+// Runs one call under a Caldrix name; with `ends_with_class` its logged
+// arguments end with the family class (3), the restrict flag dropped.
+class CALDRIX_CALL {
+public:
+    CALDRIX_CALL(const char* name, bool ends_with_class) : m_ends_with_class(ends_with_class) { alias() = name; }
+    ~CALDRIX_CALL() {
+        alias() = nullptr;
+        if (m_ends_with_class && !script().calls.empty()) script().calls.back().args.pop_back();
+    }
+    CALDRIX_CALL(const CALDRIX_CALL&) = delete;
+    CALDRIX_CALL& operator=(const CALDRIX_CALL&) = delete;
+
+private:
+    bool m_ends_with_class;
+};
 
 }  // namespace
 
@@ -252,6 +276,80 @@ int rbc_hssi_pll_check_n_is_legal(int64_t ref, int64_t out, int64_t ref_min, int
     return answer_of("rbc_hssi_pll_check_n_is_legal", legal ? 1 : 0);
 }
 
+// The Caldrix functions: the same arithmetic, each call ending with the constant 3.
+int rbc_xj_hssi_pll_get_supported_n(int64_t ref, int64_t out, int32_t type, const int64_t (*limits)[11],
+                                    const int32_t* n, int32_t nc, const int32_t* m, int32_t mc, const int32_t* pfd,
+                                    int32_t pfdc, const int32_t* pd, int32_t pdc, int32_t* result, int32_t* count,
+                                    bool fixed_m, int32_t fixed_m_value, int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_n", true);
+    return rbc_hssi_pll_get_supported_n(ref, out, type, limits, n, nc, m, mc, pfd, pfdc, pd, pdc, result, count,
+                                        fixed_m, fixed_m_value, family_class, false);
+}
+
+int rbc_xj_hssi_pll_get_supported_pfd_vco_post_scale(int64_t ref, int64_t out, int32_t type,
+                                                     const int64_t (*limits)[6], const int32_t* m, int32_t mc,
+                                                     const int32_t* pfd, int32_t pfdc, const int32_t* pd,
+                                                     int32_t pdc, int32_t n, int32_t* result, int32_t* count,
+                                                     int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_pfd_vco_post_scale", true);
+    return rbc_hssi_pll_get_supported_pfd_vco_post_scale(ref, out, type, limits, m, mc, pfd, pfdc, pd, pdc, n, result,
+                                                         count, family_class, false);
+}
+
+int rbc_xj_hssi_pll_get_supported_m(int64_t ref, int64_t out, int32_t type, const int64_t (*limits)[6],
+                                    const int32_t* m, int32_t mc, const int32_t* pd, int32_t pdc, int32_t n,
+                                    int32_t pfd_l, int32_t auxiliary, int32_t* result, int32_t* count, bool fixed_m,
+                                    int32_t fixed_m_value, int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_m", true);
+    return rbc_hssi_pll_get_supported_m(ref, out, type, limits, m, mc, pd, pdc, n, pfd_l, auxiliary, result, count,
+                                        fixed_m, fixed_m_value, family_class, false);
+}
+
+int rbc_xj_hssi_pll_get_supported_pd_vco_post_scale(int64_t ref, int64_t out, int32_t type,
+                                                    const int64_t (*limits)[6], const int32_t* pd, int32_t pdc,
+                                                    int32_t n, int32_t m, int32_t pfd_l, int32_t auxiliary,
+                                                    int32_t* result, int32_t* count, int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_pd_vco_post_scale", true);
+    return rbc_hssi_pll_get_supported_pd_vco_post_scale(ref, out, type, limits, pd, pdc, n, m, pfd_l, auxiliary,
+                                                        result, count, family_class, false);
+}
+
+int rbc_xj_hssi_pll_get_supported_reference_clock_frequency(int64_t out, int32_t type, const int64_t (*limits)[11],
+                                                            const int32_t* n, int32_t nc, const int32_t* m,
+                                                            int32_t mc, const int32_t* pfd, int32_t pfdc,
+                                                            const int32_t* pd, int32_t pdc, int64_t* result,
+                                                            int32_t* count, int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", true);
+    return rbc_hssi_pll_get_supported_reference_clock_frequency(out, type, limits, n, nc, m, mc, pfd, pfdc, pd, pdc,
+                                                                result, count, family_class, false);
+}
+
+int rbc_xj_hssi_pll_get_supported_output_clock_frequency(int64_t ref, int32_t type, const int64_t (*limits)[11],
+                                                         const int32_t* n, int32_t nc, const int32_t* m, int32_t mc,
+                                                         const int32_t* pfd, int32_t pfdc, const int32_t* pd,
+                                                         int32_t pdc, int64_t* result, int32_t* count,
+                                                         int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_get_supported_output_clock_frequency", true);
+    return rbc_hssi_pll_get_supported_output_clock_frequency(ref, type, limits, n, nc, m, mc, pfd, pfdc, pd, pdc,
+                                                             result, count, family_class, false);
+}
+
+int rbc_xj_hssi_pll_check_vco_post_scale_is_legal(int64_t ref, int64_t out, int64_t vco_min, int64_t vco_max,
+                                                  int64_t band1_min, int64_t band1_max, int64_t out_min,
+                                                  int64_t out_max, int32_t type, int32_t n, int32_t m, int32_t pfd_l,
+                                                  int32_t pd_l, int32_t auxiliary, int32_t family_class) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_check_vco_post_scale_is_legal", true);
+    return rbc_hssi_pll_check_vco_post_scale_is_legal(ref, out, vco_min, vco_max, band1_min, band1_max, out_min,
+                                                      out_max, type, n, m, pfd_l, pd_l, auxiliary != 0, family_class,
+                                                      false);
+}
+
+int rbc_xj_hssi_pll_check_n_is_legal(int64_t ref, int64_t out, int64_t ref_min, int64_t ref_max, int64_t pfd_min,
+                                     int64_t pfd_max, int64_t ppm_clock_max, int32_t type, int32_t n) {
+    CALDRIX_CALL as("rbc_xj_hssi_pll_check_n_is_legal", false);
+    return rbc_hssi_pll_check_n_is_legal(ref, out, ref_min, ref_max, pfd_min, pfd_max, ppm_clock_max, type, n);
+}
+
 }  // extern "C"
 
 void CLOCKRULES_FAKE::reset() {
@@ -265,3 +363,5 @@ void CLOCKRULES_FAKE::set_result(const std::string& function, int answer, const 
 }
 
 const std::vector<CLOCKRULES_FAKE::CALL>& CLOCKRULES_FAKE::calls() { return script().calls; }
+
+void CLOCKRULES_FAKE::clear_calls() { script().calls.clear(); }

@@ -72,6 +72,49 @@ int rbc_hssi_pll_check_vco_post_scale_is_legal(int64_t reference_clock, int64_t 
 int rbc_hssi_pll_check_n_is_legal(int64_t reference_clock, int64_t output_clock, int64_t reference_min,
                                   int64_t reference_max, int64_t pfd_min, int64_t pfd_max, int64_t ppm_clock_max,
                                   int32_t pll_type, int32_t n);
+
+// The Caldrix functions: the arithmetic above, without restrict flag; the
+// callers pass the family class 3 last (the check of N takes none).
+int rbc_xj_hssi_pll_get_supported_n(int64_t reference_clock, int64_t output_clock, int32_t pll_type,
+                                    const int64_t (*limits)[11], const int32_t* n, int32_t n_count, const int32_t* m,
+                                    int32_t m_count, const int32_t* pfd_l, int32_t pfd_l_count, const int32_t* pd_l,
+                                    int32_t pd_l_count, int32_t* result, int32_t* result_count, bool fixed_m,
+                                    int32_t fixed_m_value, int32_t family_class);
+int rbc_xj_hssi_pll_get_supported_pfd_vco_post_scale(int64_t reference_clock, int64_t output_clock, int32_t pll_type,
+                                                     const int64_t (*limits)[6], const int32_t* m, int32_t m_count,
+                                                     const int32_t* pfd_l, int32_t pfd_l_count, const int32_t* pd_l,
+                                                     int32_t pd_l_count, int32_t n, int32_t* result,
+                                                     int32_t* result_count, int32_t family_class);
+int rbc_xj_hssi_pll_get_supported_m(int64_t reference_clock, int64_t output_clock, int32_t pll_type,
+                                    const int64_t (*limits)[6], const int32_t* m, int32_t m_count,
+                                    const int32_t* pd_l, int32_t pd_l_count, int32_t n, int32_t pfd_l,
+                                    int32_t auxiliary, int32_t* result, int32_t* result_count, bool fixed_m,
+                                    int32_t fixed_m_value, int32_t family_class);
+int rbc_xj_hssi_pll_get_supported_pd_vco_post_scale(int64_t reference_clock, int64_t output_clock, int32_t pll_type,
+                                                    const int64_t (*limits)[6], const int32_t* pd_l,
+                                                    int32_t pd_l_count, int32_t n, int32_t m, int32_t pfd_l,
+                                                    int32_t auxiliary, int32_t* result, int32_t* result_count,
+                                                    int32_t family_class);
+int rbc_xj_hssi_pll_get_supported_reference_clock_frequency(int64_t output_clock, int32_t pll_type,
+                                                            const int64_t (*limits)[11], const int32_t* n,
+                                                            int32_t n_count, const int32_t* m, int32_t m_count,
+                                                            const int32_t* pfd_l, int32_t pfd_l_count,
+                                                            const int32_t* pd_l, int32_t pd_l_count, int64_t* result,
+                                                            int32_t* result_count, int32_t family_class);
+int rbc_xj_hssi_pll_get_supported_output_clock_frequency(int64_t reference_clock, int32_t pll_type,
+                                                         const int64_t (*limits)[11], const int32_t* n,
+                                                         int32_t n_count, const int32_t* m, int32_t m_count,
+                                                         const int32_t* pfd_l, int32_t pfd_l_count,
+                                                         const int32_t* pd_l, int32_t pd_l_count, int64_t* result,
+                                                         int32_t* result_count, int32_t family_class);
+int rbc_xj_hssi_pll_check_vco_post_scale_is_legal(int64_t reference_clock, int64_t output_clock, int64_t vco_min,
+                                                  int64_t vco_max, int64_t vco_band1_min, int64_t vco_band1_max,
+                                                  int64_t output_clock_min, int64_t output_clock_max,
+                                                  int32_t pll_type, int32_t n, int32_t m, int32_t pfd_l, int32_t pd_l,
+                                                  int32_t auxiliary, int32_t family_class);
+int rbc_xj_hssi_pll_check_n_is_legal(int64_t reference_clock, int64_t output_clock, int64_t reference_min,
+                                     int64_t reference_max, int64_t pfd_min, int64_t pfd_max, int64_t ppm_clock_max,
+                                     int32_t pll_type, int32_t n);
 }
 
 // The script and the call log. Not thread-safe: tests set it up before calling.
@@ -90,4 +133,6 @@ public:
     static void set_result(const std::string& function, int answer, const std::vector<int64_t>& values,
                            int32_t count);
     static const std::vector<CALL>& calls();
+    // An empty log, the script kept (benchmarks call in a loop).
+    static void clear_calls();
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clockrules.h"
 #include "diagpost.h"
 #include "rbc_caldrix_hssi_util.h"
 #include "rbc_hssi_device.h"
@@ -177,6 +178,123 @@ TEST(CaldrixProtocolRows, FamilyWithoutTableAnswersFalse) {
     for (int32_t protocol : {0, 1, 5}) EXPECT_FALSE(rbc_caldrix_has_protocol_based_pll_rows(protocol));
     RBC_DEVICE_UTILITY::set_family_enum_for_test(58);
     EXPECT_FALSE(rbc_caldrix_has_protocol_based_pll_rows(1));
+}
+
+// Each library call ends with the family class 3 (the check of N takes none).
+TEST(CaldrixSearches, EveryCallEndsWithThree) {
+    CLOCKRULES_FAKE::reset();
+    const BIG_TIME ref = T("100 MHz"), out = T("5000 MHz");
+    RBC_LEGAL_VALUES<int32_t> v;
+    RBC_LEGAL_RANGES<BIG_TIME> r;
+    bool ok = true;
+    for (RBC_HSSI_PLL_TYPE type : {0, 1, 2}) {
+        EXPECT_TRUE(rbc_caldrix_get_supported_n_counters(&ref, &out, type, false, &v, 0, 0));
+        EXPECT_TRUE(rbc_caldrix_get_supported_pfd_l_counters(&ref, &out, type, 1, false, &v));
+        EXPECT_TRUE(rbc_caldrix_get_supported_m_counters(&ref, &out, type, 1, 1, false, true, &v, 0, 0));
+        EXPECT_TRUE(rbc_caldrix_get_supported_pd_l_counters(&ref, &out, type, 1, 50, 1, false, false, &v));
+        EXPECT_TRUE(rbc_caldrix_get_supported_reference_clock_frequencies(true, out, type, false, &r, 0, 0));
+        EXPECT_TRUE(rbc_caldrix_get_supported_output_clock_frequencies(true, ref, type, false, &r, true, false));
+        rbc_caldrix_check_vco_post_scale_legal(&ref, &out, type, 1, 50, 1, 1, false, true, &ok);
+    }
+    const auto& calls = CLOCKRULES_FAKE::calls();
+    ASSERT_EQ(calls.size(), 21u);
+    for (const auto& c : calls) {
+        EXPECT_EQ(c.function.compare(0, 15, "rbc_xj_hssi_pll"), 0) << c.function;
+        EXPECT_EQ(c.args.back(), std::vector<int64_t>{3}) << c.function;
+    }
+    // The N search hands over the eleven limits, the four lists and the fixed-M pair.
+    EXPECT_EQ(calls[0].function, "rbc_xj_hssi_pll_get_supported_n");
+    EXPECT_EQ(calls[0].args[3].size(), 11u);
+    EXPECT_EQ(calls[0].args[4].size(), 31u);  // N of a CMU
+    EXPECT_EQ(calls[0].args[7], (std::vector<int64_t>{1, 2, 4, 8, 16}));
+    CLOCKRULES_FAKE::reset();
+}
+
+TEST(CaldrixSearches, EdgeCases) {
+    CLOCKRULES_FAKE::reset();
+    const BIG_TIME zero = T("0 MHz"), out = T("5000 MHz"), ref = T("100 MHz");
+    RBC_LEGAL_VALUES<int32_t> v = {99};
+    // The PFD L search without a reference clock: true, nothing asked.
+    EXPECT_TRUE(rbc_caldrix_get_supported_pfd_l_counters(&zero, &out, 2, 1, false, &v));
+    EXPECT_TRUE(v.empty());
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+    // A CMU takes the PD L list too.
+    EXPECT_TRUE(rbc_caldrix_get_supported_pd_l_counters(&ref, &out, 0, 1, 50, 1, false, false, &v));
+    ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+    EXPECT_EQ(CLOCKRULES_FAKE::calls()[0].args[4], (std::vector<int64_t>{1, 2, 4, 8, 16}));
+    // Equal reference clocks are kept once, in MHz.
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", 1,
+                                {100000000, 100000000, 125000000}, 3);
+    RBC_LEGAL_RANGES<BIG_TIME> r;
+    EXPECT_TRUE(rbc_caldrix_get_supported_reference_clock_frequencies(true, out, 2, false, &r, 0, 0));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].first, T("100 MHz"));
+    EXPECT_EQ(r[0].first.get_time_unit(), BIG_TIME::MEGAHERTZ);
+    EXPECT_EQ(r[1].second, T("125 MHz"));
+    // An ATX reference-clock search asks with N {1, 2, 4, 8} and a fixed M.
+    CLOCKRULES_FAKE::reset();
+    EXPECT_TRUE(rbc_caldrix_get_supported_reference_clock_frequencies(true, out, 2, false, &r, 1, 40));
+    ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+    EXPECT_EQ(CLOCKRULES_FAKE::calls()[0].args[3], (std::vector<int64_t>{1}));
+    EXPECT_EQ(CLOCKRULES_FAKE::calls()[0].args[4], (std::vector<int64_t>{40}));
+    // Without their input: the reference clock range, and the output clock range of the limits.
+    CLOCKRULES_FAKE::reset();
+    EXPECT_TRUE(rbc_caldrix_get_supported_reference_clock_frequencies(false, out, 0, false, &r, 0, 0));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].first, T("400 MHz"));
+    EXPECT_EQ(r[0].second, T("875 MHz"));
+    EXPECT_TRUE(rbc_caldrix_get_supported_output_clock_frequencies(false, ref, 2, false, &r, true, true));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].first, T("500 MHz"));
+    EXPECT_EQ(r[0].second, T("16000 MHz"));
+    EXPECT_EQ(r[1].first, T("1000 Mbps"));
+    EXPECT_EQ(r[1].second, T("32000 Mbps"));
+    EXPECT_TRUE(rbc_caldrix_get_supported_output_clock_frequencies(false, ref, 0, false, &r, false, true));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].first, T("4800 Mbps"));
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+}
+
+TEST(CaldrixChecks, NCounterNeedsTheTimingData) {
+    CLOCKRULES_FAKE::reset();
+    const BIG_TIME ref = T("500 MHz"), out = T("5000 MHz");
+    bool ok = true;
+    // No current device: no PFD range, no call, false.
+    EXPECT_FALSE(rbc_caldrix_check_n_counter_legal(&ref, &out, 0, 2, &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+    rbctest::HSSI_DEVICE device;
+    for (RBC_HSSI_PLL_TYPE type : {0, 1}) {
+        CLOCKRULES_FAKE::reset();
+        ok = true;
+        EXPECT_TRUE(rbc_caldrix_check_n_counter_legal(&ref, &out, type, 2, &ok));
+        EXPECT_TRUE(ok);
+        ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+        const auto& a = CLOCKRULES_FAKE::calls()[0].args;
+        EXPECT_EQ(a[2][0], 400000000);  // reference range low
+        EXPECT_EQ(a[5][0], 400000000);  // PFD maximum
+        EXPECT_EQ(a[6][0], type == 1 ? 250000000 : 0);  // the PPM limit only for a CDR
+    }
+    CLOCKRULES_FAKE::reset();
+}
+
+TEST(CaldrixProtocolLookups, WithoutTableAnswerTrueAndEmpty) {
+    rbctest::HSSI_DEVICE device;
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(41);
+    const BIG_TIME ref = T("100 MHz"), out = T("5000 MHz");
+    RBC_LEGAL_VALUES<int32_t> v = {99};
+    EXPECT_TRUE(rbc_caldrix_get_protocol_n_counters(&ref, &out, 0, 1, &v));
+    EXPECT_TRUE(v.empty());
+    v = {99};
+    EXPECT_TRUE(rbc_caldrix_get_protocol_pfd_l_counters(&ref, &out, 2, 1, 1, &v));
+    EXPECT_TRUE(v.empty());
+    v = {99};
+    EXPECT_TRUE(rbc_caldrix_get_protocol_m_counters(&ref, &out, 1, 1, 1, 1, true, &v));
+    EXPECT_TRUE(v.empty());
+    v = {99};
+    EXPECT_TRUE(rbc_caldrix_get_protocol_pd_l_counters(&ref, &out, 1, 1, 1, 50, 1, true, &v));
+    EXPECT_TRUE(v.empty());
 }
 
 }  // namespace

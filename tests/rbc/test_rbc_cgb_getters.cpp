@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "diagpost.h"
 #include "rbc_harness.h"
 #include "widetime.h"
 
@@ -344,6 +346,68 @@ const PORT_CASE k_port_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CgbPortGetters, ::testing::ValuesIn(k_port_cases),
                          [](const ::testing::TestParamInfo<PORT_CASE>& i) { return "case" + std::to_string(i.index); });
+
+// Random records of exactly each row's size, random connection states, flows
+// and flags: no getter ends in an internal error, and a false answer leaves
+// the container as it was, except where the rule appends while false (the
+// data rates, the Simbra V 8G widths).
+template <class ELEMENT>
+void random_calls(const RULE_ROW& row, GETTER g, std::mt19937& rng, const ELEMENT& marker) {
+    const std::string& name = row.names.front();
+    const bool appends_while_false = name.find("_data_rate_") != std::string::npos ||
+                                     name.find("simbrav_hssi_pma_tx_cgb_mode_8g") != std::string::npos;
+    for (int round = 0; round < 300; ++round) {
+        RECORD rec(row.param_kinds);
+        for (std::size_t b = 0; b < rec.size(); ++b) rec.data()[b] = static_cast<unsigned char>(rng());
+        // Small values now and then, so that the rules' branches are reached.
+        for (std::size_t k = 0; k < row.param_kinds.size(); ++k) {
+            if (rng() % 2 && row.param_kinds[k] != "time") {
+                if (row.param_kinds[k] == "bool")
+                    rec.set_byte(k, static_cast<unsigned char>(rng() % 2));
+                else
+                    rec.set_int(k, static_cast<int32_t>(rng() % 60) - 3);
+            }
+            if (rng() % 4) rec.set_valid(k, 1);
+        }
+        std::vector<CONNECT_ENTRY> entries;
+        for (int k = 0; k < static_cast<int>(connect_count(row)); ++k) {
+            CONNECT_ENTRY e{{}, rng() % 8 != 0};
+            for (unsigned n = rng() % 3; n > 0; --n) e.states.push_back(static_cast<int32_t>(rng() % 4));
+            entries.push_back(e);
+        }
+        FLAGS flags;
+        for (int f = 0; f < 2; ++f) flags.bytes[f] = rng() % 5 == 0;
+        const int32_t flow = static_cast<int32_t>(rng() % 6);
+        std::vector<ELEMENT, MEM_STL_ALLOCATOR<ELEMENT>> out{marker};
+        bool answer = false;
+        try {
+            answer = g(flow, rec.data(), nullptr, entries.empty() ? nullptr : entries.data(), flags.bytes, nullptr,
+                       &out);
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            ADD_FAILURE() << name << ": " << e.text();
+            return;
+        }
+        if (!answer && !appends_while_false) {
+            ASSERT_EQ(out.size(), 1u) << name << " changed its container";
+        }
+    }
+}
+
+TEST(CgbGetters, RandomRecordsNeverEndTheProcess) {
+    std::mt19937 rng(45);
+    for (const RULE_ROW& r : rows()) {
+        GETTER g = library().getter(r.names.front());
+        ASSERT_NE(g, nullptr);
+        if (r.element == "ATOM_PORT_SRC" || r.element == "ATOM_PORT_DEST")
+            random_calls(r, g, rng, PORT_RECORD{9, 9, 9, 9});
+        else if (r.element == "time")
+            random_calls(r, g, rng, BIG_TIME());
+        else if (r.element == "bool")
+            random_calls<bool>(r, g, rng, true);
+        else
+            random_calls<int32_t>(r, g, rng, -7);
+    }
+}
 
 // Every name of the table is exported.
 TEST(CgbGetters, EveryNameExported) {

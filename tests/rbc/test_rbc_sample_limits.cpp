@@ -12,6 +12,7 @@
 #include "dev_device.h"
 #include "dev_part_manager.h"
 #include "familyhelper.h"
+#include "rbc_caldrix_hssi_util.h"
 #include "rbc_hssi_util.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "timingdata.h"
@@ -101,6 +102,30 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
         EXPECT_TRUE(gear == BIG_TIME("5000 MHz", true)) << d;
     }
     EXPECT_EQ(devices_of_family.size(), 4u);
+}
+
+// Caldrix: the PFD range at both nodes; the first device lacks the PPM clock limit of the channel PLL.
+TEST(SampleTimingLimits, CaldrixGivesThePfdRangeAndPpmLimit) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    DEV_PART_MANAGER parts;
+    int devices = 0;
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        if (parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d)) != 41) continue;
+        const bool first = ++devices == 1;
+        CURRENT current(d);
+        std::string error;
+        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        RBC_LEGAL_RANGES<BIG_TIME> cdr, atx;
+        ASSERT_TRUE(rbc_caldrix_add_pll_pfd_range(1, BIG_TIME::MEGAHERTZ, &cdr)) << d;
+        EXPECT_TRUE(cdr[0].first == BIG_TIME("100 MHz", true) && cdr[0].second == BIG_TIME("350 MHz", true)) << d;
+        ASSERT_TRUE(rbc_caldrix_add_pll_pfd_range(2, BIG_TIME::MEGAHERTZ, &atx)) << d;
+        EXPECT_TRUE(atx[0].second == BIG_TIME("800 MHz", true)) << d;
+        BIG_TIME ppm;
+        EXPECT_EQ(rbc_caldrix_get_pll_ppm_clock_max(0, BIG_TIME::MEGAHERTZ, &ppm), !first) << d;
+        EXPECT_TRUE(rbc_caldrix_get_pll_ppm_clock_max(2, BIG_TIME::MEGAHERTZ, &ppm)) << d;
+        EXPECT_TRUE(ppm == BIG_TIME("800 MHz", true)) << d;
+    }
+    EXPECT_GE(devices, 2);
 }
 
 }  // namespace
