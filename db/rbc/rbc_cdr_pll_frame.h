@@ -63,3 +63,36 @@ int32_t tx_protocol_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
 }
 
 }  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The PLL role of a CDR PLL from one connect-state entry: unchanged (-1)
+// when the entry is not valid or empty, else 1 when its last state is 2 and
+// 0 otherwise; true when the role is known.
+inline bool role_of(const RBC_CONNECT_STATE_ENTRY& entry, int32_t* role) {
+    if (rbc_byte_is_set(entry.is_valid) && !entry.states.empty())
+        *role = static_cast<int32_t>(entry.states.back()) == 2 ? 1 : 0;
+    return *role != -1;
+}
+
+// The receive-side check and protocol code of a record with the usual
+// receive-side names; `use_select2` and `use_code_first` say whether the
+// family's check and code read the select-2 value and the first direct code.
+template <class V>
+bool rx_select_passes(const V* v, bool use_select2) {
+    return rbc_check_pcs_pma_block_usage(v->rx_select, rbc_byte_is_set(v->is_rx_mode1_valid),
+                                         rbc_byte_is_set(v->is_rx_mode2_valid), rbc_byte_is_set(v->is_rx_flag_valid),
+                                         rbc_byte_is_set(v->rx_flag),
+                                         use_select2 && rbc_byte_is_set(v->is_rx_select2_valid),
+                                         use_select2 && rbc_byte_is_set(v->is_rx_code_first_valid));
+}
+
+template <class V>
+int32_t rx_protocol_code(const V* v) {
+    const bool first = rbc_byte_is_set(v->is_rx_code_first_valid);
+    const bool second = rbc_byte_is_set(v->is_rx_code_second_valid);
+    return rbc_get_rx_protocol_code(v->rx_select, v->rx_mode1, v->rx_select2, v->rx_mode2, first,
+                                    first ? v->rx_code_first : -1, second, second ? v->rx_code_second : -1);
+}
+
+}  // namespace rbc_pll_frame

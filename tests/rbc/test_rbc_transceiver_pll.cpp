@@ -1,10 +1,11 @@
-// The hand-written Veltor V LC PLL getters bound by name, over fixture
+// The hand-written Veltor V CDR and LC PLL getters bound by name, over fixture
 // devices with fixture timing limits and the clock-rules call log: the
 // single-connection frame, the fallback search and its scale factor, the
 // VCO gear and select thresholds, the production lists, the refused preset
 // and the internal errors.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <new>
 #include <utility>
 #include <string>
@@ -26,14 +27,25 @@ LIBRARY& library() {
     return lib;
 }
 
-const RULE_ROW& lc_row(const std::string& part) {
-    static const std::vector<RULE_ROW> rows =
-        read_rule_table(std::string(RBC_TABLE_DIR) + "/rbc_veltorv_lc_pll_getters.tsv");
-    const std::string name = "rbc_get_veltorv_lc_pll_" + part + "_veltorv_hssi_config_legal_values";
-    for (const RULE_ROW& r : rows)
+const RULE_ROW& row_of(const std::string& table, const std::string& name) {
+    static std::map<std::string, std::vector<RULE_ROW>> tables;
+    auto it = tables.find(table);
+    if (it == tables.end()) it = tables.emplace(table, read_rule_table(std::string(RBC_TABLE_DIR) + "/" + table)).first;
+    for (const RULE_ROW& r : it->second)
         if (r.names[0] == name) return r;
-    throw std::runtime_error(name + " is not in the LC PLL table");
+    throw std::runtime_error(name + " is not in " + table);
 }
+
+const RULE_ROW& lc_row(const std::string& part) {
+    return row_of("rbc_veltorv_lc_pll_getters.tsv", "rbc_get_veltorv_lc_pll_" + part + "_veltorv_hssi_config_legal_values");
+}
+
+const RULE_ROW& cdr_row(const std::string& part) {
+    return row_of("rbc_veltorv_cdr_pll_getters.tsv",
+                  "rbc_get_veltorv_cdr_pll_" + part + "_veltorv_hssi_config_legal_values");
+}
+
+using BOOL_VALUES = std::vector<bool, MEM_STL_ALLOCATOR<bool>>;
 
 struct CONNECT_ENTRY {
     ENUM_VECTOR states;
@@ -59,7 +71,8 @@ std::vector<CONNECT_ENTRY> connect(const std::string& pattern) {
 
 class CALL {
 public:
-    CALL(const std::string& part, const std::vector<VALUE>& values) : m_row(lc_row(part)), m_record(m_row.param_kinds) {
+    CALL(const std::string& part, const std::vector<VALUE>& values) : CALL(lc_row(part), values) {}
+    CALL(const RULE_ROW& row, const std::vector<VALUE>& values) : m_row(row), m_record(m_row.param_kinds) {
         for (const VALUE& v : values) {
             const std::string& kind = m_row.param_kinds.at(v.index);
             if (kind == "time")
@@ -73,9 +86,11 @@ public:
     }
     template <class OUT>
     bool operator()(OUT* out, const std::string& entries = "c", std::vector<int> flag_list = {}, int32_t flow = 0,
-                    RBC_ACF_VALUE preset = {0, false}) {
+                    RBC_ACF_VALUE preset = {0, false}, bool cdr_preset = false) {
         std::vector<CONNECT_ENTRY> cs = connect(entries);
+        while (cs.size() < 4) cs.push_back({{}, false});
         RBC_ACF_VALUE acf[2] = {{0, false}, preset};
+        if (cdr_preset) std::swap(acf[0], acf[1]);
         FLAGS flags;
         for (int f : flag_list) flags.bytes[f] = 1;
         const GETTER g = library().getter(m_row.names[0]);
@@ -292,6 +307,132 @@ TEST(LcPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
     FIXTURE other(5);
     // The family is asked before any input is checked.
     EXPECT_EQ(error_of([&] { CALL("cp_current_ctrl", {})(&v, "cc"); }), "Unsupported family type");
+}
+
+// ---- the Veltor V CDR PLL -------------------------------------------------------------
+// Connect-state entry 0 gives the role: "-" (valid, last state not 2) the
+// transmit role 0, "c" (last state 2) the receive role 1, "x" none.
+
+CALL cdr(const char* part, const std::vector<VALUE>& values) { return CALL(cdr_row(part), values); }
+
+TEST(CdrPll, TheFrameAnswersByFlagsAndFlowAndPushesWhateverTheySay) {
+    FIXTURE d(48);
+    const struct {
+        const char* entries;
+        std::vector<int> flags;
+        int32_t flow;
+        ENUM_VECTOR expected;
+        bool answer;
+    } cases[] = {{"c", {}, 0, {4, 7}, true},  {"c", {0}, 0, {4, 7}, false}, {"-", {1}, 2, {4, 7}, false},
+                 {"-", {2}, 3, {4, 7}, true}, {"c", {}, 1, {4, 7}, false},  {"c", {}, 5, {4, 7}, false},
+                 {"x", {}, 0, {7}, true}};
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        EXPECT_EQ(cdr("regulator_volt_inc", {{0, "6250 MHz", true}})(&v, c.entries, c.flags, c.flow), c.answer)
+            << c.entries << " flow " << c.flow;
+        EXPECT_EQ(v, c.expected) << c.entries;
+    }
+    ENUM_VECTOR v;
+    CLOCKRULES_FAKE::reset();
+    EXPECT_TRUE(cdr("ref_clk_div", {{0, "2500 MHz", true}, {1, "100 MHz", true}})(&v, "x"));
+    EXPECT_TRUE(v.empty());
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+}
+
+TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
+    FIXTURE d(48);
+    ENUM_VECTOR v;
+    // pd_l_counter: role 0 gives {1} even without a reference clock.
+    EXPECT_TRUE(cdr("pd_l_counter", {})(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({1}));
+    // regulator_volt_inc: above 6250 MHz only for the receive role.
+    v.clear();
+    EXPECT_TRUE(cdr("regulator_volt_inc", {{0, "6250.001 MHz", false}})(&v, "c"));
+    EXPECT_EQ(v, ENUM_VECTOR({6, 7}));
+    v.clear();
+    EXPECT_TRUE(cdr("regulator_volt_inc", {{0, "6250.001 MHz", true}})(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({4, 7}));
+    // pd_bw_ctrl: the preset with a complete receive side (select 0, both modes), role 0 ends with {300}.
+    const std::vector<VALUE> rx = {{0, "0", true}, {1, "1", true}, {2, "1", true}};
+    const struct {
+        const char* entries;
+        RBC_ACF_VALUE preset;
+        ENUM_VECTOR expected;
+    } bw[] = {{"c", {61, true}, {600}}, {"c", {62, true}, {240}}, {"c", {87, true}, {300}},
+              {"c", {61, false}, {300}}, {"-", {61, true}, {300}}};
+    for (const auto& c : bw) {
+        ENUM_VECTOR out{5};
+        EXPECT_TRUE(cdr("pd_bw_ctrl", rx)(&out, c.entries, {}, 0, c.preset, true)) << c.preset.value;
+        EXPECT_EQ(out, (std::string(c.entries) == "-" ? c.expected : ENUM_VECTOR({5, c.expected[0]})))
+            << c.entries << " " << c.preset.value;
+    }
+    // pcie_freq_control: receive code 1 (first direct code 0) at 100 and 125 MHz, always false.
+    const struct {
+        const char* reference;
+        const char* code;
+        ENUM_VECTOR expected;
+    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}};
+    for (const auto& c : pcie) {
+        ENUM_VECTOR out;
+        EXPECT_FALSE(cdr("pcie_freq_control", {{0, c.reference, true}, {1, "0", true}, {2, "1", true},
+                                               {3, "1", true}, {6, c.code, true}})(&out, "c"));
+        EXPECT_EQ(out, c.expected) << c.reference << " code value " << c.code;
+    }
+    // cgb_clk_enable: true for role 0, false for role 1; always false.
+    BOOL_VALUES b;
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "-"));
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "c"));
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "x"));
+    EXPECT_EQ(b, BOOL_VALUES({true, false}));
+}
+
+TEST(CdrPll, TheReferenceDividerComesFromTheTableOrTheSearchWithItsFactor) {
+    FIXTURE d(48);
+    lc_settings(d);
+    for (int32_t node : {219}) {
+        for (const auto& m : {std::make_pair(498, 50), std::make_pair(499, 800), std::make_pair(503, 40),
+                              std::make_pair(504, 400), std::make_pair(1062, 250)})
+            d.micro(m.first, {node}, m.second);
+        const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
+                                      {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
+        for (const auto& i : integer) d.integer(i[0], i[1], {node}, i[2]);
+    }
+    // Role 0, first TX block select 0 with its mode value, first direct code 0: code 1, a row of the table.
+    const std::vector<VALUE> hit = {{0, "1250 MHz", true}, {1, "100 MHz", true}, {4, "0", true},
+                                    {9, "0", true},        {15, "0", true}};
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_n_is_legal", 1, {}, 0);
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_vco_post_scale_is_legal", 1, {}, 0);
+    ENUM_VECTOR v{77};
+    EXPECT_TRUE(cdr("ref_clk_div", hit)(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({2}));
+    for (const auto& call : CLOCKRULES_FAKE::calls()) EXPECT_NE(call.function, "rbc_hssi_pll_get_supported_n");
+    // Flag A valid and true: code 0, no row; width 3, halved 8, multiplier 2: factor 8.
+    const std::vector<VALUE> fallback = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "3", true},
+                                         {22, "8", true},       {24, "2", true},      {25, "1", true}};
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {2}, 1);
+    v = {77};
+    EXPECT_TRUE(cdr("ref_clk_div", fallback)(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({2}));
+    ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+    const auto& a = CLOCKRULES_FAKE::calls()[0].args;
+    ASSERT_EQ(a.size(), 13u);
+    EXPECT_EQ(a[2], std::vector<int64_t>({0}));
+    EXPECT_EQ(a[9], std::vector<int64_t>({1}));
+    EXPECT_EQ(a[10], std::vector<int64_t>({8}));
+}
+
+TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
+    FIXTURE d(48);
+    const std::vector<VALUE> inputs = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true}};
+    ENUM_VECTOR v;
+    EXPECT_FALSE(cdr("pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}, true));
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(error_of([&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
+              "Invalid frequency time unit");
+    FIXTURE other(5);
+    EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
 }
 
 }  // namespace
