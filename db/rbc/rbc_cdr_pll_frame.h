@@ -96,3 +96,30 @@ int32_t rx_protocol_code(const V* v) {
 }
 
 }  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The PFD limits of the kind, the preset and the bandwidth (or, with
+// `charge_pump`, the charge-pump) values of the transceiver utility; false
+// when the utility answers false or the preset is refused (then `*refused`).
+template <bool charge_pump, class OUT>
+bool push_loop_setting(const BIG_TIME& refclk, const BIG_TIME& vco, RBC_HSSI_PLL_TYPE kind, int32_t code,
+                       int32_t counter1, int32_t counter2, const RBC_ACF_VALUE& preset_value,
+                       const RBC_ACF_VALUE& second, OUT* out, RBC_HSSI_FAMILY_CLASS family, bool* refused) {
+    BIG_TIME low, high;
+    rbc_get_hssi_pll_vco_max_frequency(kind, 0, BIG_TIME::MEGAHERTZ, &low);
+    rbc_get_hssi_pll_vco_max_frequency(kind, 1, BIG_TIME::MEGAHERTZ, &high);
+    int32_t preset = 0;
+    *refused = !cast_bandwidth_preset(preset_value, &preset);
+    if (*refused) return false;
+    const bool preset_valid = rbc_byte_is_set(preset_value.is_valid);
+    const bool second_valid = rbc_byte_is_set(second.is_valid);
+    if constexpr (charge_pump)
+        return rbc_get_charge_pump_current_settings(&refclk, &vco, &low, &high, kind, code, counter1, counter2,
+                                                    preset_valid, preset, second_valid, second.value, out, family);
+    else
+        return rbc_get_loop_filter_resistor_settings(&refclk, &vco, &low, &high, kind, counter1, counter2,
+                                                     preset_valid, preset, second_valid, second.value, out, family);
+}
+
+}  // namespace rbc_pll_frame

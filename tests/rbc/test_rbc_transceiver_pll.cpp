@@ -119,9 +119,9 @@ void lc_limits(FIXTURE& d, int32_t kind, int32_t index, int32_t mhz) {
 
 constexpr int32_t k_pfd_limit = 494, k_gear_limit = 762;
 
-// Every PLL setting of the LC PLL, so that the searches can run.
-void lc_settings(FIXTURE& d) {
-    for (int32_t node : {220, 382}) {
+// Every PLL setting at the nodes (the LC PLL's by default), so that the searches can run.
+void lc_settings(FIXTURE& d, std::initializer_list<int32_t> nodes = {220, 382}) {
+    for (int32_t node : nodes) {
         for (const auto& m : {std::make_pair(498, 50), std::make_pair(499, 800), std::make_pair(503, 40),
                               std::make_pair(504, 400), std::make_pair(1062, 250)})
             d.micro(m.first, {node}, m.second);
@@ -388,15 +388,7 @@ TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
 
 TEST(CdrPll, TheReferenceDividerComesFromTheTableOrTheSearchWithItsFactor) {
     FIXTURE d(48);
-    lc_settings(d);
-    for (int32_t node : {219}) {
-        for (const auto& m : {std::make_pair(498, 50), std::make_pair(499, 800), std::make_pair(503, 40),
-                              std::make_pair(504, 400), std::make_pair(1062, 250)})
-            d.micro(m.first, {node}, m.second);
-        const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
-                                      {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
-        for (const auto& i : integer) d.integer(i[0], i[1], {node}, i[2]);
-    }
+    lc_settings(d, {219});
     // Role 0, first TX block select 0 with its mode value, first direct code 0: code 1, a row of the table.
     const std::vector<VALUE> hit = {{0, "1250 MHz", true}, {1, "100 MHz", true}, {4, "0", true},
                                     {9, "0", true},        {15, "0", true}};
