@@ -40,6 +40,11 @@ const RULE_ROW& lc_row(const std::string& part) {
     return row_of("rbc_veltorv_lc_pll_getters.tsv", "rbc_get_veltorv_lc_pll_" + part + "_veltorv_hssi_config_legal_values");
 }
 
+const RULE_ROW& simbrav_row(const std::string& part) {
+    return row_of("rbc_simbrav_cdr_pll_getters.tsv",
+                  "rbc_get_simbrav_cdr_pll_" + part + "_simbrav_hssi_config_legal_values");
+}
+
 const RULE_ROW& cdr_row(const std::string& part) {
     return row_of("rbc_veltorv_cdr_pll_getters.tsv",
                   "rbc_get_veltorv_cdr_pll_" + part + "_veltorv_hssi_config_legal_values");
@@ -87,7 +92,11 @@ public:
     template <class OUT>
     bool operator()(OUT* out, const std::string& entries = "c", std::vector<int> flag_list = {}, int32_t flow = 0,
                     RBC_ACF_VALUE preset = {0, false}, bool cdr_preset = false) {
-        std::vector<CONNECT_ENTRY> cs = connect(entries);
+        return with(out, connect(entries), flag_list, flow, preset, cdr_preset);
+    }
+    template <class OUT>
+    bool with(OUT* out, std::vector<CONNECT_ENTRY> cs, std::vector<int> flag_list = {}, int32_t flow = 0,
+              RBC_ACF_VALUE preset = {0, false}, bool cdr_preset = false) {
         while (cs.size() < 4) cs.push_back({{}, false});
         RBC_ACF_VALUE acf[2] = {{0, false}, preset};
         if (cdr_preset) std::swap(acf[0], acf[1]);
@@ -425,6 +434,75 @@ TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
               "Invalid frequency time unit");
     FIXTURE other(5);
     EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
+}
+
+// ---- the Simbra V CDR PLL --------------------------------------------------------------
+
+TEST(SimbravCdrPll, TheFeedbackSelectAcceptsTheDividerOrItsHalfForCodeNine) {
+    FIXTURE d(9);
+    // entry 0 valid, atom type 530 / port type 7813 in entries 1 and 2, role 0 from entry 3
+    const std::vector<CONNECT_ENTRY> pair = {{{1}, true}, {{530}, true}, {{7813}, true}, {{1}, true}};
+    const std::vector<CONNECT_ENTRY> other = {{{1}, true}, {{529}, true}, {{7813}, true}, {{1}, true}};
+    const std::vector<CONNECT_ENTRY> rx = {{{1}, true}, {{530}, true}, {{7813}, true}, {{2}, true}};
+    // TX select 0 with mode 2 (code 9), companion valid, value 6 not valid.
+    auto values = [](const char* d0, const char* d1, const char* d2, const char* mode) {
+        return std::vector<VALUE>{{0, d0, true}, {1, d1, true}, {2, d2, true}, {3, mode, true},
+                                  {4, "0", true}, {5, "0", true}};
+    };
+    const struct {
+        const char* what;
+        std::vector<VALUE> values;
+        std::vector<CONNECT_ENTRY> entries;
+        ENUM_VECTOR expected;
+    } cases[] = {
+        {"7 with 7 and 1", values("7", "7", "1", "2"), pair, {3}},
+        {"3 is half of 7", values("3", "7", "2", "2"), pair, {3}},
+        {"-3 is half of -7", values("-3", "-7", "2", "2"), pair, {3}},
+        {"4 is not half of 7", values("4", "7", "2", "2"), pair, {}},
+        {"code other than 9", values("3", "7", "2", "4"), pair, {}},
+        {"no listed pair", values("3", "7", "2", "2"), other, {2}},
+        {"receive role", values("3", "7", "2", "2"), rx, {2}},
+    };
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL(simbrav_row("fb_sel"), c.values).with(&v, c.entries)) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+        EXPECT_FALSE(CALL(simbrav_row("fb_sel"), c.values).with(&v, c.entries, {}, 1)) << c.what;
+    }
+}
+
+TEST(SimbravCdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
+    FIXTURE d(9);
+    // pcie_freq_control: codes 1 and 2 only (direct code 0, 1); code 3 (direct code 5) pushes nothing.
+    for (const auto& c : {std::make_pair("0", ENUM_VECTOR{0}), std::make_pair("1", ENUM_VECTOR{0}),
+                          std::make_pair("5", ENUM_VECTOR{})}) {
+        ENUM_VECTOR v;
+        EXPECT_FALSE(CALL(simbrav_row("pcie_freq_control"), {{0, "100 MHz", true}, {1, "0", true}, {2, "1", true},
+                                                               {3, "1", true}, {4, c.first, true}})(&v, "c"));
+        EXPECT_EQ(v, c.second) << "direct code " << c.first;
+    }
+    // cgb_clk_enable answers by the common frame.
+    BOOL_VALUES b;
+    EXPECT_TRUE(CALL(simbrav_row("cgb_clk_enable"), {})(&b, "-"));
+    EXPECT_FALSE(CALL(simbrav_row("cgb_clk_enable"), {})(&b, "c", {0}));
+    EXPECT_EQ(b, BOOL_VALUES({true, false}));
+    BOOL_VALUES h;
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "-"));
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "c"));
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "x"));
+    EXPECT_EQ(h, BOOL_VALUES({true, false, false}));
+    ENUM_VECTOR p;
+    EXPECT_TRUE(CALL(simbrav_row("pd_charge_pump_current_ctrl"), {})(&p, "c"));
+    EXPECT_FALSE(CALL(simbrav_row("pd_charge_pump_current_ctrl"), {})(&p, "x", {}, 1));
+    EXPECT_EQ(p, ENUM_VECTOR({5}));
+    // pd_bw_ctrl: select 2 never passes here.
+    ENUM_VECTOR bw;
+    EXPECT_TRUE(CALL(simbrav_row("pd_bw_ctrl"), {{0, "2", true}, {1, "1", true}, {2, "1", true}, {3, "0", true}})(
+        &bw, "c", {}, 0, {61, true}, true));
+    EXPECT_TRUE(bw.empty());
+    EXPECT_TRUE(CALL(simbrav_row("pd_bw_ctrl"), {{0, "0", true}, {1, "1", true}, {2, "1", true}})(
+        &bw, "c", {}, 0, {61, true}, true));
+    EXPECT_EQ(bw, ENUM_VECTOR({600}));
 }
 
 }  // namespace
