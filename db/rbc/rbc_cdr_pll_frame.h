@@ -63,3 +63,63 @@ int32_t tx_protocol_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
 }
 
 }  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The PLL role of a CDR PLL from one connect-state entry: unchanged (-1)
+// when the entry is not valid or empty, else 1 when its last state is 2 and
+// 0 otherwise; true when the role is known.
+inline bool role_of(const RBC_CONNECT_STATE_ENTRY& entry, int32_t* role) {
+    if (rbc_byte_is_set(entry.is_valid) && !entry.states.empty())
+        *role = static_cast<int32_t>(entry.states.back()) == 2 ? 1 : 0;
+    return *role != -1;
+}
+
+// The receive-side check and protocol code of a record with the usual
+// receive-side names; `use_select2` and `use_code_first` say whether the
+// family's check and code read the select-2 value and the first direct code.
+template <class V>
+bool rx_select_passes(const V* v, bool use_select2) {
+    return rbc_check_pcs_pma_block_usage(v->rx_select, rbc_byte_is_set(v->is_rx_mode1_valid),
+                                         rbc_byte_is_set(v->is_rx_mode2_valid), rbc_byte_is_set(v->is_rx_flag_valid),
+                                         rbc_byte_is_set(v->rx_flag),
+                                         use_select2 && rbc_byte_is_set(v->is_rx_select2_valid),
+                                         use_select2 && rbc_byte_is_set(v->is_rx_code_first_valid));
+}
+
+template <class V>
+int32_t rx_protocol_code(const V* v) {
+    const bool first = rbc_byte_is_set(v->is_rx_code_first_valid);
+    const bool second = rbc_byte_is_set(v->is_rx_code_second_valid);
+    return rbc_get_rx_protocol_code(v->rx_select, v->rx_mode1, v->rx_select2, v->rx_mode2, first,
+                                    first ? v->rx_code_first : -1, second, second ? v->rx_code_second : -1);
+}
+
+}  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The PFD limits of the kind, the preset and the bandwidth (or, with
+// `charge_pump`, the charge-pump) values of the transceiver utility; false
+// when the utility answers false or the preset is refused (then `*refused`).
+template <bool charge_pump, class OUT>
+bool push_loop_setting(const BIG_TIME& refclk, const BIG_TIME& vco, RBC_HSSI_PLL_TYPE kind, int32_t code,
+                       int32_t counter1, int32_t counter2, const RBC_ACF_VALUE& preset_value,
+                       const RBC_ACF_VALUE& second, OUT* out, RBC_HSSI_FAMILY_CLASS family, bool* refused) {
+    BIG_TIME low, high;
+    rbc_get_hssi_pll_vco_max_frequency(kind, 0, BIG_TIME::MEGAHERTZ, &low);
+    rbc_get_hssi_pll_vco_max_frequency(kind, 1, BIG_TIME::MEGAHERTZ, &high);
+    int32_t preset = 0;
+    *refused = !cast_bandwidth_preset(preset_value, &preset);
+    if (*refused) return false;
+    const bool preset_valid = rbc_byte_is_set(preset_value.is_valid);
+    const bool second_valid = rbc_byte_is_set(second.is_valid);
+    if constexpr (charge_pump)
+        return rbc_get_charge_pump_current_settings(&refclk, &vco, &low, &high, kind, code, counter1, counter2,
+                                                    preset_valid, preset, second_valid, second.value, out, family);
+    else
+        return rbc_get_loop_filter_resistor_settings(&refclk, &vco, &low, &high, kind, counter1, counter2,
+                                                     preset_valid, preset, second_valid, second.value, out, family);
+}
+
+}  // namespace rbc_pll_frame

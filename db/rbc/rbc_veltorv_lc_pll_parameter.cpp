@@ -166,23 +166,11 @@ bool loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C*
     good = good && rbc_byte_is_set(v->is_counter1_valid) && rbc_byte_is_set(v->is_counter2_valid) &&
            rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk);
     if (!good || !vco_frequency(refclk, v->counter2, entry1, &vco)) return ok && rbc_is_supported_flow_type(flow);
-    BIG_TIME low, high;
-    rbc_get_hssi_pll_vco_max_frequency(k_lc, 0, BIG_TIME::MEGAHERTZ, &low);
-    rbc_get_hssi_pll_vco_max_frequency(k_lc, 1, BIG_TIME::MEGAHERTZ, &high);
-    int32_t preset = 0;
-    if (!cast_bandwidth_preset(acf->values[1], &preset)) return false;
-    const bool preset_valid = rbc_byte_is_set(acf->values[1].is_valid);
-    const bool second_valid = rbc_byte_is_set(acf->values[0].is_valid);
-    if constexpr (charge_pump)
-        ok = rbc_get_charge_pump_current_settings(&refclk, &vco, &low, &high, k_lc, code, v->counter1, v->counter2,
-                                                  preset_valid, preset, second_valid, acf->values[0].value, out,
-                                                  family) &&
-             ok;
-    else
-        ok = rbc_get_loop_filter_resistor_settings(&refclk, &vco, &low, &high, k_lc, v->counter1, v->counter2,
-                                                   preset_valid, preset, second_valid, acf->values[0].value, out,
-                                                   family) &&
-             ok;
+    bool refused = false;
+    const bool pushed = push_loop_setting<charge_pump>(refclk, vco, k_lc, code, v->counter1, v->counter2, acf->values[1], acf->values[0], out,
+                                                       family, &refused);
+    if (refused) return false;
+    ok = pushed && ok;
     return ok && rbc_is_supported_flow_type(flow);
 }
 

@@ -1,0 +1,179 @@
+// The getters of the Simbra V CDR PLL written by hand: the plan of the
+// Veltor V bodies with their own record positions; the receive side knows
+// only block select 0 here.
+#include <cstddef>
+
+#include "rbc_cdr_pll_frame.h"
+#include "rbc_getters_auto.h"
+#include "rbc_veltorv_hssi_util.h"
+
+using namespace rbc_pll_frame;
+
+#define RBC_SV_NS(part) rbc_get_simbrav_cdr_pll_##part##_simbrav_hssi_config_legal_values_rule
+#define RBC_SV_GETTER(part)                                                                                \
+    bool RBC_SV_NS(part)::body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_SV_NS(part)::RBC_PARAM_VALUES* v,   \
+                               const RBC_SV_NS(part)::RBC_ACF_VALUES* acf,                               \
+                               const RBC_SV_NS(part)::RBC_CONNECT_STATES* cs, const RBC_RULE_FLAGS* flags, \
+                               RBC_SV_NS(part)::LEGAL_VALUES* out)
+
+static_assert(offsetof(RBC_SV_NS(output_clock_frequency)::RBC_PARAM_VALUES, is_reference_valid) == 48,
+              "values fill 48 bytes");
+static_assert(offsetof(RBC_SV_NS(fb_sel)::RBC_PARAM_VALUES, is_divider0_valid) == 35, "11 values");
+
+namespace {
+
+// The receive-side check (block select 0 only) and code of a record with
+// one receive-side direct code value.
+template <class V>
+bool rx_select0_passes(const V* v) {
+    return rbc_check_pcs_pma_block_usage(v->rx_select, rbc_byte_is_set(v->is_rx_mode1_valid),
+                                         rbc_byte_is_set(v->is_rx_mode2_valid), rbc_byte_is_set(v->is_rx_flag_valid),
+                                         rbc_byte_is_set(v->rx_flag), false, false);
+}
+
+template <class V>
+int32_t rx_code(const V* v) {
+    const bool valid = rbc_byte_is_set(v->is_rx_code_valid);
+    return rbc_get_rx_protocol_code(v->rx_select, v->rx_mode1, -1, v->rx_mode2, false, -1, valid,
+                                    valid ? v->rx_code : -1);
+}
+
+template <class V, class C, class OUT>
+bool output_clock(const V* v, const C* cs, bool frequency, bool data_rate, OUT* out) {
+    int32_t role = -1;
+    const bool have_role = role_of(cs->ports[0], &role);
+    const bool have = rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (!have_role || !have) return true;
+    return rbc_get_supported_output_clock_frequencies(true, v->reference, role, false, out, frequency, data_rate);
+}
+
+}  // namespace
+
+// No scale factor.
+RBC_SV_GETTER(reference_clock_frequency) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    const bool have_role = role_of(cs->ports[0], &role);
+    BIG_TIME output;
+    const bool have_out = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_output_valid), v->output, &output);
+    if (have_role && have_out)
+        ok = rbc_get_supported_reference_clock_frequencies(true, output, role, false, out, false, 0) && ok;
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+RBC_SV_GETTER(output_clock_frequency_and_datarate) {
+    (void)acf;
+    const bool ok = flags_clear(flags);
+    return output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
+}
+
+// Pushes the ranges and answers false whatever was pushed.
+RBC_SV_GETTER(output_clock_frequency) {
+    (void)acf, (void)flags, (void)flow;
+    output_clock(v, cs, true, false, out);
+    return false;
+}
+
+RBC_SV_GETTER(output_clock_datarate) {
+    (void)acf, (void)flags, (void)flow;
+    output_clock(v, cs, false, true, out);
+    return false;
+}
+
+// 600, 240 or 300 by the bandwidth preset for a complete receive side;
+// role 0 always ends with {300}.
+RBC_SV_GETTER(pd_bw_ctrl) {
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select0_passes(v)) {
+        const RBC_ACF_VALUE& preset = acf->values[0];
+        const bool valid = rbc_byte_is_set(preset.is_valid);
+        out->push_back(valid && preset.value == 61 ? 600 : valid && preset.value == 62 ? 240 : 300);
+    }
+    if (role == 0) {
+        RBC_SV_NS(pd_bw_ctrl)::LEGAL_VALUES().swap(*out);
+        out->push_back(300);
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// 0 at 100 MHz and 1 at 125 MHz for receive-side codes 1 and 2; always false.
+RBC_SV_GETTER(pcie_freq_control) {
+    (void)acf, (void)flags, (void)flow;
+    int32_t role = -1;
+    bool good = role_of(cs->ports[0], &role) &&
+                rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (role == 1) good = good && rbc_byte_is_set(v->is_rx_select_valid);
+    int32_t code = -1;
+    if (good && role == 1 && rx_select0_passes(v)) code = rx_code(v);
+    if (code == 1 || code == 2) {
+        if (v->reference == BIG_TIME("100 Mhz", true))
+            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(0));
+        else if (v->reference == BIG_TIME("125 Mhz", true))
+            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(1));
+    }
+    return false;
+}
+
+// Role 0 (from entry 3) with one of the two atom-type and port-type pairs:
+// 3 when the transmit code is 9 and value 0 equals value 1 (value 2 = 1) or
+// half of it (truncated), else nothing; otherwise 2.
+RBC_SV_GETTER(fb_sel) {
+    (void)acf;
+    const bool ok = flags_clear(flags) && rbc_is_supported_flow_type(flow);
+    int32_t role = -1;
+    role_of(cs->ports[3], &role);
+    if (role != 0) {
+        out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(2));
+        return ok;
+    }
+    int32_t code = -1;
+    if (!rbc_byte_is_set(v->is_blocked_valid) && rbc_byte_is_set(v->is_select_valid) && v->select == 0 &&
+        rbc_byte_is_set(v->is_mode_valid) && rbc_byte_is_set(v->is_companion_valid)) {
+        const bool code_valid = rbc_byte_is_set(v->is_code_valid);
+        code = rbc_get_tx_protocol_code(0, v->mode, -1, v->companion, false, -1, code_valid, v->code);
+    }
+    const auto& atom = cs->ports[1].states;
+    const auto& port = cs->ports[2].states;
+    bool pair = false;
+    if (rbc_byte_is_set(cs->ports[0].is_valid) && !atom.empty() && !port.empty()) {
+        const int32_t a = static_cast<int32_t>(atom.front()), p = static_cast<int32_t>(port.front());
+        pair = (a == 530 && p == 7813) || (a == 529 && p == 7799);
+    }
+    if (!pair) {
+        out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(2));
+        return ok;
+    }
+    if (code == 9 && rbc_byte_is_set(v->is_divider0_valid) && rbc_byte_is_set(v->is_divider1_valid) &&
+        rbc_byte_is_set(v->is_divider2_valid) && v->divider0 == (v->divider2 == 1 ? v->divider1 : v->divider1 / 2))
+        out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(3));
+    return ok;
+}
+
+// 5 for a known role.
+RBC_SV_GETTER(pd_charge_pump_current_ctrl) {
+    (void)v, (void)acf;
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role)) out->push_back(5);
+    return flags_clear(flags) && rbc_is_supported_flow_type(flow);
+}
+
+// Role 0: true then false; role 1: false.
+RBC_SV_GETTER(txpll_hclk_driver_enable) {
+    (void)v, (void)acf;
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role)) {
+        if (role == 0) out->push_back(true);
+        out->push_back(false);
+    }
+    return flags_clear(flags) && rbc_is_supported_flow_type(flow);
+}
+
+// True for role 0, false for role 1; the common answer.
+RBC_SV_GETTER(cgb_clk_enable) {
+    (void)v, (void)acf;
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role)) out->push_back(role == 0);
+    return flags_clear(flags) && rbc_is_supported_flow_type(flow);
+}

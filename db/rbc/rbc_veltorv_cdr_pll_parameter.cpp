@@ -1,0 +1,355 @@
+// The getters of the Veltor V CDR PLL written by hand (the fixed lists are
+// generated from h/data/rbc/rbc_cdr_lc_pll_fixed_getters.tsv): the PLL role
+// (0 transmit, 1 receive) comes from connect-state entry 0 and is the PLL
+// kind handed to the transceiver utility; the counters come from the
+// protocol-based table first and from the search when it gives nothing.
+#include <cstddef>
+
+#include "rbc_cdr_pll_frame.h"
+#include "rbc_getters_auto.h"
+#include "rbc_veltorv_hssi_util.h"
+
+using namespace rbc_pll_frame;
+
+#define RBC_CDR_NS(part) rbc_get_veltorv_cdr_pll_##part##_veltorv_hssi_config_legal_values_rule
+#define RBC_CDR_GETTER(part)                                                                                 \
+    bool RBC_CDR_NS(part)::body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_CDR_NS(part)::RBC_PARAM_VALUES* v,   \
+                                const RBC_CDR_NS(part)::RBC_ACF_VALUES* acf,                               \
+                                const RBC_CDR_NS(part)::RBC_CONNECT_STATES* cs, const RBC_RULE_FLAGS* flags, \
+                                RBC_CDR_NS(part)::LEGAL_VALUES* out)
+
+// The record positions the rule engine lays out.
+static_assert(offsetof(RBC_CDR_NS(output_clock_frequency)::RBC_PARAM_VALUES, is_reference_valid) == 67,
+              "values fill 67 bytes");
+static_assert(offsetof(RBC_CDR_NS(ref_clk_div)::RBC_PARAM_VALUES, flag_a) == 124 &&
+                  offsetof(RBC_CDR_NS(ref_clk_div)::RBC_PARAM_VALUES, is_output_valid) == 127,
+              "28 values");
+static_assert(offsetof(RBC_CDR_NS(m_counter)::RBC_PARAM_VALUES, rx_flag) == 134, "30 values");
+static_assert(offsetof(RBC_CDR_NS(pd_l_counter)::RBC_PARAM_VALUES, rx_flag) == 112, "23 values");
+static_assert(offsetof(RBC_CDR_NS(pfd_charge_pump_current_ctrl)::RBC_PARAM_VALUES, flag_a) == 88, "22 values");
+static_assert(offsetof(RBC_CDR_NS(pcie_freq_control)::RBC_PARAM_VALUES, rx_flag) == 42, "10 values");
+
+namespace {
+
+// The inputs and the protocol code of the counter getters and of the charge
+// pump: `good` the gate of the inputs, `code` -1, 0 or the computed code.
+struct CODE {
+    bool good;
+    int32_t code;
+};
+
+// `flag_values` says whether flags A and B count by their values (charge
+// pump) or by their valid bytes alone (counters).
+template <class V>
+CODE protocol_code(const V* v, int32_t role, bool good, bool flag_values) {
+    const bool a_valid = rbc_byte_is_set(v->is_flag_a_valid), b_valid = rbc_byte_is_set(v->is_flag_b_valid);
+    const bool flagged = flag_values ? (a_valid && rbc_byte_is_set(v->flag_a)) || (b_valid && rbc_byte_is_set(v->flag_b))
+                                     : a_valid || b_valid;
+    const bool tx_path = role == 0 && !flagged;
+    RBC_PCS_PMA_SIDE snapshot = tx_select_of(v);
+    if (good) {
+        if (tx_path)
+            good = rbc_select_pcs_pma_side(&snapshot);
+        else if (role == 1)
+            good = rx_select_passes(v, true);
+    }
+    int32_t code = -1;
+    if (good && tx_path)
+        code = tx_protocol_code(snapshot, v);
+    else if (flagged)
+        code = 0;
+    if (good && role == 1) code = rx_protocol_code(v);
+    return {good, code};
+}
+
+template <class V>
+bool role_inputs(const V* v, int32_t role) {
+    return rbc_check_cdr_pll_usage(role, rbc_byte_is_set(v->is_second_select_valid),
+                                   rbc_byte_is_set(v->is_flag_a_valid), rbc_byte_is_set(v->flag_a),
+                                   rbc_byte_is_set(v->is_flag_b_valid), rbc_byte_is_set(v->flag_b),
+                                   rbc_byte_is_set(v->is_first_select_valid), rbc_byte_is_set(v->is_rx_select_valid));
+}
+
+// The gate and code of ref_clk_div, m_counter and pfd_l_counter.
+template <class V, class C>
+CODE counter_inputs(const V* v, const C* cs, int32_t* role, BIG_TIME* refclk) {
+    const bool have_role = role_of(cs->ports[0], role);
+    const bool have_ref =
+        rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, refclk);
+    const bool have_out = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output);
+    const bool inputs = role_inputs(v, *role);
+    return protocol_code(v, *role, have_role && have_ref && have_out && inputs, false);
+}
+
+// The scale factor of the fallback search: for role 0 with width value 3,
+// half the halved input, then times the multiplier.
+template <class V, class C>
+void scale_factor(const V* v, int32_t role, const C* cs, bool* use, int32_t* factor) {
+    *use = false;
+    *factor = 0;
+    if (role == 0 && rbc_byte_is_set(v->is_width_valid) && v->width == 3) {
+        *use = true;
+        rbc_get_fixed_m_value(cs->ports[1].states, rbc_byte_is_set(v->is_halved_valid), v->halved,
+                              rbc_byte_is_set(v->is_unused_valid), v->unused, rbc_byte_is_set(v->is_multiplier_valid),
+                              v->multiplier, factor);
+    }
+}
+
+}  // namespace
+
+RBC_CDR_GETTER(ref_clk_div) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs(v, cs, &role, &refclk);
+    if (c.good) {
+        ok = rbc_get_protocol_n_counters(&refclk, &v->output, role, c.code, out) && ok;
+        if (ok && out->empty()) {
+            bool use;
+            int32_t factor;
+            scale_factor(v, role, cs, &use, &factor);
+            ok = rbc_get_supported_n_counters(&refclk, &v->output, role, false, out, use, factor) && ok;
+        }
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+RBC_CDR_GETTER(m_counter) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs(v, cs, &role, &refclk);
+    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_pfd_l_valid)) {
+        ok = rbc_get_protocol_m_counters(&refclk, &v->output, role, c.code, v->counter_n, v->counter_pfd_l, false,
+                                         out) &&
+             ok;
+        if (ok && out->empty()) {
+            bool use;
+            int32_t factor;
+            scale_factor(v, role, cs, &use, &factor);
+            ok = rbc_get_supported_m_counters(&refclk, &v->output, role, v->counter_n, v->counter_pfd_l, false, 0, out,
+                                              use, factor) &&
+                 ok;
+        }
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+RBC_CDR_GETTER(pfd_l_counter) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs(v, cs, &role, &refclk);
+    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_b_valid)) {
+        ok = rbc_get_protocol_pfd_l_counters(&refclk, &v->output, role, c.code, v->counter_n, out) && ok;
+        if (ok && out->empty())
+            ok = rbc_get_supported_pfd_l_counters(&refclk, &v->output, role, v->counter_n, false, out) && ok;
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// Role 0 gives {1} whatever the inputs; role 1 needs the receive side alone.
+RBC_CDR_GETTER(pd_l_counter) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    bool good = role_of(cs->ports[0], &role);
+    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
+    good = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output) && good;
+    if (role == 0) {
+        out->push_back(1);
+        return ok && rbc_is_supported_flow_type(flow);
+    }
+    good = good && !rbc_byte_is_set(v->is_second_select_valid) && !rbc_byte_is_set(v->is_first_select_valid) &&
+           rbc_byte_is_set(v->is_rx_select_valid);
+    int32_t code = -1;
+    if (good) good = rx_select_passes(v, true);
+    if (good) code = rx_protocol_code(v);
+    good = good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_m_valid) &&
+           rbc_byte_is_set(v->is_counter_pfd_l_valid);
+    if (good && role == 1) {
+        ok = rbc_get_protocol_pd_l_counters(&refclk, &v->output, 1, code, v->counter_n, v->counter_m,
+                                            v->counter_pfd_l, false, out) &&
+             ok;
+        if (ok && out->empty())
+            ok = rbc_get_supported_pd_l_counters(&refclk, &v->output, role, v->counter_n, v->counter_m,
+                                                 v->counter_pfd_l, false, 0, out) &&
+                 ok;
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+namespace {
+
+// The bandwidth and charge-pump getters: the family first, then (charge
+// pump) the code, the inputs, the VCO frequency, the limits and the preset
+// of assignment value 0.
+template <bool charge_pump, class V, class A, class C, class OUT>
+bool loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C* cs, const RBC_RULE_FLAGS* flags,
+                  OUT* out) {
+    const RBC_HSSI_FAMILY_CLASS family = rbc_get_hssi_family_class();
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    bool good = role_of(cs->ports[0], &role);
+    int32_t code = -1;
+    if constexpr (charge_pump) {
+        const CODE c = protocol_code(v, role, good && role_inputs(v, role), true);
+        good = c.good;
+        code = c.code;
+    }
+    BIG_TIME refclk, vco;
+    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
+    good = good && rbc_byte_is_set(v->is_counter1_valid) && rbc_byte_is_set(v->is_counter2_valid);
+    if (!good || !scaled_frequency(refclk, v->counter2, &vco)) return ok && rbc_is_supported_flow_type(flow);
+    bool refused = false;
+    const bool pushed = push_loop_setting<charge_pump>(refclk, vco, role, code, v->counter1, v->counter2, acf->values[0], acf->values[1], out,
+                                                       family, &refused);
+    if (refused) return false;
+    ok = pushed && ok;
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+}  // namespace
+
+RBC_CDR_GETTER(pfd_bw_ctrl) { return loop_setting<false>(flow, v, acf, cs, flags, out); }
+
+RBC_CDR_GETTER(pfd_charge_pump_current_ctrl) { return loop_setting<true>(flow, v, acf, cs, flags, out); }
+
+RBC_CDR_GETTER(reference_clock_frequency) {
+    (void)acf;
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    const bool have_role = role_of(cs->ports[0], &role);
+    BIG_TIME output;
+    const bool have_out = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_output_valid), v->output, &output);
+    if (have_role && have_out) {
+        bool use;
+        int32_t factor;
+        scale_factor(v, role, cs, &use, &factor);
+        ok = rbc_get_supported_reference_clock_frequencies(true, output, role, false, out, use, factor) && ok;
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+namespace {
+
+template <class V, class C, class OUT>
+bool output_clock(const V* v, const C* cs, bool frequency, bool data_rate, OUT* out) {
+    int32_t role = -1;
+    const bool have_role = role_of(cs->ports[0], &role);
+    const bool have = rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (!have_role || !have) return true;
+    return rbc_get_supported_output_clock_frequencies(true, v->reference, role, false, out, frequency, data_rate);
+}
+
+}  // namespace
+
+RBC_CDR_GETTER(output_clock_frequency_and_datarate) {
+    (void)acf;
+    const bool ok = flags_clear(flags);
+    return output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
+}
+
+// Pushes the ranges and answers false whatever was pushed.
+RBC_CDR_GETTER(output_clock_frequency) {
+    (void)acf, (void)flags, (void)flow;
+    output_clock(v, cs, true, false, out);
+    return false;
+}
+
+RBC_CDR_GETTER(output_clock_datarate) {
+    (void)acf, (void)flags, (void)flow;
+    output_clock(v, cs, false, true, out);
+    return false;
+}
+
+// The flags are tested first here: with one set nothing is pushed.
+RBC_CDR_GETTER(clklow_fref_to_ppm_div_sel) {
+    (void)acf;
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    if (ok && role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_divisor_valid) &&
+        rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference))
+        rbc_get_ppm_divider_candidates(role, &v->reference, v->divisor, out);
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// 600, 240 or 300 by the bandwidth preset for a complete receive side;
+// role 0 always ends with {300}.
+RBC_CDR_GETTER(pd_bw_ctrl) {
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select_passes(v, true)) {
+        const RBC_ACF_VALUE& preset = acf->values[0];
+        const bool valid = rbc_byte_is_set(preset.is_valid);
+        out->push_back(valid && preset.value == 61 ? 600 : valid && preset.value == 62 ? 240 : 300);
+    }
+    if (role == 0) {
+        RBC_CDR_NS(pd_bw_ctrl)::LEGAL_VALUES().swap(*out);
+        out->push_back(300);
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// {3, 2} for role 0 (from entry 3) with one of the three atom-type and
+// port-type pairs in the first elements of entries 1 and 2 (the first pair
+// with entry 0 valid), else {2}; the flow is not tested.
+RBC_CDR_GETTER(fb_sel) {
+    (void)v, (void)acf, (void)flow;
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    role_of(cs->ports[3], &role);
+    const auto& atom = cs->ports[1].states;
+    const auto& port = cs->ports[2].states;
+    bool pair = false;
+    if (!atom.empty() && !port.empty()) {
+        const int32_t a = static_cast<int32_t>(atom.front()), p = static_cast<int32_t>(port.front());
+        pair = (rbc_byte_is_set(cs->ports[0].is_valid) && a == 708 && p == 7813) || (a == 707 && p == 7799) ||
+               (a == 703 && p == 7749);
+    }
+    if (role == 0 && pair) out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(3));
+    out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(2));
+    return ok;
+}
+
+// 0 at 100 MHz and 1 at 125 MHz for receive-side codes 1 to 3; always false.
+RBC_CDR_GETTER(pcie_freq_control) {
+    (void)acf, (void)flags, (void)flow;
+    int32_t role = -1;
+    bool good = role_of(cs->ports[0], &role) &&
+                rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (role == 1) good = good && rbc_byte_is_set(v->is_rx_select_valid);
+    int32_t code = -1;
+    if (good && role == 1 && rx_select_passes(v, true)) code = rx_protocol_code(v);
+    if (code >= 1 && code <= 3) {
+        if (v->reference == BIG_TIME("100 Mhz", true))
+            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(0));
+        else if (v->reference == BIG_TIME("125 Mhz", true))
+            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(1));
+    }
+    return false;
+}
+
+// 6 for the receive role above 6250 MHz, else 4, then 7 in every case.
+RBC_CDR_GETTER(regulator_volt_inc) {
+    (void)acf;
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role))
+        out->push_back(static_cast<CDB_ATT_CDR_REGULATOR_VOLT_INC_ENUM>(
+            role == 1 && v->reference > BIG_TIME("6250 Mhz", true) ? 6 : 4));
+    out->push_back(static_cast<CDB_ATT_CDR_REGULATOR_VOLT_INC_ENUM>(7));
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// true for role 0, false for role 1, nothing without a role; always false.
+RBC_CDR_GETTER(cgb_clk_enable) {
+    (void)v, (void)acf, (void)flags, (void)flow;
+    int32_t role = -1;
+    if (role_of(cs->ports[0], &role)) out->push_back(role == 0);
+    return false;
+}

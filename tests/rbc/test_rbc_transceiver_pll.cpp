@@ -1,0 +1,508 @@
+// The hand-written Veltor V CDR and LC PLL getters bound by name, over fixture
+// devices with fixture timing limits and the clock-rules call log: the
+// single-connection frame, the fallback search and its scale factor, the
+// VCO gear and select thresholds, the production lists, the refused preset
+// and the internal errors.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <new>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "clockrules.h"
+#include "diagpost.h"
+#include "rbc_catalogue_device.h"
+#include "rbc_getter_types.h"
+#include "rbc_harness.h"
+#include "rbc_veltorv_hssi_util.h"
+
+using namespace rbctest;
+
+namespace {
+
+LIBRARY& library() {
+    static LIBRARY lib(RBC_LIBRARY);
+    return lib;
+}
+
+const RULE_ROW& row_of(const std::string& table, const std::string& name) {
+    static std::map<std::string, std::vector<RULE_ROW>> tables;
+    auto it = tables.find(table);
+    if (it == tables.end()) it = tables.emplace(table, read_rule_table(std::string(RBC_TABLE_DIR) + "/" + table)).first;
+    for (const RULE_ROW& r : it->second)
+        if (r.names[0] == name) return r;
+    throw std::runtime_error(name + " is not in " + table);
+}
+
+const RULE_ROW& lc_row(const std::string& part) {
+    return row_of("rbc_veltorv_lc_pll_getters.tsv", "rbc_get_veltorv_lc_pll_" + part + "_veltorv_hssi_config_legal_values");
+}
+
+const RULE_ROW& simbrav_row(const std::string& part) {
+    return row_of("rbc_simbrav_cdr_pll_getters.tsv",
+                  "rbc_get_simbrav_cdr_pll_" + part + "_simbrav_hssi_config_legal_values");
+}
+
+const RULE_ROW& cdr_row(const std::string& part) {
+    return row_of("rbc_veltorv_cdr_pll_getters.tsv",
+                  "rbc_get_veltorv_cdr_pll_" + part + "_veltorv_hssi_config_legal_values");
+}
+
+using BOOL_VALUES = std::vector<bool, MEM_STL_ALLOCATOR<bool>>;
+
+struct CONNECT_ENTRY {
+    ENUM_VECTOR states;
+    bool is_valid;
+};
+
+// One value of a case: the index, the value ("100 MHz" for a time, a number
+// otherwise) and whether it is valid.
+struct VALUE {
+    std::size_t index;
+    std::string text;
+    bool valid;
+};
+
+// Connect-state entries 0, 1 and 2: "c" connected (a state 2), "-" valid without
+// state 2, "x" not valid.
+std::vector<CONNECT_ENTRY> connect(const std::string& pattern) {
+    std::vector<CONNECT_ENTRY> out;
+    for (char c : pattern) out.push_back({c == 'c' ? ENUM_VECTOR{1, 2} : ENUM_VECTOR{1}, c != 'x'});
+    while (out.size() < 3) out.push_back({{}, false});
+    return out;
+}
+
+class CALL {
+public:
+    CALL(const std::string& part, const std::vector<VALUE>& values) : CALL(lc_row(part), values) {}
+    CALL(const RULE_ROW& row, const std::vector<VALUE>& values) : m_row(row), m_record(m_row.param_kinds) {
+        for (const VALUE& v : values) {
+            const std::string& kind = m_row.param_kinds.at(v.index);
+            if (kind == "time")
+                new (m_record.data() + m_record.offset(v.index)) BIG_TIME(v.text.c_str(), true);
+            else if (kind == "bool")
+                m_record.set_byte(v.index, static_cast<unsigned char>(std::stoi(v.text)));
+            else
+                m_record.set_int(v.index, std::stoi(v.text));
+            m_record.set_valid(v.index, v.valid ? 1 : 0);
+        }
+    }
+    template <class OUT>
+    bool operator()(OUT* out, const std::string& entries = "c", std::vector<int> flag_list = {}, int32_t flow = 0,
+                    RBC_ACF_VALUE preset = {0, false}, bool cdr_preset = false) {
+        return with(out, connect(entries), flag_list, flow, preset, cdr_preset);
+    }
+    template <class OUT>
+    bool with(OUT* out, std::vector<CONNECT_ENTRY> cs, std::vector<int> flag_list = {}, int32_t flow = 0,
+              RBC_ACF_VALUE preset = {0, false}, bool cdr_preset = false) {
+        while (cs.size() < 4) cs.push_back({{}, false});
+        RBC_ACF_VALUE acf[2] = {{0, false}, preset};
+        if (cdr_preset) std::swap(acf[0], acf[1]);
+        FLAGS flags;
+        for (int f : flag_list) flags.bytes[f] = 1;
+        const GETTER g = library().getter(m_row.names[0]);
+        if (!g) throw std::runtime_error(m_row.names[0] + " is not exported");
+        return g(flow, m_record.data(), acf, cs.data(), flags.bytes, nullptr, out);
+    }
+
+private:
+    const RULE_ROW& m_row;
+    RECORD m_record;
+};
+
+std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+// The fixture's LC PLL limits (kind 2) at both nodes of the kind.
+void lc_limits(FIXTURE& d, int32_t kind, int32_t index, int32_t mhz) {
+    for (int32_t node : {220, 382}) d.integer(kind, index, {node}, mhz);
+}
+
+constexpr int32_t k_pfd_limit = 494, k_gear_limit = 762;
+
+// Every PLL setting at the nodes (the LC PLL's by default), so that the searches can run.
+void lc_settings(FIXTURE& d, std::initializer_list<int32_t> nodes = {220, 382}) {
+    for (int32_t node : nodes) {
+        for (const auto& m : {std::make_pair(498, 50), std::make_pair(499, 800), std::make_pair(503, 40),
+                              std::make_pair(504, 400), std::make_pair(1062, 250)})
+            d.micro(m.first, {node}, m.second);
+        const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
+                                      {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
+        for (const auto& i : integer) d.integer(i[0], i[1], {node}, i[2]);
+    }
+}
+
+std::vector<VALUE> counter_inputs() {
+    // output, reference clock, flag A valid (code 0), width 1, halved 8, multiplier 2
+    return {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "1", true}, {13, "8", true}, {14, "2", true},
+            {15, "0", true}};
+}
+
+TEST(LcPll, OneConnectedEntryGatesTheCountersAndTheFlagsAndFlowDecide) {
+    FIXTURE d(48);
+    CLOCKRULES_FAKE::reset();
+    for (const char* entries : {"cc", "--", "xx", "x-"}) {
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL("ref_clk_div", counter_inputs())(&v, entries)) << entries;
+        EXPECT_TRUE(v.empty()) << entries;
+        ENUM_VECTOR l;
+        EXPECT_TRUE(CALL("l_counter", {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "1", true}, {3, "1", true}})(
+            &l, entries));
+        EXPECT_TRUE(l.empty());
+    }
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+    ENUM_VECTOR v;
+    EXPECT_FALSE(CALL("ref_clk_div", {})(&v, "c", {0}));
+    EXPECT_FALSE(CALL("ref_clk_div", {})(&v, "c", {}, 1));
+    EXPECT_TRUE(CALL("ref_clk_div", {})(&v, "c", {2}, 3));
+}
+
+TEST(LcPll, TheFallbackSearchGetsTheScaleFactorAndTheEntryOneFlag) {
+    FIXTURE d(48);
+    lc_settings(d);
+    struct CASE {
+        const char* entries;
+        std::vector<VALUE> extra;
+        int64_t use, factor, restrict_flag;
+    };
+    const CASE cases[] = {
+        {"c", {}, 1, 8, 0},                  // half of 8, times 2
+        {"xc", {}, 1, 8, 1},                 // entry 1 connected: the search is told so
+        {"c", {{2, "3", true}}, 0, 0, 0},    // width 3: no factor
+        {"c", {{14, "2", false}}, 1, 4, 0},  // multiplier not valid: half of 8 alone
+    };
+    for (const CASE& c : cases) {
+        std::vector<VALUE> values = counter_inputs();
+        values.insert(values.end(), c.extra.begin(), c.extra.end());
+        CLOCKRULES_FAKE::reset();
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {2}, 1);
+        ENUM_VECTOR v{77};
+        EXPECT_TRUE(CALL("ref_clk_div", values)(&v, c.entries)) << c.entries;
+        ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u) << c.entries;
+        const auto& call = CLOCKRULES_FAKE::calls()[0];
+        EXPECT_EQ(call.function, "rbc_hssi_pll_get_supported_n");
+        const auto& a = call.args;
+        ASSERT_EQ(a.size(), 13u);
+        EXPECT_EQ(a[2], std::vector<int64_t>({2}));  // the LC PLL kind
+        EXPECT_EQ(a[9], std::vector<int64_t>({c.use})) << c.entries;
+        EXPECT_EQ(a[10], std::vector<int64_t>({c.factor})) << c.entries;
+        EXPECT_EQ(a[12], std::vector<int64_t>({c.restrict_flag})) << c.entries;
+        EXPECT_EQ(v, ENUM_VECTOR({2})) << "the search empties the container first";
+    }
+}
+
+struct THRESHOLD_CASE {
+    const char* what;
+    const char* getter;
+    std::vector<VALUE> values;
+    std::vector<int> flags;
+    bool with_limits;
+    ENUM_VECTOR expected;
+    bool answer;
+};
+
+void PrintTo(const THRESHOLD_CASE& c, std::ostream* os) { *os << c.getter << ": " << c.what; }
+
+class LcPllThresholds : public ::testing::TestWithParam<THRESHOLD_CASE> {};
+
+TEST_P(LcPllThresholds, PushTheGearOrSelectByTheVcoFrequency) {
+    const THRESHOLD_CASE& c = GetParam();
+    FIXTURE d(48);  // no catalogue part: not a production device
+    if (c.with_limits) {
+        lc_limits(d, k_gear_limit, 0, 5000);
+        lc_limits(d, k_gear_limit, 1, 14000);
+        lc_limits(d, k_pfd_limit, 0, 9000);
+    }
+    ENUM_VECTOR v;
+    EXPECT_EQ(CALL(c.getter, c.values)(&v, "c", c.flags, 1), c.answer) << "the flow is not tested";
+    EXPECT_EQ(v, c.expected);
+}
+
+std::vector<VALUE> gear(const char* ref, int gear_value) {
+    return {{0, ref, true}, {1, "2", true}, {2, std::to_string(gear_value), true}};
+}
+
+const THRESHOLD_CASE k_threshold_cases[] = {
+    {"12500 MHz off production keeps gear 0", "lcvco_gear_sel", gear("6250 MHz", 0), {}, true, {1}, true},
+    {"above 12500 MHz", "lcvco_gear_sel", gear("6250.5 MHz", 0), {}, true, {0}, true},
+    {"flag 2: 12800 MHz", "lcvco_gear_sel", gear("6400 MHz", 0), {2}, true, {1}, true},
+    {"flag 2: above 12800 MHz", "lcvco_gear_sel", gear("6400.5 MHz", 0), {2}, true, {0}, true},
+    {"flag 0 pushes, answers false", "lcvco_gear_sel", gear("6400.5 MHz", 0), {0}, true, {0}, false},
+    {"gear 1 below the lower limit", "lcvco_gear_sel", gear("2400 MHz", 1), {}, true, {1}, true},
+    {"gear 1 at the lower limit", "lcvco_gear_sel", gear("2500 MHz", 1), {}, true, {0}, true},
+    {"gear 1 without its limit", "lcvco_gear_sel", gear("2400 MHz", 1), {}, false, {}, false},
+    {"gear 0 off production needs no limit", "lcvco_gear_sel", gear("6250 MHz", 0), {}, false, {1}, true},
+    {"11000 MHz off production", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", true}}, {}, true, {1}, true},
+    {"above 11000 MHz", "lcvco_sel", {{0, "5500.5 MHz", true}, {1, "2", true}}, {}, true, {0}, true},
+    {"a data rate is halved", "lcvco_sel", {{0, "11002 Mbps", true}, {1, "2", true}}, {}, true, {0}, true},
+    {"without a limit", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", true}}, {}, false, {}, false},
+    {"multiplier not valid", "lcvco_sel", {{0, "5500 MHz", true}, {1, "2", false}}, {}, true, {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LcPllThresholds, ::testing::ValuesIn(k_threshold_cases),
+                         [](const ::testing::TestParamInfo<THRESHOLD_CASE>& info) {
+                             return std::string(info.param.getter) + "_" + std::to_string(info.index);
+                         });
+
+TEST(LcPll, TheEntryOneFlagMakesTheReferenceClockTheVcoFrequency) {
+    FIXTURE d(48);
+    lc_limits(d, k_pfd_limit, 0, 9000);
+    ENUM_VECTOR v;
+    // 5500.5 MHz times 2 would be above 11000 MHz; with entry 1 the VCO runs at the reference clock.
+    EXPECT_TRUE(CALL("lcvco_sel", {{0, "5500.5 MHz", true}, {1, "2", true}})(&v, "xc"));
+    EXPECT_EQ(v, ENUM_VECTOR({1}));
+}
+
+TEST(LcPll, TheVoltageListsFollowTheDeviceAndTheInputs) {
+    {
+        FIXTURE d(48);
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL("vreg2_lcpll_volt_sel", {})(&v));
+        EXPECT_EQ(v, ENUM_VECTOR({8, 6, 7, 1, 2, 3, 4, 5}));
+    }
+    {
+        const DEV_PART_ENUM part = part_of_family(48, false);
+        ASSERT_NE(part, DEV_PART_INVALID);
+        FIXTURE d(48, part);
+        ASSERT_TRUE(rbc_is_production_device());
+        ENUM_VECTOR v;
+        EXPECT_FALSE(CALL("vreg3_lcpll_volt_sel", {})(&v, "c", {1}));
+        EXPECT_EQ(v, ENUM_VECTOR({9, 10, 11, 12, 13, 14, 15, 16}));
+    }
+    FIXTURE d(48);
+    const struct {
+        int32_t first, second;
+        ENUM_VECTOR expected;
+    } volt[] = {{0, 5, {8, 5, 4, 3, 1, 2, 6, 7}}, {3, 0, {3, 4, 8, 5, 1, 2, 6, 7}}, {3, 5, {8, 4, 5, 3, 1, 2, 6, 7}}};
+    for (const auto& c : volt) {
+        ENUM_VECTOR v;
+        // Read without their valid bytes.
+        EXPECT_TRUE(CALL("vreg1_lcvco_volt_inc",
+                         {{0, std::to_string(c.first), false}, {1, std::to_string(c.second), false}})(&v));
+        EXPECT_EQ(v, c.expected);
+    }
+    const struct {
+        const char* getter;
+        const char* entries;
+        std::vector<int> flags;
+        ENUM_VECTOR expected;
+        bool answer;
+    } buf[] = {{"sel_buf8g", "c", {}, {1}, true},   {"sel_buf8g", "-c", {}, {0}, true},
+               {"sel_buf14g", "-c", {1}, {1}, true}, {"sel_buf14g", "-c", {0}, {0}, false},
+               {"sel_buf14g", "cx", {}, {0}, true}};
+    for (const auto& c : buf) {
+        ENUM_VECTOR v;
+        EXPECT_EQ(CALL(c.getter, {})(&v, c.entries, c.flags), c.answer) << c.getter << " " << c.entries;
+        EXPECT_EQ(v, c.expected) << c.getter << " " << c.entries;
+    }
+}
+
+TEST(LcPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
+    FIXTURE d(48);
+    const std::vector<VALUE> inputs = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true}};
+    ENUM_VECTOR v;
+    EXPECT_FALSE(CALL("lpf_rxpll_pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}));
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(error_of([&] { CALL("l_counter", {{0, "2500 MHz", true}, {1, "100 ns", true}})(&v); }),
+              "Invalid frequency time unit");
+    FIXTURE other(5);
+    // The family is asked before any input is checked.
+    EXPECT_EQ(error_of([&] { CALL("cp_current_ctrl", {})(&v, "cc"); }), "Unsupported family type");
+}
+
+// ---- the Veltor V CDR PLL -------------------------------------------------------------
+// Connect-state entry 0 gives the role: "-" (valid, last state not 2) the
+// transmit role 0, "c" (last state 2) the receive role 1, "x" none.
+
+CALL cdr(const char* part, const std::vector<VALUE>& values) { return CALL(cdr_row(part), values); }
+
+TEST(CdrPll, TheFrameAnswersByFlagsAndFlowAndPushesWhateverTheySay) {
+    FIXTURE d(48);
+    const struct {
+        const char* entries;
+        std::vector<int> flags;
+        int32_t flow;
+        ENUM_VECTOR expected;
+        bool answer;
+    } cases[] = {{"c", {}, 0, {4, 7}, true},  {"c", {0}, 0, {4, 7}, false}, {"-", {1}, 2, {4, 7}, false},
+                 {"-", {2}, 3, {4, 7}, true}, {"c", {}, 1, {4, 7}, false},  {"c", {}, 5, {4, 7}, false},
+                 {"x", {}, 0, {7}, true}};
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        EXPECT_EQ(cdr("regulator_volt_inc", {{0, "6250 MHz", true}})(&v, c.entries, c.flags, c.flow), c.answer)
+            << c.entries << " flow " << c.flow;
+        EXPECT_EQ(v, c.expected) << c.entries;
+    }
+    ENUM_VECTOR v;
+    CLOCKRULES_FAKE::reset();
+    EXPECT_TRUE(cdr("ref_clk_div", {{0, "2500 MHz", true}, {1, "100 MHz", true}})(&v, "x"));
+    EXPECT_TRUE(v.empty());
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+}
+
+TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
+    FIXTURE d(48);
+    ENUM_VECTOR v;
+    // pd_l_counter: role 0 gives {1} even without a reference clock.
+    EXPECT_TRUE(cdr("pd_l_counter", {})(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({1}));
+    // regulator_volt_inc: above 6250 MHz only for the receive role.
+    v.clear();
+    EXPECT_TRUE(cdr("regulator_volt_inc", {{0, "6250.001 MHz", false}})(&v, "c"));
+    EXPECT_EQ(v, ENUM_VECTOR({6, 7}));
+    v.clear();
+    EXPECT_TRUE(cdr("regulator_volt_inc", {{0, "6250.001 MHz", true}})(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({4, 7}));
+    // pd_bw_ctrl: the preset with a complete receive side (select 0, both modes), role 0 ends with {300}.
+    const std::vector<VALUE> rx = {{0, "0", true}, {1, "1", true}, {2, "1", true}};
+    const struct {
+        const char* entries;
+        RBC_ACF_VALUE preset;
+        ENUM_VECTOR expected;
+    } bw[] = {{"c", {61, true}, {600}}, {"c", {62, true}, {240}}, {"c", {87, true}, {300}},
+              {"c", {61, false}, {300}}, {"-", {61, true}, {300}}};
+    for (const auto& c : bw) {
+        ENUM_VECTOR out{5};
+        EXPECT_TRUE(cdr("pd_bw_ctrl", rx)(&out, c.entries, {}, 0, c.preset, true)) << c.preset.value;
+        EXPECT_EQ(out, (std::string(c.entries) == "-" ? c.expected : ENUM_VECTOR({5, c.expected[0]})))
+            << c.entries << " " << c.preset.value;
+    }
+    // pcie_freq_control: receive code 1 (first direct code 0) at 100 and 125 MHz, always false.
+    const struct {
+        const char* reference;
+        const char* code;
+        ENUM_VECTOR expected;
+    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}};
+    for (const auto& c : pcie) {
+        ENUM_VECTOR out;
+        EXPECT_FALSE(cdr("pcie_freq_control", {{0, c.reference, true}, {1, "0", true}, {2, "1", true},
+                                               {3, "1", true}, {6, c.code, true}})(&out, "c"));
+        EXPECT_EQ(out, c.expected) << c.reference << " code value " << c.code;
+    }
+    // cgb_clk_enable: true for role 0, false for role 1; always false.
+    BOOL_VALUES b;
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "-"));
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "c"));
+    EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "x"));
+    EXPECT_EQ(b, BOOL_VALUES({true, false}));
+}
+
+TEST(CdrPll, TheReferenceDividerComesFromTheTableOrTheSearchWithItsFactor) {
+    FIXTURE d(48);
+    lc_settings(d, {219});
+    // Role 0, first TX block select 0 with its mode value, first direct code 0: code 1, a row of the table.
+    const std::vector<VALUE> hit = {{0, "1250 MHz", true}, {1, "100 MHz", true}, {4, "0", true},
+                                    {9, "0", true},        {15, "0", true}};
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_n_is_legal", 1, {}, 0);
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_vco_post_scale_is_legal", 1, {}, 0);
+    ENUM_VECTOR v{77};
+    EXPECT_TRUE(cdr("ref_clk_div", hit)(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({2}));
+    for (const auto& call : CLOCKRULES_FAKE::calls()) EXPECT_NE(call.function, "rbc_hssi_pll_get_supported_n");
+    // Flag A valid and true: code 0, no row; width 3, halved 8, multiplier 2: factor 8.
+    const std::vector<VALUE> fallback = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "3", true},
+                                         {22, "8", true},       {24, "2", true},      {25, "1", true}};
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {2}, 1);
+    v = {77};
+    EXPECT_TRUE(cdr("ref_clk_div", fallback)(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({2}));
+    ASSERT_EQ(CLOCKRULES_FAKE::calls().size(), 1u);
+    const auto& a = CLOCKRULES_FAKE::calls()[0].args;
+    ASSERT_EQ(a.size(), 13u);
+    EXPECT_EQ(a[2], std::vector<int64_t>({0}));
+    EXPECT_EQ(a[9], std::vector<int64_t>({1}));
+    EXPECT_EQ(a[10], std::vector<int64_t>({8}));
+}
+
+TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
+    FIXTURE d(48);
+    const std::vector<VALUE> inputs = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true}};
+    ENUM_VECTOR v;
+    EXPECT_FALSE(cdr("pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}, true));
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(error_of([&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
+              "Invalid frequency time unit");
+    FIXTURE other(5);
+    EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
+}
+
+// ---- the Simbra V CDR PLL --------------------------------------------------------------
+
+TEST(SimbravCdrPll, TheFeedbackSelectAcceptsTheDividerOrItsHalfForCodeNine) {
+    FIXTURE d(9);
+    // entry 0 valid, atom type 530 / port type 7813 in entries 1 and 2, role 0 from entry 3
+    const std::vector<CONNECT_ENTRY> pair = {{{1}, true}, {{530}, true}, {{7813}, true}, {{1}, true}};
+    const std::vector<CONNECT_ENTRY> other = {{{1}, true}, {{529}, true}, {{7813}, true}, {{1}, true}};
+    const std::vector<CONNECT_ENTRY> rx = {{{1}, true}, {{530}, true}, {{7813}, true}, {{2}, true}};
+    // TX select 0 with mode 2 (code 9), companion valid, value 6 not valid.
+    auto values = [](const char* d0, const char* d1, const char* d2, const char* mode) {
+        return std::vector<VALUE>{{0, d0, true}, {1, d1, true}, {2, d2, true}, {3, mode, true},
+                                  {4, "0", true}, {5, "0", true}};
+    };
+    const struct {
+        const char* what;
+        std::vector<VALUE> values;
+        std::vector<CONNECT_ENTRY> entries;
+        ENUM_VECTOR expected;
+    } cases[] = {
+        {"7 with 7 and 1", values("7", "7", "1", "2"), pair, {3}},
+        {"3 is half of 7", values("3", "7", "2", "2"), pair, {3}},
+        {"-3 is half of -7", values("-3", "-7", "2", "2"), pair, {3}},
+        {"4 is not half of 7", values("4", "7", "2", "2"), pair, {}},
+        {"code other than 9", values("3", "7", "2", "4"), pair, {}},
+        {"no listed pair", values("3", "7", "2", "2"), other, {2}},
+        {"receive role", values("3", "7", "2", "2"), rx, {2}},
+    };
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        EXPECT_TRUE(CALL(simbrav_row("fb_sel"), c.values).with(&v, c.entries)) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+        EXPECT_FALSE(CALL(simbrav_row("fb_sel"), c.values).with(&v, c.entries, {}, 1)) << c.what;
+    }
+}
+
+TEST(SimbravCdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
+    FIXTURE d(9);
+    // pcie_freq_control: codes 1 and 2 only (direct code 0, 1); code 3 (direct code 5) pushes nothing.
+    for (const auto& c : {std::make_pair("0", ENUM_VECTOR{0}), std::make_pair("1", ENUM_VECTOR{0}),
+                          std::make_pair("5", ENUM_VECTOR{})}) {
+        ENUM_VECTOR v;
+        EXPECT_FALSE(CALL(simbrav_row("pcie_freq_control"), {{0, "100 MHz", true}, {1, "0", true}, {2, "1", true},
+                                                               {3, "1", true}, {4, c.first, true}})(&v, "c"));
+        EXPECT_EQ(v, c.second) << "direct code " << c.first;
+    }
+    // cgb_clk_enable answers by the common frame.
+    BOOL_VALUES b;
+    EXPECT_TRUE(CALL(simbrav_row("cgb_clk_enable"), {})(&b, "-"));
+    EXPECT_FALSE(CALL(simbrav_row("cgb_clk_enable"), {})(&b, "c", {0}));
+    EXPECT_EQ(b, BOOL_VALUES({true, false}));
+    BOOL_VALUES h;
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "-"));
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "c"));
+    EXPECT_TRUE(CALL(simbrav_row("txpll_hclk_driver_enable"), {})(&h, "x"));
+    EXPECT_EQ(h, BOOL_VALUES({true, false, false}));
+    ENUM_VECTOR p;
+    EXPECT_TRUE(CALL(simbrav_row("pd_charge_pump_current_ctrl"), {})(&p, "c"));
+    EXPECT_FALSE(CALL(simbrav_row("pd_charge_pump_current_ctrl"), {})(&p, "x", {}, 1));
+    EXPECT_EQ(p, ENUM_VECTOR({5}));
+    // pd_bw_ctrl: select 2 never passes here.
+    ENUM_VECTOR bw;
+    EXPECT_TRUE(CALL(simbrav_row("pd_bw_ctrl"), {{0, "2", true}, {1, "1", true}, {2, "1", true}, {3, "0", true}})(
+        &bw, "c", {}, 0, {61, true}, true));
+    EXPECT_TRUE(bw.empty());
+    EXPECT_TRUE(CALL(simbrav_row("pd_bw_ctrl"), {{0, "0", true}, {1, "1", true}, {2, "1", true}})(
+        &bw, "c", {}, 0, {61, true}, true));
+    EXPECT_EQ(bw, ENUM_VECTOR({600}));
+}
+
+}  // namespace
