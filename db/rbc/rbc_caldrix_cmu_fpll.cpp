@@ -221,3 +221,16 @@ RBC_CMU_SWITCH(pll_manu_clk_sw_en, RBC_LEGAL_VALUES<bool>)
 RBC_CMU_SWITCH(pll_auto_clk_sw_en, RBC_LEGAL_VALUES<bool>)
 RBC_CMU_SWITCH(pll_clk_loss_sw_en, RBC_LEGAL_VALUES<bool>)
 RBC_CMU_SWITCH(pll_clk_sw_dly, RBC_LEGAL_VALUES<int>)
+
+// The reference-clock-select pair: the enumeration value appended, false.
+#define RBC_CMU_SELECT_VALUE(member)                                                                           \
+    RBC_CMU_GETTER(rbc_get_cmu_fpll_refclk_select_##member##_caldrix_pll_config_legal_values, void,            \
+                   RBC_LEGAL_VALUES<int>) {                                                                    \
+        (void)param_values;                                                                                    \
+        PLL_CALDRIX_CMU_FPLL_REFCLK_SELECT_SETTINGS& legal_settings = refclk_select_scratch();                 \
+        if (rbc_get_cmu_fpll_refclk_select_settings(&legal_settings))                                          \
+            legal_values->push_back(static_cast<int>(legal_settings.member));                                  \
+        return false;                                                                                          \
+    }
+RBC_CMU_SELECT_VALUE(pll_clk_loss_edge)
+RBC_CMU_SELECT_VALUE(pll_sw_refclk_src)

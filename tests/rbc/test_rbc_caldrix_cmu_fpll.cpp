@@ -253,4 +253,87 @@ TEST(CaldrixCmuFpll, ReferenceClockSwitchesFalseAfterAppending) {
         }
 }
 
+TEST(CaldrixCmuFpll, ReferenceClockSelectPairFalseAfterAppending) {
+    for (const char* member : {"pll_clk_loss_edge", "pll_sw_refclk_src"})
+        for (bool with_device : {true, false}) {
+            SCOPED_TRACE(std::string(member) + (with_device ? "" : " no device"));
+            rbctest::PLL_DEVICE device(with_device);
+            const int32_t value = 3;
+            ASSERT_TRUE(CLOCKCALC_FAKE::set_member("PLL_CALDRIX_CMU_FPLL_REFCLK_SELECT_SETTINGS", member, &value, 4));
+            RBC_LEGAL_VALUES<int> v(1, 9);
+            const rbctest::FLAGS flags{0, 1};
+            EXPECT_FALSE(getter(std::string("rbc_get_cmu_fpll_refclk_select_") + member +
+                                "_caldrix_pll_config_legal_values")(3, nullptr, nullptr, nullptr, flags.bytes, nullptr,
+                                                                    &v));
+            EXPECT_EQ(v, with_device ? (RBC_LEGAL_VALUES<int>{9, 3}) : RBC_LEGAL_VALUES<int>{9});
+        }
+}
+
+// The setting getters: true for every flow but 1, the member appended
+// whenever the settings are had; an enumeration appended, others cast.
+TEST(CaldrixCmuFpll, SettingGettersByFlowAndKind) {
+    const char* const record = "PLL_CALDRIX_CMU_FPLL_SETTINGS";
+    const int32_t mux = 2, counter = 17;
+    struct CASE {
+        const char* member;
+        int flow;
+        bool declining;
+        bool answer;
+        std::vector<int> added;
+    };
+    const CASE cases[] = {
+        {"pll_fbclk_mux_1", 1, false, false, {2}}, {"pll_fbclk_mux_1", 2, false, true, {2}},
+        {"pll_fbclk_mux_1", 3, true, true, {}},    {"pll_m_counter", 0, false, true, {17}},
+        {"pll_m_counter", 1, true, false, {}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " flow " + std::to_string(c.flow));
+        rbctest::PLL_DEVICE device;
+        ASSERT_TRUE(CLOCKCALC_FAKE::set_member(record, "pll_fbclk_mux_1", &mux, 4));
+        ASSERT_TRUE(CLOCKCALC_FAKE::set_member(record, "pll_m_counter", &counter, 4));
+        if (c.declining) CLOCKCALC_FAKE::set_answer("pll_get_caldrix_cmu_fpll_settings", 0);
+        std::vector<std::string> params = {"time", "time", "time"};
+        for (int k = 0; k < 4; ++k) params.insert(params.end(), {"time", "time", "int"});
+        rbctest::RECORD deps(params);
+        struct ACF {
+            bool auto_reset, auto_reset_valid;
+            int32_t bandwidth_preset;
+            bool bandwidth_preset_valid;
+            int32_t compensation_mode;
+            bool compensation_mode_valid;
+            int32_t feedback_clock_signal;
+            bool feedback_clock_signal_valid;
+        } acf = {};
+        RBC_LEGAL_VALUES<int> v(1, 9);
+        const rbctest::FLAGS flags;
+        EXPECT_EQ(getter(std::string("rbc_get_cmu_fpll_") + c.member + "_caldrix_pll_config_legal_values")(
+                      c.flow, deps.data(), &acf, nullptr, flags.bytes, nullptr, &v),
+                  c.answer);
+        RBC_LEGAL_VALUES<int> expected = {9};
+        expected.insert(expected.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(v, expected);
+        ASSERT_FALSE(CLOCKCALC_FAKE::calls().empty());
+        EXPECT_EQ(CLOCKCALC_FAKE::calls().back().device_word4, 0);
+    }
+}
+
+TEST(CaldrixCmuFpll, AFailedSettingCastNamesTheMember) {
+    rbctest::PLL_DEVICE device;
+    std::vector<std::string> params = {"time", "time", "time"};
+    for (int k = 0; k < 4; ++k) params.insert(params.end(), {"time", "time", "int"});
+    rbctest::RECORD deps(params);
+    unsigned char acf[32] = {};
+    RBC_CAST_UTILITY::set_fail_for_test(true);
+    RBC_LEGAL_VALUES<BIG_TIME> v;
+    const rbctest::FLAGS flags;
+    try {
+        getter("rbc_get_cmu_fpll_pll_m_counter_fine_dly_caldrix_pll_config_legal_values")(3, deps.data(), acf, nullptr,
+                                                                                         flags.bytes, nullptr, &v);
+        ADD_FAILURE() << "no internal error";
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        EXPECT_EQ(e.text(), "RBC_CAST_UTILITY::cast(legal_settings.pll_m_counter_fine_dly, legal_values)");
+        EXPECT_EQ(e.file(), "db/rbc/rbc_caldrix_cmu_fpll");
+    }
+}
+
 }  // namespace
