@@ -62,22 +62,30 @@ BUILDERS = {
     },
 }
 
-IOPLL_CLOCKS = [(kind, "outclk%d_%s" % (k, what)) for k in range(9)
-                for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
+def _clock_params(clocks):
+    return [(kind, "outclk%d_%s" % (k, what)) for k in range(clocks)
+            for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
 
 
-def _iopll_call():
-    # Grouped by kind: frequencies, phase shifts, duty cycles, then their valid bytes alike.
-    refs = ["p->reference_clock_frequency", "p->vco_frequency"]
-    refs += ["p->outclk%d_frequency" % k for k in range(9)]
-    refs += ["p->outclk%d_phase_shift" % k for k in range(9)]
-    refs += ["p->outclk%d_duty_cycle" % k for k in range(9)]
+IOPLL_CLOCKS = _clock_params(9)
+
+
+def _clock_call(builder, head, clocks):
+    # Grouped by kind: the head, frequencies, phase shifts, duty cycles, then their valid bytes alike.
+    refs = ["p->%s" % h for h in head]
+    refs += ["p->outclk%d_frequency" % k for k in range(clocks)]
+    refs += ["p->outclk%d_phase_shift" % k for k in range(clocks)]
+    refs += ["p->outclk%d_duty_cycle" % k for k in range(clocks)]
     acf = ["static_cast<ACF_ENUM_VALUE_ENUM>(a->bandwidth_preset)", "static_cast<ACF_ENUM_VALUE_ENUM>(a->compensation_mode)",
            "static_cast<ACF_ENUM_VALUE_ENUM>(a->feedback_clock_signal)", "rbc_byte_is_set(a->auto_reset)"]
     valid = ["rbc_byte_is_set(p->is_%s_valid)" % r[3:] for r in refs]
     valid += ["rbc_byte_is_set(a->is_%s_valid)" % n for n in
               ("bandwidth_preset", "compensation_mode", "feedback_clock_signal", "auto_reset")]
-    return "rbc_get_iopll_settings(%s, settings)" % ", ".join(refs + acf + valid)
+    return "%s(%s, settings)" % (builder, ", ".join(refs + acf + valid))
+
+
+def _iopll_call():
+    return _clock_call("rbc_get_iopll_settings", ["reference_clock_frequency", "vco_frequency"], 9)
 
 
 BUILDERS["rbc_get_iopll_settings"] = {
@@ -91,22 +99,12 @@ BUILDERS["rbc_get_iopll_settings"] = {
     "call": _iopll_call(),
 }
 
-CMU_FPLL_CLOCKS = [(kind, "outclk%d_%s" % (k, what)) for k in range(4)
-                   for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
+CMU_FPLL_CLOCKS = _clock_params(4)
 
 
 def _cmu_fpll_call():
-    # Grouped by kind as the IOPLL's: frequencies, phase shifts, duty cycles, then their valid bytes alike.
-    refs = ["p->reference_clock_frequency", "p->vco_frequency", "p->hssi_output_clock_frequency"]
-    refs += ["p->outclk%d_frequency" % k for k in range(4)]
-    refs += ["p->outclk%d_phase_shift" % k for k in range(4)]
-    refs += ["p->outclk%d_duty_cycle" % k for k in range(4)]
-    acf = ["static_cast<ACF_ENUM_VALUE_ENUM>(a->bandwidth_preset)", "static_cast<ACF_ENUM_VALUE_ENUM>(a->compensation_mode)",
-           "static_cast<ACF_ENUM_VALUE_ENUM>(a->feedback_clock_signal)", "rbc_byte_is_set(a->auto_reset)"]
-    valid = ["rbc_byte_is_set(p->is_%s_valid)" % r[3:] for r in refs]
-    valid += ["rbc_byte_is_set(a->is_%s_valid)" % n for n in
-              ("bandwidth_preset", "compensation_mode", "feedback_clock_signal", "auto_reset")]
-    return "rbc_get_cmu_fpll_settings(%s, settings)" % ", ".join(refs + acf + valid)
+    return _clock_call("rbc_get_cmu_fpll_settings",
+                       ["reference_clock_frequency", "vco_frequency", "hssi_output_clock_frequency"], 4)
 
 
 BUILDERS["rbc_get_cmu_fpll_settings"] = {
