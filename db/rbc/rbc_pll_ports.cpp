@@ -13,9 +13,17 @@ struct PORT {
     int32_t connect_kind, atom_type, port_type;
 };
 
+// The records built in place, then appended in one insert.
 template <typename RECORD>
 void append(RBC_LEGAL_VALUES<RECORD>* legal_values, std::initializer_list<PORT> ports) {
-    for (const PORT& p : ports) legal_values->push_back(RECORD{p.connect_kind, p.atom_type, p.port_type, -1});
+    RECORD records[6];
+    if (ports.size() > 6) {
+        for (const PORT& p : ports) legal_values->push_back(RECORD{p.connect_kind, p.atom_type, p.port_type, -1});
+        return;
+    }
+    RECORD* end = records;
+    for (const PORT& p : ports) *end++ = RECORD{p.connect_kind, p.atom_type, p.port_type, -1};
+    legal_values->insert(legal_values->end(), records, end);
 }
 
 using SOURCES = RBC_LEGAL_VALUES<ATOM_PORT_SRC>;

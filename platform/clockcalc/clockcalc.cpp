@@ -227,21 +227,37 @@ int pll_output_counter_phase_shift_settings(const PLL_FREQUENCY_VALUE_TYPE*, con
     return fill(__func__, nullptr, "PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS", settings, 0);
 }
 
+// The CMU fPLL calls log their flag, then the four clocks' frequencies,
+// phase shifts and duty cycles (the output function its desired three first).
+static void log_cmu_clocks(std::vector<int64_t> args, const PLL_FREQUENCY_VALUE_TYPE (*f)[4],
+                           const PLL_PHASE_VALUE_TYPE (*p)[4], const int32_t (*d)[4]) {
+    for (int k = 0; k < 4; ++k) args.push_back(static_cast<int64_t>((*f)[k].hertz));
+    for (int k = 0; k < 4; ++k) args.push_back((*p)[k].picoseconds);
+    for (int k = 0; k < 4; ++k) args.push_back((*d)[k]);
+    script().calls.back().args = args;
+}
+
 int pll_get_caldrix_cmu_fpll_vco_frequency_values(PLL_VELTORV_DEVICE_SETTINGS* device,
-                                                  const PLL_FREQUENCY_VALUE_TYPE*, int,
+                                                  const PLL_FREQUENCY_VALUE_TYPE*, int flag,
                                                   const PLL_FREQUENCY_VALUE_TYPE*,
-                                                  const PLL_FREQUENCY_VALUE_TYPE (*)[4], const PLL_PHASE_VALUE_TYPE (*)[4],
-                                                  const int32_t (*)[4], PLL_FREQUENCY_VALUE_TYPE (*out)[256]) {
+                                                  const PLL_FREQUENCY_VALUE_TYPE (*f)[4], const PLL_PHASE_VALUE_TYPE (*p)[4],
+                                                  const int32_t (*d)[4], PLL_FREQUENCY_VALUE_TYPE (*out)[256]) {
     empty(*out, 256);
-    return result(__func__, device, *out, sizeof(*out));
+    const int answer = result(__func__, device, *out, sizeof(*out));
+    log_cmu_clocks({flag}, f, p, d);
+    return answer;
 }
 
 int pll_get_caldrix_cmu_fpll_output_clock_frequency_values(
-    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, int, const PLL_FREQUENCY_VALUE_TYPE*,
-    const PLL_FREQUENCY_VALUE_TYPE*, const PLL_PHASE_VALUE_TYPE*, int, const PLL_FREQUENCY_VALUE_TYPE (*)[4],
-    const PLL_PHASE_VALUE_TYPE (*)[4], const int32_t (*)[4], PLL_FREQUENCY_VALUE_TYPE (*out)[6]) {
+    PLL_VELTORV_DEVICE_SETTINGS* device, const PLL_FREQUENCY_VALUE_TYPE*, int flag, const PLL_FREQUENCY_VALUE_TYPE*,
+    const PLL_FREQUENCY_VALUE_TYPE* desired_frequency, const PLL_PHASE_VALUE_TYPE* desired_phase, int desired_duty_cycle,
+    const PLL_FREQUENCY_VALUE_TYPE (*f)[4], const PLL_PHASE_VALUE_TYPE (*p)[4], const int32_t (*d)[4],
+    PLL_FREQUENCY_VALUE_TYPE (*out)[6]) {
     empty(*out, 6);
-    return result(__func__, device, *out, sizeof(*out));
+    const int answer = result(__func__, device, *out, sizeof(*out));
+    log_cmu_clocks({flag, static_cast<int64_t>(desired_frequency->hertz), desired_phase->picoseconds, desired_duty_cycle},
+                   f, p, d);
+    return answer;
 }
 
 }  // extern "C"

@@ -104,6 +104,7 @@ public:
         std::string function;
         int32_t device_word4;  // -1 for a function without device settings
         std::vector<int64_t> args = {};  // the arguments of the bandwidth functions, in order
+        // and of the CMU fPLL frequency functions (see clockcalc.cpp)
     };
     // Back to the default answers, no scripted values, an empty log.
     static void reset();

@@ -11,21 +11,14 @@
 #include "clockcalc.h"
 #include "diagpost.h"
 #include "rbc_getter_types.h"
+#include "rbc_bound_getter.h"
 #include "rbc_harness.h"
 #include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 
 namespace {
 
-rbctest::LIBRARY& library() {
-    static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
-    return *l;
-}
-rbctest::GETTER getter(const std::string& name) {
-    rbctest::GETTER g = library().getter(name);
-    if (!g) throw std::runtime_error("not exported: " + name);
-    return g;
-}
+rbctest::GETTER getter(const std::string& name) { return rbctest::bound_getter(name); }
 
 const char* const k_record = "PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS";
 

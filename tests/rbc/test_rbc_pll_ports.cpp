@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "rbc_getter_types.h"
+#include "rbc_bound_getter.h"
 #include "rbc_harness.h"
 
 namespace {
 
-rbctest::LIBRARY& library() {
-    static rbctest::LIBRARY* l = new rbctest::LIBRARY(RBC_LIBRARY);
-    return *l;
-}
-rbctest::GETTER getter(const std::string& name) {
-    rbctest::GETTER g = library().getter(name);
-    if (!g) throw std::runtime_error("not exported: " + name);
-    return g;
-}
+rbctest::GETTER getter(const std::string& name) { return rbctest::bound_getter(name); }
 
 using PORTS = std::vector<rbctest::PORT_RECORD>;
 

@@ -27,7 +27,7 @@ import os
 import re
 
 SHAPES = ("member", "mimic")
-TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll)\.tsv$")
+TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll|caldrix_cmu_fpll)\.tsv$")
 # A record larger than this lives in a per-thread scratch record, zeroed at
 # every call, never on the stack.
 STACK_LIMIT = 65536
@@ -62,22 +62,30 @@ BUILDERS = {
     },
 }
 
-IOPLL_CLOCKS = [(kind, "outclk%d_%s" % (k, what)) for k in range(9)
-                for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
+def _clock_params(clocks):
+    return [(kind, "outclk%d_%s" % (k, what)) for k in range(clocks)
+            for kind, what in (("time", "frequency"), ("time", "phase_shift"), ("int", "duty_cycle"))]
 
 
-def _iopll_call():
-    # Grouped by kind: frequencies, phase shifts, duty cycles, then their valid bytes alike.
-    refs = ["p->reference_clock_frequency", "p->vco_frequency"]
-    refs += ["p->outclk%d_frequency" % k for k in range(9)]
-    refs += ["p->outclk%d_phase_shift" % k for k in range(9)]
-    refs += ["p->outclk%d_duty_cycle" % k for k in range(9)]
+IOPLL_CLOCKS = _clock_params(9)
+
+
+def _clock_call(builder, head, clocks):
+    # Grouped by kind: the head, frequencies, phase shifts, duty cycles, then their valid bytes alike.
+    refs = ["p->%s" % h for h in head]
+    refs += ["p->outclk%d_frequency" % k for k in range(clocks)]
+    refs += ["p->outclk%d_phase_shift" % k for k in range(clocks)]
+    refs += ["p->outclk%d_duty_cycle" % k for k in range(clocks)]
     acf = ["static_cast<ACF_ENUM_VALUE_ENUM>(a->bandwidth_preset)", "static_cast<ACF_ENUM_VALUE_ENUM>(a->compensation_mode)",
            "static_cast<ACF_ENUM_VALUE_ENUM>(a->feedback_clock_signal)", "rbc_byte_is_set(a->auto_reset)"]
     valid = ["rbc_byte_is_set(p->is_%s_valid)" % r[3:] for r in refs]
     valid += ["rbc_byte_is_set(a->is_%s_valid)" % n for n in
               ("bandwidth_preset", "compensation_mode", "feedback_clock_signal", "auto_reset")]
-    return "rbc_get_iopll_settings(%s, settings)" % ", ".join(refs + acf + valid)
+    return "%s(%s, settings)" % (builder, ", ".join(refs + acf + valid))
+
+
+def _iopll_call():
+    return _clock_call("rbc_get_iopll_settings", ["reference_clock_frequency", "vco_frequency"], 9)
 
 
 BUILDERS["rbc_get_iopll_settings"] = {
@@ -89,6 +97,26 @@ BUILDERS["rbc_get_iopll_settings"] = {
     "acf": [("bool", "auto_reset"), ("enum", "bandwidth_preset"), ("enum", "compensation_mode"),
             ("enum", "feedback_clock_signal")],
     "call": _iopll_call(),
+}
+
+CMU_FPLL_CLOCKS = _clock_params(4)
+
+
+def _cmu_fpll_call():
+    return _clock_call("rbc_get_cmu_fpll_settings",
+                       ["reference_clock_frequency", "vco_frequency", "hssi_output_clock_frequency"], 4)
+
+
+BUILDERS["rbc_get_cmu_fpll_settings"] = {
+    "record": "PLL_CALDRIX_CMU_FPLL_SETTINGS",
+    "table": "pll_caldrix_cmu_fpll_settings",
+    "variable": "legal_settings",
+    "namespace": "rbc_cmu_fpll_member_records",
+    "params": [("time", "reference_clock_frequency"), ("time", "vco_frequency"),
+               ("time", "hssi_output_clock_frequency")] + CMU_FPLL_CLOCKS,
+    "acf": [("bool", "auto_reset"), ("enum", "bandwidth_preset"), ("enum", "compensation_mode"),
+            ("enum", "feedback_clock_signal")],
+    "call": _cmu_fpll_call(),
 }
 
 # The member kinds a getter copies, with the container's element.
