@@ -231,6 +231,8 @@ int32_t combinations(RBC_HSSI_PLL_TYPE type, const INT_VALUES& n, const INT_VALU
 void add_frequencies(const int64_t* results, int32_t written, int32_t capacity, TIME_RANGES* out) {
     const int32_t n = written < 0 ? 0 : written < capacity ? written : capacity;
     for (int32_t i = 0; i < n; ++i) {
+        // A frequency whose data rate would not count is left out.
+        if (results[i] > INT64_MAX / 2 || results[i] < INT64_MIN / 2) continue;
         BIG_TIME f(results[i], static_cast<BIG_TIME::TIME_UNIT>(7));
         if (!f.is_set()) continue;
         rbc_caldrix_convert_time_unit(&f, MHZ);

@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Families, DygrWireTypesProfile, ::testing::ValuesIn(dyg
                              return "BaseFamily" + std::to_string(info.param);
                          });
 
-TEST_F(DygrWireTypes, CachedPreparationDataIsRestoredOnTheNextBuild) {
+TEST_F(DygrWireTypes, CachedPreparationDataIsRestoredOnTheNextBuildAndWins) {
     cfg_test_clear_all();
     PROFILE_DEVICE device(family_options(50));
     ASSERT_TRUE(device.ready());
@@ -244,10 +244,25 @@ TEST_F(DygrWireTypes, CachedPreparationDataIsRestoredOnTheNextBuild) {
     first.build();
     ASSERT_NE(nullptr, first.get_fdi_cache());
     ASSERT_EQ(1u, first.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PREPARATION_DATA).size());
+    // A descriptor that now names a core block would make the type core; the cached wire types win.
+    ASSERT_FALSE(first.get_periphery_re_type_info().empty());
+    const DEV_ELEMENT_ENUM moved = first.get_periphery_re_type_info().front().re_type;
+    DEV_ELEMENT_DESC* desc = device.device()->get_basic_info()->get_element_by_enum(moved);
+    ASSERT_NE(nullptr, desc);
+    desc->get_body()->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(15), DEV_ELEMENT_LAB);
     auto second_body = device.new_body();
     BUILDER second(second_body.get(), &options);
     second.build();
     ASSERT_TRUE(second.get_fdi_cache()->is_data_loaded_from_pdb());
+    EXPECT_EQ(WIRE_TYPE_PERIPHERY, second.get_wire_types()[moved]);
+    {
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        auto body = device.new_body();
+        BUILDER fresh(body.get(), &options);
+        fresh.build();
+        EXPECT_EQ(WIRE_TYPE_CORE, fresh.get_wire_types()[moved]) << dstr_get_debug_string(moved);
+        cfg_test_clear_all();
+    }
     EXPECT_EQ(first.get_wire_types(), second.get_wire_types());
     EXPECT_EQ(first.get_periphery_starting_points_set(), second.get_periphery_starting_points_set());
     EXPECT_EQ(first.get_chip_conn_matrix(), second.get_chip_conn_matrix());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,51 @@ TEST(CaldrixChecks, NCounterNeedsTheTimingData) {
         EXPECT_EQ(a[2][0], 400000000);  // reference range low
         EXPECT_EQ(a[5][0], 400000000);  // PFD maximum
         EXPECT_EQ(a[6][0], type == 1 ? 250000000 : 0);  // the PPM limit only for a CDR
+    }
+    CLOCKRULES_FAKE::reset();
+}
+
+// Random clocks and types, and library answers that claim more values than
+// their capacity: no search ends in an internal error or takes more than it asked.
+TEST(CaldrixSearches, RandomClocksAndClaimedCounts) {
+    std::mt19937_64 rng(45);
+    rbctest::HSSI_DEVICE device;
+    const char* functions[] = {"rbc_xj_hssi_pll_get_supported_n", "rbc_xj_hssi_pll_get_supported_m",
+                               "rbc_xj_hssi_pll_get_supported_pfd_vco_post_scale",
+                               "rbc_xj_hssi_pll_get_supported_pd_vco_post_scale",
+                               "rbc_xj_hssi_pll_get_supported_reference_clock_frequency",
+                               "rbc_xj_hssi_pll_get_supported_output_clock_frequency"};
+    for (int round = 0; round < 2000; ++round) {
+        CLOCKRULES_FAKE::reset();
+        if (rng() % 2) {
+            std::vector<int64_t> values(rng() % 8);
+            for (int64_t& v : values) v = static_cast<int64_t>(rng() >> (rng() % 64));
+            for (const char* f : functions)
+                CLOCKRULES_FAKE::set_result(f, 1, values, static_cast<int32_t>(rng() % 100000));
+        }
+        const BIG_TIME ref(static_cast<int64_t>(rng() >> (rng() % 64)), static_cast<BIG_TIME::TIME_UNIT>(7 + rng() % 4));
+        const BIG_TIME out(static_cast<int64_t>(rng() >> (rng() % 64)), static_cast<BIG_TIME::TIME_UNIT>(7 + rng() % 4));
+        const RBC_HSSI_PLL_TYPE type = static_cast<RBC_HSSI_PLL_TYPE>(rng() % 3);
+        const int32_t k = static_cast<int32_t>(rng() % 20) - 2;
+        RBC_LEGAL_VALUES<int32_t> v;
+        RBC_LEGAL_RANGES<BIG_TIME> r;
+        bool ok = true;
+        try {
+            rbc_caldrix_get_supported_n_counters(&ref, &out, type, false, &v, k & 1, k);
+            EXPECT_LE(v.size(), 31u);
+            rbc_caldrix_get_supported_pfd_l_counters(&ref, &out, type, k, false, &v);
+            EXPECT_LE(v.size(), 5u);
+            rbc_caldrix_get_supported_m_counters(&ref, &out, type, k, 2, false, k & 1, &v, k & 2, k);
+            EXPECT_LE(v.size(), 32u);
+            rbc_caldrix_get_supported_pd_l_counters(&ref, &out, type, 1, k, 2, false, false, &v);
+            EXPECT_LE(v.size(), 5u);
+            rbc_caldrix_get_supported_reference_clock_frequencies(k & 1, out, type, false, &r, k & 2, k);
+            rbc_caldrix_get_supported_output_clock_frequencies(k & 1, ref, type, false, &r, k & 2, k & 4);
+            rbc_caldrix_check_n_counter_legal(&ref, &out, type, k, &ok);
+            rbc_caldrix_check_vco_post_scale_legal(&ref, &out, type, k, 10, 2, 1, false, true, &ok);
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            FAIL() << "round " << round << ": " << e.text();
+        }
     }
     CLOCKRULES_FAKE::reset();
 }
