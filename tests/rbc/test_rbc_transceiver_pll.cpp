@@ -112,15 +112,6 @@ private:
     RECORD m_record;
 };
 
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
-
 // The fixture's LC PLL limits (kind 2) at both nodes of the kind.
 void lc_limits(FIXTURE& d, int32_t kind, int32_t index, int32_t mhz) {
     for (int32_t node : {220, 382}) d.integer(kind, index, {node}, mhz);
