@@ -123,3 +123,33 @@ bool push_loop_setting(const BIG_TIME& refclk, const BIG_TIME& vco, RBC_HSSI_PLL
 }
 
 }  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The output-clock ranges of a CDR PLL for the role of connect-state entry 0
+// and the reference clock as it stands; true when nothing was asked.
+template <class V, class C, class OUT>
+bool cdr_output_clock(const V* v, const C* cs, bool frequency, bool data_rate, OUT* out) {
+    int32_t role = -1;
+    const bool have_role = role_of(cs->ports[0], &role);
+    const bool have = rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (!have_role || !have) return true;
+    return rbc_get_supported_output_clock_frequencies(true, v->reference, role, false, out, frequency, data_rate);
+}
+
+// The PD bandwidth of a CDR PLL: 600, 240 or 300 by the preset (61, 62,
+// other or not valid) when the receive side passed, then exactly {300} for
+// role 0 (the container's storage released).
+template <class OUT>
+void push_pd_bandwidth(int32_t role, bool receive_side, const RBC_ACF_VALUE& preset, OUT* out) {
+    if (receive_side) {
+        const bool valid = rbc_byte_is_set(preset.is_valid);
+        out->push_back(valid && preset.value == 61 ? 600 : valid && preset.value == 62 ? 240 : 300);
+    }
+    if (role == 0) {
+        OUT().swap(*out);
+        out->push_back(300);
+    }
+}
+
+}  // namespace rbc_pll_frame

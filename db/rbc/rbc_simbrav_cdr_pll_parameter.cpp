@@ -38,14 +38,6 @@ int32_t rx_code(const V* v) {
                                     valid ? v->rx_code : -1);
 }
 
-template <class V, class C, class OUT>
-bool output_clock(const V* v, const C* cs, bool frequency, bool data_rate, OUT* out) {
-    int32_t role = -1;
-    const bool have_role = role_of(cs->ports[0], &role);
-    const bool have = rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
-    if (!have_role || !have) return true;
-    return rbc_get_supported_output_clock_frequencies(true, v->reference, role, false, out, frequency, data_rate);
-}
 
 }  // namespace
 
@@ -65,19 +57,19 @@ RBC_SV_GETTER(reference_clock_frequency) {
 RBC_SV_GETTER(output_clock_frequency_and_datarate) {
     (void)acf;
     const bool ok = flags_clear(flags);
-    return output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
+    return cdr_output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
 }
 
 // Pushes the ranges and answers false whatever was pushed.
 RBC_SV_GETTER(output_clock_frequency) {
     (void)acf, (void)flags, (void)flow;
-    output_clock(v, cs, true, false, out);
+    cdr_output_clock(v, cs, true, false, out);
     return false;
 }
 
 RBC_SV_GETTER(output_clock_datarate) {
     (void)acf, (void)flags, (void)flow;
-    output_clock(v, cs, false, true, out);
+    cdr_output_clock(v, cs, false, true, out);
     return false;
 }
 
@@ -86,15 +78,9 @@ RBC_SV_GETTER(output_clock_datarate) {
 RBC_SV_GETTER(pd_bw_ctrl) {
     const bool ok = flags_clear(flags);
     int32_t role = -1;
-    if (role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select0_passes(v)) {
-        const RBC_ACF_VALUE& preset = acf->values[0];
-        const bool valid = rbc_byte_is_set(preset.is_valid);
-        out->push_back(valid && preset.value == 61 ? 600 : valid && preset.value == 62 ? 240 : 300);
-    }
-    if (role == 0) {
-        RBC_SV_NS(pd_bw_ctrl)::LEGAL_VALUES().swap(*out);
-        out->push_back(300);
-    }
+    const bool receive_side =
+        role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select0_passes(v);
+    push_pd_bandwidth(role, receive_side, acf->values[0], out);
     return ok && rbc_is_supported_flow_type(flow);
 }
 

@@ -235,35 +235,22 @@ RBC_CDR_GETTER(reference_clock_frequency) {
     return ok && rbc_is_supported_flow_type(flow);
 }
 
-namespace {
-
-template <class V, class C, class OUT>
-bool output_clock(const V* v, const C* cs, bool frequency, bool data_rate, OUT* out) {
-    int32_t role = -1;
-    const bool have_role = role_of(cs->ports[0], &role);
-    const bool have = rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
-    if (!have_role || !have) return true;
-    return rbc_get_supported_output_clock_frequencies(true, v->reference, role, false, out, frequency, data_rate);
-}
-
-}  // namespace
-
 RBC_CDR_GETTER(output_clock_frequency_and_datarate) {
     (void)acf;
     const bool ok = flags_clear(flags);
-    return output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
+    return cdr_output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
 }
 
 // Pushes the ranges and answers false whatever was pushed.
 RBC_CDR_GETTER(output_clock_frequency) {
     (void)acf, (void)flags, (void)flow;
-    output_clock(v, cs, true, false, out);
+    cdr_output_clock(v, cs, true, false, out);
     return false;
 }
 
 RBC_CDR_GETTER(output_clock_datarate) {
     (void)acf, (void)flags, (void)flow;
-    output_clock(v, cs, false, true, out);
+    cdr_output_clock(v, cs, false, true, out);
     return false;
 }
 
@@ -283,15 +270,9 @@ RBC_CDR_GETTER(clklow_fref_to_ppm_div_sel) {
 RBC_CDR_GETTER(pd_bw_ctrl) {
     const bool ok = flags_clear(flags);
     int32_t role = -1;
-    if (role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select_passes(v, true)) {
-        const RBC_ACF_VALUE& preset = acf->values[0];
-        const bool valid = rbc_byte_is_set(preset.is_valid);
-        out->push_back(valid && preset.value == 61 ? 600 : valid && preset.value == 62 ? 240 : 300);
-    }
-    if (role == 0) {
-        RBC_CDR_NS(pd_bw_ctrl)::LEGAL_VALUES().swap(*out);
-        out->push_back(300);
-    }
+    const bool receive_side =
+        role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select_passes(v, true);
+    push_pd_bandwidth(role, receive_side, acf->values[0], out);
     return ok && rbc_is_supported_flow_type(flow);
 }
 

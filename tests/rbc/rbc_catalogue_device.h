@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
@@ -15,12 +16,23 @@
 #include "dev_family_info_mgr_body.h"
 #include "dev_part_info.h"
 #include "dev_part_manager.h"
+#include "diagpost.h"
 #include "familyhelper.h"
 #include "filepaths.h"
 #include "rulecasts.h"
 #include "timingdata.h"
 
 namespace rbctest {
+
+// The text of the internal error that `f` ends in, "" when it returns.
+inline std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
 
 inline void load_catalogue() {
     static const bool loaded =

@@ -112,15 +112,6 @@ private:
     RECORD m_record;
 };
 
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
-
 // The fixture's LC PLL limits (kind 2) at both nodes of the kind.
 void lc_limits(FIXTURE& d, int32_t kind, int32_t index, int32_t mhz) {
     for (int32_t node : {220, 382}) d.integer(kind, index, {node}, mhz);
@@ -393,6 +384,35 @@ TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
     EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "c"));
     EXPECT_FALSE(cdr("cgb_clk_enable", {})(&b, "x"));
     EXPECT_EQ(b, BOOL_VALUES({true, false}));
+}
+
+TEST(CdrPll, TheFeedbackSelectTestsTheThreePairsForTheTransmitRole) {
+    FIXTURE d(48);
+    // entries 1 and 2 carry the atom type and port type first; entry 3 the role ("-" 0, "c" 1).
+    auto entries = [](bool entry0, int32_t atom, int32_t port, int32_t role_state) {
+        return std::vector<CONNECT_ENTRY>{
+            {{1}, entry0}, {{atom, 5}, true}, {{port}, true}, {{role_state}, role_state >= 0}};
+    };
+    const struct {
+        const char* what;
+        std::vector<CONNECT_ENTRY> cs;
+        ENUM_VECTOR expected;
+    } cases[] = {
+        {"708/7813", entries(true, 708, 7813, 1), {3, 2}},
+        {"708/7813 needs entry 0", entries(false, 708, 7813, 1), {2}},
+        {"707/7799", entries(false, 707, 7799, 1), {3, 2}},
+        {"703/7749", entries(true, 703, 7749, 1), {3, 2}},
+        {"other pair", entries(true, 703, 7813, 1), {2}},
+        {"receive role", entries(true, 708, 7813, 2), {2}},
+        {"no role", entries(true, 708, 7813, -1), {2}},
+    };
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        // The flow is not tested; flag 0 answers false.
+        EXPECT_TRUE(cdr("fb_sel", {}).with(&v, c.cs, {}, 1)) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+        EXPECT_FALSE(cdr("fb_sel", {}).with(&v, c.cs, {0})) << c.what;
+    }
 }
 
 TEST(CdrPll, TheReferenceDividerComesFromTheTableOrTheSearchWithItsFactor) {

@@ -35,15 +35,6 @@ namespace {
 constexpr BIG_TIME::TIME_UNIT MHZ = BIG_TIME::MEGAHERTZ;
 BIG_TIME T(const char* text) { return BIG_TIME(text, true); }
 
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ERR_MSG_EXCEPTION& e) {
-        return e.text();
-    }
-    return "";
-}
-
 using namespace rbctest;
 
 // ---- device gates -------------------------------------------------------------
