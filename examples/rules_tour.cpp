@@ -120,6 +120,56 @@ int pll_member(void* handle, int family, const char* name, std::size_t param_siz
     return 0;
 }
 
+// A Tornal V counter fed by fractional PLL 0 at 300 MHz asked for 100 MHz at
+// 50 %: the stand-in leaves the counts at 0, so 50 alone.
+struct COUNTER_VALUES {
+    int32_t source;
+    BIG_TIME requested, phase_shift;
+    int32_t duty_cycle;
+    BIG_TIME fractional_pll0;
+    bool valid[5];
+};
+
+int pll_outputs(void* handle) {
+    std::printf("\nPLL output and port getters:\n");
+    const DEV_DEVICE_ENUM device = first_device_of(17);
+    const auto duty = reinterpret_cast<MEMBER_GETTER>(
+        dlsym(handle, "rbc_get_pll_output_counter_duty_cycle_tornalv_pll_config_legal_values"));
+    const auto clkcdr = reinterpret_cast<MEMBER_GETTER>(
+        dlsym(handle, "rbc_get_simbrav_cdr_pll_oport_clkcdr_simbrav_hssi_config_legal_values"));
+    if (!device || !duty || !clkcdr) {
+        std::fprintf(stderr, "vornexa_rules_tour: no sample device of family 17 or no output getter export\n");
+        return 1;
+    }
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    const COUNTER_VALUES counter = {0, BIG_TIME("100 MHz", true), BIG_TIME("0 ps", true), 50,
+                                    BIG_TIME("300 MHz", true), {true, true, true, true, true}};
+    const unsigned char flags[7] = {};
+    std::vector<int, MEM_STL_ALLOCATOR<int>> duty_cycles;
+    const bool answer = duty(3, &counter, nullptr, nullptr, flags, nullptr, &duty_cycles);
+    std::printf("  output-counter duty cycles on %s: %s,", dstr_get_debug_string(device), answer ? "true" : "false");
+    for (int v : duty_cycles) std::printf(" %d", v);
+    std::printf("\n");
+    DMGR_UTILITY::set_current_device(nullptr);
+    // The CDR clock output with its dependency set: six destinations outside flow 3.
+    struct PORT {
+        int32_t connect_kind, atom_type, port_type;
+        int16_t port_index;
+    };
+    const bool dependency[2] = {true, true};
+    std::vector<PORT, MEM_STL_ALLOCATOR<PORT>> ports;
+    const bool port_answer = clkcdr(1, dependency, nullptr, nullptr, flags, nullptr, &ports);
+    std::printf("  CDR PLL clkcdr destinations (flow 1): %s,", port_answer ? "true" : "false");
+    for (const PORT& p : ports) std::printf(" (%d, %d, %d)", p.connect_kind, p.atom_type, p.port_type);
+    std::printf("\n");
+    return 0;
+}
+
 int pll_members(void* handle) {
     std::printf("\nPLL member getters (flow 3, nothing chosen yet):\n");
     // Records: three values and their valid bytes, five pairs; 29 values, four pairs.
@@ -213,7 +263,8 @@ int tour(const char* library, const char* ddb) {
     for (int32_t w : widths) std::printf(" %d", w);
     std::printf(" (%s)\n", applies ? "rule applies" : "rule does not apply");
     DMGR_UTILITY::set_current_device(nullptr);
-    return pll_members(handle);
+    if (pll_members(handle)) return 1;
+    return pll_outputs(handle);
 }
 
 }  // namespace

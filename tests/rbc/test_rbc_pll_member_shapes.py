@@ -116,6 +116,22 @@ class MemberShapesTest(unittest.TestCase):
                 edit(self.t(), old, new)
                 self.assert_refused(message)
 
+    def test_the_cmu_fpll_table(self):
+        source = self.source()
+        # One builder call over the head, four clocks grouped by kind, then the valid bytes alike.
+        self.assertIn("rbc_get_cmu_fpll_settings(p->reference_clock_frequency, p->vco_frequency, "
+                      "p->hssi_output_clock_frequency, p->outclk0_frequency, p->outclk1_frequency, "
+                      "p->outclk2_frequency, p->outclk3_frequency, p->outclk0_phase_shift,", source)
+        self.assertIn("rbc_byte_is_set(p->is_outclk3_duty_cycle_valid), rbc_byte_is_set(a->is_bandwidth_preset_valid)",
+                      source)
+        self.assertIn('"RBC_CAST_UTILITY::cast(legal_settings.pll_m_counter_fine_dly, legal_values)", '
+                      '"db/rbc/rbc_caldrix_cmu_fpll"', source)
+        self.assertIn("legal_values->push_back(legal_settings.pll_fbclk_mux_1);", source)
+        self.tearDown()
+        self.setUp()
+        edit(self.t("rbc_caldrix_cmu_fpll.tsv"), "time hssi_output_clock_frequency, ", "")
+        self.assert_refused("rbc_caldrix_cmu_fpll.tsv:2: params: the dependency record of rbc_get_cmu_fpll_settings is")
+
     def test_counts_and_records_are_checked(self):
         edit(self.t("rbc_table_counts.tsv"), "rbc_veltorv_fractional_pll.tsv\t61\t67",
              "rbc_veltorv_fractional_pll.tsv\t61\t66")
