@@ -1,0 +1,248 @@
+// The PCS getters of the QVR families and of Harpex on random input: every
+// protocol-hint class row of the four PCS tables and every hand-written PCS
+// getter, bound by name from legalrules, with records of exactly their size
+// (random hints, values and valid bytes), random flags, a pre-filled
+// container and a current device of a random family or none. Two calls must
+// agree; the only internal errors allowed are the hint classification's four
+// (hints 2-5), and, in the hand-written getters, the NONE test, the
+// serialization factor of the self test and the width-set guard.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
+#include "dev_device.h"
+#include "diagpost.h"
+#include "familyhelper.h"
+#include "rbc_getter_types.h"
+#include "rbc_harness.h"
+#include "rulecasts.h"
+
+using namespace rbctest;
+
+namespace {
+
+enum class KIND { CODES, WIDTHS, BOOLS, RANGES, PATTERNS };
+
+struct TARGET {
+    GETTER getter;
+    std::size_t size;  // the record's length
+    KIND kind;
+    bool hand_written;
+};
+
+std::vector<TARGET>& targets() {
+    static std::vector<TARGET> t;
+    return t;
+}
+
+KIND kind_of(const std::string& element) {
+    if (element == "bool") return KIND::BOOLS;
+    if (element == "unsigned") return KIND::WIDTHS;
+    if (element == "range") return KIND::RANGES;
+    if (element == "pattern") return KIND::PATTERNS;
+    return KIND::CODES;
+}
+
+// A class row's record length from its members by byte position (w0, b4,
+// ok5), padded to four bytes when it holds a word.
+std::size_t class_record_size(const std::string& params) {
+    if (params == "-") return 0;
+    std::size_t size = 0;
+    bool wide = false;
+    for (const std::string& m : split(params, ", ")) {
+        const std::size_t digits = m.find_first_of("0123456789");
+        const bool word = m.compare(0, digits, "w") == 0;
+        size = std::max(size, std::stoul(m.substr(digits)) + (word ? 4 : 1));
+        wide = wide || word;
+    }
+    return wide ? (size + 3) / 4 * 4 : size;
+}
+
+// The hand-written getters, their record lengths and containers.
+const std::pair<const char*, std::pair<std::size_t, KIND>> k_hand_written[] = {
+    {"rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values", {8, KIND::BOOLS}},
+    {"rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values", {8, KIND::BOOLS}},
+    {"rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values", {20, KIND::BOOLS}},
+    {"rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values", {20, KIND::CODES}},
+    {"rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
+    {"rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values", {16, KIND::CODES}},
+    {"rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
+    {"rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values", {20, KIND::CODES}},
+    {"rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values", {28, KIND::CODES}},
+    {"rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values", {20, KIND::BOOLS}},
+    {"rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values", {16, KIND::BOOLS}},
+    {"rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
+    {"rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values", {12, KIND::CODES}},
+    {"rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values", {8, KIND::BOOLS}},
+    {"rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values", {16, KIND::BOOLS}},
+    {"rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values", {20, KIND::CODES}},
+    {"rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values", {28, KIND::CODES}},
+    {"rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values", {16, KIND::CODES}},
+    {"rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values", {16, KIND::CODES}},
+    {"rbc_get_pcs_pld_width_qvr_hssi_config_legal_values", {28, KIND::CODES}},
+    {"rbc_get_rxpcs_8b10b_mode_qvr_hssi_config_legal_values", {24, KIND::CODES}},
+    {"rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values", {20, KIND::BOOLS}},
+    {"rbc_get_rxpcs_cga_uint_run_length_qvr_hssi_config_legal_values", {16, KIND::RANGES}},
+    {"rbc_get_rxpcs_clk2_mux_select_qvr_hssi_config_legal_values", {28, KIND::CODES}},
+    {"rbc_get_rxpcs_self_test_mode_qvr_hssi_config_legal_values", {16, KIND::CODES}},
+    {"rbc_get_rxpcs_disable_auto_idle_insertion_qvr_hssi_config_legal_values", {16, KIND::BOOLS}},
+    {"rbc_get_rxpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values", {8, KIND::BOOLS}},
+    {"rbc_get_rxpcs_channel_bonding_qvr_hssi_config_legal_values", {8, KIND::CODES}},
+    {"rbc_get_rxpcs_wa_bitslip_enable_qvr_hssi_config_legal_values", {28, KIND::BOOLS}},
+    {"rbc_get_rxpcs_wa_align_pattern_length_qvr_hssi_config_legal_values", {40, KIND::CODES}},
+    {"rbc_get_rxpcs_byte_order_mode_qvr_hssi_config_legal_values", {36, KIND::CODES}},
+};
+
+bool allowed_error(const TARGET& t, const ERR_MSG_EXCEPTION& e) {
+    static const char* const k_class[] = {
+        "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X1", "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4",
+        "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8", "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET"};
+    static const char* const k_hand[] = {"(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE",
+                                         "Invalid PMA serialization factor in RXPCS self test mode",
+                                         "avail_values.size() == 1"};
+    for (const char* text : k_class)
+        if (e.text() == text) return true;
+    if (t.hand_written)
+        for (const char* text : k_hand)
+            if (e.text() == text) return true;
+    return false;
+}
+
+// Reads input bytes, zero past the end.
+struct INPUT {
+    const uint8_t* data;
+    size_t size;
+    uint8_t byte() {
+        if (!size) return 0;
+        --size;
+        return *data++;
+    }
+};
+
+// A current device whose family the rules see, or none.
+class DEVICE {
+public:
+    explicit DEVICE(uint8_t pick) {
+        static const int32_t k_families[] = {0, 7, 32, 42, 50, 44, 58, 3};
+        const int32_t family = k_families[pick % 8];
+        if (family == 0) return;
+        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+        if (pick & 8) body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
+        m_device.reset(new DEV_DEVICE(body));
+        DMGR_UTILITY::set_current_device(m_device.get());
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
+    }
+    ~DEVICE() {
+        DMGR_UTILITY::set_current_device(nullptr);
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    }
+
+private:
+    std::unique_ptr<DEV_DEVICE> m_device;
+};
+
+using CODE_VECTOR = RBC_LEGAL_VALUES<int32_t>;
+using WIDTH_VECTOR = RBC_LEGAL_VALUES<uint32_t>;
+using BOOL_VECTOR = RBC_LEGAL_VALUES<bool>;
+using RANGE_VECTOR = RBC_LEGAL_VALUES<std::pair<int32_t, int32_t>>;
+using PATTERN_VECTOR = RBC_LEGAL_VALUES<std::string>;
+
+template <class T>
+T item(uint8_t b) {
+    return static_cast<T>(static_cast<int8_t>(b));
+}
+template <>
+bool item<bool>(uint8_t b) {
+    return b & 1;
+}
+template <>
+std::pair<int32_t, int32_t> item<std::pair<int32_t, int32_t>>(uint8_t b) {
+    return {b & 15, b};
+}
+template <>
+std::string item<std::string>(uint8_t b) {
+    return std::string(b % 5, '1');
+}
+
+// Both calls start from the same pre-filled container and must agree.
+template <class VECTOR>
+bool same_twice(const TARGET& t, const unsigned char* record, const unsigned char* flags, INPUT& in) {
+    VECTOR before;
+    for (int n = in.byte() % 6; n > 0; --n) before.push_back(item<typename VECTOR::value_type>(in.byte()));
+    VECTOR a = before, b = before;
+    std::unique_ptr<unsigned char[]> empty(new unsigned char[0]);
+    const bool ra = t.getter(0, record, empty.get(), empty.get(), flags, nullptr, &a);
+    const bool rb = t.getter(0, record, empty.get(), empty.get(), flags, nullptr, &b);
+    return ra == rb && a == b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static LIBRARY rules(RBC_LIBRARY);
+    for (const char* table : {"/rbc_qvr_hssi_rx_pcs.tsv", "/rbc_qvr_hssi_tx_pcs.tsv", "/rbc_harpex_hssi_tx_pcs.tsv",
+                              "/rbc_harpex_hssi_rx_pcs.tsv"}) {
+        const std::string path = std::string(RBC_TABLE_DIR) + table;
+        std::ifstream in(path);
+        if (!in) std::abort();
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            const std::vector<std::string> c = split(line, "\t");
+            if (n == 1 || c.size() != 7 || c[1] != "class") continue;
+            for (const std::string& cell : split(c[0], ", "))
+                for (const std::string& name : expand(cell)) {
+                    GETTER g = rules.getter(name);
+                    if (!g) std::abort();
+                    targets().push_back({g, class_record_size(c[3]), kind_of(c[2]), false});
+                }
+        }
+    }
+    for (const auto& h : k_hand_written) {
+        GETTER g = rules.getter(h.first);
+        if (!g) std::abort();
+        targets().push_back({g, h.second.first, h.second.second, true});
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    INPUT in{data, size};
+    const unsigned low = in.byte(), high = in.byte();
+    const TARGET& t = targets()[(low | high << 8) % targets().size()];
+    const uint8_t mode = in.byte();
+    const DEVICE device(in.byte());
+    std::unique_ptr<unsigned char[]> flags(new unsigned char[7]);
+    for (int i = 0; i < 7; ++i) flags[i] = (mode & 1) ? in.byte() : (in.byte() % 8 == 0);
+    // A record of exactly its size; with mode bit 1 the aligned bytes are
+    // small (hints 0-47 with 2-5, widths, codes) and the others mostly 0 or 1.
+    std::unique_ptr<unsigned char[]> record(new unsigned char[t.size]);
+    for (std::size_t i = 0; i < t.size; ++i) {
+        const uint8_t b = in.byte();
+        record[i] = !(mode & 2) ? b : i % 4 == 0 ? b % 48 : (b & 0x80) ? (b & 1) : 0;
+    }
+    try {
+        bool same = true;
+        switch (t.kind) {
+            case KIND::CODES: same = same_twice<CODE_VECTOR>(t, record.get(), flags.get(), in); break;
+            case KIND::WIDTHS: same = same_twice<WIDTH_VECTOR>(t, record.get(), flags.get(), in); break;
+            case KIND::BOOLS: same = same_twice<BOOL_VECTOR>(t, record.get(), flags.get(), in); break;
+            case KIND::RANGES: same = same_twice<RANGE_VECTOR>(t, record.get(), flags.get(), in); break;
+            case KIND::PATTERNS: same = same_twice<PATTERN_VECTOR>(t, record.get(), flags.get(), in); break;
+        }
+        if (!same) std::abort();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        if (!allowed_error(t, e)) {
+            std::fprintf(stderr, "internal error: %s (%s:%d)\n", e.text().c_str(), e.file().c_str(), e.line());
+            std::abort();
+        }
+    }
+    return 0;
+}
