@@ -153,3 +153,26 @@ void push_pd_bandwidth(int32_t role, bool receive_side, const RBC_ACF_VALUE& pre
 }
 
 }  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The loop-setting road of a CDR PLL getter after its gate `good`: the
+// reference clock (always taken), the two counters, the VCO frequency, then
+// the limits, the preset of assignment value 0 and the utility. `*ran` says
+// whether the road reached the utility, `*refused` whether the preset was
+// refused; the answer is the utility's.
+template <bool charge_pump, class V, class A, class OUT>
+bool cdr_loop_road(const V* v, const A* acf, int32_t role, int32_t code, bool good, OUT* out,
+                   RBC_HSSI_FAMILY_CLASS family, bool* ran, bool* refused) {
+    BIG_TIME refclk, vco;
+    *ran = false;
+    *refused = false;
+    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
+    good = good && rbc_byte_is_set(v->is_counter1_valid) && rbc_byte_is_set(v->is_counter2_valid);
+    if (!good || !scaled_frequency(refclk, v->counter2, &vco)) return true;
+    *ran = true;
+    return push_loop_setting<charge_pump>(refclk, vco, role, code, v->counter1, v->counter2, acf->values[0],
+                                          acf->values[1], out, family, refused);
+}
+
+}  // namespace rbc_pll_frame

@@ -163,3 +163,20 @@ RBC_SV_GETTER(cgb_clk_enable) {
     if (role_of(cs->ports[0], &role)) out->push_back(role == 0);
     return flags_clear(flags) && rbc_is_supported_flow_type(flow);
 }
+
+// The bandwidth of the Veltor V body; for role 1 with value 3 valid and 1,
+// 3200 goes in front of whatever the push gave.
+RBC_SV_GETTER(pfd_bw_ctrl) {
+    const RBC_HSSI_FAMILY_CLASS family = rbc_get_hssi_family_class();
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    const bool good = role_of(cs->ports[0], &role);
+    bool ran, refused;
+    const bool pushed = cdr_loop_road<false>(v, acf, role, -1, good, out, family, &ran, &refused);
+    if (refused) return false;
+    if (ran) {
+        ok = pushed && ok;
+        if (role == 1 && rbc_byte_is_set(v->is_d3_valid) && v->d3 == 1) out->insert(out->begin(), 3200);
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}

@@ -201,15 +201,10 @@ bool loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C*
         good = c.good;
         code = c.code;
     }
-    BIG_TIME refclk, vco;
-    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
-    good = good && rbc_byte_is_set(v->is_counter1_valid) && rbc_byte_is_set(v->is_counter2_valid);
-    if (!good || !scaled_frequency(refclk, v->counter2, &vco)) return ok && rbc_is_supported_flow_type(flow);
-    bool refused = false;
-    const bool pushed = push_loop_setting<charge_pump>(refclk, vco, role, code, v->counter1, v->counter2, acf->values[0], acf->values[1], out,
-                                                       family, &refused);
+    bool ran, refused;
+    const bool pushed = cdr_loop_road<charge_pump>(v, acf, role, code, good, out, family, &ran, &refused);
     if (refused) return false;
-    ok = pushed && ok;
+    if (ran) ok = pushed && ok;
     return ok && rbc_is_supported_flow_type(flow);
 }
 

@@ -5,6 +5,7 @@
 // and the internal errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <utility>
@@ -523,6 +524,27 @@ TEST(SimbravCdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
     EXPECT_TRUE(CALL(simbrav_row("pd_bw_ctrl"), {{0, "0", true}, {1, "1", true}, {2, "1", true}})(
         &bw, "c", {}, 0, {61, true}, true));
     EXPECT_EQ(bw, ENUM_VECTOR({600}));
+}
+
+TEST(SimbravCdrPll, TheBandwidthPutsThirtyTwoHundredInFrontForTheReceiveRole) {
+    FIXTURE d(8);
+    const struct {
+        const char* entries;
+        const char* value3;
+        bool valid3;
+        bool front;
+    } cases[] = {{"c", "1", true, true}, {"c", "1", false, false}, {"c", "2", true, false}, {"-", "1", true, false}};
+    for (const auto& c : cases) {
+        ENUM_VECTOR v{77};
+        CALL(simbrav_row("pfd_bw_ctrl"),
+             {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true}, {3, c.value3, c.valid3}})(&v, c.entries);
+        EXPECT_EQ(!v.empty() && v.front() == 3200, c.front) << c.entries << " " << c.value3 << " " << c.valid3;
+        EXPECT_TRUE(std::find(v.begin(), v.end(), 77) == v.end()) << "the push empties the container first";
+    }
+    // Incomplete inputs: nothing, not even 3200.
+    ENUM_VECTOR v;
+    EXPECT_TRUE(CALL(simbrav_row("pfd_bw_ctrl"), {{0, "100 MHz", true}, {1, "2", true}, {3, "1", true}})(&v, "c"));
+    EXPECT_TRUE(v.empty());
 }
 
 }  // namespace
