@@ -277,6 +277,15 @@ inline std::vector<int> tested_flags(const std::string& cell) {
     return out;
 }
 
+// The row of `rows` that exports `name`; an error naming `what` (the kind of
+// table) when no row does.
+template <class ROW>
+const ROW& row_named(const std::vector<ROW>& rows, const std::string& name, const char* what) {
+    for (const ROW& r : rows)
+        if (std::find(r.names.begin(), r.names.end(), name) != r.names.end()) return r;
+    throw std::runtime_error(name + " is in no " + what);
+}
+
 // The rule tables of a table directory (the "_rules.tsv" files and the
 // always-false table; not the port getters), in name order.
 inline std::vector<std::string> rule_table_paths(const std::string& dir) {

@@ -27,11 +27,7 @@ const std::vector<RULE_ROW>& rows() {
     return r;
 }
 
-const RULE_ROW& row_of(const std::string& name) {
-    for (const RULE_ROW& r : rows())
-        if (std::find(r.names.begin(), r.names.end(), name) != r.names.end()) return r;
-    throw std::runtime_error(name + " is in no getter table");
-}
+const RULE_ROW& row_of(const std::string& name) { return row_named(rows(), name, "getter table"); }
 
 // One call: the name part and family, the values ("-" not valid; ints,
 // times with their unit, bools 0/1), the connected entries, flags.

@@ -89,11 +89,7 @@ const std::vector<CLASS_ROW>& class_rows() {
     return rows;
 }
 
-const CLASS_ROW& row_of(const std::string& name) {
-    for (const CLASS_ROW& r : class_rows())
-        if (std::find(r.names.begin(), r.names.end(), name) != r.names.end()) return r;
-    throw std::runtime_error(name + " is in no class table");
-}
+const CLASS_ROW& row_of(const std::string& name) { return row_named(class_rows(), name, "class table"); }
 
 // A record of exactly the row's length.
 struct BYTES {

@@ -33,11 +33,7 @@ const std::vector<RULE_ROW>& rule_rows() {
     return rows;
 }
 
-const RULE_ROW& row_of(const std::string& name) {
-    for (const RULE_ROW& r : rule_rows())
-        if (std::find(r.names.begin(), r.names.end(), name) != r.names.end()) return r;
-    throw std::runtime_error(name + " is in no rule table");
-}
+const RULE_ROW& row_of(const std::string& name) { return row_named(rule_rows(), name, "rule table"); }
 
 // "1, 0, 2", "[]", "-" or with ranges "0..19, 14".
 std::vector<int32_t> parse_values(std::string text) {

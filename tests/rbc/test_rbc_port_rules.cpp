@@ -32,11 +32,7 @@ const std::vector<RULE_ROW>& port_rows() {
     return rows;
 }
 
-const RULE_ROW& row_of(const std::string& name) {
-    for (const RULE_ROW& r : port_rows())
-        if (std::find(r.names.begin(), r.names.end(), name) != r.names.end()) return r;
-    throw std::runtime_error(name + " is in no port table");
-}
+const RULE_ROW& row_of(const std::string& name) { return row_named(port_rows(), name, "port table"); }
 
 struct PORT_CASE {
     int line;
