@@ -603,7 +603,9 @@ TEST(AcfStorageServices, TimeValuesBeyondTheirUnitsPrecision) {
     for (const auto& c : cases) {
         std::string shortened;
         EXPECT_EQ(c.truncated, BIG_TIME::will_value_be_truncated(c.text, &shortened)) << c.text;
-        if (c.truncated) EXPECT_EQ(c.shortened, shortened) << c.text;
+        if (c.truncated) {
+            EXPECT_EQ(c.shortened, shortened) << c.text;
+        }
     }
 }
 

@@ -108,8 +108,12 @@ TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {
     // Every wire ends inside the die.
     for (const DYGR_ROUTE_ELEMENT& re : *routes->get_element_list()) {
         const int d = re.get_direction();
-        if (d == 1 || d == 2) EXPECT_LE(re.get_x() + re.get_length(), 12);
-        if (d == 3 || d == 4) EXPECT_LE(re.get_y() + re.get_length(), 10);
+        if (d == 1 || d == 2) {
+            EXPECT_LE(re.get_x() + re.get_length(), 12);
+        }
+        if (d == 3 || d == 4) {
+            EXPECT_LE(re.get_y() + re.get_length(), 10);
+        }
         EXPECT_LE(re.get_first_purely_redundant_edge(), re.get_num_edges());
     }
     // A composite LAB with sub-blocks, two-tile MACs overlapping the tile above.
