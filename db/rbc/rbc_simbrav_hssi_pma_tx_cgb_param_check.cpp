@@ -34,16 +34,16 @@ RBC_QM_CGB_X1_CLOCK_RECORD clock_record(const V* v) {
     r.frequencies[3] = v->d8;
     r.frequencies[4] = v->d9;
     r.frequencies[5] = v->d10;
-    r.valid[0] = v->is_d1_valid;
-    r.valid[1] = v->is_d2_valid;
-    r.valid[2] = v->is_d3_valid;
-    r.valid[3] = v->is_d4_valid;
-    r.valid[4] = v->is_d5_valid;
-    r.valid[5] = v->is_d6_valid;
-    r.valid[6] = v->is_d7_valid;
-    r.valid[7] = v->is_d8_valid;
-    r.valid[8] = v->is_d9_valid;
-    r.valid[9] = v->is_d10_valid;
+    r.valid[0] = rbc_byte_is_set(v->is_d1_valid);
+    r.valid[1] = rbc_byte_is_set(v->is_d2_valid);
+    r.valid[2] = rbc_byte_is_set(v->is_d3_valid);
+    r.valid[3] = rbc_byte_is_set(v->is_d4_valid);
+    r.valid[4] = rbc_byte_is_set(v->is_d5_valid);
+    r.valid[5] = rbc_byte_is_set(v->is_d6_valid);
+    r.valid[6] = rbc_byte_is_set(v->is_d7_valid);
+    r.valid[7] = rbc_byte_is_set(v->is_d8_valid);
+    r.valid[8] = rbc_byte_is_set(v->is_d9_valid);
+    r.valid[9] = rbc_byte_is_set(v->is_d10_valid);
     return r;
 }
 
