@@ -115,19 +115,19 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
         return one_of(t, {DEV_ELEMENT_V4, DEV_ELEMENT_V8, DEV_ELEMENT_V12, DEV_ELEMENT_V14, DEV_ELEMENT_V16});
     };
 
-    for (const DYGR_ELEMENT_ROW_SPEC& spec : DYGR_ELEMENT_ROW_SPECS) {
-        const DYGR_TYPE_LIST_ROW scope{0, spec.scope, spec.families, 0, 0};
+    for (const DYGR_ELEMENT_ROW& entry : DYGR_ELEMENT_ROWS) {
+        const DYGR_TYPE_LIST_ROW scope{0, entry.scope, entry.families, 0, 0};
         if (!dygr_type_list_row_applies(scope, base, m_family)) continue;
-        switch (spec.type) {
+        switch (entry.type) {
         case -1:  // the periphery records
             for (const periphery_re_type_info& r : m_periphery_re_type_info)
-                add(r.re_type, r.preferred_fanin_re_type, r.preferred_fanout_re_type, spec.method,
-                    r.is_src ? 0 : (r.is_sink ? 2 : 1), spec.length);
+                add(r.re_type, r.preferred_fanin_re_type, r.preferred_fanout_re_type, entry.method,
+                    r.is_src ? 0 : (r.is_sink ? 2 : 1), entry.length);
             continue;
         case -2:  // the interface types, ascending
             for (int t = 1; t < static_cast<int>(m_wire_type.size()); ++t)
                 if (m_wire_type[t] == WIRE_TYPE_INTERFACE)
-                    add(type_of(t), none, none, spec.method, spec.rank, spec.length);
+                    add(type_of(t), none, none, entry.method, entry.rank, entry.length);
             continue;
         case -3: {  // LAB_CLK and the clock buffers present
             DEV_ELEMENT_ENUM clk_fanin = DEV_ELEMENT_GLOBAL_CLK_V;
@@ -138,8 +138,8 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
             else if (one_of(m_family, {53, 40}))
                 clk_fanin = DEV_ELEMENT_GLOBAL_CLK_H;
             const bool buf = present(DEV_ELEMENT_BLK_CLK_BUF), lim = present(DEV_ELEMENT_BLK_CLK_LIM);
-            add(DEV_ELEMENT_LAB_CLK, clk_fanin, buf ? DEV_ELEMENT_BLK_CLK_BUF : DEV_ELEMENT_LAB_LINE, spec.method,
-                spec.rank, spec.length);
+            add(DEV_ELEMENT_LAB_CLK, clk_fanin, buf ? DEV_ELEMENT_BLK_CLK_BUF : DEV_ELEMENT_LAB_LINE, entry.method,
+                entry.rank, entry.length);
             if (buf)
                 add(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK, lim ? DEV_ELEMENT_BLK_CLK_LIM : DEV_ELEMENT_LAB_LINE,
                     METHOD_RC, 1, 1);
@@ -148,11 +148,11 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
         }
         default: break;
         }
-        int length = spec.length;
-        if (spec.length_kind == 1) length += vertical(spec.type) ? span.second : span.first;
-        if (spec.length_kind == 2) length = get_max_wire_length(type_of(spec.type));
-        add(type_of(spec.type), type_of(spec.fanin), type_of(spec.fanout), spec.method, spec.rank, length,
-            spec.require && f);
+        int length = entry.length;
+        if (entry.length_kind == 1) length += vertical(entry.type) ? span.second : span.first;
+        if (entry.length_kind == 2) length = get_max_wire_length(type_of(entry.type));
+        add(type_of(entry.type), type_of(entry.fanin), type_of(entry.fanout), entry.method, entry.rank, length,
+            entry.require && f);
     }
 
     // A type that two steps add keeps one row, the later one: a second row

@@ -59,10 +59,10 @@ def parse_scope(where, families):
 def element_rows(rows_path, elements):
     out = ["", "// One row of the element table: length kind 0 a number, 1 the block span plus it, 2 the",
            "// type's longest element; type -1 / -2 / -3: the periphery, interface and clock rows.",
-           "struct DYGR_ELEMENT_ROW_SPEC {", "    int scope;", "    uint64_t families;", "    int type;",
+           "struct DYGR_ELEMENT_ROW {", "    int scope;", "    uint64_t families;", "    int type;",
            "    int fanin;", "    int fanout;", "    int method;", "    int rank;", "    int length_kind;",
            "    int length;", "    bool require;", "};", "",
-           "static const DYGR_ELEMENT_ROW_SPEC DYGR_ELEMENT_ROW_SPECS[] = {"]
+           "static const DYGR_ELEMENT_ROW DYGR_ELEMENT_ROWS[] = {"]
     count = 0
     header = ["families", "type", "fanin", "fanout", "method", "rank", "length", "require"]
     for lineno, cells in read_tsv(rows_path, header=header, columns=8, skip_blank=True):
@@ -94,7 +94,7 @@ def element_rows(rows_path, elements):
         count += 1
     if not count:
         sys.exit("%s: no rows" % rows_path)
-    out += ["};", "static const int DYGR_NUM_ELEMENT_ROW_SPECS = %d;" % count]
+    out += ["};", "static const int DYGR_NUM_ELEMENT_ROWS = %d;" % count]
     return out
 
 

@@ -25,6 +25,7 @@ internal errors name the table's module: rbc_x.tsv reports db/rbc/rbc_x.
 
 import os
 import re
+import sys
 
 SHAPES = ("member", "mimic")
 TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll|caldrix_cmu_fpll)\.tsv$")
@@ -162,12 +163,10 @@ def record_kinds(records_dir, table_error):
     """member -> kind of every clockcalc record, by record table name."""
     key = os.path.abspath(records_dir)
     if key not in _record_cache:
-        import importlib.util
-        gen = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "clockcalc",
-                           "gen_clockcalc_records.py")
-        spec = importlib.util.spec_from_file_location("gen_clockcalc_records", gen)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        # The member tables are read by clockcalc's own generator, so that the
+        # kinds here are the ones the records are built from.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "clockcalc"))
+        import gen_clockcalc_records as module
         try:
             records = module.load(records_dir)
         except module.TableError as e:
