@@ -129,3 +129,51 @@ void rbc_cgb_append_bonded_inputs(RBC_CGB_FAMILY family, int32_t output_port, RB
 // The legal destinations of a serialiser output; `reaches`: the output reaches the serialiser.
 bool rbc_get_cgb_out_legal_destinations(RBC_CGB_FAMILY family, int32_t output_port, int32_t xn_sel, bool reaches,
                                         RBC_CGB_DESTINATIONS* out, RBC_CGB_FAULT* fault = nullptr);
+
+// The steps the port getters of both families share: the X1 and bonded
+// inputs, and the serialiser outputs; STATES is the family's number of
+// connection-state entries.
+template <RBC_CGB_FAMILY FAMILY, int STATES>
+struct RBC_CGB_PORT_STEPS {
+    template <class V, class C>
+    static bool x1_port(int32_t flow, const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port,
+                        int32_t id, RBC_CGB_SOURCES* out, const char* getter) {
+        if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
+            !rbc_cgb_entries_valid(states, 2))
+            return false;
+        const int32_t mode = rbc_select_valid_value(rbc_byte_is_set(v->is_d2_valid), rbc_byte_is_set(v->is_d3_valid),
+                                                    v->d2, v->d3);
+        RBC_CGB_FAULT fault;
+        const bool ok = rbc_get_cgb_x1_port_legal_sources(FAMILY, flow, port, id, v->d0, mode, out, &fault);
+        return rbc_cgb_answer(ok, fault, getter);
+    }
+
+    template <class V, class C>
+    static bool bonded_port(const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port, int32_t group,
+                            RBC_CGB_SOURCES* out, const char* getter) {
+        if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
+            !rbc_cgb_entries_valid(states, 2))
+            return false;
+        RBC_CGB_FAULT fault;
+        const bool ok = rbc_get_cgb_bonded_port_legal_sources(FAMILY, port, group, v->d1, out, &fault);
+        return rbc_cgb_answer(ok, fault, getter);
+    }
+
+    template <class V, class C>
+    static bool outputs_usable(const V* v, const C* states, const RBC_RULE_FLAGS* flags) {
+        return !rbc_flag_is_set(flags, 0) && rbc_byte_is_set(v->is_d0_valid) && rbc_byte_is_set(v->is_d1_valid) &&
+               rbc_cgb_entries_valid(states, STATES);
+    }
+
+    template <class V, class C>
+    static bool serialiser_out(const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port,
+                               RBC_CGB_DESTINATIONS* out, const char* getter) {
+        if (!outputs_usable(v, states, flags)) return false;
+        const bool bonded = v->d1 >= 0 && v->d1 <= 3;
+        const bool reaches = bonded ? rbc_any_bonded_entry_connected(states)
+                                    : rbc_any_x1_input_connected(states, STATES - 1);
+        RBC_CGB_FAULT fault;
+        const bool ok = rbc_get_cgb_out_legal_destinations(FAMILY, port, v->d1, reaches, out, &fault);
+        return rbc_cgb_answer(ok, fault, getter);
+    }
+};

@@ -9,47 +9,7 @@ namespace {
 constexpr RBC_CGB_FAMILY k_family = RBC_CGB_FAMILY::VELTORV;
 constexpr int k_states = 14;
 
-template <class V, class C>
-bool x1_port(int32_t flow, const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port, int32_t id,
-             RBC_CGB_SOURCES* out, const char* getter) {
-    if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
-        !rbc_cgb_entries_valid(states, 2))
-        return false;
-    const int32_t mode = rbc_select_valid_value(rbc_byte_is_set(v->is_d2_valid), rbc_byte_is_set(v->is_d3_valid),
-                                                v->d2, v->d3);
-    RBC_CGB_FAULT fault;
-    const bool ok = rbc_get_cgb_x1_port_legal_sources(k_family, flow, port, id, v->d0, mode, out, &fault);
-    return rbc_cgb_answer(ok, fault, getter);
-}
-
-template <class V, class C>
-bool bonded_port(const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port, int32_t group,
-                 RBC_CGB_SOURCES* out, const char* getter) {
-    if (rbc_flag_is_set(flags, 0) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
-        !rbc_cgb_entries_valid(states, 2))
-        return false;
-    RBC_CGB_FAULT fault;
-    const bool ok = rbc_get_cgb_bonded_port_legal_sources(k_family, port, group, v->d1, out, &fault);
-    return rbc_cgb_answer(ok, fault, getter);
-}
-
-template <class V, class C>
-bool outputs_usable(const V* v, const C* states, const RBC_RULE_FLAGS* flags) {
-    return !rbc_flag_is_set(flags, 0) && rbc_byte_is_set(v->is_d0_valid) && rbc_byte_is_set(v->is_d1_valid) &&
-           rbc_cgb_entries_valid(states, k_states);
-}
-
-template <class V, class C>
-bool serialiser_out(const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port, RBC_CGB_DESTINATIONS* out,
-                    const char* getter) {
-    if (!outputs_usable(v, states, flags)) return false;
-    const bool bonded = v->d1 >= 0 && v->d1 <= 3;
-    const bool reaches = bonded ? rbc_any_bonded_entry_connected(states)
-                                : rbc_any_x1_input_connected(states, k_states - 1);
-    RBC_CGB_FAULT fault;
-    const bool ok = rbc_get_cgb_out_legal_destinations(k_family, port, v->d1, reaches, out, &fault);
-    return rbc_cgb_answer(ok, fault, getter);
-}
+using STEPS = RBC_CGB_PORT_STEPS<k_family, k_states>;
 
 // Veltor V bonded output: D3 alone when the CGB is not bonded or nothing is
 // connected; else the bonded inputs it drives, D3 for selector 4, and in the
@@ -57,7 +17,7 @@ bool serialiser_out(const V* v, const C* states, const RBC_RULE_FLAGS* flags, in
 template <class V, class C>
 bool bonded_out(int32_t flow, const V* v, const C* states, const RBC_RULE_FLAGS* flags, int32_t port,
                 RBC_CGB_DESTINATIONS* out, const char* getter) {
-    if (!outputs_usable(v, states, flags)) return false;
+    if (!STEPS::outputs_usable(v, states, flags)) return false;
     const int32_t xn = v->d1;
     if (xn == 10 || (xn >= 6 && xn <= 9) || !rbc_any_x1_input_connected(states, k_states - 1)) {
         out->push_back(k_rbc_cgb_d3);
@@ -80,185 +40,185 @@ bool bonded_out(int32_t flow, const V* v, const C* states, const RBC_RULE_FLAGS*
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkcdr1t_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6757, 3, legal_values, "clkcdr1t");
+    return STEPS::x1_port(flow, v, states, flags, 6757, 3, legal_values, "clkcdr1t");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkcdr1b_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6756, 4, legal_values, "clkcdr1b");
+    return STEPS::x1_port(flow, v, states, flags, 6756, 4, legal_values, "clkcdr1b");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clklcb_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 9131, 12, legal_values, "clklcb");
+    return STEPS::x1_port(flow, v, states, flags, 9131, 12, legal_values, "clklcb");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clklct_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 9132, 11, legal_values, "clklct");
+    return STEPS::x1_port(flow, v, states, flags, 9132, 11, legal_values, "clklct");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkffpll_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6760, 2, legal_values, "clkffpll");
+    return STEPS::x1_port(flow, v, states, flags, 6760, 2, legal_values, "clkffpll");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkcdrloc_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6758, 5, legal_values, "clkcdrloc");
+    return STEPS::x1_port(flow, v, states, flags, 6758, 5, legal_values, "clkcdrloc");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkdnseg_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6759, 1, legal_values, "clkdnseg");
+    return STEPS::x1_port(flow, v, states, flags, 6759, 1, legal_values, "clkdnseg");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_clkupseg_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6761, 0, legal_values, "clkupseg");
+    return STEPS::x1_port(flow, v, states, flags, 6761, 0, legal_values, "clkupseg");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_hfclkpx6up_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6771, 9, legal_values, "hfclkpx6up");
+    return STEPS::x1_port(flow, v, states, flags, 6771, 9, legal_values, "hfclkpx6up");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_hfclkpx6dn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6770, 7, legal_values, "hfclkpx6dn");
+    return STEPS::x1_port(flow, v, states, flags, 6770, 7, legal_values, "hfclkpx6dn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_hfclkpxnup_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6773, 6, legal_values, "hfclkpxnup");
+    return STEPS::x1_port(flow, v, states, flags, 6773, 6, legal_values, "hfclkpxnup");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_hfclkpxndn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    return x1_port(flow, v, states, flags, 6772, 8, legal_values, "hfclkpxndn");
+    return STEPS::x1_port(flow, v, states, flags, 6772, 8, legal_values, "hfclkpxndn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_hfclkpx6up_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6771, 3, legal_values, "bonded_hfclkpx6up");
+    return STEPS::bonded_port(v, states, flags, 6771, 3, legal_values, "bonded_hfclkpx6up");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_lfclkpx6up_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6779, 3, legal_values, "bonded_lfclkpx6up");
+    return STEPS::bonded_port(v, states, flags, 6779, 3, legal_values, "bonded_lfclkpx6up");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_cpulsex6up_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6763, 3, legal_values, "bonded_cpulsex6up");
+    return STEPS::bonded_port(v, states, flags, 6763, 3, legal_values, "bonded_cpulsex6up");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_pclkx6up_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6783, 3, legal_values, "bonded_pclkx6up");
+    return STEPS::bonded_port(v, states, flags, 6783, 3, legal_values, "bonded_pclkx6up");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_hfclkpx6dn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6770, 1, legal_values, "bonded_hfclkpx6dn");
+    return STEPS::bonded_port(v, states, flags, 6770, 1, legal_values, "bonded_hfclkpx6dn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_lfclkpx6dn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6778, 1, legal_values, "bonded_lfclkpx6dn");
+    return STEPS::bonded_port(v, states, flags, 6778, 1, legal_values, "bonded_lfclkpx6dn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_cpulsex6dn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6762, 1, legal_values, "bonded_cpulsex6dn");
+    return STEPS::bonded_port(v, states, flags, 6762, 1, legal_values, "bonded_cpulsex6dn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_pclkx6dn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6782, 1, legal_values, "bonded_pclkx6dn");
+    return STEPS::bonded_port(v, states, flags, 6782, 1, legal_values, "bonded_pclkx6dn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_cpulsexndn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6764, 2, legal_values, "bonded_cpulsexndn");
+    return STEPS::bonded_port(v, states, flags, 6764, 2, legal_values, "bonded_cpulsexndn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_hfclkpxndn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6772, 2, legal_values, "bonded_hfclkpxndn");
+    return STEPS::bonded_port(v, states, flags, 6772, 2, legal_values, "bonded_hfclkpxndn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_lfclkpxndn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6780, 2, legal_values, "bonded_lfclkpxndn");
+    return STEPS::bonded_port(v, states, flags, 6780, 2, legal_values, "bonded_lfclkpxndn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_pclkxndn_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6784, 2, legal_values, "bonded_pclkxndn");
+    return STEPS::bonded_port(v, states, flags, 6784, 2, legal_values, "bonded_pclkxndn");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_cpulsexnup_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6765, 0, legal_values, "bonded_cpulsexnup");
+    return STEPS::bonded_port(v, states, flags, 6765, 0, legal_values, "bonded_cpulsexnup");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_hfclkpxnup_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6773, 0, legal_values, "bonded_hfclkpxnup");
+    return STEPS::bonded_port(v, states, flags, 6773, 0, legal_values, "bonded_hfclkpxnup");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_lfclkpxnup_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6781, 0, legal_values, "bonded_lfclkpxnup");
+    return STEPS::bonded_port(v, states, flags, 6781, 0, legal_values, "bonded_lfclkpxnup");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_bonded_pclkxnup_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return bonded_port(v, states, flags, 6785, 0, legal_values, "bonded_pclkxnup");
+    return STEPS::bonded_port(v, states, flags, 6785, 0, legal_values, "bonded_pclkxnup");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_out_cpulseout_veltorv_hssi_config_legal_values_rule::body(
@@ -289,26 +249,26 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_out_cpulse_veltorv_hssi_config_legal_values
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return serialiser_out(v, states, flags, 4191, legal_values, "out_cpulse");
+    return STEPS::serialiser_out(v, states, flags, 4191, legal_values, "out_cpulse");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_out_hfclkp_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return serialiser_out(v, states, flags, 7737, legal_values, "out_hfclkp");
+    return STEPS::serialiser_out(v, states, flags, 7737, legal_values, "out_hfclkp");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_out_lfclkp_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return serialiser_out(v, states, flags, 7741, legal_values, "out_lfclkp");
+    return STEPS::serialiser_out(v, states, flags, 7741, legal_values, "out_lfclkp");
 }
 
 bool rbc_get_veltorv_hssi_pma_tx_cgb_out_pclk_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES* states,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    return serialiser_out(v, states, flags, 7744, legal_values, "out_pclk");
+    return STEPS::serialiser_out(v, states, flags, 7744, legal_values, "out_pclk");
 }
