@@ -77,11 +77,25 @@ class GeneratorTest(unittest.TestCase):
 
     # ---- accepted tables ----
 
+    def generated(self, suffix):
+        """The generated sources (".cpp") or headers (".h") of every table, one text."""
+        texts = []
+        for f in sorted(os.listdir(self.out)):
+            if f.endswith("_auto" + suffix):
+                with open(os.path.join(self.out, f), encoding="utf-8") as g:
+                    texts.append(g.read())
+        return "".join(texts)
+
     def test_shipped_and_fixture_tables_generate_and_an_unchanged_run_rewrites_nothing(self):
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
         files = sorted(os.listdir(self.out))
-        self.assertEqual(files, ["legalrules_exports_auto.map", "rbc_getters_auto.cpp", "rbc_getters_auto.h"])
+        tables = sorted(f[:-len(".tsv")] for f in os.listdir(self.tables) if f.endswith(".tsv"))
+        self.assertEqual(files, sorted(["legalrules_exports_auto.map", "rbc_getters_auto.h",
+                                        "rbc_pll_member_records_auto.h"]
+                                       + [t + "_auto" + ext for t in tables for ext in (".h", ".cpp")]))
+        with open(os.path.join(self.out, "rbc_getters_auto.h")) as f:
+            self.assertEqual(f.read().count("#include \"rbc_"), len(tables) + 1)
         with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
             script = f.read()
         with open(self.t("rbc_exports.tsv"), encoding="utf-8") as f:
@@ -93,9 +107,40 @@ class GeneratorTest(unittest.TestCase):
         stamps = {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files}
         self.assertEqual(self.run_generator().returncode, 0)
         self.assertEqual(stamps, {f: os.stat(os.path.join(self.out, f)).st_mtime_ns for f in files})
+        # A changed list rewrites its own table's source only.
+        edit(self.t("rbc_port_getters.tsv"), "[188/114]\t0 1 2", "[188/115]\t0 1 2")
+        self.assertEqual(self.run_generator().returncode, 0)
+        changed = sorted(f for f in files if os.stat(os.path.join(self.out, f)).st_mtime_ns != stamps[f])
+        self.assertEqual(changed, ["rbc_port_getters_auto.cpp"])
         shutil.rmtree(self.out)
         r = self.run_generator(self.fixture)
         self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_a_new_table_gets_its_own_source_and_a_body_shared_across_tables_is_written_once(self):
+        self.keep_only("rbc_common_pcs_pma_interface_rules.tsv")
+        row = rule_row("rbc_get_n, rbc_get_m", shape="3", element="ATOM_PORT_SRC", params="-", decision="[F1]",
+                       flags="0")
+        with open(self.t("rbc_new_rules.tsv"), "w", encoding="utf-8") as f:
+            f.write("\t".join(["names", "shape", "element", "params", "decision", "flags", "gate"]) + "\n")
+        append(self.t("rbc_new_rules.tsv"), row)
+        append(self.t("rbc_common_pcs_pma_interface_rules.tsv"), row.replace("rbc_get_n, rbc_get_m", "rbc_get_o"))
+        append(self.t("rbc_table_counts.tsv"), "rbc_new_rules.tsv\t1\t2")
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 11, 12)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.out, "rbc_getters_auto.h")) as f:
+            self.assertIn('#include "rbc_new_rules_auto.h"\n', f.read())
+        with open(os.path.join(self.out, "rbc_new_rules_auto.cpp")) as f:
+            new_source = f.read()
+        with open(os.path.join(self.out, "rbc_common_pcs_pma_interface_rules_auto.cpp")) as f:
+            common_source = f.read()
+        self.assertTrue(new_source.startswith("// Generated"), new_source)
+        self.assertIn('#include "rbc_new_rules_auto.h"\n', new_source)
+        # The body is the first row's: its table holds it with all three wrappers.
+        self.assertNotIn("static bool body(", new_source)
+        self.assertEqual(common_source.count("return rbc_get_o_rule::body(param_values, flags, legal_values);"), 3)
+        with open(os.path.join(self.out, "rbc_common_pcs_pma_interface_rules_auto.h")) as f:
+            self.assertIn('extern "C" VX_EXPORT bool rbc_get_n(', f.read())
 
     def keep_only(self, *tables):
         """Leaves only the given rule tables (and the other files) in the copy."""
@@ -114,8 +159,7 @@ class GeneratorTest(unittest.TestCase):
     def test_rows_that_behave_alike_share_one_body(self):
         self.keep_only("rbc_port_getters.tsv", "rbc_common_pcs_pma_interface_rules.tsv")
         self.assertEqual(self.run_generator().returncode, 0)
-        with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
-            source = f.read()
+        source = self.generated(".cpp")
         behaviours = set()
         for table in ("rbc_port_getters.tsv", "rbc_common_pcs_pma_interface_rules.tsv"):
             with open(self.t(table), encoding="utf-8") as f:
@@ -137,10 +181,8 @@ class GeneratorTest(unittest.TestCase):
         self.count("rbc_common_pcs_pma_interface_rules.tsv", 14, 17)
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(self.out, "rbc_getters_auto.h")) as f:
-            header = f.read()
-        with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
-            source = f.read()
+        header = self.generated(".h")
+        source = self.generated(".cpp")
         # The fixed list: its numbers, flags 0 and 1 and the flow gate.
         self.assertIn('extern "C" bool rbc_is_supported_flow_type(int32_t flow);', source)
         self.assertIn("static const int32_t k_values[] = {static_cast<int32_t>(4), static_cast<int32_t>(1), "
@@ -428,8 +470,7 @@ class GeneratorTest(unittest.TestCase):
         self.count(table, 11, 12)
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(self.out, "rbc_getters_auto.cpp"), encoding="utf-8") as f:
-            body = f.read().split("namespace rbc_get_a_rule {")[1].split("}  // namespace")[0]
+        body = self.generated(".cpp").split("namespace rbc_get_a_rule {")[1].split("}  // namespace")[0]
         self.assertIn("(param_values->d0 == param_values->d1 && (param_values->d0 == 0 || param_values->d0 == 2))",
                       body)
         self.assertIn("(param_values->d1 == param_values->d2)", body)

@@ -57,8 +57,12 @@ class MemberShapesTest(unittest.TestCase):
     def source(self):
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(self.out, "rbc_getters_auto.cpp")) as f:
-            return f.read()
+        texts = []
+        for name in sorted(os.listdir(self.out)):
+            if name.endswith("_auto.cpp"):
+                with open(os.path.join(self.out, name)) as f:
+                    texts.append(f.read())
+        return "".join(texts)
 
     def test_the_three_flow_forms_and_the_module_paths(self):
         edit(self.t(), "dsm_accumulator_reset_value, flow = 3", "dsm_accumulator_reset_value, flow is not 1")

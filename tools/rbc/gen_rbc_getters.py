@@ -10,9 +10,13 @@ Reads a directory of tables (h/data/rbc/README.md describes them):
 
 checks them, and writes into the output directory:
 
-  rbc_getters_auto.h     per behaviour a namespace with its records and result
-                         container, and the declaration of every getter
-  rbc_getters_auto.cpp   one body per behaviour, one exported wrapper per name
+  <table>_auto.h         per table (rbc_x.tsv: rbc_x_auto.h): per behaviour a
+                         namespace with its records and result container, and
+                         the declaration of every getter
+  <table>_auto.cpp       per table: one body per behaviour, one exported
+                         wrapper per name (a table without getters: none)
+  rbc_getters_auto.h     includes the header of every table
+  rbc_pll_member_records_auto.h  the records of the PLL settings builders
   <library>_exports_auto.map  the linker version script: every registered
                          name exported, nothing else
 
@@ -43,6 +47,8 @@ NAMES_HEADER = ["name", "other_name"]
 COUNTS_FILE = "rbc_table_counts.tsv"
 COUNTS_HEADER = ["table", "rows", "names"]
 SPECIAL_FILES = (EXPORTS_FILE, NAMES_FILE, COUNTS_FILE)
+# Includes the header of every table.
+UMBRELLA_HEADER = "rbc_getters_auto.h"
 # The clockcalc member tables of the PLL member getters (--records).
 RECORDS_DIR = [rbc_pll_member_shapes.DEFAULT_RECORDS]
 
@@ -822,11 +828,16 @@ def load_data_tables(tables_dir):
     return load_all(tables_dir)[2]
 
 
-def load_all(tables_dir):
+def table_files(tables_dir):
+    """Every table of the directory, in name order."""
     try:
-        files = sorted(f for f in os.listdir(tables_dir) if f.endswith(".tsv"))
+        return sorted(f for f in os.listdir(tables_dir) if f.endswith(".tsv"))
     except OSError as e:
         raise TableError(tables_dir, 0, "cannot list: %s" % e.strerror)
+
+
+def load_all(tables_dir):
+    files = table_files(tables_dir)
     for special in SPECIAL_FILES:
         if special not in files:
             raise TableError(os.path.join(tables_dir, special), 0, "missing")
@@ -938,14 +949,18 @@ def signature(b, name, unread_named=True):
 
 
 def header_text(behaviours):
+    """The header of one table's getters: its records, result containers and
+    declarations."""
     members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
     behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
     enums = sorted({b.element for b in behaviours if ENUM_RE.match(b.element) and b.element not in PORT_ELEMENTS})
     if enums:
+        # Declared, not defined: the headers of several tables declare one
+        # enumeration alike.
         out.append("// The result enumerations of the compiler database, 32 bits each.\n")
         for e in enums:
-            out.append("enum %s : int32_t {};\n" % e)
+            out.append("enum %s : int32_t;\n" % e)
         out.append("\n")
     for b in behaviours:
         if b.shape == rbc_class_shape.SHAPE:
@@ -1120,10 +1135,12 @@ def body_text(b):
     return "".join(out)
 
 
-def source_text(behaviours):
+def source_text(behaviours, header):
+    """The source of one table's getters: a body per behaviour and a wrapper
+    per name, over the table's own header."""
     members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
     behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
-    out = [HEAD, "#include \"rbc_getters_auto.h\"\n\n"]
+    out = [HEAD, "#include \"%s\"\n\n" % header]
     gates = sorted({b.gate for b in behaviours if b.shape == 2})
     if gates:
         out.append("// The device-status gates of the gated rules.\n")
@@ -1150,6 +1167,40 @@ def source_text(behaviours):
     return "".join(out)
 
 
+def output_stem(table):
+    """The generated header and source of a table: rbc_x.tsv gives
+    rbc_x_auto.h and rbc_x_auto.cpp."""
+    return table[:-len(".tsv")] + "_auto"
+
+
+def umbrella_text(tables):
+    out = [HEAD, "// The getters of every table.\n#pragma once\n\n#include \"rbc_getter_types.h\"\n"
+           "#include \"vx_export.h\"\n\n"]
+    out.extend("#include \"%s.h\"\n" % output_stem(t) for t in tables)
+    return "".join(out)
+
+
+def output_files(tables, behaviours, hand_written, library):
+    """(name, text) of every output: one header and one source per table of
+    the directory (those of a table without getters hold none), so that the
+    build compiles each table apart and lists the outputs from the table
+    files alone; the header of every table; the PLL member records; the
+    version script. A body shared by rows of several tables is written with
+    the table of its first row."""
+    by_table = {t: [] for t in tables}
+    for b in behaviours:
+        by_table[os.path.basename(b.path)].append(b)
+    files = []
+    for t in tables:
+        stem = output_stem(t)
+        files.append((stem + ".h", header_text(by_table[t])))
+        files.append((stem + ".cpp", source_text(by_table[t], stem + ".h")))
+    files.append((UMBRELLA_HEADER, umbrella_text(tables)))
+    files.append((rbc_pll_member_shapes.RECORDS_HEADER, rbc_pll_member_shapes.records_header_text()))
+    files.append(("%s_exports_auto.map" % library, version_script(behaviours, hand_written)))
+    return files
+
+
 def version_script(behaviours, hand_written):
     names = sorted(hand_written + [n for b in behaviours for n in b.names])
     return ("/* " + HEAD.strip()[3:] + " */\n{\n  global:\n" + "".join("    %s;\n" % n for n in names)
@@ -1170,9 +1221,7 @@ def main(argv):
     except TableError as e:
         sys.stderr.write("%s\n" % e)
         return 1
-    files = [("rbc_getters_auto.h", header_text(behaviours)),
-             ("rbc_getters_auto.cpp", source_text(behaviours)),
-             ("%s_exports_auto.map" % args.library, version_script(behaviours, hand_written))]
+    files = output_files(table_files(args.tables), behaviours, hand_written, args.library)
     os.makedirs(args.out, exist_ok=True)
     for name, text in files:
         genlib.write_if_changed(os.path.join(args.out, name), text)
