@@ -4,6 +4,7 @@
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
+#include "dev_part_manager.h"
 #include "familyhelper.h"
 
 namespace {
@@ -84,6 +85,14 @@ bool RBC_DEVICE_UTILITY::get_device_settings(PLL_VELTORV_DEVICE_SETTINGS* settin
     settings->part = static_cast<int32_t>(basic->get_part_enum());
     settings->mode = 0;
     return true;
+}
+
+int32_t RBC_DEVICE_UTILITY::get_speed_grade_enum() {
+    const DEV_BASIC_INFO* basic = current_basic_info();
+    if (!basic) return 0;
+    const int32_t part = static_cast<int32_t>(basic->get_part_enum());
+    if (part <= static_cast<int32_t>(DEV_PART_INVALID) || part >= static_cast<int32_t>(DEV_PART_GENERIC)) return 0;
+    return static_cast<int32_t>(DEV_PART_MANAGER().get_speed_of(static_cast<DEV_PART_ENUM>(part)));
 }
 
 void RBC_DEVICE_UTILITY::set_family_enum_for_test(int32_t family) { s_family_for_test = family; }

@@ -39,6 +39,9 @@ constexpr int32_t RBC_NO_FAMILY = 58;
 class RBC_DEVICE_UTILITY {
 public:
     static int32_t get_family_enum();
+    // The DEV_SPEED_ENUM of the current device's part; 0 without a device or
+    // basic data naming a part of the catalogue.
+    static int32_t get_speed_grade_enum();
     // Words: the family code, the device code, the part number, 0 (callers
     // set the fourth word to 6 or 0). False without a current device.
     static bool get_device_settings(PLL_VELTORV_DEVICE_SETTINGS* settings);

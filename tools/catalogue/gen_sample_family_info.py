@@ -30,6 +30,38 @@ def names(rows):
 FAMILY_VARIANTS = {7: "TRANSCEIVER_GZ", 9: "TRANSCEIVER_GZ", 42: "TRANSCEIVER", 44: "TRANSCEIVER",
                    46: "TRANSCEIVER"}
 
+# Parts that the transceiver rules single out, with the family variant and
+# speed grade the sample catalogue gives them in place of their device's and
+# their row's (None keeps those): the 14.1 Gbps screened Veltor V parts and
+# their near misses, the high-speed variants, the Simbra V variants whose PMA
+# may run direct or whose direct flag is refused, the Tornal V -8 grades.
+SINGLED_OUT_PARTS = {
+    "VELTORVGX01_UFBGA484_C2": ("TRANSCEIVER_MAINSTREAM", "2_H2"),
+    "VELTORVGX01_UFBGA484_C3": ("TRANSCEIVER_PCIE", "3_H2"),
+    "VELTORVGX01_UFBGA484_C4": (None, "4_H2"),
+    "VELTORVGX12_FBGA1152_C2": ("HIGH_SPEED", None),
+    "VELTORVGX12_FBGA1152_C3": ("HIGH_SPEED_MAINSTREAM", None),
+    "VELTORVGX12_FBGA1152_C4": ("HIGH_SPEED_BASE", None),
+    "VELTORVGX12_FBGA1152_C4L": ("HIGH_SPEED_EXTENDED_FEATURES", None),
+    "VELTORVGX12_FBGA1152_I3": ("HIGH_SPEED_PCIE", None),
+    "SMV_GX20_FBGA1152_C2": ("TRANSCEIVER_MAINSTREAM", None),
+    "SMV_GX20_FBGA1152_C3": ("TRANSCEIVER_PCIE", None),
+    "SMV_GX20_FBGA1152_C4": ("TRANSCEIVER_BASE", None),
+    "SMV_GX20_FBGA1152_C4L": ("TRANSCEIVER_EXTENDED_FEATURES", None),
+    "SMV_GX20_FBGA1152_I3": ("HIGH_SPEED", None),
+    "SMV_GX20_FBGA1152_I4": ("HIGH_SPEED_MAINSTREAM", None),
+    "SMV_GX20_FBGA1152_I4L": ("HIGH_SPEED_BASE", None),
+    "SMV_GX20_FBGA1152_E3": ("HIGH_SPEED_EXTENDED_FEATURES", None),
+    "SMV_GX20_FBGA1517_C2": ("SX_BASE", None),
+    "SMV_GX20_FBGA1517_C3": ("SX_MAINSTREAM", None),
+    "SMV_GX20_FBGA1517_C4": ("SX_EXTENDED_FEATURES", None),
+    "SMV_GX20_FBGA1517_C4L": ("ST_MAINSTREAM", None),
+    "SMV_GX20_FBGA1517_I3": ("ST_EXTENDED_FEATURES", None),
+    "TORNALVGX10_FBGA1152_C2": (None, "8"),
+    "TORNALVGX10_FBGA1152_C3": (None, "8_H7"),
+    "TORNALVGX10_FBGA1152_C4": (None, "8_H6"),
+}
+
 # Temperature ranges by grade (degrees Celsius), the same for every family.
 TEMPERATURES = {
     "COMMERCIAL": (0, 85), "INDUSTRIAL": (-40, 100), "EXTENDED": (0, 100),
@@ -463,9 +495,11 @@ def main():
         if p.get("package"):
             w("\tPACKAGE = %s" % p["package"])
         w("\tPIN_COUNT = %d" % pins)
-        if p.get("speed_grade"):
-            w("\tSPEED_GRADE = %s" % p["speed_grade"])
-            w("\tFAST_CORNER_GRADE = %s" % p["speed_grade"])
+        singled_variant, singled_speed = SINGLED_OUT_PARTS.get(p["debug"], (None, None))
+        speed_grade = singled_speed or p.get("speed_grade")
+        if speed_grade:
+            w("\tSPEED_GRADE = %s" % speed_grade)
+            w("\tFAST_CORNER_GRADE = %s" % speed_grade)
         if p.get("temperature"):
             w("\tTEMPERATURE_GRADE = %s" % p["temperature"])
             w("\tMAX_POWER_CHARACTERISTICS_TEMP_GRADE = %s" % p["temperature"])
@@ -474,7 +508,9 @@ def main():
         w("\tNUM_OF_IO = %d" % io)
         w("\tNUM_OF_LCELLS = %d" % dev["lcells"])
         w("\tPOF_ID = %d" % (i * 13 % 4096))
-        if variant and VARIANT_OF_DEVICE.get(variant) in variants:
+        if singled_variant:
+            w("\tFAMILY_VARIANT = %s" % singled_variant)
+        elif variant and VARIANT_OF_DEVICE.get(variant) in variants:
             w("\tFAMILY_VARIANT = %s" % VARIANT_OF_DEVICE[variant])
         elif variants and family_value[fam] in FAMILY_VARIANTS:
             w("\tFAMILY_VARIANT = %s" % FAMILY_VARIANTS[family_value[fam]])
