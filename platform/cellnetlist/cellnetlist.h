@@ -79,7 +79,7 @@ public:
     CDB_ATOM_ITERM* get_first_fanout() const { return static_cast<CDB_ATOM_ITERM*>(m_net_first_fanout); }
     bool cdb_is_connected() const { return m_net_first_fanout != nullptr; }
     // The term's own name, or null; owned by the term.
-    const HDB_INSTANCE_NAME* get_name() const { return m_name; }
+    virtual const HDB_INSTANCE_NAME* get_name() const { return m_name; }
     CDB_RE_OBJECT* get_equivalent_re_oterm() const { return m_re_equivalent; }
 
     void set_port_type(DB_OUTPUT_PORT_TYPE type) { m_port_type = type; }
