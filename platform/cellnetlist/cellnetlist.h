@@ -257,6 +257,21 @@ public:
     // for the stand-in's types).
     virtual void complete() {}
 
+    // Whether the atom can be a link of a carry chain: the logic cells.
+    virtual bool is_carry_chain_candidate() const { return get_atom_basic_type() == CDB_ATOM_BASIC_LCELL_COMB; }
+    // The port types whose maps may stand for a term of this atom, in the
+    // atom's order (the port-map coverage check tries them).
+    virtual unsigned get_num_shareable_input_port_types() const {
+        return static_cast<unsigned>(m_shareable_inputs.size());
+    }
+    virtual const DB_INPUT_PORT_TYPE* get_shareable_input_port_types() const { return m_shareable_inputs.data(); }
+    virtual unsigned get_num_shareable_output_port_types() const {
+        return static_cast<unsigned>(m_shareable_outputs.size());
+    }
+    virtual const DB_OUTPUT_PORT_TYPE* get_shareable_output_port_types() const { return m_shareable_outputs.data(); }
+    void add_shareable_input_port_type(DB_INPUT_PORT_TYPE type) { m_shareable_inputs.push_back(type); }
+    void add_shareable_output_port_type(DB_OUTPUT_PORT_TYPE type) { m_shareable_outputs.push_back(type); }
+
 private:
     uint64_t get_lutmask() const override { return m_lutmask.get_mask(); }
     uint64_t get_lutmask(bool adder) const override { return (adder ? m_adder_lutmask : m_lutmask).get_mask(); }
@@ -273,6 +288,8 @@ private:
     CDB_LUTMASK m_lutmask;
     CDB_LUTMASK m_adder_lutmask;
     CDB_PARAMETERS m_parameters;
+    std::vector<DB_INPUT_PORT_TYPE> m_shareable_inputs;
+    std::vector<DB_OUTPUT_PORT_TYPE> m_shareable_outputs;
 };
 
 // A position in the netlist's node list.
