@@ -79,7 +79,7 @@ public:
     CDB_ATOM_ITERM* get_first_fanout() const { return static_cast<CDB_ATOM_ITERM*>(m_net_first_fanout); }
     bool cdb_is_connected() const { return m_net_first_fanout != nullptr; }
     // The term's own name, or null; owned by the term.
-    const HDB_INSTANCE_NAME* get_name() const { return m_name; }
+    virtual const HDB_INSTANCE_NAME* get_name() const { return m_name; }
     CDB_RE_OBJECT* get_equivalent_re_oterm() const { return m_re_equivalent; }
 
     void set_port_type(DB_OUTPUT_PORT_TYPE type) { m_port_type = type; }
@@ -257,6 +257,21 @@ public:
     // for the stand-in's types).
     virtual void complete() {}
 
+    // Whether the atom can be a link of a carry chain: the logic cells.
+    virtual bool is_carry_chain_candidate() const { return get_atom_basic_type() == CDB_ATOM_BASIC_LCELL_COMB; }
+    // The port types whose maps may stand for a term of this atom, in the
+    // atom's order (the port-map coverage check tries them).
+    virtual unsigned get_num_shareable_input_port_types() const {
+        return static_cast<unsigned>(m_shareable_inputs.size());
+    }
+    virtual const DB_INPUT_PORT_TYPE* get_shareable_input_port_types() const { return m_shareable_inputs.data(); }
+    virtual unsigned get_num_shareable_output_port_types() const {
+        return static_cast<unsigned>(m_shareable_outputs.size());
+    }
+    virtual const DB_OUTPUT_PORT_TYPE* get_shareable_output_port_types() const { return m_shareable_outputs.data(); }
+    void add_shareable_input_port_type(DB_INPUT_PORT_TYPE type) { m_shareable_inputs.push_back(type); }
+    void add_shareable_output_port_type(DB_OUTPUT_PORT_TYPE type) { m_shareable_outputs.push_back(type); }
+
 private:
     uint64_t get_lutmask() const override { return m_lutmask.get_mask(); }
     uint64_t get_lutmask(bool adder) const override { return (adder ? m_adder_lutmask : m_lutmask).get_mask(); }
@@ -273,6 +288,8 @@ private:
     CDB_LUTMASK m_lutmask;
     CDB_LUTMASK m_adder_lutmask;
     CDB_PARAMETERS m_parameters;
+    std::vector<DB_INPUT_PORT_TYPE> m_shareable_inputs;
+    std::vector<DB_OUTPUT_PORT_TYPE> m_shareable_outputs;
 };
 
 // A position in the netlist's node list.

@@ -3,12 +3,14 @@
 
 #include <map>
 
+#include "blockgraphs.h"
 #include "cellnetlist.h"
 #include "routingnetlist.h"
 
 CDB_CHIP_DB_ENTRY::CDB_CHIP_DB_ENTRY(int chip_index) : m_chip_index(chip_index) {}
 
 CDB_CHIP_DB_ENTRY::~CDB_CHIP_DB_ENTRY() {
+    delete m_ibr_manager;
     delete m_re_netlist;
     delete m_atom_netlist;
 }
@@ -23,6 +25,12 @@ void CDB_CHIP_DB_ENTRY::set_re_netlist(CDB_RE_NETLIST* netlist) {
     if (netlist == m_re_netlist) return;
     delete m_re_netlist;
     m_re_netlist = netlist;
+}
+
+void CDB_CHIP_DB_ENTRY::set_ibr_manager(CDB_IBR_MANAGER* manager) {
+    if (manager == m_ibr_manager) return;
+    delete m_ibr_manager;
+    m_ibr_manager = manager;
 }
 
 void CDB_DB_ENTRIES::set_chip_db_entry(unsigned index, CDB_CHIP_DB_ENTRY* entry) {

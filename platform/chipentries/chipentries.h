@@ -1,7 +1,7 @@
 // chipentries stand-in: the chip database entries of a compilation. An entry
 // holds the chip's atom netlist and routing-element netlist (owned), the two
 // routing-element forests, the part, device name and families, and the
-// intra-block routing manager set last (not owned). A compilation's entries
+// intra-block routing manager (owned). A compilation's entries
 // are found by its action point.
 #pragma once
 
@@ -47,7 +47,8 @@ public:
     void set_base_family_enum(DEV_FAMILY_ENUM family) { m_base_family = family; }
 
     CDB_IBR_MANAGER* get_ibr_manager() const { return m_ibr_manager; }
-    void set_ibr_manager(CDB_IBR_MANAGER* manager) { m_ibr_manager = manager; }
+    // Takes the manager (an earlier one is deleted).
+    void set_ibr_manager(CDB_IBR_MANAGER* manager);
 
 private:
     int m_chip_index;

@@ -30,3 +30,11 @@ void tst_set_value(const char* section, const char* key, const char* value) {
 void tst_clear_value(const char* section, const char* key) { store().erase(make_key(section, key)); }
 
 void tst_clear_all() { store().clear(); }
+
+namespace {
+bool s_regtest_mode = false;
+}  // namespace
+
+bool tst_is_regtest_mode() { return s_regtest_mode; }
+
+void tst_set_regtest_mode(bool on) { s_regtest_mode = on; }

@@ -13,3 +13,8 @@ void tst_set_value(const char* section, const char* key, const char* value);
 // Removes one key, or every key of every section.
 void tst_clear_value(const char* section, const char* key);
 void tst_clear_all();
+
+// ---- regression-test mode ----------------------------------------------------
+// Whether the suite runs in regression-test mode (off unless a harness set it).
+bool tst_is_regtest_mode();
+void tst_set_regtest_mode(bool on);

@@ -135,9 +135,13 @@ public:
     DEV_ELEMENT_ENUM get_element_enum() const { return m_type; }
     bool is_composite() const { return m_composite; }
     const std::vector<DYGR_BLK_PHYSICAL_IMPLEMENTATION>& get_physical_implementation_list() const { return m_impls; }
+    // A block type that hosts atoms of other element types (those of its
+    // element's table 29).
+    bool is_multi_purpose() const { return m_multi_purpose; }
 
     DEV_ELEMENT_ENUM m_type = DEV_ELEMENT_INVALID;
     bool m_composite = false;
+    bool m_multi_purpose = false;
     std::vector<DYGR_BLK_PHYSICAL_IMPLEMENTATION> m_impls;
 };
 
@@ -248,6 +252,12 @@ public:
     // The blocks placed at (x, y) that lie inside no other block, in the
     // order of get_blocks_at_coordinate.
     void get_top_level_blocks_at_coordinate(int x, int y, std::vector<unsigned>& gids) const;
+
+    // ---- what the mapping run's location steps ask (dygr_location_queries.cpp) ----
+    // The number of place blocks of an element type (0 for none), and the
+    // gid of the `index`-th of them (DEV_ILLEGAL_GLOBAL_ID when there is none).
+    unsigned get_num_element(DEV_ELEMENT_ENUM type) const;
+    unsigned get_global_id(DEV_ELEMENT_ENUM type, unsigned index) const;
 
 private:
     void index_blocks();

@@ -170,6 +170,7 @@ bool DYGR_PLACE_INFO::load_tables(const DYGR_DIE_TABLES& tables) {
         DYGR_BLK_TYPE_INFO info;
         info.m_type = t.type;
         info.m_composite = t.composite;
+        info.m_multi_purpose = t.multi_purpose;
         for (const DYGR_DIE_TABLES::IMPL& i : t.impls) {
             DYGR_BLK_PHYSICAL_IMPLEMENTATION impl;
             impl.m_impl = static_cast<DEV_PHYS_IMPL_ENUM>(i.impl);

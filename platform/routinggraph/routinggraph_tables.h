@@ -54,6 +54,7 @@ struct DYGR_DIE_TABLES {
     struct BLOCK_TYPE {
         DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
         bool composite = false;
+        bool multi_purpose = false;  // hosts the element types of its element's table 29
         std::vector<IMPL> impls;
     };
     struct BLOCK {

@@ -1,0 +1,175 @@
+// blockgraphs stand-in: intra-block routing graphs. A graph per block type
+// (ports by name and id, directed edges, what block-configuration port each
+// graph port stands for) is read from its text form; a block is one instance
+// of a type at a location and layer, with the logical ports bound to its graph
+// ports and the edges routed in it; the manager of a device owns the blocks.
+//
+// Text form of a graph (one file per block type under h/data/blockgraphs):
+//   vornexa-block-graph 1                       first line
+//   port <name> [top_level] [timing_top] [bcm=<path>:<port>]
+//   edge <from port> <to port>
+// '#' starts a comment line; <path> is a relative instance path with '/'
+// between its elements ("." for the block itself); a port without bcm= stands
+// for no block port ("UNDEFINED").
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "dstr_translator.h"
+#include "vgl_types.h"
+#include "vsym.h"
+
+class DBCM_DEVICE;
+
+// An atom id, a port-type symbol and an index.
+struct CDB_IBR_LOGICAL_PORT {
+    unsigned m_atom_id = 0;
+    VSYM m_port_type;
+    unsigned m_index = 0;
+    bool operator<(const CDB_IBR_LOGICAL_PORT& o) const {
+        return std::make_tuple(m_atom_id, m_port_type.id(), m_index) <
+               std::make_tuple(o.m_atom_id, o.m_port_type.id(), o.m_index);
+    }
+    bool operator==(const CDB_IBR_LOGICAL_PORT& o) const {
+        return m_atom_id == o.m_atom_id && m_port_type == o.m_port_type && m_index == o.m_index;
+    }
+};
+
+// The block-configuration port a graph port stands for.
+struct CDB_IBR_BCM_PORT {
+    std::string m_path;     // relative instance path, "/" between elements
+    VSYM m_port;            // "UNDEFINED" for none
+    bool m_top_level = false;
+};
+
+class CDB_IBR_PORT {
+public:
+    CDB_IBR_SYMBOL get_name() const { return m_name; }
+    bool is_using_top_level_port_as_timing_port() const { return m_timing_top; }
+
+private:
+    friend class CDB_IBR_GRAPH;
+    CDB_IBR_SYMBOL m_name;
+    bool m_timing_top = false;
+    CDB_IBR_BCM_PORT m_bcm;
+    std::vector<unsigned> m_fanin;
+    std::vector<unsigned> m_fanout;
+};
+
+// The ids of the graph ports that feed, or are fed by, one port.
+class CDB_IBR_PORT_ID_ITERATOR {
+public:
+    CDB_IBR_PORT_ID_ITERATOR() = default;
+    explicit CDB_IBR_PORT_ID_ITERATOR(const unsigned* at) : m_at(at) {}
+    unsigned operator*() const { return *m_at; }
+    CDB_IBR_PORT_ID_ITERATOR& operator++() {
+        ++m_at;
+        return *this;
+    }
+    bool operator==(const CDB_IBR_PORT_ID_ITERATOR& o) const { return m_at == o.m_at; }
+    bool operator!=(const CDB_IBR_PORT_ID_ITERATOR& o) const { return m_at != o.m_at; }
+
+private:
+    const unsigned* m_at = nullptr;
+};
+
+class CDB_IBR_GRAPH {
+public:
+    static constexpr unsigned NO_PORT = 0xFFFFFFFFu;
+
+    // The graph of a text form; null on bad input, with `error`
+    // "<name>:<line>: <cause>".
+    static std::unique_ptr<CDB_IBR_GRAPH> parse(const char* name, const char* text, std::size_t size,
+                                                std::string* error);
+    // The built-in graph of a block type (h/data/blockgraphs), or null.
+    static const CDB_IBR_GRAPH* find(const CDB_IBR_SYMBOL& block_type);
+
+    unsigned get_num_ports() const { return static_cast<unsigned>(m_ports.size()); }
+    // NO_PORT for an unknown name.
+    unsigned get_port_id(const CDB_IBR_SYMBOL& name) const;
+    // Null for an unknown id.
+    const CDB_IBR_PORT* get_port(unsigned id) const { return id < m_ports.size() ? &m_ports[id] : nullptr; }
+    // An unknown name stands for no block port.
+    const CDB_IBR_BCM_PORT& ibr_node_to_bcm_port(const CDB_IBR_SYMBOL& name) const;
+    // An unknown id has no fan-in and no fan-out.
+    CDB_IBR_PORT_ID_ITERATOR begin_fanin(unsigned id) const;
+    CDB_IBR_PORT_ID_ITERATOR end_fanin(unsigned id) const;
+    CDB_IBR_PORT_ID_ITERATOR begin_fanout(unsigned id) const;
+    CDB_IBR_PORT_ID_ITERATOR end_fanout(unsigned id) const;
+    bool has_edge(unsigned from, unsigned to) const;
+
+private:
+    const std::vector<unsigned>* list_of(unsigned id, bool fanin) const;
+    std::vector<CDB_IBR_PORT> m_ports;
+    std::unordered_map<unsigned, unsigned> m_ids;  // symbol id -> port id
+};
+
+// One block: a block type at a location (x, y, z, layer).
+class CDB_IBR_BLOCK {
+public:
+    // `graph`: null for a block type without graph (an empty one).
+    CDB_IBR_BLOCK(const CDB_IBR_SYMBOL& type, const GEN_COORD& location, const CDB_IBR_GRAPH* graph);
+
+    const CDB_IBR_GRAPH* graph() const { return m_graph; }
+    const CDB_IBR_SYMBOL& get_type() const { return m_type; }
+    const GEN_COORD& get_location() const { return m_location; }
+
+    unsigned get_port_id(const CDB_IBR_SYMBOL& name) const { return m_graph->get_port_id(name); }
+    // The null symbol for an unknown id.
+    CDB_IBR_SYMBOL get_port_name(unsigned id) const;
+
+    // False (nothing recorded) for a graph port the graph does not have.
+    bool bind_graph_port_to_logical_port(const CDB_IBR_SYMBOL& graph_port, const CDB_IBR_LOGICAL_PORT& port);
+    // The graph ports bound to the logical port, in binding order (empty when none).
+    const std::vector<unsigned>& get_graph_ports_from_logical_port(const CDB_IBR_LOGICAL_PORT& port) const;
+
+    // False (nothing marked) for an edge the graph does not have.
+    bool set_routed(unsigned from, unsigned to);
+    bool is_routed(unsigned from, unsigned to) const;
+    void reset_all_routed() { m_routed.clear(); }
+
+    CDB_IBR_PORT_ID_ITERATOR begin_fanin(unsigned id) const { return m_graph->begin_fanin(id); }
+    CDB_IBR_PORT_ID_ITERATOR end_fanin(unsigned id) const { return m_graph->end_fanin(id); }
+    CDB_IBR_PORT_ID_ITERATOR begin_fanout(unsigned id) const { return m_graph->begin_fanout(id); }
+    CDB_IBR_PORT_ID_ITERATOR end_fanout(unsigned id) const { return m_graph->end_fanout(id); }
+
+    // A Graphviz file of the graph (routed edges bold); false when the file
+    // cannot be written whole (an old file is then left as it was).
+    bool write_dot_file(const char* file_name) const;
+
+private:
+    CDB_IBR_SYMBOL m_type;
+    GEN_COORD m_location;
+    const CDB_IBR_GRAPH* m_graph;
+    std::map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>> m_bindings;
+    std::map<std::pair<unsigned, unsigned>, bool> m_routed;
+};
+
+// The blocks of one device, made on first request and owned.
+class CDB_IBR_MANAGER {
+public:
+    explicit CDB_IBR_MANAGER(const DBCM_DEVICE* device) : m_device(device) {}
+    CDB_IBR_MANAGER(const CDB_IBR_MANAGER&) = delete;
+    CDB_IBR_MANAGER& operator=(const CDB_IBR_MANAGER&) = delete;
+
+    const DBCM_DEVICE* get_device() const { return m_device; }
+    // The block of the type at the location (its fourth component the
+    // layer), made when there is none yet; null for a location without layer (-1).
+    CDB_IBR_BLOCK* get_block_at(const GEN_COORD& location, const CDB_IBR_SYMBOL& block_type, DEV_FAMILY_ENUM family);
+    // The block when it exists, else null.
+    CDB_IBR_BLOCK* find_block_at(const GEN_COORD& location, const CDB_IBR_SYMBOL& block_type) const;
+    // Deletes every block of layer `layer` and above.
+    void delete_blocks_for_layer_and_above(unsigned layer);
+    unsigned get_num_blocks() const { return static_cast<unsigned>(m_blocks.size()); }
+
+private:
+    using KEY = std::tuple<int, int, int, int, unsigned>;  // layer first, so a layer's blocks are one range
+    const DBCM_DEVICE* m_device;
+    std::map<KEY, std::unique_ptr<CDB_IBR_BLOCK>> m_blocks;
+};
