@@ -45,8 +45,18 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_block_port_types() {
     auto chip = [this](int f, int t) {
         if (static_cast<std::size_t>(f) < m_chip_conn_matrix.size()) m_chip_conn_matrix[f].set(static_cast<uint32_t>(t));
     };
-    // The block ports driven by LEIMs are not known to the routing graph's
-    // block types yet, so none is marked here.
+    // Block ports of port type 2 are driven by LEIMs.
+    for (const DYGR_BLK_TYPE_INFO& type_info : m_place_info->get_blk_type_info_list())
+        for (const DYGR_BLK_PHYSICAL_IMPLEMENTATION& impl : type_info.get_physical_implementation_list())
+            for (const DYGR_BLK_PORT_INFO& port : impl.get_ports()) {
+                if (port.get_type() != 2) continue;
+                const DEV_ELEMENT_ENUM e = port.get_element_enum();
+                if (!is_type(e) || !present(e) || static_cast<std::size_t>(e) >= m_wire_type.size() ||
+                    m_wire_type[e] == WIRE_TYPE_UNKNOWN)
+                    continue;
+                m_is_leim_driven_port_re.set(static_cast<uint32_t>(e));
+                chip(DEV_ELEMENT_LEIM, e);
+            }
     if (static_cast<int>(m_base_family) != 48 && present(DEV_ELEMENT_LAB_CLK_INTERNAL)) {
         chip(DEV_ELEMENT_LAB_SEC_MUX, DEV_ELEMENT_LAB_CLK_INTERNAL);
         if (present(DEV_ELEMENT_BLK_CLK_BUF)) chip(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK_INTERNAL);

@@ -299,8 +299,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_stage_info_file() const {
 
 // ---- stages of later parts of the builder (stubs) ------------------------------
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::init_route_block_interfaces() { note_call("init_route_block_interfaces"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() { note_call("build_connection_lookup_table"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes() { note_call("sample_test_routes"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_constant_node_delays(DEV_ELEMENT_ENUM) {
     note_call("sample_constant_node_delays");

@@ -32,6 +32,8 @@ class DYGR_ROUTE_TIMING_INFO;
 class DYGR_TIM_INTERFACE;
 struct DYGR_ROUTE_ELEMENT_LIST_INFO;
 class DYGR_ROUTE_ELEMENT;
+class DYGR_ROUTE_BLOCK_INTERFACE;
+struct s_tim_delay_tree_node;
 
 // How the builder treats an element type.
 enum DYGR_WIRE_TYPE_ENUM : int32_t {
@@ -151,6 +153,78 @@ public:
     // The switch type may not drive from an element of the source type.
     bool is_forbidden_driver(int switch_type, DEV_ELEMENT_ENUM source) const;
     const VTL_BOOL_VECTOR& get_src_re_good_for_switch_sampling() const { return m_src_re_good_for_switch_sampling; }
+    // Route block interfaces (after construction): the interface of the block
+    // at each coordinate, and per (interface, element type) the number of
+    // connections of each of the interface's nodes of that type.
+    using INTERFACE_CONNECTION_COUNTS =
+        std::map<std::pair<const DYGR_ROUTE_BLOCK_INTERFACE*, DEV_ELEMENT_ENUM>, std::vector<int32_t>>;
+    const DYGR_ROUTE_BLOCK_INTERFACE* get_route_block_interface_at(int x, int y) const;
+    const INTERFACE_CONNECTION_COUNTS& get_interface_connection_counts() const { return m_interface_connection_counts; }
+    const VTL_BOOL_VECTOR& get_leim_driven_port_re() const { return m_is_leim_driven_port_re; }
+
+    // ---- connection lookup table and path validity (after setup) ----
+    using CONNECTION_LOOKUP_TABLE = std::vector<std::vector<connection_lookup>>;
+    const CONNECTION_LOOKUP_TABLE& get_connection_lookup() const { return m_connection_lookup; }
+    const std::vector<int32_t>& get_num_dead_nodes() const { return m_num_dead_nodes; }
+    bool needs_lab_line_check() const;
+    bool needs_back_edge_check() const;
+    bool runs_dead_node_elimination() const;
+    // Following the table's links from the node reaches a route source and a route sink.
+    bool has_complete_path(unsigned gid) const;
+    // Nonzero when the block interface at the LAB or local line's coordinate connects it.
+    int is_usable_lab_line(unsigned gid) const;
+    // A switch from one element to the next may stand in a sampling path.
+    bool is_valid_connection(unsigned from_gid, unsigned to_gid) const;
+    // The load position of the first non-redundant edge of src that reaches fanout (-1: none).
+    int get_load_position(unsigned src_gid, unsigned fanout_gid) const;
+    bool is_echo_fanout(unsigned node_gid, unsigned fanout_gid) const;
+    bool is_usable_clock_buffer_input(unsigned gid) const;
+    DEV_ELEMENT_ENUM get_clock_buffer_output_fanout_type(unsigned gid) const;
+    unsigned choose_sampling_fanout(unsigned gid) const;
+    void dump_connection_lookup_table(const std::string& file_name) const;
+
+    // ---- the sampling toolkit (dygr_builder_sampling_paths.cpp) ----
+    using LOCATION = std::pair<int, int>;
+    using NODE_DELAY = std::pair<unsigned, DYGR_DELAY>;
+    using SAMPLED_ROUTE = std::vector<NODE_DELAY>;
+    const DYGR_ROUTE_ELEMENT& get_route_element(unsigned gid) const;
+    DEV_ELEMENT_ENUM get_element_type(unsigned gid) const;
+    int get_index_in_type(unsigned gid) const;
+    unsigned get_connection_lookup_table_fanin(unsigned gid) const;
+    unsigned get_connection_lookup_table_fanout(unsigned gid) const;
+    bool is_element_valid_for_sampling(unsigned gid) const;
+    bool has_preferred_neighbours(unsigned gid, bool check_fanin, bool check_fanout) const;
+    LOCATION get_wire_midpoint(unsigned gid) const;
+    LOCATION get_wire_end_point(unsigned gid) const;
+    int get_midpoint_distance(unsigned one, unsigned two) const;
+    int get_spread_score(unsigned prev, unsigned node, unsigned next) const;
+    // The index of gid in out_path, or -1 (out_path empty) beyond 50 gids.
+    int construct_sampling_path(unsigned gid, std::vector<unsigned>& out_path, bool with_fanouts, bool with_fanins) const;
+    bool construct_fanout_path(unsigned gid, std::vector<unsigned>& out_path, const std::set<unsigned>& excluded,
+                               DEV_ELEMENT_ENUM first_hop_type) const;
+    static void add_path_to_set(const std::vector<unsigned>& path, std::set<unsigned>& excluded);
+    bool is_path_valid_for_delay_sampling(const std::vector<unsigned>& path, bool check_source = true,
+                                          bool check_sink = true) const;
+    bool switch_touches_low_power_re(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type) const;
+    bool path_touches_low_power_re(const std::vector<unsigned>& path) const;
+    void sample_node_delay(DYGR_DELAY& out, unsigned gid, bool check_fanin, bool check_fanout, bool record_route,
+                           std::vector<unsigned>& out_path, int& out_idx, bool skip_unless_low_power);
+    void sample_node_delay(DYGR_DELAY& out, unsigned gid, bool check_fanin, bool check_fanout, bool record_route,
+                           bool skip_unless_low_power);
+    void sample_cached_path_delay(DYGR_DELAY& out, const DYGR_FDI_PATH& path, bool record_route,
+                                  bool skip_unless_low_power);
+    SAMPLED_ROUTE get_tree_node_delays(const s_tim_delay_tree_node* tree) const;
+    // Appends the route to the sampled routes; the argument is left empty.
+    void add_sampled_route(SAMPLED_ROUTE& route);
+    void sample_delays_with_added_loads(unsigned gid, std::vector<DYGR_DELAY>& out);
+    void sample_delays_with_fanout_paths(unsigned gid, std::vector<DYGR_DELAY>& out, DEV_ELEMENT_ENUM first_hop_type);
+    void sample_multicorner_scaling(unsigned gid);
+    DYGR_FITTER_DELAY_INFO::SCALING_FACTOR_ROUTE_TYPE get_scaling_factor_route_type(DEV_ELEMENT_ENUM type) const;
+    const std::vector<SAMPLED_ROUTE>& get_sampled_routes() const { return m_sampled_routes; }
+    // The RE-pair switch map the low-power tests read (build() sets it each pass).
+    void set_switch_map(SWITCH_MAP* map) { m_switch_map = map; }
+    DYGR_TIM_INTERFACE* get_tim_interface() { return m_tim_interface_ptr; }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -172,6 +246,18 @@ private:
     void print_wire_type_statistics() const;
     // The rows of the element table in order (dygr_builder_element_table.cpp).
     std::vector<ELEMENT_INFO> collect_element_rows() const;
+    // Connection lookup table (dygr_builder_connection_lookup.cpp).
+    bool in_family_set(int list) const;
+    int element_row_of(DEV_ELEMENT_ENUM type) const;
+    connection_lookup& lookup_entry(unsigned gid);
+    const connection_lookup* find_lookup_entry(unsigned gid) const;
+    DEV_ROUTING_SWITCH_ENUM edge_driver_type(unsigned gid, const DYGR_ROUTE_ELEMENT& re, int edge) const;
+    void eliminate_dead_nodes();
+    void update_connection_lookup(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, unsigned node_gid,
+                                  unsigned fanout_gid);
+    void write_dead_node_stats() const;
+    // Builds, annotates and reads one path's delay at a position (the tree is deleted).
+    DYGR_DELAY simulate_path_delay(const std::vector<unsigned>& path, int idx, bool record_route);
 
     // ---- stages filled by later parts of the builder (stubs) ----
     void init_transitive_re();
@@ -259,6 +345,12 @@ private:
     std::vector<std::set<DEV_ELEMENT_ENUM>> m_forbidden_driver_exceptions;
     VTL_BOOL_VECTOR m_src_re_good_for_switch_sampling;
     VTL_BOOL_VECTOR m_is_leim_driven_port_re;
+    std::vector<std::vector<const DYGR_ROUTE_BLOCK_INTERFACE*>> m_route_block_interface_at_coord;
+    INTERFACE_CONNECTION_COUNTS m_interface_connection_counts;
+
+    // ---- connection lookup table ----
+    CONNECTION_LOOKUP_TABLE m_connection_lookup;
+    std::vector<int32_t> m_num_dead_nodes;
 
     // ---- element table ----
     std::vector<ELEMENT_INFO> m_element_info;
@@ -272,7 +364,7 @@ private:
     std::map<int16_t, float> m_wcid_to_rc_map;
     int m_num_basic_wcids = 0;
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
-    std::vector<std::vector<unsigned>> m_sampled_routes;
+    std::vector<SAMPLED_ROUTE> m_sampled_routes;
     int m_num_general_routes_sampled = 0;
 
     std::vector<std::string> m_stage_calls;

@@ -232,6 +232,8 @@ unsigned DYGR_PLACE_HIERARCHY::get_top_level_parent(unsigned gid) const {
 }
 
 const std::string& DYGR_BLK_INTERFACES_INFO::get_interface_name(DYGR_BLOCK_INTERFACE_TYPE type, int x, int y) const {
+    // Kind 0 names the LIM interfaces, which only a die of tables has.
+    if (type == DYGR_BLOCK_INTERFACE_TYPE_NONE && m_graph->from_tables()) return m_graph->interface_name(x, y);
     if (type != DYGR_BLOCK_INTERFACE_TYPE_LAB) return EMPTY_NAME;
     return m_graph->interface_name(x, y);
 }

@@ -96,8 +96,10 @@ private:
 struct DYGR_BLK_PORT_INFO {
     int kind = 0;  // 0 input, 1 output
     int type = 0;  // DB_INPUT_PORT_TYPE or DB_OUTPUT_PORT_TYPE
+    DEV_ELEMENT_ENUM element = DEV_ELEMENT_INVALID;  // the routing element type of the port
     int get_kind() const { return kind; }
     int get_type() const { return type; }
+    DEV_ELEMENT_ENUM get_element_enum() const { return element; }
 };
 
 // A block inside a composite block, at offsets from the block's place.
@@ -190,7 +192,8 @@ private:
 };
 
 // The block-interface name of each grid position ("LAB" for the LAB
-// interfaces of kind 1; empty outside the grid and for other kinds).
+// interfaces of kind 1; of a die of tables also the name of the LIM
+// interface of kind 0; empty outside the grid and for other kinds).
 class DYGR_BLK_INTERFACES_INFO {
 public:
     explicit DYGR_BLK_INTERFACES_INFO(const DYGR_ROUTING_GRAPH* graph) : m_graph(graph) {}
@@ -332,8 +335,11 @@ struct DYGR_ROUTE_ELEMENT_LIST_INFO {
 struct DYGR_ROUTE_BLOCK_INTERFACE_NODE {
     std::string name;
     uint16_t leim_index = 0;
+    // The routing elements the node connects (of a die of tables: the element indices).
+    std::vector<unsigned> connections;
     const std::string& get_name() const { return name; }
     uint16_t get_leim_index() const { return leim_index; }
+    const std::vector<unsigned>& get_connections() const { return connections; }
 };
 
 class DYGR_ROUTE_BLOCK_INTERFACE {
@@ -344,6 +350,8 @@ public:
     // The interface's nodes of an element type (empty when it has none).
     const NODE_GROUP& get_node_group(DEV_ELEMENT_ENUM type) const;
     void add_node(DEV_ELEMENT_ENUM type, DYGR_ROUTE_BLOCK_INTERFACE_NODE node) { m_groups[type].push_back(std::move(node)); }
+    // Every node group by element type, in ascending type order.
+    const std::map<int, NODE_GROUP>& get_node_groups() const { return m_groups; }
 
 private:
     std::string m_name;

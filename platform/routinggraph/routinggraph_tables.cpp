@@ -70,6 +70,18 @@ std::string DYGR_DIE_TABLES::check() const {
                 return where + " has no implementation of its type";
     }
     if (leim_names.size() > 0xFFFF || lim_names.size() > 0xFFFF) return "too many interface nodes";
+    for (const BLOCK_TYPE& t : block_types)
+        for (const IMPL& i : t.impls)
+            for (const PORT& p : i.ports)
+                if (p.element < DEV_ELEMENT_INVALID || p.element >= DEV_ELEMENT_MAX) return "a port has no element type";
+    // Connections are counted per node: 0xFFFF bounds what a node lists.
+    if (lim_group_nodes.size() > 0xFFFF || lim_connections.size() > lim_names.size()) return "too many interface nodes";
+    for (int c : lim_connections)
+        if (c < 0 || c > 0xFFFF) return "an interface node has a bad connection count";
+    for (const LIM_NODE& n : lim_group_nodes) {
+        if (n.group <= DEV_ELEMENT_INVALID || n.group >= DEV_ELEMENT_MAX) return "an interface node has no element type";
+        if (n.connections < 0 || n.connections > 0xFFFF) return "an interface node has a bad connection count";
+    }
     return std::string();
 }
 
@@ -151,11 +163,20 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
     lim_interfaces.clear();
     auto leim = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>("LAB");
     for (std::size_t k = 0; k < t.leim_names.size(); ++k)
-        leim->add_node(DEV_ELEMENT_LEIM, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.leim_names[k], static_cast<uint16_t>(k)});
+        leim->add_node(DEV_ELEMENT_LEIM, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.leim_names[k], static_cast<uint16_t>(k), {}});
     interfaces["LAB"] = std::move(leim);
     auto lim = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>("LAB");
+    auto connected = [](const std::string& name, std::size_t k, int count) {
+        DYGR_ROUTE_BLOCK_INTERFACE_NODE node{name, static_cast<uint16_t>(k), {}};
+        for (int c = 0; c < count; ++c) node.connections.push_back(static_cast<unsigned>(c));
+        return node;
+    };
     for (std::size_t k = 0; k < t.lim_names.size(); ++k)
-        lim->add_node(DEV_ELEMENT_LAB_LINE, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.lim_names[k], static_cast<uint16_t>(k)});
+        lim->add_node(DEV_ELEMENT_LAB_LINE,
+                      connected(t.lim_names[k], k, k < t.lim_connections.size() ? t.lim_connections[k] : 1));
+    for (std::size_t k = 0; k < t.lim_group_nodes.size(); ++k)
+        lim->add_node(t.lim_group_nodes[k].group,
+                      connected(t.lim_group_nodes[k].name, k, t.lim_group_nodes[k].connections));
     lim_interfaces["LAB"] = std::move(lim);
     m_built = true;
     return true;
@@ -176,7 +197,8 @@ bool DYGR_PLACE_INFO::load_tables(const DYGR_DIE_TABLES& tables) {
             impl.m_impl = static_cast<DEV_PHYS_IMPL_ENUM>(i.impl);
             impl.m_width = i.width;
             impl.m_height = i.height;
-            for (const DYGR_DIE_TABLES::PORT& p : i.ports) impl.m_ports.push_back(DYGR_BLK_PORT_INFO{p.kind, p.type});
+            for (const DYGR_DIE_TABLES::PORT& p : i.ports)
+                impl.m_ports.push_back(DYGR_BLK_PORT_INFO{p.kind, p.type, p.element});
             for (const DYGR_DIE_TABLES::SUBBLOCK& sb : i.subblocks)
                 impl.m_subblocks.push_back(
                     DYGR_BLK_SUBBLOCK_INFO{sb.type, static_cast<DEV_PHYS_IMPL_ENUM>(sb.impl), sb.dx, sb.dy, sb.dz});

@@ -39,6 +39,7 @@ struct DYGR_DIE_TABLES {
     struct PORT {
         int kind = 0;  // 0 input, 1 output
         int type = 0;  // DB_INPUT_PORT_TYPE or DB_OUTPUT_PORT_TYPE
+        DEV_ELEMENT_ENUM element = DEV_ELEMENT_INVALID;  // the port's routing element type
     };
     struct SUBBLOCK {
         DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
@@ -75,6 +76,15 @@ struct DYGR_DIE_TABLES {
     // node names (kind 0, group LAB_LINE).
     std::vector<std::string> leim_names;
     std::vector<std::string> lim_names;
+    // The connections of each LIM node (by lim_names position; a node beyond
+    // the list has one), and further LIM nodes of other groups (LOCAL ...).
+    std::vector<int> lim_connections;
+    struct LIM_NODE {
+        DEV_ELEMENT_ENUM group = DEV_ELEMENT_INVALID;
+        std::string name;
+        int connections = 1;
+    };
+    std::vector<LIM_NODE> lim_group_nodes;
 
     // Why the tables describe no die ("" when they do): sizes beyond the gid
     // and edge fields, an element type outside the types, an edge, parent or

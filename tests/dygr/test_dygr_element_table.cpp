@@ -119,6 +119,7 @@ DYGR_DIE_TABLES clock_die(const std::vector<DEV_ELEMENT_ENUM>& clock_types) {
         e.type = type;
         e.x = static_cast<int>(t.elements.size()) % 8;
         e.y = 1;
+        e.drivers.push_back(DEV_ROUTING_SWITCH_DRIVER_CAP);
         t.elements.push_back(e);
         return static_cast<unsigned>(t.elements.size() - 1);
     };

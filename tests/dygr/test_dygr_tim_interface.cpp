@@ -10,6 +10,7 @@
 
 #include "diagpost.h"
 #include "dygr_builder_test_support.h"
+#include "dygr_rc_reference.h"
 #include "dygr_tim_interface.h"
 #include "rcmodeler.h"
 #include "routinggraph.h"
@@ -54,61 +55,6 @@ unsigned fanout_of_type(const PROFILE_DEVICE& d, unsigned gid, DEV_ELEMENT_ENUM 
     }
     return DEV_ILLEGAL_GLOBAL_ID;
 }
-
-// ---- the reference Elmore sum, written from the model's description ----
-
-struct REFERENCE {
-    const PROFILE_DEVICE& d;
-    int kind;
-    double factor(const NODE* n) const {
-        (void)n;
-        return kind == 1 ? 0.8 : 1.0;
-    }
-    DEV_ROUTING_SWITCH_ENUM driving_switch(const NODE* n) const {
-        const DYGR_ROUTE_TIMING_NODE* tn = d.die()->get_route_timing_info()->get_timing_node(n->gid);
-        const NODE* p = n->u.parent;
-        if (p && DYGR_DIE_INFO_BODY::is_router_id(p->gid)) {
-            const DYGR_ROUTE_ELEMENT* pre = routes(d)->get_route_element(p->gid);
-            const DYGR_ROUTE_TIMING_NODE* ptn = d.die()->get_route_timing_info()->get_timing_node(p->gid);
-            for (int e = 0; e < pre->get_num_edges(); ++e)
-                if (pre->get_fanout_incl_purely_redundant_edges(e) == n->gid) return tn->get_driver_type(ptn->get_load_idriver(e));
-        }
-        return tn->get_driver_type(0);
-    }
-    double cin(const NODE* n) const {
-        if (!DYGR_DIE_INFO_BODY::is_router_id(n->gid)) return 2e-15;
-        return NLSPC_ENGINE::get_nlspc_engine(kind)->get_input_capacitance_for_driver(driving_switch(n), 1, 0);
-    }
-    double cdown(const NODE* n) const {
-        double c = 0;
-        if (DYGR_DIE_INFO_BODY::is_router_id(n->gid)) {
-            const DYGR_ROUTE_TIMING_NODE* tn = d.die()->get_route_timing_info()->get_timing_node(n->gid);
-            c = tn->get_length() * static_cast<double>(tn->get_capacitance_per_micron()) * 1e-15;
-        }
-        for (uint32_t i = 0; i < n->num_children; ++i) c += cin(n->children[i]) + cdown(n->children[i]);
-        return c;
-    }
-    double rise(const NODE* n) const {
-        const NODE* p = n->u.parent;
-        if (!p) return 0.0;
-        double intrinsic, r = 0;
-        if (DYGR_DIE_INFO_BODY::is_router_id(n->gid)) {
-            const DYGR_ROUTE_TIMING_NODE* tn = d.die()->get_route_timing_info()->get_timing_node(n->gid);
-            r = tn->get_length() * static_cast<double>(tn->get_resistance_per_micron());
-            intrinsic = DYGR_DIE_INFO_BODY::is_router_id(p->gid) ? 30e-12 + (driving_switch(n) % 17) * 2e-12
-                                                                  : 60e-12 + (n->oport_type % 13) * 4e-12;
-        } else {
-            intrinsic = 15e-12 + (n->iport_type % 7) * 1e-12;
-        }
-        return rise(p) + factor(n) * (intrinsic + r * cdown(n));
-    }
-    void expect_tree(const NODE* n) const {
-        const double want = rise(n);
-        EXPECT_NEAR(want, n->rise_delay, 1e-6 * want + 1e-20) << std::hex << n->gid;
-        EXPECT_NEAR(1.1 * want, n->fall_delay, 1e-6 * want + 1e-20) << std::hex << n->gid;
-        for (uint32_t i = 0; i < n->num_children; ++i) expect_tree(n->children[i]);
-    }
-};
 
 // ---- trees --------------------------------------------------------------------
 
@@ -156,13 +102,13 @@ TEST(DygrTimInterface, AnnotatedDelaysAreTheElmoreSumUnderEveryLoad) {
     TREE tree(tim.build_delay_tree(path));
     for (int kind : {0, 1}) {
         tim.annotate_delay_tree(tree.root, kind);
-        REFERENCE{device, kind}.expect_tree(tree.root);
+        dygrtest::RC_REFERENCE{device, kind}.expect_tree(tree.root);
     }
     const DYGR_DELAY before = DYGR_DELAY(*tim.get_nth_router_node(tree.root, 1));
     // A branch from the wire loads every node above it.
     tim.add_fanout_path(tree.root, 2, {fanout_of_type(device, path[1], DEV_ELEMENT_V4)});
     tim.annotate_delay_tree(tree.root, 0);
-    REFERENCE{device, 0}.expect_tree(tree.root);
+    dygrtest::RC_REFERENCE{device, 0}.expect_tree(tree.root);
     EXPECT_GT(tim.get_nth_router_node(tree.root, 1)->rise_delay, before.rise_delay);
     EXPECT_EQ(3u, tim.get_num_fdi_paths_sampled());
     EXPECT_EQ("tapi_i != m_tapi_advanced_spice_rc_container.end()", error_of([&] { tim.annotate_delay_tree(tree.root, 2); }));

@@ -44,6 +44,7 @@ DYGR_DIE_TABLES corner_die(int family, const std::vector<DEV_ELEMENT_ENUM>& extr
         e.type = types[i];
         e.x = i % 8;
         e.y = 1;
+        e.drivers.push_back(DEV_ROUTING_SWITCH_DRIVER_CAP);
         t.elements.push_back(e);
     }
     for (DEV_ELEMENT_ENUM type : extra) {
@@ -51,6 +52,7 @@ DYGR_DIE_TABLES corner_die(int family, const std::vector<DEV_ELEMENT_ENUM>& extr
         e.type = type;
         e.x = 2;
         e.y = 2;
+        e.drivers.push_back(DEV_ROUTING_SWITCH_DRIVER_CAP);
         t.elements.push_back(e);
     }
     auto edge = [&t](unsigned from, unsigned to) {

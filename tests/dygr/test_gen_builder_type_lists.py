@@ -25,6 +25,8 @@ CASES = [
     ("core\t*\tH4\tH8", "takes no second type"),
     ("fixed_fanin\t*\tH4\tNO_SUCH_TYPE", "unknown element type 'NO_SUCH_TYPE'"),
     ("core\t*\tH4", "columns"),
+    ("back_edge_check\t*\t-\t-", "names families only"),
+    ("dead_node_elimination\tbase 6\tH4\t-", "names families only"),
 ]
 
 # A bad row of the element-row table, and a part of the message it must give.

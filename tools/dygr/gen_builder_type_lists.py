@@ -6,7 +6,9 @@ Reads builder_type_lists.tsv (list, families, type, other) and writes one
 row per line in file order: the list, the family scope ("*": every family;
 "base N ...": those base families; "internal N ...": those internal
 families, as a 64-bit mask), the type and the other type of a pair (0 for
-"-"). Types are debug names of dev_element_enum.tsv; the lists of routing
+"-"). The family sets (lab_line_check, back_edge_check,
+dead_node_elimination) name a scope only, type and other "-". Types are
+debug names of dev_element_enum.tsv; the lists of routing
 switch types name values of dev_routing_switch_enum.tsv instead.
 Reads element_rows.tsv (families, type, fanin, fanout, method, rank, length,
 require) as well and writes the element-table rows in file order; a type
@@ -24,13 +26,15 @@ from genlib import read_tsv, write_if_changed  # noqa: E402
 LISTS = ["core", "core_block", "interface_plain", "interface_rbi", "fixed_periphery", "fixed_core",
          "fixed_interface", "excluded", "excluded_by_key41", "kept_only", "no_start", "ignored_connection",
          "fixed_fanout", "fixed_fanin", "forbidden_driver", "route_source", "route_sink", "conn_both",
-         "conn_physical"]
+         "conn_physical", "lab_line_check", "back_edge_check", "dead_node_elimination"]
 # Lists whose types are routing switch types.
 SWITCH_LISTS = {"forbidden_driver"}
 # Lists of type pairs (the other column names a type).
 PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin", "conn_both", "conn_physical"}
 # Lists whose second type is optional (a forbidden switch type's exception source).
 OPTIONAL_PAIR_LISTS = {"forbidden_driver"}
+# Family sets: the families alone count, the type is "-".
+FAMILY_LISTS = {"lab_line_check", "back_edge_check", "dead_node_elimination"}
 METHODS = {"const": 0, "id": 1, "rc": 2}
 PLACEHOLDERS = {"@periphery": -1, "@interface": -2, "@clocks": -3}
 SCOPES = {"*": 0, "base": 1, "internal": 2, "not_base": 3, "not_internal": 4}
@@ -121,7 +125,10 @@ def main():
         scope, mask = parse_scope(where, families)
         table = switches if name in SWITCH_LISTS else elements
         kind = "routing switch" if name in SWITCH_LISTS else "element"
-        if type_name not in table:
+        if name in FAMILY_LISTS:
+            if type_name != "-" or other != "-" or scope == 0:
+                sys.exit("%s: list %s names families only (a scope, type and other '-')" % (where, name))
+        elif type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
         if name not in OPTIONAL_PAIR_LISTS and (other != "-") != (name in PAIR_LISTS):
             sys.exit("%s: list %s %s" % (where, name, "needs a second type" if name in PAIR_LISTS
@@ -129,7 +136,7 @@ def main():
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
         out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
-                   (name.upper(), scope, mask, table[type_name], elements.get(other, 0), type_name,
+                   (name.upper(), scope, mask, table.get(type_name, 0), elements.get(other, 0), type_name,
                     "" if other == "-" else other))
         count += 1
     if not count:
