@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "rbc_caldrix_hssi_util.h"
 #include "rbc_getter_types.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "widetime.h"
@@ -28,8 +29,10 @@ bool scaled_frequency(const BIG_TIME& frequency, int64_t factor, BIG_TIME* out);
 
 // The transmit-side snapshot of a record whose values carry the usual names:
 // flag A, the first and second TX block select, mode, select-2 and extra
-// values and the first direct code value.
-template <class V>
+// values and the first direct code value. Without `select2` (a transmit
+// side that knows only block select 0) the select-2 and direct-code valid
+// bytes are false and the select-2 values 0.
+template <class V, bool select2 = true>
 RBC_PCS_PMA_SIDE tx_select_of(const V* v) {
     RBC_PCS_PMA_SIDE s{};
     s.first_shared = rbc_byte_is_set(v->is_flag_a_valid);
@@ -39,15 +42,17 @@ RBC_PCS_PMA_SIDE tx_select_of(const V* v) {
     s.second_block_select = v->second_select;
     s.first_block0 = rbc_byte_is_set(v->is_first_mode_valid);
     s.second_block0 = rbc_byte_is_set(v->is_second_mode_valid);
-    s.first_block2 = rbc_byte_is_set(v->is_first_select2_valid);
-    s.second_block2 = rbc_byte_is_set(v->is_second_select2_valid);
-    s.block3 = rbc_byte_is_set(v->is_first_code_valid);
     s.first_value1 = v->first_mode;
     s.second_value1 = v->second_mode;
-    s.first_value2 = v->first_select2;
-    s.second_value2 = v->second_select2;
     s.first_value3 = v->first_extra;
     s.second_value3 = v->second_extra;
+    if constexpr (select2) {
+        s.first_block2 = rbc_byte_is_set(v->is_first_select2_valid);
+        s.second_block2 = rbc_byte_is_set(v->is_second_select2_valid);
+        s.block3 = rbc_byte_is_set(v->is_first_code_valid);
+        s.first_value2 = v->first_select2;
+        s.second_value2 = v->second_select2;
+    }
     return s;
 }
 
@@ -66,13 +71,12 @@ int32_t tx_protocol_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
 
 namespace rbc_pll_frame {
 
-// The PLL role of a CDR PLL from one connect-state entry: unchanged (-1)
-// when the entry is not valid or empty, else 1 when its last state is 2 and
-// 0 otherwise; true when the role is known.
+// The PLL role of a CDR PLL from one connect-state entry, as the utility
+// gives it from a copy of the entry: unchanged (-1) when the entry is not
+// valid or empty, else 1 when its last state is 2 and 0 otherwise; true
+// when the role is known.
 inline bool role_of(const RBC_CONNECT_STATE_ENTRY& entry, int32_t* role) {
-    if (rbc_byte_is_set(entry.is_valid) && !entry.states.empty())
-        *role = static_cast<int32_t>(entry.states.back()) == 2 ? 1 : 0;
-    return *role != -1;
+    return rbc_get_connect_state_flag(rbc_byte_is_set(entry.is_valid), entry.states, role);
 }
 
 // The receive-side check and protocol code of a record with the usual
@@ -173,6 +177,227 @@ bool cdr_loop_road(const V* v, const A* acf, int32_t role, int32_t code, bool go
     *ran = true;
     return push_loop_setting<charge_pump>(refclk, vco, role, code, v->counter1, v->counter2, acf->values[0],
                                           acf->values[1], out, family, refused);
+}
+
+}  // namespace rbc_pll_frame
+
+namespace rbc_pll_frame {
+
+// The steps of the counter and charge-pump getters that differ by family,
+// for records with the usual names: the transmit-side snapshot and code, the
+// receive-side check and code, the transmit selects pd_l_counter requires
+// clear, and the scale factor of the fallback search. These are Veltor V's.
+struct VELTORV_STEPS {
+    // ref_clk_div starts the code at -1 like the other counters.
+    static constexpr bool zero_code_start = false;
+
+    template <class V>
+    static RBC_PCS_PMA_SIDE tx_select(const V* v) {
+        return tx_select_of(v);
+    }
+    template <class V>
+    static int32_t tx_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
+        return tx_protocol_code(s, v);
+    }
+    template <class V>
+    static bool rx_passes(const V* v) {
+        return rx_select_passes(v, true);
+    }
+    template <class V>
+    static int32_t rx_code(const V* v) {
+        return rx_protocol_code(v);
+    }
+    template <class V>
+    static bool tx_selects_clear(const V* v) {
+        return !rbc_byte_is_set(v->is_second_select_valid) && !rbc_byte_is_set(v->is_first_select_valid);
+    }
+    // For role 0 with width value 3: half the halved input, then times the multiplier.
+    template <class V, class C>
+    static void scale_factor(const V* v, int32_t role, int32_t code, const C* cs, bool* use, int32_t* factor) {
+        (void)code;
+        *use = false;
+        *factor = 0;
+        if (role == 0 && rbc_byte_is_set(v->is_width_valid) && v->width == 3) {
+            *use = true;
+            rbc_get_fixed_m_value(cs->ports[1].states, rbc_byte_is_set(v->is_halved_valid), v->halved,
+                                  rbc_byte_is_set(v->is_unused_valid), v->unused,
+                                  rbc_byte_is_set(v->is_multiplier_valid), v->multiplier, factor);
+        }
+    }
+};
+
+// The gate of the inputs and the protocol code of a counter or charge-pump
+// getter: `good` the gate, `code` -1, 0 or the computed code.
+struct CODE {
+    bool good;
+    int32_t code;
+};
+
+// `flag_values` says whether flags A and B count by their values (charge
+// pump) or by their valid bytes alone (counters); with `zero_start` a code
+// that is not computed on the transmit side is 0 rather than -1.
+template <class F, class V>
+CODE protocol_code(const V* v, int32_t role, bool good, bool flag_values, bool zero_start = false) {
+    const bool a_valid = rbc_byte_is_set(v->is_flag_a_valid), b_valid = rbc_byte_is_set(v->is_flag_b_valid);
+    const bool flagged = flag_values ? (a_valid && rbc_byte_is_set(v->flag_a)) || (b_valid && rbc_byte_is_set(v->flag_b))
+                                     : a_valid || b_valid;
+    const bool tx_path = role == 0 && !flagged;
+    RBC_PCS_PMA_SIDE snapshot = F::tx_select(v);
+    if (good) {
+        if (tx_path)
+            good = rbc_select_pcs_pma_side(&snapshot);
+        else if (role == 1)
+            good = F::rx_passes(v);
+    }
+    int32_t code = -1;
+    if (good && tx_path)
+        code = F::tx_code(snapshot, v);
+    else if (flagged || zero_start)
+        code = 0;
+    if (good && role == 1) code = F::rx_code(v);
+    return {good, code};
+}
+
+template <class V>
+bool role_inputs(const V* v, int32_t role) {
+    return rbc_check_cdr_pll_usage(role, rbc_byte_is_set(v->is_second_select_valid),
+                                   rbc_byte_is_set(v->is_flag_a_valid), rbc_byte_is_set(v->flag_a),
+                                   rbc_byte_is_set(v->is_flag_b_valid), rbc_byte_is_set(v->flag_b),
+                                   rbc_byte_is_set(v->is_first_select_valid), rbc_byte_is_set(v->is_rx_select_valid));
+}
+
+// The gate and code of ref_clk_div, m_counter and pfd_l_counter: the role,
+// the reference clock (taken into `refclk`), the output value and the role
+// inputs, then the block-select checks.
+template <class F, class V, class C>
+CODE counter_inputs(const V* v, const C* cs, int32_t* role, BIG_TIME* refclk, bool zero_start = false) {
+    const bool have_role = role_of(cs->ports[0], role);
+    const bool have_ref =
+        rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, refclk);
+    const bool have_out = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output);
+    const bool inputs = role_inputs(v, *role);
+    return protocol_code<F>(v, *role, have_role && have_ref && have_out && inputs, false, zero_start);
+}
+
+// The counter getters: the protocol-based table first, the search (with the
+// family's scale factor for ref_clk_div and m_counter) when it gives nothing.
+template <class F, class V, class C, class OUT>
+bool cdr_ref_clk_div(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs<F>(v, cs, &role, &refclk, F::zero_code_start);
+    if (c.good) {
+        ok = rbc_get_protocol_n_counters(&refclk, &v->output, role, c.code, out) && ok;
+        if (ok && out->empty()) {
+            bool use;
+            int32_t factor;
+            F::scale_factor(v, role, c.code, cs, &use, &factor);
+            ok = rbc_get_supported_n_counters(&refclk, &v->output, role, false, out, use, factor) && ok;
+        }
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+template <class F, class V, class C, class OUT>
+bool cdr_m_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs<F>(v, cs, &role, &refclk);
+    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_pfd_l_valid)) {
+        ok = rbc_get_protocol_m_counters(&refclk, &v->output, role, c.code, v->counter_n, v->counter_pfd_l, false,
+                                         out) &&
+             ok;
+        if (ok && out->empty()) {
+            bool use;
+            int32_t factor;
+            F::scale_factor(v, role, c.code, cs, &use, &factor);
+            ok = rbc_get_supported_m_counters(&refclk, &v->output, role, v->counter_n, v->counter_pfd_l, false, 0, out,
+                                              use, factor) &&
+                 ok;
+        }
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+template <class F, class V, class C, class OUT>
+bool cdr_pfd_l_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    const CODE c = counter_inputs<F>(v, cs, &role, &refclk);
+    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_b_valid)) {
+        ok = rbc_get_protocol_pfd_l_counters(&refclk, &v->output, role, c.code, v->counter_n, out) && ok;
+        if (ok && out->empty())
+            ok = rbc_get_supported_pfd_l_counters(&refclk, &v->output, role, v->counter_n, false, out) && ok;
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// Role 0 gives {1} whatever the inputs; role 1 needs the receive side alone
+// (the family's transmit selects clear, the receive select valid).
+template <class F, class V, class C, class OUT>
+bool cdr_pd_l_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    BIG_TIME refclk;
+    bool good = role_of(cs->ports[0], &role);
+    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
+    good = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output) && good;
+    if (role == 0) {
+        out->push_back(1);
+        return ok && rbc_is_supported_flow_type(flow);
+    }
+    good = good && F::tx_selects_clear(v) && rbc_byte_is_set(v->is_rx_select_valid);
+    int32_t code = -1;
+    if (good) good = F::rx_passes(v);
+    if (good) code = F::rx_code(v);
+    good = good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_m_valid) &&
+           rbc_byte_is_set(v->is_counter_pfd_l_valid);
+    if (good && role == 1) {
+        ok = rbc_get_protocol_pd_l_counters(&refclk, &v->output, 1, code, v->counter_n, v->counter_m,
+                                            v->counter_pfd_l, false, out) &&
+             ok;
+        if (ok && out->empty())
+            ok = rbc_get_supported_pd_l_counters(&refclk, &v->output, role, v->counter_n, v->counter_m,
+                                                 v->counter_pfd_l, false, 0, out) &&
+                 ok;
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// The bandwidth and charge-pump getters: the family first, then (charge
+// pump) the code, the inputs, the VCO frequency, the limits and the preset
+// of assignment value 0. `after` runs inside the road once it reached the
+// utility, whatever the utility answered (Simbra V's 3200 in front).
+template <class F, bool charge_pump, class V, class A, class C, class OUT, class AFTER>
+bool cdr_loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C* cs, const RBC_RULE_FLAGS* flags,
+                      OUT* out, AFTER after) {
+    const RBC_HSSI_FAMILY_CLASS family = rbc_get_hssi_family_class();
+    bool ok = flags_clear(flags);
+    int32_t role = -1;
+    bool good = role_of(cs->ports[0], &role);
+    int32_t code = -1;
+    if constexpr (charge_pump) {
+        const CODE c = protocol_code<F>(v, role, good && role_inputs(v, role), true);
+        good = c.good;
+        code = c.code;
+    }
+    bool ran, refused;
+    const bool pushed = cdr_loop_road<charge_pump>(v, acf, role, code, good, out, family, &ran, &refused);
+    if (refused) return false;
+    if (ran) {
+        ok = pushed && ok;
+        after(role);
+    }
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+template <class F, bool charge_pump, class V, class A, class C, class OUT>
+bool cdr_loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C* cs, const RBC_RULE_FLAGS* flags,
+                      OUT* out) {
+    return cdr_loop_setting<F, charge_pump>(flow, v, acf, cs, flags, out, [](int32_t) {});
 }
 
 }  // namespace rbc_pll_frame

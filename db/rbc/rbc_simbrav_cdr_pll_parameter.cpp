@@ -19,6 +19,15 @@ using namespace rbc_pll_frame;
 static_assert(offsetof(RBC_SV_NS(output_clock_frequency)::RBC_PARAM_VALUES, is_reference_valid) == 48,
               "values fill 48 bytes");
 static_assert(offsetof(RBC_SV_NS(fb_sel)::RBC_PARAM_VALUES, is_divider0_valid) == 35, "11 values");
+static_assert(offsetof(RBC_SV_NS(ref_clk_div)::RBC_PARAM_VALUES, flag_a) == 88 &&
+                  offsetof(RBC_SV_NS(ref_clk_div)::RBC_PARAM_VALUES, is_output_valid) == 91,
+              "19 values");
+static_assert(offsetof(RBC_SV_NS(m_counter)::RBC_PARAM_VALUES, rx_flag) == 98, "21 values");
+static_assert(offsetof(RBC_SV_NS(pfd_l_counter)::RBC_PARAM_VALUES, rx_flag) == 86, "18 values");
+static_assert(offsetof(RBC_SV_NS(pd_l_counter)::RBC_PARAM_VALUES, rx_flag) == 96 &&
+                  offsetof(RBC_SV_NS(pd_l_counter)::RBC_PARAM_VALUES, is_rx_flag_valid) == 115,
+              "19 values");
+static_assert(offsetof(RBC_SV_NS(pfd_charge_pump_current_ctrl)::RBC_PARAM_VALUES, flag_a) == 68, "17 values");
 
 namespace {
 
@@ -38,8 +47,72 @@ int32_t rx_code(const V* v) {
                                     valid ? v->rx_code : -1);
 }
 
+// The family steps of the counter and charge-pump getters: both sides know
+// only block select 0, each has one direct code value; ref_clk_div starts
+// its code at 0; the scale factor needs code 9 and is never multiplied.
+struct SIMBRAV_STEPS {
+    static constexpr bool zero_code_start = true;
+
+    template <class V>
+    static RBC_PCS_PMA_SIDE tx_select(const V* v) {
+        return tx_select_of<V, false>(v);
+    }
+    template <class V>
+    static int32_t tx_code(const RBC_PCS_PMA_SIDE& s, const V* v) {
+        const bool valid = rbc_byte_is_set(v->is_tx_code_valid);
+        return rbc_get_tx_protocol_code(s.selected_block_select, s.selected_value1, s.selected_value2,
+                                        s.selected_value3, false, -1, valid, valid ? v->tx_code : -1);
+    }
+    template <class V>
+    static bool rx_passes(const V* v) {
+        return rx_select0_passes(v);
+    }
+    template <class V>
+    static int32_t rx_code(const V* v) {
+        return ::rx_code(v);
+    }
+    template <class V>
+    static bool tx_selects_clear(const V* v) {
+        return !rbc_byte_is_set(v->is_first_select_valid);
+    }
+    // For role 0 with code 9: half the halved input (the multiplier passed as not valid).
+    template <class V, class C>
+    static void scale_factor(const V* v, int32_t role, int32_t code, const C* cs, bool* use, int32_t* factor) {
+        *use = false;
+        *factor = 0;
+        if (role == 0 && code == 9) {
+            *use = true;
+            rbc_get_fixed_m_value(cs->ports[1].states, rbc_byte_is_set(v->is_halved_valid), v->halved,
+                                  rbc_byte_is_set(v->is_unused_valid), v->unused, false, 0, factor);
+        }
+    }
+};
 
 }  // namespace
+
+RBC_SV_GETTER(ref_clk_div) {
+    (void)acf;
+    return cdr_ref_clk_div<SIMBRAV_STEPS>(flow, v, cs, flags, out);
+}
+
+RBC_SV_GETTER(m_counter) {
+    (void)acf;
+    return cdr_m_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
+}
+
+RBC_SV_GETTER(pfd_l_counter) {
+    (void)acf;
+    return cdr_pfd_l_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
+}
+
+RBC_SV_GETTER(pd_l_counter) {
+    (void)acf;
+    return cdr_pd_l_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
+}
+
+RBC_SV_GETTER(pfd_charge_pump_current_ctrl) {
+    return cdr_loop_setting<SIMBRAV_STEPS, true>(flow, v, acf, cs, flags, out);
+}
 
 // No scale factor.
 RBC_SV_GETTER(reference_clock_frequency) {
@@ -167,16 +240,7 @@ RBC_SV_GETTER(cgb_clk_enable) {
 // The bandwidth of the Veltor V body; for role 1 with value 3 valid and 1,
 // 3200 goes in front of whatever the push gave.
 RBC_SV_GETTER(pfd_bw_ctrl) {
-    const RBC_HSSI_FAMILY_CLASS family = rbc_get_hssi_family_class();
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    const bool good = role_of(cs->ports[0], &role);
-    bool ran, refused;
-    const bool pushed = cdr_loop_road<false>(v, acf, role, -1, good, out, family, &ran, &refused);
-    if (refused) return false;
-    if (ran) {
-        ok = pushed && ok;
+    return cdr_loop_setting<SIMBRAV_STEPS, false>(flow, v, acf, cs, flags, out, [&](int32_t role) {
         if (role == 1 && rbc_byte_is_set(v->is_d3_valid) && v->d3 == 1) out->insert(out->begin(), 3200);
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    });
 }

@@ -29,190 +29,31 @@ static_assert(offsetof(RBC_CDR_NS(pd_l_counter)::RBC_PARAM_VALUES, rx_flag) == 1
 static_assert(offsetof(RBC_CDR_NS(pfd_charge_pump_current_ctrl)::RBC_PARAM_VALUES, flag_a) == 88, "22 values");
 static_assert(offsetof(RBC_CDR_NS(pcie_freq_control)::RBC_PARAM_VALUES, rx_flag) == 42, "10 values");
 
-namespace {
-
-// The inputs and the protocol code of the counter getters and of the charge
-// pump: `good` the gate of the inputs, `code` -1, 0 or the computed code.
-struct CODE {
-    bool good;
-    int32_t code;
-};
-
-// `flag_values` says whether flags A and B count by their values (charge
-// pump) or by their valid bytes alone (counters).
-template <class V>
-CODE protocol_code(const V* v, int32_t role, bool good, bool flag_values) {
-    const bool a_valid = rbc_byte_is_set(v->is_flag_a_valid), b_valid = rbc_byte_is_set(v->is_flag_b_valid);
-    const bool flagged = flag_values ? (a_valid && rbc_byte_is_set(v->flag_a)) || (b_valid && rbc_byte_is_set(v->flag_b))
-                                     : a_valid || b_valid;
-    const bool tx_path = role == 0 && !flagged;
-    RBC_PCS_PMA_SIDE snapshot = tx_select_of(v);
-    if (good) {
-        if (tx_path)
-            good = rbc_select_pcs_pma_side(&snapshot);
-        else if (role == 1)
-            good = rx_select_passes(v, true);
-    }
-    int32_t code = -1;
-    if (good && tx_path)
-        code = tx_protocol_code(snapshot, v);
-    else if (flagged)
-        code = 0;
-    if (good && role == 1) code = rx_protocol_code(v);
-    return {good, code};
-}
-
-template <class V>
-bool role_inputs(const V* v, int32_t role) {
-    return rbc_check_cdr_pll_usage(role, rbc_byte_is_set(v->is_second_select_valid),
-                                   rbc_byte_is_set(v->is_flag_a_valid), rbc_byte_is_set(v->flag_a),
-                                   rbc_byte_is_set(v->is_flag_b_valid), rbc_byte_is_set(v->flag_b),
-                                   rbc_byte_is_set(v->is_first_select_valid), rbc_byte_is_set(v->is_rx_select_valid));
-}
-
-// The gate and code of ref_clk_div, m_counter and pfd_l_counter.
-template <class V, class C>
-CODE counter_inputs(const V* v, const C* cs, int32_t* role, BIG_TIME* refclk) {
-    const bool have_role = role_of(cs->ports[0], role);
-    const bool have_ref =
-        rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, refclk);
-    const bool have_out = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output);
-    const bool inputs = role_inputs(v, *role);
-    return protocol_code(v, *role, have_role && have_ref && have_out && inputs, false);
-}
-
-// The scale factor of the fallback search: for role 0 with width value 3,
-// half the halved input, then times the multiplier.
-template <class V, class C>
-void scale_factor(const V* v, int32_t role, const C* cs, bool* use, int32_t* factor) {
-    *use = false;
-    *factor = 0;
-    if (role == 0 && rbc_byte_is_set(v->is_width_valid) && v->width == 3) {
-        *use = true;
-        rbc_get_fixed_m_value(cs->ports[1].states, rbc_byte_is_set(v->is_halved_valid), v->halved,
-                              rbc_byte_is_set(v->is_unused_valid), v->unused, rbc_byte_is_set(v->is_multiplier_valid),
-                              v->multiplier, factor);
-    }
-}
-
-}  // namespace
-
 RBC_CDR_GETTER(ref_clk_div) {
     (void)acf;
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    const CODE c = counter_inputs(v, cs, &role, &refclk);
-    if (c.good) {
-        ok = rbc_get_protocol_n_counters(&refclk, &v->output, role, c.code, out) && ok;
-        if (ok && out->empty()) {
-            bool use;
-            int32_t factor;
-            scale_factor(v, role, cs, &use, &factor);
-            ok = rbc_get_supported_n_counters(&refclk, &v->output, role, false, out, use, factor) && ok;
-        }
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    return cdr_ref_clk_div<VELTORV_STEPS>(flow, v, cs, flags, out);
 }
 
 RBC_CDR_GETTER(m_counter) {
     (void)acf;
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    const CODE c = counter_inputs(v, cs, &role, &refclk);
-    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_pfd_l_valid)) {
-        ok = rbc_get_protocol_m_counters(&refclk, &v->output, role, c.code, v->counter_n, v->counter_pfd_l, false,
-                                         out) &&
-             ok;
-        if (ok && out->empty()) {
-            bool use;
-            int32_t factor;
-            scale_factor(v, role, cs, &use, &factor);
-            ok = rbc_get_supported_m_counters(&refclk, &v->output, role, v->counter_n, v->counter_pfd_l, false, 0, out,
-                                              use, factor) &&
-                 ok;
-        }
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    return cdr_m_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
 }
 
 RBC_CDR_GETTER(pfd_l_counter) {
     (void)acf;
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    const CODE c = counter_inputs(v, cs, &role, &refclk);
-    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_b_valid)) {
-        ok = rbc_get_protocol_pfd_l_counters(&refclk, &v->output, role, c.code, v->counter_n, out) && ok;
-        if (ok && out->empty())
-            ok = rbc_get_supported_pfd_l_counters(&refclk, &v->output, role, v->counter_n, false, out) && ok;
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    return cdr_pfd_l_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
 }
 
-// Role 0 gives {1} whatever the inputs; role 1 needs the receive side alone.
 RBC_CDR_GETTER(pd_l_counter) {
     (void)acf;
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    bool good = role_of(cs->ports[0], &role);
-    good = rbc_get_positive_value_in_mhz(rbc_byte_is_set(v->is_reference_valid), v->reference, &refclk) && good;
-    good = rbc_is_positive_value(rbc_byte_is_set(v->is_output_valid), v->output) && good;
-    if (role == 0) {
-        out->push_back(1);
-        return ok && rbc_is_supported_flow_type(flow);
-    }
-    good = good && !rbc_byte_is_set(v->is_second_select_valid) && !rbc_byte_is_set(v->is_first_select_valid) &&
-           rbc_byte_is_set(v->is_rx_select_valid);
-    int32_t code = -1;
-    if (good) good = rx_select_passes(v, true);
-    if (good) code = rx_protocol_code(v);
-    good = good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_m_valid) &&
-           rbc_byte_is_set(v->is_counter_pfd_l_valid);
-    if (good && role == 1) {
-        ok = rbc_get_protocol_pd_l_counters(&refclk, &v->output, 1, code, v->counter_n, v->counter_m,
-                                            v->counter_pfd_l, false, out) &&
-             ok;
-        if (ok && out->empty())
-            ok = rbc_get_supported_pd_l_counters(&refclk, &v->output, role, v->counter_n, v->counter_m,
-                                                 v->counter_pfd_l, false, 0, out) &&
-                 ok;
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    return cdr_pd_l_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
 }
 
-namespace {
+RBC_CDR_GETTER(pfd_bw_ctrl) { return cdr_loop_setting<VELTORV_STEPS, false>(flow, v, acf, cs, flags, out); }
 
-// The bandwidth and charge-pump getters: the family first, then (charge
-// pump) the code, the inputs, the VCO frequency, the limits and the preset
-// of assignment value 0.
-template <bool charge_pump, class V, class A, class C, class OUT>
-bool loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, const C* cs, const RBC_RULE_FLAGS* flags,
-                  OUT* out) {
-    const RBC_HSSI_FAMILY_CLASS family = rbc_get_hssi_family_class();
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    bool good = role_of(cs->ports[0], &role);
-    int32_t code = -1;
-    if constexpr (charge_pump) {
-        const CODE c = protocol_code(v, role, good && role_inputs(v, role), true);
-        good = c.good;
-        code = c.code;
-    }
-    bool ran, refused;
-    const bool pushed = cdr_loop_road<charge_pump>(v, acf, role, code, good, out, family, &ran, &refused);
-    if (refused) return false;
-    if (ran) ok = pushed && ok;
-    return ok && rbc_is_supported_flow_type(flow);
+RBC_CDR_GETTER(pfd_charge_pump_current_ctrl) {
+    return cdr_loop_setting<VELTORV_STEPS, true>(flow, v, acf, cs, flags, out);
 }
-
-}  // namespace
-
-RBC_CDR_GETTER(pfd_bw_ctrl) { return loop_setting<false>(flow, v, acf, cs, flags, out); }
-
-RBC_CDR_GETTER(pfd_charge_pump_current_ctrl) { return loop_setting<true>(flow, v, acf, cs, flags, out); }
 
 RBC_CDR_GETTER(reference_clock_frequency) {
     (void)acf;
@@ -224,7 +65,7 @@ RBC_CDR_GETTER(reference_clock_frequency) {
     if (have_role && have_out) {
         bool use;
         int32_t factor;
-        scale_factor(v, role, cs, &use, &factor);
+        VELTORV_STEPS::scale_factor(v, role, -1, cs, &use, &factor);
         ok = rbc_get_supported_reference_clock_frequencies(true, output, role, false, out, use, factor) && ok;
     }
     return ok && rbc_is_supported_flow_type(flow);

@@ -429,6 +429,14 @@ TEST(CdrPll, TheReferenceDividerComesFromTheTableOrTheSearchWithItsFactor) {
     EXPECT_TRUE(cdr("ref_clk_div", hit)(&v, "-"));
     EXPECT_EQ(v, ENUM_VECTOR({2}));
     for (const auto& call : CLOCKRULES_FAKE::calls()) EXPECT_NE(call.function, "rbc_hssi_pll_get_supported_n");
+    // The same inputs with flag A merely valid (false): code 0, no row, the search.
+    std::vector<VALUE> flagged = hit;
+    flagged.push_back({25, "0", true});
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {3}, 1);
+    v = {77};
+    EXPECT_TRUE(cdr("ref_clk_div", flagged)(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({3}));
     // Flag A valid and true: code 0, no row; width 3, halved 8, multiplier 2: factor 8.
     const std::vector<VALUE> fallback = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "3", true},
                                          {22, "8", true},       {24, "2", true},      {25, "1", true}};
@@ -545,6 +553,184 @@ TEST(SimbravCdrPll, TheBandwidthPutsThirtyTwoHundredInFrontForTheReceiveRole) {
     ENUM_VECTOR v;
     EXPECT_TRUE(CALL(simbrav_row("pfd_bw_ctrl"), {{0, "100 MHz", true}, {1, "2", true}, {3, "1", true}})(&v, "c"));
     EXPECT_TRUE(v.empty());
+}
+
+// The Simbra V counters: positions of the output value, reference clock,
+// first TX block select with its mode, RX block select with its two modes.
+struct SV_COUNTER {
+    const char* part;
+    std::size_t first_select, first_mode, rx_select, rx_mode1, rx_mode2;
+    std::vector<VALUE> counters;
+};
+
+const SV_COUNTER k_sv_counters[] = {
+    {"ref_clk_div", 3, 8, 4, 12, 13, {}},
+    {"m_counter", 5, 10, 6, 14, 15, {{2, "1", true}, {3, "1", true}}},
+    {"pfd_l_counter", 5, 9, 6, 12, 13, {{2, "1", true}, {3, "1", true}}},
+};
+
+TEST(SimbravCdrPll, TheCountersPassBlockSelectZeroOnlyOnEitherSide) {
+    FIXTURE d(8);
+    lc_settings(d, {219});
+    for (const SV_COUNTER& g : k_sv_counters) {
+        for (int32_t select : {0, 2, 3}) {
+            const std::string sel = std::to_string(select);
+            std::vector<VALUE> tx = {{0, "2500 MHz", true},   {1, "100 MHz", true}, {g.first_select, sel, true},
+                                     {g.first_mode, "0", true}};
+            std::vector<VALUE> rx = {{0, "2500 MHz", true},    {1, "100 MHz", true}, {g.rx_select, sel, true},
+                                     {g.rx_mode1, "0", true}, {g.rx_mode2, "0", true}};
+            tx.insert(tx.end(), g.counters.begin(), g.counters.end());
+            rx.insert(rx.end(), g.counters.begin(), g.counters.end());
+            for (const auto& side : {std::make_pair("-", tx), std::make_pair("c", rx)}) {
+                CLOCKRULES_FAKE::reset();
+                ENUM_VECTOR v{77};
+                EXPECT_TRUE(CALL(simbrav_row(g.part), side.second)(&v, side.first)) << g.part << " " << select;
+                // Select 0 reaches the table or the search (which empty the container); 2 and 3 nothing.
+                EXPECT_EQ(CLOCKRULES_FAKE::calls().empty(), select != 0) << g.part << " " << side.first << select;
+                EXPECT_EQ(v == ENUM_VECTOR({77}), select != 0) << g.part << " " << side.first << select;
+            }
+        }
+    }
+}
+
+TEST(SimbravCdrPll, TheReferenceDividerHalvesTheFactorForCodeNineOnly) {
+    FIXTURE d(8);
+    lc_settings(d, {219});
+    struct CASE {
+        const char* what;
+        const char* output;
+        const char* reference;
+        std::vector<VALUE> extra;
+        bool searched;
+        int64_t use, factor;
+        ENUM_VECTOR expected;
+    };
+    // Role 0, first TX block select 0 with mode 2: code 9; halved 8, the unused input 6.
+    const std::vector<VALUE> base = {{3, "0", true}, {8, "2", true}, {15, "8", true}, {7, "6", true}};
+    const CASE cases[] = {
+        {"code 9 row of the table", "2488 MHz", "497.6 MHz", {}, false, 0, 0, {2}},
+        {"code 9 without a row: half of 8", "2500 MHz", "100 MHz", {}, true, 1, 4, {3}},
+        {"halved not valid", "2500 MHz", "100 MHz", {{15, "8", false}}, true, 1, 0, {3}},
+        {"direct code 0 gives code 1", "2500 MHz", "100 MHz", {{11, "0", true}}, true, 0, 0, {3}},
+        {"flag A merely valid gives code 0", "2500 MHz", "100 MHz", {{16, "0", true}}, true, 0, 0, {3}},
+    };
+    for (const CASE& c : cases) {
+        std::vector<VALUE> values = {{0, c.output, true}, {1, c.reference, true}};
+        values.insert(values.end(), base.begin(), base.end());
+        values.insert(values.end(), c.extra.begin(), c.extra.end());
+        CLOCKRULES_FAKE::reset();
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_n_is_legal", 1, {}, 0);
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_check_vco_post_scale_is_legal", 1, {}, 0);
+        CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_n", 1, {3}, 1);
+        ENUM_VECTOR v{77};
+        EXPECT_TRUE(CALL(simbrav_row("ref_clk_div"), values)(&v, "-")) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+        const auto& calls = CLOCKRULES_FAKE::calls();
+        const auto search = std::find_if(calls.begin(), calls.end(), [](const CLOCKRULES_FAKE::CALL& call) {
+            return call.function == "rbc_hssi_pll_get_supported_n";
+        });
+        ASSERT_EQ(search != calls.end(), c.searched) << c.what;
+        if (!c.searched) continue;
+        ASSERT_EQ(search->args.size(), 13u);
+        EXPECT_EQ(search->args[2], std::vector<int64_t>({0})) << c.what;
+        EXPECT_EQ(search->args[9], std::vector<int64_t>({c.use})) << c.what;
+        EXPECT_EQ(search->args[10], std::vector<int64_t>({c.factor})) << c.what;
+    }
+}
+
+TEST(SimbravCdrPll, TheMCounterTakesTheSameFactorAndItsCounterKeys) {
+    FIXTURE d(8);
+    lc_settings(d, {219});
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_hssi_pll_get_supported_m", 1, {40}, 1);
+    ENUM_VECTOR v;
+    // Role 0, select 0 with mode 3 (code 9), N 2, PFD L 1, halved 12: factor 6.
+    EXPECT_TRUE(CALL(simbrav_row("m_counter"), {{0, "2500 MHz", true},
+                                                {1, "100 MHz", true},
+                                                {2, "2", true},
+                                                {3, "1", true},
+                                                {5, "0", true},
+                                                {10, "3", true},
+                                                {17, "12", true}})(&v, "-"));
+    EXPECT_EQ(v, ENUM_VECTOR({40}));
+    ASSERT_FALSE(CLOCKRULES_FAKE::calls().empty());
+    const auto& call = CLOCKRULES_FAKE::calls().back();
+    EXPECT_EQ(call.function, "rbc_hssi_pll_get_supported_m");
+    const auto& a = call.args;
+    ASSERT_EQ(a.size(), 14u);
+    EXPECT_EQ(a[2], std::vector<int64_t>({0}));
+    EXPECT_EQ(a[6], std::vector<int64_t>({2}));   // N
+    EXPECT_EQ(a[7], std::vector<int64_t>({1}));   // PFD L
+    EXPECT_EQ(a[10], std::vector<int64_t>({1}));  // the factor is used
+    EXPECT_EQ(a[11], std::vector<int64_t>({6}));
+    // Without the PFD L key nothing is asked.
+    CLOCKRULES_FAKE::reset();
+    EXPECT_TRUE(CALL(simbrav_row("m_counter"), {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "2", true},
+                                                {5, "0", true}, {10, "3", true}})(&v, "-"));
+    EXPECT_TRUE(CLOCKRULES_FAKE::calls().empty());
+}
+
+TEST(SimbravCdrPll, ThePdLCounterNeedsTheReceiveSelectAloneAndGivesOneForRoleZero) {
+    FIXTURE d(8);
+    lc_settings(d, {219});
+    const std::vector<VALUE> rx = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "2", true}, {3, "25", true},
+                                   {4, "1", true},        {7, "0", true},       {13, "0", true}, {14, "0", true}};
+    const struct {
+        const char* what;
+        const char* entries;
+        std::vector<VALUE> extra;
+        bool asked;
+    } cases[] = {
+        {"receive select 0", "c", {}, true},
+        {"TX block select valid", "c", {{5, "0", true}}, false},
+        {"value 6 is not looked at", "c", {{6, "0", true}}, true},
+        {"receive select 2", "c", {{7, "2", true}}, false},
+        {"PFD L key missing", "c", {{4, "1", false}}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<VALUE> values = rx;
+        values.insert(values.end(), c.extra.begin(), c.extra.end());
+        CLOCKRULES_FAKE::reset();
+        ENUM_VECTOR v{77};
+        EXPECT_TRUE(CALL(simbrav_row("pd_l_counter"), values)(&v, c.entries)) << c.what;
+        EXPECT_EQ(!CLOCKRULES_FAKE::calls().empty(), c.asked) << c.what;
+        EXPECT_EQ(v != ENUM_VECTOR({77}), c.asked) << c.what;
+    }
+    ENUM_VECTOR v;
+    EXPECT_FALSE(CALL(simbrav_row("pd_l_counter"), {})(&v, "-", {1}));
+    EXPECT_EQ(v, ENUM_VECTOR({1}));
+}
+
+// The charge-pump current of a transmit role with code 2 or 3 is the fixed
+// setting 3 (band 1 at division 50: 20 x 4); code 0 asks setting 0 (20).
+TEST(CdrPll, TheChargePumpCountsTheFlagsByTheirValues) {
+    struct FAMILY_CASE {
+        int32_t family;
+        const RULE_ROW& row;
+        std::size_t first_select, first_mode, flag_a;
+    };
+    const FAMILY_CASE families[] = {{48, cdr_row("pfd_charge_pump_current_ctrl"), 4, 8, 19},
+                                    {8, simbrav_row("pfd_charge_pump_current_ctrl"), 4, 8, 14}};
+    for (const FAMILY_CASE& f : families) {
+        FIXTURE d(f.family);
+        const struct {
+            const char* what;
+            std::vector<VALUE> flag;
+            ENUM_VECTOR expected;
+        } cases[] = {
+            {"no flag: code 2", {}, {80}},
+            {"flag A valid and false: code 2", {{f.flag_a, "0", true}}, {80}},
+            {"flag A valid and true: code 0", {{f.flag_a, "1", true}}, {20}},
+        };
+        for (const auto& c : cases) {
+            std::vector<VALUE> values = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true},
+                                         {f.first_select, "0", true}, {f.first_mode, "1", true}};
+            values.insert(values.end(), c.flag.begin(), c.flag.end());
+            ENUM_VECTOR v{77};
+            CALL(f.row, values)(&v, "-");
+            EXPECT_EQ(v, c.expected) << f.family << ": " << c.what;
+        }
+    }
 }
 
 }  // namespace
