@@ -641,10 +641,11 @@ void ACF_ASGN_STORAGE::move_assignment_to_end(ACF_ASSIGNMENT* a) {
 }
 
 void ACF_ASGN_STORAGE::get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name,
-                                        bool take_unnamed, bool keep_unchanged) {
+                                        bool take_unnamed, bool keep_unchanged, bool* any_changed) {
     VX_ASSERT_TEXT(entries != nullptr, "comment_asgn_list != NULL");
     entries->clear();
     bool changed = false;
+    bool own_changed = false;
     for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : m_file_order) {
         const ACF_ASSIGNMENT* a = entry->m_assignment;
         const char* file = a ? a->get_acf_file_name() : entry->m_file_name;
@@ -653,6 +654,7 @@ void ACF_ASGN_STORAGE::get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, co
         } else if (!FIO_PATH::os_specific_comparison(file, or_empty(file_name))) {
             continue;
         }
+        if (a != nullptr && a->has_changed()) own_changed = true;
         if (a != nullptr && !acf_test_variable_trait_of(a->get_type(), ACF_VARIABLE_TRAIT_TYPE_DONT_COPY_TO_NEW_FILE_FORMAT)) {
             if (a->is_default_value() &&
                 !acf_test_variable_trait_of(a->get_type(), ACF_VARIABLE_TRAIT_TYPE_ALWAYS_WRITE_TO_FILE))
@@ -663,6 +665,7 @@ void ACF_ASGN_STORAGE::get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, co
         entries->push_back(entry);
     }
     if (!changed && !keep_unchanged) entries->clear();
+    if (any_changed != nullptr) *any_changed = own_changed;
 }
 
 bool ACF_ASGN_STORAGE::get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,

@@ -103,8 +103,10 @@ public:
     // Counts a live assignment's entity again (a revival by the storage).
     void add_entity_reference(ACF_ASSIGNMENT* assignment);
 
+    // `any_changed` (may be null) tells whether any assignment of the file,
+    // kept or not, has its changed flag set.
     void get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name, bool take_unnamed,
-                          bool keep_unchanged);
+                          bool keep_unchanged, bool* any_changed = nullptr);
     bool get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,
                                  ACF_CATEGORY_SECTION_TYPE_ENUM section_type, const char* identifier,
                                  const char* entity);

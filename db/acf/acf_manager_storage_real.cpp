@@ -287,18 +287,6 @@ bool ACF_MANAGER_STORAGE_REAL::is_read_only(bool post_message) {
     return false;
 }
 
-bool ACF_MANAGER_STORAGE_REAL::read_assignment_setting_file(const char*, bool require_write_lock,
-                                                            const ACF_READ_OPTIONS*) {
-    m_last_error_status = ACF_REVISION_MANAGER::NO_ERROR_STATUS;
-    if ((require_write_lock && !is_write_locked()) || get_acf_revision_manager()->get_in_broadcast_mode()) {
-        m_last_error_status = ACF_REVISION_MANAGER::WRITE_LOCK_REQUIRED;
-        return false;
-    }
-    // The settings-file reader is not part of this storage yet.
-    m_last_error_status = ACF_REVISION_MANAGER::UNKNOWN_FILE_EXTENSION;
-    return false;
-}
-
 // ---- lists ------------------------------------------------------------------------------------------
 
 void ACF_MANAGER_STORAGE_REAL::get_all_assignments(ACF_ASSIGNMENT_LIST* coll, bool include_removed,
@@ -343,7 +331,7 @@ void ACF_MANAGER_STORAGE_REAL::add_to_read_assignment_collection(ACF_ASSIGNMENT*
 }
 
 bool ACF_MANAGER_STORAGE_REAL::get_list_of_include_files(ACF_STRING_LIST* files) {
-    if (files == nullptr) return false;
+    VX_ASSERT_TEXT(files != nullptr, "include_files != NULL");
     files->insert(files->end(), m_include_files.begin(), m_include_files.end());
     return !m_include_files.empty();
 }

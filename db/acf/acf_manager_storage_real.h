@@ -16,6 +16,8 @@
 
 class ACF_ASGN_STORAGE;
 class ACF_ASSIGNMENT_FACTORY;
+class ACF_MANAGER_READER;
+class ACF_MGR_ASGN_LINE;
 class MSG_BASE;
 
 class VX_EXPORT ACF_MANAGER_STORAGE_REAL : public ACF_MANAGER_STORAGE {
@@ -120,9 +122,7 @@ public:
                                                 const char* identifier) override;
 
     // ---- files, change list, defaults ----
-    // Writing and reading files come with the settings-file reader and
-    // writer; until then nothing is written or read (false).
-    bool write_settings_files(bool, bool) override { return false; }
+    bool write_settings_files(bool with_notes, bool flush) override;
     bool read_assignment_setting_file(const char* file_name, bool require_write_lock,
                                       const ACF_READ_OPTIONS* options) override;
     ACF_ASSIGNMENT_LIST* get_read_assignment_collection() override { return &m_read_assignment_coll; }
@@ -147,7 +147,7 @@ public:
     void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) override;
     void add_comment_assignment(const char* text, const char* file_name) override;
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment) override;
-    bool write_revision_file_using_file_category_model() override { return false; }
+    bool write_revision_file_using_file_category_model() override;
     bool get_list_of_include_files(ACF_STRING_LIST* files) override;
     bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const override;
     bool set_default_status(ACF_ASSIGNMENT* assignment, bool is_default) override;
@@ -199,6 +199,16 @@ public:
     bool verify_invariants(std::string* why) const;
     // The last-status field, for the readers of later parts.
     void set_last_error_status(ACF_REVISION_MANAGER::ERROR_STATUS status) { m_last_error_status = status; }
+    // Lists the file once (a second recording refreshes its time stamp and
+    // may only add the written mark).
+    void record_settings_file(const char* path, bool written);
+    // The files the storage read or writes, in recording order.
+    const std::list<ACF_MGR_FILE_INFO*>& file_infos() const { return m_file_infos; }
+
+    // ---- reading settings files ----
+    bool read_file_by_extension(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    bool read_settings_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    void apply_entity_defaults_of_lines(ACF_MANAGER_READER* reader, bool apply);
 
 private:
     void set_status(uint8_t flag, bool on) { m_status_flags = on ? (m_status_flags | flag) : (m_status_flags & ~flag); }
@@ -216,6 +226,20 @@ private:
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
     ACF_ASGN_STORAGE* indexes() const;
+    // One line of a settings file read into the storage (read_settings_file).
+    void apply_line(const ACF_MGR_ASGN_LINE* line, const char* file_name, bool is_defaults_file,
+                    const ACF_READ_OPTIONS* options, bool* result);
+    void apply_assignment_line(const ACF_MGR_ASGN_LINE* line, const char* line_file, const ACF_READ_OPTIONS* options,
+                               ACF_REVISION_MANAGER::ERROR_STATUS* code, bool* params_used, bool* kept);
+    // Writing settings files.
+    void mark_settings_file_for_writing();
+    bool write_marked_settings_files(bool with_notes, bool flush);
+    // `as_new_file` writes the header as if the file were being created.
+    bool write_one_settings_file(const char* path, bool with_notes, bool flush, bool as_new_file = false);
+    void build_entity_block(const char* entity, ACF_ASGN_STORAGE* target);
+    void build_category_block(ACF_FILE_CATEGORY_ENUM category, ACF_CATEGORY_SECTION_TYPE_ENUM section_type,
+                              const char* identifier, const char* entity, ACF_ASGN_STORAGE* target,
+                              bool in_entity, bool* started);
 
     THR_READ_WRITE_SEMAPHORE m_semaphore;
     uint32_t m_lock_count = 0;
@@ -254,6 +278,8 @@ private:
     std::list<ACF_MGR_FILE_INFO*> m_file_infos;
     ACF_MGR_INPUT_PARAMETERS m_scratch_params[11];
     ACF_STRING_LIST m_include_files;
+    // The first file the last write could not write.
+    std::string m_failed_write_path;
 };
 
 // True when the running executable is the command-line shell.

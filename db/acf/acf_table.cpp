@@ -206,6 +206,12 @@ const char* acf_get_category_section_name(ACF_CATEGORY_SECTION_TYPE_ENUM type) {
                                                            : nullptr;
 }
 
+const char* acf_get_file_category_title(ACF_FILE_CATEGORY_ENUM category, int kind) {
+    if (kind != 0 && kind != 1) return nullptr;
+    return category >= 0 && category < ACF_FILE_CATEGORY_ANY ? acf_table_string(acf_file_category_titles[category])
+                                                             : nullptr;
+}
+
 const char* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value) {
     return is_value(value) ? acf_table_string(acf_enum_value_names[value]) : nullptr;
 }

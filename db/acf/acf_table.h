@@ -51,6 +51,9 @@ VX_EXPORT ACF_VARIABLE_TRAIT_TYPE_ENUM acf_string_to_variable_trait(const char* 
 VX_EXPORT const char* acf_get_section_name(ACF_SECTION_TYPE_ENUM section);
 VX_EXPORT const char* acf_get_section_user_name(ACF_SECTION_TYPE_ENUM section);
 VX_EXPORT const char* acf_get_category_section_name(ACF_CATEGORY_SECTION_TYPE_ENUM type);
+// The heading of a file category (0 to 20) in settings files, for title
+// kind 0 or 1 (the same text); null for any other category or kind.
+VX_EXPORT const char* acf_get_file_category_title(ACF_FILE_CATEGORY_ENUM category, int kind);
 VX_EXPORT const char* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value);
 VX_EXPORT const char* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value);
 VX_EXPORT const char* acf_variable_enum_to_ui_string(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value);

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -188,3 +189,11 @@ FIO_EXTENSION_TYPE fio_get_extension_type(const FIO_PATH& path) {
 }
 
 void FIO_PATH::extension(FIO_EXTENSION_TYPE type) { extension(fio_get_extension_text(type), ""); }
+
+std::string fio_canonical_path(const FIO_PATH& path) {
+    if (path.empty()) return std::string();
+    std::string text = absolute_simplified(path);
+    char buffer[PATH_MAX];
+    if (::realpath(text.c_str(), buffer) != nullptr) text = buffer;
+    return text;
+}

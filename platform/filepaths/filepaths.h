@@ -103,3 +103,8 @@ struct FIO_FILE_SYSTEM {
     // with `status` untouched, when there is no such file.
     static bool status(const FIO_PATH& path, FIO_FILE_STATUS* status);
 };
+
+// The path made absolute against the working directory and simplified; when
+// the file exists, also with every symbolic link resolved, so that "./a",
+// "a" and a link to "a" give one text.
+std::string fio_canonical_path(const FIO_PATH& path);

@@ -152,6 +152,9 @@ public:
         return a;
     }
 
+    // The assignment made last (null before the first).
+    ACF_ASSIGNMENT* last_made() const { return m_assignments.empty() ? nullptr : m_assignments.back(); }
+
     ACF_REVISION_MANAGER* revision_manager = nullptr;
     std::string revision_path = "/work/project/top.vsf";
     std::string top_level_entity = "top";

@@ -38,6 +38,7 @@ COUNTS = {
     "obsolete_names": 205,
     "sections": 46,
     "category_sections": 16,
+    "file_category_titles": 21,
     "traits": 64,
     "arguments": 11,
     "argument_traits": 7,
@@ -244,6 +245,9 @@ def load(root):
     n = "category_sections.tsv"
     rows = reg.table(n, ["value", "name"], 0, "category sections", COUNTS["category_sections"])
     r["category_sections"] = [c[1] for _, c in rows]
+    n = "file_category_titles.tsv"
+    rows = reg.table(n, ["value", "name", "title"], 0, "file categories", COUNTS["file_category_titles"])
+    r["file_category_titles"] = [c[2] for _, c in rows]
     n = "variable_traits.tsv"
     rows = reg.table(n, ["value", "name"], 0, "traits", COUNTS["traits"])
     r["traits"] = [c[1] for _, c in rows]
@@ -773,6 +777,8 @@ extern const uint32_t acf_section_names[];
 extern const uint32_t acf_section_user_names[];
 extern const uint32_t acf_section_alternate_names[];
 extern const uint32_t acf_category_section_names[];
+// Titles of the file categories 0..20 (null after the last).
+extern const uint32_t acf_file_category_titles[];
 extern const uint32_t acf_variable_trait_names[];
 
 // Arguments in value order, and the three argument tables that are empty here.
@@ -850,6 +856,7 @@ extern const int acf_file_type_extension_types[];
     column("acf_section_user_names", [NULL_TEXT] + [text.add(s[2]) for s in r["sections"]] + [NULL_TEXT])
     column("acf_section_alternate_names", [NULL_TEXT] + [text.add(s[3]) for s in r["sections"]] + [NULL_TEXT])
     column("acf_category_section_names", [text.add(s) for s in r["category_sections"]] + [NULL_TEXT])
+    column("acf_file_category_titles", [text.add(s) for s in r["file_category_titles"]] + [NULL_TEXT])
     column("acf_variable_trait_names", [text.add(t) for t in r["traits"]] + [NULL_TEXT])
 
     rows = []

@@ -1,0 +1,401 @@
+// The settings-file line reader: files are read whole and split at line
+// breaks (lines of any length), each line is split into words in one pass
+// (a backslash takes the next character, a double quote opens a word that
+// runs to the next unescaped quote) and the words of an assignment command
+// are taken apart into a record.
+#include "acf_manager_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "acf_argument_legality.h"
+#include "acf_maps.h"
+#include "acf_msgs.h"
+#include "acf_table.h"
+#include "basicutil.h"
+#include "diagpost.h"
+#include "filepaths.h"
+
+namespace {
+
+inline bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A backslash escapes the next character unless it ends the line (a CR or
+// LF after it belongs to the line break).
+inline bool escapes(const char* p, std::size_t i, std::size_t n) {
+    return p[i] == '\\' && i + 1 < n && p[i + 1] != '\r' && p[i + 1] != '\n';
+}
+
+bool iequals(const std::string& a, const char* b) { return gen_stricmp(a.c_str(), b) == 0; }
+
+ACF_VARIABLE_TYPE_ENUM special_command_variable(const std::string& command) {
+    for (const ACF_TCL_SET_COMMAND_ROW* row = acf_tcl_set_command_table; *acf_table_string(row->command); ++row)
+        if (gen_stricmp(acf_table_string(row->command), command.c_str()) == 0) return row->variable;
+    return ACF_VARIABLE_TYPE_NONE;
+}
+
+// Reads the whole file into `out`; false when it cannot be opened or read.
+bool read_whole_file(const std::string& path, std::string& out) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+        out.append(chunk, got);
+        if (got < sizeof chunk) {
+            ok = std::ferror(f) == 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+// ---- records --------------------------------------------------------------------------------------
+
+bool ACF_MGR_ASGN_LINE::set_once(FIELD field, const std::string& text) {
+    if (has(field)) return false;
+    set(field, text);
+    return true;
+}
+
+void ACF_MGR_ASGN_LINE::set(FIELD field, const std::string& text) {
+    m_fields[field] = text;
+    m_present |= 1u << field;
+}
+
+void ACF_MGR_ASGN_LINE::add_argument(ACF_ARGUMENT_TYPE_ENUM type, const char* value) {
+    if (type == ACF_ARGUMENT_TYPE_NONE) return;
+    m_arguments.push_back(ACF_MGR_ARGUMENT_INFO{type, value ? value : ""});
+}
+
+// ---- reader ---------------------------------------------------------------------------------------
+
+ACF_MANAGER_READER::ACF_MANAGER_READER() = default;
+
+ACF_MANAGER_READER::~ACF_MANAGER_READER() {
+    for (ACF_MGR_ASGN_LINE* line : m_all_lines) delete line;
+    // Messages nobody took would otherwise be lost memory.
+    for (MSG_BASE* m : m_queued_messages) delete m;
+}
+
+const char* ACF_MANAGER_READER::get_file_name(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_file_names.size())) return nullptr;
+    return m_file_names[index].c_str();
+}
+
+void ACF_MANAGER_READER::move_messages_to(std::list<MSG_BASE*>* messages) {
+    if (messages == nullptr) return;
+    messages->splice(messages->end(), m_queued_messages);
+}
+
+void ACF_MANAGER_READER::read_file(const char* file_name, bool defaults_file, ACF_STRING_LIST* include_files,
+                                   bool keep_out, bool keep_out_includes) {
+    VX_ASSERT_TEXT(file_name != nullptr, "file_name != NULL");
+    FIO_PATH path(file_name);
+    FIO_PATH full(path.full_directory() + path.filename());
+    full.become_simplified();
+    const std::string key = fio_canonical_path(path);
+    if (!m_files_already_read.insert(key).second) return;
+    if (!FIO_FILE_SYSTEM::exists(path)) return;
+    read_one_file(full.fullpath(), key, defaults_file, include_files, keep_out, keep_out_includes);
+}
+
+void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::string& key, bool defaults_file,
+                                       ACF_STRING_LIST* include_files, bool keep_out, bool keep_out_includes) {
+    if (!read_whole_file(full_path, m_file_buffer)) {
+        if (m_includers.empty()) m_first_unreadable = true;
+        return;
+    }
+    m_file_names.push_back(full_path);
+    ++m_current_file_index;
+    m_current_line_number = 0;
+    const std::size_t first_record = m_all_lines.size();
+
+    // Every piece between line breaks is a line; a final line break leaves
+    // one empty line after it, and an empty file is one empty line.
+    const std::string content = std::move(m_file_buffer);
+    m_file_buffer.clear();
+    const char* data = content.data();
+    const std::size_t size = content.size();
+    std::size_t begin = 0;
+    for (;;) {
+        const void* nl = std::memchr(data + begin, '\n', size - begin);
+        const std::size_t end = nl ? static_cast<const char*>(nl) - data : size;
+        ++m_current_line_number;
+        read_line(data + begin, end - begin, defaults_file);
+        if (nl == nullptr) break;
+        begin = end + 1;
+    }
+
+    const std::string directory = FIO_PATH(full_path).full_directory();
+    m_includers.push_back(key);
+    const std::size_t last_record = m_all_lines.size();
+    for (std::size_t i = first_record; i < last_record; ++i) {
+        ACF_MGR_ASGN_LINE* line = m_all_lines[i];
+        if (!keep_out) m_lines_to_process.push_back(line);
+        if (!line->source_line || !line->has(ACF_MGR_ASGN_LINE::INCLUDE_FILE)) continue;
+        FIO_PATH include(line->get(ACF_MGR_ASGN_LINE::INCLUDE_FILE));
+        if (include.relative()) include = FIO_PATH(directory + include.fullpath());
+        include.become_simplified();
+        line->include_path = include.fullpath();
+        const std::string include_key = fio_canonical_path(include);
+        bool includer = false;
+        for (const std::string& k : m_includers) includer = includer || k == include_key;
+        if (includer || static_cast<int>(m_includers.size()) > MAX_INCLUDE_DEPTH) {
+            line->include_refusal = ACF_MGR_ASGN_LINE::INCLUDE_RECURSION;
+            continue;
+        }
+        if (include_files != nullptr) include_files->push_back(include.fullpath());
+        if (!m_files_already_read.insert(include_key).second) continue;
+        if (!FIO_FILE_SYSTEM::exists(include)) continue;
+        const int opened = static_cast<int>(m_file_names.size());
+        read_one_file(include.fullpath(), include_key, defaults_file, include_files, keep_out_includes,
+                      keep_out_includes);
+        if (static_cast<int>(m_file_names.size()) == opened)
+            line->include_refusal = ACF_MGR_ASGN_LINE::INCLUDE_UNREADABLE;
+    }
+    m_includers.pop_back();
+}
+
+ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::new_line(const char* text, std::size_t size) {
+    auto* line = new ACF_MGR_ASGN_LINE;
+    line->file_index = m_current_file_index;
+    line->line_number = m_current_line_number;
+    line->raw_text.assign(text, size);
+    return line;
+}
+
+void ACF_MANAGER_READER::add_unparsed_line(const char* text, std::size_t size) {
+    ACF_MGR_ASGN_LINE* line = new_line(text, size);
+    line->unparsed = true;
+    m_all_lines.push_back(line);
+}
+
+// Splits the line into words. A blank or comment line becomes its record at
+// once (false); otherwise the words stand in m_tokens (true).
+bool ACF_MANAGER_READER::tokenize_line(const char* p, std::size_t n) {
+    m_token_count = 0;
+    m_too_many_tokens = false;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < n && is_separator(p[i])) ++i;
+        if (i >= n) break;
+        if (p[i] == '#') {
+            if (m_token_count > 0) break;  // a trailing comment ends the line
+            ACF_MGR_ASGN_LINE* line = new_line(p, n);
+            line->not_assignment = true;
+            m_all_lines.push_back(line);
+            return false;
+        }
+        if (m_token_count == MAX_TOKENS) {
+            m_too_many_tokens = true;
+            break;
+        }
+        std::string& token = m_tokens[m_token_count];
+        token.clear();
+        if (p[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                std::size_t run = i;
+                while (run < n && p[run] != '"' && p[run] != '\\') ++run;
+                token.append(p + i, run - i);
+                i = run;
+                if (i >= n) break;
+                if (p[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                if (escapes(p, i, n)) {
+                    token.push_back(p[i + 1]);
+                    i += 2;
+                } else {
+                    token.push_back(p[i++]);
+                }
+            }
+            // A lone opening quote with nothing after it is no word.
+            if (!closed && token.empty()) continue;
+        } else {
+            while (i < n) {
+                std::size_t run = i;
+                while (run < n && !is_separator(p[run]) && p[run] != '\\') ++run;
+                token.append(p + i, run - i);
+                i = run;
+                if (i >= n || is_separator(p[i])) break;
+                if (escapes(p, i, n)) {
+                    token.push_back(p[i + 1]);
+                    i += 2;
+                } else {
+                    token.push_back(p[i++]);
+                }
+            }
+        }
+        ++m_token_count;
+    }
+    if (m_token_count == 0) {
+        ACF_MGR_ASGN_LINE* line = new_line(p, n);
+        line->not_assignment = true;
+        m_all_lines.push_back(line);
+        return false;
+    }
+    // "catch { command } word" reads as the command.
+    if (m_token_count >= 4 && iequals(m_tokens[0], "catch")) {
+        for (int k = 2; k < m_token_count - 2; ++k) m_tokens[k - 2].swap(m_tokens[k]);
+        m_token_count -= 4;
+    }
+    return true;
+}
+
+void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defaults_file) {
+    if (!tokenize_line(text, size)) return;
+    if (m_too_many_tokens) {
+        add_unparsed_line(text, size);
+        return;
+    }
+    if (m_token_count == 0) {  // "catch" around nothing
+        add_unparsed_line(text, size);
+        return;
+    }
+    bool special = false;
+    if (!acf_is_tcl_set_command(m_tokens[0].c_str(), &special)) {
+        if (iequals(m_tokens[0], "source")) {
+            if (m_token_count != 2) {
+                add_unparsed_line(text, size);
+                return;
+            }
+            ACF_MGR_ASGN_LINE* line = new_line(text, size);
+            line->not_assignment = true;
+            line->source_line = true;
+            line->set(ACF_MGR_ASGN_LINE::INCLUDE_FILE, m_tokens[1]);
+            m_all_lines.push_back(line);
+            return;
+        }
+        if (!defaults_file) add_unparsed_line(text, size);
+        return;
+    }
+    ACF_VARIABLE_TYPE_ENUM special_variable = ACF_VARIABLE_TYPE_NONE;
+    if (special) {
+        special_variable = special_command_variable(m_tokens[0]);
+        if (special_variable == ACF_VARIABLE_TYPE_NONE) {
+            add_unparsed_line(text, size);
+            return;
+        }
+    }
+    ACF_MGR_ASGN_LINE* line = new_line(text, size);
+    line->set_parameter = iequals(m_tokens[0], "set_parameter");
+    if (special) {
+        const char* keyword = acf_get_variable_user_name(special_variable);
+        line->set(ACF_MGR_ASGN_LINE::KEYWORD, keyword ? keyword : "");
+    }
+    if (!parse_options(line, 1) || !check_line(line, defaults_file)) {
+        const bool dropped = line->unparsed;  // check_line marks a dropped record so
+        delete line;
+        if (!dropped) add_unparsed_line(text, size);
+        return;
+    }
+    m_all_lines.push_back(line);
+}
+
+// The options of an assignment command; false when the line is unparsed.
+bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
+    using F = ACF_MGR_ASGN_LINE;
+    static const struct {
+        const char* option;
+        F::FIELD field;
+    } k_named[] = {{"-name", F::KEYWORD},   {"-from", F::SOURCE},         {"-to", F::TARGET},
+                   {"-value", F::VALUE},    {"-entity", F::ENTITY},       {"-section_id", F::SECTION_ID},
+                   {"-comment", F::COMMENT}};
+    for (int i = first; i < m_token_count; ++i) {
+        const std::string& token = m_tokens[i];
+        if (token.empty()) continue;
+        if (iequals(token, "-disable")) {
+            line->disabled = true;
+            continue;
+        }
+        // Written for removed assignments of the variables kept whatever their state.
+        if (iequals(token, "-remove")) {
+            line->removed = true;
+            continue;
+        }
+        if (token[0] != '-') {
+            if (!line->set_once(F::VALUE, token)) return false;
+            continue;
+        }
+        const bool last = i == m_token_count - 1;
+        if (last) {
+            const ACF_ARGUMENT_TYPE_ENUM argument = acf_convert_argument_string_to_enum(token.c_str() + 1);
+            if (argument != ACF_ARGUMENT_TYPE_NONE) {
+                if (acf_does_argument_require_value(argument)) return false;
+                line->add_argument(argument, nullptr);
+                continue;
+            }
+            if (!line->set_once(F::VALUE, token)) return false;
+            continue;
+        }
+        bool named = false;
+        for (const auto& n : k_named) {
+            if (!iequals(token, n.option)) continue;
+            named = true;
+            if (!line->set_once(n.field, m_tokens[++i])) return false;
+            break;
+        }
+        if (named) continue;
+        const ACF_ARGUMENT_TYPE_ENUM argument = acf_convert_argument_string_to_enum(token.c_str() + 1);
+        if (argument != ACF_ARGUMENT_TYPE_NONE) {
+            if (acf_does_argument_require_value(argument)) {
+                line->add_argument(argument, m_tokens[++i].c_str());
+            } else {
+                line->add_argument(argument, nullptr);
+            }
+            continue;
+        }
+        if (!line->set_once(F::VALUE, token)) return false;
+    }
+    return true;
+}
+
+// The checks of a taken-apart line. False drops the record: as unparsed, or
+// (with line->unparsed set) with a queued message and no record at all.
+bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file) {
+    const char* keyword = line->get(ACF_MGR_ASGN_LINE::KEYWORD);
+    if (keyword != nullptr && acf_is_obsolete_name(keyword)) {
+        if (!defaults_file) {
+            m_queued_messages.push_back(acf_new_msg_iacf_obsoleted_assignment_removed(keyword));
+            m_dropped = true;
+        }
+        line->unparsed = true;
+        return false;
+    }
+    if (keyword == nullptr || line->set_parameter) return true;
+    const ACF_VARIABLE_TYPE_ENUM variable = acf_user_name_to_variable_type_enum(keyword);
+    if (variable == ACF_VARIABLE_TYPE_NONE) return false;
+    bool include_argument = false;
+    for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
+        if (a.type != ACF_ARGUMENT_TYPE_VNP && a.type != ACF_ARGUMENT_TYPE_SIP) continue;
+        const char* name = acf_convert_argument_to_string(a.type);
+        m_queued_messages.push_back(
+            acf_new_msg_wacf_illegal_argument_in_context_assignment_removed(keyword, name ? name : ""));
+        include_argument = true;
+    }
+    if (include_argument) {
+        m_dropped = true;
+        line->unparsed = true;
+        return false;
+    }
+    const bool has_section = line->has(ACF_MGR_ASGN_LINE::SECTION_ID);
+    const bool has_entity = line->has(ACF_MGR_ASGN_LINE::ENTITY);
+    for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
+        if (!acf_is_argument_valid_for_variable(variable, has_section, has_entity, a.type) &&
+            !acf_is_argument_valid_for_variable(variable, has_section, true, a.type))
+            return false;
+        if (acf_does_argument_require_value(a.type) != !a.value.empty()) return false;
+    }
+    return true;
+}

@@ -1,0 +1,463 @@
+// Tests of reading a revision's settings files into its storage and writing
+// them back: failing lines reported with file and line while the others are
+// applied, `source` files, entity and library defaults of the lines, the
+// bypass flag; new files with header and notes, the file-category layout
+// (golden files, fixed clock), unchanged files written back byte for byte,
+// changed ones rebuilt line by line, include files, read-only files, failed
+// writes that keep the old file, and the modes of written files.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acf_asgn_storage.h"
+#include "acf_assignment.h"
+#include "acf_manager_seam.h"
+#include "acf_manager_storage_real.h"
+#include "acf_revision_manager.h"
+#include "acf_test_storage.h"
+#include "acf_test_support.h"
+#include "basicutil.h"
+#include "diagpost.h"
+#include "filepaths.h"
+#include "vx_test_support.h"
+
+namespace {
+
+using RM = ACF_REVISION_MANAGER;
+
+const std::string k_data = ACF_TEST_DATA_DIR;
+
+struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
+    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
+        return nullptr;
+    }
+};
+
+ino_t inode_of(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+class AcfSettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = acf_catalogue_set_manager(&no_project);
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        gen_test_set_clock(1798761600);  // 2027-01-01 00:00:00
+        gen_set_project_library_paths(nullptr);
+        dir = vxtest::make_temp_dir("acf_settings");
+        storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+        manager = new RM(storage);
+        settings = storage->get_active_revision_path();
+        ASSERT_TRUE(storage->write_lock(true));
+    }
+    void TearDown() override {
+        std::string why;
+        EXPECT_TRUE(storage->verify_invariants(&why)) << why;
+        if (storage->is_write_locked()) storage->write_unlock();
+        delete storage;
+        delete manager;
+        acf_catalogue_set_manager(previous);
+        gen_test_set_clock(-1);
+    }
+    // The options of a revision's own read of its settings file.
+    static ACF_READ_OPTIONS loading(bool fail_on_error = true) {
+        ACF_READ_OPTIONS o;
+        o.apply = o.report_errors = o.clear_collection = o.record_file_names = true;
+        o.fail_on_error = fail_on_error;
+        return o;
+    }
+    // Copies a fixture as the revision's settings file (or under `name`).
+    std::string install(const std::string& fixture, const std::string& name = "") {
+        const std::string target = name.empty() ? settings : dir + "/" + name;
+        const std::string::size_type slash = target.rfind('/');
+        ::mkdir(target.substr(0, slash).c_str(), 0777);
+        vxtest::write_file(target, vxtest::read_file(k_data + "/" + fixture));
+        return target;
+    }
+    bool read(const std::string& path, const ACF_READ_OPTIONS& o) {
+        return storage->read_assignment_setting_file(path.c_str(), true, &o);
+    }
+    ACF_ASSIGNMENT* set(ACF_VARIABLE_TYPE_ENUM v, const char* value, const char* to = nullptr,
+                        const char* entity = nullptr, const char* section = nullptr, const char* comment = nullptr) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        p.set_value_string(value);
+        p.set_to(to);
+        p.set_entity_name(entity);
+        p.set_section_identifier(section);
+        ACF_ASSIGNMENT* a = storage->set_assignment(&p, false, to == nullptr, false, true, nullptr, true, false, false,
+                                                    false);
+        if (a && comment) ACF_ASSIGNMENT_TEST_ACCESS::set_comment(a, comment);
+        return a;
+    }
+    // A fresh storage and manager over the same revision.
+    void reset() {
+        if (storage->is_write_locked()) storage->write_unlock();
+        delete manager;
+        delete storage;
+        storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+        manager = new RM(storage);
+        ASSERT_TRUE(storage->write_lock(true));
+    }
+    ACF_ASSIGNMENT* global(ACF_VARIABLE_TYPE_ENUM v) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        return storage->get_assignment_ptr(&p, true, false, false);
+    }
+    ACF_ASSIGNMENT* instance(ACF_VARIABLE_TYPE_ENUM v, const char* to) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        p.set_to(to);
+        return storage->get_assignment_ptr(&p, false, false, false);
+    }
+    std::vector<std::string> ids(const MSG_CAPTURE& capture) {
+        std::vector<std::string> out;
+        for (const MSG_POSTED& m : capture.posted()) out.push_back(std::to_string(m.id) + "@" + std::to_string(m.line));
+        return out;
+    }
+
+    NO_PROJECT no_project;
+    ACF_CATALOGUE_MANAGER* previous = nullptr;
+    std::string dir, settings;
+    ACF_MANAGER_STORAGE_REAL* storage = nullptr;
+    RM* manager = nullptr;
+};
+
+// ---- reading ------------------------------------------------------------------------------------------
+
+TEST_F(AcfSettingsFiles, FailingLinesAreReportedWithFileAndLineAndTheOthersApplied) {
+    install("hand_written.vsf");
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(read(settings, loading(true)));
+    // The Tcl lines 12 to 14, the unknown keyword (15) and the line without value (16).
+    EXPECT_EQ((std::vector<std::string>{"125048@12", "125048@13", "125048@14", "125048@15", "125042@16"}),
+              ids(capture));
+    for (const MSG_POSTED& m : capture.posted()) EXPECT_EQ(settings, m.file);
+    EXPECT_NE(std::string::npos, capture.posted()[0].text.find("line 12"));
+    ASSERT_NE(nullptr, global(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    EXPECT_STREQ("lib one", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+    EXPECT_STREQ("first library", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_comments());
+    ASSERT_NE(nullptr, instance(ACF_VARIABLE_TYPE_LOCATION, "data[3]"));
+    ASSERT_NE(nullptr, instance(ACF_VARIABLE_TYPE_LOCATION, "data[4]"));
+    EXPECT_STREQ("PIN_B3", instance(ACF_VARIABLE_TYPE_LOCATION, "data[4]")->get_value(true));
+    EXPECT_NE(nullptr, instance(ACF_VARIABLE_TYPE_IO_STANDARD, "clk"));  // from the catch line
+    storage->set_allow_ignored_assignments_filter(true);
+    ACF_ASSIGNMENT* disabled = instance(ACF_VARIABLE_TYPE_IO_STANDARD, "data[3]");
+    ASSERT_NE(nullptr, disabled);
+    EXPECT_TRUE(disabled->is_ignored());
+    // Reading is no change, and failing lines set nothing to rewrite.
+    EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
+    EXPECT_EQ(0, storage->status_flags() & ACF_MANAGER_STORAGE_REAL::REWRITE_PENDING);
+    EXPECT_NE(0, storage->status_flags() & ACF_MANAGER_STORAGE_REAL::LOADED);
+}
+
+TEST_F(AcfSettingsFiles, FailOnErrorOffAndTheBypassFlag) {
+    install("hand_written.vsf");
+    EXPECT_TRUE(read(settings, loading(false)));
+    manager->set_bypass_project_open_failure_status(true);
+    MSG_CAPTURE capture;
+    EXPECT_TRUE(read(settings, loading(true)));
+    EXPECT_TRUE(capture.posted().empty());
+}
+
+TEST_F(AcfSettingsFiles, ALaterHarmlessReportDoesNotTakeBackAnEarlierFailure) {
+    // Line 1 fails; line 2 is a duplicate of an existing assignment, which
+    // is no error, so nothing may turn the result back to true.
+    vxtest::write_file(settings,
+                       "set_global_assignment -name NO_SUCH_SETTING_XYZ 1\n"
+                       "set_global_assignment -name SEARCH_PATH a\n"
+                       "set_global_assignment -name SEARCH_PATH a");
+    EXPECT_FALSE(read(settings, loading(true)));
+    EXPECT_STREQ("a", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+}
+
+TEST_F(AcfSettingsFiles, SourceFilesAreReadInPlaceAndMissingOnesReported) {
+    install("source_main.vsf");
+    install("includes/inner.vsf", "includes/inner.vsf");
+    EXPECT_TRUE(read(settings, loading(true)));
+    ACF_ASSIGNMENT* inner = instance(ACF_VARIABLE_TYPE_LOCATION, "rst_n");
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ(dir + "/includes/inner.vsf", inner->get_acf_file_name());
+    EXPECT_EQ(settings, instance(ACF_VARIABLE_TYPE_LOCATION, "clk")->get_acf_file_name());
+    ACF_STRING_LIST includes;
+    storage->get_list_of_include_files(&includes);
+    EXPECT_EQ(ACF_STRING_LIST{dir + "/includes/inner.vsf"}, includes);
+
+    vxtest::write_file(settings, "# main\nsource gone.vsf\nset_global_assignment -name SEARCH_PATH b");
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(read(settings, loading(true)));
+    ASSERT_EQ((std::vector<std::string>{"125090@2"}), ids(capture));
+    EXPECT_NE(std::string::npos, capture.posted()[0].text.find(dir + "/gone.vsf"));
+    EXPECT_STREQ("b", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+}
+
+TEST_F(AcfSettingsFiles, SourceCyclesAreReportedAndNotFollowed) {
+    vxtest::write_file(settings, "source loop.vsf\nset_global_assignment -name SEARCH_PATH a");
+    vxtest::write_file(dir + "/loop.vsf", "source rev_a.vsf");
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(read(settings, loading(true)));
+    EXPECT_EQ((std::vector<std::string>{"125093@1"}), ids(capture));
+    EXPECT_EQ(dir + "/loop.vsf", capture.posted()[0].file);
+}
+
+TEST_F(AcfSettingsFiles, EntityAndLibraryDefaultsOfTheLines) {
+    install("removed_and_quoted.vsf");
+    EXPECT_TRUE(read(settings, loading(true)));
+    EXPECT_EQ("core", storage->get_top_level_entity_name());
+    // The parameter with a target takes the top-level entity.
+    ACF_ASSIGNMENT_LIST all;
+    storage->get_all_assignments(&all, false, true, true, true);
+    const ACF_ASSIGNMENT* width = nullptr;
+    for (const ACF_ASSIGNMENT* a : all)
+        if (a->get_variable_string() && std::string(a->get_variable_string()) == "WIDTH_P") width = a;
+    ASSERT_NE(nullptr, width);
+    ASSERT_NE(nullptr, width->get_entity_name());
+    EXPECT_STREQ("core", width->get_entity_name());
+    // Its line keeps no -entity when built again: the entity is the top level.
+    std::string line;
+    width->get_variable_tcl_set_command(&line, nullptr);
+    EXPECT_EQ("set_parameter -name WIDTH_P 8 -to u1", line);
+
+    // No library line: the project's library paths are reset.
+    gen_set_project_library_paths("old_lib");
+    vxtest::write_file(settings, "set_location_assignment PIN_A1 -to clk");
+    EXPECT_TRUE(read(settings, loading(true)));
+    EXPECT_TRUE(gen_get_project_library_paths().empty());
+
+    vxtest::write_file(settings, "set_global_assignment -name SEARCH_PATH lib_a\n"
+                                 "set_global_assignment -name SEARCH_PATH lib_b");
+    EXPECT_TRUE(read(settings, loading(true)));
+    EXPECT_EQ((std::vector<std::string>{"lib_a", "lib_b"}), gen_get_project_library_paths());
+}
+
+TEST_F(AcfSettingsFiles, RemovedAndQuotedLinesReadBack) {
+    install("removed_and_quoted.vsf");
+    EXPECT_TRUE(read(settings, loading(true)));
+    ACF_ASSIGNMENT* cap = nullptr;
+    ACF_ASSIGNMENT_LIST all;
+    storage->get_all_assignments(&all, true, true, true, true);
+    for (ACF_ASSIGNMENT* a : all)
+        if (a->get_type() == ACF_VARIABLE_TYPE_CAP_NAME) cap = a;
+    ASSERT_NE(nullptr, cap);
+    EXPECT_TRUE(cap->is_removed());
+    EXPECT_STREQ("dir with \"quotes\" and $dollar", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_string("MESSAGE_TEXT");
+    ACF_ASSIGNMENT* text = storage->get_assignment_ptr(&p, true, true, false);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ("say \"hi\"; {braces} [x]", text->get_value(true));
+
+    // A changed file writes the removed settings-file name with -remove, and
+    // that line reads back as removed.
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "new");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    const std::string written = vxtest::read_file(settings);
+    EXPECT_NE(std::string::npos, written.find("set_global_assignment -name CAP_NAME old_settings -remove\n"));
+}
+
+TEST_F(AcfSettingsFiles, DroppedLinesGoWithTheirMessagesAndTheFileIsRewritten) {
+    install("dropped_lines.vsf");
+    EXPECT_TRUE(read(settings, loading(true)));
+    MSG_CAPTURE capture;
+    storage->post_deferred_messages();
+    EXPECT_EQ((std::vector<std::string>{"125060@0", "12364@0"}), ids(capture));
+    EXPECT_NE(0, storage->status_flags() & ACF_MANAGER_STORAGE_REAL::REWRITE_PENDING);
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    // The top-level entity is written whatever its state (here the revision name).
+    EXPECT_EQ("set_global_assignment -name TOP_LEVEL_ENTITY rev_a\nset_global_assignment -name SEARCH_PATH kept\n"
+              "set_location_assignment PIN_A1 -to clk\n",
+              vxtest::read_file(settings));
+}
+
+TEST_F(AcfSettingsFiles, MissingUnreadableAndUnknownFiles) {
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(read(dir + "/none.vsf", loading(true)));
+    ::mkdir((dir + "/folder.vsf").c_str(), 0777);
+    EXPECT_FALSE(read(dir + "/folder.vsf", loading(true)));
+    EXPECT_EQ(RM::UNKNOWN_ERROR, storage->get_last_error_status());
+    vxtest::write_file(dir + "/old.csf", "x");
+    EXPECT_FALSE(read(dir + "/old.csf", loading(true)));
+    EXPECT_EQ(RM::UNKNOWN_FILE_EXTENSION, storage->get_last_error_status());
+    EXPECT_EQ((std::vector<std::string>{"125001@1", "125046@1", "125078@1"}), ids(capture));
+    storage->write_unlock();
+    EXPECT_FALSE(read(settings, loading(true)));
+    EXPECT_EQ(RM::WRITE_LOCK_REQUIRED, storage->get_last_error_status());
+}
+
+// ---- writing ------------------------------------------------------------------------------------------
+
+TEST_F(AcfSettingsFiles, ANewFileGetsHeaderAndNotesAndNoFinalLineBreak) {
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib dir");
+    set(ACF_VARIABLE_TYPE_SMART_RECOMPILE, "On");
+    set(ACF_VARIABLE_TYPE_LOCATION, "PIN_A1", "clk");
+    set(ACF_VARIABLE_TYPE_IO_STANDARD, "ON", "clk");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_EQ(vxtest::read_file(k_data + "/golden_new_with_notes.vsf"), vxtest::read_file(settings));
+    EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
+
+    // Nothing changed: the file is not written again.
+    const ino_t before = inode_of(settings);
+    EXPECT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_EQ(before, inode_of(settings));
+    // Deleted, it is written again after a change, header and notes included.
+    ::unlink(settings.c_str());
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib dir 2");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("# Notes:"));
+}
+
+TEST_F(AcfSettingsFiles, AnUnchangedFileIsWrittenBackByteForByte) {
+    for (const char* fixture : {"hand_written.vsf", "crlf.vsf", "removed_and_quoted.vsf"}) {
+        install(fixture);
+        ASSERT_TRUE(read(settings, loading(false))) << fixture;
+        ::unlink(settings.c_str());
+        storage->set_first_option_flag(false);  // no header for the file made again
+        ASSERT_TRUE(storage->write_settings_files(true, true)) << fixture;
+        EXPECT_EQ(vxtest::read_file(k_data + "/" + fixture), vxtest::read_file(settings)) << fixture;
+        reset();
+    }
+}
+
+TEST_F(AcfSettingsFiles, AChangedFileRebuildsOnlyItsChangedLines) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    std::string want = vxtest::read_file(k_data + "/hand_written.vsf");
+    const std::string old_line =
+        "set_global_assignment   -name SEARCH_PATH   \"lib one\"    -comment \"first library\"";
+    want.replace(want.find(old_line), old_line.size(),
+                 "set_global_assignment -name SEARCH_PATH \"lib two\" -comment \"first library\"");
+    EXPECT_EQ(want, vxtest::read_file(settings));
+}
+
+TEST_F(AcfSettingsFiles, AnIncludeFileIsRewrittenOnlyWhenItsOwnAssignmentsChanged) {
+    install("source_main.vsf");
+    const std::string inner = install("includes/inner.vsf", "includes/inner.vsf");
+    ASSERT_TRUE(read(settings, loading(true)));
+    const ino_t inner_before = inode_of(inner);
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "other_lib");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_EQ(inner_before, inode_of(inner));
+    EXPECT_EQ(vxtest::read_file(k_data + "/includes/inner.vsf"), vxtest::read_file(inner));
+    std::string main = vxtest::read_file(k_data + "/source_main.vsf");
+    main.replace(main.find("main_lib"), 8, "other_lib");
+    EXPECT_EQ(main, vxtest::read_file(settings));
+
+    set(ACF_VARIABLE_TYPE_LOCATION, "PIN_D5", "rst_n");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_EQ("# included from source_main.vsf\nset_location_assignment PIN_D5 -to rst_n\n"
+              "set_global_assignment -name SMART_RECOMPILE ON\n",
+              vxtest::read_file(inner));
+}
+
+TEST_F(AcfSettingsFiles, AReadOnlyFileIsNotWritten) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    ::chmod(settings.c_str(), 0444);
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two");
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(storage->write_settings_files(true, true));
+    EXPECT_EQ(RM::OUTPUT_FILE_IS_READ_ONLY, storage->get_last_error_status());
+    EXPECT_EQ((std::vector<std::string>{"125000@1"}), ids(capture));
+    EXPECT_EQ(vxtest::read_file(k_data + "/hand_written.vsf"), vxtest::read_file(settings));
+}
+
+TEST_F(AcfSettingsFiles, AFailedWriteKeepsTheOldFile) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two");
+    const std::string old_text = vxtest::read_file(settings);
+    MSG_CAPTURE capture;
+    if (::geteuid() != 0) {
+        // A directory the user cannot write to.
+        ::chmod(dir.c_str(), 0555);
+        EXPECT_FALSE(storage->write_settings_files(true, true));
+        ::chmod(dir.c_str(), 0755);
+    } else {
+        // The superuser writes anywhere: the file system refuses the bytes instead.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old_limit;
+        ::getrlimit(RLIMIT_FSIZE, &old_limit);
+        struct rlimit small = old_limit;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_FALSE(storage->write_settings_files(true, true));
+        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    }
+    EXPECT_EQ(RM::UNABLE_TO_OPEN_OUTPUT_FILE, storage->get_last_error_status());
+    EXPECT_EQ((std::vector<std::string>{"125002@1"}), ids(capture));
+    EXPECT_EQ(old_text, vxtest::read_file(settings));
+    // No temporary file is left behind, and the change is written next time.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(1, files);
+    EXPECT_TRUE(storage->get_asgn_storage()->has_changed_assignments());
+    EXPECT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("lib two"));
+}
+
+TEST_F(AcfSettingsFiles, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
+    for (const mode_t mask : {022, 077}) {
+        const mode_t previous_mask = ::umask(mask);
+        ::unlink(settings.c_str());
+        set(ACF_VARIABLE_TYPE_SEARCH_PATH, mask == 022 ? "a" : "b");
+        EXPECT_TRUE(storage->write_settings_files(true, true));
+        EXPECT_EQ(0666 & ~mask, mode_of(settings)) << std::oct << mask;
+        ::chmod(settings.c_str(), 0640);
+        set(ACF_VARIABLE_TYPE_SEARCH_PATH, mask == 022 ? "c" : "d");
+        EXPECT_TRUE(storage->write_settings_files(true, true));
+        EXPECT_EQ(0640u, mode_of(settings)) << std::oct << mask;
+        ::umask(previous_mask);
+    }
+}
+
+TEST_F(AcfSettingsFiles, TheFileCategoryLayout) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    set(ACF_VARIABLE_TYPE_TPD_REQUIREMENT, "5 ns");
+    set(ACF_VARIABLE_TYPE_EDA_SIMULATION_TOOL, "ON", nullptr, nullptr, "sim_a");
+    set(ACF_VARIABLE_TYPE_SMART_RECOMPILE, "OFF", nullptr, "core");
+    set(ACF_VARIABLE_TYPE_SMART_RECOMPILE, "ON", nullptr, "alu");
+    ASSERT_TRUE(storage->write_revision_file_using_file_category_model());
+    const std::string written = vxtest::read_file(settings);
+    EXPECT_EQ(vxtest::read_file(k_data + "/golden_layout.vsf"), written);
+    EXPECT_EQ(std::string::npos, written.find("-comment"));
+    EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
+    std::string why;
+    EXPECT_TRUE(storage->verify_invariants(&why)) << why;
+    // The layout stays: its lines are the assignments' texts now.
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib three");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("\n# Fitter Assignments\n# ===="));
+}
+
+TEST(AcfFileCategoryTitles, EveryCategoryHasItsTitle) {
+    const auto rows = acftest::registry_rows("acf/file_category_titles.tsv");
+    ASSERT_EQ(21u, rows.size());
+    for (int kind : {0, 1})
+        for (const auto& row : rows)
+            EXPECT_STREQ(row[2].c_str(),
+                         acf_get_file_category_title(static_cast<ACF_FILE_CATEGORY_ENUM>(std::stoi(row[0])), kind));
+    EXPECT_STREQ("Pin & Location Assignments", acf_get_file_category_title(static_cast<ACF_FILE_CATEGORY_ENUM>(1), 0));
+    EXPECT_EQ(nullptr, acf_get_file_category_title(ACF_FILE_CATEGORY_ANY, 0));
+    EXPECT_EQ(nullptr, acf_get_file_category_title(static_cast<ACF_FILE_CATEGORY_ENUM>(0), 2));
+}
+
+}  // namespace
