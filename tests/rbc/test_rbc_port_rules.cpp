@@ -25,7 +25,9 @@ const std::vector<RULE_ROW>& port_rows() {
         std::vector<RULE_ROW> out;
         for (const char* t : {"/rbc_veltorv_pcs_port_getters.tsv", "/rbc_8g_pcs_pipe_port_getters.tsv",
                               "/rbc_veltorv_pma_ser_deser_getters.tsv", "/rbc_simbrav_hip_lock_reset_port_getters.tsv",
-                              "/rbc_cdr_lc_pll_port_getters.tsv"})
+                              "/rbc_cdr_lc_pll_port_getters.tsv", "/rbc_simbrav_pma_ser_deser_getters.tsv",
+                              "/rbc_veltorv_cdr_refclk_port_getters.tsv", "/rbc_veltorv_lvds_getters.tsv",
+                              "/rbc_simbrav_lvds_emif_getters.tsv"})
             for (RULE_ROW& r : read_rule_table(std::string(RBC_TABLE_DIR) + t)) out.push_back(std::move(r));
         return out;
     }();
