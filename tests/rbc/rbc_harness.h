@@ -28,6 +28,11 @@ namespace rbctest {
 using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values,
                         const void* connect_states, const unsigned char* flags, void* unused, void* legal_values);
 
+// The five-argument form (two dependency records, an argument that is not
+// read, flags, output container) of the few getters that take it.
+using GETTER5 = bool (*)(const void* first, const void* second, const void* unused, const unsigned char* flags,
+                         void* legal_values);
+
 // The engine's port record and containers.
 struct PORT_RECORD {
     int32_t connect_kind;
@@ -63,6 +68,7 @@ public:
     LIBRARY& operator=(const LIBRARY&) = delete;
     void* symbol(const std::string& name) const { return dlsym(m_handle, name.c_str()); }
     GETTER getter(const std::string& name) const { return reinterpret_cast<GETTER>(symbol(name)); }
+    GETTER5 getter5(const std::string& name) const { return reinterpret_cast<GETTER5>(symbol(name)); }
 
 private:
     void* m_handle;
