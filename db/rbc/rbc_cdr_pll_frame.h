@@ -79,6 +79,14 @@ inline bool role_of(const RBC_CONNECT_STATE_ENTRY& entry, int32_t* role) {
     return rbc_get_connect_state_flag(rbc_byte_is_set(entry.is_valid), entry.states, role);
 }
 
+// The single-connection check of an LC PLL on connect-state entries 0 and 1;
+// `*entry1` says whether entry 1 is the connected one.
+template <class C>
+bool exactly_one_connected(const C* connect, bool* entry1) {
+    return rbc_differs_connect_state_2(rbc_byte_is_set(connect->ports[0].is_valid), connect->ports[0].states,
+                                       rbc_byte_is_set(connect->ports[1].is_valid), connect->ports[1].states, entry1);
+}
+
 // The receive-side check and protocol code of a record with the usual
 // receive-side names; `use_select2` and `use_code_first` say whether the
 // family's check and code read the select-2 value and the first direct code.

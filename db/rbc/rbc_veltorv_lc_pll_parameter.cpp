@@ -14,13 +14,6 @@ namespace {
 
 constexpr RBC_HSSI_PLL_TYPE k_lc = 2;
 
-// The single-connection check on connect-state entries 0 and 1.
-template <class C>
-bool exactly_one_connected(const C* connect, bool* entry1) {
-    return rbc_differs_connect_state_2(rbc_byte_is_set(connect->ports[0].is_valid), connect->ports[0].states,
-                                       rbc_byte_is_set(connect->ports[1].is_valid), connect->ports[1].states, entry1);
-}
-
 // The VCO frequency: the reference clock times the multiplier, or the
 // reference clock itself when entry 1 is the connected one.
 bool vco_frequency(const BIG_TIME& refclk, int32_t multiplier, bool entry1, BIG_TIME* vco) {

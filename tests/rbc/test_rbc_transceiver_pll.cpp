@@ -733,4 +733,264 @@ TEST(CdrPll, TheChargePumpCountsTheFlagsByTheirValues) {
     }
 }
 
+// ---- the Caldrix CDR and LC PLLs -----------------------------------------------------
+
+constexpr int32_t k_caldrix = 41;
+
+const RULE_ROW& caldrix_row(const std::string& pll, const std::string& part) {
+    return row_of("rbc_caldrix_pll_getters.tsv",
+                  "rbc_get_caldrix_hssi_pma_" + pll + "_pll_" + part + "_caldrix_hssi_config_legal_values");
+}
+
+CALL xc(const char* part, const std::vector<VALUE>& values) { return CALL(caldrix_row("cdr", part), values); }
+CALL xl(const char* part, const std::vector<VALUE>& values) { return CALL(caldrix_row("lc", part), values); }
+
+// The functions of the clock-rules log, in order.
+std::vector<std::string> called() {
+    std::vector<std::string> out;
+    for (const auto& c : CLOCKRULES_FAKE::calls()) out.push_back(c.function);
+    return out;
+}
+
+const CLOCKRULES_FAKE::CALL& call_of(const std::string& function) {
+    for (const auto& c : CLOCKRULES_FAKE::calls())
+        if (c.function == function) return c;
+    throw std::runtime_error(function + " was not called");
+}
+
+const std::string k_xj_n = "rbc_xj_hssi_pll_get_supported_n", k_xj_l = "rbc_xj_hssi_pll_get_supported_pfd_vco_post_scale",
+                  k_xj_m = "rbc_xj_hssi_pll_get_supported_m", k_xj_pd = "rbc_xj_hssi_pll_get_supported_pd_vco_post_scale";
+
+// Scripted answers of the four counter searches.
+void caldrix_counters(std::vector<int64_t> n, std::vector<int64_t> l, std::vector<int64_t> m,
+                      std::vector<int64_t> pd) {
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result(k_xj_n, 1, n, static_cast<int32_t>(n.size()));
+    CLOCKRULES_FAKE::set_result(k_xj_l, 1, l, static_cast<int32_t>(l.size()));
+    CLOCKRULES_FAKE::set_result(k_xj_m, 1, m, static_cast<int32_t>(m.size()));
+    CLOCKRULES_FAKE::set_result(k_xj_pd, 1, pd, static_cast<int32_t>(pd.size()));
+}
+
+const std::vector<VALUE> k_xj_clocks = {{0, "2500 MHz", true}, {1, "100 MHz", true}};
+
+TEST(CaldrixCdrPll, TheFrameAnswersByFlagsAndFlowAndTheRole) {
+    FIXTURE d(k_caldrix);
+    const struct {
+        const char* entries;
+        std::vector<int> flags;
+        int32_t flow;
+        bool pushed, answer;
+    } cases[] = {// A rule flag answers false and (the table empty) skips the search.
+                 {"c", {}, 0, true, true},  {"-", {0}, 0, false, false}, {"c", {1}, 2, false, false},
+                 {"c", {2}, 3, true, true}, {"c", {}, 1, true, false},   {"-", {}, 5, true, false},
+                 {"x", {}, 0, false, true}};
+    for (const auto& c : cases) {
+        caldrix_counters({2}, {}, {}, {});
+        ENUM_VECTOR v{77};
+        EXPECT_EQ(xc("ref_clk_div", k_xj_clocks)(&v, c.entries, c.flags, c.flow), c.answer)
+            << c.entries << " flow " << c.flow;
+        // No protocol table: the search alone, the role its kind.
+        EXPECT_EQ(v, c.pushed ? ENUM_VECTOR({2}) : c.entries[0] == 'x' ? ENUM_VECTOR({77}) : ENUM_VECTOR())
+            << c.entries << " flow " << c.flow;
+        if (c.pushed) EXPECT_EQ(call_of(k_xj_n).args[2], std::vector<int64_t>({c.entries[0] == 'c' ? 1 : 0}));
+    }
+    ENUM_VECTOR v;
+    EXPECT_EQ(error_of([&] { xc("m_counter", {{0, "2500 MHz", true}, {1, "100 ns", true}})(&v, "c"); }),
+              "Invalid frequency time unit");
+    // The output clock getter pushes and answers false.
+    RBC_LEGAL_RANGES<BIG_TIME> r;
+    EXPECT_FALSE(xc("output_clock_frequency", {{0, "100 MHz", false}})(&r, "c"));
+    EXPECT_TRUE(r.empty());
+    EXPECT_FALSE(xc("output_clock_frequency", {{0, "100 MHz", true}})(&r, "c"));
+}
+
+TEST(CaldrixCdrPll, TheCountersHandTheirKeysOnAndPdLIsForTheReceivingRole) {
+    FIXTURE d(k_caldrix);
+    // pfd_l_counter: N 4 (value 2), hint 7 (value 3).
+    caldrix_counters({}, {2, 1}, {}, {});
+    ENUM_VECTOR v;
+    EXPECT_TRUE(xc("pfd_l_counter", {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true}, {3, "7", true}})(
+        &v, "c"));
+    EXPECT_EQ(v, ENUM_VECTOR({2, 1}));
+    EXPECT_EQ(called(), std::vector<std::string>({k_xj_l}));
+    EXPECT_EQ(call_of(k_xj_l).args[7], std::vector<int64_t>({4}));
+    // m_counter without its PFD L key asks nothing.
+    caldrix_counters({}, {}, {40}, {});
+    v.clear();
+    EXPECT_TRUE(xc("m_counter", {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true}})(&v, "c"));
+    EXPECT_TRUE(v.empty());
+    EXPECT_TRUE(called().empty());
+    EXPECT_TRUE(
+        xc("m_counter", {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true}, {3, "2", true}})(&v, "c"));
+    EXPECT_EQ(v, ENUM_VECTOR({40}));
+    EXPECT_EQ(call_of(k_xj_m).args[6], std::vector<int64_t>({4}));
+    EXPECT_EQ(call_of(k_xj_m).args[7], std::vector<int64_t>({2}));
+    // pd_l_counter: role 0 answers false with nothing, role -1 true with nothing, role 1 searches.
+    const std::vector<VALUE> pd = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true},
+                                   {3, "40", true},       {4, "2", true}};
+    const struct {
+        const char* entries;
+        ENUM_VECTOR expected;
+        bool answer;
+    } roles[] = {{"-", {}, false}, {"x", {}, true}, {"c", {8}, true}};
+    for (const auto& c : roles) {
+        caldrix_counters({}, {}, {}, {8});
+        ENUM_VECTOR out;
+        EXPECT_EQ(xc("pd_l_counter", pd)(&out, c.entries), c.answer) << c.entries;
+        EXPECT_EQ(out, c.expected) << c.entries;
+    }
+    const auto& a = call_of(k_xj_pd).args;
+    EXPECT_EQ(a[5], std::vector<int64_t>({4}));
+    EXPECT_EQ(a[6], std::vector<int64_t>({40}));
+    EXPECT_EQ(a[7], std::vector<int64_t>({2}));
+}
+
+TEST(CaldrixCdrPll, TheCombinedGetterChoosesTheFirstOfEachCounterInTurn) {
+    FIXTURE d(k_caldrix);
+    const struct {
+        const char* what;
+        const char* entries;
+        int32_t flow;
+        std::vector<int64_t> pd;
+        ENUM_VECTOR expected;
+        bool answer;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"transmitting: PD L 0", "-", 0, {8}, {4, 2, 40, 0}, true, {k_xj_n, k_xj_l, k_xj_m}},
+        {"receiving: the first PD L", "c", 0, {8, 16}, {4, 2, 40, 8}, true, {k_xj_n, k_xj_l, k_xj_m, k_xj_pd}},
+        {"flow 2 fills the list, answers false", "c", 2, {8}, {4, 2, 40, 8}, false, {k_xj_n, k_xj_l, k_xj_m, k_xj_pd}},
+        {"no PD L: an empty list", "c", 0, {}, {}, true, {k_xj_n, k_xj_l, k_xj_m, k_xj_pd}},
+        {"no role: nothing asked", "x", 0, {8}, {}, true, {}},
+    };
+    for (const auto& c : cases) {
+        caldrix_counters({4, 1}, {2, 4}, {40, 20}, c.pd);
+        ENUM_VECTOR v{77};
+        EXPECT_EQ(xc("n_lpfd_m_lpd_counters", k_xj_clocks)(&v, c.entries, {}, c.flow), c.answer) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+        EXPECT_EQ(called(), c.calls) << c.what;
+        if (c.calls.size() < 3) continue;
+        // Each step takes the counters chosen before it.
+        EXPECT_EQ(call_of(k_xj_l).args[7], std::vector<int64_t>({4})) << c.what;
+        EXPECT_EQ(call_of(k_xj_m).args[6], std::vector<int64_t>({4})) << c.what;
+        EXPECT_EQ(call_of(k_xj_m).args[7], std::vector<int64_t>({2})) << c.what;
+        if (c.calls.size() == 4) EXPECT_EQ(call_of(k_xj_pd).args[6], std::vector<int64_t>({40})) << c.what;
+    }
+}
+
+TEST(CaldrixCdrPll, TheChargePumpTestsTheFirstTwoValidBytes) {
+    FIXTURE d(k_caldrix);
+    const struct {
+        const char* entries;
+        bool first, second;
+        ENUM_VECTOR expected;
+    } cases[] = {{"c", true, true, {0}}, {"-", true, true, {0}}, {"c", true, false, {}},
+                 {"c", false, true, {}}, {"x", true, true, {}}};
+    for (const auto& c : cases) {
+        ENUM_VECTOR v;
+        EXPECT_TRUE(xc("chgpmp_current_pfd", {{0, "3", c.first}, {1, "5", c.second}})(&v, c.entries)) << c.entries;
+        EXPECT_EQ(v, c.expected) << c.entries << " " << c.first << c.second;
+    }
+}
+
+TEST(CaldrixLcPll, TheReferenceDividerSearchesWithTheFixedModeFactor) {
+    FIXTURE d(k_caldrix);
+    const struct {
+        const char* what;
+        const char* entries;
+        std::vector<VALUE> extra;
+        int64_t use, factor;
+    } cases[] = {
+        {"5 times 4", "c", {{2, "5", true}, {3, "4", true}, {6, "0", true}}, 1, 20},
+        {"value 3 not valid", "c", {{2, "5", true}, {3, "4", false}, {6, "0", true}}, 1, 5},
+        {"fixed mode 1: no factor", "c", {{2, "5", true}, {3, "4", true}, {6, "1", true}}, 0, 0},
+        {"fixed mode not valid", "c", {{2, "5", true}, {3, "4", true}, {6, "0", false}}, 0, 0},
+        {"entry 1 connected", "xc", {{2, "5", true}, {3, "4", true}, {6, "0", true}}, 1, 20},
+        {"a product that wraps", "c", {{2, "65536", true}, {3, "65536", true}, {6, "0", true}}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        caldrix_counters({2}, {}, {}, {});
+        std::vector<VALUE> values = {{1, "100 MHz", true}};  // value 0 is not tested
+        values.insert(values.end(), c.extra.begin(), c.extra.end());
+        ENUM_VECTOR v{77};
+        EXPECT_TRUE(xl("ref_clk_div", values)(&v, c.entries)) << c.what;
+        EXPECT_EQ(v, ENUM_VECTOR({2})) << c.what;
+        ASSERT_EQ(called(), std::vector<std::string>({k_xj_n})) << c.what;
+        const auto& a = call_of(k_xj_n).args;
+        EXPECT_EQ(a[2], std::vector<int64_t>({2})) << c.what;
+        EXPECT_EQ(a[9], std::vector<int64_t>({c.use})) << c.what;
+        EXPECT_EQ(a[10], std::vector<int64_t>({c.factor})) << c.what;
+    }
+    // Both or neither entry connected: nothing.
+    for (const char* entries : {"cc", "--"}) {
+        caldrix_counters({2}, {}, {}, {});
+        ENUM_VECTOR v;
+        EXPECT_TRUE(xl("ref_clk_div", {{1, "100 MHz", true}})(&v, entries)) << entries;
+        EXPECT_TRUE(v.empty());
+        EXPECT_TRUE(called().empty());
+    }
+}
+
+TEST(CaldrixLcPll, TheCountersSearchOnlyWithTheFlagsClearIntoAnEmptyList) {
+    FIXTURE d(k_caldrix);
+    const std::vector<VALUE> l = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true}};
+    const std::vector<VALUE> m = {{0, "2500 MHz", true}, {1, "100 MHz", true}, {2, "4", true}, {3, "2", true},
+                                  {4, "3", true},        {5, "5", true},       {8, "0", true}};
+    const struct {
+        const char* what;
+        ENUM_VECTOR before;
+        std::vector<int> flags;
+        bool searched, answer;
+    } cases[] = {{"clear", {}, {}, true, true},
+                 {"flag 0", {}, {0}, false, false},
+                 {"flag 1", {}, {1}, false, false},
+                 {"flag 2 is not a rule flag here", {}, {2}, true, true},
+                 {"a list on entry", {5}, {}, false, true}};
+    for (const auto& c : cases) {
+        caldrix_counters({}, {2}, {40}, {});
+        ENUM_VECTOR lv = c.before, mv = c.before;
+        EXPECT_EQ(xl("l_counter", l)(&lv, "c", c.flags), c.answer) << c.what;
+        EXPECT_EQ(xl("m_counter", m)(&mv, "c", c.flags), c.answer) << c.what;
+        EXPECT_EQ(lv, c.searched ? ENUM_VECTOR({2}) : c.before) << c.what;
+        EXPECT_EQ(mv, c.searched ? ENUM_VECTOR({40}) : c.before) << c.what;
+    }
+    caldrix_counters({}, {2}, {40}, {});
+    ENUM_VECTOR mv;
+    xl("m_counter", m)(&mv, "c");
+    const auto& a = call_of(k_xj_m).args;
+    EXPECT_EQ(a[10], std::vector<int64_t>({1}));
+    EXPECT_EQ(a[11], std::vector<int64_t>({15}));  // value 5 times value 4
+}
+
+TEST(CaldrixLcPll, TheCombinedGetterPrintsTheMissingCounterAndAnswersByFlagsZeroAndTwo) {
+    FIXTURE d(k_caldrix);
+    const struct {
+        const char* what;
+        std::vector<int64_t> n, l, m;
+        std::vector<int> flags;
+        int32_t flow;
+        ENUM_VECTOR expected;
+        bool answer;
+        const char* printed;
+    } cases[] = {
+        {"all found", {4, 2}, {2}, {40}, {}, 0, {4, 2, 40}, true, ""},
+        {"rule flag 1 is not tested", {4}, {2}, {40}, {1}, 0, {4, 2, 40}, true, ""},
+        {"rule flag 2 answers false, fills the list", {4}, {2}, {40}, {2}, 0, {4, 2, 40}, false, ""},
+        {"flow 2", {4}, {2}, {40}, {}, 2, {4, 2, 40}, false, ""},
+        {"no N", {}, {2}, {40}, {}, 0, {}, true, "\nERROR: N Value is empty!"},
+        {"no L", {4}, {}, {40}, {}, 0, {}, true, "\nERROR: L Value is empty!"},
+        {"no M", {4}, {2}, {}, {}, 0, {}, true, "\nERROR: M Value is empty!"},
+    };
+    for (const auto& c : cases) {
+        caldrix_counters(c.n, c.l, c.m, {});
+        ENUM_VECTOR v{77};
+        ::testing::internal::CaptureStdout();
+        const bool answer = xl("n_lpfd_m_counters", k_xj_clocks)(&v, "xc", c.flags, c.flow);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.what;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(v, c.expected) << c.what;
+    }
+    // The entry-1 flag is not handed on: the N search is asked without the fixed mode.
+    EXPECT_EQ(call_of(k_xj_n).args[9], std::vector<int64_t>({0}));
+}
+
 }  // namespace
