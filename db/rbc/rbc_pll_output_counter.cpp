@@ -1,6 +1,6 @@
 // The output-counter, DPA-output and LVDS-output getters of the fractional
-// PLLs of Veltor V, Tornal V and Simbra V, and the Veltor V reference-clock
-// select clock input. The internal errors name each family's module.
+// PLLs of Veltor V, Tornal V and Simbra V. The internal errors name each
+// family's module.
 #include "rbc_pll_output_counter.h"
 
 #include "rbc_pll_util.h"
@@ -515,11 +515,3 @@ RBC_DPA(simbrav)
 RBC_LVDS(veltorv)
 RBC_LVDS(tornalv)
 RBC_LVDS(simbrav)
-
-// The reference-clock select clock input: one source on every call, false.
-RBC_GETTER(rbc_get_veltorv_pll_refclk_select_iport_clkin_veltorv_pll_config_legal_values, void,
-           RBC_LEGAL_VALUES<ATOM_PORT_SRC>) {
-    (void)flow, (void)param_values, (void)flags;
-    legal_values->push_back(ATOM_PORT_SRC{3, 720, 9983, -1});
-    return false;
-}

@@ -1,6 +1,6 @@
 // The output side of the fractional PLLs of Veltor V, Tornal V and Simbra V:
-// output counters, DPA output, LVDS output and the Veltor V reference-clock
-// select ports. One body per behaviour, exported under each family's names.
+// output counters, DPA output and LVDS output. One body per behaviour,
+// exported under each family's names.
 #pragma once
 
 #include <cstdint>
