@@ -1,6 +1,7 @@
-// The output-counter, DPA-output and LVDS-output getters of the fractional
-// PLLs of Veltor V, Tornal V and Simbra V, and the Veltor V reference-clock
-// select clock input. The internal errors name each family's module.
+// The output-counter and DPA-output getters of the fractional PLLs of Veltor
+// V, Tornal V and Simbra V, and the counter settings that the counter member
+// rows (rbc_<family>_pll_output_counter.tsv) copy. The internal errors name
+// each family's module.
 #include "rbc_pll_output_counter.h"
 
 #include "rbc_pll_util.h"
@@ -230,65 +231,21 @@ bool phase_shift(const COUNTER_VIEW& v, RBC_LEGAL_VALUES<BIG_TIME>* legal_values
     return true;
 }
 
-enum MEMBER {
-    C_CNT_COARSE_DLY,
-    C_CNT_FINE_DLY,
-    C_CNT_IN_SRC,
-    C_CNT_PH_MUX_PRST,
-    C_CNT_PRST,
-    DPRIO0_CNT_BYPASS_EN,
-    DPRIO0_CNT_HI_DIV,
-    DPRIO0_CNT_LO_DIV,
-    DPRIO0_CNT_ODD_DIV_EVEN_DUTY_EN,
-    DPRIO1_CNT_BYPASS_EN,
-    DPRIO1_CNT_HI_DIV,
-    DPRIO1_CNT_LO_DIV,
-    DPRIO1_CNT_ODD_DIV_EVEN_DUTY_EN
-};
-
-void put_member(const PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS& s, MEMBER m, void* legal_values) {
-    auto* times = static_cast<RBC_LEGAL_VALUES<BIG_TIME>*>(legal_values);
-    auto* bools = static_cast<RBC_LEGAL_VALUES<bool>*>(legal_values);
-    auto* ints = static_cast<RBC_LEGAL_VALUES<int>*>(legal_values);
-    // The casts' answers are not read: a failed cast leaves what it left.
-    switch (m) {
-    case C_CNT_COARSE_DLY: RBC_CAST_UTILITY::cast(s.c_cnt_coarse_dly, times); break;
-    case C_CNT_FINE_DLY: RBC_CAST_UTILITY::cast(s.c_cnt_fine_dly, times); break;
-    case C_CNT_IN_SRC: ints->push_back(static_cast<int>(s.c_cnt_in_src)); break;
-    case C_CNT_PH_MUX_PRST: ints->push_back(s.c_cnt_ph_mux_prst); break;
-    case C_CNT_PRST: ints->push_back(s.c_cnt_prst); break;
-    case DPRIO0_CNT_BYPASS_EN: RBC_CAST_UTILITY::cast(s.dprio0_cnt_bypass_en, bools); break;
-    case DPRIO0_CNT_HI_DIV: ints->push_back(s.dprio0_cnt_hi_div); break;
-    case DPRIO0_CNT_LO_DIV: ints->push_back(s.dprio0_cnt_lo_div); break;
-    case DPRIO0_CNT_ODD_DIV_EVEN_DUTY_EN: RBC_CAST_UTILITY::cast(s.dprio0_cnt_odd_div_even_duty_en, bools); break;
-    case DPRIO1_CNT_BYPASS_EN: RBC_CAST_UTILITY::cast(s.dprio1_cnt_bypass_en, bools); break;
-    case DPRIO1_CNT_HI_DIV: ints->push_back(s.dprio1_cnt_hi_div); break;
-    case DPRIO1_CNT_LO_DIV: ints->push_back(s.dprio1_cnt_lo_div); break;
-    case DPRIO1_CNT_ODD_DIV_EVEN_DUTY_EN: RBC_CAST_UTILITY::cast(s.dprio1_cnt_odd_div_even_duty_en, bools); break;
-    }
-}
-
-// One counter member: the requests (start values when not valid, duty 50),
-// the counter settings, the member. `answer` after a computation.
-bool counter_member(const COUNTER_VIEW& v, MEMBER m, void* legal_values, bool answer) {
+// The counter settings the member getters copy: the requests (start values
+// when not valid, duty 50), then the library's settings.
+int counter_member_settings(const COUNTER_VIEW& v, PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS* settings) {
     COUNTER_CALL c;
-    if (!counter_start(v, &c)) return false;
+    if (!counter_start(v, &c)) return -1;
     if (v.output_valid) cast_output(v, &c);
     if (v.phase_valid) cast_phase(v, &c);
     c.settings.duty_cycle = v.duty_valid ? v.duty : 50;
-    if (pll_get_veltorv_pll_output_counter_settings(&c.device, &c.fractional_pll_output_clock_frequency, &c.settings))
-        put_member(c.settings, m, legal_values);
-    return answer;
+    if (!pll_get_veltorv_pll_output_counter_settings(&c.device, &c.fractional_pll_output_clock_frequency, &c.settings))
+        return 0;
+    *settings = c.settings;
+    return 1;
 }
 
 bool flow3(RBCGEN_FLOW_TYPE_ENUM flow) { return static_cast<int32_t>(flow) == 3; }
-
-// Veltor V: false at once outside flow 3; by flow answers true after.
-bool veltorv_member(RBCGEN_FLOW_TYPE_ENUM flow, const COUNTER_PARAM_VALUES* p, MEMBER m, void* legal_values,
-                    bool by_flow) {
-    if (!flow3(flow)) return false;
-    return counter_member(view_of(p, k_veltorv_counter), m, legal_values, by_flow);
-}
 
 bool fout_device_range(const RBC_RULE_FLAGS* flags, RBC_CAST_UTILITY::TIME_RANGES* legal_values, const char* module) {
     PLL_VELTORV_DEVICE_SETTINGS device = {};
@@ -357,78 +314,34 @@ bool dpa_vcoph_div(const DPA_DIVIDER_PARAM_VALUES* p, RBC_LEGAL_VALUES<int>* leg
     return false;
 }
 
-// LVDS output: always true, the member appended when the library answers.
-template <typename MEMBER_TYPE, typename CONTAINER>
-bool lvds_member(MEMBER_TYPE PLL_VELTORV_PLL_LVDS_OUTPUT_SETTINGS::*member, CONTAINER* legal_values, const char* text,
-                 const char* module) {
-    PLL_VELTORV_PLL_LVDS_OUTPUT_SETTINGS pll_lvds_output_settings = {};
-    if (!rbc_get_pll_lvds_output_settings(&pll_lvds_output_settings)) return true;
-    if (!RBC_CAST_UTILITY::cast(pll_lvds_output_settings.*member, legal_values)) RBC_INTERNAL_ERROR(text, module);
-    return true;
-}
-
 }  // namespace
 }  // namespace rbc_pll_output_counter
 
 using namespace rbc_pll_output_counter;
 
+int rbc_get_pll_output_counter_settings(bool is_source_valid, bool is_output_valid, bool is_phase_valid,
+                                        bool is_duty_valid, bool is_pll0_valid, bool is_pll1_valid, int32_t source,
+                                        const BIG_TIME& output, const BIG_TIME& phase, int32_t duty,
+                                        const BIG_TIME& pll0, const BIG_TIME& pll1, const char* module,
+                                        PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS* settings) {
+    return counter_member_settings({is_source_valid, is_output_valid, is_phase_valid, is_duty_valid, is_pll0_valid,
+                                    is_pll1_valid, source, &output, &phase, duty, &pll0, &pll1, module},
+                                   settings);
+}
+
+int rbc_get_tornalv_pll_output_counter_settings(bool is_source_valid, bool is_output_valid, bool is_phase_valid,
+                                                bool is_duty_valid, bool is_pll0_valid, int32_t source,
+                                                const BIG_TIME& output, const BIG_TIME& phase, int32_t duty,
+                                                const BIG_TIME& pll0, const char* module,
+                                                PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS* settings) {
+    return counter_member_settings({is_source_valid, is_output_valid, is_phase_valid, is_duty_valid, is_pll0_valid,
+                                    false, source, &output, &phase, duty, &pll0, nullptr, module},
+                                   settings);
+}
+
 #define RBC_GETTER(name, params, container)                                                                    \
     extern "C" VX_EXPORT bool name(RBCGEN_FLOW_TYPE_ENUM flow, const params* param_values, const void*,        \
                                    const void*, const RBC_RULE_FLAGS* flags, void*, container* legal_values)
-
-// Output counters.
-#define RBC_VELTORV_MEMBER(member, ID, container, by_flow)                                                     \
-    RBC_GETTER(rbc_get_pll_output_counter_##member##_veltorv_pll_config_legal_values, COUNTER_PARAM_VALUES,    \
-               container) {                                                                                     \
-        (void)flags;                                                                                            \
-        return veltorv_member(flow, param_values, ID, legal_values, by_flow);                                   \
-    }
-#define RBC_SIMBRAV_MEMBER(member, ID, container)                                                              \
-    RBC_GETTER(rbc_get_pll_output_counter_##member##_simbrav_pll_config_legal_values, COUNTER_PARAM_VALUES,    \
-               container) {                                                                                     \
-        (void)flow, (void)flags;                                                                                \
-        return counter_member(view_of(param_values, "db/rbc/rbc_simbrav_pll_output_counter"), ID, legal_values, \
-                              false);                                                                           \
-    }
-#define RBC_TORNALV_MEMBER(member, ID, container)                                                              \
-    RBC_GETTER(rbc_get_pll_output_counter_##member##_tornalv_pll_config_legal_values,                          \
-               TORNALV_COUNTER_PARAM_VALUES, container) {                                                       \
-        (void)flow, (void)flags;                                                                                \
-        return counter_member(view_of(param_values, "db/rbc/rbc_tornalv_pll_output_counter"), ID, legal_values, \
-                              false);                                                                           \
-    }
-#define RBC_COUNTER_MEMBERS(FAMILY_MEMBER)                                                                     \
-    FAMILY_MEMBER(c_cnt_coarse_dly, C_CNT_COARSE_DLY, RBC_LEGAL_VALUES<BIG_TIME>)                                \
-    FAMILY_MEMBER(c_cnt_fine_dly, C_CNT_FINE_DLY, RBC_LEGAL_VALUES<BIG_TIME>)                                    \
-    FAMILY_MEMBER(c_cnt_in_src, C_CNT_IN_SRC, RBC_LEGAL_VALUES<int>)                                             \
-    FAMILY_MEMBER(c_cnt_ph_mux_prst, C_CNT_PH_MUX_PRST, RBC_LEGAL_VALUES<int>)                                   \
-    FAMILY_MEMBER(c_cnt_prst, C_CNT_PRST, RBC_LEGAL_VALUES<int>)                                                 \
-    FAMILY_MEMBER(dprio0_cnt_bypass_en, DPRIO0_CNT_BYPASS_EN, RBC_LEGAL_VALUES<bool>)                            \
-    FAMILY_MEMBER(dprio0_cnt_hi_div, DPRIO0_CNT_HI_DIV, RBC_LEGAL_VALUES<int>)                                   \
-    FAMILY_MEMBER(dprio0_cnt_lo_div, DPRIO0_CNT_LO_DIV, RBC_LEGAL_VALUES<int>)                                   \
-    FAMILY_MEMBER(dprio0_cnt_odd_div_even_duty_en, DPRIO0_CNT_ODD_DIV_EVEN_DUTY_EN, RBC_LEGAL_VALUES<bool>)
-#define RBC_DPRIO1_MEMBERS(FAMILY_MEMBER)                                                                      \
-    FAMILY_MEMBER(dprio1_cnt_bypass_en, DPRIO1_CNT_BYPASS_EN, RBC_LEGAL_VALUES<bool>)                            \
-    FAMILY_MEMBER(dprio1_cnt_hi_div, DPRIO1_CNT_HI_DIV, RBC_LEGAL_VALUES<int>)                                   \
-    FAMILY_MEMBER(dprio1_cnt_lo_div, DPRIO1_CNT_LO_DIV, RBC_LEGAL_VALUES<int>)                                   \
-    FAMILY_MEMBER(dprio1_cnt_odd_div_even_duty_en, DPRIO1_CNT_ODD_DIV_EVEN_DUTY_EN, RBC_LEGAL_VALUES<bool>)
-
-RBC_VELTORV_MEMBER(c_cnt_coarse_dly, C_CNT_COARSE_DLY, RBC_LEGAL_VALUES<BIG_TIME>, true)
-RBC_VELTORV_MEMBER(c_cnt_fine_dly, C_CNT_FINE_DLY, RBC_LEGAL_VALUES<BIG_TIME>, true)
-RBC_VELTORV_MEMBER(c_cnt_in_src, C_CNT_IN_SRC, RBC_LEGAL_VALUES<int>, true)
-RBC_VELTORV_MEMBER(c_cnt_ph_mux_prst, C_CNT_PH_MUX_PRST, RBC_LEGAL_VALUES<int>, true)
-RBC_VELTORV_MEMBER(c_cnt_prst, C_CNT_PRST, RBC_LEGAL_VALUES<int>, true)
-RBC_VELTORV_MEMBER(dprio0_cnt_bypass_en, DPRIO0_CNT_BYPASS_EN, RBC_LEGAL_VALUES<bool>, true)
-RBC_VELTORV_MEMBER(dprio0_cnt_hi_div, DPRIO0_CNT_HI_DIV, RBC_LEGAL_VALUES<int>, true)
-RBC_VELTORV_MEMBER(dprio0_cnt_lo_div, DPRIO0_CNT_LO_DIV, RBC_LEGAL_VALUES<int>, false)
-RBC_VELTORV_MEMBER(dprio0_cnt_odd_div_even_duty_en, DPRIO0_CNT_ODD_DIV_EVEN_DUTY_EN, RBC_LEGAL_VALUES<bool>, false)
-RBC_VELTORV_MEMBER(dprio1_cnt_bypass_en, DPRIO1_CNT_BYPASS_EN, RBC_LEGAL_VALUES<bool>, false)
-RBC_VELTORV_MEMBER(dprio1_cnt_hi_div, DPRIO1_CNT_HI_DIV, RBC_LEGAL_VALUES<int>, false)
-RBC_VELTORV_MEMBER(dprio1_cnt_lo_div, DPRIO1_CNT_LO_DIV, RBC_LEGAL_VALUES<int>, false)
-RBC_VELTORV_MEMBER(dprio1_cnt_odd_div_even_duty_en, DPRIO1_CNT_ODD_DIV_EVEN_DUTY_EN, RBC_LEGAL_VALUES<bool>, false)
-RBC_COUNTER_MEMBERS(RBC_SIMBRAV_MEMBER)
-RBC_DPRIO1_MEMBERS(RBC_SIMBRAV_MEMBER)
-RBC_COUNTER_MEMBERS(RBC_TORNALV_MEMBER)
 
 // The computed getters and the device range, under each family's name.
 #define RBC_COMPUTED(family, params, module)                                                                   \
@@ -496,30 +409,3 @@ RBC_GETTER(rbc_get_pll_output_counter_cnt_fpll_src_tornalv_pll_config_legal_valu
     }
 RBC_DPA(veltorv)
 RBC_DPA(simbrav)
-
-// LVDS output of the three families.
-#define RBC_LVDS_MEMBER(family, member, container)                                                              \
-    RBC_GETTER(rbc_get_pll_lvds_output_##member##_##family##_pll_config_legal_values, void, container) {       \
-        (void)flow, (void)param_values, (void)flags;                                                            \
-        return lvds_member(&PLL_VELTORV_PLL_LVDS_OUTPUT_SETTINGS::member, legal_values,                          \
-                           "RBC_CAST_UTILITY::cast(pll_lvds_output_settings." #member ", legal_values)",          \
-                           "db/rbc/rbc_" #family "_pll_lvds_output");                                            \
-    }
-#define RBC_LVDS(family)                                                                                       \
-    RBC_LVDS_MEMBER(family, pll_loaden_coarse_dly, RBC_LEGAL_VALUES<BIG_TIME>)                                  \
-    RBC_LVDS_MEMBER(family, pll_loaden_enable_disable, RBC_LEGAL_VALUES<bool>)                                  \
-    RBC_LVDS_MEMBER(family, pll_loaden_fine_dly, RBC_LEGAL_VALUES<BIG_TIME>)                                    \
-    RBC_LVDS_MEMBER(family, pll_lvdsclk_coarse_dly, RBC_LEGAL_VALUES<BIG_TIME>)                                 \
-    RBC_LVDS_MEMBER(family, pll_lvdsclk_enable_disable, RBC_LEGAL_VALUES<bool>)                                 \
-    RBC_LVDS_MEMBER(family, pll_lvdsclk_fine_dly, RBC_LEGAL_VALUES<BIG_TIME>)
-RBC_LVDS(veltorv)
-RBC_LVDS(tornalv)
-RBC_LVDS(simbrav)
-
-// The reference-clock select clock input: one source on every call, false.
-RBC_GETTER(rbc_get_veltorv_pll_refclk_select_iport_clkin_veltorv_pll_config_legal_values, void,
-           RBC_LEGAL_VALUES<ATOM_PORT_SRC>) {
-    (void)flow, (void)param_values, (void)flags;
-    legal_values->push_back(ATOM_PORT_SRC{3, 720, 9983, -1});
-    return false;
-}

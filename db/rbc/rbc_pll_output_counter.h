@@ -1,6 +1,6 @@
 // The output side of the fractional PLLs of Veltor V, Tornal V and Simbra V:
-// output counters, DPA output, LVDS output and the Veltor V reference-clock
-// select ports. One body per behaviour, exported under each family's names.
+// output counters and DPA output. One body per behaviour, exported under
+// each family's names.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,22 @@ bool get_fractional_pll_output_clock_frequency(bool is_source_valid, bool is_fra
                                                const BIG_TIME& fractional_pll0_frequency,
                                                const BIG_TIME& fractional_pll1_frequency,
                                                PLL_FREQUENCY_VALUE_TYPE* fractional_pll_output_clock_frequency);
+
+// The counter settings that the member getters of one family copy: -1
+// without device settings, 0 when the library declines, 1 with `settings`
+// filled. The requests not valid keep their start values, the duty cycle 50.
+// A feeding frequency that cannot be had is an internal error naming `module`.
+int rbc_get_pll_output_counter_settings(bool is_source_valid, bool is_output_valid, bool is_phase_valid,
+                                        bool is_duty_valid, bool is_pll0_valid, bool is_pll1_valid, int32_t source,
+                                        const BIG_TIME& output, const BIG_TIME& phase, int32_t duty,
+                                        const BIG_TIME& pll0, const BIG_TIME& pll1, const char* module,
+                                        PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS* settings);
+// Tornal V: fractional PLL 0 alone feeds the counter.
+int rbc_get_tornalv_pll_output_counter_settings(bool is_source_valid, bool is_output_valid, bool is_phase_valid,
+                                                bool is_duty_valid, bool is_pll0_valid, int32_t source,
+                                                const BIG_TIME& output, const BIG_TIME& phase, int32_t duty,
+                                                const BIG_TIME& pll0, const char* module,
+                                                PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS* settings);
 
 namespace rbc_pll_output_counter {
 

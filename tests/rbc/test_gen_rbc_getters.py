@@ -503,6 +503,47 @@ class GeneratorTest(unittest.TestCase):
                 self.count(table, 11, 12)
                 self.assert_refused(table + ":12: ", message)
 
+    def test_the_flow_condition(self):
+        table = "rbc_common_pcs_pma_interface_rules.tsv"
+        accepted = rule_row("rbc_get_a", shape="4", element="ATOM_PORT_DEST", params="bool",
+                            decision="valid d0 and flow = 3: [F1], true; flow not in {1, 2}: [F0], false; "
+                                     "otherwise [F3], flow is not 4", flags="none")
+        append(self.t(table), accepted)
+        self.count(table, 11, 12)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        source = self.generated(".cpp")
+        body = source.split("namespace rbc_get_a_rule {")[1].split("}  // namespace")[0]
+        self.assertIn("static bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values,", body)
+        self.assertIn("(rbc_byte_is_set(param_values->is_d0_valid) && static_cast<int32_t>(flow) == 3)", body)
+        self.assertIn("!((static_cast<int32_t>(flow) == 1 || static_cast<int32_t>(flow) == 2))", body)
+        self.assertIn("return !(static_cast<int32_t>(flow) == 4);", body)
+        self.assertIn("return rbc_get_a_rule::body(flow, param_values, flags, legal_values);", source)
+        # Only a port getter with dependencies asks the flow.
+        cases = [
+            (table, rule_row("rbc_get_b", decision="flow = 3: [1]; otherwise [0]"),
+             "a plain rule never reads the flow"),
+            (table, rule_row("rbc_get_b", shape="5", element="-", decision="flow = 3: true; otherwise false",
+                             flags="-"), "a check never reads the flow"),
+            (table, rule_row("rbc_get_b", shape="4", element="ATOM_PORT_SRC", decision="flow == 3: [F1], true; "
+                             "otherwise false", flags="none"), "expected int"),
+            (table, rule_row("rbc_get_b", shape="4", element="ATOM_PORT_SRC", decision="flow: [F1], true; "
+                             "otherwise false", flags="none"), "expected in"),
+            ("rbc_qvr_hssi_rx_pcs.tsv", rule_row("rbc_get_b", "class", "int", "w0, ok4",
+                                                 "flow = 3: [1], true; otherwise false", "none"),
+             "a class rule never reads the flow"),
+        ]
+        for target, row, message in cases:
+            with self.subTest(row=row):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                line = self.appended_line(self.t(target), row)
+                with open(self.t("rbc_table_counts.tsv"), encoding="utf-8") as f:
+                    rows, names = next(l.split("\t")[1:] for l in f.read().splitlines() if l.startswith(target + "\t"))
+                self.count(target, int(rows) + 1, int(names) + 1)
+                self.assert_refused("%s:%d: " % (target, line), message)
+
 
 if __name__ == "__main__":
     GENERATOR, TABLES, FIXTURE, WORK = sys.argv[1:5]

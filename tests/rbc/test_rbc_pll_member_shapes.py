@@ -136,6 +136,44 @@ class MemberShapesTest(unittest.TestCase):
         edit(self.t("rbc_caldrix_cmu_fpll.tsv"), "time hssi_output_clock_frequency, ", "")
         self.assert_refused("rbc_caldrix_cmu_fpll.tsv:2: params: the dependency record of rbc_get_cmu_fpll_settings is")
 
+    def test_the_output_counter_and_lvds_tables(self):
+        source = self.source()
+        # Veltor V: false at once outside flow 3; no device settings false; a declining library the row's answer.
+        body = source.split("namespace rbc_get_pll_output_counter_c_cnt_prst_veltorv_pll_config_legal_values_rule {")[1]
+        body = body.split("}  // namespace")[0]
+        self.assertIn("    if (!(flow == 3)) return false;\n    const bool answer = true;\n", body)
+        self.assertIn('const int built = build(param_values, acf_values, "db/rbc/rbc_veltorv_pll_output_counter", '
+                      '&pll_output_counter_settings);\n    if (built < 0) return false;\n'
+                      '    if (built == 0) return answer;\n', body)
+        # Integers appended, the other members cast unchecked.
+        self.assertIn("legal_values->push_back(pll_output_counter_settings.c_cnt_prst);", body)
+        self.assertIn("\n    RBC_CAST_UTILITY::cast(pll_output_counter_settings.dprio0_cnt_bypass_en, legal_values);\n",
+                      source)
+        self.assertNotIn("cast(pll_output_counter_settings.c_cnt_coarse_dly, legal_values))", source)
+        # Tornal V: one source, always false, its own module (so its bodies are its own).
+        body = source.split("namespace rbc_get_pll_output_counter_c_cnt_prst_tornalv_pll_config_legal_values_rule {")[1]
+        self.assertIn('    const bool answer = false;\n', body.split("}  // namespace")[0])
+        self.assertIn('"db/rbc/rbc_tornalv_pll_output_counter"', body)
+        self.assertIn("rbc_get_tornalv_pll_output_counter_settings(rbc_byte_is_set(p->is_this_cga_enum_cnt_fpll_src_valid)",
+                      source)
+        # LVDS: true whatever the flow, a failed cast an internal error of the family's module.
+        self.assertIn('"RBC_CAST_UTILITY::cast(pll_lvds_output_settings.pll_lvdsclk_fine_dly, legal_values)", '
+                      '"db/rbc/rbc_simbrav_pll_lvds_output"', source)
+        self.assertEqual(source.count("    return rbc_get_pll_lvds_output_settings(settings);"), 3)
+        table = "rbc_tornalv_pll_output_counter.tsv"
+        for old, new, message in (
+                ("c_cnt_prst, false", "c_cnt_prst, only false", "the answer is 'flow = n'"),
+                ("c_cnt_prst, false", "c_cnt_prst, only flow = 3", "the answer is 'flow = n'"),
+                ("c_cnt_prst, false", "c_cnt_prst, true, flow = 3", "the answer is 'flow = n'"),
+                ("fractional_pll0_cga_time_output_clock_frequency; -\tc_cnt_prst",
+                 "fractional_pll0_cga_time_output_clock_frequency, time x; -\tc_cnt_prst",
+                 "params: the dependency record of rbc_get_tornalv_pll_output_counter_settings is")):
+            with self.subTest(new=new):
+                self.tearDown()
+                self.setUp()
+                edit(self.t(table), old, new)
+                self.assert_refused("%s:6: " % table, message)
+
     def test_counts_and_records_are_checked(self):
         edit(self.t("rbc_table_counts.tsv"), "rbc_veltorv_fractional_pll.tsv\t61\t67",
              "rbc_veltorv_fractional_pll.tsv\t61\t66")

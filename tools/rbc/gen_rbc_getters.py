@@ -204,6 +204,7 @@ class DecisionParser:
        atom      := dK '=' INT | dK ('is' 'not' | '\u2260') INT | dK ['not'] 'in' '{' INT (',' INT)* '}'
                   | dK '=' dK ['in' '{' INT (',' INT)* '}']
                   | ['not'] 'valid' dK | '(' cond ')'
+                  | 'flow' ('=' INT | 'is' 'not' INT | ['not'] 'in' '{' INT (',' INT)* '}')
 
     A nested decision is tried only inside the case that holds it; its last
     case is 'otherwise' as at the top."""
@@ -356,6 +357,8 @@ class DecisionParser:
                 self.take()
             self.take()
             return ("valid", self.dependency(), negated)
+        if self.is_word("flow"):
+            return self.flow_atom()
         k = self.dependency()
         if self.is_sym("=") and self.peek(1)[0] == "word" and re.fullmatch(r"d\d+", self.peek(1)[1]):
             return self.equal_values(k)
@@ -372,6 +375,24 @@ class DecisionParser:
             negated = True
         self.expect("word", "in")
         return ("in", k, self.int_set(), negated)
+
+    def flow_atom(self):
+        """`flow = n`, `flow is not n`, `flow in {..}`, `flow not in {..}`: the
+        flow that asks (first argument of the getter)."""
+        self.take()
+        if self.is_sym("="):
+            self.take()
+            return ("flow", [self.expect("int")], False)
+        if self.is_word("is") or self.is_sym("\u2260"):
+            if self.take()[1] == "is":
+                self.expect("word", "not")
+            return ("flow", [self.expect("int")], True)
+        negated = False
+        if self.is_word("not"):
+            self.take()
+            negated = True
+        self.expect("word", "in")
+        return ("flow", self.int_set(), negated)
 
     # ---- equal dependency values and ranges of values ----------------------
 
@@ -415,7 +436,15 @@ def dependencies_of(atom):
     """The dependency values an atom of a condition reads."""
     if atom[0] == "same":
         return [atom[1], atom[2]]
+    if atom[0] == "flow":
+        return []
     return [atom[1]]
+
+
+def reads_flow(b):
+    """Whether a decision of the behaviour asks the flow."""
+    return any(c[0] == "flow" for cond, _, answer in walk_cases(getattr(b, "cases", None) or [])
+               for c in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None)))
 
 
 def conditions_of(cond):
@@ -528,6 +557,8 @@ def check_cases(path, line, shape, element, params, cases, text):
                     fail("d%d is a %s value and cannot be compared with numbers" % (k, params[k].kind))
             if c[0] == "valid" and shape not in (4, 5):
                 fail("a %s never reads valid flags" % SHAPES[shape])
+            if c[0] == "flow" and shape != 4:
+                fail("a %s never reads the flow; only a port getter with dependencies does" % SHAPES[shape])
         if isinstance(items, Nested):
             continue
         if shape in (1, 2, 6):
@@ -937,7 +968,7 @@ def signature(b, name, unread_named=True):
     """The getter's seven arguments; a definition leaves the unread ones unnamed."""
     ns = b.namespace
     flow, acf, connect, unused = ("flow", "acf_values", "connect_states", "unused") if unread_named else ("",) * 4
-    if b.shape == 7:
+    if b.shape == 7 or reads_flow(b):
         flow = "flow"
     elif b.shape == 8:
         flow, acf, connect = "flow", "acf_values", "connect_states"
@@ -1019,8 +1050,12 @@ def cond_expr(b, cond):
         return "!" + e if cond[2] else e
     if cond[0] == "same":
         return equal_values_expr(b, cond)
-    _, k, values, negated = cond
-    v = value_expr(b, k)
+    if cond[0] == "flow":
+        _, values, negated = cond
+        v = "static_cast<int32_t>(flow)"
+    else:
+        _, k, values, negated = cond
+        v = value_expr(b, k)
     e = " || ".join("%s == %d" % (v, x) for x in values)
     e = "(%s)" % e if len(values) > 1 else e
     return "!(%s)" % e if negated else e
@@ -1063,11 +1098,12 @@ def body_text(b):
     if b.shape == 7:
         return fixed_list_body(b)
     # flatten: the appends are expanded in each body, as a hand-written getter's would be.
-    out = ["__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
-           "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
+    out = ["__attribute__((flatten)) static bool body(%sconst RBC_PARAM_VALUES* param_values, "
+           "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"
+           % ("RBCGEN_FLOW_TYPE_ENUM flow, " if reads_flow(b) else "")]
     every_case = list(walk_cases(b.cases))
-    reads_values = any(True for cond, items, answer in every_case
-                       for _ in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None))
+    reads_values = any(c[0] != "flow" for cond, items, answer in every_case
+                       for c in list(conditions_of(cond)) + list(conditions_of(answer if isinstance(answer, tuple) else None))
                        + [i for i in (items if isinstance(items, list) else []) if i[0] == "dep"])
     appends = any(items for _, items, _ in every_case if not isinstance(items, Nested))
     for used, arg in ((reads_values, "param_values"), (b.flags, "flags"), (appends, "legal_values")):
@@ -1160,6 +1196,8 @@ def source_text(behaviours, header):
         else:
             out.append("namespace %s {\n%s}  // namespace %s\n" % (b.namespace, body_text(b), b.namespace))
             args = "flow, flags, legal_values" if b.shape == 7 else "param_values, flags, legal_values"
+            if reads_flow(b):
+                args = "flow, " + args
         for n in b.names:
             out.append("%s {\n    return %s::body(%s);\n}\n" % (signature(b, n, unread_named=False), b.namespace, args))
         out.append("\n")

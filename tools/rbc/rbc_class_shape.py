@@ -315,6 +315,8 @@ def check_cases(gen, path, line, element, values, cases, text):
     class_members = set()
     for cond, items, answer in gen.walk_cases(cases):
         for c in gen.conditions_of(cond):
+            if c[0] == "flow":
+                fail("a class rule never reads the flow")
             k = c[1]
             if k >= len(values):
                 fail("d%d is not a value of this record (%d given)" % (k, len(values)))

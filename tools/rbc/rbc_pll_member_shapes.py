@@ -28,13 +28,19 @@ import re
 import sys
 
 SHAPES = ("member", "mimic")
-TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll|caldrix_cmu_fpll)\.tsv$")
+TABLE_RE = re.compile(r"^rbc_(?:[a-z0-9]+_fractional_pll|caldrix_iopll|caldrix_cmu_fpll|[a-z0-9]+_pll_output_counter"
+                      r"|[a-z0-9]+_pll_lvds_output)\.tsv$")
 # A record larger than this lives in a per-thread scratch record, zeroed at
 # every call, never on the stack.
 STACK_LIMIT = 65536
 DEFAULT_RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                                "h", "data", "clockcalc")
-FLOW_RE = re.compile(r"^flow (?:= (-?\d+)|in \{(-?\d+(?:, -?\d+)*)\}|is not (-?\d+))$")
+FLOW_FORM = r"flow (?:= (-?\d+)|in \{(-?\d+(?:, -?\d+)*)\}|is not (-?\d+))"
+FLOW_RE = re.compile("^%s$" % FLOW_FORM)
+# The answer: by the flow, or fixed; "only <flow>, " before it answers false
+# at once in the other flows, before anything is built.
+_FLOW_TEXT = FLOW_FORM.replace("(-?", "(?:-?")  # the same form without its groups
+ANSWER_RE = re.compile(r"^(?:only (%s), )?(%s|true|false)$" % (_FLOW_TEXT, _FLOW_TEXT))
 MEMBER_RE = re.compile(r"^[a-z_][a-z0-9_]*$")
 
 # The settings builders: the record they fill, its clockcalc table, the
@@ -120,6 +126,47 @@ BUILDERS["rbc_get_cmu_fpll_settings"] = {
     "call": _cmu_fpll_call(),
 }
 
+def _counter_call(builder, sources):
+    values = ["p->this_cga_enum_cnt_fpll_src", "p->this_cga_time_output_clock_frequency", "p->this_cga_time_phase_shift",
+              "p->this_cga_int_duty_cycle"] + ["p->fractional_pll%d_cga_time_output_clock_frequency" % k
+                                               for k in range(sources)]
+    valid = ["rbc_byte_is_set(p->is_%s_valid)" % v[3:] for v in values]
+    return "%s(%s, module, settings)" % (builder, ", ".join(valid + values))
+
+
+def _counter_params(sources):
+    return [("enum", "this_cga_enum_cnt_fpll_src"), ("time", "this_cga_time_output_clock_frequency"),
+            ("time", "this_cga_time_phase_shift"), ("int", "this_cga_int_duty_cycle")] + [
+        ("time", "fractional_pll%d_cga_time_output_clock_frequency" % k) for k in range(sources)]
+
+
+# The output counters: the builder (db/rbc/rbc_pll_output_counter) answers -1
+# without device settings (the getter answers false at once), 0 when the
+# library declines, 1 with the settings; its internal errors name the table's
+# module; the members' casts are not checked and the integers are appended.
+for _gate, _sources in (("rbc_get_pll_output_counter_settings", 2), ("rbc_get_tornalv_pll_output_counter_settings", 1)):
+    BUILDERS[_gate] = {
+        "record": "PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS",
+        "table": "pll_veltorv_pll_output_counter_settings",
+        "variable": "pll_output_counter_settings",
+        "namespace": _gate[len("rbc_get_"):] + "_records",
+        "params": _counter_params(_sources),
+        "acf": [],
+        "call": _counter_call(_gate, _sources),
+        "module": True, "tristate": True, "checked": False, "appended": ("int",),
+        "include": "rbc_pll_output_counter.h",
+    }
+
+BUILDERS["rbc_get_pll_lvds_output_settings"] = {
+    "record": "PLL_VELTORV_PLL_LVDS_OUTPUT_SETTINGS",
+    "table": "pll_veltorv_pll_lvds_output_settings",
+    "variable": "pll_lvds_output_settings",
+    "namespace": "rbc_lvds_output_member_records",
+    "params": [],
+    "acf": [],
+    "call": "rbc_get_pll_lvds_output_settings(settings)",
+}
+
 # The member kinds a getter copies, with the container's element.
 KIND_ELEMENTS = {"bool": "bool", "bool2": "bool", "boolparam": "bool", "int": "int", "int4": "int", "int256": "int",
                  "int4097": "int", "phase6": "BIG_TIME", "u64": "unsigned int"}
@@ -145,13 +192,17 @@ class MemberBehaviour:
         self.shape, self.element, self.member, self.kind = shape, element, member, kind
         self.flows, self.negated, self.builder = flows, negated, builder
         self.record_size = 0
+        self.only = None  # (flows, negated): false at once in the other flows
         self.module = module_of(path)
         self.bar_letters = []
 
     def key(self):
         # A body without internal error is the same in every module.
-        module = self.module if self.kind in KIND_ELEMENTS else None
-        return ("pll member", self.shape, self.element, self.member, self.flows, self.negated, self.builder, module)
+        builder = BUILDERS[self.builder]
+        errors = builder.get("module") or (self.kind in KIND_ELEMENTS and builder.get("checked", True))
+        module = self.module if errors else None
+        return ("pll member", self.shape, self.element, self.member, self.flows, self.negated, self.only,
+                self.builder, module)
 
     @property
     def namespace(self):
@@ -190,6 +241,16 @@ def _kind_word(ctype, count):
             ("PLL_BOOL_PARAMETER_STRUCT", 0): "boolparam"}.get((ctype, count), ctype)
 
 
+def _flows(text):
+    """(flows, negated) of 'flow = n', 'flow in {..}' or 'flow is not n'."""
+    m = FLOW_RE.match(text)
+    if m.group(1) is not None:
+        return (int(m.group(1)),), False
+    if m.group(2) is not None:
+        return tuple(int(x) for x in m.group(2).split(", ")), False
+    return (int(m.group(3)),), True
+
+
 def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_error):
     names_cell, shape, element, params_cell, decision, flags, gate = cells
 
@@ -214,15 +275,12 @@ def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_e
     if len(parts) != 2 or not MEMBER_RE.match(parts[0]):
         fail("decision %r: give the member, ',' and the answer by the flow" % decision)
     member, flow_text = parts
-    m = FLOW_RE.match(flow_text)
+    m = ANSWER_RE.match(flow_text)
     if not m:
-        fail("decision %r: the answer is 'flow = n', 'flow in {a, b}' or 'flow is not n'" % decision)
-    if m.group(1) is not None:
-        flows, negated = (int(m.group(1)),), False
-    elif m.group(2) is not None:
-        flows, negated = tuple(int(x) for x in m.group(2).split(", ")), False
-    else:
-        flows, negated = (int(m.group(3)),), True
+        fail("decision %r: the answer is 'flow = n', 'flow in {a, b}' or 'flow is not n' (or 'true' or 'false'; "
+             "'only <flow>, ' before it answers false at once in the other flows)" % decision)
+    only = _flows(m.group(1)) if m.group(1) else None
+    flows, negated = _flows(m.group(2)) if m.group(2) not in ("true", "false") else (m.group(2) == "true", None)
     kinds = record_kinds(records_dir, table_error)[builder["table"]]
     if member not in kinds or not member:
         fail("decision %r: %s has no member %s" % (decision, builder["record"], member))
@@ -241,6 +299,7 @@ def parse_row(path, line, cells, records_dir, expand_name, parse_params, table_e
                 fail("getter name %r does not begin with rbc_get_" % n)
             names.append(n)
     b = MemberBehaviour(path, line, names, shape, element, member, kind, flows, negated, gate)
+    b.only = only
     b.record_size = kinds[""]
     return b
 
@@ -304,24 +363,46 @@ def header_text(behaviours):
     return "".join(out)
 
 
+def _flow_expr(flows, negated):
+    e = " || ".join("flow == %d" % f for f in flows)
+    return "!(%s)" % e if negated else e
+
+
 def _answer(b):
-    e = " || ".join("flow == %d" % f for f in b.flows)
-    return "!(%s)" % e if b.negated else e
+    if b.negated is None:
+        return "true" if b.flows else "false"
+    return _flow_expr(b.flows, b.negated)
 
 
 def body_text(b):
     builder = BUILDERS[b.builder]
     v = builder["variable"]
     out = ["static bool member_body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values, "
-           "const RBC_ACF_VALUES* acf_values, LEGAL_VALUES* legal_values) {\n",
-           "    const bool answer = %s;\n" % _answer(b)]
+           "const RBC_ACF_VALUES* acf_values, LEGAL_VALUES* legal_values) {\n"]
+    if b.only:
+        out.append("    if (!(%s)) return false;\n" % _flow_expr(*b.only))
+    answer = _answer(b)
+    if answer in ("true", "false") and not b.only:
+        out.append("    (void)flow;\n")
+    out.append("    const bool answer = %s;\n" % answer)
     if b.record_size > STACK_LIMIT:
         out.append("    %s& %s = scratch_record();\n" % (builder["record"], v))
     else:
         out.append("    %s %s = {};\n" % (builder["record"], v))
-    out.append("    if (!build(param_values, acf_values, &%s)) return answer;\n" % v)
     source = "\"%s\"" % b.module
-    if b.shape == "mimic":
+    args = "param_values, acf_values, %s&%s" % (source + ", " if builder.get("module") else "", v)
+    if builder.get("tristate"):
+        out.append("    const int built = build(%s);\n    if (built < 0) return false;\n"
+                   "    if (built == 0) return answer;\n" % args)
+    else:
+        out.append("    if (!build(%s)) return answer;\n" % args)
+    if not builder.get("checked", True):
+        # The member's cast answers nothing the getter reads.
+        if b.kind in builder.get("appended", ()) or b.kind not in KIND_ELEMENTS:
+            out.append("    legal_values->push_back(%s.%s);\n" % (v, b.member))
+        else:
+            out.append("    RBC_CAST_UTILITY::cast(%s.%s, legal_values);\n" % (v, b.member))
+    elif b.shape == "mimic":
         out.append("    rbc_append_mimic_fbclk_order(%s.%s, legal_values);\n" % (v, b.member))
     elif b.kind == "u64":
         out.append("    if (!(%s.%s <= UINT_MAX))\n"
@@ -343,13 +424,18 @@ def source_text(behaviours):
     if not behaviours:
         return ""
     out = ["// The PLL member getters.\n#include <climits>\n#include <cstring>\n#include <memory>\n\n#include \"rbc_fractional_pll.h\"\n#include \"rbc_pll_util.h\"\n"
-           "#include \"rbc_report.h\"\n\nusing UINT = unsigned int;\n\n"]
+           "#include \"rbc_report.h\"\n"]
+    for include in sorted({BUILDERS[b.builder]["include"] for b in behaviours if "include" in BUILDERS[b.builder]}):
+        out.append("#include \"%s\"\n" % include)
+    out.append("\nusing UINT = unsigned int;\n\n")
     for gate in sorted({b.builder for b in behaviours}):
         builder = BUILDERS[gate]
         out.append("namespace %s {\n" % builder["namespace"])
         out.append("// The builder's inputs, each passed with its valid byte.\n"
-                   "static bool build(const RBC_PARAM_VALUES* p, const RBC_ACF_VALUES* a, %s* settings) {\n"
-                   "    return %s;\n}\n" % (builder["record"], builder["call"]))
+                   "static %s build(const RBC_PARAM_VALUES* p, const RBC_ACF_VALUES* a, %s%s* settings) {\n"
+                   "    (void)p, (void)a;\n    return %s;\n}\n"
+                   % ("int" if builder.get("tristate") else "bool",
+                      "const char* module, " if builder.get("module") else "", builder["record"], builder["call"]))
         if any(b.builder == gate and b.record_size > STACK_LIMIT for b in behaviours):
             out.append("// The record is too large for a stack: one per thread, zeroed at every call.\n"
                        "static %s& scratch_record() {\n"
