@@ -8,6 +8,7 @@
 
 #include "acf_assignment.h"
 #include "acf_assignment_factory.h"
+#include "acf_assignment_impl.h"
 #include "acf_context.h"
 #include "acf_string_helpers.h"
 #include "diagpost.h"
@@ -385,6 +386,8 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS*
         auto* entry = new ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT;
         entry->m_assignment = a;
         NODE& node = m_nodes[a];
+        node.dense_index = m_dense.size();
+        m_dense.push_back(a);
         node.key_node = m_assignments.emplace(key, a);
         node.file_entry = m_file_order.insert(m_file_order.end(), entry);
     }
@@ -581,6 +584,11 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
     delete *found->second.file_entry;
     m_file_order.erase(found->second.file_entry);
     m_assignments.erase(found->second.key_node);
+    // The last assignment of the dense list takes the freed place.
+    const std::size_t place = found->second.dense_index;
+    m_dense[place] = m_dense.back();
+    m_nodes[m_dense[place]].dense_index = place;
+    m_dense.pop_back();
     m_nodes.erase(found);
     delete a;
 }
@@ -603,13 +611,16 @@ bool ACF_ASGN_STORAGE::is_assignment_deleted(const ACF_ASSIGNMENT* a) const {
     return a == nullptr || m_deleted_assignments.count(a) != 0;
 }
 
+// Both walk the dense list of the assignments.
+// (They read the bodies' flags directly: they run over every assignment
+// at each write.)
 void ACF_ASGN_STORAGE::clear_changed_status() {
-    for (auto& node : m_assignments) node.second->set_changed_status(false);
+    for (ACF_ASSIGNMENT* a : m_dense) a->m_impl->changed = 0;
 }
 
 bool ACF_ASGN_STORAGE::has_changed_assignments() const {
-    for (const auto& node : m_assignments)
-        if (node.second->has_changed()) return true;
+    for (const ACF_ASSIGNMENT* a : m_dense)
+        if (a->m_impl->changed) return true;
     return false;
 }
 
@@ -643,24 +654,48 @@ void ACF_ASGN_STORAGE::move_assignment_to_end(ACF_ASSIGNMENT* a) {
 void ACF_ASGN_STORAGE::get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name,
                                         bool take_unnamed, bool keep_unchanged, bool* any_changed) {
     VX_ASSERT_TEXT(entries != nullptr, "comment_asgn_list != NULL");
+    std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*> selected;
+    select_file_entries(&selected, file_name, take_unnamed, keep_unchanged, any_changed);
+    entries->assign(selected.begin(), selected.end());
+}
+
+void ACF_ASGN_STORAGE::select_file_entries(std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>* entries,
+                                           const char* file_name, bool take_unnamed, bool keep_unchanged,
+                                           bool* any_changed) {
     entries->clear();
     bool changed = false;
     bool own_changed = false;
+    // Entries of one file name the same text one after the other: the last
+    // comparison is kept, so that each text is compared once in a row.
+    const char* last_pointer = nullptr;
+    std::string last_file;
+    bool last_match = false;
+    const char* revision_path = or_empty(storage()->get_active_revision_path());
     for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : m_file_order) {
         const ACF_ASSIGNMENT* a = entry->m_assignment;
-        const char* file = a ? a->get_acf_file_name() : entry->m_file_name;
+        // An assignment's file: its own, or the revision's settings file.
+        const char* file = a ? (empty_text(a->m_impl->file_name) ? revision_path : a->m_impl->file_name)
+                             : entry->m_file_name;
         if (empty_text(file)) {
             if (!take_unnamed) continue;
-        } else if (!FIO_PATH::os_specific_comparison(file, or_empty(file_name))) {
-            continue;
+        } else {
+            if (file != last_pointer && (last_pointer == nullptr || last_file != file)) {
+                last_file = file;
+                last_match = FIO_PATH::os_specific_comparison(file, or_empty(file_name));
+            }
+            last_pointer = file;
+            if (!last_match) continue;
         }
-        if (a != nullptr && a->has_changed()) own_changed = true;
-        if (a != nullptr && !acf_test_variable_trait_of(a->get_type(), ACF_VARIABLE_TRAIT_TYPE_DONT_COPY_TO_NEW_FILE_FORMAT)) {
-            if (a->is_default_value() &&
-                !acf_test_variable_trait_of(a->get_type(), ACF_VARIABLE_TRAIT_TYPE_ALWAYS_WRITE_TO_FILE))
-                continue;
-            if (a->is_removed()) continue;
-            if (a->has_changed()) changed = true;
+        if (a != nullptr) {
+            const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
+            if (body.changed) own_changed = true;
+            if (!acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_DONT_COPY_TO_NEW_FILE_FORMAT)) {
+                if (body.is_default &&
+                    !acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_ALWAYS_WRITE_TO_FILE))
+                    continue;
+                if (body.removed) continue;
+                if (body.changed) changed = true;
+            }
         }
         entries->push_back(entry);
     }
@@ -730,6 +765,12 @@ bool ACF_ASGN_STORAGE::verify_invariants(std::string* why) const {
         return false;
     };
     if (m_nodes.size() != m_assignments.size()) return fail("key nodes and assignments differ in number");
+    if (m_dense.size() != m_nodes.size()) return fail("the dense list and the assignments differ in number");
+    for (std::size_t i = 0; i < m_dense.size(); ++i) {
+        auto node = m_nodes.find(m_dense[i]);
+        if (node == m_nodes.end() || node->second.dense_index != i)
+            return fail("the dense list names an assignment out of place");
+    }
     size_t entries = 0;
     for (const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : m_file_order) {
         if (entry->m_assignment == nullptr) continue;

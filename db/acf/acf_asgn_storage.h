@@ -107,6 +107,9 @@ public:
     // kept or not, has its changed flag set.
     void get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name, bool take_unnamed,
                           bool keep_unchanged, bool* any_changed = nullptr);
+    // The same selection into an array (the writers' way, without a list node per entry).
+    void select_file_entries(std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>* entries, const char* file_name,
+                             bool take_unnamed, bool keep_unchanged, bool* any_changed);
     bool get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,
                                  ACF_CATEGORY_SECTION_TYPE_ENUM section_type, const char* identifier,
                                  const char* entity);
@@ -136,6 +139,7 @@ private:
         ACF_COMMENT_ASSIGNMENT_LIST::iterator file_entry;
         std::string counted_entity;  // the entity it holds a reference to
         bool counts = false;
+        std::size_t dense_index = 0;  // its place in m_dense
     };
 
     void normalize_query(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform);
@@ -160,6 +164,9 @@ private:
     ACF_ASSIGNMENT_FACTORY* m_assignment_factory;
     ACF_MGR_INPUT_PARAMETERS m_query;
     std::unordered_map<const ACF_ASSIGNMENT*, NODE> m_nodes;
+    // Every assignment once, in no particular order: the walks that read a
+    // flag of each go through this array.
+    std::vector<ACF_ASSIGNMENT*> m_dense;
     // Assignments this object marked removed since the last purge (a revived
     // one stays until the purge looks at it): the purge visits only these.
     std::unordered_set<const ACF_ASSIGNMENT*> m_removal_candidates;

@@ -567,6 +567,10 @@ void ACF_ASSIGNMENT::set_acf_file_name(const char* text) {
         m_impl->store(m_impl->file_name, text);
 }
 
+const char* ACF_ASSIGNMENT::get_original_tcl_command_text() const {
+    return present(m_impl->command) ? m_impl->command : nullptr;
+}
+
 void ACF_ASSIGNMENT::set_variable_original_tcl_command_from_file(const char* text) {
     m_impl->clear(m_impl->command);
     if (text && *text) m_impl->store(m_impl->command, text);

@@ -139,6 +139,8 @@ private:
     void set_old_section_info(const char* section_identifier, const char* file_path, bool take_entity);
     void set_acf_file_name(const char* text);
     void set_variable_original_tcl_command_from_file(const char* text);
+    // The kept line without a copy, or null (for the writers).
+    const char* get_original_tcl_command_text() const;
     bool set_family_enum();
     void set_changed_status(bool changed);
     void set_remove_status(bool removed);

@@ -5,6 +5,8 @@
 // are taken apart into a record.
 #include "acf_manager_reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,13 +23,45 @@ namespace {
 
 inline bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Characters that end a run of plain characters: in a bare word the
+// separators and the backslash, in a quoted word the quote and the backslash.
+struct STOP_TABLE {
+    bool bare[256] = {};
+    bool quoted[256] = {};
+    STOP_TABLE() {
+        for (unsigned char c : {' ', '\t', '\r', '\n', '\\'}) bare[c] = true;
+        for (unsigned char c : {'"', '\\'}) quoted[c] = true;
+    }
+};
+const STOP_TABLE k_stops;
+inline bool stops(const bool* table, char c) { return table[static_cast<unsigned char>(c)]; }
+
 // A backslash escapes the next character unless it ends the line (a CR or
 // LF after it belongs to the line break).
 inline bool escapes(const char* p, std::size_t i, std::size_t n) {
     return p[i] == '\\' && i + 1 < n && p[i + 1] != '\r' && p[i + 1] != '\n';
 }
 
-bool iequals(const std::string& a, const char* b) { return gen_stricmp(a.c_str(), b) == 0; }
+// ASCII comparison with a lower-case text of `size` characters, ignoring
+// case, the length first.
+bool iequals(std::string_view a, const char* b, std::size_t size) {
+    if (a.size() != size) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+template <std::size_t N>
+bool iequals(std::string_view a, const char (&b)[N]) {
+    return iequals(a, b, N - 1);
+}
+
+// The argument named by an option word ("-tag" names CREATED_BY), or 0.
+ACF_ARGUMENT_TYPE_ENUM argument_of(std::string_view option) {
+    return acf_convert_argument_string_to_enum(std::string(option.substr(1)).c_str());
+}
 
 ACF_VARIABLE_TYPE_ENUM special_command_variable(const std::string& command) {
     for (const ACF_TCL_SET_COMMAND_ROW* row = acf_tcl_set_command_table; *acf_table_string(row->command); ++row)
@@ -40,6 +74,9 @@ bool read_whole_file(const std::string& path, std::string& out) {
     out.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     bool ok = true;
     for (;;) {
@@ -58,20 +95,42 @@ bool read_whole_file(const std::string& path, std::string& out) {
 
 // ---- records --------------------------------------------------------------------------------------
 
-bool ACF_MGR_ASGN_LINE::set_once(FIELD field, const std::string& text) {
+const char* ACF_MGR_TEXT_ARENA::copy(const char* text, std::size_t size) {
+    constexpr std::size_t k_block = 64 * 1024;
+    if (size + 1 > m_left) {
+        const std::size_t block = size + 1 > k_block / 4 ? size + 1 : k_block;
+        m_blocks.emplace_back(new char[block]);
+        if (block != k_block) {
+            // A long text gets a block of its own; the current block stays.
+            char* own = m_blocks.back().get();
+            std::memcpy(own, text, size);
+            own[size] = '\0';
+            return own;
+        }
+        m_next = m_blocks.back().get();
+        m_left = block;
+    }
+    char* out = m_next;
+    std::memcpy(out, text, size);
+    out[size] = '\0';
+    m_next += size + 1;
+    m_left -= size + 1;
+    return out;
+}
+
+bool ACF_MGR_ASGN_LINE::set_once(FIELD field, std::string_view text) {
     if (has(field)) return false;
     set(field, text);
     return true;
 }
 
-void ACF_MGR_ASGN_LINE::set(FIELD field, const std::string& text) {
-    m_fields[field] = text;
-    m_present |= 1u << field;
+void ACF_MGR_ASGN_LINE::set(FIELD field, std::string_view text) {
+    m_fields[field] = m_arena->copy(text.data(), text.size());
 }
 
-void ACF_MGR_ASGN_LINE::add_argument(ACF_ARGUMENT_TYPE_ENUM type, const char* value) {
+void ACF_MGR_ASGN_LINE::add_argument(ACF_ARGUMENT_TYPE_ENUM type, std::string_view value) {
     if (type == ACF_ARGUMENT_TYPE_NONE) return;
-    m_arguments.push_back(ACF_MGR_ARGUMENT_INFO{type, value ? value : ""});
+    m_arguments.push_back(ACF_MGR_ARGUMENT_INFO{type, std::string(value)});
 }
 
 // ---- reader ---------------------------------------------------------------------------------------
@@ -79,7 +138,6 @@ void ACF_MGR_ASGN_LINE::add_argument(ACF_ARGUMENT_TYPE_ENUM type, const char* va
 ACF_MANAGER_READER::ACF_MANAGER_READER() = default;
 
 ACF_MANAGER_READER::~ACF_MANAGER_READER() {
-    for (ACF_MGR_ASGN_LINE* line : m_all_lines) delete line;
     // Messages nobody took would otherwise be lost memory.
     for (MSG_BASE* m : m_queued_messages) delete m;
 }
@@ -108,7 +166,8 @@ void ACF_MANAGER_READER::read_file(const char* file_name, bool defaults_file, AC
 
 void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::string& key, bool defaults_file,
                                        ACF_STRING_LIST* include_files, bool keep_out, bool keep_out_includes) {
-    if (!read_whole_file(full_path, m_file_buffer)) {
+    std::string content;
+    if (!read_whole_file(full_path, content)) {
         if (m_includers.empty()) m_first_unreadable = true;
         return;
     }
@@ -119,14 +178,15 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
 
     // Every piece between line breaks is a line; a final line break leaves
     // one empty line after it, and an empty file is one empty line.
-    const std::string content = std::move(m_file_buffer);
-    m_file_buffer.clear();
-    const char* data = content.data();
-    const std::size_t size = content.size();
+    m_contents.push_back(std::move(content));
+    std::string& kept = m_contents.back();
+    char* data = &kept[0];
+    const std::size_t size = kept.size();
     std::size_t begin = 0;
     for (;;) {
-        const void* nl = std::memchr(data + begin, '\n', size - begin);
-        const std::size_t end = nl ? static_cast<const char*>(nl) - data : size;
+        void* nl = std::memchr(data + begin, '\n', size - begin);
+        const std::size_t end = nl ? static_cast<char*>(nl) - data : size;
+        if (nl) *static_cast<char*>(nl) = '\0';
         ++m_current_line_number;
         read_line(data + begin, end - begin, defaults_file);
         if (nl == nullptr) break;
@@ -143,7 +203,7 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
         FIO_PATH include(line->get(ACF_MGR_ASGN_LINE::INCLUDE_FILE));
         if (include.relative()) include = FIO_PATH(directory + include.fullpath());
         include.become_simplified();
-        line->include_path = include.fullpath();
+        line->include_path = m_arena.copy(include.fullpath().data(), include.fullpath().size());
         const std::string include_key = fio_canonical_path(include);
         bool includer = false;
         for (const std::string& k : m_includers) includer = includer || k == include_key;
@@ -164,10 +224,12 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
 }
 
 ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::new_line(const char* text, std::size_t size) {
-    auto* line = new ACF_MGR_ASGN_LINE;
+    m_records.emplace_back(&m_arena);
+    ACF_MGR_ASGN_LINE* line = &m_records.back();
     line->file_index = m_current_file_index;
     line->line_number = m_current_line_number;
-    line->raw_text.assign(text, size);
+    line->raw_text = text;
+    line->raw_size = size;
     return line;
 }
 
@@ -178,7 +240,8 @@ void ACF_MANAGER_READER::add_unparsed_line(const char* text, std::size_t size) {
 }
 
 // Splits the line into words. A blank or comment line becomes its record at
-// once (false); otherwise the words stand in m_tokens (true).
+// once (false); otherwise the words stand in m_tokens (true): views of the
+// line itself, or of a buffer for a word whose escapes were removed.
 bool ACF_MANAGER_READER::tokenize_line(const char* p, std::size_t n) {
     m_token_count = 0;
     m_too_many_tokens = false;
@@ -197,45 +260,40 @@ bool ACF_MANAGER_READER::tokenize_line(const char* p, std::size_t n) {
             m_too_many_tokens = true;
             break;
         }
-        std::string& token = m_tokens[m_token_count];
-        token.clear();
-        if (p[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                std::size_t run = i;
-                while (run < n && p[run] != '"' && p[run] != '\\') ++run;
-                token.append(p + i, run - i);
-                i = run;
-                if (i >= n) break;
-                if (p[i] == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                if (escapes(p, i, n)) {
-                    token.push_back(p[i + 1]);
-                    i += 2;
-                } else {
-                    token.push_back(p[i++]);
-                }
+        const bool quoted = p[i] == '"';
+        const bool* table = quoted ? k_stops.quoted : k_stops.bare;
+        if (quoted) ++i;
+        const std::size_t start = i;
+        bool escaped = false;
+        bool closed = false;
+        while (i < n) {
+            while (i < n && !stops(table, p[i])) ++i;
+            if (i >= n) break;
+            if (quoted ? p[i] == '"' : is_separator(p[i])) {
+                closed = quoted;
+                break;
             }
-            // A lone opening quote with nothing after it is no word.
-            if (!closed && token.empty()) continue;
+            escaped = true;  // a backslash: it takes the next character
+            i += escapes(p, i, n) ? 2 : 1;
+        }
+        const std::size_t end = i;
+        if (closed) ++i;
+        // A lone opening quote with nothing after it is no word.
+        if (quoted && !closed && end == start) continue;
+        if (!escaped) {
+            m_tokens[m_token_count] = std::string_view(p + start, end - start);
         } else {
-            while (i < n) {
-                std::size_t run = i;
-                while (run < n && !is_separator(p[run]) && p[run] != '\\') ++run;
-                token.append(p + i, run - i);
-                i = run;
-                if (i >= n || is_separator(p[i])) break;
-                if (escapes(p, i, n)) {
-                    token.push_back(p[i + 1]);
-                    i += 2;
-                } else {
-                    token.push_back(p[i++]);
-                }
+            std::string& buffer = m_unescaped[m_token_count];
+            buffer.clear();
+            for (std::size_t j = start; j < end;) {
+                const void* backslash = std::memchr(p + j, '\\', end - j);
+                const std::size_t stop = backslash ? static_cast<const char*>(backslash) - p : end;
+                buffer.append(p + j, stop - j);
+                if (stop >= end) break;
+                j = stop + (escapes(p, stop, end) ? 1 : 0);  // keep the escaped character
+                buffer.push_back(p[j++]);
             }
+            m_tokens[m_token_count] = buffer;
         }
         ++m_token_count;
     }
@@ -247,7 +305,7 @@ bool ACF_MANAGER_READER::tokenize_line(const char* p, std::size_t n) {
     }
     // "catch { command } word" reads as the command.
     if (m_token_count >= 4 && iequals(m_tokens[0], "catch")) {
-        for (int k = 2; k < m_token_count - 2; ++k) m_tokens[k - 2].swap(m_tokens[k]);
+        for (int k = 2; k < m_token_count - 2; ++k) m_tokens[k - 2] = m_tokens[k];
         m_token_count -= 4;
     }
     return true;
@@ -263,8 +321,15 @@ void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defa
         add_unparsed_line(text, size);
         return;
     }
-    bool special = false;
-    if (!acf_is_tcl_set_command(m_tokens[0].c_str(), &special)) {
+    // Lines of a file mostly repeat their command word: the last answer is kept.
+    if (m_tokens[0] != m_last_command) {
+        m_last_command = m_tokens[0];
+        m_last_is_command = acf_is_tcl_set_command(m_last_command.c_str(), &m_last_special);
+        m_last_special_variable =
+            m_last_is_command && m_last_special ? special_command_variable(m_last_command) : ACF_VARIABLE_TYPE_NONE;
+    }
+    const bool special = m_last_special;
+    if (!m_last_is_command) {
         if (iequals(m_tokens[0], "source")) {
             if (m_token_count != 2) {
                 add_unparsed_line(text, size);
@@ -282,7 +347,7 @@ void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defa
     }
     ACF_VARIABLE_TYPE_ENUM special_variable = ACF_VARIABLE_TYPE_NONE;
     if (special) {
-        special_variable = special_command_variable(m_tokens[0]);
+        special_variable = m_last_special_variable;
         if (special_variable == ACF_VARIABLE_TYPE_NONE) {
             add_unparsed_line(text, size);
             return;
@@ -296,7 +361,7 @@ void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defa
     }
     if (!parse_options(line, 1) || !check_line(line, defaults_file)) {
         const bool dropped = line->unparsed;  // check_line marks a dropped record so
-        delete line;
+        m_records.pop_back();                 // the partial record is the last one made
         if (!dropped) add_unparsed_line(text, size);
         return;
     }
@@ -308,12 +373,13 @@ bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     using F = ACF_MGR_ASGN_LINE;
     static const struct {
         const char* option;
+        std::size_t size;
         F::FIELD field;
-    } k_named[] = {{"-name", F::KEYWORD},   {"-from", F::SOURCE},         {"-to", F::TARGET},
-                   {"-value", F::VALUE},    {"-entity", F::ENTITY},       {"-section_id", F::SECTION_ID},
-                   {"-comment", F::COMMENT}};
+    } k_named[] = {{"-name", 5, F::KEYWORD},  {"-from", 5, F::SOURCE},   {"-to", 3, F::TARGET},
+                   {"-value", 6, F::VALUE},   {"-entity", 7, F::ENTITY}, {"-section_id", 11, F::SECTION_ID},
+                   {"-comment", 8, F::COMMENT}};
     for (int i = first; i < m_token_count; ++i) {
-        const std::string& token = m_tokens[i];
+        const std::string_view token = m_tokens[i];
         if (token.empty()) continue;
         if (iequals(token, "-disable")) {
             line->disabled = true;
@@ -330,10 +396,10 @@ bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
         }
         const bool last = i == m_token_count - 1;
         if (last) {
-            const ACF_ARGUMENT_TYPE_ENUM argument = acf_convert_argument_string_to_enum(token.c_str() + 1);
+            const ACF_ARGUMENT_TYPE_ENUM argument = argument_of(token);
             if (argument != ACF_ARGUMENT_TYPE_NONE) {
                 if (acf_does_argument_require_value(argument)) return false;
-                line->add_argument(argument, nullptr);
+                line->add_argument(argument, {});
                 continue;
             }
             if (!line->set_once(F::VALUE, token)) return false;
@@ -341,18 +407,18 @@ bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
         }
         bool named = false;
         for (const auto& n : k_named) {
-            if (!iequals(token, n.option)) continue;
+            if (!iequals(token, n.option, n.size)) continue;
             named = true;
             if (!line->set_once(n.field, m_tokens[++i])) return false;
             break;
         }
         if (named) continue;
-        const ACF_ARGUMENT_TYPE_ENUM argument = acf_convert_argument_string_to_enum(token.c_str() + 1);
+        const ACF_ARGUMENT_TYPE_ENUM argument = argument_of(token);
         if (argument != ACF_ARGUMENT_TYPE_NONE) {
             if (acf_does_argument_require_value(argument)) {
-                line->add_argument(argument, m_tokens[++i].c_str());
+                line->add_argument(argument, m_tokens[++i]);
             } else {
-                line->add_argument(argument, nullptr);
+                line->add_argument(argument, {});
             }
             continue;
         }
@@ -365,7 +431,13 @@ bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
 // (with line->unparsed set) with a queued message and no record at all.
 bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file) {
     const char* keyword = line->get(ACF_MGR_ASGN_LINE::KEYWORD);
-    if (keyword != nullptr && acf_is_obsolete_name(keyword)) {
+    // Lines of a file often repeat their keyword: the last lookups are kept.
+    if (keyword != nullptr && m_last_keyword != keyword) {
+        m_last_keyword = keyword;
+        m_last_obsolete = acf_is_obsolete_name(keyword);
+        m_last_variable = acf_user_name_to_variable_type_enum(keyword);
+    }
+    if (keyword != nullptr && m_last_obsolete) {
         if (!defaults_file) {
             m_queued_messages.push_back(acf_new_msg_iacf_obsoleted_assignment_removed(keyword));
             m_dropped = true;
@@ -374,7 +446,7 @@ bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file)
         return false;
     }
     if (keyword == nullptr || line->set_parameter) return true;
-    const ACF_VARIABLE_TYPE_ENUM variable = acf_user_name_to_variable_type_enum(keyword);
+    const ACF_VARIABLE_TYPE_ENUM variable = m_last_variable;
     if (variable == ACF_VARIABLE_TYPE_NONE) return false;
     bool include_argument = false;
     for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {

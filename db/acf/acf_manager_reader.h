@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "acf_manager_storage.h"
@@ -23,6 +26,18 @@ class MSG_BASE;
 struct ACF_MGR_ARGUMENT_INFO {
     ACF_ARGUMENT_TYPE_ENUM type;
     std::string value;
+};
+
+// The texts of a reader's records, in blocks that live as long as the reader.
+class VX_EXPORT ACF_MGR_TEXT_ARENA {
+public:
+    // A NUL-terminated copy of the `size` characters.
+    const char* copy(const char* text, std::size_t size);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
 };
 
 // One line of a settings file.
@@ -42,25 +57,29 @@ public:
     bool set_parameter = false;
     bool not_assignment = false;
     INCLUDE_REFUSAL include_refusal = INCLUDE_READ;
-    // The whole line as read, line break excluded (a CR before it stays).
-    std::string raw_text;
-    // A `source` line's file made absolute against its file's directory.
-    std::string include_path;
+    // The whole line as read, line break excluded (a CR before it stays);
+    // NUL-terminated, owned by the reader.
+    const char* raw_text = "";
+    std::size_t raw_size = 0;
+    // A `source` line's file made absolute against its file's directory ("" for other lines).
+    const char* include_path = "";
 
+    explicit ACF_MGR_ASGN_LINE(ACF_MGR_TEXT_ARENA* arena) : m_arena(arena) {}
+    std::string raw() const { return std::string(raw_text, raw_size); }
     // Null when the field is absent.
-    const char* get(FIELD field) const { return (m_present >> field) & 1u ? m_fields[field].c_str() : nullptr; }
-    bool has(FIELD field) const { return (m_present >> field) & 1u; }
+    const char* get(FIELD field) const { return m_fields[field]; }
+    bool has(FIELD field) const { return m_fields[field] != nullptr; }
     // False (and nothing changes) when the field is already set.
-    bool set_once(FIELD field, const std::string& text);
+    bool set_once(FIELD field, std::string_view text);
     // Replaces the field (the storage's entity defaults).
-    void set(FIELD field, const std::string& text);
-    // Nothing for type 0.
-    void add_argument(ACF_ARGUMENT_TYPE_ENUM type, const char* value);
+    void set(FIELD field, std::string_view text);
+    // Nothing for type 0; no value is the empty text.
+    void add_argument(ACF_ARGUMENT_TYPE_ENUM type, std::string_view value);
     const std::vector<ACF_MGR_ARGUMENT_INFO>& arguments() const { return m_arguments; }
 
 private:
-    std::string m_fields[FIELD_COUNT];
-    uint32_t m_present = 0;
+    ACF_MGR_TEXT_ARENA* m_arena;
+    const char* m_fields[FIELD_COUNT] = {};
     std::vector<ACF_MGR_ARGUMENT_INFO> m_arguments;
 };
 
@@ -96,11 +115,9 @@ public:
     // Whether the file read first exists but could not be opened or read.
     bool is_unreadable() const { return m_first_unreadable; }
 
-    // Takes one line apart into a record of the current file (public for the
-    // tests of the line grammar; read_file calls it for each line).
-    void read_line(const char* text, std::size_t size, bool defaults_file);
-
 private:
+    // Takes one line (NUL-terminated at `size`) apart into a record of the current file.
+    void read_line(const char* text, std::size_t size, bool defaults_file);
     void read_one_file(const std::string& full_path, const std::string& key, bool defaults_file,
                        ACF_STRING_LIST* include_files, bool keep_out, bool keep_out_includes);
     bool tokenize_line(const char* text, std::size_t size);
@@ -109,20 +126,32 @@ private:
     bool parse_options(ACF_MGR_ASGN_LINE* line, int first);
     bool check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file);
 
+    // The contents of the files read, each line ended by a NUL in place of
+    // its line break: the records' raw texts point into them.
+    std::deque<std::string> m_contents;
+    ACF_MGR_TEXT_ARENA m_arena;
+    std::deque<ACF_MGR_ASGN_LINE> m_records;
     int m_current_file_index = -1;
     int m_current_line_number = -1;
     LINE_LIST m_lines_to_process;
-    LINE_LIST m_all_lines;
+    LINE_LIST m_all_lines;  // in m_records
     std::vector<std::string> m_file_names;
     // Canonical paths of the files read (a file is read once).
     std::set<std::string> m_files_already_read;
     // Canonical paths of the files being read, outermost first.
     std::vector<std::string> m_includers;
-    std::string m_tokens[MAX_TOKENS];
+    std::string_view m_tokens[MAX_TOKENS];
+    std::string m_unescaped[MAX_TOKENS];
     int m_token_count = 0;
     bool m_too_many_tokens = false;
+    std::string m_last_command;
+    bool m_last_is_command = false;
+    bool m_last_special = false;
+    ACF_VARIABLE_TYPE_ENUM m_last_special_variable = ACF_VARIABLE_TYPE_NONE;
+    std::string m_last_keyword;
+    bool m_last_obsolete = false;
+    ACF_VARIABLE_TYPE_ENUM m_last_variable = ACF_VARIABLE_TYPE_NONE;
     bool m_dropped = false;
     bool m_first_unreadable = false;
     std::list<MSG_BASE*> m_queued_messages;
-    std::string m_file_buffer;
 };

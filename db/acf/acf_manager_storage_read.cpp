@@ -130,9 +130,9 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
         kept = true;
         if (is_defaults_file) {
         } else if (options->apply) {
-            add_comment_assignment(line->raw_text.c_str(), entry_file);
+            add_comment_assignment(line->raw_text, entry_file);
             if (line->source_line && line->has(LINE::INCLUDE_FILE)) {
-                const char* include = line->include_path.c_str();
+                const char* include = line->include_path;
                 if (line->include_refusal == LINE::INCLUDE_RECURSION) {
                     code = RM::TCL_SCRIPT_INFINITE_RECURSION;
                     error_text = include;
@@ -152,7 +152,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
             }
         } else if (options->keep_comments) {
             ACF_ASSIGNMENT* comment = m_assignment_factory->create_assignment(
-                ACF_VARIABLE_TYPE_NONE, nullptr, nullptr, nullptr, nullptr, line->raw_text.c_str(), false);
+                ACF_VARIABLE_TYPE_NONE, nullptr, nullptr, nullptr, nullptr, line->raw_text, false);
             VX_ASSERT_TEXT(comment != nullptr, "asgn != NULL");
             comment->set_acf_file_name(line_file);
             if (options->made_assignments) options->made_assignments->push_back(comment);
@@ -167,7 +167,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
         if (code != RM::NO_ERROR_STATUS && options->fail_on_error) *result = false;
     }
     // What was not applied keeps its place and its bytes.
-    if (!kept && applying) add_comment_assignment(line->raw_text.c_str(), entry_file);
+    if (!kept && applying) add_comment_assignment(line->raw_text, entry_file);
 
     if (get_acf_revision_manager()->get_bypass_project_open_failure_status()) {
         *result = true;
@@ -176,7 +176,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
     if (!options->report_errors || code == RM::NO_ERROR_STATUS) return;
     const RM::ERROR_STATUS posted =
         post_storage_error(code, line_file, line->line_number, params_used ? &m_scratch_params[k_read_scratch] : nullptr,
-                           error_text.empty() ? nullptr : error_text.c_str(), line->raw_text.c_str(), true);
+                           error_text.empty() ? nullptr : error_text.c_str(), line->raw_text, true);
     m_last_error_status = posted;
     // A report that resolves to no error takes back only this line's failure.
     if (posted == RM::NO_ERROR_STATUS) *result = result_before;
@@ -235,7 +235,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_assignment_line(const ACF_MGR_ASGN_LINE* li
         if (options->record_file_names && include_file != nullptr) a->set_acf_file_name(include_file);
         a->set_comment(line->get(LINE::COMMENT));
         a->set_ignore_status(line->disabled);
-        a->set_variable_original_tcl_command_from_file(line->raw_text.c_str());
+        a->set_variable_original_tcl_command_from_file(line->raw_text);
         if (line->removed) indexes()->remove_one_assignment(a);
         // Taking over the line's own comment, flags and text is no change.
         a->set_changed_status(changed);
@@ -252,7 +252,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_assignment_line(const ACF_MGR_ASGN_LINE* li
     if (options->record_file_names) a->set_acf_file_name(line_file);
     a->set_section_identifier(line->get(LINE::SECTION_ID));
     a->set_ignore_status(line->disabled);
-    a->set_variable_original_tcl_command_from_file(line->raw_text.c_str());
+    a->set_variable_original_tcl_command_from_file(line->raw_text);
     a->set_entity_name(line->get(LINE::ENTITY));
     for (const ACF_MGR_ARGUMENT_INFO& arg : line->arguments())
         a->add_argument(arg.type, arg.value.empty() ? nullptr : arg.value.c_str());

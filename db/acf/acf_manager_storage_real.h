@@ -280,6 +280,8 @@ private:
     ACF_STRING_LIST m_include_files;
     // The first file the last write could not write.
     std::string m_failed_write_path;
+    // The largest file text written so far (the next one reserves as much).
+    std::size_t m_last_write_size = 0;
 };
 
 // True when the running executable is the command-line shell.

@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
+#include "acf_assignment_impl.h"
 #include "acf_family_info.h"
 #include "acf_manager_storage_real.h"
 #include "acf_table.h"
@@ -92,10 +95,13 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
     m_last_error_status = RM::NO_ERROR_STATUS;
     const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
     if (!changed && FIO_FILE_SYSTEM::exists(FIO_PATH(m_revision_path))) {
-        indexes()->clear_changed_status();
+        // No assignment has its changed flag set: nothing to clear.
         set_status(REWRITE_PENDING, false);
         return true;
     }
+    // Cleared again on both ways out; meanwhile each file's writer knows the
+    // storage changed without looking at every assignment again.
+    set_status(REWRITE_PENDING, true);
     mark_settings_file_for_writing();
     if (!write_marked_settings_files(with_notes, flush)) {
         m_last_error_status = RM::UNABLE_TO_OPEN_OUTPUT_FILE;
@@ -141,12 +147,13 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     // The settings file is written when the storage changed or the file is
     // missing; any other file only when one of its own assignments changed.
     const bool keep_unchanged = settings_file && (storage_changed || !exists);
-    ACF_COMMENT_ASSIGNMENT_LIST entries;
+    std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*> entries;
     bool own_changed = false;
-    indexes()->get_file_entries(&entries, path, settings_file, keep_unchanged, &own_changed);
+    indexes()->select_file_entries(&entries, path, settings_file, keep_unchanged, &own_changed);
     if (!settings_file && !own_changed) return true;
 
     std::string out;
+    out.reserve(m_last_write_size);
     bool first = true;
     if ((!exists || as_new_file) && (m_mode_flags & WRITE_HEADER) != 0) {
         std::ostringstream header;
@@ -161,21 +168,27 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     std::string line;
     for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : entries) {
         ACF_ASSIGNMENT* a = entry->m_assignment;
+        const char* text = nullptr;
         if (a != nullptr) {
-            if (a->is_transient() || a->get_family_enum() != 58) continue;
-            if (a->has_changed()) a->set_variable_original_tcl_command_from_file(nullptr);
-            if (!a->get_variable_original_tcl_command_from_file(&line))
+            const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
+            if (body.family != 58 || body.transient || a->is_transient()) continue;
+            if (body.changed) a->set_variable_original_tcl_command_from_file(nullptr);
+            text = body.command;
+            if (text == nullptr) {
                 a->get_variable_tcl_set_command(&line, m_top_level_entity_name.c_str());
-            if (line.empty()) continue;
+                text = line.c_str();
+            }
+            if (*text == '\0') continue;
         } else if (entry->m_comment != nullptr) {
-            line = entry->m_comment;
+            text = entry->m_comment;
         } else {
             continue;
         }
         if (!first) out += '\n';
-        out += line;
+        out += text;
         first = false;
     }
+    m_last_write_size = std::max(m_last_write_size, out.size());
     return replace_file(file.fullpath(), out);
 }
 

@@ -37,7 +37,7 @@ inline std::string expected_record(const ACF_ASSIGNMENT* a, const std::string& t
 // The fields of an assignment line's record, in the order of expected_record.
 inline std::string record_text(const ACF_MGR_ASGN_LINE* line) {
     using LINE = ACF_MGR_ASGN_LINE;
-    if (line->unparsed || line->not_assignment) return "not an assignment: " + line->raw_text;
+    if (line->unparsed || line->not_assignment) return "not an assignment: " + line->raw();
     static const char* const names[] = {"inc", "kw", "from", "to", "val", "ent", "sec", "cmt"};
     std::string out;
     for (int f = LINE::KEYWORD; f < LINE::FIELD_COUNT; ++f)

@@ -244,7 +244,7 @@ TEST_F(AcfReaderFiles, EmptyFilesFinalLineBreaksAndLongLines) {
     ACF_MANAGER_READER ending;
     ending.read_file(write("ending.vsf", "# one\r\n").c_str(), false, nullptr, false, false);
     EXPECT_EQ((std::vector<std::string>{"0:1:line", "0:2:line"}), lines(ending));
-    EXPECT_EQ("# one\r", (*ending.get_lines_begin())->raw_text);
+    EXPECT_STREQ("# one\r", (*ending.get_lines_begin())->raw_text);
 
     // A line far longer than any buffer, and the lines after it.
     const std::string value(200000, 'v');
