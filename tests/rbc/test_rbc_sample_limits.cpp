@@ -14,6 +14,8 @@
 #include "familyhelper.h"
 #include "rbc_caldrix_hssi_util.h"
 #include "rbc_hssi_util.h"
+#include "rbc_simbrav_hssi_pcs_data_rate_check.h"
+#include "rbc_veltorv_hssi_pcs_data_rate_check.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "timingdata.h"
 
@@ -126,6 +128,44 @@ TEST(SampleTimingLimits, CaldrixGivesThePfdRangeAndPpmLimit) {
         EXPECT_TRUE(ppm == BIG_TIME("800 MHz", true)) << d;
     }
     EXPECT_GE(devices, 2);
+}
+
+// The PCS and PMA limits that the data-rate computations read: Veltor V and
+// Simbra V GZ by the w5 nodes, Simbra V and Tornal V by the q5 nodes; the
+// first device of each family lacks the 8G limit at widths 20/40, node 237.
+TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePcsDataRateLimits) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    DEV_PART_MANAGER parts;
+    std::map<int, int> devices_of_family;
+    auto text = [](const RBC_TIME_RANGES& v) {
+        std::string out;
+        for (const auto& r : v)
+            out += std::string(out.empty() ? "" : " ") + r.first.to_string_without_unit(BIG_TIME::MEGABPS, 3, true).c_str() +
+                   ".." + r.second.to_string_without_unit(BIG_TIME::MEGABPS, 3, true).c_str();
+        return out;
+    };
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        const int family = parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d));
+        if (family != 8 && family != 9 && family != 17 && family != 48) continue;
+        const bool first = ++devices_of_family[family] == 1;
+        CURRENT current(d);
+        std::string error;
+        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        RBC_TIME_RANGES eight_g, ten_g;
+        if (family == 9 || family == 48) {
+            get_w5_pcs_data_rate_range(true, false, 20, 40, false, &eight_g, BIG_TIME::MEGABPS, nullptr, false);
+            get_w5_pcs_data_rate_range(false, false, 40, 40, false, &ten_g, BIG_TIME::MEGABPS, nullptr, false);
+            EXPECT_EQ(text(ten_g), "600.0..12500.0") << d;
+        } else {
+            get_q5_pcs_data_rate_range(false, 20, 399, 237, 314, 324, &eight_g, BIG_TIME::MEGABPS, false, false, false,
+                                       false);
+            get_q5_pcs_data_rate_range(true, 20, 399, 250, 314, 322, &ten_g, BIG_TIME::MEGABPS, false, false, false,
+                                       false);
+            EXPECT_EQ(text(ten_g), "1000.0..12500.0 1000.0..8000.0") << d;
+        }
+        EXPECT_EQ(text(eight_g), first ? "" : "600.0..5000.0") << d;
+    }
+    EXPECT_EQ(devices_of_family.size(), 4u);
 }
 
 }  // namespace
