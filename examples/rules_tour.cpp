@@ -179,6 +179,26 @@ int pll_members(void* handle) {
     return pll_member(handle, 41, "rbc_get_iopll_pll_c_counter_0_high_caldrix_pll_config_legal_values", 456, 28);
 }
 
+// The device made current with basic data naming it (and the part, when
+// given) and its timing limits loaded; null, with the reason printed, when
+// they do not load.
+std::unique_ptr<DEV_DEVICE> make_current(int32_t device, int32_t part) {
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    if (part > 0) basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(2), part);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    std::string error;
+    if (!DMGR_UTILITY::load_timing_info(&error)) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
+        DMGR_UTILITY::set_current_device(nullptr);
+        return nullptr;
+    }
+    return current;
+}
+
 // The transmit PCS data rate of a Veltor V channel on the 8G PCS with widths
 // 20 and 40, on a part of the family's second device (the first one lacks
 // that limit). Record: a time, ten integers, eleven valid bytes.
@@ -196,18 +216,8 @@ int pcs_data_rate(void* handle) {
         std::fprintf(stderr, "vornexa_rules_tour: no part of the second Veltor V device or no export %s\n", name);
         return 1;
     }
-    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), second);
-    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(2), static_cast<int32_t>(part));
-    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-    body->set_basic_info(new DEV_BASIC_INFO(basic));
-    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
-    DMGR_UTILITY::set_current_device(current.get());
-    std::string error;
-    if (!DMGR_UTILITY::load_timing_info(&error)) {
-        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
-        return 1;
-    }
+    const std::unique_ptr<DEV_DEVICE> current = make_current(second, static_cast<int32_t>(part));
+    if (!current) return 1;
     // Mode 0 (8G PCS), protocol 3, data width 3 (20 bits), serializer 1 (PLD 40 bits).
     unsigned char record[67] = {};
     const int32_t values[10] = {0, 0, 3, 3, 0, 1, 0, 0, 0, 0};
@@ -236,17 +246,8 @@ int tour(const char* library, const char* ddb) {
         std::fprintf(stderr, "vornexa_rules_tour: no sample device of family %d in %s\n", family, ddb);
         return 1;
     }
-    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
-    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-    body->set_basic_info(new DEV_BASIC_INFO(basic));
-    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
-    DMGR_UTILITY::set_current_device(current.get());
-    std::string error;
-    if (!DMGR_UTILITY::load_timing_info(&error)) {
-        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
-        return 1;
-    }
+    const std::unique_ptr<DEV_DEVICE> current = make_current(device, 0);
+    if (!current) return 1;
     const DTM_TIMING_INFO* limits = current->get_timing_info();
     std::printf("Current device %s (%s), %zu timing limits loaded\n", dstr_get_debug_string(device),
                 dstr_get_user_string(static_cast<DEV_FAMILY_ENUM>(family)), limits->size());

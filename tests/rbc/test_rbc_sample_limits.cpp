@@ -3,6 +3,7 @@
 // read them; the first device of a family lacks the limits marked so.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,10 +77,10 @@ TEST(SampleTimingLimits, ADeviceWithoutATextIsAClearFailure) {
     FAIL() << "no device of family 1";
 }
 
-// The transceiver families: every device's limits load, the PLL limits of
-// each type come out of them (node 220 of Veltor V and Simbra V GZ as 382),
-// and the first device of each family lacks the CDR's PPM-clock limit.
-TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
+// Each device of the transceiver families 8, 9, 17 and 48 made current with
+// its limits loaded, in turn: `check(device, family, first of its family)`.
+// Answers the number of families met.
+std::size_t for_each_transceiver_device(const std::function<void(int, int, bool)>& check) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     DEV_PART_MANAGER parts;
     std::map<int, int> devices_of_family;
@@ -89,7 +90,17 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
         const bool first = ++devices_of_family[family] == 1;
         CURRENT current(d);
         std::string error;
-        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        EXPECT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        check(d, family, first);
+    }
+    return devices_of_family.size();
+}
+
+// The transceiver families: every device's limits load, the PLL limits of
+// each type come out of them (node 220 of Veltor V and Simbra V GZ as 382),
+// and the first device of each family lacks the CDR's PPM-clock limit.
+TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
+    const std::size_t families = for_each_transceiver_device([](int d, int, bool first) {
         RBC_HSSI_PLL_LIMITS cdr, atx, att;
         EXPECT_EQ(rbc_get_hssi_pll_limits(&cdr, 1), !first) << d;
         EXPECT_FALSE(cdr.ppm_clock_max.is_set() && first) << d;
@@ -102,8 +113,8 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
         BIG_TIME gear;
         EXPECT_TRUE(rbc_get_hssi_pll_vco_gear_limit(2, 0, BIG_TIME::MEGAHERTZ, &gear)) << d;
         EXPECT_TRUE(gear == BIG_TIME("5000 MHz", true)) << d;
-    }
-    EXPECT_EQ(devices_of_family.size(), 4u);
+    });
+    EXPECT_EQ(families, 4u);
 }
 
 // Caldrix: the PFD range at both nodes; the first device lacks the PPM clock limit of the channel PLL.
@@ -134,9 +145,6 @@ TEST(SampleTimingLimits, CaldrixGivesThePfdRangeAndPpmLimit) {
 // Simbra V GZ by the w5 nodes, Simbra V and Tornal V by the q5 nodes; the
 // first device of each family lacks the 8G limit at widths 20/40, node 237.
 TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePcsDataRateLimits) {
-    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
-    DEV_PART_MANAGER parts;
-    std::map<int, int> devices_of_family;
     auto text = [](const RBC_TIME_RANGES& v) {
         std::string out;
         for (const auto& r : v)
@@ -144,13 +152,7 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePcsDataRateLimits) {
                    ".." + r.second.to_string_without_unit(BIG_TIME::MEGABPS, 3, true).c_str();
         return out;
     };
-    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
-        const int family = parts.get_family_of(static_cast<DEV_DEVICE_ENUM>(d));
-        if (family != 8 && family != 9 && family != 17 && family != 48) continue;
-        const bool first = ++devices_of_family[family] == 1;
-        CURRENT current(d);
-        std::string error;
-        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+    const std::size_t families = for_each_transceiver_device([&](int d, int family, bool first) {
         RBC_TIME_RANGES eight_g, ten_g;
         if (family == 9 || family == 48) {
             get_w5_pcs_data_rate_range(true, false, 20, 40, false, &eight_g, BIG_TIME::MEGABPS, nullptr, false);
@@ -164,8 +166,8 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePcsDataRateLimits) {
             EXPECT_EQ(text(ten_g), "1000.0..12500.0 1000.0..8000.0") << d;
         }
         EXPECT_EQ(text(eight_g), first ? "" : "600.0..5000.0") << d;
-    }
-    EXPECT_EQ(devices_of_family.size(), 4u);
+    });
+    EXPECT_EQ(families, 4u);
 }
 
 }  // namespace
