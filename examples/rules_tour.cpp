@@ -2,7 +2,8 @@
 // sample device is made current, its timing limits are loaded from the
 // sample device database, and the rule library is loaded and its exports
 // bound by name: the protocol-based PLL tables, a transmitter tap getter and
-// the fixed getters of the ATT CDR. Later rule sets add their questions here.
+// the fixed getters of the ATT CDR, and a PCS data-rate getter on a Veltor V
+// part. Later rule sets add their questions here.
 //
 // usage: vornexa_rules_tour LEGALRULES_LIBRARY DDB_DIR
 #include <dlfcn.h>
@@ -178,6 +179,61 @@ int pll_members(void* handle) {
     return pll_member(handle, 41, "rbc_get_iopll_pll_c_counter_0_high_caldrix_pll_config_legal_values", 456, 28);
 }
 
+// The device made current with basic data naming it (and the part, when
+// given) and its timing limits loaded; null, with the reason printed, when
+// they do not load.
+std::unique_ptr<DEV_DEVICE> make_current(int32_t device, int32_t part) {
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    if (part > 0) basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(2), part);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    std::string error;
+    if (!DMGR_UTILITY::load_timing_info(&error)) {
+        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
+        DMGR_UTILITY::set_current_device(nullptr);
+        return nullptr;
+    }
+    return current;
+}
+
+// The transmit PCS data rate of a Veltor V channel on the 8G PCS with widths
+// 20 and 40, on a part of the family's second device (the first one lacks
+// that limit). Record: a time, ten integers, eleven valid bytes.
+int pcs_data_rate(void* handle) {
+    const int family = 48;
+    DEV_PART_MANAGER parts;
+    DEV_PART_ENUM part = DEV_PART_INVALID;
+    const int32_t second = first_device_of(family) + 1;
+    for (int32_t p = 1; p < static_cast<int32_t>(DEV_PART_GENERIC) && part == DEV_PART_INVALID; ++p)
+        if (static_cast<int32_t>(parts.get_device_of(static_cast<DEV_PART_ENUM>(p))) == second)
+            part = static_cast<DEV_PART_ENUM>(p);
+    const char* name = "rbc_get_veltorv_hssi_tx_pcs_data_rate_valid_config_veltorv_hssi_config_legal_values";
+    const auto getter = reinterpret_cast<GETTER>(dlsym(handle, name));
+    if (part == DEV_PART_INVALID || !getter) {
+        std::fprintf(stderr, "vornexa_rules_tour: no part of the second Veltor V device or no export %s\n", name);
+        return 1;
+    }
+    const std::unique_ptr<DEV_DEVICE> current = make_current(second, static_cast<int32_t>(part));
+    if (!current) return 1;
+    // Mode 0 (8G PCS), protocol 3, data width 3 (20 bits), serializer 1 (PLD 40 bits).
+    unsigned char record[67] = {};
+    const int32_t values[10] = {0, 0, 3, 3, 0, 1, 0, 0, 0, 0};
+    std::memcpy(record + 16, values, sizeof values);
+    std::memset(record + 56, 1, 11);
+    const unsigned char flags[7] = {};
+    VALUES<std::pair<BIG_TIME, BIG_TIME>> ranges;
+    const bool answer = getter(0, record, nullptr, nullptr, flags, nullptr, &ranges);
+    std::printf("\nVeltor V transmit PCS data rate, 8G PCS at widths 20/40, on %s: %s,",
+                dstr_get_debug_string(part), answer ? "true" : "false");
+    for (const auto& r : ranges) std::printf(" %s to %s", text(r.first).c_str(), text(r.second).c_str());
+    std::printf("\n");
+    DMGR_UTILITY::set_current_device(nullptr);
+    return 0;
+}
+
 int tour(const char* library, const char* ddb) {
     gen_set_device_db_fullpath(ddb);
     // The second device of the Veltor IV family: the first one lacks some limits.
@@ -190,17 +246,8 @@ int tour(const char* library, const char* ddb) {
         std::fprintf(stderr, "vornexa_rules_tour: no sample device of family %d in %s\n", family, ddb);
         return 1;
     }
-    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
-    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
-    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-    body->set_basic_info(new DEV_BASIC_INFO(basic));
-    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
-    DMGR_UTILITY::set_current_device(current.get());
-    std::string error;
-    if (!DMGR_UTILITY::load_timing_info(&error)) {
-        std::fprintf(stderr, "vornexa_rules_tour: %s\n", error.c_str());
-        return 1;
-    }
+    const std::unique_ptr<DEV_DEVICE> current = make_current(device, 0);
+    if (!current) return 1;
     const DTM_TIMING_INFO* limits = current->get_timing_info();
     std::printf("Current device %s (%s), %zu timing limits loaded\n", dstr_get_debug_string(device),
                 dstr_get_user_string(static_cast<DEV_FAMILY_ENUM>(family)), limits->size());
@@ -264,7 +311,8 @@ int tour(const char* library, const char* ddb) {
     std::printf(" (%s)\n", applies ? "rule applies" : "rule does not apply");
     DMGR_UTILITY::set_current_device(nullptr);
     if (pll_members(handle)) return 1;
-    return pll_outputs(handle);
+    if (pll_outputs(handle)) return 1;
+    return pcs_data_rate(handle);
 }
 
 }  // namespace

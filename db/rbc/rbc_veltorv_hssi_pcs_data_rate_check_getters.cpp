@@ -15,6 +15,8 @@ using UNIT = BIG_TIME::TIME_UNIT;
 constexpr UNIT MBPS = BIG_TIME::MEGABPS;
 constexpr UNIT MHZ = BIG_TIME::MEGAHERTZ;
 
+constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pcs_data_rate_check";
+
 bool is_8g_mode(int32_t mode) { return mode == 0 || mode == 3; }
 bool is_pcie_g1_g2(int32_t protocol) { return protocol == 0 || protocol == 1; }
 
@@ -50,7 +52,7 @@ const RBC_PCS_DATA_RATE_OVERRIDES* gen3_overrides(bool gen3) {
 // ends there), then the PCI Express protocols answer false.
 bool basic_8g(int32_t mode, int32_t protocol, int32_t data_width, int32_t low_latency, int32_t byte_setting,
               int32_t alt_mode, bool transmit, RBC_TIME_RANGES* out) {
-    const int pma_width = rbc_pcs8g_pma_data_width(data_width, transmit, "db/rbc/rbc_veltorv_hssi_pcs_data_rate_check");
+    const int pma_width = rbc_pcs8g_pma_data_width(data_width, transmit, k_source);
     const int pld_width =
         transmit ? get_w5_8g_tx_pld_width(data_width, byte_setting) : get_w5_8g_rx_pld_width(data_width, byte_setting);
     if (is_pcie_g1_g2(protocol)) return false;
@@ -59,9 +61,21 @@ bool basic_8g(int32_t mode, int32_t protocol, int32_t data_width, int32_t low_la
     return true;
 }
 
-// The 10G getters: two ranges when flag 3 asks for the 12.8 Gbps raise.
-bool gearbox_10g(const RBC_RULE_FLAGS* flags, bool is_8g, int pma_width, int pld_width, UNIT unit,
-                 RBC_TIME_RANGES* out) {
+// The 8G PCI Express getters: the widths first, then a protocol other than
+// Gen1/Gen2 answers false.
+bool pcie_8g(int32_t protocol, int32_t data_width, int32_t byte_setting, bool transmit, RBC_TIME_RANGES* out) {
+    const int pma_width = rbc_pcs8g_pma_data_width(data_width, transmit, k_source);
+    const int pld_width =
+        transmit ? get_w5_8g_tx_pld_width(data_width, byte_setting) : get_w5_8g_rx_pld_width(data_width, byte_setting);
+    if (!is_pcie_g1_g2(protocol)) return false;
+    get_w5_pcs_data_rate_range(true, true, pma_width, pld_width, false, out, transmit ? MBPS : MHZ, nullptr, false);
+    return true;
+}
+
+// Two ranges when flag 3 asks for the 12.8 Gbps raise, else one; flag 4
+// asks for the 14.1 Gbps raise.
+bool ranges_10g(const RBC_RULE_FLAGS* flags, bool is_8g, int pma_width, int pld_width, UNIT unit,
+                RBC_TIME_RANGES* out) {
     static constexpr RBC_PCS_DATA_RATE_OVERRIDES k_12p8g = {false, true, false};
     static constexpr RBC_PCS_DATA_RATE_OVERRIDES k_14p1g = {false, false, true};
     if (rbc_flag_is_set(flags, 3))
@@ -69,6 +83,18 @@ bool gearbox_10g(const RBC_RULE_FLAGS* flags, bool is_8g, int pma_width, int pld
     get_w5_pcs_data_rate_range(is_8g, false, pma_width, pld_width, false, out, unit,
                                rbc_flag_is_set(flags, 4) ? &k_14p1g : nullptr, false);
     return true;
+}
+
+// The 10G getters: the 8G modes answer false; mode 2 takes the gearbox
+// widths, the direct path the direct width.
+bool getter_10g(int32_t mode, int32_t direct_width, int32_t gearbox_pma, int32_t gearbox_pld,
+                const RBC_RULE_FLAGS* flags, bool transmit, RBC_TIME_RANGES* out) {
+    const UNIT unit = transmit ? MBPS : MHZ;
+    if (is_8g_mode(mode)) return false;
+    if (mode != 2) return ranges_10g(flags, true, direct_width, direct_width, unit, out);
+    const int pma_width = transmit ? get_w5_10g_tx_pma_width(gearbox_pma) : get_w5_10g_rx_pma_width(gearbox_pma);
+    const int pld_width = transmit ? get_w5_10g_tx_pld_width(gearbox_pld) : get_w5_10g_rx_pld_width(gearbox_pld);
+    return ranges_10g(flags, false, pma_width, pld_width, unit, out);
 }
 
 // The whole transmit or receive PCS over the eleven-value record: value 2
@@ -85,7 +111,7 @@ void whole_pcs(const R* p, bool transmit, RBC_TIME_RANGES* out) {
     bool is_8g = true, pcie = false, low_latency = false, alt = false;
     int pma_width = p->d2, pld_width = p->d2;
     if (is_8g_mode(p->d1)) {
-        pma_width = rbc_pcs8g_pma_data_width(p->d4, transmit, "db/rbc/rbc_veltorv_hssi_pcs_data_rate_check");
+        pma_width = rbc_pcs8g_pma_data_width(p->d4, transmit, k_source);
         pld_width = transmit ? get_w5_8g_tx_pld_width(p->d4, p->d6) : get_w5_8g_rx_pld_width(p->d4, p->d6);
         low_latency = p->d5 == 1;
         pcie = is_pcie_g1_g2(p->d3);
@@ -119,25 +145,15 @@ RBC_W5_GETTER(8g_tx_pcs_basic_data_rate) {
 RBC_W5_GETTER(8g_tx_pcs_pcie_data_rate) {
     if (p->d1 == 2) return false;
     if (!applies(p, flags, {4, 5}, {}, true)) return full_range(legal_values, MBPS);
-    if (is_8g_mode(p->d1)) {
-        const int pma_width = rbc_pcs8g_pma_data_width(p->d4, true, "db/rbc/rbc_veltorv_hssi_pcs_data_rate_check");
-        const int pld_width = get_w5_8g_tx_pld_width(p->d4, p->d5);
-        if (!is_pcie_g1_g2(p->d3)) return false;
-        get_w5_pcs_data_rate_range(true, true, pma_width, pld_width, false, legal_values, MBPS, nullptr, false);
-    } else {
-        get_w5_pcs_data_rate_range(true, false, p->d2, p->d2, false, legal_values, MBPS, nullptr, false);
-    }
+    if (is_8g_mode(p->d1)) return pcie_8g(p->d3, p->d4, p->d5, true, legal_values);
+    get_w5_pcs_data_rate_range(true, false, p->d2, p->d2, false, legal_values, MBPS, nullptr, false);
     return true;
 }
 
 // Values: 1 mode, 2 direct width, 4 gearbox (PLD side), 5 gearbox (PMA side).
 RBC_W5_GETTER(10g_tx_pcs_data_rate) {
     if (!applies(p, flags, {}, {4, 5}, true)) return full_range(legal_values, MBPS);
-    if (is_8g_mode(p->d1)) return false;
-    if (p->d1 == 2)
-        return gearbox_10g(flags, false, get_w5_10g_tx_pma_width(p->d5), get_w5_10g_tx_pld_width(p->d4), MBPS,
-                           legal_values);
-    return gearbox_10g(flags, true, p->d2, p->d2, MBPS, legal_values);
+    return getter_10g(p->d1, p->d2, p->d5, p->d4, flags, true, legal_values);
 }
 
 // Values: 1 mode, 3 protocol, 4 data width, 5 low latency, 6 deserializer, 7
@@ -153,21 +169,13 @@ RBC_W5_GETTER(8g_rx_pcs_basic_data_rate) {
 RBC_W5_GETTER(8g_rx_pcs_pcie_data_rate) {
     if (!applies(p, flags, {4, 5, 6}, {}, false)) return full_range(legal_values, MHZ);
     if (!is_8g_mode(p->d1)) return false;
-    const int pma_width = rbc_pcs8g_pma_data_width(p->d4, false, "db/rbc/rbc_veltorv_hssi_pcs_data_rate_check");
-    const int pld_width = get_w5_8g_rx_pld_width(p->d4, p->d6);
-    if (!is_pcie_g1_g2(p->d3)) return false;
-    get_w5_pcs_data_rate_range(true, true, pma_width, pld_width, false, legal_values, MHZ, nullptr, false);
-    return true;
+    return pcie_8g(p->d3, p->d4, p->d6, false, legal_values);
 }
 
 // Values: 1 mode, 2 direct width, 3 gearbox (PMA side), 4 gearbox (PLD side).
 RBC_W5_GETTER(10g_rx_pcs_data_rate) {
     if (!applies(p, flags, {}, {3, 4}, true)) return full_range(legal_values, MHZ);
-    if (is_8g_mode(p->d1)) return false;
-    if (p->d1 == 2)
-        return gearbox_10g(flags, false, get_w5_10g_rx_pma_width(p->d3), get_w5_10g_rx_pld_width(p->d4), MHZ,
-                           legal_values);
-    return gearbox_10g(flags, true, p->d2, p->d2, MHZ, legal_values);
+    return getter_10g(p->d1, p->d2, p->d3, p->d4, flags, false, legal_values);
 }
 
 RBC_W5_GETTER(tx_pcs_data_rate) {

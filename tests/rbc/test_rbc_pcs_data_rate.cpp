@@ -231,7 +231,7 @@ TEST_F(W5, TenGigabitPathHasNoFourthNodeAndHighSpeedVariantsAsk379) {
 TEST_F(W5, FourteenGigabitRaiseOnQualifyingDevicesOnly) {
     struct CASE {
         const char* name;
-        const char* part;
+        const char* part;  // null: a part of another speed grade
         const char* line;
         const char* range;
     } cases[] = {
@@ -240,13 +240,12 @@ TEST_F(W5, FourteenGigabitRaiseOnQualifyingDevicesOnly) {
          "600.0..14100.0"},
         {"not an ES part", "VELTORVGX01_UFBGA484_C3", "\tNot an ES device ", "600.0..15000.0"},
         {"not a GX variant", "VELTORVGX01_UFBGA484_C4", "\tNot a GX device ", "600.0..15000.0"},
-        {"not a -2 grade", "VELTORVGX01_UFBGA484_C3L", "\tNot a -2 transceiver device", "600.0..15000.0"},
+        {"not a -2 grade", nullptr, "\tNot a -2 transceiver device", "600.0..15000.0"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string(c.part);
-        if (part == DEV_PART_GENERIC) part = plain_part();  // any part of another speed grade
-        FIXTURE f(48, part);
+        // No name: a part of speed grade 2, 3, 4 or 4L.
+        FIXTURE f(48, c.part ? dstr_get_dev_part_enum_by_string(c.part) : plain_part());
         limit(f, 769, {309, 316, 324}, 400000);
         limit(f, 769, {308, 373}, 15000000);
         const RBC_PCS_DATA_RATE_OVERRIDES raise = {false, true, true};

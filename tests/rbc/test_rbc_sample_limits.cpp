@@ -3,6 +3,7 @@
 // read them; the first device of a family lacks the limits marked so.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "familyhelper.h"
 #include "rbc_caldrix_hssi_util.h"
 #include "rbc_hssi_util.h"
+#include "rbc_simbrav_hssi_pcs_data_rate_check.h"
+#include "rbc_veltorv_hssi_pcs_data_rate_check.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "timingdata.h"
 
@@ -74,10 +77,10 @@ TEST(SampleTimingLimits, ADeviceWithoutATextIsAClearFailure) {
     FAIL() << "no device of family 1";
 }
 
-// The transceiver families: every device's limits load, the PLL limits of
-// each type come out of them (node 220 of Veltor V and Simbra V GZ as 382),
-// and the first device of each family lacks the CDR's PPM-clock limit.
-TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
+// Each device of the transceiver families 8, 9, 17 and 48 made current with
+// its limits loaded, in turn: `check(device, family, first of its family)`.
+// Answers the number of families met.
+std::size_t for_each_transceiver_device(const std::function<void(int, int, bool)>& check) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     DEV_PART_MANAGER parts;
     std::map<int, int> devices_of_family;
@@ -87,7 +90,17 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
         const bool first = ++devices_of_family[family] == 1;
         CURRENT current(d);
         std::string error;
-        ASSERT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        EXPECT_TRUE(DMGR_UTILITY::load_timing_info(&error)) << d << ": " << error;
+        check(d, family, first);
+    }
+    return devices_of_family.size();
+}
+
+// The transceiver families: every device's limits load, the PLL limits of
+// each type come out of them (node 220 of Veltor V and Simbra V GZ as 382),
+// and the first device of each family lacks the CDR's PPM-clock limit.
+TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
+    const std::size_t families = for_each_transceiver_device([](int d, int, bool first) {
         RBC_HSSI_PLL_LIMITS cdr, atx, att;
         EXPECT_EQ(rbc_get_hssi_pll_limits(&cdr, 1), !first) << d;
         EXPECT_FALSE(cdr.ppm_clock_max.is_set() && first) << d;
@@ -100,8 +113,8 @@ TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePllLimits) {
         BIG_TIME gear;
         EXPECT_TRUE(rbc_get_hssi_pll_vco_gear_limit(2, 0, BIG_TIME::MEGAHERTZ, &gear)) << d;
         EXPECT_TRUE(gear == BIG_TIME("5000 MHz", true)) << d;
-    }
-    EXPECT_EQ(devices_of_family.size(), 4u);
+    });
+    EXPECT_EQ(families, 4u);
 }
 
 // Caldrix: the PFD range at both nodes; the first device lacks the PPM clock limit of the channel PLL.
@@ -126,6 +139,35 @@ TEST(SampleTimingLimits, CaldrixGivesThePfdRangeAndPpmLimit) {
         EXPECT_TRUE(ppm == BIG_TIME("800 MHz", true)) << d;
     }
     EXPECT_GE(devices, 2);
+}
+
+// The PCS and PMA limits that the data-rate computations read: Veltor V and
+// Simbra V GZ by the w5 nodes, Simbra V and Tornal V by the q5 nodes; the
+// first device of each family lacks the 8G limit at widths 20/40, node 237.
+TEST(SampleTimingLimits, TheTransceiverFamiliesGiveThePcsDataRateLimits) {
+    auto text = [](const RBC_TIME_RANGES& v) {
+        std::string out;
+        for (const auto& r : v)
+            out += std::string(out.empty() ? "" : " ") + r.first.to_string_without_unit(BIG_TIME::MEGABPS, 3, true).c_str() +
+                   ".." + r.second.to_string_without_unit(BIG_TIME::MEGABPS, 3, true).c_str();
+        return out;
+    };
+    const std::size_t families = for_each_transceiver_device([&](int d, int family, bool first) {
+        RBC_TIME_RANGES eight_g, ten_g;
+        if (family == 9 || family == 48) {
+            get_w5_pcs_data_rate_range(true, false, 20, 40, false, &eight_g, BIG_TIME::MEGABPS, nullptr, false);
+            get_w5_pcs_data_rate_range(false, false, 40, 40, false, &ten_g, BIG_TIME::MEGABPS, nullptr, false);
+            EXPECT_EQ(text(ten_g), "600.0..12500.0") << d;
+        } else {
+            get_q5_pcs_data_rate_range(false, 20, 399, 237, 314, 324, &eight_g, BIG_TIME::MEGABPS, false, false, false,
+                                       false);
+            get_q5_pcs_data_rate_range(true, 20, 399, 250, 314, 322, &ten_g, BIG_TIME::MEGABPS, false, false, false,
+                                       false);
+            EXPECT_EQ(text(ten_g), "1000.0..12500.0 1000.0..8000.0") << d;
+        }
+        EXPECT_EQ(text(eight_g), first ? "" : "600.0..5000.0") << d;
+    });
+    EXPECT_EQ(families, 4u);
 }
 
 }  // namespace

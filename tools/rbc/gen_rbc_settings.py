@@ -27,8 +27,8 @@ class SettingsError(Exception):
 
 def rows(path, header):
     try:
-        for line, cells in genlib.read_tsv(path, header=header or True, columns=len(header) if header else None, skip_blank=True,
-                                           carriage_return="row"):
+        for line, cells in genlib.read_tsv(path, header=header or True, columns=len(header) if header else None,
+                                           skip_blank=True, newline="", carriage_return="row"):
             yield line, cells
     except OSError as e:
         raise SettingsError("%s:0: cannot read: %s" % (path, e.strerror or e))
