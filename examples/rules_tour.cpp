@@ -234,6 +234,51 @@ int pcs_data_rate(void* handle) {
     return 0;
 }
 
+// The clock-divider types of the first sample part of the device and the
+// VCCEH supply voltages its channels allow (nothing given: every rate low).
+// The part is current while the questions run; the device stays current after.
+int clock_divider_and_supply(void* handle, DEV_DEVICE_ENUM device) {
+    using INT_GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+    const auto divider_types = reinterpret_cast<INT_GETTER>(
+        dlsym(handle, "rbc_get_qvr_hssi_clock_divider_divider_type_qvr_hssi_config_legal_values"));
+    const auto supply = reinterpret_cast<INT_GETTER>(
+        dlsym(handle, "rbc_get_check_cmu_vcceh_voltage_qvr_hssi_config_legal_values"));
+    if (!divider_types || !supply) {
+        std::fprintf(stderr, "vornexa_rules_tour: the library lacks the clock-divider or CMU getters\n");
+        return 1;
+    }
+    const DEV_PART_MANAGER parts;
+    DEV_PART_ENUM part = DEV_PART_INVALID;
+    for (int p = 1; p < static_cast<int>(DEV_PART_GENERIC) && part == DEV_PART_INVALID; ++p)
+        if (parts.get_device_of(static_cast<DEV_PART_ENUM>(p)) == device) part = static_cast<DEV_PART_ENUM>(p);
+    if (part == DEV_PART_INVALID) {
+        std::fprintf(stderr, "vornexa_rules_tour: no sample part of device %s\n", dstr_get_debug_string(device));
+        return 1;
+    }
+    DEV_DEVICE* previous = DMGR_UTILITY::get_current_device();
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), device);
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(2), part);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> current(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(current.get());
+    const unsigned char no_flags[7] = {};
+    std::vector<int32_t, MEM_STL_ALLOCATOR<int32_t>> types, volts;
+    const bool typed = divider_types(0, nullptr, nullptr, nullptr, no_flags, nullptr, &types);
+    // Twenty values (four rates with a PLL type or multiplier each, twelve
+    // further rates), none given: 288 value bytes, then 20 valid bytes.
+    unsigned char record[308] = {};
+    const bool checked = supply(0, record, nullptr, nullptr, no_flags, nullptr, &volts);
+    DMGR_UTILITY::set_current_device(previous);
+    std::printf("\nClock-divider types of part %s:", dstr_get_debug_string(part));
+    for (int32_t t : types) std::printf(" %d", t);
+    std::printf(" (%s)\nVCCEH supply voltages (codes):", typed ? "rule applies" : "rule does not apply");
+    for (int32_t v : volts) std::printf(" %d", v);
+    std::printf(" (%s)\n", checked ? "package checked" : "no package information");
+    return 0;
+}
+
 int tour(const char* library, const char* ddb) {
     gen_set_device_db_fullpath(ddb);
     // The second device of the Veltor IV family: the first one lacks some limits.
@@ -309,6 +354,7 @@ int tour(const char* library, const char* ddb) {
     std::printf("\nReceiver PCS-to-fabric widths for protocol hint %d:", hint);
     for (int32_t w : widths) std::printf(" %d", w);
     std::printf(" (%s)\n", applies ? "rule applies" : "rule does not apply");
+    if (clock_divider_and_supply(handle, device)) return 1;
     DMGR_UTILITY::set_current_device(nullptr);
     if (pll_members(handle)) return 1;
     if (pll_outputs(handle)) return 1;

@@ -94,6 +94,14 @@ MSG_DEBUG_SINK msg_set_debug_sink(MSG_DEBUG_SINK sink) {
     return prev;
 }
 
+bool msg_local_debug_is_on(MSG_D_LEVEL level) {
+    {
+        std::lock_guard<std::mutex> lock(sink_mutex());
+        if (debug_sink()) return true;
+    }
+    return cfg_get_int_value("debug_level", 0) >= static_cast<int>(level);
+}
+
 void msg_post(MSG_POST_TYPE type, int id, const char* text) {
     MSG_POSTED m{type, id, text ? text : ""};
     msg_post_record(m);

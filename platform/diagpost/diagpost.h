@@ -78,6 +78,10 @@ using MSG_DEBUG_SINK = std::function<void(const char* module_tag, int level, con
 // Installs a sink that receives every debug line; returns the previous sink.
 // An empty function restores the default behaviour.
 MSG_DEBUG_SINK msg_set_debug_sink(MSG_DEBUG_SINK sink);
+// Whether a debug line of the level would be written now (a sink is
+// installed, or the ini value `debug_level` reaches it), so that a caller can
+// leave out preparing the arguments of a line nobody sees.
+bool msg_local_debug_is_on(MSG_D_LEVEL level);
 
 // ---- posted messages -------------------------------------------------------
 

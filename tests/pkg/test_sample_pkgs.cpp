@@ -19,6 +19,7 @@
 #include "dev_path.h"
 #include "dev_pkg_info.h"
 #include "dev_pkg_parser.h"
+#include "dstr_translator.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -127,3 +128,30 @@ TEST(SamplePkgs, CompressedTextReadsBackToTheArchive) {
 }
 
 }  // namespace
+
+TEST(SamplePkgs, QvrPackagesCarryTheSupplyTable) {
+    // The supply rules: QVR parts in MBGA packages carry the raised-supply
+    // mark in table 5, in UFBGA packages a table without it, others none.
+    const auto k_supply = DEV_PKG_INFO_2D_INT_DATA_ENUM(5);
+    DEV_PART_MANAGER parts;
+    DEV_FAMILY_INFO_MGR_BODY* body = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    std::map<std::string, int> seen;  // package kind -> parts checked
+    for (int p = 1; p <= DEV_CATALOGUE_NUM_PARTS; ++p) {
+        const DEV_PART_ENUM part = dev_make_part(p);
+        if (static_cast<int>(parts.get_family_of(part)) != 50) continue;
+        const std::string kind = dstr_get_debug_string(body->get_desc_of(part)->package);
+        if (seen[kind]++ > 0) continue;
+        DEV_PKG_INFO pkg(new DEV_PKG_INFO_BODY);
+        ASSERT_TRUE(pkg.load_data(part)) << p;
+        if (kind == "FBGA") {
+            EXPECT_FALSE(pkg.is_valid_2d_int_enum(k_supply));
+            continue;
+        }
+        ASSERT_TRUE(pkg.is_valid_2d_int_enum(k_supply)) << kind;
+        bool raised = false;
+        for (const auto& row : pkg.get_2d_int_data(k_supply))
+            raised = raised || (row.size() >= 3 && row[1] == 30 && (row[2] == 29 || row[2] == 30));
+        EXPECT_EQ(kind == "MBGA", raised) << kind;
+    }
+    EXPECT_EQ(3u, seen.size());
+}

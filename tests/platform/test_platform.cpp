@@ -212,3 +212,16 @@ TEST(HeapSvc, InitialiserRecordsTagAndAllocatorWorks) {
     mem_free_wrapper(p);
     EXPECT_EQ(mem_live_allocation_count(), before);
 }
+
+TEST(DiagPost, DebugChannelIsOnWhereALineWouldGo) {
+    cfg_test_clear_all();
+    EXPECT_FALSE(msg_local_debug_is_on(MSG_D_LEVEL_2));
+    {
+        MSG_CAPTURE cap;
+        EXPECT_TRUE(msg_local_debug_is_on(MSG_D_LEVEL_3));
+    }
+    cfg_test_set_value("debug_level", "2");
+    EXPECT_TRUE(msg_local_debug_is_on(MSG_D_LEVEL_2));
+    EXPECT_FALSE(msg_local_debug_is_on(MSG_D_LEVEL_3));
+    cfg_test_clear_all();
+}

@@ -18,7 +18,8 @@ namespace {
 const char* const k_class_tables[] = {"rbc_qvr_hssi_rx_pcs.tsv", "rbc_qvr_hssi_tx_pcs.tsv", "rbc_harpex_hssi_tx_pcs.tsv",
                                        "rbc_harpex_hssi_rx_pcs.tsv", "rbc_qvr_hssi_clock_divider_getters.tsv",
                                        "rbc_qvr_hssi_pll_getters.tsv", "rbc_qvr_hssi_cmu_getters.tsv",
-                                       "rbc_qvr_hssi_pcie_hip_getters.tsv"};
+                                       "rbc_qvr_hssi_pcie_hip_getters.tsv", "rbc_qvr_hssi_pma_getters.tsv",
+                                       "rbc_harpex_hssi_pma_getters.tsv"};
 
 LIBRARY& library() {
     static LIBRARY lib(RBC_LIBRARY);

@@ -14,7 +14,9 @@ partners) have the same pins. Each pin has a role (sample_pin_roles.tsv, the
 first row that matches its ordinal i: i == offset for every 0, else
 i % every == offset): its kind code, and a second name ({k} is i // every)
 for PLL power and MSEL pins. IO pins are bonded to the next pad of the
-device's PAD data. Key names are the blockenumtext registry's.
+device's PAD data. Key names are the blockenumtext registry's. The supply
+rules (sample_pkg_supply_rules.tsv) give the rows of package table 5 (the
+supply-voltage table) of a family's packages of one kind.
 
 usage: gen_sample_pkgs.py DATA_DIR OUT_DIR
 """
@@ -85,7 +87,7 @@ def role_of(i, roles):
 
 
 def package_text(job):
-    out, name, package, value, pins, layout, keys, roles, known_package = job
+    out, name, package, value, pins, layout, keys, roles, known_package, supply = job
     if layout["layout"] == "grid":
         w, h, placed = grid_positions(pins, layout["aspect"], layout["holes"])
     elif layout["layout"] in ("four_sides", "two_sides"):
@@ -98,6 +100,9 @@ def package_text(job):
     if known_package:
         # The effective data-rate rules of this family ask the package for it.
         lines.append("%s = true" % keys["pkg_known"])
+    if supply:
+        # The supply-voltage check of the family's transceivers reads these rows.
+        lines.append("%s = {%s}" % (keys["supply_table"], supply))
     pad = 0
     for i, (pin_name, x, y) in enumerate(placed):
         r = role_of(i, roles)
@@ -136,7 +141,9 @@ def main():
         "kind": names[("DEV_PIN_INT_DATA_ENUM", 11)],
         "bonded": names[("DEV_PIN_BOOL_DATA_ENUM", 0)],
         "pkg_known": names[("DEV_PKG_INFO_BOOL_DATA_ENUM", 1)],
+        "supply_table": names[("DEV_PKG_INFO_2D_INT_DATA_ENUM", 5)],
     }
+    supply_rows = {(c[0], c[1]): c[2] for c in rows(os.path.join(data, "pkg", "sample_pkg_supply_rules.tsv"))}
     packages = {c[1]: int(c[0]) for c in rows(os.path.join(data, "dev_pkg_enum.tsv"))}
     layouts = {c[0]: dict(layout=c[1], aspect=c[2], holes=c[3])
                for c in rows(os.path.join(data, "pkg", "sample_pkg_rules.tsv"))}
@@ -152,7 +159,7 @@ def main():
             raise SystemExit("gen_sample_pkgs: package %s has no rule in sample_pkg_rules.tsv" % package)
         name = ("%s%s%d" % (device, package, pins)).lower()
         jobs.append((out, name, package, packages[package], pins, layouts[package], keys, roles,
-                     c[3] == KNOWN_PACKAGE_FAMILY))
+                     c[3] == KNOWN_PACKAGE_FAMILY, supply_rows.get((c[3], package))))
     with Pool(min(8, os.cpu_count() or 1)) as pool:
         pool.map(package_text, jobs, chunksize=16)
 
