@@ -211,7 +211,7 @@ TEST(MappingSteps, TiedCarryInputEndsTheChainAndIsolatedAtomsStandAlone) {
     MAP_ENV env;
     CDB_ATOM_NODE* a = env.lcell(1);
     CDB_ATOM_NODE* b = env.lcell(2);
-    CDB_ATOM_NODE* lone = env.lcell(3);
+    env.lcell(3);  // no carry terms
     MAP_ENV::carry(a, b);
     CDB_ATOM_ITERM* tied = a->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(2), 0);
     ASSERT_EQ(nullptr, tied);

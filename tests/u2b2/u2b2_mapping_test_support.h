@@ -116,7 +116,7 @@ public:
     ~MAP_ENV() {
         U2B2_CFG_DB_MANAGER::destroy_instance();
         if (A2C_INTERFACE::get_instance()) A2C_INTERFACE::destroy_instance();
-        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        if (DBCM_BUNDLE_SINGLETON::get_instance()) DBCM_BUNDLE_SINGLETON::destroy_instance();
         entry.reset();
         DBCM_DB_MANAGER::destroy_instance();
         DMGR_UTILITY::set_current_device(nullptr);
