@@ -18,4 +18,4 @@ target_sources(mapnetlist PRIVATE
 )
 target_include_directories(mapnetlist PUBLIC ${_u2b2_cdb_tcl_dir})
 target_link_libraries(mapnetlist PUBLIC vx_scriptbind vx_netlistscript vx_projectctl vx_flowfacade vx_placenames
-  vx_routeconstraints)
+  vx_routeconstraints vx_opcondtiming)
