@@ -11,7 +11,9 @@
 #include "cellnetlist.h"
 #include "chipentries.h"
 #include "dstr_translator.h"
+#include "dev_device.h"
 #include "familyhelper.h"
+#include "routinggraph.h"
 #include "routingnetlist.h"
 #include "scriptbind.h"
 
@@ -52,8 +54,15 @@ int read_atom_netlist(ClientData, Tcl_Interp* interp, int argc, const char** arg
     const std::string path = argv[1];
     const std::string part_name = part_line_of(path);
     if (!DMGR_UTILITY::get_current_device() && !part_name.empty() && part_name != "-" &&
-        dstr_exists_dev_part_enum_by_string(part_name.c_str()))
-        DMGR_UTILITY::create_device(dstr_get_dev_part_enum_by_string(part_name.c_str()));
+        dstr_exists_dev_part_enum_by_string(part_name.c_str()) &&
+        DMGR_UTILITY::create_device(dstr_get_dev_part_enum_by_string(part_name.c_str()))) {
+        // Placements are read against the device's place blocks.
+        DEV_DIE_INFO* die = DMGR_UTILITY::get_current_device()->get_die_info();
+        if (DYGR_DIE_INFO* routing_die = die ? die->cast_to_wrz_die_info() : nullptr) {
+            routing_die->load(1);
+            routing_die->load(2);
+        }
+    }
     std::string error;
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist(path.c_str(), &error));
     if (!entry) return fail(interp, "Could not read the atom netlist: " + error);
