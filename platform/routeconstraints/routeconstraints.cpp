@@ -349,31 +349,31 @@ bool RCF_DRL_RCF_WRAPPER::format_text(std::string* text) {
             }
         }
     }
+    // One line per atom term whose equivalent is an object of this netlist.
+    auto equivalent_line = [&](const char* kind, unsigned atom, const char* type, unsigned index,
+                               const CDB_RE_OBJECT* object) {
+        if (!object) return;
+        auto node = node_number.find(object->get_re_node());
+        auto number = object_number.find(object);
+        if (node == node_number.end() || number == object_number.end()) return;
+        out += std::string(kind) + " " + std::to_string(atom) + " " + type + " " + std::to_string(index) + " " +
+               std::to_string(node->second) + " " + std::to_string(number->second) + "\n";
+    };
     CDB_ATOM_NETLIST* atoms = m_atom_netlist ? m_atom_netlist : m_entry->get_atom_netlist();
     if (atoms) {
         for (auto it = atoms->begin_node_list(); it != atoms->end_node_list(); ++it) {
             const CDB_ATOM_NODE* atom = *it;
             if (!atom) continue;
-            for (CDB_ATOM_ITERM* term : atom->get_iterms()) {
-                if (!term || !term->get_equivalent_re_iterm()) continue;
-                const CDB_RE_OBJECT* object = term->get_equivalent_re_iterm();
-                auto node = node_number.find(object->get_re_node());
-                if (node == node_number.end() || !object_number.count(object)) continue;
-                out += "atom_iterm " + std::to_string(atom->get_id()) + " " +
-                       port_types().get_input_port_type_string(term->get_port_type()) + " " +
-                       std::to_string(term->get_literal_index()) + " " + std::to_string(node->second) + " " +
-                       std::to_string(object_number[object]) + "\n";
-            }
-            for (CDB_ATOM_OTERM* term : atom->get_oterms()) {
-                if (!term || !term->get_equivalent_re_oterm()) continue;
-                const CDB_RE_OBJECT* object = term->get_equivalent_re_oterm();
-                auto node = node_number.find(object->get_re_node());
-                if (node == node_number.end() || !object_number.count(object)) continue;
-                out += "atom_oterm " + std::to_string(atom->get_id()) + " " +
-                       port_types().get_output_port_type_string(term->get_port_type()) + " " +
-                       std::to_string(term->get_literal_index()) + " " + std::to_string(node->second) + " " +
-                       std::to_string(object_number[object]) + "\n";
-            }
+            for (CDB_ATOM_ITERM* term : atom->get_iterms())
+                if (term)
+                    equivalent_line("atom_iterm", atom->get_id(),
+                                    port_types().get_input_port_type_string(term->get_port_type()),
+                                    term->get_literal_index(), term->get_equivalent_re_iterm());
+            for (CDB_ATOM_OTERM* term : atom->get_oterms())
+                if (term)
+                    equivalent_line("atom_oterm", atom->get_id(),
+                                    port_types().get_output_port_type_string(term->get_port_type()),
+                                    term->get_literal_index(), term->get_equivalent_re_oterm());
         }
     }
     *text = std::move(out);

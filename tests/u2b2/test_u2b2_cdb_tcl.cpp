@@ -54,9 +54,7 @@ std::string error(Tcl_Interp* interp, const std::string& script) {
 class U2b2CdbTcl : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = vxtest::make_temp_dir("u2b2_cdb_tcl");
-        ASSERT_NE(nullptr, getcwd(m_cwd, sizeof m_cwd));
-        ASSERT_EQ(0, chdir(m_dir.c_str()));
+        ASSERT_TRUE(m_dir.entered());
         interp = ktcl_create_interpreter();
         ASSERT_NE(nullptr, interp);
         ok(interp, "load {} U2b2_cdb");
@@ -64,7 +62,6 @@ protected:
     }
     void TearDown() override {
         U2B2_TCL_INTERFACE::destroy_instance();
-        ASSERT_EQ(0, chdir(m_cwd));
     }
     // Atoms 3 and 12 placed in the two LABs, atom 5 unplaced (node-list order 3, 12, 5).
     void make_design() {
@@ -73,10 +70,9 @@ protected:
         env.lcell(5);
         MAP_ENV::connect(env.netlist->begin_node_list().operator*(), 3, *(++env.netlist->begin_node_list()), 13);
     }
+    u2test::WORKING_DIR m_dir{"u2b2_cdb_tcl"};
     MAP_ENV env;
     Tcl_Interp* interp = nullptr;
-    std::string m_dir;
-    char m_cwd[4096] = {};
 };
 
 TEST_F(U2b2CdbTcl, WithoutInterfaceObjectEveryCommandSaysSo) {

@@ -227,6 +227,16 @@ Tcl_Obj* make_port_name_list(const DBCM_DEVICE* device, const std::vector<VGL::U
     return list;
 }
 
+// The current bundle of the queries over all port maps, or the text of what it lacks.
+const char* missing_for_queries(const DBCM_BUNDLE** bundle) {
+    *bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    if (!*bundle) return "No bundle";
+    // A bundle without chip has no device (asking it would be the chip model's internal error).
+    if (!(*bundle)->get_chip() || !(*bundle)->get_device()) return "No device";
+    if (!(*bundle)->get_port_map_db()) return "No port map";
+    return nullptr;
+}
+
 // The port symbol of a logical port's text: its full name "<namespace>::<text>"
 // in the ITERM, OTERM or REGISTER namespace; the null symbol for any other text.
 BCM_SYMBOL port_symbol_of(const std::string& text) {
@@ -357,13 +367,10 @@ int u2b2_cdb_tcl_get_port_mapping(ClientData, Tcl_Interp* interp, int argc, cons
 
 int u2b2_cdb_tcl_get_all_port_mappings(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_GET_ALL_PORT_MAPPINGS)
-    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
-    if (!bundle) return fail(interp, "No bundle");
-    if (!bundle->get_chip()) return fail(interp, "No device");
+    const DBCM_BUNDLE* bundle = nullptr;
+    if (const char* missing = missing_for_queries(&bundle)) return fail(interp, missing);
     const DBCM_DEVICE* device = bundle->get_device();
-    if (!device) return fail(interp, "No device");
     const U2B2_PORT_MAP_DB* db = bundle->get_port_map_db();
-    if (!db) return fail(interp, "No port map");
     const bool timing = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TIMING);
     if (!timing && !args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TOP_LEVEL))
         return fail(interp, "Must specify timing or top-level map");
@@ -376,10 +383,8 @@ int u2b2_cdb_tcl_get_all_port_mappings(ClientData, Tcl_Interp* interp, int argc,
 
 int u2b2_cdb_tcl_run_port_map_check(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_RUN_PORT_MAP_CHECK)
-    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
-    if (!bundle) return fail(interp, "No bundle");
-    if (!bundle->get_chip() || !bundle->get_device()) return fail(interp, "No device");
-    if (!bundle->get_port_map_db()) return fail(interp, "No port map");
+    const DBCM_BUNDLE* bundle = nullptr;
+    if (const char* missing = missing_for_queries(&bundle)) return fail(interp, missing);
     const bool timing = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TIMING);
     const bool top_level = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TOP_LEVEL);
     if (timing == top_level) return fail(interp, "Must specify either timing or top_level");
