@@ -1,7 +1,10 @@
 # A tclsh session with the package ::vornexa::dbcm over the sample device
 # database: it reads the block-configuration device of a sample device from
 # its _bcm_device archive, makes a chip, sets attributes and RPI bits,
-# validates the chip, writes it, reads it back and writes a dot file.
+# validates the chip, writes it, reads it back and writes a dot file; then,
+# with the package ::vornexa::u2b2_cdb, it opens a project and reads the
+# mapping design of the family-8 sample device (build/designs beside the
+# sample database).
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -101,3 +104,13 @@ foreach line [lrange $lines 0 5] { puts "    $line" }
 if {[llength $lines] > 6} { puts "    ... ([llength $lines] lines)" }
 show {delete_bcm_chip}
 show {delete_bcm_device}
+
+heading "The mapping design of the family-8 sample device"
+set design [file join [file dirname [file normalize $ddb]] designs simbrave01.atoms]
+if {![file exists $design]} {
+    puts "No design $design: build the sample designs first."
+    exit 1
+}
+puts "package require ::vornexa::u2b2_cdb -> [package require ::vornexa::u2b2_cdb]"
+show {::vornexa::project::open_project dbcm_tour rev1}
+show [list ::vornexa::atoms::read_atom_netlist $design]

@@ -15,6 +15,7 @@ class CDB_ATOM_NETLIST;
 class CDB_RE_NETLIST;
 class CDB_IBR_MANAGER;
 class HDB_CMP_ACTION_PT_INSTANCE;
+class HDB_CHIP;
 
 using CDB_RE_FOREST = VGL::FOREST<VGL::UID32, VGL::UID32>;
 
@@ -46,6 +47,10 @@ public:
     DEV_FAMILY_ENUM get_base_family_enum() const { return m_base_family; }
     void set_base_family_enum(DEV_FAMILY_ENUM family) { m_base_family = family; }
 
+    // The hierarchy chip of the entry (not owned).
+    HDB_CHIP* get_hdb_chip() const { return m_hdb_chip; }
+    void set_hdb_chip(HDB_CHIP* chip) { m_hdb_chip = chip; }
+
     CDB_IBR_MANAGER* get_ibr_manager() const { return m_ibr_manager; }
     // Takes the manager (an earlier one is deleted).
     void set_ibr_manager(CDB_IBR_MANAGER* manager);
@@ -61,6 +66,7 @@ private:
     DEV_FAMILY_ENUM m_family = DEV_FAMILY_INVALID;
     DEV_FAMILY_ENUM m_base_family = DEV_FAMILY_INVALID;
     CDB_IBR_MANAGER* m_ibr_manager = nullptr;
+    HDB_CHIP* m_hdb_chip = nullptr;
 };
 
 // The chip entries of one compilation, by index (not owned).

@@ -14,6 +14,13 @@ public:
     // The current device, or null; not owned.
     static DEV_DEVICE* get_current_device();
     static void set_current_device(DEV_DEVICE* device);
+    // Makes the part's device current: its basic data from the device
+    // database (the part enumeration set on it) and a routing-graph die over
+    // the synthetic graph of that data (familyhelper_device.cpp). The devices
+    // made live until the process ends. True at once when the current device
+    // is the part's. False (nothing changed) when the part
+    // has no basic data or the data cannot be read.
+    static bool create_device(DEV_PART_ENUM part);
 
     // The timing model loaded for the corner; DEV_TIMING_MODEL_INVALID for an unknown corner.
     static DEV_TIMING_MODEL_ENUM get_loaded_timing_model_enum(int corner);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct HDB_CREATE_NAME_INFO;
 
 class HDB_INSTANCE_NAME {
 public:
@@ -12,6 +15,9 @@ public:
     const HDB_INSTANCE_NAME* get_parent() const { return m_parent; }
     // The names from the outermost parent down to this one, joined by "|".
     std::string get_short_hpath() const;
+    // A new name made from the info (hdb_action_point.h).
+    static HDB_INSTANCE_NAME* create_name(const HDB_CREATE_NAME_INFO& info, const char* name,
+                                          std::vector<HDB_INSTANCE_NAME*>* names);
 
 private:
     std::string m_name;

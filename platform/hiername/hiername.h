@@ -14,8 +14,16 @@ private:
     std::string m_name;
 };
 
+class HDB_CMP_ACTION_PT_INSTANCE;
+
 class HDB_NAME_MGR {
 public:
+    // The action point whose names the manager serves (hdb_action_point.cpp);
+    // null after uninit.
+    static void init(HDB_CMP_ACTION_PT_INSTANCE* action_point);
+    static void uninit();
+    static HDB_CMP_ACTION_PT_INSTANCE* get_action_point();
+
     HDB_NAME_MGR() = default;
     // The compiler instance is not owned; null when there is none.
     explicit HDB_NAME_MGR(const HDB_SECTION* compiler_instance) : m_compiler_instance(compiler_instance) {}

@@ -23,6 +23,9 @@ class PJC_PROJECT {
 public:
     explicit PJC_PROJECT(std::string name) : m_name(std::move(name)) {}
     const std::string& get_name() const { return m_name; }
+    // The project's directory ("." unless set); its project database is "db" there.
+    const std::string& get_project_path() const { return m_path; }
+    void set_project_path(std::string path) { m_path = std::move(path); }
 
     // The current project, or an empty handle.
     static PJC_PROJECT_HANDLE get_current_project();
@@ -35,5 +38,14 @@ public:
 
 private:
     std::string m_name;
+    std::string m_path = ".";
     PJC_REVISION_HANDLE m_active;
 };
+
+// Registers ::vornexa::project::open_project name revision, which makes the
+// named project of the working directory current with the revision active
+// (projectctl_tcl.cpp). Names are letters, digits, '_', '-' and '.', not
+// starting with '.', so that they name no other directory.
+void pjc_register_tcl_commands();
+// Whether a text is such a name.
+bool pjc_is_valid_name(const std::string& name);

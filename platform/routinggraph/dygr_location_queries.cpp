@@ -9,3 +9,16 @@ unsigned DYGR_PLACE_INFO::get_num_element(DEV_ELEMENT_ENUM type) const {
 unsigned DYGR_PLACE_INFO::get_global_id(DEV_ELEMENT_ENUM type, unsigned index) const {
     return get_block_global_id_by_index(type, index);
 }
+
+bool DYGR_DIE_INFO::load(int kind) {
+    switch (kind) {
+        case 1:
+            return get_place_info() && get_place_info()->load_data();
+        case 2:
+            return get_route_info() && get_route_info()->load_data();
+        case 4:
+            return get_route_timing_info() && get_route_timing_info()->load_data();
+        default:
+            return false;
+    }
+}

@@ -575,6 +575,12 @@ public:
     // The INDEX coordinate that get_location gives a hand-placed gid.
     void set_location_index(unsigned gid, int index);
 
+    // ---- what the mapping flow loads (dygr_location_queries.cpp) ----
+    // Loads one part of the die's data: 1 the place, 2 the route, 4 the
+    // route-timing information; false when that part is missing or cannot be
+    // built, or for another kind.
+    virtual bool load(int kind);
+
 private:
     // The location of a synthetic place block or routing element (false for none).
     bool get_graph_location(unsigned gid, DEV_LOCATION& location) const;

@@ -211,7 +211,7 @@ TEST(MappingSteps, TiedCarryInputEndsTheChainAndIsolatedAtomsStandAlone) {
     MAP_ENV env;
     CDB_ATOM_NODE* a = env.lcell(1);
     CDB_ATOM_NODE* b = env.lcell(2);
-    CDB_ATOM_NODE* lone = env.lcell(3);
+    env.lcell(3);  // no carry terms
     MAP_ENV::carry(a, b);
     CDB_ATOM_ITERM* tied = a->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(2), 0);
     ASSERT_EQ(nullptr, tied);
@@ -378,9 +378,7 @@ TEST(StaInterface, RecordedLocationThenPlacement) {
 class CoverageCheck : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = vxtest::make_temp_dir("coverage_check");
-        ASSERT_NE(nullptr, getcwd(m_cwd, sizeof m_cwd));
-        ASSERT_EQ(0, chdir(m_dir.c_str()));
+        ASSERT_TRUE(m_dir.entered());
         m_previous = msg_set_debug_sink([this](const char* tag, int, const std::string& text) {
             if (std::string(tag) == "U2B2_CDB") m_debug.push_back(text);
         });
@@ -388,7 +386,6 @@ protected:
     void TearDown() override {
         msg_set_debug_sink(m_previous);
         cfg_test_clear_value("u2b2_write_port_map_coverage_report");
-        ASSERT_EQ(0, chdir(m_cwd));
     }
     std::string statistics() const {
         std::string out;
@@ -401,8 +398,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::string m_dir;
-    char m_cwd[4096] = {};
+    u2test::WORKING_DIR m_dir{"coverage_check"};
     MSG_DEBUG_SINK m_previous;
     std::vector<std::string> m_debug;
 };

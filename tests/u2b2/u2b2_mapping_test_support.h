@@ -7,7 +7,10 @@
 // the bundle, the atom-to-cluster store and the configuration-store manager.
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cellnetlist.h"
@@ -27,8 +30,28 @@
 #include "u2b2_a2c_interface.h"
 #include "u2b2_cfg_db_manager.h"
 #include "u2b2_port_map_db.h"
+#include "vx_test_support.h"
 
 namespace u2test {
+
+// A working directory of its own below the build tree for the life of the
+// object (the files the flow writes in the current directory land there).
+class WORKING_DIR {
+public:
+    explicit WORKING_DIR(const std::string& tag) : m_dir(vxtest::make_temp_dir(tag)) {
+        if (!getcwd(m_previous, sizeof m_previous) || chdir(m_dir.c_str()) != 0) m_previous[0] = '\0';
+    }
+    ~WORKING_DIR() {
+        if (m_previous[0] && chdir(m_previous) != 0) m_previous[0] = '\0';
+    }
+    WORKING_DIR(const WORKING_DIR&) = delete;
+    WORKING_DIR& operator=(const WORKING_DIR&) = delete;
+    bool entered() const { return m_previous[0] != '\0'; }
+
+private:
+    std::string m_dir;
+    char m_previous[4096] = {};
+};
 
 struct MAP_DEVICE_OPTIONS {
     int item_31 = 4;  // a: L = a * b - 1, S = a / c
@@ -116,7 +139,7 @@ public:
     ~MAP_ENV() {
         U2B2_CFG_DB_MANAGER::destroy_instance();
         if (A2C_INTERFACE::get_instance()) A2C_INTERFACE::destroy_instance();
-        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        if (DBCM_BUNDLE_SINGLETON::get_instance()) DBCM_BUNDLE_SINGLETON::destroy_instance();
         entry.reset();
         DBCM_DB_MANAGER::destroy_instance();
         DMGR_UTILITY::set_current_device(nullptr);

@@ -1,11 +1,15 @@
 // Static initialisation of mapnetlist, in load order: the memory initialiser
-// with the module tag, the namespace constants of the logical ports, the mutex
+// with the module tag, the static Tcl package ::vornexa::u2b2_cdb with the
+// commands that come with it (::vornexa::atoms, ::vornexa::project), the namespace constants of the logical ports, the mutex
 // of the port-map type translator (destroyed at exit), the persisted classes
 // (logical port, then port-map database), then the port-type translator of the
 // value wrappers.
 #include "heapsvc.h"
 #include "lockkit.h"
 #include "mapnetlist__pdb_auto.h"
+#include "netlistscript.h"
+#include "projectctl.h"
+#include "u2b2_cdb_tcl_args_auto.h"
 #include "portstrings.h"
 #include "u2b2_atom_netlist_abstraction.h"
 #include "u2b2_logical_port.h"
@@ -13,6 +17,15 @@
 namespace {
 
 MEM_INITIALIZER s_u2b2_cdb_memory_initializer("U2B2_CDB");
+
+struct U2B2_CDB_TCL_PACKAGE_REGISTRATION {
+    U2B2_CDB_TCL_PACKAGE_REGISTRATION() {
+        u2b2_cdb_u2b2_cdb_static_init();
+        ctcl_register_tcl_commands();
+        pjc_register_tcl_commands();
+    }
+};
+U2B2_CDB_TCL_PACKAGE_REGISTRATION s_u2b2_cdb_tcl_package_registration;
 
 }  // namespace
 

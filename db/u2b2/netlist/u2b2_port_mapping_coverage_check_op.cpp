@@ -45,16 +45,21 @@ void U2B2_PORT_MAP_COVERAGE_CHECK_OP::report_uncovered(const U2B2_LOGICAL_PORT& 
                      port.get_port_offset());
 }
 
-bool U2B2_PORT_MAP_COVERAGE_CHECK_OP::check_shareable_maps(U2B2_PORT_MAP_TYPE_ENUM type, CDB_ATOM_ITERM* term) const {
+// Input and output terms alike: the term's own port, then the atom's
+// shareable port types of the term's kind in the atom's order.
+template <class SYMBOL, class TERM, class TYPE>
+bool U2B2_PORT_MAP_COVERAGE_CHECK_OP::check_shareable(U2B2_PORT_MAP_TYPE_ENUM type, TERM* term,
+                                                      const TYPE* (CDB_ATOM_NODE::*types_of)() const,
+                                                      unsigned (CDB_ATOM_NODE::*count_of)() const) const {
     VX_ASSERT_TEXT(term != nullptr, "term != NULL");
     const CDB_ATOM_NODE* node = term->get_my_node();
     VX_ASSERT_TEXT(node != nullptr, "node != NULL");
     const U2B2_LOGICAL_PORT port(term);
     if (has_port_map_or_unmap(type, port)) return true;
-    const unsigned n = node->get_num_shareable_input_port_types();
-    const DB_INPUT_PORT_TYPE* types = node->get_shareable_input_port_types();
+    const unsigned n = (node->*count_of)();
+    const TYPE* types = (node->*types_of)();
     for (unsigned i = 0; i < n; ++i) {
-        const U2B2_LOGICAL_PORT shared(port.get_atom_id(), ITERM_SYMBOL(m_translator.get_debug_string_name(types[i])),
+        const U2B2_LOGICAL_PORT shared(port.get_atom_id(), SYMBOL(m_translator.get_debug_string_name(types[i])),
                                        port.get_port_offset());
         if (has_port_map_or_unmap(type, shared)) return true;
     }
@@ -62,21 +67,14 @@ bool U2B2_PORT_MAP_COVERAGE_CHECK_OP::check_shareable_maps(U2B2_PORT_MAP_TYPE_EN
     return false;
 }
 
+bool U2B2_PORT_MAP_COVERAGE_CHECK_OP::check_shareable_maps(U2B2_PORT_MAP_TYPE_ENUM type, CDB_ATOM_ITERM* term) const {
+    return check_shareable<ITERM_SYMBOL>(type, term, &CDB_ATOM_NODE::get_shareable_input_port_types,
+                                         &CDB_ATOM_NODE::get_num_shareable_input_port_types);
+}
+
 bool U2B2_PORT_MAP_COVERAGE_CHECK_OP::check_shareable_maps(U2B2_PORT_MAP_TYPE_ENUM type, CDB_ATOM_OTERM* term) const {
-    VX_ASSERT_TEXT(term != nullptr, "term != NULL");
-    const CDB_ATOM_NODE* node = term->get_my_node();
-    VX_ASSERT_TEXT(node != nullptr, "node != NULL");
-    const U2B2_LOGICAL_PORT port(term);
-    if (has_port_map_or_unmap(type, port)) return true;
-    const unsigned n = node->get_num_shareable_output_port_types();
-    const DB_OUTPUT_PORT_TYPE* types = node->get_shareable_output_port_types();
-    for (unsigned i = 0; i < n; ++i) {
-        const U2B2_LOGICAL_PORT shared(port.get_atom_id(), OTERM_SYMBOL(m_translator.get_debug_string_name(types[i])),
-                                       port.get_port_offset());
-        if (has_port_map_or_unmap(type, shared)) return true;
-    }
-    report_uncovered(port);
-    return false;
+    return check_shareable<OTERM_SYMBOL>(type, term, &CDB_ATOM_NODE::get_shareable_output_port_types,
+                                         &CDB_ATOM_NODE::get_num_shareable_output_port_types);
 }
 
 void U2B2_PORT_MAP_COVERAGE_CHECK_OP::work(U2B2_PORT_MAP_TYPE_ENUM type) {

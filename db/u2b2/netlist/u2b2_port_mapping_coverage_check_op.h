@@ -13,6 +13,7 @@
 #include "vx_export.h"
 
 class CDB_ATOM_ITERM;
+class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class DBCM_BUNDLE;
 class DBCM_DEVICE;
@@ -42,6 +43,10 @@ private:
     bool check_shareable_maps(U2B2_PORT_MAP_TYPE_ENUM type, CDB_ATOM_ITERM* term) const;
     bool check_shareable_maps(U2B2_PORT_MAP_TYPE_ENUM type, CDB_ATOM_OTERM* term) const;
     void report_uncovered(const U2B2_LOGICAL_PORT& port) const;
+    template <class SYMBOL, class TERM, class TYPE>
+    bool check_shareable(U2B2_PORT_MAP_TYPE_ENUM type, TERM* term,
+                         const TYPE* (CDB_ATOM_NODE::*types_of)() const,
+                         unsigned (CDB_ATOM_NODE::*count_of)() const) const;
 
     DBS_TRANSLATOR m_translator;
     const DBCM_BUNDLE* m_bundle;

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes one small mapping design per sample mapping device: logic cells and
+registers placed in the LAB at (1, 1), an unplaced carry chain of three logic
+cells and an unplaced memory, as <device>.atoms (the atom-netlist text of
+platform/chipentries) and <device>.rcf (the routing-netlist text of
+platform/routeconstraints) in OUT_DIR, device names in lower case. Both files
+are written in the form their writers give, so that a design read back writes
+the same bytes.
+
+usage: gen_sample_designs.py OUT_DIR
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import genlib  # noqa: E402
+
+# (device, part, atom-type prefix): one device of family 8 and one of family 41.
+DEVICES = [
+    ("simbrave01", "SMV_E01_FBGA1152_C2", "SIMBRAV"),
+    ("caldrix01", "CDX_01_FBGA1152_C2", "CALDRIX"),
+]
+
+
+def atoms(part, prefix):
+    lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
+    lines = [
+        "vornexa-atoms 1",
+        "part " + part,
+        # Two logic cells feeding two registers in the LAB at (1, 1).
+        "atom 1 %s top|lut0 LE_COMB 1 1 1" % lc,
+        "iterm DATAA 0",
+        "oterm COMB_OUT 0",
+        "lutmask 4 6996",
+        "atom 2 %s top|lut1 LE_COMB 1 1 2" % lc,
+        "iterm DATAA 0",
+        "oterm COMB_OUT 0",
+        "lutmask 4 8000",
+        "atom 3 %s top|reg0 FF 1 1 3" % ff,
+        "iterm DATAIN 0",
+        "oterm REGOUT 0",
+        "atom 4 %s top|reg1 FF 1 1 4" % ff,
+        "iterm DATAIN 0",
+        "oterm REGOUT 0",
+    ]
+    # An unplaced carry chain: the first cell's carry input is tied to GND.
+    for k, atom_id in enumerate((5, 6, 7)):
+        lines.append("atom %d %s top|add%d LE_COMB unplaced" % (atom_id, lc, k))
+        lines.append("iterm CARRY_IN 0 gnd" if k == 0 else "iterm CARRY_IN 0")
+        lines.append("iterm DATAA 0")
+        lines.append("oterm CARRY_OUT 0")
+        lines.append("adder_lutmask 2 6")
+    lines += [
+        "atom 8 %s top|mem - unplaced" % ram,
+        "iterm DATAIN 0",
+        "oterm DATAOUT 0",
+        "connect 1 COMB_OUT 0 3 DATAIN 0",
+        "connect 2 COMB_OUT 0 4 DATAIN 0",
+        "connect 3 REGOUT 0 5 DATAA 0",
+        "connect 4 REGOUT 0 8 DATAIN 0",
+        "connect 5 CARRY_OUT 0 6 CARRY_IN 0",
+        "connect 6 CARRY_OUT 0 7 CARRY_IN 0",
+        "connect 8 DATAOUT 0 1 DATAA 0",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def routing():
+    # The two register feeds through local lines of their own.
+    return "\n".join([
+        "vornexa-rcf 1",
+        "node 0 LOCAL local0",
+        "input DATAIN 0",
+        "output",
+        "node 1 LOCAL local1",
+        "input DATAIN 0",
+        "output",
+        "atom_iterm 3 DATAIN 0 0 0",
+        "atom_iterm 4 DATAIN 0 1 0",
+    ]) + "\n"
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    out_dir = argv[1]
+    os.makedirs(out_dir, exist_ok=True)
+    for device, part, prefix in DEVICES:
+        genlib.write_if_changed(os.path.join(out_dir, device + ".atoms"), atoms(part, prefix))
+        genlib.write_if_changed(os.path.join(out_dir, device + ".rcf"), routing())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
