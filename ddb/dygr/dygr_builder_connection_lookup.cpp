@@ -570,7 +570,8 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_valid_connection(unsigned from_gid, unsi
         to_type != DEV_ELEMENT_LAB_LINE)
         return true;
     const int z = m_arch_use_z_coordinates ? 0 : -1;
-    return m_place_info->get_global_id(DEV_ELEMENT_LAB, to->get_x(), to->get_y(), z) != DEV_ILLEGAL_GLOBAL_ID;
+    const DYGR_PLACE_BLOCK* block = m_place_info->get_place_block(m_place_info->get_global_id_at(to->get_x(), to->get_y(), z));
+    return block && block->get_element_enum() == DEV_ELEMENT_LAB;
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::dump_connection_lookup_table(const std::string& file_name) const {

@@ -85,7 +85,9 @@ TEST_P(DygrConnectionLookupProfile, ValidNodesLieOnCompleteChainsAndTheStatistic
                     EXPECT_NE(DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT, edge_driver(run.device, gid, c.fanout));
                 }
             }
-            if (c.fanin != DEV_ILLEGAL_GLOBAL_ID) EXPECT_NE(gid, b.get_connection_lookup_table_fanin(c.fanin));
+            if (c.fanin != DEV_ILLEGAL_GLOBAL_ID) {
+                EXPECT_NE(gid, b.get_connection_lookup_table_fanin(c.fanin));
+            }
             if (!c.valid) continue;
             std::vector<unsigned> path;
             const int idx = b.construct_sampling_path(gid, path, true, true);
@@ -107,7 +109,9 @@ TEST_P(DygrConnectionLookupProfile, ValidNodesLieOnCompleteChainsAndTheStatistic
         ASSERT_TRUE(std::getline(lines, line));
         const BUILDER::ELEMENT_INFO& info = b.get_element_info()[row];
         const int dead = b.get_num_dead_nodes()[row];
-        if (!b.runs_dead_node_elimination()) EXPECT_EQ(0, dead);
+        if (!b.runs_dead_node_elimination()) {
+            EXPECT_EQ(0, dead);
+        }
         EXPECT_EQ(std::string(dstr_get_debug_string(info.m_re_type)) + " = " + std::to_string(dead) + "/" +
                       std::to_string(info.m_nelem) + " (" + std::to_string(dead * 100 / info.m_nelem) + "%)",
                   line);
