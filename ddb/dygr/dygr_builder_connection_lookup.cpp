@@ -103,9 +103,12 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::element_row_of(DEV_ELEMENT_ENUM type) const 
 }
 
 const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::find_lookup_entry(unsigned gid) const {
-    const int row = element_row_of(get_element_type(gid));
+    const DEV_ELEMENT_ENUM type = route_element_of(gid).get_element_enum();
+    const int row = element_row_of(type);
     if (row == k_open) return nullptr;
-    const int k = get_index_in_type(gid);
+    // The index within the type: the gid's index bits less the type's first element.
+    const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    const unsigned k = n - (*m_vector_route_element_list_info_ptr)[type].first_index;
     if (row < 0 || static_cast<std::size_t>(row) >= m_connection_lookup.size() ||
         static_cast<std::size_t>(k) >= m_connection_lookup[row].size())
         VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has no entry in the connection lookup table")

@@ -37,10 +37,30 @@ struct DELAY_LESS {
 DYGR_DELAY scaled(const DYGR_DELAY& d, float k) { return DYGR_DELAY(d.rise_delay * k, d.fall_delay * k); }
 DYGR_DELAY divided(const DYGR_DELAY& d, float k) { return DYGR_DELAY(d.rise_delay / k, d.fall_delay / k); }
 
+// The six RC properties of a class are those of its representative.
+void take_properties(DYGR_FITTER_DELAY_INFO_BUILDER::WIRE_RC_CLASS& c, const DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES& p) {
+    c.resistance = p.resistance;
+    c.capacitance = p.capacitance;
+    c.rc = p.rc_delay;
+    c.own_capacitance = p.wire_capacitance;
+    c.driver_type = p.driver_type;
+    c.logical_length = p.length;
+}
+
+// The delay element of a pass: in the first a new one with the row's lengths
+// (owned here until the body takes it), in the second the body's.
 template <typename T>
-void set_lengths(T* element, const DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO& row) {
-    if (row.m_maximum_length != -1) element->set_maximum_length(row.m_maximum_length);
-    if (row.m_representative_length != -1) element->set_representative_full_length(row.m_representative_length);
+T* pass_element(bool first, const DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO& row, DYGR_FITTER_DELAY_INFO_BODY* body,
+                std::unique_ptr<T>& owned) {
+    if (first) {
+        owned.reset(new T(row.m_re_type));
+        if (row.m_maximum_length != -1) owned->set_maximum_length(row.m_maximum_length);
+        if (row.m_representative_length != -1) owned->set_representative_full_length(row.m_representative_length);
+        return owned.get();
+    }
+    T* element = dynamic_cast<T*>(body->get_mutable_fitter_delay_element(row.m_re_type));
+    VX_ASSERT_TEXT(element != nullptr, "delay_element != NULL");
+    return element;
 }
 
 }  // namespace
@@ -116,12 +136,7 @@ DYGR_FITTER_DELAY_INFO_BUILDER::WIRE_RC_CLASS* DYGR_FITTER_DELAY_INFO_BUILDER::c
         return &c;
     }
     std::unique_ptr<WIRE_RC_CLASS> c(new WIRE_RC_CLASS());
-    c->resistance = p.resistance;
-    c->capacitance = p.capacitance;
-    c->rc = p.rc_delay;
-    c->own_capacitance = p.wire_capacitance;
-    c->driver_type = p.driver_type;
-    c->logical_length = p.length;
+    take_properties(*c, p);
     c->sampled_gid = DEV_ILLEGAL_GLOBAL_ID;
     c->num_nodes = 1;
     c->delay = DYGR_DELAY::ILLEGAL_DYGR_DELAY;
@@ -336,17 +351,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_constant_node_delays(DEV_ELEMENT_ENU
     if (!record) return;
     VX_ASSERT_TEXT(delay.is_legal(), "delay.is_legal()");
     VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
-    DYGR_FITTER_DELAY_ELEMENT_CONSTANT* element = nullptr;
     std::unique_ptr<DYGR_FITTER_DELAY_ELEMENT_CONSTANT> owned;
-    if (first) {
-        owned.reset(new DYGR_FITTER_DELAY_ELEMENT_CONSTANT(type));
-        element = owned.get();
-        set_lengths(element, info);
-    } else {
-        DYGR_FITTER_DELAY_ELEMENT* existing = m_delays->get_mutable_fitter_delay_element(type);
-        element = existing ? existing->cast_to_constant_pattern() : nullptr;
-        VX_ASSERT_TEXT(element != nullptr, "delay_element != NULL");
-    }
+    DYGR_FITTER_DELAY_ELEMENT_CONSTANT* element = pass_element(first, info, m_delays, owned);
     element->set_average_linear_delays(delay, m_current_sampling_power_mode);
     const bool corvash = static_cast<int>(m_base_family) == DEV_FAMILY_CORVASH;
     if (is_fanout_effect_type(type) && (first != corvash)) sample_fanout_effect(type, gid, element);
@@ -373,18 +379,9 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_id_node_delays(DEV_ELEMENT_ENUM type
     bool multicorner_done = false;
     std::vector<DYGR_DELAY>& cached = m_cached_all_route_delay[row];
 
-    DYGR_FITTER_DELAY_ELEMENT_ID* element = nullptr;
     std::unique_ptr<DYGR_FITTER_DELAY_ELEMENT_ID> owned;
-    if (first) {
-        cached.assign(static_cast<std::size_t>(std::max(n, 0)), DYGR_DELAY::ILLEGAL_DYGR_DELAY);
-        owned.reset(new DYGR_FITTER_DELAY_ELEMENT_ID(type));
-        element = owned.get();
-        set_lengths(element, info);
-    } else {
-        DYGR_FITTER_DELAY_ELEMENT* existing = m_delays->get_mutable_fitter_delay_element(type);
-        element = existing ? existing->cast_to_id_pattern() : nullptr;
-        VX_ASSERT_TEXT(element != nullptr, "delay_element != NULL");
-    }
+    DYGR_FITTER_DELAY_ELEMENT_ID* element = pass_element(first, info, m_delays, owned);
+    if (first) cached.assign(static_cast<std::size_t>(std::max(n, 0)), DYGR_DELAY::ILLEGAL_DYGR_DELAY);
 
     if (first) {
         std::map<DYGR_DELAY, int, DELAY_LESS> groups;
@@ -501,12 +498,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::classify_rc_nodes(int row, std::vector<int1
         }
         if (is_better_representative(row, c->sampled_gid, gid)) {
             c->sampled_gid = gid;
-            c->resistance = p.resistance;
-            c->capacitance = p.capacitance;
-            c->rc = p.rc_delay;
-            c->own_capacitance = p.wire_capacitance;
-            c->driver_type = p.driver_type;
-            c->logical_length = p.length;
+            take_properties(*c, p);
             m_wcid_to_rc_map[id] = p.rc_delay;
         }
     }
@@ -580,17 +572,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_rc_node_delays(DEV_ELEMENT_ENUM type
         else classify_rc_nodes(row, ids);
     }
 
-    DYGR_FITTER_DELAY_ELEMENT_RC* element = nullptr;
     std::unique_ptr<DYGR_FITTER_DELAY_ELEMENT_RC> owned;
-    if (first) {
-        owned.reset(new DYGR_FITTER_DELAY_ELEMENT_RC(type));
-        element = owned.get();
-        set_lengths(element, info);
-    } else {
-        DYGR_FITTER_DELAY_ELEMENT* existing = m_delays->get_mutable_fitter_delay_element(type);
-        element = existing ? existing->cast_to_rc_pattern() : nullptr;
-        VX_ASSERT_TEXT(element != nullptr, "delay_element != NULL");
-    }
+    DYGR_FITTER_DELAY_ELEMENT_RC* element = pass_element(first, info, m_delays, owned);
 
     DYGR_DELAY max(-1e30f, -1e30f), min(1e30f, 1e30f), rep_min(1e30f, 1e30f), sum(0.0f, 0.0f), rep_sum(0.0f, 0.0f);
     int total_weight = 0, rep_weight = 0, sampled = 0;

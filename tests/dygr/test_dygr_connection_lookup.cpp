@@ -19,6 +19,7 @@ namespace {
 
 using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
 using dygrtest::CHAIN_DIE;
+using BUILT = dygrtest::BUILT_DIE;
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::error_of;
 using dygrtest::family_options;
@@ -31,20 +32,6 @@ protected:
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
     }
     void TearDown() override { cfg_test_clear_all(); }
-};
-
-// A builder over a device of a family and a die, built once.
-struct BUILT {
-    BUILT(int family, const DYGR_DIE_TABLES& tables, int base = 0)
-        : device(family_options(family, base), tables), body(device.new_body()) {
-        if (!device.ready()) return;
-        builder.reset(new BUILDER(body.get(), &options));
-        builder->build();
-    }
-    PROFILE_DEVICE device;
-    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
-    const BUILDER::BUILDER_OPTIONS options;
-    std::unique_ptr<BUILDER> builder;
 };
 
 // The driver type of the non-redundant edge from one element to another (NONE without one).

@@ -119,7 +119,7 @@ protected:
 // first. Two of the wires share their RC, the third has its own.
 struct SAMPLING_DIE {
     CHAIN_DIE d{6};
-    std::vector<unsigned> sources, wires, lines, ios;
+    std::vector<unsigned> sources, wires, lines, ios, extra_lines;
     SAMPLING_DIE() {
         const int xs[3] = {2, 3, 5};
         for (int k = 0; k < 3; ++k) {
@@ -129,6 +129,12 @@ struct SAMPLING_DIE {
             d.edge(sources[k], wires[k]);
             d.edge(wires[k], lines[k]);
         }
+        // Two more LAB lines on every wire, for the fanout paths of the fanout effect.
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 2; ++j) {
+                extra_lines.push_back(d.add(DEV_ELEMENT_LAB_LINE, xs[k], 5 + j, 0, 0, 3 + j));
+                d.edge(wires[k], extra_lines.back());
+            }
         d.t.elements[wires[2]].c_per_micron = 0.3f;
         for (int k = 0; k < 4; ++k) {
             ios.push_back(d.add(DEV_ELEMENT_IO_DATAIN, xs[k % 3], 4, 0, 0, k));
@@ -320,6 +326,22 @@ TEST_F(DygrNodeSampling, BestClassesAndRepresentatives) {
     EXPECT_EQ(before, b.get_or_create_wire_class_id(&many));
     EXPECT_EQ(before + 1, b.get_num_basic_wcids());
     EXPECT_EQ(BUILDER::NO_WIRE_CLASS_ID, b.get_or_create_wire_class_id(nullptr));
+}
+
+TEST_F(DygrNodeSampling, FanoutEffectsGoTowardsTheRowsAWireMayDrive) {
+    SAMPLING_DIE s;
+    SAMPLED run(s.d.t);
+    ASSERT_TRUE(run.builder);
+    const BUILDER& b = *run.builder;
+    const auto row_of = [&](DEV_ELEMENT_ENUM t) { return b.get_dev_elem_to_elem_idx_map()[t]; };
+    const auto& effects = b.get_fanout_effect_delays();
+    const DYGR_FITTER_DELAY_ELEMENT* wire = run.body->get_fitter_delay_element(DEV_ELEMENT_H4);
+    // The wire's further LAB lines give a series: an entry towards LAB lines, none towards a type it cannot drive.
+    ASSERT_TRUE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_LAB_LINE));
+    EXPECT_EQ(effects[row_of(DEV_ELEMENT_H4)][row_of(DEV_ELEMENT_LAB_LINE)],
+              wire->get_fanout_effect_delay_of_element(DEV_ELEMENT_LAB_LINE));
+    EXPECT_FALSE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_FALSE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_IO_DATAIN));
 }
 
 }  // namespace
