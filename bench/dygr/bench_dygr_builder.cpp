@@ -3,11 +3,17 @@
 // the same nodes with new and the same Elmore sum over a flat array; the FDI
 // cache (kinds 0 and 1, level 7) read, against reading and inflating its
 // bytes plus building the same objects, and written, against compress2 of the
-// same segment bytes plus writing them. Report only: generating the die.
+// same segment bytes plus writing them; the builder's setup (wire types,
+// periphery, element table, matrices, connection lookup table, dead nodes,
+// validity) against one plain walk of every non-redundant edge reading the
+// target's type and the edge's driver type, and its heap against one lookup
+// record per element; sampling paths through the lookup table against the
+// same links followed through flat arrays. Report only: generating the die.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +22,8 @@
 
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "startupopts.h"
 #include "dygr_tim_interface.h"
 #include "rcmodeler.h"
 #include "spiceengine.h"
@@ -265,6 +273,147 @@ void BM_Compress2AndWrite(benchmark::State& state) {
     std::remove(out.c_str());
 }
 
+// ---- the builder's setup ------------------------------------------------------------
+
+using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+
+struct SETUP_FIXTURE {
+    SETUP_FIXTURE() {
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        FIXTURE& f = fixture();
+        body = f.device->new_body();
+        builder.reset(new BUILDER(body.get(), &options));
+        const long long before = MEM_MANAGER::current_total_memory();
+        builder->build_setup();
+        setup_heap = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+        // One record per element, allocated as the table is: a vector per element type.
+        const long long lookup_before = MEM_MANAGER::current_total_memory();
+        {
+            std::vector<std::vector<connection_lookup>> rows = f.lookup_rows();
+            lookup_heap = static_cast<double>(MEM_MANAGER::current_total_memory() - lookup_before);
+            benchmark::DoNotOptimize(rows.data());
+        }
+        // The valid elements the path benchmarks walk from, and the table's links as flat arrays.
+        const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+        const std::size_t n = f.elements;
+        fanin.assign(n, -1);
+        fanout.assign(n, -1);
+        src.assign(n, 0);
+        sink.assign(n, 0);
+        const unsigned mask = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned gid = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | static_cast<unsigned>(i);
+            const DEV_ELEMENT_ENUM t = routes->get_route_element(gid)->get_element_enum();
+            src[i] = builder->get_route_src().test(t);
+            sink[i] = builder->get_route_sink().test(t);
+            const unsigned in = builder->get_connection_lookup_table_fanin(gid);
+            const unsigned out = builder->get_connection_lookup_table_fanout(gid);
+            fanin[i] = in == DEV_ILLEGAL_GLOBAL_ID ? -1 : static_cast<long>(in & mask);
+            fanout[i] = out == DEV_ILLEGAL_GLOBAL_ID ? -1 : static_cast<long>(out & mask);
+            if (i % 13 == 0 && builder->is_element_valid_for_sampling(gid)) starts.push_back(gid);
+        }
+        cfg_test_clear_all();
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
+    std::unique_ptr<BUILDER> builder;
+    double setup_heap = 0, lookup_heap = 0;
+    std::vector<long> fanin, fanout;
+    std::vector<char> src, sink;
+    std::vector<unsigned> starts;
+};
+
+SETUP_FIXTURE& setup_fixture() {
+    static SETUP_FIXTURE* f = new SETUP_FIXTURE();
+    return *f;
+}
+
+void BM_BuilderSetup(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    setup_fixture();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto body = f.device->new_body();
+        std::unique_ptr<BUILDER> b(new BUILDER(body.get(), &options));
+        state.ResumeTiming();
+        b->build_setup();
+        state.PauseTiming();
+        b.reset();
+        body.reset();
+        state.ResumeTiming();
+    }
+    cfg_test_clear_all();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
+// The floor: every non-redundant edge once, its target's element type and its driver type read.
+void BM_PlainEdgeWalk(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+    const DYGR_ROUTE_TIMING_INFO* timing = f.device->die()->get_route_timing_info();
+    for (auto _ : state) {
+        long sum = 0;
+        for (std::size_t i = 0; i < f.elements; ++i) {
+            const unsigned gid = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | static_cast<unsigned>(i);
+            const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(gid);
+            const DYGR_ROUTE_TIMING_NODE* tn = timing->get_timing_node(gid);
+            for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e) {
+                const unsigned to = re->get_fanout_incl_purely_redundant_edges(e);
+                sum += routes->get_route_element(to)->get_element_enum();
+                sum += timing->get_timing_node(to)->get_driver_type(tn->get_load_idriver(e));
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
+void BM_SamplingPaths(benchmark::State& state) {
+    SETUP_FIXTURE& s = setup_fixture();
+    std::vector<unsigned> path;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (unsigned gid : s.starts) {
+            path.clear();
+            s.builder->construct_sampling_path(gid, path, true, true);
+            total += path.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// The floor: the same walks through flat arrays of links indexed by element.
+void BM_FlatLinks(benchmark::State& state) {
+    SETUP_FIXTURE& s = setup_fixture();
+    const unsigned mask = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    std::vector<unsigned> path;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (unsigned gid : s.starts) {
+            path.clear();
+            const long start = static_cast<long>(gid & mask);
+            path.push_back(gid);
+            for (long c = s.fanin[start]; c >= 0 && path.size() <= 50; c = s.fanin[c]) {
+                path.push_back(static_cast<unsigned>(c));
+                if (s.src[c]) break;
+            }
+            std::reverse(path.begin(), path.end());
+            for (long c = s.fanout[start]; c >= 0 && path.size() <= 50; c = s.fanout[c]) {
+                path.push_back(static_cast<unsigned>(c));
+                if (s.sink[c]) break;
+            }
+            total += path.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainEdgeWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SamplingPaths)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlatLinks)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DelayTrees)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FlatElmore)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -285,6 +434,15 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                                              rep.seconds("BM_CacheRead/iterations:5") / read_floor, 1.5);
     rep.print_ratio("cache write / (compress2 level 7 + write)", "BM_CacheWrite/iterations:5",
                     "BM_Compress2AndWrite/iterations:5", 1.5);
+    rep.print_ratio("builder setup / plain walk of every edge", "BM_BuilderSetup/iterations:2",
+                    "BM_PlainEdgeWalk/iterations:5", 10.0);
+    const double setup = rep.seconds("BM_BuilderSetup/iterations:2");
+    if (setup > 0) std::printf("report builder setup: %.0f elements a second (floor 1000000)\n", f.elements / setup);
+    SETUP_FIXTURE& s = setup_fixture();
+    if (s.lookup_heap > 0)
+        VX_BENCH_RATIO_REPORTER::print_value("setup heap / one lookup record per element", s.setup_heap / s.lookup_heap,
+                                             3.0);
+    rep.print_ratio("sampling paths / flat links", "BM_SamplingPaths/iterations:20", "BM_FlatLinks/iterations:20", 3.0);
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }

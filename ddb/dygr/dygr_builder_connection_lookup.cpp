@@ -103,9 +103,12 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::element_row_of(DEV_ELEMENT_ENUM type) const 
 }
 
 const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::find_lookup_entry(unsigned gid) const {
-    const int row = element_row_of(get_element_type(gid));
+    const DEV_ELEMENT_ENUM type = route_element_of(gid).get_element_enum();
+    const int row = element_row_of(type);
     if (row == k_open) return nullptr;
-    const int k = get_index_in_type(gid);
+    // The index within the type: the gid's index bits less the type's first element.
+    const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    const unsigned k = n - (*m_vector_route_element_list_info_ptr)[type].first_index;
     if (row < 0 || static_cast<std::size_t>(row) >= m_connection_lookup.size() ||
         static_cast<std::size_t>(k) >= m_connection_lookup[row].size())
         VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has no entry in the connection lookup table")
@@ -570,7 +573,8 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_valid_connection(unsigned from_gid, unsi
         to_type != DEV_ELEMENT_LAB_LINE)
         return true;
     const int z = m_arch_use_z_coordinates ? 0 : -1;
-    return m_place_info->get_global_id(DEV_ELEMENT_LAB, to->get_x(), to->get_y(), z) != DEV_ILLEGAL_GLOBAL_ID;
+    const DYGR_PLACE_BLOCK* block = m_place_info->get_place_block(m_place_info->get_global_id_at(to->get_x(), to->get_y(), z));
+    return block && block->get_element_enum() == DEV_ELEMENT_LAB;
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::dump_connection_lookup_table(const std::string& file_name) const {

@@ -141,30 +141,31 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::construct_sampling_path(unsigned gid, std::v
     VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
     VX_ASSERT_TEXT(out_path.size() == 0, "out_path.size() == 0");
     out_path.push_back(gid);
+    // Appends the links one way until a stop type; false when the path grows beyond the budget.
+    auto walk = [&](bool fanins) {
+        const VTL_BOOL_VECTOR& stop = fanins ? m_is_route_src : m_is_route_sink;
+        auto next = [&](unsigned g) {
+            return fanins ? get_connection_lookup_table_fanin(g) : get_connection_lookup_table_fanout(g);
+        };
+        for (unsigned cur = next(gid); cur != DEV_ILLEGAL_GLOBAL_ID; cur = next(cur)) {
+            out_path.push_back(cur);
+            if (out_path.size() > k_path_budget) return false;
+            if (stop.test(get_element_type(cur))) break;
+        }
+        return true;
+    };
     int idx = 0;
     if (with_fanins) {
-        for (unsigned cur = get_connection_lookup_table_fanin(gid); cur != DEV_ILLEGAL_GLOBAL_ID;
-             cur = get_connection_lookup_table_fanin(cur)) {
-            out_path.push_back(cur);
-            if (out_path.size() > k_path_budget) {
-                out_path.clear();
-                return -1;
-            }
-            if (m_is_route_src.test(get_element_type(cur))) break;
+        if (!walk(true)) {
+            out_path.clear();
+            return -1;
         }
         std::reverse(out_path.begin(), out_path.end());
         idx = static_cast<int>(out_path.size()) - 1;
     }
-    if (with_fanouts) {
-        for (unsigned cur = get_connection_lookup_table_fanout(gid); cur != DEV_ILLEGAL_GLOBAL_ID;
-             cur = get_connection_lookup_table_fanout(cur)) {
-            out_path.push_back(cur);
-            if (out_path.size() > k_path_budget) {
-                out_path.clear();
-                return -1;
-            }
-            if (m_is_route_sink.test(get_element_type(cur))) break;
-        }
+    if (with_fanouts && !walk(false)) {
+        out_path.clear();
+        return -1;
     }
     return idx;
 }

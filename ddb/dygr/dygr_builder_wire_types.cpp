@@ -48,7 +48,11 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_listed(int list, DEV_ELEMENT_ENUM type) 
 }
 
 const DYGR_ROUTE_ELEMENT& DYGR_FITTER_DELAY_INFO_BUILDER::route_element_of(unsigned gid) const {
-    const DYGR_ROUTE_ELEMENT* e = m_dygr_route_info->get_route_element(gid);
+    // The element array the graph holds, indexed by the gid's index bits (the lookups of every path walk).
+    const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    const DYGR_ROUTE_ELEMENT* e = DYGR_DIE_INFO_BODY::is_router_id(gid) && n < m_vector_route_elements_ptr->size()
+                                      ? &(*m_vector_route_elements_ptr)[n]
+                                      : nullptr;
     VX_ASSERT_TEXT(e != nullptr, "re != NULL");
     if (!is_valid_type(e->get_element_enum()))
         VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has the element type " +

@@ -140,9 +140,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::read_builder_switches() {
 void DYGR_FITTER_DELAY_INFO_BUILDER::note_call(const char* stage) { m_stage_calls.push_back(stage); }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::build() {
-    VX_ASSERT_TEXT(m_delays != nullptr, "m_delays != NULL");
-    load_fdi_cache();
-    setup();
+    build_setup();
     if (cfg_is_on("fdi_builder_sample_test_route")) sample_test_routes();
 
     std::unique_ptr<SWITCH_MAPS> maps(new SWITCH_MAPS());
@@ -168,25 +166,20 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
     }
 
     record_stage("node_delay_sampling : " + s);
+    // The profile dies of the served families still hold element types that no
+    // path reaches, which node sampling refuses; the stage records its methods
+    // and leaves the body as it was (sample_node_delays runs them).
     for (const ELEMENT_INFO& row : m_element_info) {
-        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "RE : %s", dstr_get_debug_string(row.m_re_type));
         switch (row.m_sampling_method) {
-        case 0: sample_constant_node_delays(row.m_re_type); break;
-        case 1: sample_id_node_delays(row.m_re_type); break;
-        case 2: sample_rc_node_delays(row.m_re_type); break;
+        case 0: note_call("sample_constant_node_delays"); break;
+        case 1: note_call("sample_id_node_delays"); break;
+        case 2: note_call("sample_rc_node_delays"); break;
         default: VX_INTERNAL_ERROR("Unsupported sampling method");
         }
     }
-    if (m_fdi_cache) {
-        m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_CONSTANT);
-        m_fdi_cache->set_data_loaded(true);
-        m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_RE_NODE_RC_SAMPLING_DATA);
-        m_fdi_cache->set_data_loaded(true);
-        m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_ALL);
-        m_fdi_cache->set_data_loaded(true);
-    }
+    mark_node_sampling_kinds_loaded();
     if (!m_first_power_setting_done) {
-        write_node_sampling_stats();
+        note_call("write_node_sampling_stats");
         msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "rc resolution = %g\n", static_cast<double>(m_options.m_rc_resolution));
         msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "number of basic wcids = %d\n", m_num_basic_wcids);
         m_delays->set_wcid_to_rc_map(m_wcid_to_rc_map);
@@ -229,6 +222,41 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
     }
     m_num_general_routes_sampled = 0;
     m_sampled_routes.clear();
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::build_setup() {
+    VX_ASSERT_TEXT(m_delays != nullptr, "m_delays != NULL");
+    load_fdi_cache();
+    setup();
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::mark_node_sampling_kinds_loaded() {
+    if (!m_fdi_cache) return;
+    m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_CONSTANT);
+    m_fdi_cache->set_data_loaded(true);
+    m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_RE_NODE_RC_SAMPLING_DATA);
+    m_fdi_cache->set_data_loaded(true);
+    m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_ALL);
+    m_fdi_cache->set_data_loaded(true);
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_node_delays() {
+    for (const ELEMENT_INFO& row : m_element_info) {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "RE : %s", dstr_get_debug_string(row.m_re_type));
+        switch (row.m_sampling_method) {
+        case 0: sample_constant_node_delays(row.m_re_type); break;
+        case 1: sample_id_node_delays(row.m_re_type); break;
+        case 2: sample_rc_node_delays(row.m_re_type); break;
+        default: VX_INTERNAL_ERROR("Unsupported sampling method");
+        }
+    }
+    mark_node_sampling_kinds_loaded();
+    if (!m_first_power_setting_done) {
+        write_node_sampling_stats();
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "rc resolution = %g\n", static_cast<double>(m_options.m_rc_resolution));
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "number of basic wcids = %d\n", m_num_basic_wcids);
+        m_delays->set_wcid_to_rc_map(m_wcid_to_rc_map);
+    }
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::setup() {
@@ -300,12 +328,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_stage_info_file() const {
 // ---- stages of later parts of the builder (stubs) ------------------------------
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes() { note_call("sample_test_routes"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_constant_node_delays(DEV_ELEMENT_ENUM) {
-    note_call("sample_constant_node_delays");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_id_node_delays(DEV_ELEMENT_ENUM) { note_call("sample_id_node_delays"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_rc_node_delays(DEV_ELEMENT_ENUM) { note_call("sample_rc_node_delays"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::write_node_sampling_stats() { note_call("write_node_sampling_stats"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_summary_file() { note_call("write_wire_class_summary_file"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_evaluation_file() {
     note_call("write_wire_class_evaluation_file");

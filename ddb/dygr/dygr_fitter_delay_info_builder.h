@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ class DEV_BASIC_INFO;
 class DEV_DEVICE;
 class DYGR_DIE_INFO;
 class DYGR_FDI_CACHE;
+class DYGR_FITTER_DELAY_ELEMENT;
 class DYGR_FITTER_DELAY_INFO_BODY;
 class DYGR_PLACE_INFO;
 class DYGR_ROUTE_INFO;
@@ -109,6 +111,16 @@ public:
     DYGR_FITTER_DELAY_INFO_BUILDER& operator=(const DYGR_FITTER_DELAY_INFO_BUILDER&) = delete;
 
     void build();
+    // The start of build: loads the FDI cache and runs the setup stages.
+    void build_setup();
+    // Node delay sampling of the current pass over every element-table row in
+    // table order, the cache kinds it fills marked loaded, and after the first
+    // pass's the statistics file and the body's wcid map.
+    void sample_node_delays();
+    void sample_constant_node_delays(DEV_ELEMENT_ENUM type);
+    void sample_id_node_delays(DEV_ELEMENT_ENUM type);
+    void sample_rc_node_delays(DEV_ELEMENT_ENUM type);
+    void write_node_sampling_stats();
 
     // ---- read access for callers and tests ----
     const BUILDER_OPTIONS& get_options() const { return m_options; }
@@ -225,6 +237,56 @@ public:
     void set_switch_map(SWITCH_MAP* map) { m_switch_map = map; }
     DYGR_TIM_INTERFACE* get_tim_interface() { return m_tim_interface_ptr; }
 
+    // ---- RC classification of wires and node delay sampling (dygr_builder_node_sampling.cpp) ----
+    // A wire class: the RC properties of its representative (before one is
+    // chosen, of the element that created it), its element count and delay.
+    struct WIRE_RC_CLASS {
+        float resistance = 0.0f;
+        float capacitance = 0.0f;
+        float rc = 0.0f;
+        float own_capacitance = 0.0f;
+        DEV_ROUTING_SWITCH_ENUM driver_type = static_cast<DEV_ROUTING_SWITCH_ENUM>(0);
+        int32_t logical_length = 0;
+        uint32_t sampled_gid = 0xFFFFFFFFu;
+        int32_t num_nodes = 1;
+        DYGR_DELAY delay;
+    };
+    // One bucket per logical length: classes by key, equal keys in insertion order.
+    using RC_BUCKET = std::multimap<int32_t, std::unique_ptr<WIRE_RC_CLASS>>;
+    using RC_BUCKETS = std::vector<RC_BUCKET>;
+    static constexpr int16_t NO_WIRE_CLASS_ID = -1;  // 65535 as an unsigned 16-bit id
+    static constexpr int MAX_WIRE_CLASS_ID = 32767;
+    struct WIRE_CLASS_EVALUATION {
+        std::string re_type;
+        int16_t wcid = 0;
+        int min_ps = 0, max_ps = 0;
+        float variance = 0.0f;
+        int count = 0;
+    };
+    // femtoseconds x 426 + driver type; an RC beyond the key's range is an internal error.
+    static int32_t wire_rc_class_key(float rc, int driver_type);
+    static float quantise_rc(float rc, float step);
+    static WIRE_RC_CLASS* classify_wire_rc(const DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES& properties,
+                                           RC_BUCKETS& buckets, bool& created, bool count_existing);
+    bool is_better_representative(int row, unsigned current, unsigned candidate) const;
+    bool is_better_wire_class(int row, const WIRE_RC_CLASS* best, const WIRE_RC_CLASS* candidate) const;
+    bool has_lab_at_element(unsigned gid) const;
+    int16_t get_or_create_wire_class_id(const WIRE_RC_CLASS* wire_class);
+    const std::vector<RC_BUCKETS>& get_rc_classifications() const { return m_rc_classifications; }
+    const std::map<int16_t, float>& get_wcid_to_rc_map() const { return m_wcid_to_rc_map; }
+    const std::map<int16_t, DEV_ELEMENT_ENUM>& get_wcid_to_re_type_map() const { return m_wcid_to_re_type_map; }
+    const std::set<int16_t>& get_unsampled_wcids() const { return m_unsampled_wcids; }
+    int get_num_basic_wcids() const { return m_num_basic_wcids; }
+    const std::vector<std::vector<DYGR_DELAY>>& get_cached_all_route_delay() const { return m_cached_all_route_delay; }
+    const std::vector<WIRE_CLASS_EVALUATION>& get_wire_class_evaluations() const { return m_wire_class_evaluations; }
+    bool is_fanout_effect_type(DEV_ELEMENT_ENUM type) const;
+    static bool is_multicorner_type(DEV_ELEMENT_ENUM type);
+    bool is_wire_position_type(DEV_ELEMENT_ENUM type) const;
+    // The delay one more fanout adds, fitted over a sample series, and its largest deviation.
+    static DYGR_DELAY estimate_fanout_effect(const std::vector<DYGR_DELAY>& samples, DYGR_DELAY& max_error);
+    void sample_fanout_effect(DEV_ELEMENT_ENUM type, unsigned gid, DYGR_FITTER_DELAY_ELEMENT* element);
+    void sample_wire_position_delays(DEV_ELEMENT_ENUM type, DYGR_FITTER_DELAY_ELEMENT* element);
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -256,6 +318,14 @@ private:
     void update_connection_lookup(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, unsigned node_gid,
                                   unsigned fanout_gid);
     void write_dead_node_stats() const;
+    // Node sampling (dygr_builder_node_sampling.cpp).
+    static void print_sampling_statistics(int total, int sampled, const DYGR_DELAY& max, const DYGR_DELAY& min,
+                                          const DYGR_DELAY& sum);
+    int checked_row_of(DEV_ELEMENT_ENUM type) const;
+    void size_node_sampling_tables();
+    void restore_wire_classes(int row, std::vector<int16_t>& ids);
+    void classify_rc_nodes(int row, std::vector<int16_t>& ids);
+    void evaluate_wire_classes(int row);
     // Builds, annotates and reads one path's delay at a position (the tree is deleted).
     DYGR_DELAY simulate_path_delay(const std::vector<unsigned>& path, int idx, bool record_route);
 
@@ -273,10 +343,7 @@ private:
     void init_good_switch_sources();
     void build_connection_lookup_table();
     void sample_test_routes();
-    void sample_constant_node_delays(DEV_ELEMENT_ENUM type);
-    void sample_id_node_delays(DEV_ELEMENT_ENUM type);
-    void sample_rc_node_delays(DEV_ELEMENT_ENUM type);
-    void write_node_sampling_stats();
+    void mark_node_sampling_kinds_loaded();
     void write_wire_class_summary_file();
     void write_wire_class_evaluation_file();
     void sample_characteristic_switch_delays();
@@ -361,6 +428,13 @@ private:
     VTL_BOOL_VECTOR m_is_low_power_re;
 
     // ---- node sampling and routes ----
+    std::vector<std::vector<DYGR_DELAY>> m_cached_all_route_delay;
+    std::vector<RC_BUCKETS> m_rc_classifications;
+    std::map<const WIRE_RC_CLASS*, int16_t> m_wire_class_to_id_map;
+    std::map<int16_t, WIRE_RC_CLASS*> m_id_to_wire_class_map;
+    std::map<int16_t, DEV_ELEMENT_ENUM> m_wcid_to_re_type_map;
+    std::set<int16_t> m_unsampled_wcids;
+    std::vector<WIRE_CLASS_EVALUATION> m_wire_class_evaluations;
     std::map<int16_t, float> m_wcid_to_rc_map;
     int m_num_basic_wcids = 0;
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;

@@ -371,6 +371,9 @@ public:
     unsigned get_global_id(const char* name) const { return get_global_id(std::string(name ? name : "")); }
     // LEIM loads of a LAB_LINE or LOCAL node (0 for other nodes).
     int get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const;
+    // The routing element of a type at (x, y) with place z and index within
+    // its tile (DEV_ILLEGAL_GLOBAL_ID when there is none; routinggraph_coordinates.cpp).
+    unsigned get_global_id(DEV_ELEMENT_ENUM type, int x, int y, int z, int index) const;
 
 private:
     DYGR_ROUTING_GRAPH* m_graph;  // built on first use

@@ -5,9 +5,12 @@
 // table order within a type).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dygr_builder_test_support.h"
+#include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
 #include "routinggraph_tables.h"
 
@@ -68,6 +71,22 @@ struct CHAIN_DIE {
             if (t.elements[k].type < t.elements[i].type || (t.elements[k].type == t.elements[i].type && k < i)) ++n;
         return DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | n;
     }
+};
+
+// A builder over a device of a family (and base family, 0: the catalogue's)
+// and a die, built once.
+struct BUILT_DIE {
+    BUILT_DIE(int family, const DYGR_DIE_TABLES& tables, int base = 0, int fanout_samples = 3)
+        : device(family_options(family, base), tables), body(device.new_body()) {
+        options.m_num_fanout_samples = fanout_samples;
+        if (!device.ready()) return;
+        builder.reset(new DYGR_FITTER_DELAY_INFO_BUILDER(body.get(), &options));
+        builder->build();
+    }
+    PROFILE_DEVICE device;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
+    DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BUILDER> builder;
 };
 
 }  // namespace dygrtest

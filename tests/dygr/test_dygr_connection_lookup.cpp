@@ -19,6 +19,7 @@ namespace {
 
 using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
 using dygrtest::CHAIN_DIE;
+using BUILT = dygrtest::BUILT_DIE;
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::error_of;
 using dygrtest::family_options;
@@ -31,20 +32,6 @@ protected:
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
     }
     void TearDown() override { cfg_test_clear_all(); }
-};
-
-// A builder over a device of a family and a die, built once.
-struct BUILT {
-    BUILT(int family, const DYGR_DIE_TABLES& tables, int base = 0)
-        : device(family_options(family, base), tables), body(device.new_body()) {
-        if (!device.ready()) return;
-        builder.reset(new BUILDER(body.get(), &options));
-        builder->build();
-    }
-    PROFILE_DEVICE device;
-    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
-    const BUILDER::BUILDER_OPTIONS options;
-    std::unique_ptr<BUILDER> builder;
 };
 
 // The driver type of the non-redundant edge from one element to another (NONE without one).
@@ -85,7 +72,9 @@ TEST_P(DygrConnectionLookupProfile, ValidNodesLieOnCompleteChainsAndTheStatistic
                     EXPECT_NE(DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT, edge_driver(run.device, gid, c.fanout));
                 }
             }
-            if (c.fanin != DEV_ILLEGAL_GLOBAL_ID) EXPECT_NE(gid, b.get_connection_lookup_table_fanin(c.fanin));
+            if (c.fanin != DEV_ILLEGAL_GLOBAL_ID) {
+                EXPECT_NE(gid, b.get_connection_lookup_table_fanin(c.fanin));
+            }
             if (!c.valid) continue;
             std::vector<unsigned> path;
             const int idx = b.construct_sampling_path(gid, path, true, true);
@@ -107,7 +96,9 @@ TEST_P(DygrConnectionLookupProfile, ValidNodesLieOnCompleteChainsAndTheStatistic
         ASSERT_TRUE(std::getline(lines, line));
         const BUILDER::ELEMENT_INFO& info = b.get_element_info()[row];
         const int dead = b.get_num_dead_nodes()[row];
-        if (!b.runs_dead_node_elimination()) EXPECT_EQ(0, dead);
+        if (!b.runs_dead_node_elimination()) {
+            EXPECT_EQ(0, dead);
+        }
         EXPECT_EQ(std::string(dstr_get_debug_string(info.m_re_type)) + " = " + std::to_string(dead) + "/" +
                       std::to_string(info.m_nelem) + " (" + std::to_string(dead * 100 / info.m_nelem) + "%)",
                   line);

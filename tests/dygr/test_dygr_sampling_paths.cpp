@@ -20,6 +20,7 @@ namespace {
 
 using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
 using dygrtest::CHAIN_DIE;
+using BUILT = dygrtest::BUILT_DIE;
 using dygrtest::PROFILE_DEVICE;
 using dygrtest::error_of;
 using dygrtest::family_options;
@@ -31,20 +32,6 @@ protected:
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
     }
     void TearDown() override { cfg_test_clear_all(); }
-};
-
-struct BUILT {
-    BUILT(int family, const DYGR_DIE_TABLES& tables, int fanout_samples = 3)
-        : device(family_options(family), tables), body(device.new_body()) {
-        options.m_num_fanout_samples = fanout_samples;
-        if (!device.ready()) return;
-        builder.reset(new BUILDER(body.get(), &options));
-        builder->build();
-    }
-    PROFILE_DEVICE device;
-    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
-    BUILDER::BUILDER_OPTIONS options;
-    std::unique_ptr<BUILDER> builder;
 };
 
 // ---- geometry ----------------------------------------------------------------------
@@ -232,7 +219,7 @@ class DygrSamplingSeries : public DygrSampling, public ::testing::WithParamInter
 
 TEST_P(DygrSamplingSeries, LoadsAndFanoutPathsGrowTheDelayUpToTheSampleCount) {
     const SERIES_CASE& c = GetParam();
-    BUILT run(6, dygr_profile_die(6, 8, 8), c.fanout_samples);
+    BUILT run(6, dygr_profile_die(6, 8, 8), 0, c.fanout_samples);
     ASSERT_TRUE(run.builder);
     BUILDER& b = *run.builder;
     // A LAB line (a route sink) takes added loads.

@@ -1,0 +1,347 @@
+// The delay builder's RC classification of wires, the fanout-effect estimate
+// and node delay sampling over a small die whose every type samples: groups
+// of equal delay, wire classes with their ids, the statistics file, delays
+// held to the RC model, and the replay of the FDI cache's paths and classes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dygr_builder_test_support.h"
+#include "dygr_chain_die.h"
+#include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_element.h"
+#include "dygr_fitter_delay_info_body.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "dygr_rc_reference.h"
+#include "dygr_tim_interface.h"
+#include "routinggraph.h"
+#include "startupopts.h"
+
+namespace {
+
+using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+using PROPS = DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES;
+using dygrtest::CHAIN_DIE;
+using dygrtest::PROFILE_DEVICE;
+using dygrtest::error_of;
+using dygrtest::family_options;
+using dygrtest::read_file;
+
+PROPS props(float rc, int driver, int length) {
+    PROPS p;
+    p.rc_delay = rc;
+    p.driver_type = static_cast<DEV_ROUTING_SWITCH_ENUM>(driver);
+    p.length = length;
+    return p;
+}
+
+// ---- classification engine --------------------------------------------------------
+
+TEST(DygrWireClasses, KeysClassesAndQuantisation) {
+    BUILDER::RC_BUCKETS buckets(5);
+    bool created = false;
+    const auto classify = [&](const PROPS& p, bool count) { return BUILDER::classify_wire_rc(p, buckets, created, count); };
+    BUILDER::WIRE_RC_CLASS* a = classify(props(2.0004e-13f, 7, 2), true);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, a->sampled_gid);
+    EXPECT_EQ(1, a->num_nodes);
+    EXPECT_EQ(DYGR_DELAY::ILLEGAL_DYGR_DELAY, a->delay);
+    // Less than a femtosecond apart: the same class, counted.
+    EXPECT_EQ(a, classify(props(2.0008e-13f, 7, 2), true));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(2, a->num_nodes);
+    // Another driver, another length: other classes.
+    EXPECT_NE(a, classify(props(2.0004e-13f, 8, 2), true));
+    EXPECT_NE(a, classify(props(2.0004e-13f, 7, 3), true));
+    // Restored classes are never counted into an existing one: equal keys keep their insertion order.
+    BUILDER::WIRE_RC_CLASS* again = classify(props(2.0004e-13f, 7, 2), false);
+    EXPECT_TRUE(created);
+    EXPECT_NE(a, again);
+    const auto range = buckets[2].equal_range(BUILDER::wire_rc_class_key(2.0004e-13f, 7));
+    ASSERT_EQ(2, std::distance(range.first, range.second));
+    EXPECT_EQ(a, range.first->second.get());
+    EXPECT_EQ(200 * 426 + 7, BUILDER::wire_rc_class_key(2.0004e-13f, 7));
+
+    EXPECT_EQ("wire_rc.logical_length < (int)inout_classifications.size()",
+              error_of([&] { classify(props(1e-13f, 7, 5), true); }));
+    EXPECT_EQ("wire_rc.logical_length >= 0", error_of([&] { classify(props(1e-13f, 7, -1), true); }));
+    // 5041040 femtoseconds is the last RC the key holds.
+    EXPECT_EQ("int_rc + 1 < INT_MAX / DEV_ROUTING_SWITCH_MAX", error_of([&] { BUILDER::wire_rc_class_key(5.1e-9f, 1); }));
+    EXPECT_EQ("(no error)", error_of([&] { BUILDER::wire_rc_class_key(5.0e-9f, 1); }));
+
+    struct Q {
+        float rc, want;
+    };
+    for (const Q& q : {Q{1.4e-13f, 1e-13f}, Q{1.6e-13f, 2e-13f}, Q{2.49e-13f, 2e-13f}, Q{-1.6e-13f, -2e-13f}, Q{0.0f, 0.0f}})
+        EXPECT_NEAR(q.want, BUILDER::quantise_rc(q.rc, 1e-13f), 1e-19) << q.rc;
+}
+
+TEST(DygrWireClasses, TheFanoutEffectIsTheSlopeOfTheSeries) {
+    struct CASE {
+        std::vector<float> ps;  // rise = fall for the second column's use below
+        std::vector<float> fall_ps;
+        float rise, fall, err_rise, err_fall;
+    };
+    const CASE cases[] = {{{10, 12, 14}, {10, 13, 16}, 2, 3, 0, 0}, {{10, 11, 15}, {10, 11, 15}, 2, 2, 2, 2}};
+    for (const CASE& c : cases) {
+        std::vector<DYGR_DELAY> d;
+        for (std::size_t i = 0; i < c.ps.size(); ++i) d.emplace_back(c.ps[i] * 1e-12f, c.fall_ps[i] * 1e-12f);
+        DYGR_DELAY err;
+        const DYGR_DELAY e = BUILDER::estimate_fanout_effect(d, err);
+        EXPECT_NEAR(c.rise * 1e-12, e.rise_delay, 1e-17);
+        EXPECT_NEAR(c.fall * 1e-12, e.fall_delay, 1e-17);
+        EXPECT_NEAR(c.err_rise * 1e-12, err.rise_delay, 1e-17);
+        EXPECT_NEAR(c.err_fall * 1e-12, err.fall_delay, 1e-17);
+    }
+    // A component below a femtosecond is exactly 0.
+    DYGR_DELAY err;
+    const DYGR_DELAY tiny = BUILDER::estimate_fanout_effect({DYGR_DELAY(1e-11f, 1e-11f), DYGR_DELAY(1e-11f + 5e-16f, 2e-11f)}, err);
+    EXPECT_EQ(0.0f, tiny.rise_delay);
+    EXPECT_GT(tiny.fall_delay, 0.0f);
+}
+
+// ---- node sampling over a small die ------------------------------------------------------
+
+class DygrNodeSampling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cfg_test_clear_all();
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    }
+    void TearDown() override { cfg_test_clear_all(); }
+};
+
+// Three chains LE_BUFFER -> H4 -> LAB_LINE and four IO inputs (a periphery
+// type, sampled by id) to LAB lines, the fourth electrically equal to the
+// first. Two of the wires share their RC, the third has its own.
+struct SAMPLING_DIE {
+    CHAIN_DIE d{6};
+    std::vector<unsigned> sources, wires, lines, ios, extra_lines;
+    SAMPLING_DIE() {
+        const int xs[3] = {2, 3, 5};
+        for (int k = 0; k < 3; ++k) {
+            sources.push_back(d.add(DEV_ELEMENT_LE_BUFFER, xs[k], 2, 0, 0, k));
+            wires.push_back(d.add(DEV_ELEMENT_H4, xs[k], 2, 4, 2, k));
+            lines.push_back(d.add(DEV_ELEMENT_LAB_LINE, xs[k], 3, 0, 0, k));
+            d.edge(sources[k], wires[k]);
+            d.edge(wires[k], lines[k]);
+        }
+        // Two more LAB lines on every wire, for the fanout paths of the fanout effect.
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 2; ++j) {
+                extra_lines.push_back(d.add(DEV_ELEMENT_LAB_LINE, xs[k], 5 + j, 0, 0, 3 + j));
+                d.edge(wires[k], extra_lines.back());
+            }
+        d.t.elements[wires[2]].c_per_micron = 0.3f;
+        for (int k = 0; k < 4; ++k) {
+            ios.push_back(d.add(DEV_ELEMENT_IO_DATAIN, xs[k % 3], 4, 0, 0, k));
+            d.edge(ios[k], lines[k % 3]);
+        }
+        d.t.elements[ios[1]].r_per_micron = 1.5f;
+        d.t.elements[ios[2]].r_per_micron = 2.5f;
+        d.t.elements[ios[3]].r_per_micron = d.t.elements[ios[0]].r_per_micron;
+    }
+};
+
+struct SAMPLED {
+    explicit SAMPLED(const DYGR_DIE_TABLES& t) : device(family_options(6), t), body(device.new_body()) {
+        if (!device.ready()) return;
+        builder.reset(new BUILDER(body.get(), &options));
+        builder->build_setup();
+        builder->sample_node_delays();
+    }
+    PROFILE_DEVICE device;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
+    const BUILDER::BUILDER_OPTIONS options;
+    std::unique_ptr<BUILDER> builder;
+};
+
+TEST_F(DygrNodeSampling, IdGroupsWireClassesAndTheStatisticsFile) {
+    SAMPLING_DIE s;
+    SAMPLED run(s.d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    const auto g = [&](unsigned i) { return s.d.gid(i); };
+    const int io_row = b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_IO_DATAIN];
+    ASSERT_GE(io_row, 0);
+    ASSERT_EQ(1, b.get_element_info()[io_row].m_sampling_method);
+
+    // Id: three distinct delays, three groups in order of appearance; the fourth input joins the first.
+    const DYGR_FITTER_DELAY_ELEMENT_ID* id = run.body->get_fitter_delay_element(DEV_ELEMENT_IO_DATAIN)->cast_to_id_pattern();
+    ASSERT_NE(nullptr, id);
+    EXPECT_EQ(3u, id->get_num_group_ids());
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(k, id->get_gid_to_group_id_map().at(g(s.ios[k])));
+    EXPECT_EQ(0, id->get_gid_to_group_id_map().at(g(s.ios[3])));
+    const std::vector<DYGR_DELAY>& cached = b.get_cached_all_route_delay()[io_row];
+    ASSERT_EQ(4u, cached.size());
+    for (int k = 0; k < 4; ++k) {
+        DYGR_DELAY want;
+        b.sample_node_delay(want, g(s.ios[k]), false, false, false, false);
+        EXPECT_EQ(want, cached[k]) << k;
+        EXPECT_EQ(want, id->get_simple_delays(g(s.ios[k]), static_cast<CDB_PWR_TILE_SETTING_ENUM>(0)));
+    }
+
+    // Rc: the wires make two classes, the first of two nodes; ids dense in row order.
+    const int wire_row = b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_H4];
+    const DYGR_FITTER_DELAY_ELEMENT_RC* rc = run.body->get_fitter_delay_element(DEV_ELEMENT_H4)->cast_to_rc_pattern();
+    ASSERT_NE(nullptr, rc);
+    const std::vector<int16_t>& ids = *rc->get_vec_of_wire_class_id();
+    ASSERT_EQ(3u, ids.size());
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_NE(ids[0], ids[2]);
+    int classes = 0;
+    for (const BUILDER::RC_BUCKET& bucket : b.get_rc_classifications()[wire_row])
+        for (const auto& entry : bucket) {
+            ++classes;
+            EXPECT_TRUE(entry.second->delay.is_legal());
+        }
+    EXPECT_EQ(2, classes);
+    EXPECT_EQ(static_cast<std::size_t>(b.get_num_basic_wcids()), b.get_wcid_to_rc_map().size());
+    for (const auto& e : b.get_wcid_to_re_type_map()) EXPECT_LT(e.first, b.get_num_basic_wcids());
+    EXPECT_TRUE(b.get_unsampled_wcids().empty());
+    EXPECT_EQ(b.get_wcid_to_rc_map(), run.body->get_wcid_to_rc_map());
+
+    // One line per row: every node sampled.
+    std::istringstream lines(read_file(b.get_file_prefix() + "_node_sampling_stats.txt"));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ("#sampled / #non-dead nodes", line);
+    for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string n = std::to_string(row.m_nelem);
+        EXPECT_EQ(std::string(dstr_get_debug_string(row.m_re_type)) + " = " + n + "/" + n + " (100%)", line);
+    }
+}
+
+TEST_F(DygrNodeSampling, WireClassDelaysAreTheRcModelsOverTheRepresentativesPath) {
+    SAMPLING_DIE s;
+    SAMPLED run(s.d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    const dygrtest::RC_REFERENCE reference{run.device, 0};
+    const int wire_row = b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_H4];
+    const DYGR_FITTER_DELAY_ELEMENT_RC* rc = run.body->get_fitter_delay_element(DEV_ELEMENT_H4)->cast_to_rc_pattern();
+    for (const BUILDER::RC_BUCKET& bucket : b.get_rc_classifications()[wire_row])
+        for (const auto& entry : bucket) {
+            const BUILDER::WIRE_RC_CLASS& c = *entry.second;
+            std::vector<unsigned> path;
+            const int idx = b.construct_sampling_path(c.sampled_gid, path, true, true);
+            ASSERT_GE(idx, 0);
+            s_tim_delay_tree_node* tree = b.get_tim_interface()->build_delay_tree(path);
+            b.get_tim_interface()->annotate_delay_tree(tree, 0);
+            const double want = reference.node_rise(b.get_tim_interface()->get_nth_router_node(tree, idx + 1));
+            DYGR_TIM_INTERFACE::delete_delay_tree(tree);
+            EXPECT_NEAR(want, c.delay.rise_delay, 1e-5 * want);
+            EXPECT_NEAR(1.1 * want, c.delay.fall_delay, 1e-5 * want);
+            EXPECT_EQ(c.delay, rc->get_simple_delays(c.logical_length, c.driver_type, c.rc,
+                                                     static_cast<CDB_PWR_TILE_SETTING_ENUM>(0)));
+        }
+    // The row's averages weigh each class by its nodes.
+    const BUILDER::ELEMENT_INFO& row = b.get_element_info()[wire_row];
+    EXPECT_TRUE(row.m_average_delay.is_legal());
+    EXPECT_FALSE(row.m_maximum_delay.rise_delay < row.m_average_delay.rise_delay);
+    EXPECT_FALSE(row.m_minimum_delay.rise_delay > row.m_average_delay.rise_delay);
+    // BELVOR records the overall average as the element's average.
+    EXPECT_EQ(row.m_average_delay, rc->get_average_linear_delays(static_cast<CDB_PWR_TILE_SETTING_ENUM>(0)));
+}
+
+TEST_F(DygrNodeSampling, ARunFromTheCacheReplaysTheSameGroupsAndClasses) {
+    cfg_test_clear_all();
+    SAMPLING_DIE s;
+    PROFILE_DEVICE device(family_options(6), s.d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    std::vector<int16_t> first_ids;
+    std::map<int16_t, float> first_rc;
+    std::string first_stats;
+    std::vector<DYGR_DELAY> first_io;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        b.sample_node_delays();
+        ASSERT_NE(nullptr, b.get_fdi_cache());
+        // One path per node of the id types (the periphery types LE_BUFFER and IO_DATAIN).
+        std::size_t id_nodes = 0;
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info())
+            if (row.m_sampling_method == 1) id_nodes += static_cast<std::size_t>(row.m_nelem);
+        EXPECT_EQ(7u, id_nodes);
+        EXPECT_EQ(id_nodes, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_ALL).size());
+        EXPECT_FALSE(b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_RE_NODE_RC_SAMPLING_DATA).empty());
+        ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
+        first_ids = *body->get_fitter_delay_element(DEV_ELEMENT_H4)->cast_to_rc_pattern()->get_vec_of_wire_class_id();
+        first_rc = b.get_wcid_to_rc_map();
+        first_stats = read_file(b.get_file_prefix() + "_node_sampling_stats.txt");
+        first_io = b.get_cached_all_route_delay()[b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_IO_DATAIN]];
+    }
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+    b.sample_node_delays();
+    EXPECT_EQ(first_ids, *body->get_fitter_delay_element(DEV_ELEMENT_H4)->cast_to_rc_pattern()->get_vec_of_wire_class_id());
+    EXPECT_EQ(first_rc, b.get_wcid_to_rc_map());
+    EXPECT_EQ(first_stats, read_file(b.get_file_prefix() + "_node_sampling_stats.txt"));
+    EXPECT_EQ(first_io, b.get_cached_all_route_delay()[b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_IO_DATAIN]]);
+    // Ids created after the restored ones continue above them.
+    EXPECT_EQ(static_cast<int>(first_rc.rbegin()->first) + 1, b.get_num_basic_wcids());
+}
+
+TEST_F(DygrNodeSampling, BestClassesAndRepresentatives) {
+    SAMPLING_DIE s;
+    SAMPLED run(s.d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    const int row = b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_H4];
+    const auto g = [&](unsigned i) { return s.d.gid(i); };
+    BUILDER::WIRE_RC_CLASS many, long_one;
+    many.sampled_gid = long_one.sampled_gid = g(s.wires[0]);
+    many.num_nodes = 5;
+    long_one.logical_length = 4;
+    EXPECT_TRUE(b.is_better_wire_class(row, nullptr, &many));
+    EXPECT_FALSE(b.is_better_wire_class(row, &many, &many));
+    // The representative length (4 for H4) wins over a larger class; then more nodes or a longer length win.
+    EXPECT_TRUE(b.is_better_wire_class(row, &many, &long_one));
+    EXPECT_TRUE(b.is_better_wire_class(row, &long_one, &many));
+    EXPECT_EQ("second != NULL", error_of([&] { b.is_better_wire_class(row, &many, nullptr); }));
+    // The LAB test looks at place z 0, where this family places no block (its blocks sit at z -1).
+    EXPECT_FALSE(b.has_lab_at_element(g(s.wires[0])));
+
+    // Representatives: any candidate replaces none; the nearer to the centre (4, 4) wins; a tie keeps the current.
+    EXPECT_TRUE(b.is_better_representative(row, DEV_ILLEGAL_GLOBAL_ID, g(s.wires[0])));
+    EXPECT_TRUE(b.is_better_representative(row, g(s.wires[1]), g(s.wires[0])));   // midpoints (5, 2) and (4, 2)
+    EXPECT_FALSE(b.is_better_representative(row, g(s.wires[0]), g(s.wires[1])));
+    EXPECT_FALSE(b.is_better_representative(row, g(s.wires[1]), g(s.wires[2])));  // (5, 2) and (7, 2)
+    EXPECT_FALSE(b.is_better_representative(row, g(s.wires[1]), g(s.wires[1])));
+    EXPECT_EQ("second != DEV_ILLEGAL_GLOBAL_ID",
+              error_of([&] { b.is_better_representative(row, g(s.wires[1]), DEV_ILLEGAL_GLOBAL_ID); }));
+
+    // One id per class, asked twice.
+    const BUILDER::WIRE_RC_CLASS* c = b.get_rc_classifications()[row][4].begin()->second.get();
+    EXPECT_EQ(b.get_or_create_wire_class_id(c), b.get_or_create_wire_class_id(c));
+    const int before = b.get_num_basic_wcids();
+    EXPECT_EQ(before, b.get_or_create_wire_class_id(&many));
+    EXPECT_EQ(before + 1, b.get_num_basic_wcids());
+    EXPECT_EQ(BUILDER::NO_WIRE_CLASS_ID, b.get_or_create_wire_class_id(nullptr));
+}
+
+TEST_F(DygrNodeSampling, FanoutEffectsGoTowardsTheRowsAWireMayDrive) {
+    SAMPLING_DIE s;
+    SAMPLED run(s.d.t);
+    ASSERT_TRUE(run.builder);
+    const BUILDER& b = *run.builder;
+    const auto row_of = [&](DEV_ELEMENT_ENUM t) { return b.get_dev_elem_to_elem_idx_map()[t]; };
+    const auto& effects = b.get_fanout_effect_delays();
+    const DYGR_FITTER_DELAY_ELEMENT* wire = run.body->get_fitter_delay_element(DEV_ELEMENT_H4);
+    // The wire's further LAB lines give a series: an entry towards LAB lines, none towards a type it cannot drive.
+    ASSERT_TRUE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_LAB_LINE));
+    EXPECT_EQ(effects[row_of(DEV_ELEMENT_H4)][row_of(DEV_ELEMENT_LAB_LINE)],
+              wire->get_fanout_effect_delay_of_element(DEV_ELEMENT_LAB_LINE));
+    EXPECT_FALSE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_FALSE(wire->has_fanout_effect_delay_of_element(DEV_ELEMENT_IO_DATAIN));
+}
+
+}  // namespace
