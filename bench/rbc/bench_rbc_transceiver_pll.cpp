@@ -4,8 +4,6 @@
 // and the Caldrix combined counter getter against its four single counter
 // getters in a row. The clock-rules library is the fake, its results
 // scripted; 1024 calls per iteration.
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -15,20 +13,19 @@
 #include "rbc_caldrix_hssi_util.h"
 #include "rbc_cdr_pll_frame.h"
 #include "rbc_getter_types.h"
+#include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "vx_bench_ratio.h"
 
 namespace {
 
-using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values, const void* connect_states,
-                        const unsigned char* flags, void* unused, void* legal_values);
+using rbctest::GETTER;
 using INTS = RBC_LEGAL_VALUES<int32_t>;
 
 GETTER bind(const char* name) {
-    static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) std::abort();
-    GETTER g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    static const rbctest::LIBRARY library(RBC_LIBRARY);
+    const GETTER g = library.getter(name);
     if (!g) std::abort();
     return g;
 }
@@ -154,7 +151,8 @@ struct CONSTANT_INPUTS {
     unsigned char flags[k_calls][7];
 };
 
-void BM_constant_dlsym(benchmark::State& state) {
+template <bool getter>
+void constant(benchmark::State& state) {
     const GETTER g = bind("rbc_get_veltorv_cdr_pll_gpon_lock2ref_ctrl_veltorv_hssi_config_legal_values");
     static const CONSTANT_INPUTS in;
     INTS out;
@@ -162,20 +160,15 @@ void BM_constant_dlsym(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             out.clear();
-            benchmark::DoNotOptimize(g(in.flows[i], nullptr, nullptr, nullptr, in.flags[i], nullptr, &out));
+            if constexpr (getter)
+                benchmark::DoNotOptimize(g(in.flows[i], nullptr, nullptr, nullptr, in.flags[i], nullptr, &out));
+            else
+                benchmark::DoNotOptimize(lock_to_reference_inline(in.flows[i], in.flags[i], &out));
         }
 }
 
-void BM_constant_inline(benchmark::State& state) {
-    static const CONSTANT_INPUTS in;
-    INTS out;
-    out.reserve(8);
-    for (auto _ : state)
-        for (int i = 0; i < k_calls; ++i) {
-            out.clear();
-            benchmark::DoNotOptimize(lock_to_reference_inline(in.flows[i], in.flags[i], &out));
-        }
-}
+void BM_constant_dlsym(benchmark::State& state) { constant<true>(state); }
+void BM_constant_inline(benchmark::State& state) { constant<false>(state); }
 
 // ---- Caldrix combined counters ---------------------------------------------------
 

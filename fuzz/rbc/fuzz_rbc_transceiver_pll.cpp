@@ -5,25 +5,23 @@
 // random ints, bools and valid bytes, assignment values of their declared
 // count, connection-state entries empty, single or several (valid or not),
 // random flags and flows, a pre-filled container of the row's element and a
-// current device of a random family or none. Two calls must agree; the only
-// internal errors allowed are the transceiver utility's family and time-unit
-// checks.
+// current device (with the timing limits of every PLL) of a random family or
+// none. Two calls must agree; the only internal errors allowed are the
+// transceiver utility's family and time-unit checks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "dev_basic_info.h"
-#include "dev_basic_info_body.h"
-#include "dev_device.h"
 #include "diagpost.h"
-#include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
+#include "rbc_hssi_device.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
@@ -75,29 +73,18 @@ struct INPUT {
     }
 };
 
-// A current device whose family the rules see, or none: the transceiver
-// families of the three lines and one the utility does not serve.
-class DEVICE {
-public:
+// A current device with the timing limits of every PLL, of a family the
+// rules see: the transceiver families of the three lines and one the
+// utility does not serve; or none.
+struct DEVICE {
     explicit DEVICE(uint8_t pick) {
         static const int32_t k_families[] = {0, 8, 9, 17, 48, 41, 5, 9};
         const int32_t family = k_families[pick % 8];
         if (family == 0) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
-        m_device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(m_device.get());
+        device.emplace();
         RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
     }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
-    }
-    DEVICE(const DEVICE&) = delete;
-    DEVICE& operator=(const DEVICE&) = delete;
-
-private:
-    std::unique_ptr<DEV_DEVICE> m_device;
+    std::optional<HSSI_DEVICE> device;
 };
 
 // A time of a random count in a frequency or data-rate unit (7 to 14, 11
