@@ -287,60 +287,70 @@ CODE counter_inputs(const V* v, const C* cs, int32_t* role, BIG_TIME* refclk, bo
     return protocol_code<F>(v, *role, have_role && have_ref && have_out && inputs, false, zero_start);
 }
 
-// The counter getters: the protocol-based table first, the search (with the
-// family's scale factor for ref_clk_div and m_counter) when it gives nothing.
-template <class F, class V, class C, class OUT>
-bool cdr_ref_clk_div(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+// The road of ref_clk_div, m_counter and pfd_l_counter: once the inputs and
+// the counter keys (`keys`) are there, the protocol-based table, then the
+// search when it gave nothing; `lookup` and `search` take the reference
+// clock, the role and the code.
+template <class F, class V, class C, class OUT, class LOOKUP, class SEARCH>
+bool cdr_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, bool zero_start,
+                 bool keys, OUT* out, LOOKUP lookup, SEARCH search) {
     bool ok = flags_clear(flags);
     int32_t role = -1;
     BIG_TIME refclk;
-    const CODE c = counter_inputs<F>(v, cs, &role, &refclk, F::zero_code_start);
-    if (c.good) {
-        ok = rbc_get_protocol_n_counters(&refclk, &v->output, role, c.code, out) && ok;
-        if (ok && out->empty()) {
-            bool use;
-            int32_t factor;
-            F::scale_factor(v, role, c.code, cs, &use, &factor);
-            ok = rbc_get_supported_n_counters(&refclk, &v->output, role, false, out, use, factor) && ok;
-        }
+    const CODE c = counter_inputs<F>(v, cs, &role, &refclk, zero_start);
+    if (c.good && keys) {
+        ok = lookup(refclk, role, c.code) && ok;
+        if (ok && out->empty()) ok = search(refclk, role, c.code) && ok;
     }
     return ok && rbc_is_supported_flow_type(flow);
+}
+
+// The counter getters; ref_clk_div and m_counter hand the search the
+// family's scale factor.
+template <class F, class V, class C, class OUT>
+bool cdr_ref_clk_div(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    return cdr_counter<F>(
+        flow, v, cs, flags, F::zero_code_start, true, out,
+        [&](const BIG_TIME& refclk, int32_t role, int32_t code) {
+            return rbc_get_protocol_n_counters(&refclk, &v->output, role, code, out);
+        },
+        [&](const BIG_TIME& refclk, int32_t role, int32_t code) {
+            bool use;
+            int32_t factor;
+            F::scale_factor(v, role, code, cs, &use, &factor);
+            return rbc_get_supported_n_counters(&refclk, &v->output, role, false, out, use, factor);
+        });
 }
 
 template <class F, class V, class C, class OUT>
 bool cdr_m_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    const CODE c = counter_inputs<F>(v, cs, &role, &refclk);
-    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_pfd_l_valid)) {
-        ok = rbc_get_protocol_m_counters(&refclk, &v->output, role, c.code, v->counter_n, v->counter_pfd_l, false,
-                                         out) &&
-             ok;
-        if (ok && out->empty()) {
+    const bool keys = rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_pfd_l_valid);
+    return cdr_counter<F>(
+        flow, v, cs, flags, false, keys, out,
+        [&](const BIG_TIME& refclk, int32_t role, int32_t code) {
+            return rbc_get_protocol_m_counters(&refclk, &v->output, role, code, v->counter_n, v->counter_pfd_l, false,
+                                               out);
+        },
+        [&](const BIG_TIME& refclk, int32_t role, int32_t code) {
             bool use;
             int32_t factor;
-            F::scale_factor(v, role, c.code, cs, &use, &factor);
-            ok = rbc_get_supported_m_counters(&refclk, &v->output, role, v->counter_n, v->counter_pfd_l, false, 0, out,
-                                              use, factor) &&
-                 ok;
-        }
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+            F::scale_factor(v, role, code, cs, &use, &factor);
+            return rbc_get_supported_m_counters(&refclk, &v->output, role, v->counter_n, v->counter_pfd_l, false, 0,
+                                                out, use, factor);
+        });
 }
 
 template <class F, class V, class C, class OUT>
 bool cdr_pfd_l_counter(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
-    bool ok = flags_clear(flags);
-    int32_t role = -1;
-    BIG_TIME refclk;
-    const CODE c = counter_inputs<F>(v, cs, &role, &refclk);
-    if (c.good && rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_b_valid)) {
-        ok = rbc_get_protocol_pfd_l_counters(&refclk, &v->output, role, c.code, v->counter_n, out) && ok;
-        if (ok && out->empty())
-            ok = rbc_get_supported_pfd_l_counters(&refclk, &v->output, role, v->counter_n, false, out) && ok;
-    }
-    return ok && rbc_is_supported_flow_type(flow);
+    const bool keys = rbc_byte_is_set(v->is_counter_n_valid) && rbc_byte_is_set(v->is_counter_b_valid);
+    return cdr_counter<F>(
+        flow, v, cs, flags, false, keys, out,
+        [&](const BIG_TIME& refclk, int32_t role, int32_t code) {
+            return rbc_get_protocol_pfd_l_counters(&refclk, &v->output, role, code, v->counter_n, out);
+        },
+        [&](const BIG_TIME& refclk, int32_t role, int32_t) {
+            return rbc_get_supported_pfd_l_counters(&refclk, &v->output, role, v->counter_n, false, out);
+        });
 }
 
 // Role 0 gives {1} whatever the inputs; role 1 needs the receive side alone

@@ -1,6 +1,6 @@
 // The getters of the Simbra V CDR PLL written by hand: the plan of the
-// Veltor V bodies with their own record positions; the receive side knows
-// only block select 0 here.
+// Veltor V bodies (the shared roads of rbc_cdr_pll_frame.h) with their own
+// record positions; both sides know only block select 0 here.
 #include <cstddef>
 
 #include "rbc_cdr_pll_frame.h"

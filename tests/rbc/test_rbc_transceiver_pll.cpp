@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -463,6 +464,40 @@ TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
               "Invalid frequency time unit");
     FIXTURE other(5);
     EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
+}
+
+TEST(CdrPll, TheOutputClockGettersAnswerFalseAndThePpmDividerTestsTheFlagsFirst) {
+    FIXTURE d(48);
+    lc_settings(d, {219});
+    CLOCKRULES_FAKE::reset();
+    const BIG_TIME reference("100 MHz", true);
+    const struct {
+        const char* part;
+        bool frequency, data_rate, answer;
+    } outputs[] = {{"output_clock_frequency_and_datarate", true, true, true},
+                   {"output_clock_frequency", true, false, false},
+                   {"output_clock_datarate", false, true, false}};
+    for (const auto& c : outputs) {
+        RBC_LEGAL_RANGES<BIG_TIME> v, expected;
+        rbc_get_supported_output_clock_frequencies(true, reference, 1, false, &expected, c.frequency, c.data_rate);
+        ASSERT_FALSE(expected.empty()) << c.part;
+        EXPECT_EQ(cdr(c.part, {{0, "100 MHz", true}})(&v, "c"), c.answer) << c.part;
+        EXPECT_TRUE(v == expected) << c.part;
+        // Without a role nothing is pushed; the two single getters still answer false.
+        RBC_LEGAL_RANGES<BIG_TIME> none;
+        EXPECT_EQ(cdr(c.part, {{0, "100 MHz", true}})(&none, "x"), c.answer) << c.part;
+        EXPECT_TRUE(none.empty()) << c.part;
+    }
+    ENUM_VECTOR expected;
+    rbc_get_ppm_divider_candidates(0, &reference, 4, &expected);
+    ENUM_VECTOR v;
+    EXPECT_FALSE(cdr("clklow_fref_to_ppm_div_sel", {{0, "100 MHz", true}, {1, "4", true}})(&v, "-", {1}));
+    EXPECT_TRUE(v.empty()) << "a rule flag pushes nothing here";
+    EXPECT_TRUE(cdr("clklow_fref_to_ppm_div_sel", {{0, "100 MHz", true}, {1, "4", true}})(&v, "-"));
+    EXPECT_EQ(v, expected);
+    ENUM_VECTOR w;
+    EXPECT_TRUE(cdr("clklow_fref_to_ppm_div_sel", {{0, "100 MHz", true}, {1, "4", false}})(&w, "-"));
+    EXPECT_TRUE(w.empty());
 }
 
 // ---- the Simbra V CDR PLL --------------------------------------------------------------
@@ -991,6 +1026,82 @@ TEST(CaldrixLcPll, TheCombinedGetterPrintsTheMissingCounterAndAnswersByFlagsZero
     }
     // The entry-1 flag is not handed on: the N search is asked without the fixed mode.
     EXPECT_EQ(call_of(k_xj_n).args[9], std::vector<int64_t>({0}));
+}
+
+// ---- every hand-written row -------------------------------------------------------------
+
+// One random call of a row: record, assignment values, connect states, flags
+// and flow; the container of the row's element.
+template <class OUT>
+std::vector<std::pair<bool, OUT>> answers_of(const RULE_ROW& row, std::mt19937& rng) {
+    static const char* const k_times[] = {"100 MHz", "125 MHz", "2500 MHz", "5000 Mbps", "622.08 Mbps", "0 MHz"};
+    RECORD rec(row.param_kinds);
+    for (std::size_t k = 0; k < row.param_kinds.size(); ++k) {
+        const std::string& kind = row.param_kinds[k];
+        if (kind.rfind("pad", 0) == 0) continue;
+        if (kind == "time")
+            new (rec.data() + rec.offset(k)) BIG_TIME(k_times[rng() % 6], true);
+        else if (kind == "bool")
+            rec.set_byte(k, rng() % 2);
+        else
+            rec.set_int(k, static_cast<int32_t>(rng() % 12) - 1);
+        rec.set_valid(k, rng() % 4 != 0);
+    }
+    RBC_ACF_VALUE acf[2] = {{static_cast<int32_t>(rng() % 2 ? 61 : rng() % 4), rng() % 2 != 0},
+                            {static_cast<int32_t>(rng() % 300), rng() % 2 != 0}};
+    std::vector<CONNECT_ENTRY> cs;
+    for (int k = 0; k < 4; ++k) {
+        ENUM_VECTOR states;
+        for (unsigned n = rng() % 3; n > 0; --n) states.push_back(static_cast<int32_t>(rng() % 3));
+        cs.push_back({states, rng() % 4 != 0});
+    }
+    FLAGS flags;
+    for (unsigned char& b : flags.bytes) b = rng() % 4 == 0;
+    const int32_t flow = static_cast<int32_t>(rng() % 6);
+    std::vector<std::pair<bool, OUT>> out;
+    for (const std::string& name : row.names) {
+        const GETTER g = library().getter(name);
+        if (!g) throw std::runtime_error(name + " is not exported");
+        OUT v;
+        ::testing::internal::CaptureStdout();  // the combined LC getter may print
+        const bool answer = g(flow, rec.data(), acf, cs.data(), flags.bytes, nullptr, &v);
+        ::testing::internal::GetCapturedStdout();
+        out.emplace_back(answer, v);
+    }
+    return out;
+}
+
+template <class OUT>
+void expect_alike(const RULE_ROW& row, std::mt19937& rng) {
+    for (int round = 0; round < 30; ++round) {
+        const auto answers = answers_of<OUT>(row, rng);
+        for (std::size_t k = 1; k < answers.size(); ++k)
+            EXPECT_TRUE(answers[k] == answers[0]) << row.names[k] << " differs from " << row.names[0];
+    }
+}
+
+// Every name of the hand-written tables resolves and the names of one body
+// answer alike, over random inputs on a device of the table's line.
+TEST(TransceiverPllRows, EveryNameResolvesAndTheNamesOfARowAnswerAlike) {
+    const std::pair<const char*, int32_t> tables[] = {{"rbc_veltorv_cdr_pll_getters.tsv", 48},
+                                                      {"rbc_simbrav_cdr_pll_getters.tsv", 8},
+                                                      {"rbc_veltorv_lc_pll_getters.tsv", 48},
+                                                      {"rbc_caldrix_pll_getters.tsv", k_caldrix}};
+    std::mt19937 rng(48);
+    for (const auto& t : tables) {
+        FIXTURE d(t.second);
+        lc_settings(d, {219});
+        lc_settings(d);
+        CLOCKRULES_FAKE::reset();
+        for (const RULE_ROW& row : read_rule_table(std::string(RBC_TABLE_DIR) + "/" + t.first)) {
+            if (row.element == "time_range")
+                expect_alike<RBC_LEGAL_RANGES<BIG_TIME>>(row, rng);
+            else if (row.element == "bool")
+                expect_alike<BOOL_VALUES>(row, rng);
+            else
+                expect_alike<ENUM_VECTOR>(row, rng);
+        }
+    }
 }
 
 }  // namespace
