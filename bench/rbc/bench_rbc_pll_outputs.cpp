@@ -1,10 +1,14 @@
 // The PLL output getters against the work they cannot avoid: the duty-cycle
 // and phase-step getters (immediate fake) against a loop filling a reserved
 // vector with the same values, a CMU fPLL member getter against zeroing its
-// record, and a port getter bound by name against an inline switch
-// appending the same records.
+// record (and the heap allocations it makes beyond the container's and the
+// clockcalc fake's call log: none), and a port getter bound by name against
+// an inline switch appending the same records.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "clockcalc.h"
@@ -13,6 +17,22 @@
 #include "rbc_pll_fixture.h"
 #include "rulecasts.h"
 #include "vx_bench_ratio.h"
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+}  // namespace
+
+// Counting replacements of the global allocation functions (kept out of line,
+// so that the compiler pairs them as new and delete, not as malloc and free).
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,11 +142,25 @@ void BM_cmu_member_dlsym(benchmark::State& state) {
     v.reserve(16);
     const rbctest::FLAGS flags;
     long i = 0;
+    const std::size_t before = g_allocations;
     for (auto _ : state) {
         if ((++i & 1023) == 0) CLOCKCALC_FAKE::reset();
         v.clear();
         benchmark::DoNotOptimize(g(3, params.data(), acf, nullptr, flags.bytes, nullptr, &v));
     }
+    const double getter = static_cast<double>(g_allocations - before);
+    // The fake's own allocations (its call log), called as often with the
+    // same resets; the container is reserved, so it allocates nothing.
+    CLOCKCALC_FAKE::reset();
+    PLL_VELTORV_DEVICE_SETTINGS device = {};
+    std::unique_ptr<PLL_CALDRIX_CMU_FPLL_SETTINGS> record(new PLL_CALDRIX_CMU_FPLL_SETTINGS());
+    const std::size_t fake_before = g_allocations;
+    for (long k = 1; k <= i; ++k) {
+        if ((k & 1023) == 0) CLOCKCALC_FAKE::reset();
+        benchmark::DoNotOptimize(pll_get_caldrix_cmu_fpll_settings(&device, record.get()));
+    }
+    const double fake = static_cast<double>(g_allocations - fake_before);
+    state.counters["other_allocations"] = i > 0 ? (getter - fake) / static_cast<double>(i) : 0.0;
 }
 
 void BM_cmu_record_zeroing(benchmark::State& state) {
@@ -182,6 +216,11 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("CMU fPLL member via dlsym / zeroing its record", "BM_cmu_member_dlsym", "BM_cmu_record_zeroing",
                     2.0);
     rep.print_ratio("port getter via dlsym / inline switch", "BM_port_dlsym", "BM_port_inline", 1.3);
+    if (rep.seconds("BM_cmu_member_dlsym") > 0) {
+        const double other = rep.counter("BM_cmu_member_dlsym", "other_allocations");
+        std::printf("allocations %-44s %6.2f per call (goal 0) %s\n", "CMU fPLL member via dlsym beyond the container's",
+                    other, other <= 0 ? "ok" : "MISSED");
+    }
 }
 
 }  // namespace

@@ -185,6 +185,60 @@ inline bool family_name(const std::string& name, FAMILY_NAME& out) {
     return true;
 }
 
+// The kinds of a params cell ("enum, int x", "time reference, pad 26" or "-").
+inline std::vector<std::string> param_kinds_of(const std::string& cell) {
+    std::vector<std::string> kinds;
+    if (cell == "-") return kinds;
+    for (const std::string& p : split(cell, ", ")) {
+        const std::vector<std::string> words = split(p, " ");
+        kinds.push_back(words[0] == "pad" && words.size() == 2 ? "pad" + words[1] : words[0]);
+    }
+    return kinds;
+}
+
+// The gated rules of a gated-pair row: the engineering-sample getter and its
+// production twin ("_production" after the first word "rule" or "rules"),
+// "same" and "no getter" as the generator reads them.
+inline std::vector<RULE_ROW> pair_rows(const std::vector<std::string>& cells) {
+    auto sides = [](const std::string& cell) {
+        std::vector<std::string> two = split(cell, " | ");
+        if (two.size() == 1) two.push_back(two[0]);
+        return two;
+    };
+    const std::vector<std::string> decisions = sides(cells[4]), records = sides(cells[3]);
+    std::vector<std::string> names;
+    for (const std::string& cell_name : split(cells[0], ", "))
+        for (const std::string& name : expand(cell_name)) names.push_back(name);
+    std::vector<RULE_ROW> out;
+    for (int side = 0; side < 2; ++side) {
+        std::string decision = decisions.at(side);
+        if (decision == "no getter") continue;
+        if (decision == "same") decision = decisions.at(0);
+        RULE_ROW r;
+        for (const std::string& name : names) {
+            std::string own = name;
+            if (side == 1 && decisions.at(0) != "no getter") {
+                const std::vector<std::string> words = split(name, "_");
+                own.clear();
+                bool put = false;
+                for (const std::string& w : words) {
+                    own += (own.empty() ? "" : "_") + w;
+                    if (!put && (w == "rule" || w == "rules")) own += "_production", put = true;
+                }
+            }
+            r.names.push_back(own);
+        }
+        r.alike.push_back(r.names);
+        r.shape = 2;
+        r.element = cells[2];
+        r.param_kinds = param_kinds_of(records.at(side));
+        r.decision = decision;
+        r.flags = cells[5];
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -208,6 +262,13 @@ inline std::vector<RULE_ROW> read_rule_table(const std::string& path) {
             for (int k = 0; letters >> cell; ++k) {
                 const std::string name = cell.back() == '*' ? texts.at(1).substr(1) : f.before + std::to_string(k) + f.after;
                 bar_cells.push_back({cell.substr(0, 1), name});
+            }
+            continue;
+        }
+        if (cells[1] == "pair") {
+            for (RULE_ROW& side : pair_rows(cells)) {
+                side.line = n;
+                rows.push_back(std::move(side));
             }
             continue;
         }

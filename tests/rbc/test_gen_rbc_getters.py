@@ -7,6 +7,7 @@ Usage: test_gen_rbc_getters.py GENERATOR TABLES FIXTURE_TABLES WORK_DIR
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -543,6 +544,72 @@ class GeneratorTest(unittest.TestCase):
                     rows, names = next(l.split("\t")[1:] for l in f.read().splitlines() if l.startswith(target + "\t"))
                 self.count(target, int(rows) + 1, int(names) + 1)
                 self.assert_refused("%s:%d: " % (target, line), message)
+
+    def test_a_gated_pair_generates_what_its_two_gated_rows_do(self):
+        table = "rbc_common_pcs_pma_interface_rules.tsv"
+        es, prod = "rbc_is_engineering_sample_device", "rbc_is_production_device"
+        stem = "rbc_get_x_pcs_%s_veltorv_hssi_config_legal_values"
+        pairs = [
+            rule_row(stem % "a_rules_b", shape="pair", params="enum, enum", decision="d1 = 1: [0]; otherwise [1] | same",
+                     gate=es + " | " + prod),
+            rule_row(stem % "c_rule", shape="pair", params="enum, enum | enum",
+                     decision="d1 = 4: [0]; otherwise [1] | d0 = 4: [0]; otherwise [1]",
+                     gate=es + "; debug ES -- c -- %s\\n | " + prod + "; debug PROD -- c -- %s\\n"),
+            rule_row(stem % "d_rule", shape="pair", decision="[2] | no getter", gate=es + " | " + prod),
+            rule_row(stem % "e_rule_production", shape="pair", decision="no getter | [3]", gate=es + " | " + prod)]
+        rows = [
+            rule_row(stem % "a_rules_b", shape="2", params="enum, enum", decision="d1 = 1: [0]; otherwise [1]", gate=es),
+            rule_row(stem % "a_rules_production_b", shape="2", params="enum, enum", decision="d1 = 1: [0]; otherwise [1]",
+                     gate=prod),
+            rule_row(stem % "c_rule", shape="2", params="enum, enum", decision="d1 = 4: [0]; otherwise [1]",
+                     gate=es + "; debug ES -- c -- %s\\n"),
+            rule_row(stem % "c_rule_production", shape="2", decision="d0 = 4: [0]; otherwise [1]",
+                     gate=prod + "; debug PROD -- c -- %s\\n"),
+            rule_row(stem % "d_rule", shape="2", decision="[2]", gate=es),
+            rule_row(stem % "e_rule_production", shape="2", decision="[3]", gate=prod)]
+        generated = []
+        for extra, n_rows in ((pairs, 14), (rows, 16)):
+            shutil.rmtree(self.tables)
+            shutil.rmtree(self.out, ignore_errors=True)
+            shutil.copytree(TABLES, self.tables)
+            for row in extra:
+                append(self.t(table), row)
+            self.count(table, n_rows, 17)
+            r = self.run_generator()
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
+                generated.append((f.read(), self.generated(".cpp"), self.generated(".h")))
+        self.assertEqual(generated[0][0], generated[1][0])
+        self.assertIn("    %s;\n" % (stem % "a_rules_production_b"), generated[0][0])
+        # The same bodies and records: only the line numbers in the comments differ.
+        strip = lambda text: re.sub(r"\.tsv:\d+", ".tsv", text)
+        self.assertEqual(strip(generated[0][1]), strip(generated[1][1]))
+        self.assertEqual(strip(generated[0][2]), strip(generated[1][2]))
+        self.assertIn('rbc_debug_printf("PROD -- c -- %s\\n"', generated[0][1])
+        cases = [
+            (rule_row(stem % "f_rule", shape="pair", decision="[1]", gate=es + " | " + prod), "give the two decisions"),
+            (rule_row(stem % "f_rule", shape="pair", decision="[1] | [2]", gate=es), "give the two gates"),
+            (rule_row(stem % "f_rule", shape="pair", params="enum | enum | enum", decision="[1] | [2]",
+                      gate=es + " | " + prod), "give one record or the two"),
+            (rule_row(stem % "f_rule", shape="pair", decision="same | [2]", gate=es + " | " + prod),
+             "only the production decision may be 'same'"),
+            (rule_row(stem % "f_rule", shape="pair", decision="no getter | same", gate=es + " | " + prod),
+             "the row holds no getter"),
+            (rule_row(stem % "f", shape="pair", decision="[1] | [2]", gate=es + " | " + prod),
+             "has no word 'rule' or 'rules'"),
+            (rule_row(stem % "f_rule", shape="pair", decision="[1] | d9 = 1: [2]; otherwise [3]", gate=es + " | " + prod),
+             "d9 is not a dependency value"),
+            (rule_row(stem % "f_rule", shape="pair", decision="[1] | [2]", gate=es + " | -"),
+             "a gated rule names its device-status gate"),
+        ]
+        for row, message in cases:
+            with self.subTest(row=row):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                append(self.t(table), row)
+                self.count(table, 11, 13)
+                self.assert_refused(table + ":12: ", message)
 
 
 if __name__ == "__main__":

@@ -593,6 +593,8 @@ def check_cases(path, line, shape, element, params, cases, text):
 
 def parse_rule_row(path, line, cells):
     names_cell, shape_cell, element, params_cell, decision, flags_cell, gate = cells
+    if shape_cell == PAIR_SHAPE:
+        return parse_pair_row(path, line, cells)
     if shape_cell == rbc_class_shape.SHAPE:
         names = [n for t in names_cell.split(", ") for n in expand_name(path, line, t.strip())]
         for n in names:
@@ -633,6 +635,65 @@ def parse_rule_row(path, line, cells):
         b.bar_letters = letters
         return [b]
     return [parse_rule_body(path, line, per_index[k], shape, with_index(element, k), cells) for k in element_indices]
+
+
+# A gated pair: one row holds the engineering-sample getter and its
+# production twin, two gated rules over one element. The decision cell gives
+# both decisions, "ES | PRODUCTION" (the params cell one record for both, or
+# the two alike when they read different values); the production side may say
+# "same" (the engineering-sample decision), either side "no getter". The gate
+# cell gives both gates alike, each with its debug line if any. The production
+# names insert "_production" after the first word "rule" or "rules" of each
+# name; a row without an engineering-sample getter names the production
+# getters as they are.
+PAIR_SHAPE = "pair"
+PAIR_SEPARATOR = " | "
+NO_GETTER = "no getter"
+SAME = "same"
+
+
+def production_name(path, line, name):
+    words = name.split("_")
+    for i, w in enumerate(words):
+        if w in ("rule", "rules"):
+            return "_".join(words[:i + 1] + ["production"] + words[i + 1:])
+    raise TableError(path, line, "gated pair: %s has no word 'rule' or 'rules' to put '_production' after" % name)
+
+
+def parse_pair_row(path, line, cells):
+    names_cell, _, element, params_cell, decision, flags_cell, gate = cells
+    decisions = decision.split(PAIR_SEPARATOR)
+    gates = gate.split(PAIR_SEPARATOR)
+    if len(decisions) != 2:
+        raise TableError(path, line, "gated pair: give the two decisions as 'ES | PRODUCTION'")
+    if len(gates) != 2:
+        raise TableError(path, line, "gated pair: give the two gates as 'ES_GATE | PRODUCTION_GATE'")
+    records = [r.strip() for r in params_cell.split(PAIR_SEPARATOR)]
+    if len(records) > 2:
+        raise TableError(path, line, "gated pair: give one record or the two as 'ES | PRODUCTION'")
+    records = records * (3 - len(records))
+    es, production = (d.strip() for d in decisions)
+    if es == SAME:
+        raise TableError(path, line, "gated pair: only the production decision may be 'same'")
+    if es == NO_GETTER and production in (NO_GETTER, SAME):
+        raise TableError(path, line, "gated pair: the row holds no getter")
+    texts = [t.strip() for t in names_cell.split(", ")]
+    if any(FAMILY_RE.search(t) or BAR_CELL_RE.fullmatch(t) for t in texts):
+        raise TableError(path, line, "gated pair: the names are plain names or expansions")
+    names = [n for t in texts for n in expand_name(path, line, t)]
+    for n in names:
+        if not n.startswith("rbc_get_"):
+            raise TableError(path, line, "getter name %r does not begin with rbc_get_" % n)
+    out = []
+    if es != NO_GETTER:
+        out.append(parse_rule_body(path, line, names, 2, element,
+                                   [names_cell, "2", element, records[0], es, flags_cell, gates[0].strip()]))
+    if production != NO_GETTER:
+        own = names if es == NO_GETTER else [production_name(path, line, n) for n in names]
+        out.append(parse_rule_body(path, line, own, 2, element,
+                                   [names_cell, "2", element, records[1], es if production == SAME else production,
+                                    flags_cell, gates[1].strip()]))
+    return out
 
 
 # The BAR matrix: one row per BAR and kind names the behaviour (a letter) of
