@@ -397,6 +397,14 @@ struct PDB_K_POINTER : PDB_K_BY_POINTEE {
 };
 template <class T>
 using PDB_K_PTR = PDB_K_POINTER<T, false, false>;
+// Whether kind K is a reference (PDB_K_PTR), whose runs a reader takes in
+// place (PDB_SEGMENT::take_references_in_place).
+template <class K>
+struct PDB_K_IS_REFERENCE : std::false_type {};
+template <class T>
+struct PDB_K_IS_REFERENCE<PDB_K_POINTER<T, false, false>> : std::true_type {
+    static PDB_OBJECT_INFO* object_info() { return T::s_base_thunk.m_object_info; }
+};
 template <class T>
 using PDB_K_OWN = PDB_K_POINTER<T, true, false>;
 template <class T>
@@ -455,6 +463,22 @@ struct PDB_K_ARRAY {
             if (!s.is_releasing() && s.move_bytes(&m[0], sizeof(M))) return;
         }
         PDB_DISTANCE_SCOPE keep(s);
+        if constexpr (PDB_K_IS_REFERENCE<K>::value) {
+            // A table of references, most of them null (slots by an
+            // enumeration): the runs a reader resolves in place are taken at
+            // once, each other element one by one as below.
+            if (!s.is_releasing()) {
+                constexpr std::size_t n = std::extent<M>::value;
+                std::size_t i = s.take_references_in_place(m + 0, n, PDB_K_IS_REFERENCE<K>::object_info());
+                while (i < n) {
+                    if (i >= 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
+                    K::xfer(s, m[i]);
+                    ++i;
+                    i += s.take_references_in_place(m + i, n - i, PDB_K_IS_REFERENCE<K>::object_info());
+                }
+                return;
+            }
+        }
         for (std::size_t i = 0; i < std::extent<M>::value; ++i) {
             if (i == 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
             K::xfer(s, m[i]);

@@ -469,6 +469,60 @@ INSTANTIATE_TEST_SUITE_P(
                       REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}),
     [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
+// Fixed tables of references, read a run at a time where the slots name
+// nulls or objects read already: slots that bring a new object (the child's
+// table is read before the root's list owns the leaves), repeats, nulls and
+// full tables each come back as the objects they named.
+struct REFERENCE_TABLE_CASE {
+    const char* label;
+    int child_slots[4];  // the leaf each slot of the child's table names, -1 for null
+    int root_slots[4];
+};
+void PrintTo(const REFERENCE_TABLE_CASE& c, std::ostream* os) { *os << c.label; }
+class ReferenceTable : public PersistTest, public ::testing::WithParamInterface<REFERENCE_TABLE_CASE> {};
+
+TEST_P(ReferenceTable, EverySlotNamesItsObject) {
+    const REFERENCE_TABLE_CASE& c = GetParam();
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        {
+            std::unique_ptr<TP_NODE> n(new TP_NODE());
+            TP_NODE* child = new TP_NODE();
+            n->m_children.push_back(child);
+            for (int i = 0; i < 3; ++i) {
+                TP_LEAF* l = new TP_LEAF();
+                l->m_id = i;
+                l->m_owner = n.get();
+                n->m_leaves.push_back(l);
+            }
+            for (int k = 0; k < 4; ++k) {
+                child->m_leaf_by_slot[k] = c.child_slots[k] < 0 ? nullptr : n->m_leaves[c.child_slots[k]];
+                n->m_leaf_by_slot[k] = c.root_slots[k] < 0 ? nullptr : n->m_leaves[c.root_slots[k]];
+            }
+            ASSERT_TRUE(write_graph(n.get(), type));
+        }
+        std::unique_ptr<TP_NODE> back(read_back<TP_NODE>(m_path));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->m_leaves.size(), 3u);
+        ASSERT_EQ(back->m_children.size(), 1u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(back->m_leaves[i]->m_id, i);
+        for (int k = 0; k < 4; ++k) {
+            const TP_LEAF* child_want = c.child_slots[k] < 0 ? nullptr : back->m_leaves[c.child_slots[k]];
+            const TP_LEAF* root_want = c.root_slots[k] < 0 ? nullptr : back->m_leaves[c.root_slots[k]];
+            EXPECT_EQ(back->m_children[0]->m_leaf_by_slot[k], child_want) << "child slot " << k;
+            EXPECT_EQ(back->m_leaf_by_slot[k], root_want) << "root slot " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceTable,
+    ::testing::Values(REFERENCE_TABLE_CASE{"all null", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+                      REFERENCE_TABLE_CASE{"new object first", {2, -1, -1, -1}, {2, 1, 0, 2}},
+                      REFERENCE_TABLE_CASE{"new object last", {-1, -1, -1, 1}, {-1, 1, -1, -1}},
+                      REFERENCE_TABLE_CASE{"new then read again", {0, 0, 1, 0}, {0, -1, 1, -1}},
+                      REFERENCE_TABLE_CASE{"every slot new", {2, 1, 0, -1}, {0, 1, 2, 0}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
+
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
         PDB_ARCHIVE archive(m_path.c_str());
