@@ -321,6 +321,12 @@ public:
     // Reading in place: the `n` bytes of a run of fixed-size members, taken
     // when they are all there; null with nothing taken otherwise (the members
     // are then moved one by one, and the one that runs out is reported).
+    // Reading in place: the same `n` bytes, not taken (null where take_run
+    // would give none).
+    const unsigned char* peek_run(std::size_t n) const {
+        if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
+        return m_pos;
+    }
     const unsigned char* take_run(std::size_t n) {
         if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
         const unsigned char* p = m_pos;

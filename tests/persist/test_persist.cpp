@@ -1651,6 +1651,59 @@ TEST(PersistEnum, FixedUnderlyingTypesTakeTheirOwnValues) {
     EXPECT_NE(enum_round_trip(40000, s).find("outside the range -32768..32767"), std::string::npos);
 }
 
+// A run of enumerations of every width with other plain members: read at
+// once when every value is in its range, each to its own width; a value
+// outside is refused as its member would refuse it alone, naming it.
+TEST_F(PersistTest, RunsOfEnumerationsTakeEachWidthAndRefuseValuesOutside) {
+    TS_ENUM_RUN run;
+    run.m_small = TS_SMALL_TOP;
+    run.m_wide = TS_WIDE_TOP;
+    run.m_signed = TS_SIGNED::LOW;
+    run.m_count = -5;
+    run.m_colour = TP_BLUE;
+    run.m_last = 0x5A;
+    ASSERT_TRUE(write_graph(&run));
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    // Stream size @0, root tag @4, class @8, then the members 4 bytes each
+    // from @12 (m_last: one byte @32).
+    ASSERT_GT(payload.size(), 33u);
+    struct ROW {
+        const char* what;
+        std::size_t at;
+        std::int32_t value;
+        const char* refusal;  // null: read back
+    };
+    const ROW rows[] = {
+        {"as written", 12, 255, nullptr},
+        {"small at its lowest", 12, 0, nullptr},
+        {"small beyond its byte", 12, 256, "Enumeration value 256 is outside the range 0..255 of its type (member m_small,"},
+        {"wide at its top", 16, static_cast<std::int32_t>(0xFFFFFFF0u), nullptr},
+        {"signed beyond 16 bits", 20, 40000, "outside the range -32768..32767 of its type (member m_signed,"},
+        {"signed at its top", 20, 32767, nullptr},
+        {"colour beyond its range", 28, 3, "Enumeration value 3 is outside the range 0..2 of its type (member m_colour,"},
+    };
+    for (const ROW& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<unsigned char> patched = payload;
+        std::memcpy(&patched[r.at], &r.value, 4);
+        write_file(m_path, pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", patched, true));
+        if (r.refusal) {
+            const std::string text = read_failure<TS_ENUM_RUN>(read_file(m_path));
+            EXPECT_NE(text.find(r.refusal), std::string::npos) << text;
+            continue;
+        }
+        std::unique_ptr<TS_ENUM_RUN> back(read_back<TS_ENUM_RUN>(m_path));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(static_cast<int>(back->m_small), r.at == 12 ? r.value : 255);
+        EXPECT_EQ(static_cast<unsigned>(back->m_wide), 0xFFFFFFF0u);
+        EXPECT_EQ(static_cast<int>(back->m_signed), r.at == 20 ? r.value : -32768);
+        EXPECT_EQ(back->m_count, -5);
+        EXPECT_EQ(back->m_colour, TP_BLUE);
+        EXPECT_EQ(back->m_last, 0x5A);
+    }
+}
+
 TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {
     struct ROW {
         const char* what;
