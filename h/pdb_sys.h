@@ -397,6 +397,14 @@ struct PDB_K_POINTER : PDB_K_BY_POINTEE {
 };
 template <class T>
 using PDB_K_PTR = PDB_K_POINTER<T, false, false>;
+// Whether kind K is a reference (PDB_K_PTR), whose runs a reader takes in
+// place (PDB_SEGMENT::take_references_in_place).
+template <class K>
+struct PDB_K_IS_REFERENCE : std::false_type {};
+template <class T>
+struct PDB_K_IS_REFERENCE<PDB_K_POINTER<T, false, false>> : std::true_type {
+    static PDB_OBJECT_INFO* object_info() { return T::s_base_thunk.m_object_info; }
+};
 template <class T>
 using PDB_K_OWN = PDB_K_POINTER<T, true, false>;
 template <class T>
@@ -455,6 +463,22 @@ struct PDB_K_ARRAY {
             if (!s.is_releasing() && s.move_bytes(&m[0], sizeof(M))) return;
         }
         PDB_DISTANCE_SCOPE keep(s);
+        if constexpr (PDB_K_IS_REFERENCE<K>::value) {
+            // A table of references, most of them null (slots by an
+            // enumeration): the runs a reader resolves in place are taken at
+            // once, each other element one by one as below.
+            if (!s.is_releasing()) {
+                constexpr std::size_t n = std::extent<M>::value;
+                std::size_t i = s.take_references_in_place(m + 0, n, PDB_K_IS_REFERENCE<K>::object_info());
+                while (i < n) {
+                    if (i >= 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
+                    K::xfer(s, m[i]);
+                    ++i;
+                    i += s.take_references_in_place(m + i, n - i, PDB_K_IS_REFERENCE<K>::object_info());
+                }
+                return;
+            }
+        }
         for (std::size_t i = 0; i < std::extent<M>::value; ++i) {
             if (i == 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
             K::xfer(s, m[i]);
@@ -480,20 +504,57 @@ struct PDB_K_RAW_MEMBER : PDB_K_IS_RAW<K, M> {};
 template <class K, class E, std::size_t N>
 struct PDB_K_RAW_MEMBER<PDB_K_ARRAY<K>, E[N]> : PDB_K_RAW_MEMBER<K, E> {};
 
-// A run of members of the fixed-size kinds KS (one kind per member, in
-// order). Reading in place, when every member is its own bytes and the run's
-// bytes are all there, take() reads them at once (the same bytes as one by
-// one, and nothing in them can be refused); false, with nothing taken,
-// anywhere else: the members are then moved one by one.
+// One member of a run (see PDB_K_RUN): its bytes in the stream, whether
+// the value there may be taken, and its take. A member of its own bytes is
+// taken as it is; an enumeration is a 32-bit value taken only when it is
+// within its range (PDB_K_ENUM's check: a value outside is left to PDB_K_ENUM,
+// which refuses it).
+template <class K, class M>
+struct PDB_K_RUN_MEMBER : PDB_K_RAW_MEMBER<K, M> {
+    static constexpr std::size_t BYTES = sizeof(M);
+    static bool fits(const unsigned char*) { return true; }
+    static void put(M& m, const unsigned char* p) { std::memcpy(static_cast<void*>(&m), p, sizeof(M)); }
+};
+template <class M>
+struct PDB_K_RUN_MEMBER<PDB_K_ENUM, M> : std::integral_constant<bool, std::is_enum<M>::value && sizeof(M) <= 4> {
+    static constexpr std::size_t BYTES = 4;
+    static long long value_at(const unsigned char* p) {
+        int v;
+        std::memcpy(&v, p, 4);
+        return PDB_ENUM_RANGE<M>::last > INT_MAX ? static_cast<long long>(static_cast<unsigned>(v)) : v;
+    }
+    static bool fits(const unsigned char* p) {
+        const long long value = value_at(p);
+        return value >= PDB_ENUM_RANGE<M>::first && value <= PDB_ENUM_RANGE<M>::last;
+    }
+    static void put(M& m, const unsigned char* p) {
+        using U = typename std::underlying_type<M>::type;
+        const U raw = static_cast<U>(value_at(p));
+        std::memcpy(&m, &raw, sizeof raw);
+    }
+};
+
+// A run of members of the fixed-size kinds and enumerations KS (one kind
+// per member, in order). Reading in place, when every member is its own
+// bytes or an enumeration, the run's bytes are all there and every
+// enumeration is within its range, take() reads them at once (the same
+// values as one by one); false, with nothing taken, anywhere else: the
+// members are then moved one by one (and what is refused is reported so).
 template <class... KS>
 struct PDB_K_RUN {
     template <class... MS>
     static bool take(PDB_SEGMENT& s, MS&... m) {
         static_assert(sizeof...(KS) == sizeof...(MS), "one kind per member");
-        if constexpr ((PDB_K_RAW_MEMBER<KS, MS>::value && ...)) {
-            const unsigned char* p = s.take_run((sizeof(MS) + ...));
+        if constexpr ((PDB_K_RUN_MEMBER<KS, MS>::value && ...)) {
+            constexpr std::size_t bytes = (PDB_K_RUN_MEMBER<KS, MS>::BYTES + ...);
+            const unsigned char* p = s.peek_run(bytes);
             if (!p) return false;
-            ((std::memcpy(static_cast<void*>(&m), p, sizeof(MS)), p += sizeof(MS)), ...);
+            const unsigned char* q = p;
+            bool fit = true;
+            ((fit = fit && PDB_K_RUN_MEMBER<KS, MS>::fits(q), q += PDB_K_RUN_MEMBER<KS, MS>::BYTES), ...);
+            if (!fit) return false;
+            s.take_run(bytes);
+            ((PDB_K_RUN_MEMBER<KS, MS>::put(m, p), p += PDB_K_RUN_MEMBER<KS, MS>::BYTES), ...);
             return true;
         } else {
             (void)s;

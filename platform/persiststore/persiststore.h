@@ -321,6 +321,12 @@ public:
     // Reading in place: the `n` bytes of a run of fixed-size members, taken
     // when they are all there; null with nothing taken otherwise (the members
     // are then moved one by one, and the one that runs out is reported).
+    // Reading in place: the same `n` bytes, not taken (null where take_run
+    // would give none).
+    const unsigned char* peek_run(std::size_t n) const {
+        if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
+        return m_pos;
+    }
     const unsigned char* take_run(std::size_t n) {
         if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
         const unsigned char* p = m_pos;
@@ -391,6 +397,34 @@ public:
     // to an object already read, and an owner's new object of the pointer's
     // class (the same checks; anything else, a failure included, goes through
     // xfer_pointer, which reports it).
+    // Reading in place, a run of up to `n` references: takes the leading
+    // ones that are a null or an object already read of the pointer's
+    // class, stores them at `out` and answers how many it took (the same
+    // checks as read_reference_in_place; 0 on any other segment). The caller
+    // moves the next one through move_pointer, which reports what is refused.
+    template <class P>
+    std::size_t take_references_in_place(P* out, std::size_t n, PDB_OBJECT_INFO* info) {
+        if (m_fast != FAST_READ || !info) return 0;
+        const std::size_t there = static_cast<std::size_t>(m_end - m_pos) / 4;
+        if (n > there) n = there;
+        const unsigned char* p = m_pos;
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            std::uint32_t tag;
+            std::memcpy(&tag, p + 4 * i, 4);
+            if (tag == 0) {
+                out[i] = nullptr;
+                continue;
+            }
+            if (tag - 1u >= m_read_count) break;
+            const PDB_READ_ENTRY& e = m_read_objects[tag - 1u];
+            if (e.cls->object_info() != info) break;
+            out[i] = static_cast<P>(e.storage);
+        }
+        m_pos += 4 * i;
+        return i;
+    }
+
     template <bool OWNING, bool REQUIRED>
     void move_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
         if (m_fast == FAST_READ && (OWNING || REQUIRED ? read_owner_in_place(ptr, info, REQUIRED)

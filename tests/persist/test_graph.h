@@ -279,3 +279,16 @@ struct TS_STRHASH : PDB_OBJECT<TS_STRHASH> {
     PDB_PERSISTENT_CLASS(TS_STRHASH, PDB_DDB_SEG_BASE)
     GEN_STRING_HASH<unsigned> m_ids;
 };
+// Enumerations of every width among plain members: one run of members.
+enum TS_WIDE : unsigned { TS_WIDE_TOP = 0xFFFFFFF0u };
+enum TS_SMALL : unsigned char { TS_SMALL_TOP = 255 };
+enum class TS_SIGNED : short { LOW = -32768, HIGH = 32767 };
+struct TS_ENUM_RUN : PDB_OBJECT<TS_ENUM_RUN> {
+    PDB_PERSISTENT_CLASS(TS_ENUM_RUN, PDB_DDB_SEG_BASE)
+    TS_SMALL m_small{};
+    TS_WIDE m_wide{};
+    TS_SIGNED m_signed{};
+    int m_count = 0;
+    TP_COLOUR m_colour = TP_RED;
+    unsigned char m_last = 0;
+};

@@ -469,6 +469,60 @@ INSTANTIATE_TEST_SUITE_P(
                       REFERENCE_ORDER_CASE{"around one", {4, 5, 4, 3, 3, 6, 0, 7}}),
     [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
+// Fixed tables of references, read a run at a time where the slots name
+// nulls or objects read already: slots that bring a new object (the child's
+// table is read before the root's list owns the leaves), repeats, nulls and
+// full tables each come back as the objects they named.
+struct REFERENCE_TABLE_CASE {
+    const char* label;
+    int child_slots[4];  // the leaf each slot of the child's table names, -1 for null
+    int root_slots[4];
+};
+void PrintTo(const REFERENCE_TABLE_CASE& c, std::ostream* os) { *os << c.label; }
+class ReferenceTable : public PersistTest, public ::testing::WithParamInterface<REFERENCE_TABLE_CASE> {};
+
+TEST_P(ReferenceTable, EverySlotNamesItsObject) {
+    const REFERENCE_TABLE_CASE& c = GetParam();
+    for (CLW_COMPRESSION_TYPE type : {CLW_COMPRESSION_NONE, CLW_COMPRESSION_ZLIB}) {
+        {
+            std::unique_ptr<TP_NODE> n(new TP_NODE());
+            TP_NODE* child = new TP_NODE();
+            n->m_children.push_back(child);
+            for (int i = 0; i < 3; ++i) {
+                TP_LEAF* l = new TP_LEAF();
+                l->m_id = i;
+                l->m_owner = n.get();
+                n->m_leaves.push_back(l);
+            }
+            for (int k = 0; k < 4; ++k) {
+                child->m_leaf_by_slot[k] = c.child_slots[k] < 0 ? nullptr : n->m_leaves[c.child_slots[k]];
+                n->m_leaf_by_slot[k] = c.root_slots[k] < 0 ? nullptr : n->m_leaves[c.root_slots[k]];
+            }
+            ASSERT_TRUE(write_graph(n.get(), type));
+        }
+        std::unique_ptr<TP_NODE> back(read_back<TP_NODE>(m_path));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->m_leaves.size(), 3u);
+        ASSERT_EQ(back->m_children.size(), 1u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(back->m_leaves[i]->m_id, i);
+        for (int k = 0; k < 4; ++k) {
+            const TP_LEAF* child_want = c.child_slots[k] < 0 ? nullptr : back->m_leaves[c.child_slots[k]];
+            const TP_LEAF* root_want = c.root_slots[k] < 0 ? nullptr : back->m_leaves[c.root_slots[k]];
+            EXPECT_EQ(back->m_children[0]->m_leaf_by_slot[k], child_want) << "child slot " << k;
+            EXPECT_EQ(back->m_leaf_by_slot[k], root_want) << "root slot " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceTable,
+    ::testing::Values(REFERENCE_TABLE_CASE{"all null", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+                      REFERENCE_TABLE_CASE{"new object first", {2, -1, -1, -1}, {2, 1, 0, 2}},
+                      REFERENCE_TABLE_CASE{"new object last", {-1, -1, -1, 1}, {-1, 1, -1, -1}},
+                      REFERENCE_TABLE_CASE{"new then read again", {0, 0, 1, 0}, {0, -1, 1, -1}},
+                      REFERENCE_TABLE_CASE{"every slot new", {2, 1, 0, -1}, {0, 1, 2, 0}}),
+    [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
+
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
         PDB_ARCHIVE archive(m_path.c_str());
@@ -1595,6 +1649,59 @@ TEST(PersistEnum, FixedUnderlyingTypesTakeTheirOwnValues) {
     EXPECT_EQ(enum_round_trip(-32768, s), "");
     EXPECT_EQ(s, TP_SIGNED::LOW);
     EXPECT_NE(enum_round_trip(40000, s).find("outside the range -32768..32767"), std::string::npos);
+}
+
+// A run of enumerations of every width with other plain members: read at
+// once when every value is in its range, each to its own width; a value
+// outside is refused as its member would refuse it alone, naming it.
+TEST_F(PersistTest, RunsOfEnumerationsTakeEachWidthAndRefuseValuesOutside) {
+    TS_ENUM_RUN run;
+    run.m_small = TS_SMALL_TOP;
+    run.m_wide = TS_WIDE_TOP;
+    run.m_signed = TS_SIGNED::LOW;
+    run.m_count = -5;
+    run.m_colour = TP_BLUE;
+    run.m_last = 0x5A;
+    ASSERT_TRUE(write_graph(&run));
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(read_file(m_path), PDB_DDB_SEG_BASE::s_segment_info, "");
+    // Stream size @0, root tag @4, class @8, then the members 4 bytes each
+    // from @12 (m_last: one byte @32).
+    ASSERT_GT(payload.size(), 33u);
+    struct ROW {
+        const char* what;
+        std::size_t at;
+        std::int32_t value;
+        const char* refusal;  // null: read back
+    };
+    const ROW rows[] = {
+        {"as written", 12, 255, nullptr},
+        {"small at its lowest", 12, 0, nullptr},
+        {"small beyond its byte", 12, 256, "Enumeration value 256 is outside the range 0..255 of its type (member m_small,"},
+        {"wide at its top", 16, static_cast<std::int32_t>(0xFFFFFFF0u), nullptr},
+        {"signed beyond 16 bits", 20, 40000, "outside the range -32768..32767 of its type (member m_signed,"},
+        {"signed at its top", 20, 32767, nullptr},
+        {"colour beyond its range", 28, 3, "Enumeration value 3 is outside the range 0..2 of its type (member m_colour,"},
+    };
+    for (const ROW& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<unsigned char> patched = payload;
+        std::memcpy(&patched[r.at], &r.value, 4);
+        write_file(m_path, pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "", "ddb", patched, true));
+        if (r.refusal) {
+            const std::string text = read_failure<TS_ENUM_RUN>(read_file(m_path));
+            EXPECT_NE(text.find(r.refusal), std::string::npos) << text;
+            continue;
+        }
+        std::unique_ptr<TS_ENUM_RUN> back(read_back<TS_ENUM_RUN>(m_path));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(static_cast<int>(back->m_small), r.at == 12 ? r.value : 255);
+        EXPECT_EQ(static_cast<unsigned>(back->m_wide), 0xFFFFFFF0u);
+        EXPECT_EQ(static_cast<int>(back->m_signed), r.at == 20 ? r.value : -32768);
+        EXPECT_EQ(back->m_count, -5);
+        EXPECT_EQ(back->m_colour, TP_BLUE);
+        EXPECT_EQ(back->m_last, 0x5A);
+    }
 }
 
 TEST_F(PersistTest, NumberAndBitVectorsMoveTheSameAsBlocksAndOneByOne) {

@@ -277,12 +277,19 @@ def is_fixed_kind(cpp):
     return is_fixed_kind(m.group(1)) if m else cpp in FIXED_KINDS
 
 
+# Kinds that a run may hold: the fixed-size ones, and enumerations (32 bits
+# each, taken with the run only when each is within its range; see
+# PDB_K_RUN_MEMBER).
+def is_run_kind(cpp):
+    return is_fixed_kind(cpp) or cpp == "PDB_K_ENUM"
+
+
 def member_runs(members):
-    """Index of each member in a run of two or more fixed-size members -> (first, end) of its run."""
+    """Index of each member in a run of two or more run members -> (first, end) of its run."""
     runs, i = {}, 0
     while i < len(members):
         j = i
-        while j < len(members) and is_fixed_kind(members[j][2]):
+        while j < len(members) and is_run_kind(members[j][2]):
             j += 1
         if j - i >= 2:
             for n in range(i, j):
@@ -306,8 +313,8 @@ def emit_class(out, stubs, k, settings):
     out.add('    PDB_TRANSFER_SCOPE scope(s, s_base_thunk.m_class_info, this, %s, "%s");' % (tag, source))
     if k.parent:
         out.add("    { PDB_SEGMENT_TEMPLATE<%s::pdb_seg_base> p(s); %s::operator<<(p); }" % (k.parent, k.parent))
-    # A run of two or more members of the fixed-size kinds is read at once
-    # where the reader reads in place and its bytes are all there
+    # A run of two or more members of the fixed-size kinds and enumerations is read at once
+    # where the reader reads in place, its bytes are all there and its enumerations fit
     # (PDB_K_RUN): the members' own lines then only leave the last member's
     # context set, as moving them one by one does. One line per member, so
     # that every member keeps its line.
