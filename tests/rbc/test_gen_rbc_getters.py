@@ -255,6 +255,32 @@ class GeneratorTest(unittest.TestCase):
                 edit(self.t("rbc_port_getters.tsv"), old, new)
                 self.assert_refused(message)
 
+    def test_stem_sets(self):
+        table = "rbc_common_pcs_pma_interface_rules.tsv"
+        append(self.t(table), rule_row("rbc_get_agg_{decctl decdata}{ch2 topch1}_s, rbc_get_b_{x y}0..1_s"))
+        self.count(table, 11, 19)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        source = self.generated(".cpp")
+        wrappers = re.findall(r"^bool (rbc_get_agg_\w+|rbc_get_b_\w+)\(", source, re.M)
+        self.assertEqual(wrappers, ["rbc_get_agg_decctlch2_s", "rbc_get_agg_decctltopch1_s", "rbc_get_agg_decdatach2_s",
+                                    "rbc_get_agg_decdatatopch1_s", "rbc_get_b_x0_s", "rbc_get_b_x1_s", "rbc_get_b_y0_s",
+                                    "rbc_get_b_y1_s"])
+        for names, message in (("rbc_get_agg_{decctl decctl}ch2", "bad stem set {decctl decctl}"),
+                               ("rbc_get_agg_{}ch2", "bad stem set {}"),
+                               ("rbc_get_agg_{decctl ch2", "bad stem set in"),
+                               ("rbc_get_agg_{a-b}ch2", "give stems, each once"),
+                               ("rbc_get_agg_{%s}{%s}" % (" ".join("a%d" % i for i in range(40)),
+                                                          " ".join("b%d" % i for i in range(40))), "more than 1000 names"),
+                               ("rbc_get_agg_{decctl decdata}ch2, rbc_get_agg_decdatach2", "is defined twice")):
+            with self.subTest(names=names):
+                shutil.rmtree(self.tables)
+                shutil.rmtree(self.out, ignore_errors=True)
+                shutil.copytree(TABLES, self.tables)
+                append(self.t(table), rule_row(names))
+                self.count(table, 11, 12)
+                self.assert_refused(table + ":12: ", message)
+
     def test_wrong_counts(self):
         self.count("rbc_port_getters.tsv", 264, 441)
         self.assert_refused("rbc_port_getters.tsv:0: 265 rows and 441 names, expected 264 and 441 "
