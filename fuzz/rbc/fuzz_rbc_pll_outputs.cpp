@@ -1,7 +1,7 @@
 // The output side of the PLLs over arbitrary records and computation answers:
 // the input picks a getter (the output-counter, LVDS-output and CMU fPLL
-// member rows, the hand-written counter and DPA getters, the PLL port rows and
-// the CDR PLL reset port), the flow, the flags, which clockcalc calls answer,
+// member rows, the hand-written counter, DPA and CMU fPLL getters, the PLL
+// port rows and the CDR PLL reset port), the flow, the flags, which clockcalc calls answer,
 // the counts the counter settings hold (negative, huge, bypassed), the bytes
 // of the member asked, a connection-state vector and whether every cast
 // fails. Records are heap blocks of exactly their size, frequencies and
@@ -135,6 +135,19 @@ void add_hand_written(const LIBRARY& lib) {
         add("rbc_get_pll_dpa_output_output_clock_frequency" + s, {"time"}, "BIG_TIME");
         add("rbc_get_pll_dpa_output_pll_vcoph_div" + s, {"time", "time"}, "int");
     }
+    // The CMU fPLL: VCO (reference, HSSI output, mode, four clocks) and output
+    // clock N (reference, VCO, clock N, mode, the three others).
+    const std::vector<std::string> clock = {"time", "time", "int"};
+    std::vector<std::string> vco = {"time", "time", "int"}, output = {"time", "time", "time", "time", "int", "int"};
+    for (int k = 0; k < 4; ++k) vco.insert(vco.end(), clock.begin(), clock.end());
+    for (int k = 0; k < 3; ++k) output.insert(output.end(), clock.begin(), clock.end());
+    const std::string cmu = "rbc_get_cmu_fpll_", caldrix = "_caldrix_pll_config_legal_values";
+    add(cmu + "vco_frequency" + caldrix, vco, "BIG_TIME");
+    for (int n = 0; n < 4; ++n) add(cmu + "output_clock_frequency_" + std::to_string(n) + caldrix, output, "BIG_TIME");
+    for (const char* m : {"pll_manu_clk_sw_en", "pll_auto_clk_sw_en", "pll_clk_loss_sw_en"})
+        add(cmu + "refclk_select_" + m + caldrix, {}, "bool");
+    for (const char* m : {"pll_clk_sw_dly", "pll_clk_loss_edge", "pll_sw_refclk_src"})
+        add(cmu + "refclk_select_" + m + caldrix, {}, "int");
 }
 
 bool listed(const std::string& text) {
@@ -165,7 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CLOCKCALC_FAKE::reset();
     for (const char* f : {"pll_get_veltorv_pll_output_counter_settings", "pll_get_device_limits",
                           "pll_get_veltorv_dpa_output_clock_frequency_values", "pll_get_veltorv_pll_dpa_output_settings",
-                          "pll_get_veltorv_pll_lvds_output_settings", "pll_get_caldrix_cmu_fpll_settings"})
+                          "pll_get_veltorv_pll_lvds_output_settings", "pll_get_caldrix_cmu_fpll_settings",
+                          "pll_get_caldrix_cmu_fpll_refclk_select_settings",
+                          "pll_get_caldrix_cmu_fpll_vco_frequency_values",
+                          "pll_get_caldrix_cmu_fpll_output_clock_frequency_values"})
         CLOCKCALC_FAKE::set_answer(f, control & 1);
     // The divider and phase-shift settings answer 0 on success.
     CLOCKCALC_FAKE::set_answer("pll_output_counter_divider_settings", (control & 4) ? 0 : -1);
