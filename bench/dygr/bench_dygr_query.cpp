@@ -13,23 +13,8 @@
 #include <vector>
 
 #include "dygr_query_model.h"
+#include "vx_bench_allocations.h"
 #include "vx_bench_ratio.h"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (kept out of line,
-// so that the compiler pairs them as new and delete, not as malloc and free).
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -174,13 +159,13 @@ std::size_t g_wire_allocations = 0, g_switch_allocations = 0, g_wire_queries = 0
 template <class QUERIES, class QUERY>
 void run_queries(benchmark::State& state, const QUERIES& queries, QUERY query, std::size_t* allocations = nullptr,
                  std::size_t* count = nullptr) {
-    const std::size_t before = g_allocations;
+    const std::size_t before = g_vx_bench_allocations;
     for (auto _ : state) {
         float sum = 0;
         for (const auto& q : queries) sum += query(q).rise_delay;
         benchmark::DoNotOptimize(sum);
     }
-    if (allocations) *allocations = g_allocations - before;
+    if (allocations) *allocations = g_vx_bench_allocations - before;
     if (count) *count = static_cast<std::size_t>(state.iterations()) * queries.size();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * NUM_QUERIES);
 }

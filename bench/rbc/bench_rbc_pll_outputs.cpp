@@ -5,10 +5,8 @@
 // clockcalc fake's call log: none), and a port getter bound by name against
 // an inline switch appending the same records.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "clockcalc.h"
@@ -16,23 +14,8 @@
 #include "rbc_harness.h"
 #include "rbc_pll_fixture.h"
 #include "rulecasts.h"
+#include "vx_bench_allocations.h"
 #include "vx_bench_ratio.h"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (kept out of line,
-// so that the compiler pairs them as new and delete, not as malloc and free).
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -142,24 +125,24 @@ void BM_cmu_member_dlsym(benchmark::State& state) {
     v.reserve(16);
     const rbctest::FLAGS flags;
     long i = 0;
-    const std::size_t before = g_allocations;
+    const std::size_t before = g_vx_bench_allocations;
     for (auto _ : state) {
         if ((++i & 1023) == 0) CLOCKCALC_FAKE::reset();
         v.clear();
         benchmark::DoNotOptimize(g(3, params.data(), acf, nullptr, flags.bytes, nullptr, &v));
     }
-    const double getter = static_cast<double>(g_allocations - before);
+    const double getter = static_cast<double>(g_vx_bench_allocations - before);
     // The fake's own allocations (its call log), called as often with the
     // same resets; the container is reserved, so it allocates nothing.
     CLOCKCALC_FAKE::reset();
     PLL_VELTORV_DEVICE_SETTINGS device = {};
     std::unique_ptr<PLL_CALDRIX_CMU_FPLL_SETTINGS> record(new PLL_CALDRIX_CMU_FPLL_SETTINGS());
-    const std::size_t fake_before = g_allocations;
+    const std::size_t fake_before = g_vx_bench_allocations;
     for (long k = 1; k <= i; ++k) {
         if ((k & 1023) == 0) CLOCKCALC_FAKE::reset();
         benchmark::DoNotOptimize(pll_get_caldrix_cmu_fpll_settings(&device, record.get()));
     }
-    const double fake = static_cast<double>(g_allocations - fake_before);
+    const double fake = static_cast<double>(g_vx_bench_allocations - fake_before);
     state.counters["other_allocations"] = i > 0 ? (getter - fake) / static_cast<double>(i) : 0.0;
 }
 

@@ -21,9 +21,11 @@
 #include "familyhelper.h"
 #include "rbc/rbc_harness.h"
 #include "rbc/rbc_pll_fixture.h"
+#include "rbc_fuzz_pll.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
+using rbcfuzz::member_size;
 
 namespace {
 
@@ -41,15 +43,6 @@ std::vector<TARGET>& targets() {
     return t;
 }
 
-
-// member -> size in the generated record, by the clockcalc stand-in's tables.
-std::size_t member_size(const std::string& record, const std::string& member) {
-    for (int i = 0; i < k_clockcalc_record_count; ++i)
-        if (record == k_clockcalc_records[i].name)
-            for (uint32_t m = 0; m < k_clockcalc_records[i].member_count; ++m)
-                if (member == k_clockcalc_records[i].members[m].name) return k_clockcalc_records[i].members[m].size;
-    std::abort();
-}
 
 std::vector<std::string> repeat(std::vector<std::string> head, const std::vector<std::string>& group, int n) {
     for (int i = 0; i < n; ++i) head.insert(head.end(), group.begin(), group.end());
@@ -99,12 +92,6 @@ void add_tables(const LIBRARY& lib) {
     add("rbc_get_simbrav_clkctrl_iport_clock_enable_simbrav_pll_config_legal_values", {"int"}, 0, "port");
 }
 
-template <class VECTOR>
-void run(GETTER g, int32_t flow, const void* params, const void* acf, const unsigned char* flags) {
-    VECTOR v;
-    g(flow, params, acf, nullptr, flags, nullptr, &v);
-}
-
 bool listed(const std::string& text) {
     return text.rfind("RBC_CAST_UTILITY::cast(", 0) == 0 ||
            text == "fractional_pll_settings.pll_fractional_division <= UINT_MAX";
@@ -122,13 +109,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 12) return 0;
-    const TARGET& t = targets()[(data[0] | data[1] << 8) % targets().size()];
-    int32_t flow;
-    std::memcpy(&flow, data + 2, 4);
-    const uint8_t control = data[6];
-    RBC_DEVICE_UTILITY::set_family_enum_for_test(data[7] % 60);
-    data += 8;
-    size -= 8;
+    rbcfuzz::INPUT input{data, size};
+    const rbcfuzz::HEAD head = rbcfuzz::read_head(&input);
+    const TARGET& t = targets()[head.pick % targets().size()];
+    const int32_t flow = head.flow;
+    const uint8_t control = head.control;
     CLOCKCALC_FAKE::reset();
     for (const char* f : {"pll_get_veltorv_fractional_pll_settings", "pll_get_caldrix_iopll_settings",
                           "pll_get_reference_clock_frequency_range", "pll_get_device_limits",
@@ -137,12 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           "pll_get_veltorv_pll_output_clock_frequency_values"})
         CLOCKCALC_FAKE::set_answer(f, control & 1);
     RBC_CAST_UTILITY::set_fail_for_test((control & 2) != 0);
-    auto take = [&](std::size_t n, unsigned char* out) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = i < size ? data[i] : 0;
-        const std::size_t used = n < size ? n : size;
-        data += used;
-        size -= used;
-    };
+    auto take = [&](std::size_t n, unsigned char* out) { input.take(n, out); };
     if (!t.member.empty()) {
         std::vector<unsigned char> marker(t.member_size);
         take(marker.size(), marker.data());
@@ -160,18 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned char flags[7];
     take(7, flags);
     try {
-        if (t.element == "bool")
-            run<std::vector<bool, MEM_STL_ALLOCATOR<bool>>>(t.getter, flow, params.data(), acf.get(), flags);
-        else if (t.element == "int" || t.element.rfind("CDB_", 0) == 0 || t.element == "unsigned int")
-            run<ENUM_VECTOR>(t.getter, flow, params.data(), acf.get(), flags);
-        else if (t.element == "BIG_TIME")
-            run<std::vector<BIG_TIME, MEM_STL_ALLOCATOR<BIG_TIME>>>(t.getter, flow, params.data(), acf.get(), flags);
-        else if (t.element == "range")
-            run<std::vector<std::pair<BIG_TIME, BIG_TIME>, MEM_STL_ALLOCATOR<std::pair<BIG_TIME, BIG_TIME>>>>(
-                t.getter, flow, params.data(), acf.get(), flags);
-        else if (t.element == "port")
-            run<PORT_VECTOR>(t.getter, flow, params.data(), acf.get(), flags);
-        else
+        if (!rbcfuzz::run_with_container(t.element, t.getter, flow, params.data(), acf.get(), nullptr, flags))
             t.getter(flow, params.data(), acf.get(), nullptr, flags, nullptr, nullptr);
     } catch (const ERR_MSG_EXCEPTION& e) {
         if (!listed(e.text())) std::abort();

@@ -1,7 +1,7 @@
 // The output side of the PLLs over arbitrary records and computation answers:
 // the input picks a getter (the output-counter, LVDS-output and CMU fPLL
-// member rows, the hand-written counter and DPA getters, the PLL port rows and
-// the CDR PLL reset port), the flow, the flags, which clockcalc calls answer,
+// member rows, the hand-written counter, DPA and CMU fPLL getters, the PLL
+// port rows and the CDR PLL reset port), the flow, the flags, which clockcalc calls answer,
 // the counts the counter settings hold (negative, huge, bypassed), the bytes
 // of the member asked, a connection-state vector and whether every cast
 // fails. Records are heap blocks of exactly their size, frequencies and
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +19,11 @@
 #include "familyhelper.h"
 #include "rbc/rbc_harness.h"
 #include "rbc/rbc_pll_fixture.h"
+#include "rbc_fuzz_pll.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
+using rbcfuzz::member_size;
 
 namespace {
 
@@ -39,24 +40,6 @@ struct TARGET {
 std::vector<TARGET>& targets() {
     static std::vector<TARGET> t;
     return t;
-}
-
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) lines.push_back(line);
-    if (lines.empty()) std::abort();
-    return lines;
-}
-
-std::size_t member_size(const std::string& record, const std::string& member) {
-    for (int i = 0; i < k_clockcalc_record_count; ++i)
-        if (record == k_clockcalc_records[i].name)
-            for (uint32_t m = 0; m < k_clockcalc_records[i].member_count; ++m)
-                if (member == k_clockcalc_records[i].members[m].name) return k_clockcalc_records[i].members[m].size;
-    std::abort();
 }
 
 // The kinds of a params cell ("kind name, kind name" or "-").
@@ -152,13 +135,19 @@ void add_hand_written(const LIBRARY& lib) {
         add("rbc_get_pll_dpa_output_output_clock_frequency" + s, {"time"}, "BIG_TIME");
         add("rbc_get_pll_dpa_output_pll_vcoph_div" + s, {"time", "time"}, "int");
     }
-}
-
-template <class VECTOR>
-void run(GETTER g, int32_t flow, const void* params, const void* acf, const void* connect,
-         const unsigned char* flags) {
-    VECTOR v;
-    g(flow, params, acf, connect, flags, nullptr, &v);
+    // The CMU fPLL: VCO (reference, HSSI output, mode, four clocks) and output
+    // clock N (reference, VCO, clock N, mode, the three others).
+    const std::vector<std::string> clock = {"time", "time", "int"};
+    std::vector<std::string> vco = {"time", "time", "int"}, output = {"time", "time", "time", "time", "int", "int"};
+    for (int k = 0; k < 4; ++k) vco.insert(vco.end(), clock.begin(), clock.end());
+    for (int k = 0; k < 3; ++k) output.insert(output.end(), clock.begin(), clock.end());
+    const std::string cmu = "rbc_get_cmu_fpll_", caldrix = "_caldrix_pll_config_legal_values";
+    add(cmu + "vco_frequency" + caldrix, vco, "BIG_TIME");
+    for (int n = 0; n < 4; ++n) add(cmu + "output_clock_frequency_" + std::to_string(n) + caldrix, output, "BIG_TIME");
+    for (const char* m : {"pll_manu_clk_sw_en", "pll_auto_clk_sw_en", "pll_clk_loss_sw_en"})
+        add(cmu + "refclk_select_" + m + caldrix, {}, "bool");
+    for (const char* m : {"pll_clk_sw_dly", "pll_clk_loss_edge", "pll_sw_refclk_src"})
+        add(cmu + "refclk_select_" + m + caldrix, {}, "int");
 }
 
 bool listed(const std::string& text) {
@@ -181,28 +170,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 12) return 0;
-    const TARGET& t = targets()[(data[0] | data[1] << 8) % targets().size()];
-    int32_t flow;
-    std::memcpy(&flow, data + 2, 4);
-    const uint8_t control = data[6];
-    RBC_DEVICE_UTILITY::set_family_enum_for_test(data[7] % 60);
-    data += 8;
-    size -= 8;
+    rbcfuzz::INPUT input{data, size};
+    const rbcfuzz::HEAD head = rbcfuzz::read_head(&input);
+    const TARGET& t = targets()[head.pick % targets().size()];
+    const int32_t flow = head.flow;
+    const uint8_t control = head.control;
     CLOCKCALC_FAKE::reset();
     for (const char* f : {"pll_get_veltorv_pll_output_counter_settings", "pll_get_device_limits",
                           "pll_get_veltorv_dpa_output_clock_frequency_values", "pll_get_veltorv_pll_dpa_output_settings",
-                          "pll_get_veltorv_pll_lvds_output_settings", "pll_get_caldrix_cmu_fpll_settings"})
+                          "pll_get_veltorv_pll_lvds_output_settings", "pll_get_caldrix_cmu_fpll_settings",
+                          "pll_get_caldrix_cmu_fpll_refclk_select_settings",
+                          "pll_get_caldrix_cmu_fpll_vco_frequency_values",
+                          "pll_get_caldrix_cmu_fpll_output_clock_frequency_values"})
         CLOCKCALC_FAKE::set_answer(f, control & 1);
     // The divider and phase-shift settings answer 0 on success.
     CLOCKCALC_FAKE::set_answer("pll_output_counter_divider_settings", (control & 4) ? 0 : -1);
     CLOCKCALC_FAKE::set_answer("pll_output_counter_phase_shift_settings", (control & 8) ? 0 : 1);
     RBC_CAST_UTILITY::set_fail_for_test((control & 2) != 0);
-    auto take = [&](std::size_t n, unsigned char* out) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = i < size ? data[i] : 0;
-        const std::size_t used = n < size ? n : size;
-        data += used;
-        size -= used;
-    };
+    auto take = [&](std::size_t n, unsigned char* out) { input.take(n, out); };
     // The counts and bypass of every counter computation.
     const char* const counter = "PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS";
     for (const char* m : {"dprio0_cnt_hi_div", "dprio0_cnt_lo_div", "dprio0_cnt_bypass_en"}) {
@@ -233,19 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry.is_valid = (shape & 4) != 0;
     const void* connect = t.connect ? &entry : nullptr;
     try {
-        if (t.element == "bool")
-            run<std::vector<bool, MEM_STL_ALLOCATOR<bool>>>(t.getter, flow, params.data(), acf.get(), connect, flags);
-        else if (t.element == "int" || t.element.rfind("CDB_", 0) == 0 || t.element == "unsigned int")
-            run<ENUM_VECTOR>(t.getter, flow, params.data(), acf.get(), connect, flags);
-        else if (t.element == "BIG_TIME")
-            run<std::vector<BIG_TIME, MEM_STL_ALLOCATOR<BIG_TIME>>>(t.getter, flow, params.data(), acf.get(), connect,
-                                                                    flags);
-        else if (t.element == "range")
-            run<std::vector<std::pair<BIG_TIME, BIG_TIME>, MEM_STL_ALLOCATOR<std::pair<BIG_TIME, BIG_TIME>>>>(
-                t.getter, flow, params.data(), acf.get(), connect, flags);
-        else if (t.element == "port")
-            run<PORT_VECTOR>(t.getter, flow, params.data(), acf.get(), connect, flags);
-        else
+        if (!rbcfuzz::run_with_container(t.element, t.getter, flow, params.data(), acf.get(), connect, flags))
             std::abort();
     } catch (const ERR_MSG_EXCEPTION& e) {
         if (!listed(e.text())) std::abort();

@@ -143,6 +143,18 @@ inline std::vector<std::string> split(const std::string& text, const std::string
 
 // "x0..8_s" stands for x0_s to x8_s; a name without ".." stands for itself.
 inline std::vector<std::string> expand(const std::string& name) {
+    // A stem set "{a b}": one name per stem, in order, each expanded further.
+    const std::size_t open = name.find('{');
+    if (open != std::string::npos) {
+        const std::size_t close = name.find('}', open);
+        if (close == std::string::npos) throw std::runtime_error("unclosed stem set: " + name);
+        std::vector<std::string> out;
+        std::istringstream stems(name.substr(open + 1, close - open - 1));
+        std::string stem;
+        while (stems >> stem)
+            for (const std::string& n : expand(name.substr(0, open) + stem + name.substr(close + 1))) out.push_back(n);
+        return out;
+    }
     const std::size_t dots = name.find("..");
     if (dots == std::string::npos) return {name};
     std::size_t low_begin = dots;

@@ -53,6 +53,19 @@ class GeneratorTest(unittest.TestCase):
     def t(self, name):
         return os.path.join(self.tables, name)
 
+    def fresh_tables(self):
+        """The shipped tables copied again, no output."""
+        shutil.rmtree(self.tables)
+        shutil.rmtree(self.out, ignore_errors=True)
+        shutil.copytree(TABLES, self.tables)
+
+    def assert_row_refused(self, table, row, rows, names, message):
+        """A fresh copy with `row` appended to `table` (counted) is refused at that row."""
+        self.fresh_tables()
+        line = self.appended_line(self.t(table), row)
+        self.count(table, rows, names)
+        self.assert_refused("%s:%d: " % (table, line), message)
+
     def count(self, table, rows, names):
         """Raises the pinned counts of a table to hold added rows."""
         path = self.t("rbc_table_counts.tsv")
@@ -254,6 +267,27 @@ class GeneratorTest(unittest.TestCase):
                 shutil.copytree(TABLES, self.tables)
                 edit(self.t("rbc_port_getters.tsv"), old, new)
                 self.assert_refused(message)
+
+    def test_stem_sets(self):
+        table = "rbc_common_pcs_pma_interface_rules.tsv"
+        append(self.t(table), rule_row("rbc_get_agg_{decctl decdata}{ch2 topch1}_s, rbc_get_b_{x y}0..1_s"))
+        self.count(table, 11, 19)
+        r = self.run_generator()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        source = self.generated(".cpp")
+        wrappers = re.findall(r"^bool (rbc_get_agg_\w+|rbc_get_b_\w+)\(", source, re.M)
+        self.assertEqual(wrappers, ["rbc_get_agg_decctlch2_s", "rbc_get_agg_decctltopch1_s", "rbc_get_agg_decdatach2_s",
+                                    "rbc_get_agg_decdatatopch1_s", "rbc_get_b_x0_s", "rbc_get_b_x1_s", "rbc_get_b_y0_s",
+                                    "rbc_get_b_y1_s"])
+        for names, message in (("rbc_get_agg_{decctl decctl}ch2", "bad stem set {decctl decctl}"),
+                               ("rbc_get_agg_{}ch2", "bad stem set {}"),
+                               ("rbc_get_agg_{decctl ch2", "bad stem set in"),
+                               ("rbc_get_agg_{a-b}ch2", "give stems, each once"),
+                               ("rbc_get_agg_{%s}{%s}" % (" ".join("a%d" % i for i in range(40)),
+                                                          " ".join("b%d" % i for i in range(40))), "more than 1000 names"),
+                               ("rbc_get_agg_{decctl decdata}ch2, rbc_get_agg_decdatach2", "is defined twice")):
+            with self.subTest(names=names):
+                self.assert_row_refused(table, rule_row(names), 11, 12, message)
 
     def test_wrong_counts(self):
         self.count("rbc_port_getters.tsv", 264, 441)
@@ -534,16 +568,12 @@ class GeneratorTest(unittest.TestCase):
                                                  "flow = 3: [1], true; otherwise false", "none"),
              "a class rule never reads the flow"),
         ]
+        with open(self.t("rbc_table_counts.tsv"), encoding="utf-8") as f:
+            counts = {l.split("\t")[0]: l.split("\t")[1:] for l in f.read().splitlines()[1:] if l}
         for target, row, message in cases:
             with self.subTest(row=row):
-                shutil.rmtree(self.tables)
-                shutil.rmtree(self.out, ignore_errors=True)
-                shutil.copytree(TABLES, self.tables)
-                line = self.appended_line(self.t(target), row)
-                with open(self.t("rbc_table_counts.tsv"), encoding="utf-8") as f:
-                    rows, names = next(l.split("\t")[1:] for l in f.read().splitlines() if l.startswith(target + "\t"))
-                self.count(target, int(rows) + 1, int(names) + 1)
-                self.assert_refused("%s:%d: " % (target, line), message)
+                rows, names = counts[target]
+                self.assert_row_refused(target, row, int(rows) + 1, int(names) + 1, message)
 
     def test_a_gated_pair_generates_what_its_two_gated_rows_do(self):
         table = "rbc_common_pcs_pma_interface_rules.tsv"
@@ -569,9 +599,7 @@ class GeneratorTest(unittest.TestCase):
             rule_row(stem % "e_rule_production", shape="2", decision="[3]", gate=prod)]
         generated = []
         for extra, n_rows in ((pairs, 14), (rows, 16)):
-            shutil.rmtree(self.tables)
-            shutil.rmtree(self.out, ignore_errors=True)
-            shutil.copytree(TABLES, self.tables)
+            self.fresh_tables()
             for row in extra:
                 append(self.t(table), row)
             self.count(table, n_rows, 17)
@@ -604,12 +632,7 @@ class GeneratorTest(unittest.TestCase):
         ]
         for row, message in cases:
             with self.subTest(row=row):
-                shutil.rmtree(self.tables)
-                shutil.rmtree(self.out, ignore_errors=True)
-                shutil.copytree(TABLES, self.tables)
-                append(self.t(table), row)
-                self.count(table, 11, 13)
-                self.assert_refused(table + ":12: ", message)
+                self.assert_row_refused(table, row, 11, 13, message)
 
 
 if __name__ == "__main__":

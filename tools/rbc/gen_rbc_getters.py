@@ -101,9 +101,18 @@ def read_table(path, header):
 
 # ---- names -------------------------------------------------------------------
 
+# A stem set in a name: "{a b c}" stands for one name per word, in order
+# (agg_{decctl decdata}ch2_s is agg_decctlch2_s, agg_decdatach2_s); several
+# sets stand for every combination, the first set outermost.
+STEM_SET_RE = re.compile(r"\{([^{}]*)\}")
+
+
 def expand_name(path, line, text):
-    """The names of one name of a cell: x0..8 stands for x0 to x8, and a
-    suffix may follow the range (x0..7_s is x0_s to x7_s)."""
+    """The names of one name of a cell: stem sets "{a b}" first, then x0..8
+    stands for x0 to x8, and a suffix may follow the range (x0..7_s is x0_s
+    to x7_s)."""
+    if "{" in text or "}" in text:
+        return expand_stem_sets(path, line, text)
     if text.count("..") == 0:
         names = [text]
     else:
@@ -119,6 +128,29 @@ def expand_name(path, line, text):
     for n in names:
         if not IDENT_RE.match(n):
             raise TableError(path, line, "export name %r is not an identifier" % n)
+    return names
+
+
+def expand_stem_sets(path, line, text):
+    rest = STEM_SET_RE.sub("", text)
+    if "{" in rest or "}" in rest:
+        raise TableError(path, line, "bad stem set in %r: write {stem stem ...}" % text)
+    texts = [""]
+    at = 0
+    for m in STEM_SET_RE.finditer(text):
+        stems = m.group(1).split()
+        if not stems or len(set(stems)) != len(stems) or not all(re.fullmatch(r"[A-Za-z0-9_]+", w) for w in stems):
+            raise TableError(path, line, "bad stem set {%s} in %r: give stems, each once, separated by spaces"
+                             % (m.group(1), text))
+        texts = [t + text[at:m.start()] + w for t in texts for w in stems]
+        if len(texts) > MAX_EXPANSION:
+            raise TableError(path, line, "bad stem set in %r: more than %d names" % (text, MAX_EXPANSION))
+        at = m.end()
+    names = []
+    for t in texts:
+        names.extend(expand_name(path, line, t + text[at:]))
+    if len(names) > MAX_EXPANSION:
+        raise TableError(path, line, "bad stem set in %r: more than %d names" % (text, MAX_EXPANSION))
     return names
 
 
