@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "clockcalc.h"
 #include "clockrules.h"
 #include "diagpost.h"
 #include "rbc_catalogue_device.h"
@@ -751,19 +752,27 @@ TEST(CdrPll, TheChargePumpCountsTheFlagsByTheirValues) {
         const struct {
             const char* what;
             std::vector<VALUE> flag;
+            int64_t setting;
             ENUM_VECTOR expected;
         } cases[] = {
-            {"no flag: code 2", {}, {80}},
-            {"flag A valid and false: code 2", {{f.flag_a, "0", true}}, {80}},
-            {"flag A valid and true: code 0", {{f.flag_a, "1", true}}, {20}},
+            {"no flag: code 2", {}, 3, {80}},
+            {"flag A valid and false: code 2", {{f.flag_a, "0", true}}, 3, {80}},
+            {"flag A valid and true: code 0", {{f.flag_a, "1", true}}, 0, {20}},
         };
         for (const auto& c : cases) {
             std::vector<VALUE> values = {{0, "100 MHz", true}, {1, "2", true}, {2, "25", true},
                                          {f.first_select, "0", true}, {f.first_mode, "1", true}};
             values.insert(values.end(), c.flag.begin(), c.flag.end());
+            CLOCKCALC_FAKE::reset();
             ENUM_VECTOR v{77};
             CALL(f.row, values)(&v, "-");
             EXPECT_EQ(v, c.expected) << f.family << ": " << c.what;
+            // The bandwidth library is asked for the division 2 x 25, the setting and the family's class.
+            const auto& calls = CLOCKCALC_FAKE::calls();
+            ASSERT_FALSE(calls.empty()) << c.what;
+            EXPECT_EQ(calls.back().function, "pll_bw_obtain_cp_current_value") << c.what;
+            EXPECT_EQ(calls.back().args, std::vector<int64_t>({50, c.setting, 1, f.family == 48 ? 0 : 1}))
+                << f.family << ": " << c.what;
         }
     }
 }
