@@ -37,6 +37,11 @@ struct RBC_RULE_FLAGS {
 
 inline bool rbc_flag_is_set(const RBC_RULE_FLAGS* flags, int position) { return flags->m_flags[position] != 0; }
 
+// The flows the transceiver rules answer (0, 2 and 3). Inline so that the
+// generated fixed lists test the flow in place; the exported
+// rbc_is_supported_flow_type answers the same.
+inline bool rbc_flow_is_supported(int32_t flow) { return flow == 0 || flow == 2 || flow == 3; }
+
 // A valid flag or a bool value of a record, read as its byte: the caller's
 // byte counts as true when it is not zero, whatever it holds.
 inline bool rbc_byte_is_set(const bool& field) {

@@ -193,7 +193,7 @@ VX_EXPORT DEV_FAMILY_VARIANT_ENUM rbc_get_current_family_variant() {
     return DEV_PART_MANAGER().get_family_variant_of(part);
 }
 
-VX_EXPORT bool rbc_is_supported_flow_type(int32_t flow) { return flow == 0 || flow == 2 || flow == 3; }
+VX_EXPORT bool rbc_is_supported_flow_type(int32_t flow) { return rbc_flow_is_supported(flow); }
 
 VX_EXPORT bool rbc_is_positive_value(bool valid, BIG_TIME value) { return valid && value > BIG_TIME(0); }
 

@@ -198,11 +198,10 @@ class GeneratorTest(unittest.TestCase):
         header = self.generated(".h")
         source = self.generated(".cpp")
         # The fixed list: its numbers, flags 0 and 1 and the flow gate.
-        self.assertIn('extern "C" bool rbc_is_supported_flow_type(int32_t flow);', source)
         self.assertIn("static const int32_t k_values[] = {static_cast<int32_t>(4), static_cast<int32_t>(1), "
                       "static_cast<int32_t>(3)};", source)
         self.assertIn("return !(rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1)) && "
-                      "rbc_is_supported_flow_type(flow);", source)
+                      "rbc_flow_is_supported(flow);", source)
         self.assertEqual(source.count("return rbc_get_f_rule::body(flow, flags, legal_values);"), 2)
         self.assertIn("using LEGAL_VALUES = RBC_LEGAL_VALUES<uint32_t>;", header)
         # The hand-written getter: records and body declared, a wrapper per

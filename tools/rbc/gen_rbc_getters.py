@@ -74,7 +74,7 @@ ELEMENT_KINDS = {"int": "int32_t", "unsigned": "uint32_t", "bool": "bool", "time
 # The elements a list of numbers can fill.
 NUMBER_ELEMENT_KINDS = ("int", "unsigned", "bool")
 # The flow gate that the fixed lists AND into their answer.
-FLOW_GATE = "rbc_is_supported_flow_type"
+FLOW_GATE = "rbc_flow_is_supported"  # inline, from rbc_getter_types.h
 SOURCE_RE = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_/.-]*\.cpp$")
 
 
@@ -1179,7 +1179,9 @@ def flags_expr(flags):
 
 def fixed_list_body(b):
     items = b.cases[0][1][0]
-    out = ["__attribute__((flatten)) static bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_RULE_FLAGS* flags, "
+    # Not flattened: the one append of a fixed list keeps the vector's growth
+    # path out of line, so the common call saves no registers it does not use.
+    out = ["static bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_RULE_FLAGS* flags, "
            "LEGAL_VALUES* legal_values) {\n"]
     out.append("    static const %s k_values[] = {%s};\n" % (b.element_type, ", ".join(item_expr(b, i) for i in items)))
     out.append("    legal_values->insert(legal_values->end(), k_values, k_values + %d);\n" % len(items))
@@ -1278,8 +1280,6 @@ def source_text(behaviours, header):
         out.append("\n")
     if any(getattr(b, "debug_format", None) for b in behaviours):
         out.append("#include \"rbc_report.h\"\n\n")
-    if any(b.shape == 7 for b in behaviours):
-        out.append("// The flow gate of the fixed lists.\nextern \"C\" bool %s(int32_t flow);\n\n" % FLOW_GATE)
     for b in behaviours:
         if b.shape == rbc_class_shape.SHAPE:
             out.append(b.source())
