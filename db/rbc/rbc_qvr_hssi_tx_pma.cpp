@@ -102,8 +102,8 @@ struct TWO_RECORD {
 };
 
 // The termination step of the tap rules: R for 1 (0, and the answer turns
-// false) and for 30 to 33; false (the getter ends) for any other value, or
-// on family 42 for the values `only_42` leaves out.
+// false) and for 30 to 33; false (the getter ends) for any other value, and,
+// with `restricted_on_42` on family 42, for 31 and 33 as well.
 bool termination_ohms(int32_t termination, bool restricted_on_42, int32_t* ohms, bool* result) {
     if (termination == 1) {
         *ohms = 0;
