@@ -18,17 +18,12 @@
 
 namespace {
 
+using namespace rbc_qvr_steps;
+
 const char* const k_source = "db/rbc/rbc_qvr_hssi_clock_divider";
 
 using BOOLS = RBC_LEGAL_VALUES<bool>;
 
-bool off(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
 
 // The Veltor II GX getters' second record: the family code.
 struct FAMILY_RECORD {

@@ -13,19 +13,20 @@
 #include "dev_migration_info.h"
 #include "dev_part_manager.h"
 #include "familyhelper.h"
+#include "rbc_qvr_hssi_clock_divider.h"
 #include "rbc_getter_types.h"
 #include "rulecasts.h"
 #include "vx_export.h"
 
 namespace {
 
+using namespace rbc_qvr_steps;
+
 using BOOLS = RBC_LEGAL_VALUES<bool>;
 using INTS = RBC_LEGAL_VALUES<int32_t>;
 using INT_RANGES = RBC_LEGAL_RANGES<int32_t>;
 using PATTERNS = RBC_LEGAL_VALUES<VTL_BOOL_VECTOR>;
 
-bool off(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
 
 // The current device's family (the device utility's, as every rule reads
 // it), -1 without a current device.

@@ -18,17 +18,11 @@
 
 namespace {
 
+using namespace rbc_qvr_steps;
+
 using BOOLS = RBC_LEGAL_VALUES<bool>;
 using PATTERNS = RBC_LEGAL_VALUES<VTL_BOOL_VECTOR>;
 
-bool off(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool flag(const RBC_RULE_FLAGS* flags, int k) { return rbc_flag_is_set(flags, k); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
 
 bool part_is_real() { return rbc_get_current_part() != DEV_PART_GENERIC; }
 bool engineering_sample() { return rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13)); }

@@ -7,16 +7,18 @@
 #include "widetime.h"
 
 // The inputs of the signal-detection test: the protocol hint, the data rate,
-// the 8B/10B mode (-1 counts as 0) and the advanced switch (only traced).
+// the 8B/10B mode (-1 counts as 0), the advanced switch (only traced) and
+// whether the debug channel is on (the caller asked it once).
 struct RBC_SD_QUERY {
     int32_t hint;
     BIG_TIME rate;
     int32_t mode;
     bool advanced;
+    bool traced;
 };
 
 // On for hint 7 with an 8B/10B mode and for the PCI Express hints 9 and 10;
-// traces its inputs when the debug channel is on.
+// traces its inputs when the query says the debug channel is on.
 bool is_rbc_sd_enabled(RBC_SD_QUERY query);
 
 // The driver current of a VOD setting (0..7; 0 for any other setting).

@@ -10,10 +10,12 @@
 
 #include "blockenumtext.h"
 #include "dev_basic_info.h"
+#include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "dev_part_manager.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_qvr_hssi_clock_divider.h"
 #include "rbc_hssi_util.h"
 #include "rbc_qvr_hssi_pma.h"
 #include "rbc_report.h"
@@ -22,17 +24,11 @@
 
 namespace {
 
+using namespace rbc_qvr_steps;
+
 using BOOLS = RBC_LEGAL_VALUES<bool>;
 using INT_RANGES = RBC_LEGAL_RANGES<int32_t>;
 
-bool off(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool flag(const RBC_RULE_FLAGS* flags, int k) { return rbc_flag_is_set(flags, k); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
 
 const DEV_DEVICE* device() { return DMGR_UTILITY::get_current_device(); }
 int32_t family() { return RBC_DEVICE_UTILITY::get_family_enum(); }
@@ -99,11 +95,13 @@ const SD_TABLE k_hysteresis = {"rx_pma_signal_detect_hysteresis", k_one_to_8, 8,
 
 bool signal_detect(const SD_TABLE& table, int32_t flow, const SIGNAL_DETECT_RECORD* p, const RBC_RULE_FLAGS* flags,
                    RBC_INT_VALUES* out) {
-    if (msg_local_debug_is_on(MSG_D_LEVEL_2)) rbc_debug_printf(">>> %s: flow = %s", table.name, flow_text(flow));
+    // The channel is asked once; nothing is formatted when it is off.
+    const bool traced = msg_local_debug_is_on(MSG_D_LEVEL_2);
+    if (traced) rbc_debug_printf(">>> %s: flow = %s", table.name, flow_text(flow));
     if (flow != 0 && flag(flags, 1)) return false;
     if (flag(flags, 0) || flag(flags, 2) || !set(p->ok0) || !set(p->ok1)) return false;
-    const bool on = is_rbc_sd_enabled({p->hint, p->rate, set(p->ok2) ? p->mode : 0, flag(flags, 3)});
-    if (&table == &k_hysteresis)
+    const bool on = is_rbc_sd_enabled({p->hint, p->rate, set(p->ok2) ? p->mode : 0, flag(flags, 3), traced});
+    if (traced && &table == &k_hysteresis)
         rbc_debug_printf(">>> rx_pma_signal_detect_hysteresis: SD feature ena = %s", on ? "TRUE" : "FALSE");
     rbc_get_legal_values_by_key(table.set, table.size, table.entries, table.count, p->hint, !on, out);
     return true;
@@ -118,7 +116,7 @@ bool in_adce_range(const BIG_TIME& rate) {
 bool is_rbc_sd_enabled(RBC_SD_QUERY query) {
     const int32_t mode = query.mode == -1 ? 0 : query.mode;
     // The trace's arguments are prepared only when someone reads the channel.
-    if (msg_local_debug_is_on(MSG_D_LEVEL_2))
+    if (query.traced)
         rbc_debug_printf(">>> is_rbc_sd_enabled: protocol_hint = %s, data_rate = %s, 8b10b = %s, advanced_ini = %s",
                          astr_get_debug_string(static_cast<CDB_CDR_PROTOCOL_HINT_NAME_ENUM>(query.hint)),
                          query.rate.to_string(BIG_TIME::MEGABPS, BIG_TIME::get_max_precision_for(BIG_TIME::MEGABPS),
@@ -313,8 +311,11 @@ extern "C" VX_EXPORT bool rbc_get_check_rx_pma_adaptive_equalization_mode_qvr_hs
     }
     if (const DEV_BASIC_INFO* basic = dev->get_basic_info()) {
         const DEV_PART_ENUM part = basic->get_part_enum();
-        // The catalogue is asked only for a real part (not the generic one).
-        if (static_cast<int32_t>(basic->get_device_enum()) != 521 && part > DEV_PART_INVALID &&
+        // Basic data without a device code has no device to test; the
+        // catalogue is asked only for a real part (not the generic one).
+        const bool has_device_code =
+            basic->get_body()->is_valid_enum_enum(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0));
+        if (has_device_code && static_cast<int32_t>(basic->get_device_enum()) != 521 && part > DEV_PART_INVALID &&
             part < DEV_PART_GENERIC && static_cast<int32_t>(DEV_PART_MANAGER().get_speed_of(part)) == 16) {
             legal_values->push_back(0);
             rbc_debug_printf(">>> ADCE invalid for -4 speedgrades");
@@ -376,7 +377,9 @@ extern "C" VX_EXPORT bool rbc_get_check_eyemon_bandwidth_qvr_hssi_config_legal_v
         return r;
     }
     const bool es = DEV_PART_MANAGER().test_part_trait_of(part, static_cast<DEV_PART_TRAIT_ENUM>(13));
-    const int32_t d = static_cast<int32_t>(basic->get_device_enum());
+    const int32_t d = basic->get_body()->is_valid_enum_enum(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0))
+                          ? static_cast<int32_t>(basic->get_device_enum())
+                          : 0;
     if ((d == 443 || d == 446 || d == 447) && es) {
         legal_values->push_back(0);
         rbc_debug_printf(">>> rx_pma eyemon bandwidth fixup for ES devices");

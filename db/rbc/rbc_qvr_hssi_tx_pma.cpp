@@ -8,6 +8,7 @@
 
 #include "dev_device.h"
 #include "familyhelper.h"
+#include "rbc_qvr_hssi_clock_divider.h"
 #include "rbc_hssi_util.h"
 #include "rbc_qvr_hssi_pma.h"
 #include "rulecasts.h"
@@ -15,15 +16,10 @@
 
 namespace {
 
+using namespace rbc_qvr_steps;
+
 using BOOLS = RBC_LEGAL_VALUES<bool>;
 
-bool off(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
 
 bool has_device() { return DMGR_UTILITY::get_current_device() != nullptr; }
 int32_t family() { return has_device() ? RBC_DEVICE_UTILITY::get_family_enum() : -1; }
@@ -51,6 +47,12 @@ int32_t ohms_of(int32_t termination) {
         case 33: return 85;
         default: return 0;
     }
+}
+
+// The strength of candidate setting s (within its table) at R ohms, as
+// rbc_qvr_get_preemp_tap_strength gives it.
+inline int32_t strength_at(const double* ratios, int32_t s, int32_t ohms) {
+    return static_cast<int32_t>(ratios[s] * ohms + 0.5);
 }
 
 // 0.4 times a strength, truncated toward zero.
@@ -100,8 +102,8 @@ struct TWO_RECORD {
 };
 
 // The termination step of the tap rules: R for 1 (0, and the answer turns
-// false) and for 30 to 33; false (the getter ends) for any other value, or
-// on family 42 for the values `only_42` leaves out.
+// false) and for 30 to 33; false (the getter ends) for any other value, and,
+// with `restricted_on_42` on family 42, for 31 and 33 as well.
 bool termination_ohms(int32_t termination, bool restricted_on_42, int32_t* ohms, bool* result) {
     if (termination == 1) {
         *ohms = 0;
@@ -176,10 +178,8 @@ bool pretap_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags, R
     TAP_CONTEXT c;
     if (!tap_context(set(p->ok[0]), p->termination, set(p->ok[1]), p->vod, false, flags, &c)) return r;
     const int32_t p1 = set(p->ok[0]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_a, 1) : 0;
-    push_settings(15, [&](int32_t s) {
-        const int32_t pre = set(p->ok[0]) ? rbc_qvr_get_preemp_tap_strength(p->termination, s, 0) : 0;
-        return condition(c.v, p1, pre);
-    }, out);
+    const int32_t ohms = set(p->ok[0]) ? ohms_of(p->termination) : 0;
+    push_settings(15, [&](int32_t s) { return condition(c.v, p1, strength_at(k_short_tap_ratio, s, ohms)); }, out);
     return c.result;
 }
 
@@ -192,9 +192,8 @@ bool posttap1_rule(bool third, const POST_TAP_RECORD* p, const RBC_RULE_FLAGS* f
     if (!has_device() || !set(p->ok[1]) || (!third && !set(p->ok[0]))) return r;
     TAP_CONTEXT c;
     if (!tap_context(set(p->ok[0]), p->termination, true, p->vod, !third, flags, &c)) return r;
-    auto strength = [&](int32_t s) {
-        return set(p->ok[0]) ? rbc_qvr_get_preemp_tap_strength(p->termination, s, 1) : 0;
-    };
+    const int32_t ohms = set(p->ok[0]) ? ohms_of(p->termination) : 0;
+    auto strength = [&](int32_t s) { return strength_at(k_post_tap_ratio, s, ohms); };
     if (family() == 42) {
         if (c.ohms == 150 && set(p->ok[3]) && p->hint == 8 && at_least(set(p->ok[4]), p->rate, "5000.0 Mbps")) {
             if (condition(c.v, strength(23))) out->push_back(23);
@@ -237,10 +236,9 @@ bool posttap2_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags,
     const bool t = set(p->ok[0]);
     const int32_t p1 = t ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_a, 1) : 0;
     const int32_t pre = t && set(p->ok[3]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_b, 0) : 0;
-    push_settings(15, [&](int32_t s) {
-        const int32_t p2 = t ? rbc_qvr_get_preemp_tap_strength(p->termination, s, 2) : 0;
-        return condition(c.v, p1, pre, p2);
-    }, out);
+    const int32_t ohms = t ? ohms_of(p->termination) : 0;
+    push_settings(15, [&](int32_t s) { return condition(c.v, p1, pre, strength_at(k_short_tap_ratio, s, ohms)); },
+                  out);
     return c.result;
 }
 

@@ -278,3 +278,25 @@ TEST(QvrTxPma, VodSlewRateAndPreEmphasis) {
         });
     }
 }
+
+TEST(QvrRxPma, BasicDataWithoutADeviceCodeIsNoDevice) {
+    // A current device whose basic data holds a family only: adaptive
+    // equalisation and the eye monitor do not ask for its device code.
+    DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
+    basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(1), 50);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(basic));
+    std::unique_ptr<DEV_DEVICE> device(new DEV_DEVICE(body));
+    DMGR_UTILITY::set_current_device(device.get());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(50);
+    const std::vector<std::string> k = {"int", "int", "time", "int"};
+    RBC_INT_VALUES out;
+    EXPECT_EQ("", error_of([&] {
+                  EXPECT_TRUE(call(RX + "adaptive_equalization_mode" + S, 0,
+                                   REC(k).i(0, 0).i(1, 7).t(2, "3000 Mbps").i(3, 1), {}, &out));
+                  EXPECT_TRUE(call("rbc_get_check_eyemon_bandwidth" + S, 0, REC({"time"}).t(0, "6000 Mbps"), {}, &out));
+              }));
+    EXPECT_EQ((INTS{0, 1, 2, 0, 1, 2, 3, 4}), values(out));
+    DMGR_UTILITY::set_current_device(nullptr);
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+}

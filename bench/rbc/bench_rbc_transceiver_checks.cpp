@@ -1,0 +1,218 @@
+// QVR transceiver getters bound by name against the same work done directly:
+// the PLL-type getter against the solver it calls, a signal-detect getter
+// with the debug channel off against the same appends without any trace, a
+// pre-emphasis rule against an inline loop over the strength table, and a
+// PMA table getter against an inline switch.
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rbc_device_fixture.h"
+#include "rbc_hssi_util.h"
+#include "rulecasts.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+using GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+using CODES = RBC_LEGAL_VALUES<int32_t>;
+
+GETTER bind(const char* name) {
+    static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) throw std::runtime_error(dlerror());
+    auto g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    if (!g) throw std::runtime_error(std::string("no export ") + name);
+    return g;
+}
+
+const unsigned char k_no_flags[7] = {};
+
+// A current device of a real part, seen by the rules as family 50.
+struct QVR_DEVICE {
+    QVR_DEVICE() : device(rbctest::DEVICE_KIND::PRODUCTION_48) { RBC_DEVICE_UTILITY::set_family_enum_for_test(50); }
+    ~QVR_DEVICE() { RBC_DEVICE_UTILITY::set_family_enum_for_test(-1); }
+    rbctest::CURRENT_DEVICE device;
+};
+
+// ---- PLL type: record v0, v1 times, v2..v9 ints, v10 time, v11, v12; valid at 88
+
+void BM_pll_type_dlsym(benchmark::State& state) {
+    const QVR_DEVICE d;
+    const GETTER g = bind("rbc_get_qvr_hssi_pll_pll_type_qvr_hssi_config_legal_values");
+    unsigned char rec[101] = {};
+    const BIG_TIME clock("125 MHz", true), rate("2500 Mbps", true);
+    std::memcpy(rec, &clock, sizeof clock);
+    std::memcpy(rec + 16, &rate, sizeof rate);
+    const int32_t hint = 9;
+    std::memcpy(rec + 40, &hint, 4);
+    rec[88] = rec[89] = rec[92] = 1;
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_pll_type_solver(benchmark::State& state) {
+    const QVR_DEVICE d;
+    const BIG_TIME clock("125 MHz", true), rate("2500 Mbps", true), unset;
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(rbc_get_pll_type_legal_values(false, false, false, &rate, &clock, &unset, 9, 0, &out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// ---- signal detect: record w0 hint, time at 8, w24 mode; valid at 28 -----------
+
+const int32_t k_one_to_14[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+const std::pair<int32_t, int32_t> k_loss[] = {{9, 3}, {10, 3}, {7, 9}};
+const int32_t k_sd_hints[] = {7, 9, 20, 0};
+
+void BM_signal_detect_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values");
+    unsigned char rec[31] = {};
+    const BIG_TIME rate("2500 Mbps", true);
+    std::memcpy(rec + 8, &rate, sizeof rate);
+    rec[28] = rec[29] = 1;
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t h : k_sd_hints) {
+            std::memcpy(rec, &h, 4);
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+__attribute__((noinline)) bool signal_detect_inline(int32_t hint, int32_t mode, CODES* out) {
+    const bool on = (hint == 7 && mode != 0) || hint == 9 || hint == 10;
+    rbc_get_legal_values_by_key(k_one_to_14, 14, k_loss, 3, hint, !on, out);
+    return true;
+}
+
+void BM_signal_detect_plain(benchmark::State& state) {
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t h : k_sd_hints) {
+            out.clear();
+            benchmark::DoNotOptimize(signal_detect_inline(h, 0, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+// ---- pre-tap rule 2: record termination, VOD, first post-tap; valid at 16 -------
+
+const int32_t k_post_taps[] = {0, 5, 13, 25};
+
+void BM_pretap_dlsym(benchmark::State& state) {
+    const QVR_DEVICE d;
+    const GETTER g = bind("rbc_get_check_tx_pma_preemp_pretap_settings_rule_2_qvr_hssi_config_legal_values");
+    int32_t rec[5] = {30, 7, 0, 0, 0};
+    std::memset(&rec[4], 1, 3);
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t post : k_post_taps) {
+            rec[2] = post;
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+const double k_short_ratio[] = {0, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0,
+                                1.125, 1.25, 1.375, 1.5, 1.625, 1.75, 1.875, 2.0};
+const double k_post_ratio[] = {0,    0.5,  0.625, 0.75, 0.875, 1.0,  1.125, 1.25,  1.375, 1.5,  1.625,
+                               1.75, 1.875, 2.0,  2.125, 2.25, 2.375, 2.5,  2.625, 2.75,  2.875, 3.0,
+                               3.25, 3.5,  3.75,  4.0,  4.25, 4.5,   4.75, 5.0,   5.5,   5.875};
+
+__attribute__((noinline)) void pretap_inline(int32_t post, CODES* out) {
+    const int32_t v = 12 * 100;
+    const int32_t p1 = static_cast<int32_t>(k_post_ratio[post] * 100 + 0.5);
+    for (int32_t s = 0; s < 16; ++s)
+        if (v - p1 - static_cast<int32_t>(k_short_ratio[s] * 100 + 0.5) >= 165) out->push_back(s);
+}
+
+void BM_pretap_inline(benchmark::State& state) {
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t post : k_post_taps) {
+            out.clear();
+            pretap_inline(post, &out);
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+// ---- a PMA table getter: the channel types of a channel number --------------
+
+void BM_pma_table_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_check_tx_pma_channel_type_qvr_hssi_config_legal_values");
+    int32_t rec[2] = {0, 1};
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t channel = 0; channel < 7; ++channel) {
+            rec[0] = channel;
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+__attribute__((noinline)) bool channel_type_inline(int32_t channel, const unsigned char* flags, CODES* out) {
+    switch (channel) {
+        case 0: out->insert(out->end(), {1, 0, 2, 4}); break;
+        case 1: case 2: case 3: out->insert(out->end(), {1, 0, 4}); break;
+        case 4: case 5: out->insert(out->end(), {3, 0}); break;
+        default: break;
+    }
+    return !flags[0] && !flags[1];
+}
+
+void BM_pma_table_switch(benchmark::State& state) {
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t channel = 0; channel < 7; ++channel) {
+            out.clear();
+            benchmark::DoNotOptimize(channel_type_inline(channel, k_no_flags, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
+}
+
+void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
+    rep.print_ratio("PLL-type getter via dlsym / the solver directly", "BM_pll_type_dlsym", "BM_pll_type_solver", 1.1);
+    rep.print_ratio("signal-detect getter, channel off / the appends without traces", "BM_signal_detect_dlsym",
+                    "BM_signal_detect_plain", 1.5);
+    rep.print_ratio("pre-emphasis rule via dlsym / inline loop over the strengths", "BM_pretap_dlsym",
+                    "BM_pretap_inline", 1.3);
+    rep.print_ratio("PMA table getter via dlsym / inline switch", "BM_pma_table_dlsym", "BM_pma_table_switch", 1.3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_pll_type_dlsym);
+BENCHMARK(BM_pll_type_solver);
+BENCHMARK(BM_signal_detect_dlsym);
+BENCHMARK(BM_signal_detect_plain);
+BENCHMARK(BM_pretap_dlsym);
+BENCHMARK(BM_pretap_inline);
+BENCHMARK(BM_pma_table_dlsym);
+BENCHMARK(BM_pma_table_switch);
+
+int main(int argc, char** argv) {
+    return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
+}
