@@ -300,6 +300,47 @@ TEST_F(AcfSettingsFiles, MissingUnreadableAndUnknownFiles) {
     EXPECT_EQ(RM::WRITE_LOCK_REQUIRED, storage->get_last_error_status());
 }
 
+TEST_F(AcfSettingsFiles, AReadThatDoesNotApplyMakesFreeStandingAssignments) {
+    install("source_main.vsf");
+    install("includes/inner.vsf", "includes/inner.vsf");
+    ACF_ASSIGNMENT_LIST made;
+    ACF_READ_OPTIONS o;
+    o.collect = o.clear_collection = o.record_file_names = o.keep_comments = true;
+    o.made_assignments = &made;
+    o.extra_argument = ACF_ARGUMENT_TYPE_CREATED_BY;
+    o.extra_argument_value = "import";
+    EXPECT_TRUE(read(settings, o));
+    // Comments and the source line as comment assignments, the assignments in file order.
+    std::vector<std::string> got;
+    for (const ACF_ASSIGNMENT* a : made)
+        got.push_back(a->get_type() == ACF_VARIABLE_TYPE_NONE ? std::string("#:") + a->get_comments()
+                                                              : std::string(a->get_variable_ui_name()) + ":" +
+                                                                    a->get_value(true) + "@" +
+                                                                    FIO_PATH(a->get_acf_file_name()).filename());
+    ASSERT_EQ(10u, got.size());  // each file ends with a line break: one blank line each
+    EXPECT_EQ("#:# the main settings file sources a file of another directory", got[0]);
+    EXPECT_EQ("#:source includes/inner.vsf", got[3]);
+    EXPECT_NE(std::string::npos, got[5].find("PIN_C4@inner.vsf")) << got[5];
+    EXPECT_EQ(made.size(), storage->get_read_assignment_collection()->size());
+    for (const ACF_ASSIGNMENT* a : made) {
+        if (a->get_type() != ACF_VARIABLE_TYPE_NONE) {
+            EXPECT_STREQ("import", a->get_argument_value(ACF_ARGUMENT_TYPE_CREATED_BY)) << a->get_variable_ui_name();
+        }
+    }
+    // Nothing reached the storage itself.
+    EXPECT_EQ(nullptr, global(ACF_VARIABLE_TYPE_SEARCH_PATH));
+
+    // Only the listed variables are read.
+    made.clear();
+    const ACF_VARIABLE_TYPE_COLL only_pins = {ACF_VARIABLE_TYPE_LOCATION};
+    o.keep_comments = false;
+    o.variables = &only_pins;
+    EXPECT_TRUE(read(settings, o));
+    ASSERT_EQ(2u, made.size());
+    for (const ACF_ASSIGNMENT* a : made) EXPECT_EQ(ACF_VARIABLE_TYPE_LOCATION, a->get_type());
+    EXPECT_EQ(2u, storage->get_read_assignment_collection()->size());  // cleared first
+}
+
 // ---- writing ------------------------------------------------------------------------------------------
 
 TEST_F(AcfSettingsFiles, ANewFileGetsHeaderAndNotesAndNoFinalLineBreak) {
