@@ -469,6 +469,18 @@ TEST_F(AcfSettingsFiles, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
     }
 }
 
+TEST_F(AcfSettingsFiles, ALinkedSettingsFileIsWrittenThroughTheLink) {
+    const std::string shared = install("hand_written.vsf", "shared/settings.vsf");
+    ASSERT_EQ(0, ::symlink(shared.c_str(), settings.c_str()));
+    ASSERT_TRUE(read(settings, loading(false)));
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(settings.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(std::string::npos, vxtest::read_file(shared).find("\"lib two\""));
+}
+
 TEST_F(AcfSettingsFiles, TheFileCategoryLayout) {
     install("hand_written.vsf");
     ASSERT_TRUE(read(settings, loading(false)));
