@@ -16,7 +16,7 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_manager_reader.h"
-#include "acf_bench_setup.h"
+#include "acf/acf_no_project.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int N = 100000;
 
-using acfbench::setup;
+using acftest::setup_without_project;
 
 std::string target(int i) { return "top|core|data_bus[" + std::to_string(i) + "]"; }
 
@@ -59,7 +59,7 @@ struct STORAGE {
     std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
     std::unique_ptr<ACF_REVISION_MANAGER> manager;
     STORAGE() {
-        setup();
+        setup_without_project();
         storage.reset(new ACF_MANAGER_STORAGE_REAL((FILES::get().dir + "/chip_top.vpf").c_str(), "rev_a", nullptr,
                                                    true));
         manager.reset(new ACF_REVISION_MANAGER(storage.get()));

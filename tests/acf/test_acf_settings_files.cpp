@@ -21,6 +21,7 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_manager_seam.h"
+#include "acf_no_project.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
 #include "acf_test_storage.h"
@@ -35,12 +36,6 @@ namespace {
 using RM = ACF_REVISION_MANAGER;
 
 const std::string k_data = ACF_TEST_DATA_DIR;
-
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
 
 ino_t inode_of(const std::string& path) {
     struct stat st;
@@ -132,7 +127,7 @@ protected:
         return out;
     }
 
-    NO_PROJECT no_project;
+    acftest::NO_PROJECT no_project;
     ACF_CATALOGUE_MANAGER* previous = nullptr;
     std::string dir, settings;
     ACF_MANAGER_STORAGE_REAL* storage = nullptr;

@@ -1,11 +1,12 @@
-// The set-up the benchmarks of revision storages share: no project's
-// defaults behind the catalogue, and posted messages dropped.
+// No project's defaults behind the catalogue, for the tests, benchmarks and
+// fuzz targets of revision storages; and their once-per-process set-up that
+// also drops posted messages.
 #pragma once
 
 #include "acf_manager_seam.h"
 #include "diagpost.h"
 
-namespace acfbench {
+namespace acftest {
 
 struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
@@ -14,7 +15,7 @@ struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
 };
 
 // Once per process.
-inline void setup() {
+inline void setup_without_project() {
     static NO_PROJECT no_project;
     static bool done = [] {
         acf_catalogue_set_manager(&no_project);
@@ -24,4 +25,4 @@ inline void setup() {
     (void)done;
 }
 
-}  // namespace acfbench
+}  // namespace acftest
