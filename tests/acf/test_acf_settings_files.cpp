@@ -121,6 +121,19 @@ protected:
         p.set_to(to);
         return storage->get_assignment_ptr(&p, false, false, false);
     }
+    // The answer of `write` while no file may grow beyond 16 bytes.
+    template <class F>
+    static bool with_tiny_files(F write) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old_limit;
+        ::getrlimit(RLIMIT_FSIZE, &old_limit);
+        struct rlimit small = old_limit;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool answer = write();
+        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        return answer;
+    }
     std::vector<std::string> ids(const MSG_CAPTURE& capture) {
         std::vector<std::string> out;
         for (const MSG_POSTED& m : capture.posted()) out.push_back(std::to_string(m.id) + "@" + std::to_string(m.line));
@@ -172,14 +185,23 @@ TEST_F(AcfSettingsFiles, FailOnErrorOffAndTheBypassFlag) {
 }
 
 TEST_F(AcfSettingsFiles, ALaterHarmlessReportDoesNotTakeBackAnEarlierFailure) {
-    // Line 1 fails; line 2 is a duplicate of an existing assignment, which
-    // is no error, so nothing may turn the result back to true.
+    // Line 1 fails; line 2 holds a value listed for another family only,
+    // whose report is a warning that counts as no error; line 4 duplicates
+    // line 3 and is applied as usual.
     vxtest::write_file(settings,
                        "set_global_assignment -name NO_SUCH_SETTING_XYZ 1\n"
+                       "set_global_assignment -name VELTORV_CONFIGURATION_SCHEME PASSIVE_SERIAL\n"
                        "set_global_assignment -name SEARCH_PATH a\n"
                        "set_global_assignment -name SEARCH_PATH a");
+    MSG_CAPTURE capture;
     EXPECT_FALSE(read(settings, loading(true)));
+    EXPECT_EQ((std::vector<std::string>{"125048@1", "125035@2"}), ids(capture));
+    EXPECT_EQ(RM::NO_ERROR_STATUS, storage->get_last_error_status());
     EXPECT_STREQ("a", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+
+    // The harmless report alone leaves the read true.
+    vxtest::write_file(settings, "set_global_assignment -name VELTORV_CONFIGURATION_SCHEME PASSIVE_SERIAL");
+    EXPECT_TRUE(read(settings, loading(true)));
 }
 
 TEST_F(AcfSettingsFiles, SourceFilesAreReadInPlaceAndMissingOnesReported) {
@@ -428,14 +450,7 @@ TEST_F(AcfSettingsFiles, AFailedWriteKeepsTheOldFile) {
         ::chmod(dir.c_str(), 0755);
     } else {
         // The superuser writes anywhere: the file system refuses the bytes instead.
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit old_limit;
-        ::getrlimit(RLIMIT_FSIZE, &old_limit);
-        struct rlimit small = old_limit;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        EXPECT_FALSE(storage->write_settings_files(true, true));
-        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        EXPECT_FALSE(with_tiny_files([&] { return storage->write_settings_files(true, true); }));
     }
     EXPECT_EQ(RM::UNABLE_TO_OPEN_OUTPUT_FILE, storage->get_last_error_status());
     EXPECT_EQ((std::vector<std::string>{"125002@1"}), ids(capture));
@@ -490,6 +505,9 @@ TEST_F(AcfSettingsFiles, TheFileCategoryLayout) {
     EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
     std::string why;
     EXPECT_TRUE(storage->verify_invariants(&why)) << why;
+    // A rewrite whose file cannot be written says so, and the old file stays.
+    EXPECT_FALSE(with_tiny_files([&] { return storage->write_revision_file_using_file_category_model(); }));
+    EXPECT_EQ(written, vxtest::read_file(settings));
     // The layout stays: its lines are the assignments' texts now.
     set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib three");
     ASSERT_TRUE(storage->write_settings_files(true, true));
