@@ -16,6 +16,7 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_manager_reader.h"
+#include "acf/acf_no_project.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
@@ -27,21 +28,7 @@ namespace {
 
 constexpr int N = 100000;
 
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
-
-void setup() {
-    static NO_PROJECT no_project;
-    static bool done = [] {
-        acf_catalogue_set_manager(&no_project);
-        msg_set_post_sink([](const MSG_POSTED&) {});
-        return true;
-    }();
-    (void)done;
-}
+using acftest::setup_without_project;
 
 std::string target(int i) { return "top|core|data_bus[" + std::to_string(i) + "]"; }
 
@@ -72,7 +59,7 @@ struct STORAGE {
     std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
     std::unique_ptr<ACF_REVISION_MANAGER> manager;
     STORAGE() {
-        setup();
+        setup_without_project();
         storage.reset(new ACF_MANAGER_STORAGE_REAL((FILES::get().dir + "/chip_top.vpf").c_str(), "rev_a", nullptr,
                                                    true));
         manager.reset(new ACF_REVISION_MANAGER(storage.get()));

@@ -13,6 +13,7 @@
 
 #include "acf_asgn_storage.h"
 #include "acf_assignment_factory.h"
+#include "acf/acf_no_project.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
@@ -23,21 +24,7 @@ namespace {
 
 constexpr int N = 100000;
 
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
-
-void setup() {
-    static NO_PROJECT no_project;
-    static bool done = [] {
-        acf_catalogue_set_manager(&no_project);
-        msg_set_post_sink([](const MSG_POSTED&) {});
-        return true;
-    }();
-    (void)done;
-}
+using acftest::setup_without_project;
 
 std::vector<std::string> targets(int n) {
     std::vector<std::string> t;
@@ -70,7 +57,7 @@ struct STORAGE {
 };
 
 void BM_SetPinAssignments(benchmark::State& state) {
-    setup();
+    setup_without_project();
     const std::vector<std::string> t = targets(N);
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,7 +96,7 @@ void BM_SetPinAssignmentsMultimapAndList(benchmark::State& state) {
 BENCHMARK(BM_SetPinAssignmentsMultimapAndList)->Unit(benchmark::kMillisecond);
 
 void BM_LookupByTarget(benchmark::State& state) {
-    setup();
+    setup_without_project();
     const std::vector<std::string> t = targets(N);
     STORAGE s;
     s.fill(t);
@@ -139,7 +126,7 @@ BENCHMARK(BM_LookupByTargetStdMap)->Unit(benchmark::kMicrosecond);
 
 // Removes every tenth assignment by its query and purges the removed ones.
 void BM_RemoveAndPurgeTenth(benchmark::State& state) {
-    setup();
+    setup_without_project();
     const int n = static_cast<int>(state.range(0));
     const std::vector<std::string> t = targets(n);
     for (auto _ : state) {

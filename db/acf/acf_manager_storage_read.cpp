@@ -129,6 +129,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
     if (line->not_assignment) {
         kept = true;
         if (is_defaults_file) {
+            // Default-settings files keep none of their other lines.
         } else if (options->apply) {
             add_comment_assignment(line->raw_text, entry_file);
             if (line->source_line && line->has(LINE::INCLUDE_FILE)) {

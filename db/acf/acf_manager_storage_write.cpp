@@ -31,12 +31,14 @@ using RM = ACF_REVISION_MANAGER;
 
 const char* const k_dash_line = "# -------------------------------------------------------------------------- #";
 
-// Replaces the file at `path` by `text`. A new file gets 0666 less the
+// Replaces the file at `file` by `text`. A new file gets 0666 less the
 // user's umask (the kernel applies it at creation); a replaced one keeps its
-// permission bits. On failure the old file is untouched.
-bool replace_file(const std::string& path, const std::string& text) {
+// permission bits, and a link is followed (the file it names is replaced).
+// On failure the old file is untouched.
+bool replace_file(const std::string& file, const std::string& text) {
     struct stat old_status;
-    const bool replacing = ::stat(path.c_str(), &old_status) == 0;
+    const bool replacing = ::stat(file.c_str(), &old_status) == 0;
+    const std::string path = replacing ? fio_canonical_path(FIO_PATH(file)) : file;
     static unsigned counter = 0;
     std::string temporary;
     int fd = -1;

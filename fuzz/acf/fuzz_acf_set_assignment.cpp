@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "acf/acf_no_project.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
@@ -21,11 +22,6 @@
 
 namespace {
 
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
 
 std::vector<std::string> split(const std::string& s, char c) {
     std::vector<std::string> out(1);
@@ -47,13 +43,7 @@ const char* field(const std::vector<std::string>& f, size_t i) { return i < f.si
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static NO_PROJECT no_project;
-    static bool setup = [] {
-        acf_catalogue_set_manager(&no_project);
-        msg_set_post_sink([](const MSG_POSTED&) {});
-        return true;
-    }();
-    (void)setup;
+    acftest::setup_without_project();
     ACF_MANAGER_STORAGE_REAL storage("/fuzz/project/top.vpf", "top", nullptr, true);
     ACF_REVISION_MANAGER manager(&storage);
     if (!storage.write_lock(true)) std::abort();

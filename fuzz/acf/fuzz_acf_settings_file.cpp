@@ -6,33 +6,19 @@
 // not exist) must fail cleanly.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "acf/acf_no_project.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
 #include "diagpost.h"
 #include "vx_test_support.h"
 
-namespace {
-
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static NO_PROJECT no_project;
-    static bool setup = [] {
-        acf_catalogue_set_manager(&no_project);
-        msg_set_post_sink([](const MSG_POSTED&) {});
-        return true;
-    }();
-    (void)setup;
+    acftest::setup_without_project();
     static vxtest::MEMORY_FILE main_file("settings");
     static vxtest::MEMORY_FILE include_file("include");
     std::string input(reinterpret_cast<const char*>(data), size);

@@ -13,16 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static acftest::TCL_RECORDER tcl;
-    acftest::ROUND_TRIP_TEXTS texts;
-    int field = 0;
-    for (size_t i = 0; i < size && field < 10; ++i) {
-        if (data[i] == 0) {
-            ++field;
-            continue;
-        }
-        const char c = static_cast<char>(data[i] & 0x7f);
-        if (c != 0) texts.texts[field].push_back(c);
-    }
+    const acftest::ROUND_TRIP_TEXTS texts = acftest::texts_from_bytes(data, size);
     ACF_TEST_STORAGE storage;
     std::string why;
     if (!acftest::round_trip(storage, tcl, texts, &why)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acf_assignment.h"
+#include "acf_round_trip_texts.h"
 #include "acf_tcl_as_read.h"
 #include "acf_test_storage.h"
 
@@ -93,27 +94,11 @@ inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a, const st
     return w;
 }
 
-// The texts of one line: keyword, value, source, target, entity, section
-// identifier, comment and three argument values (empty ones are left out
-// of the assignment).
-struct ROUND_TRIP_TEXTS {
-    std::string texts[10];
-};
-
 // Builds the assignment of the texts over the storage, evaluates its line
 // and compares; false with the line and the reason when they differ.
 inline bool round_trip(ACF_TEST_STORAGE& storage, TCL_RECORDER& tcl, const ROUND_TRIP_TEXTS& t, std::string* why) {
-    using A = ACF_ASSIGNMENT_TEST_ACCESS;
-    const std::string* x = t.texts;
-    if (x[0].empty() || x[1].empty()) return true;  // a line has a name and a value
-    ACF_ASSIGNMENT* a = storage.make(ACF_VARIABLE_TYPE_NONE, x[0].c_str(), x[2].c_str(), x[3].c_str(), x[1].c_str(),
-                                     x[6].c_str());
-    if (!x[4].empty()) A::set_entity_name(a, x[4].c_str());
-    if (!x[5].empty()) A::set_section_identifier(a, x[5].c_str());
-    const ACF_ARGUMENT_TYPE_ENUM arguments[] = {ACF_ARGUMENT_TYPE_HDL_VERSION, ACF_ARGUMENT_TYPE_CREATED_BY,
-                                                ACF_ARGUMENT_TYPE_LIBRARY};
-    for (int i = 0; i < 3; ++i)
-        if (!x[7 + i].empty()) a->add_argument(arguments[i], x[7 + i].c_str());
+    ACF_ASSIGNMENT* a = make_round_trip_assignment(storage, t);
+    if (a == nullptr) return true;
     std::string line;
     a->get_variable_tcl_set_command(&line, nullptr);
     if (line.find_first_of("\r\n") != std::string::npos) {

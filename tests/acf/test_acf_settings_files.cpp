@@ -21,6 +21,7 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_manager_seam.h"
+#include "acf_no_project.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
 #include "acf_test_storage.h"
@@ -35,12 +36,6 @@ namespace {
 using RM = ACF_REVISION_MANAGER;
 
 const std::string k_data = ACF_TEST_DATA_DIR;
-
-struct NO_PROJECT : ACF_CATALOGUE_MANAGER {
-    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM, const char*, bool, DEV_FAMILY_ENUM) override {
-        return nullptr;
-    }
-};
 
 ino_t inode_of(const std::string& path) {
     struct stat st;
@@ -126,13 +121,26 @@ protected:
         p.set_to(to);
         return storage->get_assignment_ptr(&p, false, false, false);
     }
+    // The answer of `write` while no file may grow beyond 16 bytes.
+    template <class F>
+    static bool with_tiny_files(F write) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old_limit;
+        ::getrlimit(RLIMIT_FSIZE, &old_limit);
+        struct rlimit small = old_limit;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool answer = write();
+        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        return answer;
+    }
     std::vector<std::string> ids(const MSG_CAPTURE& capture) {
         std::vector<std::string> out;
         for (const MSG_POSTED& m : capture.posted()) out.push_back(std::to_string(m.id) + "@" + std::to_string(m.line));
         return out;
     }
 
-    NO_PROJECT no_project;
+    acftest::NO_PROJECT no_project;
     ACF_CATALOGUE_MANAGER* previous = nullptr;
     std::string dir, settings;
     ACF_MANAGER_STORAGE_REAL* storage = nullptr;
@@ -177,14 +185,23 @@ TEST_F(AcfSettingsFiles, FailOnErrorOffAndTheBypassFlag) {
 }
 
 TEST_F(AcfSettingsFiles, ALaterHarmlessReportDoesNotTakeBackAnEarlierFailure) {
-    // Line 1 fails; line 2 is a duplicate of an existing assignment, which
-    // is no error, so nothing may turn the result back to true.
+    // Line 1 fails; line 2 holds a value listed for another family only,
+    // whose report is a warning that counts as no error; line 4 duplicates
+    // line 3 and is applied as usual.
     vxtest::write_file(settings,
                        "set_global_assignment -name NO_SUCH_SETTING_XYZ 1\n"
+                       "set_global_assignment -name VELTORV_CONFIGURATION_SCHEME PASSIVE_SERIAL\n"
                        "set_global_assignment -name SEARCH_PATH a\n"
                        "set_global_assignment -name SEARCH_PATH a");
+    MSG_CAPTURE capture;
     EXPECT_FALSE(read(settings, loading(true)));
+    EXPECT_EQ((std::vector<std::string>{"125048@1", "125035@2"}), ids(capture));
+    EXPECT_EQ(RM::NO_ERROR_STATUS, storage->get_last_error_status());
     EXPECT_STREQ("a", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+
+    // The harmless report alone leaves the read true.
+    vxtest::write_file(settings, "set_global_assignment -name VELTORV_CONFIGURATION_SCHEME PASSIVE_SERIAL");
+    EXPECT_TRUE(read(settings, loading(true)));
 }
 
 TEST_F(AcfSettingsFiles, SourceFilesAreReadInPlaceAndMissingOnesReported) {
@@ -300,6 +317,47 @@ TEST_F(AcfSettingsFiles, MissingUnreadableAndUnknownFiles) {
     EXPECT_EQ(RM::WRITE_LOCK_REQUIRED, storage->get_last_error_status());
 }
 
+TEST_F(AcfSettingsFiles, AReadThatDoesNotApplyMakesFreeStandingAssignments) {
+    install("source_main.vsf");
+    install("includes/inner.vsf", "includes/inner.vsf");
+    ACF_ASSIGNMENT_LIST made;
+    ACF_READ_OPTIONS o;
+    o.collect = o.clear_collection = o.record_file_names = o.keep_comments = true;
+    o.made_assignments = &made;
+    o.extra_argument = ACF_ARGUMENT_TYPE_CREATED_BY;
+    o.extra_argument_value = "import";
+    EXPECT_TRUE(read(settings, o));
+    // Comments and the source line as comment assignments, the assignments in file order.
+    std::vector<std::string> got;
+    for (const ACF_ASSIGNMENT* a : made)
+        got.push_back(a->get_type() == ACF_VARIABLE_TYPE_NONE ? std::string("#:") + a->get_comments()
+                                                              : std::string(a->get_variable_ui_name()) + ":" +
+                                                                    a->get_value(true) + "@" +
+                                                                    FIO_PATH(a->get_acf_file_name()).filename());
+    ASSERT_EQ(10u, got.size());  // each file ends with a line break: one blank line each
+    EXPECT_EQ("#:# the main settings file sources a file of another directory", got[0]);
+    EXPECT_EQ("#:source includes/inner.vsf", got[3]);
+    EXPECT_NE(std::string::npos, got[5].find("PIN_C4@inner.vsf")) << got[5];
+    EXPECT_EQ(made.size(), storage->get_read_assignment_collection()->size());
+    for (const ACF_ASSIGNMENT* a : made) {
+        if (a->get_type() != ACF_VARIABLE_TYPE_NONE) {
+            EXPECT_STREQ("import", a->get_argument_value(ACF_ARGUMENT_TYPE_CREATED_BY)) << a->get_variable_ui_name();
+        }
+    }
+    // Nothing reached the storage itself.
+    EXPECT_EQ(nullptr, global(ACF_VARIABLE_TYPE_SEARCH_PATH));
+
+    // Only the listed variables are read.
+    made.clear();
+    const ACF_VARIABLE_TYPE_COLL only_pins = {ACF_VARIABLE_TYPE_LOCATION};
+    o.keep_comments = false;
+    o.variables = &only_pins;
+    EXPECT_TRUE(read(settings, o));
+    ASSERT_EQ(2u, made.size());
+    for (const ACF_ASSIGNMENT* a : made) EXPECT_EQ(ACF_VARIABLE_TYPE_LOCATION, a->get_type());
+    EXPECT_EQ(2u, storage->get_read_assignment_collection()->size());  // cleared first
+}
+
 // ---- writing ------------------------------------------------------------------------------------------
 
 TEST_F(AcfSettingsFiles, ANewFileGetsHeaderAndNotesAndNoFinalLineBreak) {
@@ -392,14 +450,7 @@ TEST_F(AcfSettingsFiles, AFailedWriteKeepsTheOldFile) {
         ::chmod(dir.c_str(), 0755);
     } else {
         // The superuser writes anywhere: the file system refuses the bytes instead.
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit old_limit;
-        ::getrlimit(RLIMIT_FSIZE, &old_limit);
-        struct rlimit small = old_limit;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        EXPECT_FALSE(storage->write_settings_files(true, true));
-        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        EXPECT_FALSE(with_tiny_files([&] { return storage->write_settings_files(true, true); }));
     }
     EXPECT_EQ(RM::UNABLE_TO_OPEN_OUTPUT_FILE, storage->get_last_error_status());
     EXPECT_EQ((std::vector<std::string>{"125002@1"}), ids(capture));
@@ -428,6 +479,18 @@ TEST_F(AcfSettingsFiles, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
     }
 }
 
+TEST_F(AcfSettingsFiles, ALinkedSettingsFileIsWrittenThroughTheLink) {
+    const std::string shared = install("hand_written.vsf", "shared/settings.vsf");
+    ASSERT_EQ(0, ::symlink(shared.c_str(), settings.c_str()));
+    ASSERT_TRUE(read(settings, loading(false)));
+    set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two");
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(settings.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(std::string::npos, vxtest::read_file(shared).find("\"lib two\""));
+}
+
 TEST_F(AcfSettingsFiles, TheFileCategoryLayout) {
     install("hand_written.vsf");
     ASSERT_TRUE(read(settings, loading(false)));
@@ -442,6 +505,9 @@ TEST_F(AcfSettingsFiles, TheFileCategoryLayout) {
     EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
     std::string why;
     EXPECT_TRUE(storage->verify_invariants(&why)) << why;
+    // A rewrite whose file cannot be written says so, and the old file stays.
+    EXPECT_FALSE(with_tiny_files([&] { return storage->write_revision_file_using_file_category_model(); }));
+    EXPECT_EQ(written, vxtest::read_file(settings));
     // The layout stays: its lines are the assignments' texts now.
     set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib three");
     ASSERT_TRUE(storage->write_settings_files(true, true));
