@@ -1,6 +1,6 @@
 // The sample mapping designs of the build read back unchanged over their
 // sample devices: the atom netlist and the routing netlist each write the
-// bytes they were read from.
+// bytes they were read from; the run-wide mapping steps place them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,6 +17,9 @@
 #include "routeconstraints.h"
 #include "routinggraph.h"
 #include "routingnetlist.h"
+#include "u2b2_a2c_interface.h"
+#include "u2b2_cfg_db_manager.h"
+#include "u2b2_config_creator_module.h"
 
 namespace {
 
@@ -57,6 +60,26 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     rcf.set_chip_db_entry(entry.get(), 0);
     ASSERT_TRUE(rcf.format_text(&text)) << rcf.get_error();
     EXPECT_EQ(read(base + ".rcf"), text);
+
+    // Items 31, 23, 32 of 2, 2, 1: clusters of two atoms, z 0 and 2; the LAB hosts the
+    // unplaced logic cells and the memory-mode cell.
+    A2C_INTERFACE* a2c = A2C_INTERFACE::create_instance();
+    U2B2_CFG_DB_MANAGER* manager = U2B2_CFG_DB_MANAGER::create_instance();
+    U2B2_CONFIG_CREATOR_MODULE::process_carry_chains(entry.get());
+    ASSERT_EQ(2u, a2c->get_num_clusters());
+    EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0).size());
+    EXPECT_EQ(6u, a2c->get_cluster_of_atoms(0)[1].first->get_id());
+    EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0)[1].second);
+    U2B2_CONFIG_CREATOR_MODULE::set_atom_locations(entry.get());
+    EXPECT_EQ(4u, manager->get_num_layers());
+    EXPECT_EQ(GEN_COORD(1, 1, 1, 0), manager->get_location(1, false));
+    const GEN_COORD first = manager->get_location(5, false);
+    EXPECT_EQ(1, first.get_i());
+    EXPECT_EQ(GEN_COORD(first.get_x(), first.get_y(), 2, 1), manager->get_location(6, false));
+    EXPECT_EQ(2, manager->get_location(7, false).get_i());
+    EXPECT_EQ(3, manager->get_location(8, false).get_i());
+    U2B2_CFG_DB_MANAGER::destroy_instance();
+    A2C_INTERFACE::destroy_instance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
