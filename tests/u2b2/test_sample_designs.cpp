@@ -17,7 +17,13 @@
 #include "routeconstraints.h"
 #include "routinggraph.h"
 #include "routingnetlist.h"
+#include "dbcm_bundle.h"
+#include "dbcm_db.h"
+#include "u2b2_blc_walker.h"
+#include "scriptbind.h"
 #include "u2b2_a2c_interface.h"
+#include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_mapping_test_support.h"
 #include "u2b2_cfg_db_manager.h"
 #include "u2b2_config_creator_module.h"
 
@@ -86,5 +92,49 @@ INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2"},
                                          DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2"}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
+
+}  // namespace
+
+namespace {
+
+std::string eval(Tcl_Interp* interp, const std::string& script) {
+    const int rc = Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
+    return (rc == TCL_OK ? "" : "error: ") + std::string(Tcl_GetStringResult(interp));
+}
+
+// The family-41 design bound from Tcl: without a bundle, reading it installs
+// the chip of the part's block-configuration device with the netlist, a new
+// port-map database and a new walker; then an atom is moved.
+TEST(SampleDesignFromTcl, BindingInstallsTheWholeBundle) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("sample_design_tcl");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    EXPECT_EQ("", eval(interp, "load {} U2b2_cdb"));
+    EXPECT_EQ("1", eval(interp, "::vornexa::project::open_project sample rev1"));
+    EXPECT_EQ("1", eval(interp, std::string("::vornexa::atoms::read_atom_netlist ") + VX_SAMPLE_DESIGNS_DIR +
+                                    "/caldrix01.atoms"));
+    U2B2_TCL_INTERFACE::create_instance(nullptr);
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist"));
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_NE(nullptr, bundle->get_chip());
+    EXPECT_EQ(U2B2_TCL_INTERFACE::get_instance()->get_atom_netlist(), bundle->get_atom_netlist());
+    EXPECT_NE(nullptr, bundle->get_port_map_db());
+    EXPECT_NE(nullptr, bundle->get_blc_walker());
+    EXPECT_NE(nullptr, A2C_INTERFACE::get_instance());
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_set_location -atom_id 5 LE_COMB_X1_Y1_N2"));
+    EXPECT_EQ("", eval(interp, "::vornexa::u2b2_cdb::get_all_port_mappings -top_level"));
+    // The run's objects live for the process; the test takes them back.
+    U2B2_TCL_INTERFACE::destroy_instance();
+    U2B2_PORT_MAP_DB* db = bundle->get_port_map_db();
+    U2B2_BLC_WALKER* walker = bundle->get_blc_walker();
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    delete db;
+    delete walker;
+    A2C_INTERFACE::destroy_instance();
+    DBCM_DB_MANAGER::destroy_instance();
+}
 
 }  // namespace
