@@ -38,8 +38,13 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The build writes one archive per device of the sample family.
-set archives [lsort [glob -nocomplain -directory $ddb -- */*/ddb_*_bcm_device.ddb]]
+# The build writes one archive per device of the sample family (those with an
+# RPI-mux file beside them) and of the sample mapping devices.
+set archives {}
+foreach archive [lsort [glob -nocomplain -directory $ddb -- */*/ddb_*_bcm_device.ddb]] {
+    regexp {^ddb_(.*)_bcm_device\.ddb$} [file tail $archive] -> name
+    if {[file exists [file join [file dirname $archive] ddb_${name}_rpi_mux.txt]]} { lappend archives $archive }
+}
 if {[llength $archives] == 0} {
     puts "No _bcm_device archive below $ddb: build the sample database first."
     exit 1

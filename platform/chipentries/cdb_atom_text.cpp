@@ -730,3 +730,7 @@ bool cdb_write_atom_netlist(const CDB_CHIP_DB_ENTRY& entry, const char* path, st
     }
     return true;
 }
+
+std::string cdb_escape_name(const std::string& text) { return escape(text); }
+
+bool cdb_unescape_name(const std::string& text, std::string* out) { return unescape(SV(text), *out); }

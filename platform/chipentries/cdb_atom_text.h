@@ -40,3 +40,9 @@ CDB_CHIP_DB_ENTRY* cdb_read_atom_netlist(const char* path, std::string* error);
 // the netlist. The file is replaced only when it was written whole.
 bool cdb_format_atom_netlist(const CDB_CHIP_DB_ENTRY& entry, std::string* text, std::string* error);
 bool cdb_write_atom_netlist(const CDB_CHIP_DB_ENTRY& entry, const char* path, std::string* error);
+
+// The name escaping of the text ('%', blanks, control and non-ASCII bytes as
+// %XX; a lone "-" as %2D), shared by the other netlist texts; the unescape is
+// false for a bad %XX.
+std::string cdb_escape_name(const std::string& text);
+bool cdb_unescape_name(const std::string& text, std::string* out);

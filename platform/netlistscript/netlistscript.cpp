@@ -102,3 +102,11 @@ void ctcl_register_tcl_commands() {
     ktcl_register_callbacks(s_commands);
     ktcl_end_package_setup();
 }
+
+// The entry point Tcl calls when an interpreter loads these commands from the
+// library (the package index does so for every interpreter that requires
+// ::vornexa::u2b2_cdb).
+extern "C" __attribute__((visibility("default"))) int Atoms_Init(Tcl_Interp* interp) {
+    ctcl_register_tcl_commands();
+    return interp ? Tcl_PkgProvide(interp, "::vornexa::atoms", "1.0") : TCL_OK;
+}

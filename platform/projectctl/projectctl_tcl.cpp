@@ -47,3 +47,11 @@ void pjc_register_tcl_commands() {
     ktcl_register_callbacks(s_commands);
     ktcl_end_package_setup();
 }
+
+// The entry point Tcl calls when an interpreter loads the command from the
+// library (the package index does so for every interpreter that requires
+// ::vornexa::u2b2_cdb).
+extern "C" __attribute__((visibility("default"))) int Project_Init(Tcl_Interp* interp) {
+    pjc_register_tcl_commands();
+    return interp ? Tcl_PkgProvide(interp, "::vornexa::project", "1.0") : TCL_OK;
+}

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cdb_atom_text.h"
 #include "cellnetlist.h"
 #include "chipentries.h"
 #include "dstr_translator.h"
@@ -49,43 +50,10 @@ const DBS_TRANSLATOR& port_types() {
     return translator;
 }
 
-std::string escaped(const std::string& text) {
-    if (text.empty()) return "-";
-    std::string out;
-    static const char hex[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (c <= ' ' || c >= 0x7F || c == '%' || (text == "-" && c == '-')) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
+// Names as the atom-netlist text escapes them; "-" stands for none.
+std::string escaped(const std::string& text) { return text.empty() ? std::string("-") : cdb_escape_name(text); }
 
-bool unescaped(const std::string& text, std::string* out) {
-    out->clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out->push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        unsigned value = 0;
-        for (int k = 1; k <= 2; ++k) {
-            const char c = text[i + k];
-            value <<= 4;
-            if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
-        }
-        out->push_back(static_cast<char>(value));
-        i += 2;
-    }
-    return !out->empty();
-}
+bool unescaped(const std::string& text, std::string* out) { return cdb_unescape_name(text, out) && !out->empty(); }
 
 bool number(const std::string& text, unsigned* value, unsigned limit = 0xFFFFFFFFu) {
     if (text.empty() || text.size() > 10) return false;

@@ -242,6 +242,8 @@ void DYGR_PLACE_INFO::load_synthetic_block_types() {
     m_blk_types.clear();
     m_blk_types.reserve(4);
     DYGR_BLK_TYPE_INFO* lab = add_type(DEV_ELEMENT_LAB, true, DEV_PHYS_IMPL_LAB);
+    // The LAB hosts the element types its element's table 29 names.
+    lab->m_multi_purpose = true;
     for (unsigned i = 0; i < les; ++i)
         lab->m_impls[0].m_subblocks.push_back(
             DYGR_BLK_SUBBLOCK_INFO{DEV_ELEMENT_LE, DEV_PHYS_IMPL_DEFAULT, 0, 0, static_cast<int>(1 + i)});

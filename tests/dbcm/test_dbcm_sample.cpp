@@ -86,6 +86,10 @@ TEST(SampleFamily, HardBlockAndRpiMuxFilesFitTogether) {
     for (std::string in, out; manifest >> in >> out;) by_directory[out.substr(0, out.rfind('/'))].push_back(out);
     ASSERT_FALSE(by_directory.empty());
     for (const auto& d : by_directory) {
+        // The sample mapping devices' files are of the mapping block types (tests/tcl/dbcm_sample_devices.test).
+        bool sample_family = false;
+        for (const std::string& f : d.second) sample_family = sample_family || f.find("_ihc_logic.ddb") != std::string::npos;
+        if (!sample_family) continue;
         DBCM_DEVICE device("sample");
         for (const std::string& f : d.second) ASSERT_TRUE(device.load_ihc_file(f.c_str())) << f;
         for (const char* intent : {"lab", "ram", "iot"}) ASSERT_NE(device.get_or_create_intent(BCM_SYMBOL(intent)), nullptr);

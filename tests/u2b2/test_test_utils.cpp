@@ -6,6 +6,7 @@
 
 #include "chipentries.h"
 #include "diagpost.h"
+#include "hdb_action_point.h"
 #include "hdb_instance_name.h"
 #include "u2b2_a2c_interface.h"
 #include "u2b2_cfg_db_manager.h"
@@ -60,8 +61,19 @@ TEST(TestUtils, EnvironmentAtomsAndConnections) {
     entry->set_base_family_enum(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ(internal_error_of([&] { utils.create_ff("x", 1, 0, 1); }), "get_family() == DEV_FAMILY_CALDRIX");
     entry->set_base_family_enum(static_cast<DEV_FAMILY_ENUM>(41));
+    HDB_CMP_ACTION_PT_INSTANCE* first_point = HDB_NAME_MGR::get_action_point();
     U2B2_TEST_UTILS second;
     EXPECT_EQ(internal_error_of([&] { second.create_fitter_environment("CDX_01_FBGA1152_C2"); }), "s_instance == NULL");
+    // What the refused second environment made before the store refused it.
+    HDB_CMP_ACTION_PT_INSTANCE* second_point = HDB_NAME_MGR::get_action_point();
+    ASSERT_NE(first_point, second_point);
+    CDB_DB_ENTRIES* second_entries = CDB_CMP_ENTRY::get_db_entries(second_point);
+    CDB_CMP_ENTRY::set_db_entries(second_point, nullptr);
+    delete second_entries->get_chip_db_entry(0);
+    delete second_entries;
+    delete second.get_facade();
+    delete second_point;
+    HDB_NAME_MGR::init(first_point);
 
     utils.destroy_fitter_environment();
     EXPECT_EQ(nullptr, A2C_INTERFACE::get_instance());
@@ -69,7 +81,10 @@ TEST(TestUtils, EnvironmentAtomsAndConnections) {
     EXPECT_EQ(nullptr, CDB_CMP_ENTRY::get_db_entries(nullptr));
     U2B2_CFG_DB_MANAGER::create_instance();
     A2C_INTERFACE::create_instance();
+    // The chip entry, facade and action point outlive the environment: the caller's to free.
     delete entry;
+    delete utils.get_facade();
+    delete first_point;
 }
 
 TEST(TestUtils, UnknownPartNameIsRefusedBeforeTheLookUp) {

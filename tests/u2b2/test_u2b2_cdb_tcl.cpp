@@ -114,6 +114,50 @@ TEST_F(U2b2CdbTcl, BindingANetlistKeepsTheBundleAndMovesAtoms) {
     ctcl_set_tcl_atom_netlist_chip_db_entry(nullptr);
 }
 
+// The interface object's states reached in every order of three steps drawn
+// from: make it (as u2b2_initialize does), bind the Tcl atom netlist, delete
+// it (as u2b2_uninitialize does). After each step every command that needs
+// the object answers for the state it is in.
+TEST_F(U2b2CdbTcl, StateTableInEveryOrder) {
+    make_design();
+    CDB_CHIP_DB_ENTRY* entry = env.entry.release();
+    entry->set_device_name("CDX_01_FBGA1152_C2");
+    entry->set_re_netlist(new CDB_RE_NETLIST());
+    ctcl_set_tcl_atom_netlist_chip_db_entry(entry);
+    enum STEP { MAKE, BIND, DELETE };
+    for (int order = 0; order < 27; ++order) {
+        U2B2_TCL_INTERFACE::destroy_instance();
+        bool made = false, bound = false;
+        const STEP steps[3] = {STEP(order % 3), STEP(order / 3 % 3), STEP(order / 9)};
+        for (STEP step : steps) {
+            const std::string at = "order " + std::to_string(order) + " step " + std::to_string(step);
+            if (step == MAKE) {
+                const std::string e = devtest::internal_error_of([] { U2B2_TCL_INTERFACE::create_instance(nullptr); });
+                EXPECT_EQ(made ? "s_instance == NULL" : "", e) << at;
+                made = true;
+            } else if (step == BIND) {
+                if (made) {
+                    EXPECT_EQ("1", ok(interp, "u2b2_read_atom_netlist")) << at;
+                    bound = true;
+                } else {
+                    EXPECT_EQ("Must call u2b2_initialize first", error(interp, "u2b2_read_atom_netlist")) << at;
+                }
+            } else {
+                U2B2_TCL_INTERFACE::destroy_instance();
+                made = bound = false;
+            }
+            const std::string none = "Must call u2b2_initialize first";
+            EXPECT_EQ(!made ? none : bound ? "1" : "Must call u2b2_load_post_fit_db first",
+                      eval(interp, "u2b2_write_re_netlist state.rcf")) << at;
+            EXPECT_EQ(!made ? none : bound ? "0" : "Call u2b2_read_atom_netlist first",
+                      eval(interp, "u2b2_set_location -atom_id 99 LE_COMB_X1_Y0_N1")) << at;
+            EXPECT_EQ(bound ? entry : nullptr,
+                      made ? U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry() : nullptr) << at;
+        }
+    }
+    ctcl_set_tcl_atom_netlist_chip_db_entry(nullptr);
+}
+
 TEST_F(U2b2CdbTcl, ArgumentsPrefixesAndUnsignedValues) {
     U2B2_TCL_INTERFACE::create_instance(nullptr);
     struct CASE {

@@ -1,6 +1,7 @@
 # Builds the block-configuration device of each sample device from its
 # hard-block files and RPI-mux file and writes its _bcm_device archive into
-# the device's folder.
+# the device's folder; a sample mapping device (hard-block files of the
+# mapping flow's block types) gets an intent and an instance of each type.
 #
 # usage: tclsh build_sample_bcm_devices.tcl LIBDIR MANIFEST
 #   LIBDIR: the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -26,8 +27,33 @@ proc must {script} {
     }
 }
 
+# A sample mapping device: one intent per block type of its hard-block files,
+# an instance of each, the logic block's at the LAB place block at (1, 1).
+proc build_mapping_device {dir device} {
+    must {create_bcm_device -part $device}
+    set types {}
+    foreach file [lsort [glob -directory $dir ddb_${device}_ihc_*.ddb]] {
+        regexp "^ddb_${device}_ihc_(.*)\\.ddb\$" [file tail $file] -> type
+        must {load_ihc_file -filename $file}
+        lappend types $type
+    }
+    foreach type $types {
+        must {add_bcm_intent -type $type}
+        must {add_bcm_intent_instance -name ${type}_x1_y1 -type $type}
+    }
+    must {add_logical_to_physical_mapping -name la_lab_x1_y1 -x 1 -y 1 -z 0}
+    set archive [file join $dir ddb_${device}_bcm_device.ddb]
+    must {write_bcm_device -filename $archive}
+    must {delete_bcm_device}
+    puts "$device: $archive"
+}
+
 foreach dir $dirs {
     set device [file tail $dir]
+    if {[file exists [file join $dir ddb_${device}_ihc_la_lab.ddb]]} {
+        build_mapping_device $dir $device
+        continue
+    }
     must {create_bcm_device -part $device}
     foreach kind {logic memory io} {
         must {load_ihc_file -filename [file join $dir ddb_${device}_ihc_$kind.ddb]}

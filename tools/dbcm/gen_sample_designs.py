@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes one small mapping design per sample mapping device: logic cells and
 registers placed in the LAB at (1, 1), an unplaced carry chain of three logic
-cells and an unplaced memory, as <device>.atoms (the atom-netlist text of
+cells and an unplaced memory-mode cell, as <device>.atoms (the atom-netlist text of
 platform/chipentries) and <device>.rcf (the routing-netlist text of
 platform/routeconstraints) in OUT_DIR, device names in lower case. Both files
 are written in the form their writers give, so that a design read back writes
@@ -52,7 +52,7 @@ def atoms(part, prefix):
         lines.append("oterm CARRY_OUT 0")
         lines.append("adder_lutmask 2 6")
     lines += [
-        "atom 8 %s top|mem - unplaced" % ram,
+        "atom 8 %s top|mem MP_MLAB unplaced" % ram,
         "iterm DATAIN 0",
         "oterm DATAOUT 0",
         "connect 1 COMB_OUT 0 3 DATAIN 0",

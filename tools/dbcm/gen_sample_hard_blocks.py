@@ -9,7 +9,8 @@ gets, in <ddb>/<devices folder>/<device, lower case>/:
   ddb_<device>_ihc_io.ddb       an IO tile
   ddb_<device>_rpi_mux.txt      the RPI muxes of the logic blocks' inputs
 The sizes grow with the device's place in its family, so that no two devices
-are alike. The text forms go beside the manifest; vornexa_ihc_build turns
+are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
+file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb. The text forms go beside the manifest; vornexa_ihc_build turns
 them into the hard-block files.
 
 usage: gen_sample_hard_blocks.py REGISTRY_DIR DDB_DIR MANIFEST
@@ -68,6 +69,34 @@ def rpi_mux(columns, rows, cells):
     return "\n".join(out) + "\n"
 
 
+# The sample mapping devices (one of family 8, one of family 41) and the block
+# types of the mapping flow their block-configuration devices hold.
+MAPPING_DEVICES = [
+    ("SIMBRAVE01", ["la_lab", "la_mlab", "mm_m10k"]),
+    ("CALDRIX01", ["la_lab", "la_mlab", "mm_m20k", "ds_dsp", "ui_uib"]),
+]
+
+
+def mapping_block(block_type):
+    """A block of a mapping type: a logic block's cells, a memory's ports, a
+    DSP's operands, a UIB's lanes (sizes of our own)."""
+    if block_type in ("la_lab", "la_mlab"):
+        lines = ["# A logic block of the mapping flow.", "block " + block_type,
+                 "  in clk ena " + " ".join("d%d" % i for i in range(4)), "  out q0 q1",
+                 "  sub le0 le", "  sub le1 le", "end", "block le", "  in a b c d clk", "  out o", "end"]
+    elif block_type.startswith("mm_"):
+        lines = ["# A memory block of the mapping flow.", "block " + block_type,
+                 "  in clk we " + " ".join("addr%d" % i for i in range(6)) + " din0 din1", "  out dout0 dout1", "end"]
+    elif block_type == "ds_dsp":
+        lines = ["# A DSP block of the mapping flow.", "block ds_dsp",
+                 "  in clk " + " ".join("ax%d" % i for i in range(4)) + " " + " ".join("ay%d" % i for i in range(4)),
+                 "  out " + " ".join("r%d" % i for i in range(4)), "end"]
+    else:
+        lines = ["# A UIB block of the mapping flow.", "block ui_uib", "  in clk wdata0 wdata1", "  out rdata0 rdata1",
+                 "end"]
+    return "\n".join(lines + ["top " + block_type]) + "\n"
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -89,6 +118,16 @@ def main():
             genlib.write_if_changed(src, text)
             jobs.append("%s %s_ihc_%s.ddb" % (src, base, kind))
         genlib.write_if_changed(base + "_rpi_mux.txt", rpi_mux(2 + k, 2, 4 + k))
+    folders = {f["debug"]: f["devices_folder"] for f in families}
+    by_name = {d["debug"]: d for d in devices}
+    for device, block_types in MAPPING_DEVICES:
+        name = device.lower()
+        folder = os.path.join(ddb, folders[by_name[device]["family"]], name)
+        os.makedirs(folder, exist_ok=True)
+        for block_type in block_types:
+            src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, block_type))
+            genlib.write_if_changed(src, mapping_block(block_type))
+            jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 

@@ -103,6 +103,38 @@ def builder_elements(registry, element_values):
     return served
 
 
+# The sample devices of the mapping flow (one of family 8, one of family 41):
+# what the mapping run reads of their basic data. Device items 31, 23 and 32
+# (a LAB of a * b - 1 z places, the carry z step a / c), the place elements
+# the synthetic routing graph builds with their location prefixes (string key
+# 4), and the LAB's table 29 (its multi-purpose types): the element types it hosts (logic cells and
+# memory-mode cells).
+MAPPING_DEVICES = ("SIMBRAVE01", "CALDRIX01")
+
+
+def mapping_builder(element_values):
+    lines = {
+        "LAB": ['\tSTRING_LOC_PREFIX = "LAB"',
+                "\t2D_INT_MULTI_PURPOSE_TYPES = {{%d 0} {%d 0}}" % (element_values["LE_COMB"], element_values["MP_MLAB"])],
+        "LE": ['\tSTRING_LOC_PREFIX = "LE"'],
+        "FF": ['\tSTRING_LOC_PREFIX = "FF"'],
+        "IO": ['\tSTRING_LOC_PREFIX = "IOB"'],
+        "LE_COMB": [],
+        "MP_MLAB": [],
+    }
+    return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
+
+
+def with_mapping(builder, mapping):
+    """The builder lines of a served family with the mapping lines added."""
+    lines, device = builder if builder else ({}, [])
+    merged = {k: list(v) for k, v in lines.items()}
+    for element, extra in mapping[0].items():
+        merged.setdefault(element, []).extend(extra)
+    keys = {line.split("=")[0].strip() for line in device}
+    return merged, device + [line for line in mapping[1] if line.split("=")[0].strip() not in keys]
+
+
 def element_count(rank, numeric):
     """Elements of a device: more for larger devices (rank is a size
     number, or a density number for the counted families)."""
@@ -189,7 +221,9 @@ def main():
     devices = read_tsv(os.path.join(registry, "dev_device_enum.tsv"))
     element_rows = read_tsv(os.path.join(registry, "dev_element_enum.tsv"))
     element_names = [r["debug"] for r in element_rows]
-    served = builder_elements(registry, {r["debug"]: int(r["value"]) for r in element_rows})
+    element_values = {r["debug"]: int(r["value"]) for r in element_rows}
+    served = builder_elements(registry, element_values)
+    mapping = mapping_builder(element_values)
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
     DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
@@ -235,9 +269,11 @@ def main():
             # Counted families grow by tens; the others by size rank.
             r = (rank + 1) * 10 if numeric else rank
             elements = pool[:element_count(r, numeric)]
+            builder = served.get(BASE_FAMILIES.get(fam, fam))
+            if d["debug"] in MAPPING_DEVICES:
+                builder = with_mapping(builder, mapping)
             emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
-                 device_text(d, f, elements, inputs, outputs, r, numeric, False,
-                             served.get(BASE_FAMILIES.get(fam, fam))), int(d["value"]), value,
+                 device_text(d, f, elements, inputs, outputs, r, numeric, False, builder), int(d["value"]), value,
                  fam == compressed)
     write_if_changed(manifest, "\n".join(lines) + "\n")
 

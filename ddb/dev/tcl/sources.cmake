@@ -36,5 +36,7 @@ package ifneeded ::vornexa::dbcm 1.0 [list apply {{dir} {
 package ifneeded ::vornexa::u2b2_cdb 1.0 [list apply {{dir} {
     load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
     ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:mapnetlist>] U2b2_cdb
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_netlistscript>] Atoms
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_projectctl>] Project
 }} $dir]
 ")
