@@ -121,6 +121,15 @@ public:
     void sample_id_node_delays(DEV_ELEMENT_ENUM type);
     void sample_rc_node_delays(DEV_ELEMENT_ENUM type);
     void write_node_sampling_stats();
+    // The LAB's entry and exit (dygr_builder_leim_delays.cpp): the extra delay of
+    // each data input through its LEIM and the output-mode deltas, into the body.
+    // One route from the LEIM to every type it drives implicitly (replayed from kind 8).
+    void sample_res_implicitly_driven_by_leims();
+    bool has_six_input_lab() const;
+    unsigned find_sampling_lab() const;
+    DYGR_DELAY compute_extra_leim_delay(unsigned lab, int input_code);
+    void sample_leim_switch_adjustment_delays();
+    void sample_lab_output_mode_delta_delays();
 
     // ---- read access for callers and tests ----
     const BUILDER_OPTIONS& get_options() const { return m_options; }
@@ -351,13 +360,10 @@ private:
     void add_lumped_switch_pairs(SWITCH_MAP& re_pair_map);
     void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
                                                WC_SWITCH_DELAY_SUMS& sums);
-    void sample_res_implicitly_driven_by_leims();
     void sample_special_re_to_re_switches();
     void classify_switch_sampling_types();
     void annotate_switch_delays(WCID_SWITCH_MAP& wcid_map, GID_SWITCH_MAP& gid_map, SWITCH_MAP& re_pair_map,
                                 WC_SWITCH_DELAY_SUMS& sums);
-    void sample_leim_switch_adjustment_delays();
-    void sample_lab_output_mode_delta_delays();
     void compress_switch_delays(SWITCH_MAP& re_pair_map, GID_SWITCH_MAP& gid_map, WCID_SWITCH_MAP& wcid_map);
 
     // ---- bindings (not owned) ----

@@ -345,3 +345,116 @@ TEST_F(DygrNodeSampling, FanoutEffectsGoTowardsTheRowsAWireMayDrive) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LAB_CASE {
+    const char* name;
+    int family, base;
+    int lab_data_inputs;  // basic key 31; 0 leaves it unset
+    bool six;
+};
+
+void PrintTo(const LAB_CASE& c, std::ostream* os) { *os << c.name; }
+
+class DygrLabDelays : public DygrNodeSampling, public ::testing::WithParamInterface<LAB_CASE> {};
+
+// The preferences of the LAB's cell types, to compare with the defaults.
+std::string preferences(const DYGR_TIM_INTERFACE& tim) {
+    std::string text;
+    for (DEV_ELEMENT_ENUM t : {DEV_ELEMENT_LAB, DEV_ELEMENT_LE, DEV_ELEMENT_LE_COMB, DEV_ELEMENT_LE_FF, DEV_ELEMENT_FF}) {
+        const DYGR_TIM_INTERFACE::BLOCK_TYPE_PREFERENCES* p = tim.get_block_type_preferences(t);
+        if (!p) continue;
+        text += std::to_string(t) + ":" + std::to_string(p->m_oport_type) + "," + std::to_string(p->m_iport_type) + "," +
+                std::to_string(p->m_src_subblk_type.first) + "," + std::to_string(p->m_src_subblk_type.second) + "," +
+                std::to_string(p->m_sink_subblk_type.first) + "," + std::to_string(p->m_sink_subblk_type.second) + ";";
+    }
+    return text;
+}
+
+TEST_P(DygrLabDelays, LeimAdjustmentsAndOutputModeDeltasLandInTheBody) {
+    const LAB_CASE& c = GetParam();
+    dygrtest::PROFILE_OPTIONS o = family_options(c.family, c.base);
+    o.lab_data_inputs = c.lab_data_inputs;
+    // The sampling LAB (x 6 with six inputs, else 2; y 2) with four LAB lines fed by LE buffers and a local line.
+    CHAIN_DIE d(c.base ? c.base : c.family);
+    const int x = c.six ? 6 : 2;
+    for (int k = 0; k < 4; ++k) d.edge(d.add(DEV_ELEMENT_LE_BUFFER, x, 2, 0, 0, k), d.add(DEV_ELEMENT_LAB_LINE, x, 2, 0, 0, k));
+    d.add(DEV_ELEMENT_LOCAL, x, 2, 0, 0, 0);
+    PROFILE_DEVICE device(o, d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build();
+    EXPECT_EQ(c.six, b.has_six_input_lab());
+    const std::string defaults = preferences(*b.get_tim_interface());
+    const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
+
+    b.sample_leim_switch_adjustment_delays();
+    EXPECT_EQ(defaults, preferences(*b.get_tim_interface()));
+    const std::size_t n = c.six ? 6 : 4;
+    ASSERT_EQ(n, body->get_leim_switch_adjustment_delays().size());
+    float min_rise = 1, min_fall = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const DYGR_DELAY& d = body->get_leim_switch_adjustment_delay(static_cast<int32_t>(12 + k), setting);
+        ASSERT_TRUE(d.is_legal()) << k;
+        EXPECT_GE(d.rise_delay, 0.0f);
+        EXPECT_GE(d.fall_delay, 0.0f);
+        min_rise = std::min(min_rise, d.rise_delay);
+        min_fall = std::min(min_fall, d.fall_delay);
+    }
+    // The cheapest input is the origin, rise and fall apart.
+    EXPECT_EQ(0.0f, min_rise);
+    EXPECT_EQ(0.0f, min_fall);
+
+    b.sample_lab_output_mode_delta_delays();
+    EXPECT_EQ(defaults, preferences(*b.get_tim_interface()));
+    EXPECT_EQ(DYGR_DELAY(0.0f, 0.0f), body->get_lab_output_mode_delta_delay(9, setting));
+    EXPECT_TRUE(body->get_lab_output_mode_delta_delay(10, setting).is_legal());
+    EXPECT_EQ(c.six ? 3u : 2u, body->get_lab_output_mode_delta_delays().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DygrLabDelays,
+    ::testing::Values(LAB_CASE{"TornalIISixInputs", 15, 0, 6, true}, LAB_CASE{"TornalIIFourInputs", 15, 0, 0, false},
+                      LAB_CASE{"GavroltSixInputs", 53, 56, 4, true}, LAB_CASE{"GavroltFourInputs", 53, 56, 0, false}),
+    [](const ::testing::TestParamInfo<LAB_CASE>& i) { return std::string(i.param.name); });
+
+TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
+    cfg_test_clear_all();
+    CHAIN_DIE d(6);
+    d.t.block_types[0].impls[0].ports.push_back({0, 2, DEV_ELEMENT_LOCAL});
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), local = d.add(DEV_ELEMENT_LOCAL, 2, 2);
+    const unsigned leim = d.add(DEV_ELEMENT_LEIM, 2, 2), line = d.add(DEV_ELEMENT_LAB_LINE, 2, 2);
+    d.edge(s, local);
+    d.edge(leim, line);
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        b.sample_res_implicitly_driven_by_leims();
+        ASSERT_EQ(1u, b.get_sampled_routes().size());
+        const BUILDER::SAMPLED_ROUTE& route = b.get_sampled_routes()[0];
+        ASSERT_EQ(2u, route.size());
+        EXPECT_EQ(d.gid(leim), route[0].first);
+        EXPECT_EQ(d.gid(local), route[1].first);
+        EXPECT_TRUE(route[1].second.is_legal());
+        ASSERT_EQ(1u, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH).size());
+        EXPECT_TRUE(b.get_fdi_cache()->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH));
+        ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
+    }
+    // From the cache: the same route, replayed.
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+    b.sample_res_implicitly_driven_by_leims();
+    ASSERT_EQ(1u, b.get_sampled_routes().size());
+    EXPECT_EQ(d.gid(leim), b.get_sampled_routes()[0][0].first);
+}
+
+}  // namespace
