@@ -324,6 +324,7 @@ private:
     const connection_lookup* find_lookup_entry(unsigned gid) const;
     DEV_ROUTING_SWITCH_ENUM edge_driver_type(unsigned gid, const DYGR_ROUTE_ELEMENT& re, int edge) const;
     void eliminate_dead_nodes();
+    void index_lookup_by_element();
     void update_connection_lookup(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, unsigned node_gid,
                                   unsigned fanout_gid);
     void write_dead_node_stats() const;
@@ -423,6 +424,9 @@ private:
 
     // ---- connection lookup table ----
     CONNECTION_LOOKUP_TABLE m_connection_lookup;
+    // The record of each routing element by its gid's index bits (null for a
+    // type without a row): the path walks' one-step lookup. Set once the table is sized.
+    std::vector<connection_lookup*> m_lookup_by_element;
     std::vector<int32_t> m_num_dead_nodes;
 
     // ---- element table ----
