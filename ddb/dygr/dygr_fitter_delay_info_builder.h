@@ -296,6 +296,37 @@ public:
     void sample_fanout_effect(DEV_ELEMENT_ENUM type, unsigned gid, DYGR_FITTER_DELAY_ELEMENT* element);
     void sample_wire_position_delays(DEV_ELEMENT_ENUM type, DYGR_FITTER_DELAY_ELEMENT* element);
 
+    // ---- route experiments (dygr_builder_route_experiments.cpp) ----
+    // A route by the element types of its steps, source first, with a measured
+    // segment, switch types it may not cross, a type whose elements must have
+    // their representative length and an optional place for its end.
+    struct ROUTE_EXPERIMENT {
+        explicit ROUTE_EXPERIMENT(bool has_wire_mux) : m_has_wire_mux(has_wire_mux) { reset(); }
+        void reset();
+        // Appends a step; a marked one starts the measured segment, the second marked one ends it.
+        void add_step(DEV_ELEMENT_ENUM type, bool mark);
+        // A long wire: behind a WIRE_MUX step when the device has them (a start mark falls on the WIRE_MUX).
+        void add_wire_step(DEV_ELEMENT_ENUM type, bool mark);
+        std::string m_name;
+        std::vector<DEV_ELEMENT_ENUM> m_route_elements;
+        VTL_BOOL_VECTOR m_forbidden_switches;
+        DEV_ELEMENT_ENUM m_full_length_element = DEV_ELEMENT_MAX;
+        int32_t m_offset_x = 0, m_offset_y = 0;
+        int32_t m_idx_start = -1, m_idx_end = -1;
+        int32_t m_start_x = -1, m_start_y = -1;
+        bool m_check_offset = false;
+        bool m_check_lab_at_end = false;
+        bool m_has_wire_mux = false;
+    };
+    // Checks the marks and adapts the experiment to the device; whether every step's type has elements.
+    bool prepare_route_experiment(ROUTE_EXPERIMENT& experiment) const;
+    // Searches the current experiment from its first type's elements; the route lands in get_temp_route().
+    bool run_route_experiment(int max_candidates, bool count_distinct_locations_only);
+    bool search_route_experiment(unsigned gid, int step, bool relaxed);
+    bool has_lab_at_location(int x, int y) const;
+    void set_current_route_experiment(ROUTE_EXPERIMENT* experiment) { m_current_route_experiment = experiment; }
+    std::vector<unsigned>& get_temp_route() { return m_temp_route; }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -436,6 +467,10 @@ private:
     int m_num_cached_dev_elements = 0;
     VTL_BOOL_VECTOR m_is_transitive_re;
     VTL_BOOL_VECTOR m_is_low_power_re;
+
+    // ---- route experiments ----
+    ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
+    std::vector<unsigned> m_temp_route;
 
     // ---- node sampling and routes ----
     std::vector<std::vector<DYGR_DELAY>> m_cached_all_route_delay;

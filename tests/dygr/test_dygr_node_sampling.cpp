@@ -458,3 +458,92 @@ TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
 }
 
 }  // namespace
+
+namespace {
+
+using EXPERIMENT = BUILDER::ROUTE_EXPERIMENT;
+
+TEST(DygrRouteExperiments, StepsMarksAndWireMuxSteps) {
+    EXPERIMENT e(true);
+    EXPECT_EQ("UNKNOWN", e.m_name);
+    EXPECT_EQ(426u, e.m_forbidden_switches.size());
+    e.add_step(DEV_ELEMENT_LE_BUFFER, false);
+    e.add_step(DEV_ELEMENT_H4, false);
+    e.add_wire_step(DEV_ELEMENT_V16, true);  // the start mark falls on the WIRE_MUX
+    e.add_step(DEV_ELEMENT_V4, true);
+    EXPECT_EQ((std::vector<DEV_ELEMENT_ENUM>{DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_V16,
+                                             DEV_ELEMENT_V4}),
+              e.m_route_elements);
+    EXPECT_EQ(2, e.m_idx_start);
+    EXPECT_EQ(4, e.m_idx_end);
+    EXPECT_EQ("m_idx_end == OPEN", error_of([&] { e.add_step(DEV_ELEMENT_LAB_LINE, true); }));
+    // An end mark on a long wire falls on the wire, behind an unmarked WIRE_MUX.
+    EXPERIMENT f(true);
+    f.add_step(DEV_ELEMENT_H4, true);
+    f.add_wire_step(DEV_ELEMENT_H24, true);
+    EXPECT_EQ(0, f.m_idx_start);
+    EXPECT_EQ(2, f.m_idx_end);
+    EXPERIMENT g(false);
+    g.add_wire_step(DEV_ELEMENT_H24, true);
+    EXPECT_EQ(0, g.m_idx_start);
+    g.reset();
+    EXPECT_TRUE(g.m_route_elements.empty());
+    EXPECT_EQ(-1, g.m_idx_start);
+}
+
+TEST_F(DygrNodeSampling, RouteExperimentsFindARouteWithItsOffsetAndSkipForbiddenSwitches) {
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), a = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 6, 2), near = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 1);
+    const unsigned sneak = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM_SNEAK});
+    d.edge(s, a);
+    d.edge(a, near);
+    d.edge(a, l);
+    d.edge(a, sneak);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    auto experiment = [](int dx, int dy) {
+        EXPERIMENT e(false);
+        e.m_name = "H4 right";
+        e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+        e.add_step(DEV_ELEMENT_H4, false);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = dx;
+        e.m_offset_y = dy;
+        e.m_check_offset = e.m_check_lab_at_end = true;
+        return e;
+    };
+    EXPERIMENT e = experiment(4, 0);
+    ASSERT_TRUE(b.prepare_route_experiment(e));
+    EXPECT_TRUE(e.m_forbidden_switches.test(DEV_ROUTING_SWITCH_LIM_SNEAK));
+    b.set_current_route_experiment(&e);
+    b.get_temp_route().assign(3, 0);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(a), d.gid(l)}), b.get_temp_route())
+        << "the offset picks the far LAB line";
+    // (4, 1) is the LAB line behind LIM_SNEAK, a switch this family forbids: no route.
+    EXPERIMENT forbidden = experiment(4, 1);
+    ASSERT_TRUE(b.prepare_route_experiment(forbidden));
+    b.set_current_route_experiment(&forbidden);
+    EXPECT_FALSE(b.run_route_experiment(INT_MAX, false));
+    // An offset of nx - 2 is dropped without a full-length element and kept with one.
+    EXPERIMENT wide = experiment(6, 0);
+    ASSERT_TRUE(b.prepare_route_experiment(wide));
+    EXPECT_FALSE(wide.m_check_offset);
+    EXPECT_EQ(0, wide.m_offset_x);
+    EXPERIMENT full = experiment(6, 0);
+    full.m_full_length_element = DEV_ELEMENT_H4;
+    ASSERT_TRUE(b.prepare_route_experiment(full));
+    EXPECT_TRUE(full.m_check_offset);
+    EXPECT_EQ(6, full.m_offset_x);
+    // A step type the device lacks: refused, after the forbidden switches were set.
+    EXPERIMENT lacking = experiment(4, 0);
+    lacking.m_route_elements[1] = DEV_ELEMENT_H8;
+    EXPECT_FALSE(b.prepare_route_experiment(lacking));
+    EXPECT_TRUE(lacking.m_forbidden_switches.test(DEV_ROUTING_SWITCH_FDIM_SEG4H));
+    EXPECT_TRUE(b.has_lab_at_location(6, 2));
+    EXPECT_FALSE(b.has_lab_at_location(0, 0));
+}
+
+}  // namespace
