@@ -43,16 +43,7 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_six_input_lab() const {
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_res_implicitly_driven_by_leims() {
     note_call("sample_res_implicitly_driven_by_leims");
     auto sample = [this](const std::vector<unsigned>& route) {
-        s_tim_delay_tree_node* tree = m_tim_interface_ptr->build_delay_tree(route);
-        SAMPLED_ROUTE delays;
-        try {
-            m_tim_interface_ptr->annotate_delay_tree(tree, 0);
-            delays = get_tree_node_delays(tree);
-        } catch (...) {
-            DYGR_TIM_INTERFACE::delete_delay_tree(tree);
-            throw;
-        }
-        DYGR_TIM_INTERFACE::delete_delay_tree(tree);
+        SAMPLED_ROUTE delays = simulate_route(route);
         add_sampled_route(delays);
     };
     if (m_fdi_cache && m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH)) {

@@ -1,12 +1,16 @@
 // The delay builder's route experiments: a route described by the element
 // types of its steps, adapted to the device and searched depth first along
 // the routing graph's fanouts, from every element of its first type.
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "diagpost.h"
+#include "dygr_builder_type_lists.h"
+#include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
+#include "dygr_tim_interface.h"
 #include "routinggraph.h"
 
 namespace {
@@ -145,4 +149,106 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_lab_at_location(int x, int y) const {
     const int z = m_arch_use_z_coordinates ? 0 : -1;
     const DYGR_PLACE_BLOCK* block = m_place_info->get_place_block(m_place_info->get_global_id_at(x, y, z));
     return block && block->get_element_enum() == DEV_ELEMENT_LAB;
+}
+
+// ---- characteristic switch experiments ---------------------------------------------------
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
+    note_call("sample_characteristic_switch_delays");
+    switch (static_cast<int>(m_base_family)) {
+    case 51: case 50: case 42: case 14: case 44: case 48: return;
+    default: break;
+    }
+    m_route_experiments.clear();
+    const bool has_wire_mux = m_dygr_route_info->get_num_element(DEV_ELEMENT_WIRE_MUX) > 0;
+    ROUTE_EXPERIMENT working(has_wire_mux);
+    const bool h24 = m_dygr_route_info->get_num_element(DEV_ELEMENT_H24) > 0;
+    const bool v16 = m_dygr_route_info->get_num_element(DEV_ELEMENT_V16) > 0;
+    const DEV_ELEMENT_ENUM long_h = h24 ? DEV_ELEMENT_H24 : DEV_ELEMENT_H20, long_v = v16 ? DEV_ELEMENT_V16 : DEV_ELEMENT_V12;
+    const int lh = h24 ? 24 : 20, lv = v16 ? 16 : 12;
+    for (const DYGR_EXPERIMENT_ROW& row : DYGR_EXPERIMENT_ROWS) {
+        const int dx = row.x_lh * lh + row.x_lv * lv + row.x_c, dy = row.y_lh * lh + row.y_lv * lv + row.y_c;
+        if (row.mirror) {
+            // The previous row's experiment as its preparation left it, the shown offset component negated.
+            working.m_name = row.name;
+            if (dx != 0) working.m_offset_x = -working.m_offset_x;
+            if (dy != 0) working.m_offset_y = -working.m_offset_y;
+        } else {
+            working.reset();
+            working.m_name = row.name;
+            working.m_offset_x = dx;
+            working.m_offset_y = dy;
+            working.m_check_offset = true;
+            working.m_check_lab_at_end = row.check_lab_at_end;
+            for (int k = 0; k < row.num_steps; ++k) {
+                const DYGR_EXPERIMENT_STEP& step = DYGR_EXPERIMENT_STEPS[row.first_step + k];
+                const DEV_ELEMENT_ENUM type =
+                    step.type == -1 ? long_h : step.type == -2 ? long_v : static_cast<DEV_ELEMENT_ENUM>(step.type);
+                if (step.wire) working.add_wire_step(type, step.mark);
+                else working.add_step(type, step.mark);
+            }
+        }
+        if (prepare_route_experiment(working)) m_route_experiments.push_back(working);
+    }
+    for (ROUTE_EXPERIMENT& experiment : m_route_experiments) {
+        m_current_route_experiment = &experiment;
+        run_switch_sampling_experiment();
+    }
+    m_current_route_experiment = nullptr;
+    if (m_fdi_cache && !m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH)) {
+        m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH);
+        m_fdi_cache->set_data_loaded(true);
+    }
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::run_switch_sampling_experiment() {
+    VX_ASSERT_TEXT(m_current_route_experiment != nullptr, "m_current_route_experiment != 0");
+    m_temp_route.assign(m_current_route_experiment->m_route_elements.size(), 0);
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "");
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "running switch sampling experiment %s",
+                    m_current_route_experiment->m_name.c_str());
+    bool success = false;
+    if (m_fdi_cache && m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH)) {
+        const DYGR_FDI_CACHE_OBJECT* object = m_fdi_cache->get_next_object(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH);
+        const DYGR_FDI_PATH* any = object ? object->cast_to_path() : nullptr;
+        const DYGR_FDI_PATH_CHARACTERISTIC_SWITCH* path = any ? any->cast_to_characteristic_switch() : nullptr;
+        VX_ASSERT_TEXT(path != nullptr, "characteristic_switch_path != NULL");
+        m_temp_route.assign(path->get_path().begin(), path->get_path().end());
+        success = path->get_success();
+        // A cached route of another experiment would be measured at the wrong steps.
+        if (success && m_temp_route.size() != m_current_route_experiment->m_route_elements.size())
+            VX_INTERNAL_ERROR(("FDI cache: the route of experiment " + m_current_route_experiment->m_name +
+                               " does not have its steps")
+                                  .c_str());
+    } else {
+        success = run_route_experiment(INT_MAX, false);
+        if (m_fdi_cache) {
+            auto* path = new DYGR_FDI_PATH_CHARACTERISTIC_SWITCH();
+            // A failed search leaves no route (its entries are stale or 0, no routing elements): an empty path.
+            if (success) path->set_path(std::vector<uint32_t>(m_temp_route.begin(), m_temp_route.end()));
+            path->set_success(success);
+            m_fdi_cache->add_object(path);
+        }
+    }
+    if (success) {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "... SUCCESS");
+        sample_route_experiment_delays();
+    } else {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "... FAILED");
+    }
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_route_experiment_delays() {
+    VX_ASSERT_TEXT(m_current_route_experiment != nullptr, "m_current_route_experiment != 0");
+    VX_ASSERT_TEXT(is_path_valid_for_delay_sampling(m_temp_route), "is_path_valid_for_delay_sampling(m_temp_route)");
+    const SAMPLED_ROUTE route = simulate_route(m_temp_route);
+    const ROUTE_EXPERIMENT& exp = *m_current_route_experiment;
+    SAMPLED_ROUTE segment(route.begin() + exp.m_idx_start, route.begin() + exp.m_idx_end + 1);
+    for (const NODE_DELAY& node : route) {
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(node.first);
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s(%d,%d) [%g/%g]", dstr_get_debug_string(re.get_element_enum()),
+                        re.get_x(), re.get_y(), static_cast<double>(node.second.rise_delay),
+                        static_cast<double>(node.second.fall_delay));
+    }
+    add_sampled_route(segment);
 }

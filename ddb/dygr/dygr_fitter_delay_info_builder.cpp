@@ -334,9 +334,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_summary_file() { note_call
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_evaluation_file() {
     note_call("write_wire_class_evaluation_file");
 }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
-    note_call("sample_characteristic_switch_delays");
-}
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_SWITCH_MAP&, SWITCH_MAP&,
                                                                            WC_SWITCH_DELAY_SUMS&) {

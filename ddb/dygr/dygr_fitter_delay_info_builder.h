@@ -325,6 +325,13 @@ public:
     bool search_route_experiment(unsigned gid, int step, bool relaxed);
     bool has_lab_at_location(int x, int y) const;
     void set_current_route_experiment(ROUTE_EXPERIMENT* experiment) { m_current_route_experiment = experiment; }
+    // The characteristic experiments the device supports (after their stage), in run order.
+    const std::vector<ROUTE_EXPERIMENT>& get_route_experiments() const { return m_route_experiments; }
+    // The stage: the experiments of the table the device supports, each run (or replayed from kind 5).
+    void sample_characteristic_switch_delays();
+    // Runs the current experiment (or replays it from kind 5) and samples its route on success.
+    void run_switch_sampling_experiment();
+    void sample_route_experiment_delays();
     std::vector<unsigned>& get_temp_route() { return m_temp_route; }
 
     // The stub stages run so far, by name, in the order called.
@@ -369,6 +376,8 @@ private:
     void evaluate_wire_classes(int row);
     // Builds, annotates and reads one path's delay at a position (the tree is deleted).
     DYGR_DELAY simulate_path_delay(const std::vector<unsigned>& path, int idx, bool record_route);
+    // The node delays of a whole route (timing model 0; the tree is deleted).
+    SAMPLED_ROUTE simulate_route(const std::vector<unsigned>& route);
 
     // ---- stages filled by later parts of the builder (stubs) ----
     void init_transitive_re();
@@ -387,7 +396,6 @@ private:
     void mark_node_sampling_kinds_loaded();
     void write_wire_class_summary_file();
     void write_wire_class_evaluation_file();
-    void sample_characteristic_switch_delays();
     void sample_periphery_switch_delays();
     void add_lumped_switch_pairs(SWITCH_MAP& re_pair_map);
     void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
@@ -469,6 +477,7 @@ private:
     VTL_BOOL_VECTOR m_is_low_power_re;
 
     // ---- route experiments ----
+    std::vector<ROUTE_EXPERIMENT> m_route_experiments;
     ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
     std::vector<unsigned> m_temp_route;
 

@@ -547,3 +547,108 @@ TEST_F(DygrNodeSampling, RouteExperimentsFindARouteWithItsOffsetAndSkipForbidden
 }
 
 }  // namespace
+
+namespace {
+
+const BUILDER::ROUTE_EXPERIMENT* experiment_named(const BUILDER& b, const std::string& name) {
+    for (const BUILDER::ROUTE_EXPERIMENT& e : b.get_route_experiments())
+        if (e.m_name == name) return &e;
+    return nullptr;
+}
+
+TEST_F(DygrNodeSampling, CharacteristicExperimentsFollowTheDevicesWires) {
+    // A 32-tile die with H20 but no H24, V4 but no V8, and WIRE_MUX elements.
+    CHAIN_DIE d(6, 32);
+    for (DEV_ELEMENT_ENUM t : {DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_V4, DEV_ELEMENT_H20, DEV_ELEMENT_V16,
+                               DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_LAB_LINE})
+        d.add(t, 2, 2, t == DEV_ELEMENT_LAB_LINE || t == DEV_ELEMENT_LE_BUFFER || t == DEV_ELEMENT_WIRE_MUX ? 0 : 4, 2);
+    d.edge(0, 6);  // the LE buffer drives the LAB line
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_EQ(nullptr, experiment_named(b, "H8 right")) << "no H8 elements";
+    EXPECT_EQ(nullptr, experiment_named(b, "V8->V8"));
+    const BUILDER::ROUTE_EXPERIMENT* right = experiment_named(b, "LONG_H right");
+    ASSERT_NE(nullptr, right);
+    EXPECT_EQ(27, right->m_offset_x) << "H20: LH + 7";
+    EXPECT_TRUE(right->m_check_offset);
+    EXPECT_EQ((std::vector<DEV_ELEMENT_ENUM>{DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H20,
+                                             DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE}),
+              right->m_route_elements);
+    const BUILDER::ROUTE_EXPERIMENT* left = experiment_named(b, "LONG_H left");
+    ASSERT_NE(nullptr, left);
+    EXPECT_EQ(-27, left->m_offset_x);
+    // With WIRE_MUX, LONG_V->V4 measures from the WIRE_MUX before the long wire to the V4.
+    const BUILDER::ROUTE_EXPERIMENT* v4 = experiment_named(b, "LONG_V->V4");
+    ASSERT_NE(nullptr, v4);
+    EXPECT_EQ(DEV_ELEMENT_WIRE_MUX, v4->m_route_elements[v4->m_idx_start]);
+    EXPECT_EQ(DEV_ELEMENT_V4, v4->m_route_elements[v4->m_idx_end]);
+    // An offset beyond the grid is dropped by the preparation, and the mirror inherits that.
+    EXPECT_EQ(0, experiment_named(b, "LONG_V->LONG_V")->m_offset_y);
+    EXPECT_FALSE(experiment_named(b, "LONG_V->LONG_V")->m_check_offset);
+    const BUILDER::ROUTE_EXPERIMENT* io = experiment_named(b, "IO_DATAIN->LL");
+    EXPECT_EQ(nullptr, io) << "no IO_DATAIN elements";
+}
+
+TEST_F(DygrNodeSampling, CharacteristicExperimentsSampleTheirSegmentsAndReplayFromTheCache) {
+    cfg_test_clear_all();
+    // "H4 right" finds LE_BUFFER (2, 2) -> H4 -> LAB_LINE (6, 2); "LL right" finds no LAB line one tile on.
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), a = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 6, 2);
+    d.edge(s, a);
+    d.edge(a, l);
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    std::vector<BUILDER::SAMPLED_ROUTE> first;
+    std::size_t experiments = 0;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        b.sample_characteristic_switch_delays();
+        experiments = b.get_route_experiments().size();
+        ASSERT_GT(experiments, 0u);
+        EXPECT_EQ(experiments, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH).size());
+        first = b.get_sampled_routes();
+        ASSERT_EQ(1u, first.size()) << "H4 right only";
+        // The measured segment: from the LE buffer to the LAB line.
+        ASSERT_EQ(3u, first[0].size());
+        EXPECT_EQ(d.gid(s), first[0][0].first);
+        EXPECT_EQ(d.gid(l), first[0][2].first);
+        for (const BUILDER::SAMPLED_ROUTE& r : first)
+            for (const BUILDER::NODE_DELAY& n : r) EXPECT_TRUE(n.second.is_legal());
+        ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
+    }
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_EQ(experiments, b.get_route_experiments().size());
+    ASSERT_EQ(first.size(), b.get_sampled_routes().size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i].size(), b.get_sampled_routes()[i].size());
+        for (std::size_t k = 0; k < first[i].size(); ++k) EXPECT_EQ(first[i][k], b.get_sampled_routes()[i][k]);
+    }
+}
+
+TEST_F(DygrNodeSampling, TheSkippedBaseFamiliesRunNoExperiment) {
+    cfg_test_clear_all();
+    PROFILE_DEVICE device(family_options(50), dygr_profile_die(50, 8, 8));
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_TRUE(b.get_route_experiments().empty());
+    EXPECT_TRUE(b.get_sampled_routes().empty());
+    EXPECT_FALSE(b.get_fdi_cache()->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH));
+}
+
+}  // namespace
