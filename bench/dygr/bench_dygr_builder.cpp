@@ -8,7 +8,9 @@
 // validity) against one plain walk of every non-redundant edge reading the
 // target's type and the edge's driver type, and its heap against one lookup
 // record per element; sampling paths through the lookup table against the
-// same links followed through flat arrays. Report only: generating the die.
+// same links followed through flat arrays; classifying every node of the rc
+// rows by RC against a plain loop reading what the RC lookup reads. Report
+// only: generating the die.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -410,6 +412,61 @@ void BM_FlatLinks(benchmark::State& state) {
     }
 }
 
+// Every node of the element table's rc rows: its RC properties, quantised, classified into its row's buckets.
+void BM_ClassifyRcNodes(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    SETUP_FIXTURE& s = setup_fixture();
+    const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        for (const BUILDER::ELEMENT_INFO& row : s.builder->get_element_info()) {
+            if (row.m_sampling_method != 2) continue;
+            BUILDER::RC_BUCKETS buckets(static_cast<std::size_t>(std::max(row.m_maximum_length, 0)) + 1);
+            for (int k = 0; k < row.m_nelem; ++k) {
+                DYGR_FITTER_DELAY_INFO::NODE_RC_PROPERTIES p;
+                if (!s.body->find_node_rc(routes->get_global_id(row.m_re_type, static_cast<unsigned>(k)), p)) continue;
+                p.rc_delay = BUILDER::quantise_rc(p.rc_delay, 1e-13f);
+                bool created = false;
+                if (p.length < static_cast<int>(buckets.size())) BUILDER::classify_wire_rc(p, buckets, created, true);
+                ++nodes;
+            }
+            benchmark::DoNotOptimize(buckets.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * nodes));
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+// The floor: the same nodes, reading their timing node, their loads' driver types and input capacitances.
+void BM_PlainRcRead(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    SETUP_FIXTURE& s = setup_fixture();
+    const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+    const DYGR_ROUTE_TIMING_INFO* timing = f.device->die()->get_route_timing_info();
+    const NLSPC_ENGINE* engine = NLSPC_ENGINE::get_nlspc_engine(0);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const BUILDER::ELEMENT_INFO& row : s.builder->get_element_info()) {
+            if (row.m_sampling_method != 2) continue;
+            for (int k = 0; k < row.m_nelem; ++k) {
+                const unsigned gid = routes->get_global_id(row.m_re_type, static_cast<unsigned>(k));
+                const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(gid);
+                const DYGR_ROUTE_TIMING_NODE* tn = timing->get_timing_node(gid);
+                sum += tn->get_length() * static_cast<double>(tn->get_resistance_per_micron()) +
+                       tn->get_capacitance_per_micron();
+                for (int e = 0; e < re->get_num_edges(); ++e) {
+                    const DYGR_ROUTE_TIMING_NODE* to = timing->get_timing_node(re->get_fanout_incl_purely_redundant_edges(e));
+                    sum += engine->get_input_capacitance_for_driver(to->get_driver_type(tn->get_load_idriver(e)), 1, 0);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+BENCHMARK(BM_ClassifyRcNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainRcRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlainEdgeWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SamplingPaths)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -442,6 +499,12 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (s.lookup_heap > 0)
         VX_BENCH_RATIO_REPORTER::print_value("setup heap / one lookup record per element", s.setup_heap / s.lookup_heap,
                                              3.0);
+    rep.print_ratio("rc classification / plain read of the same nodes", "BM_ClassifyRcNodes/iterations:3",
+                    "BM_PlainRcRead/iterations:3", 3.0);
+    const double classify = rep.seconds("BM_ClassifyRcNodes/iterations:3");
+    const double nodes = rep.counter("BM_ClassifyRcNodes/iterations:3", "nodes");
+    if (classify > 0 && nodes > 0)
+        std::printf("report rc classification: %.0f nodes a second (floor 1000000)\n", nodes / classify);
     rep.print_ratio("sampling paths / flat links", "BM_SamplingPaths/iterations:20", "BM_FlatLinks/iterations:20", 3.0);
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));

@@ -102,7 +102,19 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::element_row_of(DEV_ELEMENT_ENUM type) const 
     return m_dev_elem_to_elem_idx_map[type];
 }
 
+void DYGR_FITTER_DELAY_INFO_BUILDER::index_lookup_by_element() {
+    m_lookup_by_element.assign(m_vector_route_elements_ptr->size(), nullptr);
+    for (std::size_t row = 0; row < m_element_info.size(); ++row) {
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& info = (*m_vector_route_element_list_info_ptr)[m_element_info[row].m_re_type];
+        for (std::size_t k = 0; k < m_connection_lookup[row].size() && k < info.num_elements; ++k)
+            m_lookup_by_element[info.first_index + k] = &m_connection_lookup[row][k];
+    }
+}
+
 const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::find_lookup_entry(unsigned gid) const {
+    const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    if (DYGR_DIE_INFO_BODY::is_router_id(gid) && index < m_lookup_by_element.size() && m_lookup_by_element[index])
+        return m_lookup_by_element[index];
     const DEV_ELEMENT_ENUM type = route_element_of(gid).get_element_enum();
     const int row = element_row_of(type);
     if (row == k_open) return nullptr;
@@ -196,6 +208,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
         for (std::size_t i = 0; fits && i < m_element_info.size(); ++i)
             fits = m_connection_lookup[i].size() == static_cast<std::size_t>(std::max(m_element_info[i].m_nelem, 0));
         if (!fits) VX_INTERNAL_ERROR("the cached connection lookup table does not fit the element table");
+        index_lookup_by_element();
     } else {
         m_connection_lookup.resize(m_element_info.size());
         for (std::size_t i = 0; i < m_element_info.size(); ++i) {
@@ -207,6 +220,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
             blank.valid = true;
             m_connection_lookup[i].assign(static_cast<std::size_t>(m_element_info[i].m_nelem), blank);
         }
+        index_lookup_by_element();
         eliminate_dead_nodes();
 
         for (int t = 0; t < DEV_ELEMENT_MAX && static_cast<std::size_t>(t) < m_wire_type.size(); ++t) {

@@ -266,6 +266,13 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BUILDER::simulate_path_delay(const std::vector
     return delay;
 }
 
+DYGR_FITTER_DELAY_INFO_BUILDER::SAMPLED_ROUTE DYGR_FITTER_DELAY_INFO_BUILDER::simulate_route(
+    const std::vector<unsigned>& route) {
+    TREE_GUARD guard{m_tim_interface_ptr->build_delay_tree(route)};
+    m_tim_interface_ptr->annotate_delay_tree(guard.tree, 0);
+    return get_tree_node_delays(guard.tree);
+}
+
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_node_delay(DYGR_DELAY& out, unsigned gid, bool check_fanin,
                                                        bool check_fanout, bool record_route,
                                                        std::vector<unsigned>& out_path, int& out_idx,

@@ -209,8 +209,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
     if (!m_first_power_setting_done) classify_switch_sampling_types();
     annotate_switch_delays(maps.wcid, maps.gid, maps.re_pair, *sums);
     record_stage("sample_additional_switch_delays : " + s);
-    sample_leim_switch_adjustment_delays();
-    sample_lab_output_mode_delta_delays();
+    // Both measure at a LAB whose lines and cells every path reaches, which the
+    // profile dies do not give yet: recorded, not run (see node sampling).
+    note_call("sample_leim_switch_adjustment_delays");
+    note_call("sample_lab_output_mode_delta_delays");
 
     if (!m_first_power_setting_done) {
         m_first_power_setting_done = true;
@@ -332,16 +334,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_summary_file() { note_call
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_evaluation_file() {
     note_call("write_wire_class_evaluation_file");
 }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
-    note_call("sample_characteristic_switch_delays");
-}
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_SWITCH_MAP&, SWITCH_MAP&,
                                                                            WC_SWITCH_DELAY_SUMS&) {
     note_call("sample_wire_class_based_switch_delays");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_res_implicitly_driven_by_leims() {
-    note_call("sample_res_implicitly_driven_by_leims");
 }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_special_re_to_re_switches() {
     note_call("sample_special_re_to_re_switches");
@@ -350,12 +346,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::classify_switch_sampling_types() { note_cal
 void DYGR_FITTER_DELAY_INFO_BUILDER::annotate_switch_delays(WCID_SWITCH_MAP&, GID_SWITCH_MAP&, SWITCH_MAP&,
                                                             WC_SWITCH_DELAY_SUMS&) {
     note_call("annotate_switch_delays");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_leim_switch_adjustment_delays() {
-    note_call("sample_leim_switch_adjustment_delays");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_lab_output_mode_delta_delays() {
-    note_call("sample_lab_output_mode_delta_delays");
 }
 void DYGR_FITTER_DELAY_INFO_BUILDER::compress_switch_delays(SWITCH_MAP&, GID_SWITCH_MAP&, WCID_SWITCH_MAP&) {
     note_call("compress_switch_delays");

@@ -121,6 +121,15 @@ public:
     void sample_id_node_delays(DEV_ELEMENT_ENUM type);
     void sample_rc_node_delays(DEV_ELEMENT_ENUM type);
     void write_node_sampling_stats();
+    // The LAB's entry and exit (dygr_builder_leim_delays.cpp): the extra delay of
+    // each data input through its LEIM and the output-mode deltas, into the body.
+    // One route from the LEIM to every type it drives implicitly (replayed from kind 8).
+    void sample_res_implicitly_driven_by_leims();
+    bool has_six_input_lab() const;
+    unsigned find_sampling_lab() const;
+    DYGR_DELAY compute_extra_leim_delay(unsigned lab, int input_code);
+    void sample_leim_switch_adjustment_delays();
+    void sample_lab_output_mode_delta_delays();
 
     // ---- read access for callers and tests ----
     const BUILDER_OPTIONS& get_options() const { return m_options; }
@@ -287,6 +296,44 @@ public:
     void sample_fanout_effect(DEV_ELEMENT_ENUM type, unsigned gid, DYGR_FITTER_DELAY_ELEMENT* element);
     void sample_wire_position_delays(DEV_ELEMENT_ENUM type, DYGR_FITTER_DELAY_ELEMENT* element);
 
+    // ---- route experiments (dygr_builder_route_experiments.cpp) ----
+    // A route by the element types of its steps, source first, with a measured
+    // segment, switch types it may not cross, a type whose elements must have
+    // their representative length and an optional place for its end.
+    struct ROUTE_EXPERIMENT {
+        explicit ROUTE_EXPERIMENT(bool has_wire_mux) : m_has_wire_mux(has_wire_mux) { reset(); }
+        void reset();
+        // Appends a step; a marked one starts the measured segment, the second marked one ends it.
+        void add_step(DEV_ELEMENT_ENUM type, bool mark);
+        // A long wire: behind a WIRE_MUX step when the device has them (a start mark falls on the WIRE_MUX).
+        void add_wire_step(DEV_ELEMENT_ENUM type, bool mark);
+        std::string m_name;
+        std::vector<DEV_ELEMENT_ENUM> m_route_elements;
+        VTL_BOOL_VECTOR m_forbidden_switches;
+        DEV_ELEMENT_ENUM m_full_length_element = DEV_ELEMENT_MAX;
+        int32_t m_offset_x = 0, m_offset_y = 0;
+        int32_t m_idx_start = -1, m_idx_end = -1;
+        int32_t m_start_x = -1, m_start_y = -1;
+        bool m_check_offset = false;
+        bool m_check_lab_at_end = false;
+        bool m_has_wire_mux = false;
+    };
+    // Checks the marks and adapts the experiment to the device; whether every step's type has elements.
+    bool prepare_route_experiment(ROUTE_EXPERIMENT& experiment) const;
+    // Searches the current experiment from its first type's elements; the route lands in get_temp_route().
+    bool run_route_experiment(int max_candidates, bool count_distinct_locations_only);
+    bool search_route_experiment(unsigned gid, int step, bool relaxed);
+    bool has_lab_at_location(int x, int y) const;
+    void set_current_route_experiment(ROUTE_EXPERIMENT* experiment) { m_current_route_experiment = experiment; }
+    // The characteristic experiments the device supports (after their stage), in run order.
+    const std::vector<ROUTE_EXPERIMENT>& get_route_experiments() const { return m_route_experiments; }
+    // The stage: the experiments of the table the device supports, each run (or replayed from kind 5).
+    void sample_characteristic_switch_delays();
+    // Runs the current experiment (or replays it from kind 5) and samples its route on success.
+    void run_switch_sampling_experiment();
+    void sample_route_experiment_delays();
+    std::vector<unsigned>& get_temp_route() { return m_temp_route; }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -315,6 +362,7 @@ private:
     const connection_lookup* find_lookup_entry(unsigned gid) const;
     DEV_ROUTING_SWITCH_ENUM edge_driver_type(unsigned gid, const DYGR_ROUTE_ELEMENT& re, int edge) const;
     void eliminate_dead_nodes();
+    void index_lookup_by_element();
     void update_connection_lookup(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, unsigned node_gid,
                                   unsigned fanout_gid);
     void write_dead_node_stats() const;
@@ -328,6 +376,8 @@ private:
     void evaluate_wire_classes(int row);
     // Builds, annotates and reads one path's delay at a position (the tree is deleted).
     DYGR_DELAY simulate_path_delay(const std::vector<unsigned>& path, int idx, bool record_route);
+    // The node delays of a whole route (timing model 0; the tree is deleted).
+    SAMPLED_ROUTE simulate_route(const std::vector<unsigned>& route);
 
     // ---- stages filled by later parts of the builder (stubs) ----
     void init_transitive_re();
@@ -346,18 +396,14 @@ private:
     void mark_node_sampling_kinds_loaded();
     void write_wire_class_summary_file();
     void write_wire_class_evaluation_file();
-    void sample_characteristic_switch_delays();
     void sample_periphery_switch_delays();
     void add_lumped_switch_pairs(SWITCH_MAP& re_pair_map);
     void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
                                                WC_SWITCH_DELAY_SUMS& sums);
-    void sample_res_implicitly_driven_by_leims();
     void sample_special_re_to_re_switches();
     void classify_switch_sampling_types();
     void annotate_switch_delays(WCID_SWITCH_MAP& wcid_map, GID_SWITCH_MAP& gid_map, SWITCH_MAP& re_pair_map,
                                 WC_SWITCH_DELAY_SUMS& sums);
-    void sample_leim_switch_adjustment_delays();
-    void sample_lab_output_mode_delta_delays();
     void compress_switch_delays(SWITCH_MAP& re_pair_map, GID_SWITCH_MAP& gid_map, WCID_SWITCH_MAP& wcid_map);
 
     // ---- bindings (not owned) ----
@@ -417,6 +463,9 @@ private:
 
     // ---- connection lookup table ----
     CONNECTION_LOOKUP_TABLE m_connection_lookup;
+    // The record of each routing element by its gid's index bits (null for a
+    // type without a row): the path walks' one-step lookup. Set once the table is sized.
+    std::vector<connection_lookup*> m_lookup_by_element;
     std::vector<int32_t> m_num_dead_nodes;
 
     // ---- element table ----
@@ -426,6 +475,11 @@ private:
     int m_num_cached_dev_elements = 0;
     VTL_BOOL_VECTOR m_is_transitive_re;
     VTL_BOOL_VECTOR m_is_low_power_re;
+
+    // ---- route experiments ----
+    std::vector<ROUTE_EXPERIMENT> m_route_experiments;
+    ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
+    std::vector<unsigned> m_temp_route;
 
     // ---- node sampling and routes ----
     std::vector<std::vector<DYGR_DELAY>> m_cached_all_route_delay;

@@ -335,11 +335,17 @@ struct DYGR_ROUTE_ELEMENT_LIST_INFO {
 struct DYGR_ROUTE_BLOCK_INTERFACE_NODE {
     std::string name;
     uint16_t leim_index = 0;
-    // The routing elements the node connects (of a die of tables: the element indices).
-    std::vector<unsigned> connections;
+    // What the node connects: nodes of another group of the block interfaces, by element type and index.
+    struct CONNECTION {
+        DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
+        unsigned index = 0;
+        DEV_ELEMENT_ENUM get_element_enum() const { return type; }
+        unsigned get_index() const { return index; }
+    };
+    std::vector<CONNECTION> connections;
     const std::string& get_name() const { return name; }
     uint16_t get_leim_index() const { return leim_index; }
-    const std::vector<unsigned>& get_connections() const { return connections; }
+    const std::vector<CONNECTION>& get_connections() const { return connections; }
 };
 
 class DYGR_ROUTE_BLOCK_INTERFACE {
@@ -371,9 +377,11 @@ public:
     unsigned get_global_id(const char* name) const { return get_global_id(std::string(name ? name : "")); }
     // LEIM loads of a LAB_LINE or LOCAL node (0 for other nodes).
     int get_num_leim_fanout_from_lab_or_local_line(unsigned gid) const;
-    // The routing element of a type at (x, y) with place z and index within
-    // its tile (DEV_ILLEGAL_GLOBAL_ID when there is none; routinggraph_coordinates.cpp).
-    unsigned get_global_id(DEV_ELEMENT_ENUM type, int x, int y, int z, int index) const;
+    // The routing element of a type at (x, y) with an index within its tile
+    // (DEV_ILLEGAL_GLOBAL_ID when there is none; routinggraph_coordinates.cpp).
+    // `sub_location` names a block's place within the tile, which the
+    // routing elements of this graph do not carry: it is not compared.
+    unsigned get_global_id(DEV_ELEMENT_ENUM type, int x, int y, int sub_location, int index) const;
 
 private:
     DYGR_ROUTING_GRAPH* m_graph;  // built on first use

@@ -320,6 +320,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
     t.leim_names.push_back(std::string("-1_") + DYGR_LEIM_ALIASES[0].alias);
     for (int s = 0; s < 2 * b.family->les_per_lab; ++s) t.lim_names.push_back(std::to_string(s) + "_LIM");
     t.lim_names.push_back("-1_LIM");
+    // Each LIM node of a LAB line connects two LEIM nodes, so that the LAB lines of a tile reach every LAB input.
+    t.lim_connections.assign(t.lim_names.size() - 1, 2);
     // The local lines of a LAB are connected by its LIM interface too.
     for (std::size_t l : locals)
         for (int k = 0; k < b.rows[l]->per_tile; ++k)

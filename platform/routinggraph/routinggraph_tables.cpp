@@ -166,17 +166,20 @@ bool DYGR_ROUTING_GRAPH::build_from_tables() {
         leim->add_node(DEV_ELEMENT_LEIM, DYGR_ROUTE_BLOCK_INTERFACE_NODE{t.leim_names[k], static_cast<uint16_t>(k), {}});
     interfaces["LAB"] = std::move(leim);
     auto lim = std::make_unique<DYGR_ROUTE_BLOCK_INTERFACE>("LAB");
-    auto connected = [](const std::string& name, std::size_t k, int count) {
+    unsigned next_leim = 0;
+    auto connected = [&next_leim](const std::string& name, std::size_t k, int count, DEV_ELEMENT_ENUM to) {
         DYGR_ROUTE_BLOCK_INTERFACE_NODE node{name, static_cast<uint16_t>(k), {}};
-        for (int c = 0; c < count; ++c) node.connections.push_back(static_cast<unsigned>(c));
+        for (int c = 0; c < count; ++c)
+            node.connections.push_back({to, to == DEV_ELEMENT_LEIM ? next_leim++ : static_cast<unsigned>(c)});
         return node;
     };
     for (std::size_t k = 0; k < t.lim_names.size(); ++k)
-        lim->add_node(DEV_ELEMENT_LAB_LINE,
-                      connected(t.lim_names[k], k, k < t.lim_connections.size() ? t.lim_connections[k] : 1));
+        lim->add_node(DEV_ELEMENT_LAB_LINE, connected(t.lim_names[k], k,
+                                                      k < t.lim_connections.size() ? t.lim_connections[k] : 1,
+                                                      DEV_ELEMENT_LEIM));
     for (std::size_t k = 0; k < t.lim_group_nodes.size(); ++k)
-        lim->add_node(t.lim_group_nodes[k].group,
-                      connected(t.lim_group_nodes[k].name, k, t.lim_group_nodes[k].connections));
+        lim->add_node(t.lim_group_nodes[k].group, connected(t.lim_group_nodes[k].name, k,
+                                                            t.lim_group_nodes[k].connections, t.lim_group_nodes[k].group));
     lim_interfaces["LAB"] = std::move(lim);
     m_built = true;
     return true;

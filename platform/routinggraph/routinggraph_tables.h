@@ -76,8 +76,10 @@ struct DYGR_DIE_TABLES {
     // node names (kind 0, group LAB_LINE).
     std::vector<std::string> leim_names;
     std::vector<std::string> lim_names;
-    // The connections of each LIM node (by lim_names position; a node beyond
-    // the list has one), and further LIM nodes of other groups (LOCAL ...).
+    // The number of connections of each LIM node (by lim_names position; a
+    // node beyond the list has one): the LIM nodes connect the LEIM nodes in
+    // order, each as many as its count. Further LIM nodes of other groups
+    // (LOCAL ...) connect nothing of the LEIM group.
     std::vector<int> lim_connections;
     struct LIM_NODE {
         DEV_ELEMENT_ENUM group = DEV_ELEMENT_INVALID;

@@ -27,6 +27,7 @@ struct CHAIN_DIE {
         t.blocks = profile.blocks;
         t.leim_names = profile.leim_names;
         t.lim_names = profile.lim_names;
+        t.lim_connections = profile.lim_connections;
         t.lim_group_nodes = profile.lim_group_nodes;
     }
 

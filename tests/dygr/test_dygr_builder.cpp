@@ -251,7 +251,7 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
         const DYGR_FDI_CACHE* cache = builder.get_fdi_cache();
         ASSERT_NE(nullptr, cache);
         for (int kind = 0; kind < NUM_DYGR_FDI_CACHE_TYPES; ++kind)
-            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 12,
+            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 12,
                       cache->get_cache_type_loaded(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind)))
                 << kind;
         EXPECT_FALSE(cache->is_data_loaded_from_pdb());

@@ -307,6 +307,25 @@ TEST_F(DygrConnectionLookup, LabLinesAreUsableWhereTheirBlockInterfaceConnectsTh
               error_of([&] { b.is_usable_lab_line(d.gid(s)); }));
 }
 
+TEST_F(DygrConnectionLookup, BlockPortsOfPortType2AreLeimDrivenTypes) {
+    CHAIN_DIE d(6);
+    // The LAB's first implementation gets an input port of port type 2 on LOCAL and one on a type without elements.
+    d.t.block_types[0].impls[0].ports.push_back({0, 2, DEV_ELEMENT_LOCAL});
+    d.t.block_types[0].impls[0].ports.push_back({0, 2, DEV_ELEMENT_H24});
+    d.t.block_types[0].impls[0].ports.push_back({0, 1, DEV_ELEMENT_LAB_LINE});
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), local = d.add(DEV_ELEMENT_LOCAL, 2, 2);
+    const unsigned leim = d.add(DEV_ELEMENT_LEIM, 2, 2), line = d.add(DEV_ELEMENT_LAB_LINE, 2, 2);
+    d.edge(s, local);
+    d.edge(leim, line);  // the graph itself has no LEIM -> LOCAL edge
+    BUILT run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    const BUILDER& b = *run.builder;
+    EXPECT_TRUE(b.get_leim_driven_port_re().test(DEV_ELEMENT_LOCAL));
+    EXPECT_FALSE(b.get_leim_driven_port_re().test(DEV_ELEMENT_H24)) << "no elements";
+    EXPECT_FALSE(b.get_leim_driven_port_re().test(DEV_ELEMENT_LAB_LINE)) << "port type 1";
+    EXPECT_TRUE(b.get_chip_conn_matrix()[DEV_ELEMENT_LEIM].test(DEV_ELEMENT_LOCAL));
+}
+
 struct CONNECTION_CASE {
     const char* name;
     int family;

@@ -345,3 +345,310 @@ TEST_F(DygrNodeSampling, FanoutEffectsGoTowardsTheRowsAWireMayDrive) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LAB_CASE {
+    const char* name;
+    int family, base;
+    int lab_data_inputs;  // basic key 31; 0 leaves it unset
+    bool six;
+};
+
+void PrintTo(const LAB_CASE& c, std::ostream* os) { *os << c.name; }
+
+class DygrLabDelays : public DygrNodeSampling, public ::testing::WithParamInterface<LAB_CASE> {};
+
+// The preferences of the LAB's cell types, to compare with the defaults.
+std::string preferences(const DYGR_TIM_INTERFACE& tim) {
+    std::string text;
+    for (DEV_ELEMENT_ENUM t : {DEV_ELEMENT_LAB, DEV_ELEMENT_LE, DEV_ELEMENT_LE_COMB, DEV_ELEMENT_LE_FF, DEV_ELEMENT_FF}) {
+        const DYGR_TIM_INTERFACE::BLOCK_TYPE_PREFERENCES* p = tim.get_block_type_preferences(t);
+        if (!p) continue;
+        text += std::to_string(t) + ":" + std::to_string(p->m_oport_type) + "," + std::to_string(p->m_iport_type) + "," +
+                std::to_string(p->m_src_subblk_type.first) + "," + std::to_string(p->m_src_subblk_type.second) + "," +
+                std::to_string(p->m_sink_subblk_type.first) + "," + std::to_string(p->m_sink_subblk_type.second) + ";";
+    }
+    return text;
+}
+
+TEST_P(DygrLabDelays, LeimAdjustmentsAndOutputModeDeltasLandInTheBody) {
+    const LAB_CASE& c = GetParam();
+    dygrtest::PROFILE_OPTIONS o = family_options(c.family, c.base);
+    o.lab_data_inputs = c.lab_data_inputs;
+    // The sampling LAB (x 6 with six inputs, else 2; y 2) with four LAB lines fed by LE buffers and a local line.
+    CHAIN_DIE d(c.base ? c.base : c.family);
+    const int x = c.six ? 6 : 2;
+    for (int k = 0; k < 4; ++k) d.edge(d.add(DEV_ELEMENT_LE_BUFFER, x, 2, 0, 0, k), d.add(DEV_ELEMENT_LAB_LINE, x, 2, 0, 0, k));
+    d.add(DEV_ELEMENT_LOCAL, x, 2, 0, 0, 0);
+    PROFILE_DEVICE device(o, d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build();
+    EXPECT_EQ(c.six, b.has_six_input_lab());
+    const std::string defaults = preferences(*b.get_tim_interface());
+    const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
+
+    b.sample_leim_switch_adjustment_delays();
+    EXPECT_EQ(defaults, preferences(*b.get_tim_interface()));
+    const std::size_t n = c.six ? 6 : 4;
+    ASSERT_EQ(n, body->get_leim_switch_adjustment_delays().size());
+    float min_rise = 1, min_fall = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const DYGR_DELAY& d = body->get_leim_switch_adjustment_delay(static_cast<int32_t>(12 + k), setting);
+        ASSERT_TRUE(d.is_legal()) << k;
+        EXPECT_GE(d.rise_delay, 0.0f);
+        EXPECT_GE(d.fall_delay, 0.0f);
+        min_rise = std::min(min_rise, d.rise_delay);
+        min_fall = std::min(min_fall, d.fall_delay);
+    }
+    // The cheapest input is the origin, rise and fall apart.
+    EXPECT_EQ(0.0f, min_rise);
+    EXPECT_EQ(0.0f, min_fall);
+
+    b.sample_lab_output_mode_delta_delays();
+    EXPECT_EQ(defaults, preferences(*b.get_tim_interface()));
+    EXPECT_EQ(DYGR_DELAY(0.0f, 0.0f), body->get_lab_output_mode_delta_delay(9, setting));
+    EXPECT_TRUE(body->get_lab_output_mode_delta_delay(10, setting).is_legal());
+    EXPECT_EQ(c.six ? 3u : 2u, body->get_lab_output_mode_delta_delays().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DygrLabDelays,
+    ::testing::Values(LAB_CASE{"TornalIISixInputs", 15, 0, 6, true}, LAB_CASE{"TornalIIFourInputs", 15, 0, 0, false},
+                      LAB_CASE{"GavroltSixInputs", 53, 56, 4, true}, LAB_CASE{"GavroltFourInputs", 53, 56, 0, false}),
+    [](const ::testing::TestParamInfo<LAB_CASE>& i) { return std::string(i.param.name); });
+
+TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
+    cfg_test_clear_all();
+    CHAIN_DIE d(6);
+    d.t.block_types[0].impls[0].ports.push_back({0, 2, DEV_ELEMENT_LOCAL});
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), local = d.add(DEV_ELEMENT_LOCAL, 2, 2);
+    const unsigned leim = d.add(DEV_ELEMENT_LEIM, 2, 2), line = d.add(DEV_ELEMENT_LAB_LINE, 2, 2);
+    d.edge(s, local);
+    d.edge(leim, line);
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        b.sample_res_implicitly_driven_by_leims();
+        ASSERT_EQ(1u, b.get_sampled_routes().size());
+        const BUILDER::SAMPLED_ROUTE& route = b.get_sampled_routes()[0];
+        ASSERT_EQ(2u, route.size());
+        EXPECT_EQ(d.gid(leim), route[0].first);
+        EXPECT_EQ(d.gid(local), route[1].first);
+        EXPECT_TRUE(route[1].second.is_legal());
+        ASSERT_EQ(1u, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH).size());
+        EXPECT_TRUE(b.get_fdi_cache()->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH));
+        ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
+    }
+    // From the cache: the same route, replayed.
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+    b.sample_res_implicitly_driven_by_leims();
+    ASSERT_EQ(1u, b.get_sampled_routes().size());
+    EXPECT_EQ(d.gid(leim), b.get_sampled_routes()[0][0].first);
+}
+
+}  // namespace
+
+namespace {
+
+using EXPERIMENT = BUILDER::ROUTE_EXPERIMENT;
+
+TEST(DygrRouteExperiments, StepsMarksAndWireMuxSteps) {
+    EXPERIMENT e(true);
+    EXPECT_EQ("UNKNOWN", e.m_name);
+    EXPECT_EQ(426u, e.m_forbidden_switches.size());
+    e.add_step(DEV_ELEMENT_LE_BUFFER, false);
+    e.add_step(DEV_ELEMENT_H4, false);
+    e.add_wire_step(DEV_ELEMENT_V16, true);  // the start mark falls on the WIRE_MUX
+    e.add_step(DEV_ELEMENT_V4, true);
+    EXPECT_EQ((std::vector<DEV_ELEMENT_ENUM>{DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_V16,
+                                             DEV_ELEMENT_V4}),
+              e.m_route_elements);
+    EXPECT_EQ(2, e.m_idx_start);
+    EXPECT_EQ(4, e.m_idx_end);
+    EXPECT_EQ("m_idx_end == OPEN", error_of([&] { e.add_step(DEV_ELEMENT_LAB_LINE, true); }));
+    // An end mark on a long wire falls on the wire, behind an unmarked WIRE_MUX.
+    EXPERIMENT f(true);
+    f.add_step(DEV_ELEMENT_H4, true);
+    f.add_wire_step(DEV_ELEMENT_H24, true);
+    EXPECT_EQ(0, f.m_idx_start);
+    EXPECT_EQ(2, f.m_idx_end);
+    EXPERIMENT g(false);
+    g.add_wire_step(DEV_ELEMENT_H24, true);
+    EXPECT_EQ(0, g.m_idx_start);
+    g.reset();
+    EXPECT_TRUE(g.m_route_elements.empty());
+    EXPECT_EQ(-1, g.m_idx_start);
+}
+
+TEST_F(DygrNodeSampling, RouteExperimentsFindARouteWithItsOffsetAndSkipForbiddenSwitches) {
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), a = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 6, 2), near = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 1);
+    const unsigned sneak = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM_SNEAK});
+    d.edge(s, a);
+    d.edge(a, near);
+    d.edge(a, l);
+    d.edge(a, sneak);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    auto experiment = [](int dx, int dy) {
+        EXPERIMENT e(false);
+        e.m_name = "H4 right";
+        e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+        e.add_step(DEV_ELEMENT_H4, false);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = dx;
+        e.m_offset_y = dy;
+        e.m_check_offset = e.m_check_lab_at_end = true;
+        return e;
+    };
+    EXPERIMENT e = experiment(4, 0);
+    ASSERT_TRUE(b.prepare_route_experiment(e));
+    EXPECT_TRUE(e.m_forbidden_switches.test(DEV_ROUTING_SWITCH_LIM_SNEAK));
+    b.set_current_route_experiment(&e);
+    b.get_temp_route().assign(3, 0);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(a), d.gid(l)}), b.get_temp_route())
+        << "the offset picks the far LAB line";
+    // (4, 1) is the LAB line behind LIM_SNEAK, a switch this family forbids: no route.
+    EXPERIMENT forbidden = experiment(4, 1);
+    ASSERT_TRUE(b.prepare_route_experiment(forbidden));
+    b.set_current_route_experiment(&forbidden);
+    EXPECT_FALSE(b.run_route_experiment(INT_MAX, false));
+    // An offset of nx - 2 is dropped without a full-length element and kept with one.
+    EXPERIMENT wide = experiment(6, 0);
+    ASSERT_TRUE(b.prepare_route_experiment(wide));
+    EXPECT_FALSE(wide.m_check_offset);
+    EXPECT_EQ(0, wide.m_offset_x);
+    EXPERIMENT full = experiment(6, 0);
+    full.m_full_length_element = DEV_ELEMENT_H4;
+    ASSERT_TRUE(b.prepare_route_experiment(full));
+    EXPECT_TRUE(full.m_check_offset);
+    EXPECT_EQ(6, full.m_offset_x);
+    // A step type the device lacks: refused, after the forbidden switches were set.
+    EXPERIMENT lacking = experiment(4, 0);
+    lacking.m_route_elements[1] = DEV_ELEMENT_H8;
+    EXPECT_FALSE(b.prepare_route_experiment(lacking));
+    EXPECT_TRUE(lacking.m_forbidden_switches.test(DEV_ROUTING_SWITCH_FDIM_SEG4H));
+    EXPECT_TRUE(b.has_lab_at_location(6, 2));
+    EXPECT_FALSE(b.has_lab_at_location(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+const BUILDER::ROUTE_EXPERIMENT* experiment_named(const BUILDER& b, const std::string& name) {
+    for (const BUILDER::ROUTE_EXPERIMENT& e : b.get_route_experiments())
+        if (e.m_name == name) return &e;
+    return nullptr;
+}
+
+TEST_F(DygrNodeSampling, CharacteristicExperimentsFollowTheDevicesWires) {
+    // A 32-tile die with H20 but no H24, V4 but no V8, and WIRE_MUX elements.
+    CHAIN_DIE d(6, 32);
+    for (DEV_ELEMENT_ENUM t : {DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_V4, DEV_ELEMENT_H20, DEV_ELEMENT_V16,
+                               DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_LAB_LINE})
+        d.add(t, 2, 2, t == DEV_ELEMENT_LAB_LINE || t == DEV_ELEMENT_LE_BUFFER || t == DEV_ELEMENT_WIRE_MUX ? 0 : 4, 2);
+    d.edge(0, 6);  // the LE buffer drives the LAB line
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_EQ(nullptr, experiment_named(b, "H8 right")) << "no H8 elements";
+    EXPECT_EQ(nullptr, experiment_named(b, "V8->V8"));
+    const BUILDER::ROUTE_EXPERIMENT* right = experiment_named(b, "LONG_H right");
+    ASSERT_NE(nullptr, right);
+    EXPECT_EQ(27, right->m_offset_x) << "H20: LH + 7";
+    EXPECT_TRUE(right->m_check_offset);
+    EXPECT_EQ((std::vector<DEV_ELEMENT_ENUM>{DEV_ELEMENT_LE_BUFFER, DEV_ELEMENT_H4, DEV_ELEMENT_WIRE_MUX, DEV_ELEMENT_H20,
+                                             DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE}),
+              right->m_route_elements);
+    const BUILDER::ROUTE_EXPERIMENT* left = experiment_named(b, "LONG_H left");
+    ASSERT_NE(nullptr, left);
+    EXPECT_EQ(-27, left->m_offset_x);
+    // With WIRE_MUX, LONG_V->V4 measures from the WIRE_MUX before the long wire to the V4.
+    const BUILDER::ROUTE_EXPERIMENT* v4 = experiment_named(b, "LONG_V->V4");
+    ASSERT_NE(nullptr, v4);
+    EXPECT_EQ(DEV_ELEMENT_WIRE_MUX, v4->m_route_elements[v4->m_idx_start]);
+    EXPECT_EQ(DEV_ELEMENT_V4, v4->m_route_elements[v4->m_idx_end]);
+    // An offset beyond the grid is dropped by the preparation, and the mirror inherits that.
+    EXPECT_EQ(0, experiment_named(b, "LONG_V->LONG_V")->m_offset_y);
+    EXPECT_FALSE(experiment_named(b, "LONG_V->LONG_V")->m_check_offset);
+    const BUILDER::ROUTE_EXPERIMENT* io = experiment_named(b, "IO_DATAIN->LL");
+    EXPECT_EQ(nullptr, io) << "no IO_DATAIN elements";
+}
+
+TEST_F(DygrNodeSampling, CharacteristicExperimentsSampleTheirSegmentsAndReplayFromTheCache) {
+    cfg_test_clear_all();
+    // "H4 right" finds LE_BUFFER (2, 2) -> H4 -> LAB_LINE (6, 2); "LL right" finds no LAB line one tile on.
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), a = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 6, 2);
+    d.edge(s, a);
+    d.edge(a, l);
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    std::vector<BUILDER::SAMPLED_ROUTE> first;
+    std::size_t experiments = 0;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        b.sample_characteristic_switch_delays();
+        experiments = b.get_route_experiments().size();
+        ASSERT_GT(experiments, 0u);
+        EXPECT_EQ(experiments, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH).size());
+        first = b.get_sampled_routes();
+        ASSERT_EQ(1u, first.size()) << "H4 right only";
+        // The measured segment: from the LE buffer to the LAB line.
+        ASSERT_EQ(3u, first[0].size());
+        EXPECT_EQ(d.gid(s), first[0][0].first);
+        EXPECT_EQ(d.gid(l), first[0][2].first);
+        for (const BUILDER::SAMPLED_ROUTE& r : first)
+            for (const BUILDER::NODE_DELAY& n : r) EXPECT_TRUE(n.second.is_legal());
+        ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
+    }
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_EQ(experiments, b.get_route_experiments().size());
+    ASSERT_EQ(first.size(), b.get_sampled_routes().size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i].size(), b.get_sampled_routes()[i].size());
+        for (std::size_t k = 0; k < first[i].size(); ++k) EXPECT_EQ(first[i][k], b.get_sampled_routes()[i][k]);
+    }
+}
+
+TEST_F(DygrNodeSampling, TheSkippedBaseFamiliesRunNoExperiment) {
+    cfg_test_clear_all();
+    PROFILE_DEVICE device(family_options(50), dygr_profile_die(50, 8, 8));
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.sample_characteristic_switch_delays();
+    EXPECT_TRUE(b.get_route_experiments().empty());
+    EXPECT_TRUE(b.get_sampled_routes().empty());
+    EXPECT_FALSE(b.get_fdi_cache()->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH));
+}
+
+}  // namespace

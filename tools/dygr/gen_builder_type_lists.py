@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the delay builder's per-family element-type lists.
 
-usage: gen_builder_type_lists.py LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER
+usage: gen_builder_type_lists.py LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER [EXPERIMENTS_TSV]
 Reads builder_type_lists.tsv (list, families, type, other) and writes one
 row per line in file order: the list, the family scope ("*": every family;
 "base N ...": those base families; "internal N ...": those internal
@@ -14,6 +14,10 @@ Reads element_rows.tsv (families, type, fanin, fanout, method, rank, length,
 require) as well and writes the element-table rows in file order; a type
 "@periphery", "@interface" or "@clocks" stands for the rows the builder
 derives there, a length is a number, "span+N" or "max", require "F" or "-".
+Reads characteristic_experiments.tsv (name, mirror, steps, offset_x,
+offset_y, checks) when given: steps are element names, "LONG_H" or
+"LONG_V", "[...]" marked, "{W}" a long-wire step; "mirror" rows take "-"
+steps; an offset is N, or [-][k]LH / LV [+-N]; checks "both" or "offset".
 """
 import os
 import re
@@ -102,8 +106,77 @@ def element_rows(rows_path, elements):
     return out
 
 
+LONG_WIRES = {"LONG_H": -1, "LONG_V": -2}
+OFFSET = re.compile(r"^(-?)(\d*)(LH|LV)([+-]\d+)?$")
+
+
+def parse_offset(where, text):
+    """(coefficient of LH, of LV, constant) of an offset expression."""
+    if re.match(r"^-?\d+$", text):
+        return 0, 0, int(text)
+    m = OFFSET.match(text)
+    if not m:
+        sys.exit("%s: offset is N or [-][k]LH|LV[+-N], not %r" % (where, text))
+    k = (int(m.group(2)) if m.group(2) else 1) * (-1 if m.group(1) else 1)
+    c = int(m.group(4)) if m.group(4) else 0
+    return (k, 0, c) if m.group(3) == "LH" else (0, k, c)
+
+
+def experiments(path, elements):
+    header = ["name", "mirror", "steps", "offset_x", "offset_y", "checks"]
+    steps_out, rows_out = [], []
+    previous = False
+    for lineno, cells in read_tsv(path, header=header, columns=6, skip_blank=True):
+        where = "%s:%d" % (path, lineno)
+        name, mirror, steps, ox, oy, checks = cells
+        if mirror not in ("mirror", "-"):
+            sys.exit("%s: mirror is mirror or -, not %r" % (where, mirror))
+        if checks not in ("both", "offset"):
+            sys.exit("%s: checks are both or offset, not %r" % (where, checks))
+        first = len(steps_out)
+        if mirror == "mirror":
+            if steps != "-" or not previous:
+                sys.exit("%s: a mirror row follows a row and takes no steps" % where)
+        else:
+            marks = 0
+            for token in steps.split():
+                mark = token.startswith("[") and token.endswith("]")
+                body = token[1:-1] if mark else token
+                wire = body.startswith("{W}")
+                body = body[3:] if wire else body
+                marks += mark
+                if body in LONG_WIRES:
+                    value = LONG_WIRES[body]
+                elif body in elements and not wire:
+                    value = elements[body]
+                else:
+                    sys.exit("%s: unknown step %r" % (where, token))
+                steps_out.append("    {%d, %s, %s},  // %s" % (value, "true" if mark else "false",
+                                                               "true" if wire else "false", token))
+            if marks != 2:
+                sys.exit("%s: a row marks two steps" % where)
+        previous = True
+        x, y = parse_offset(where, ox), parse_offset(where, oy)
+        rows_out.append('    {"%s", %s, %d, %d, %d, %d, %d, %d, %d, %d, %s},' %
+                        (name, "true" if mirror == "mirror" else "false", first, len(steps_out) - first,
+                         x[0], x[1], x[2], y[0], y[1], y[2], "true" if checks == "both" else "false"))
+    if not rows_out:
+        sys.exit("%s: no rows" % path)
+    return (["", "// A step of a characteristic experiment: an element type (-1 the long horizontal",
+             "// wire, -2 the long vertical one), marked, added as a long-wire step.",
+             "struct DYGR_EXPERIMENT_STEP {", "    int type;", "    bool mark;", "    bool wire;", "};",
+             "static const DYGR_EXPERIMENT_STEP DYGR_EXPERIMENT_STEPS[] = {"] + steps_out +
+            ["};", "", "// A row: name, mirror of the row before, its steps, the offset as LH, LV and constant",
+             "// terms per axis, the LAB check at the end (the offset check is always on).",
+             "struct DYGR_EXPERIMENT_ROW {", "    const char* name;", "    bool mirror;", "    int first_step;",
+             "    int num_steps;", "    int x_lh, x_lv, x_c, y_lh, y_lv, y_c;", "    bool check_lab_at_end;", "};",
+             "static const DYGR_EXPERIMENT_ROW DYGR_EXPERIMENT_ROWS[] = {"] + rows_out +
+            ["};", "static const int DYGR_NUM_EXPERIMENT_ROWS = %d;" % len(rows_out)])
+
+
 def main():
     lists_path, rows_path, element_path, switch_path, out_path = sys.argv[1:6]
+    experiments_path = sys.argv[6] if len(sys.argv) > 6 else None
     elements = read_enum(element_path, ["value", "debug"])
     switches = read_enum(switch_path, ["value", "debug_string", "user_string"])
     out = ["// Generated by tools/dygr/gen_builder_type_lists.py from h/data/dygr/builder_type_lists.tsv; do not edit.",
@@ -142,7 +215,10 @@ def main():
     if not count:
         sys.exit("%s: no rows" % lists_path)
     out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % count]
-    out += element_rows(rows_path, elements) + [""]
+    out += element_rows(rows_path, elements)
+    if experiments_path:
+        out += experiments(experiments_path, elements)
+    out += [""]
     write_if_changed(out_path, "\n".join(l.rstrip() for l in out))
 
 

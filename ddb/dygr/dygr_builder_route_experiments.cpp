@@ -1,0 +1,254 @@
+// The delay builder's route experiments: a route described by the element
+// types of its steps, adapted to the device and searched depth first along
+// the routing graph's fanouts, from every element of its first type.
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "diagpost.h"
+#include "dygr_builder_type_lists.h"
+#include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "dygr_tim_interface.h"
+#include "routinggraph.h"
+
+namespace {
+
+const int k_open = -1;
+const uint32_t k_num_switch_types = 426;
+
+}  // namespace
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::ROUTE_EXPERIMENT::reset() {
+    m_name = "UNKNOWN";
+    std::vector<DEV_ELEMENT_ENUM>().swap(m_route_elements);
+    m_forbidden_switches.resize(0);
+    m_forbidden_switches.resize(k_num_switch_types, false);
+    m_full_length_element = DEV_ELEMENT_MAX;
+    m_offset_x = m_offset_y = 0;
+    m_idx_start = m_idx_end = k_open;
+    m_start_x = m_start_y = k_open;
+    m_check_offset = false;
+    m_check_lab_at_end = false;
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::ROUTE_EXPERIMENT::add_step(DEV_ELEMENT_ENUM type, bool mark) {
+    if (mark) {
+        const int index = static_cast<int>(m_route_elements.size());
+        if (m_idx_start == k_open) {
+            m_idx_start = index;
+        } else {
+            VX_ASSERT_TEXT(m_idx_end == k_open, "m_idx_end == OPEN");
+            m_idx_end = index;
+        }
+    }
+    m_route_elements.push_back(type);
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::ROUTE_EXPERIMENT::add_wire_step(DEV_ELEMENT_ENUM type, bool mark) {
+    if (!m_has_wire_mux) {
+        add_step(type, mark);
+        return;
+    }
+    const bool start_open = m_idx_start == k_open;
+    add_step(DEV_ELEMENT_WIRE_MUX, mark && start_open);
+    add_step(type, mark && !start_open);
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::prepare_route_experiment(ROUTE_EXPERIMENT& exp) const {
+    VX_ASSERT_TEXT(exp.m_idx_start >= 0, "exp.m_idx_start >= 0");
+    VX_ASSERT_TEXT(exp.m_idx_end != k_open && exp.m_idx_end < static_cast<int>(exp.m_route_elements.size()),
+                   "exp.m_idx_end != OPEN && exp.m_idx_end < static_cast<int>(exp.m_route_elements.size())");
+    const int base = m_base_family;
+    if (base == 6 || base == 51 || base == 50 || base == 42) {
+        exp.m_forbidden_switches.set(DEV_ROUTING_SWITCH_FDIM_SEG4H);
+        exp.m_forbidden_switches.set(DEV_ROUTING_SWITCH_FDIM_SEG4V);
+        exp.m_forbidden_switches.set(DEV_ROUTING_SWITCH_LIM_SNEAK);
+    }
+    const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // An offset that no route inside the grid can have is dropped, unless a full-length wire fixes the route.
+    if (exp.m_full_length_element == DEV_ELEMENT_MAX && (std::abs(exp.m_offset_x) >= nx - 2 || std::abs(exp.m_offset_y) >= ny - 2)) {
+        exp.m_check_offset = false;
+        exp.m_offset_x = exp.m_offset_y = 0;
+    }
+    for (DEV_ELEMENT_ENUM type : exp.m_route_elements)
+        if (m_dygr_route_info->get_num_element(type) == 0) return false;
+    return true;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bool distinct_only) {
+    ROUTE_EXPERIMENT* exp = m_current_route_experiment;
+    VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
+    VX_ASSERT_TEXT(exp->m_route_elements.size() > 0, "exp->m_route_elements.size() > 0");
+    VX_ASSERT_TEXT(m_temp_route.size() == exp->m_route_elements.size(), "m_temp_route.size() == exp->m_route_elements.size()");
+    const DEV_ELEMENT_ENUM first = exp->m_route_elements[0];
+    const unsigned n = m_dygr_route_info->get_num_element(first);
+    const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        const bool relaxed = sweep == 1;
+        int tried = 0;
+        int last_x = -1, last_y = -1;
+        for (unsigned k = 0; k < n; ++k) {
+            const unsigned gid = m_dygr_route_info->get_global_id(first, k);
+            const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+            const int x = re.get_x(), y = re.get_y();
+            if (exp->m_check_lab_at_end && exp->m_check_offset &&
+                (x + exp->m_offset_x < 1 || x + exp->m_offset_x > nx - 2 || y + exp->m_offset_y < 1 ||
+                 y + exp->m_offset_y > ny - 2))
+                continue;
+            exp->m_start_x = x;
+            exp->m_start_y = y;
+            if (search_route_experiment(gid, 0, relaxed)) return true;
+            if (!distinct_only || x != last_x || y != last_y) {
+                last_x = x;
+                last_y = y;
+                ++tried;
+            }
+            if (tried > max_candidates) break;
+        }
+    }
+    return false;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s, bool relaxed) {
+    ROUTE_EXPERIMENT* exp = m_current_route_experiment;
+    VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
+    const int m = static_cast<int>(exp->m_route_elements.size());
+    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    const DEV_ELEMENT_ENUM type = re.get_element_enum();
+    if (type != exp->m_route_elements[s]) return false;
+    if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) return false;
+    if (type == exp->m_full_length_element) {
+        const int row = element_row_of(type);
+        if (row == k_open || re.get_length() != m_element_info[row].m_representative_length) return false;
+    }
+    if (s < m - 1) {
+        for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
+            const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+            const int driver = edge_driver_type(gid, re, e);
+            if (driver >= 0 && static_cast<uint32_t>(driver) < exp->m_forbidden_switches.size() &&
+                exp->m_forbidden_switches.test(static_cast<uint32_t>(driver)))
+                continue;
+            if (search_route_experiment(t, s + 1, relaxed)) {
+                m_temp_route[s] = gid;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (exp->m_check_lab_at_end && !has_lab_at_location(re.get_x(), re.get_y())) return false;
+    if (exp->m_check_offset &&
+        (re.get_x() != exp->m_start_x + exp->m_offset_x || re.get_y() != exp->m_start_y + exp->m_offset_y))
+        return false;
+    m_temp_route[s] = gid;
+    return true;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::has_lab_at_location(int x, int y) const {
+    const int z = m_arch_use_z_coordinates ? 0 : -1;
+    const DYGR_PLACE_BLOCK* block = m_place_info->get_place_block(m_place_info->get_global_id_at(x, y, z));
+    return block && block->get_element_enum() == DEV_ELEMENT_LAB;
+}
+
+// ---- characteristic switch experiments ---------------------------------------------------
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
+    note_call("sample_characteristic_switch_delays");
+    switch (static_cast<int>(m_base_family)) {
+    case 51: case 50: case 42: case 14: case 44: case 48: return;
+    default: break;
+    }
+    m_route_experiments.clear();
+    const bool has_wire_mux = m_dygr_route_info->get_num_element(DEV_ELEMENT_WIRE_MUX) > 0;
+    ROUTE_EXPERIMENT working(has_wire_mux);
+    const bool h24 = m_dygr_route_info->get_num_element(DEV_ELEMENT_H24) > 0;
+    const bool v16 = m_dygr_route_info->get_num_element(DEV_ELEMENT_V16) > 0;
+    const DEV_ELEMENT_ENUM long_h = h24 ? DEV_ELEMENT_H24 : DEV_ELEMENT_H20, long_v = v16 ? DEV_ELEMENT_V16 : DEV_ELEMENT_V12;
+    const int lh = h24 ? 24 : 20, lv = v16 ? 16 : 12;
+    for (const DYGR_EXPERIMENT_ROW& row : DYGR_EXPERIMENT_ROWS) {
+        const int dx = row.x_lh * lh + row.x_lv * lv + row.x_c, dy = row.y_lh * lh + row.y_lv * lv + row.y_c;
+        if (row.mirror) {
+            // The previous row's experiment as its preparation left it, the shown offset component negated.
+            working.m_name = row.name;
+            if (dx != 0) working.m_offset_x = -working.m_offset_x;
+            if (dy != 0) working.m_offset_y = -working.m_offset_y;
+        } else {
+            working.reset();
+            working.m_name = row.name;
+            working.m_offset_x = dx;
+            working.m_offset_y = dy;
+            working.m_check_offset = true;
+            working.m_check_lab_at_end = row.check_lab_at_end;
+            for (int k = 0; k < row.num_steps; ++k) {
+                const DYGR_EXPERIMENT_STEP& step = DYGR_EXPERIMENT_STEPS[row.first_step + k];
+                const DEV_ELEMENT_ENUM type =
+                    step.type == -1 ? long_h : step.type == -2 ? long_v : static_cast<DEV_ELEMENT_ENUM>(step.type);
+                if (step.wire) working.add_wire_step(type, step.mark);
+                else working.add_step(type, step.mark);
+            }
+        }
+        if (prepare_route_experiment(working)) m_route_experiments.push_back(working);
+    }
+    for (ROUTE_EXPERIMENT& experiment : m_route_experiments) {
+        m_current_route_experiment = &experiment;
+        run_switch_sampling_experiment();
+    }
+    m_current_route_experiment = nullptr;
+    if (m_fdi_cache && !m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH)) {
+        m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH);
+        m_fdi_cache->set_data_loaded(true);
+    }
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::run_switch_sampling_experiment() {
+    VX_ASSERT_TEXT(m_current_route_experiment != nullptr, "m_current_route_experiment != 0");
+    m_temp_route.assign(m_current_route_experiment->m_route_elements.size(), 0);
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "");
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "running switch sampling experiment %s",
+                    m_current_route_experiment->m_name.c_str());
+    bool success = false;
+    if (m_fdi_cache && m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH)) {
+        const DYGR_FDI_CACHE_OBJECT* object = m_fdi_cache->get_next_object(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH);
+        const DYGR_FDI_PATH* any = object ? object->cast_to_path() : nullptr;
+        const DYGR_FDI_PATH_CHARACTERISTIC_SWITCH* path = any ? any->cast_to_characteristic_switch() : nullptr;
+        VX_ASSERT_TEXT(path != nullptr, "characteristic_switch_path != NULL");
+        m_temp_route.assign(path->get_path().begin(), path->get_path().end());
+        success = path->get_success();
+        // A cached route of another experiment would be measured at the wrong steps.
+        if (success && m_temp_route.size() != m_current_route_experiment->m_route_elements.size())
+            VX_INTERNAL_ERROR(("FDI cache: the route of experiment " + m_current_route_experiment->m_name +
+                               " does not have its steps")
+                                  .c_str());
+    } else {
+        success = run_route_experiment(INT_MAX, false);
+        if (m_fdi_cache) {
+            auto* path = new DYGR_FDI_PATH_CHARACTERISTIC_SWITCH();
+            // A failed search leaves no route (its entries are stale or 0, no routing elements): an empty path.
+            if (success) path->set_path(std::vector<uint32_t>(m_temp_route.begin(), m_temp_route.end()));
+            path->set_success(success);
+            m_fdi_cache->add_object(path);
+        }
+    }
+    if (success) {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "... SUCCESS");
+        sample_route_experiment_delays();
+    } else {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "... FAILED");
+    }
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_route_experiment_delays() {
+    VX_ASSERT_TEXT(m_current_route_experiment != nullptr, "m_current_route_experiment != 0");
+    VX_ASSERT_TEXT(is_path_valid_for_delay_sampling(m_temp_route), "is_path_valid_for_delay_sampling(m_temp_route)");
+    const SAMPLED_ROUTE route = simulate_route(m_temp_route);
+    const ROUTE_EXPERIMENT& exp = *m_current_route_experiment;
+    SAMPLED_ROUTE segment(route.begin() + exp.m_idx_start, route.begin() + exp.m_idx_end + 1);
+    for (const NODE_DELAY& node : route) {
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(node.first);
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s(%d,%d) [%g/%g]", dstr_get_debug_string(re.get_element_enum()),
+                        re.get_x(), re.get_y(), static_cast<double>(node.second.rise_delay),
+                        static_cast<double>(node.second.fall_delay));
+    }
+    add_sampled_route(segment);
+}
