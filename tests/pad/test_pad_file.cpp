@@ -525,10 +525,9 @@ TEST_F(PadFiles, TextAndArchiveRoundTrips) {
     }
 }
 
-// The IO standard table of an archive's pad is checked against the pad's own
-// list as the pad is read; a slot naming a descriptor outside that list (one
-// the pad information holds) sends the load to the whole check, which takes it.
-TEST_F(PadFiles, ArchivePadTablesOutsideThePadsListAreCheckedWhole) {
+// A slot of a pad's IO standard table may name a descriptor that the pad
+// information holds but the pad does not list: the archive loads.
+TEST_F(PadFiles, ArchivePadTablesMayNameDescriptorsOutsideThePadsList) {
     file("sub/standards.pad", k_standards_text);
     file("sub/deeper/more.pad", k_more_text);
     std::unique_ptr<DEV_PAD_INFO_BODY> first(read(file("full.pad", k_full_text)));
@@ -541,44 +540,10 @@ TEST_F(PadFiles, ArchivePadTablesOutsideThePadsListAreCheckedWhole) {
     ASSERT_TRUE(first->write_pad_to_pdb(FIO_PATH(ddb), 6, CLW_COMPRESSION_ZLIB));
     std::unique_ptr<DEV_PAD_INFO_BODY> back(DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(ddb)));
     ASSERT_NE(nullptr, back);
-    EXPECT_FALSE(back->get_pad(1)->get_body()->slots_are_listed());
-    EXPECT_TRUE(back->get_pad(0)->get_body()->slots_are_listed());
     EXPECT_EQ(back->get_io_standard_by_string("std_b"),
               back->get_pad(1)->get_io_standard_desc_by_enum(DEV_IO_STANDARD_ENUM(40)));
     expect_same(*first, *back, true);
     pad1->m_io_standards_by_enum[40] = nullptr;
-}
-
-// What the read's note of a pad's table answers, and what leaves it stale.
-TEST(PadModel, SlotsListedOnlyWhileEveryDescriptorOfTheTableIsListed) {
-    DEV_PAD_INFO_BODY info(0);
-    auto* a = new DEV_IO_STANDARD_DESC(new DEV_IO_STANDARD_DESC_BODY);
-    a->m_body->set_int_data(DEV_IO_STANDARD_DESC_INT_DATA_ENUM(8), 3);
-    auto* b = new DEV_IO_STANDARD_DESC(new DEV_IO_STANDARD_DESC_BODY);
-    b->m_body->set_int_data(DEV_IO_STANDARD_DESC_INT_DATA_ENUM(8), 104);
-    info.add_io_standard(a);
-    info.add_io_standard(b);
-    DEV_PAD* pad = info.make_pad();
-    info.add_pad(pad);
-    DEV_PAD_BODY& body = *pad->get_body();
-    EXPECT_FALSE(body.slots_are_listed());  // never noted
-    body.note_slots_listed();
-    EXPECT_TRUE(body.slots_are_listed());  // an empty table
-    body.add_io_standard(a);
-    body.add_io_standard(b);
-    body.m_io_standards_by_enum[50] = b;  // a second slot of a listed descriptor
-    body.note_slots_listed();
-    EXPECT_TRUE(body.slots_are_listed());
-    body.remove_io_standard(b);  // slot 50 keeps it outside the list: the note is cleared
-    EXPECT_FALSE(body.slots_are_listed());
-    body.note_slots_listed();
-    EXPECT_FALSE(body.slots_are_listed());
-    body.m_io_standards_by_enum[50] = a;
-    body.note_slots_listed();
-    EXPECT_TRUE(body.slots_are_listed());
-    body.m_io_standards_by_enum[50] = nullptr;
-    body.remove_io_standard(a);
-    EXPECT_FALSE(body.slots_are_listed());
 }
 
 // ---- loading --------------------------------------------------------------------------------

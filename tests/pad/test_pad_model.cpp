@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,27 @@ TEST(IoStandards, EveryIoStandardNeedsADefaultDescriptor) {
     EXPECT_EQ("IO standard " + std::string(dstr_get_debug_string(DEV_IO_STANDARD_ENUM(3))) +
                   " does not have a default descriptor!",
               error_of([&] { info->fill_in_io_standard_enums(); }));
+}
+
+// The consistency check of a body read from an archive: a pad's table slot,
+// at either end and at both sides of each eight-slot block, naming a
+// descriptor the pad information holds or one it does not.
+TEST(IoStandards, PadTableSlotsMustNameHeldDescriptors) {
+    std::unique_ptr<DEV_PAD_INFO_BODY> info(with_pads(2));
+    DEV_IO_STANDARD_DESC* held = descriptor("held", 3, true);
+    info->add_io_standard(held);
+    std::unique_ptr<DEV_IO_STANDARD_DESC> stray(descriptor("stray", 4, true));
+    ASSERT_TRUE(info->is_consistent());
+    DEV_PAD_BODY* pad = info->get_pad(1)->get_body();
+    for (int slot : {0, 7, 8, 63, 64, DEV_IO_STANDARD_MAX - 1}) {
+        SCOPED_TRACE(slot);
+        pad->m_io_standards_by_enum[slot] = held;
+        EXPECT_TRUE(info->is_consistent());
+        pad->m_io_standards_by_enum[slot] = stray.get();
+        EXPECT_FALSE(info->is_consistent());
+        pad->m_io_standards_by_enum[slot] = nullptr;
+    }
+    EXPECT_TRUE(info->is_consistent());
 }
 
 TEST(IoRules, LookupByRule) {

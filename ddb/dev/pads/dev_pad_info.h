@@ -211,12 +211,6 @@ public:
     DEV_IO_STANDARD_DESC* get_io_standard_desc_by_enum(DEV_IO_STANDARD_ENUM io_standard_enum) const;
 
     bool has_shape() const;
-    // Whether every slot of the IO standard table that names a descriptor
-    // names one of the pad's own list: found as the archive read ends (while
-    // the table is at hand), so that the pad information's check of a read
-    // need not walk the table again; false otherwise.
-    bool slots_are_listed() const { return m_slots_listed; }
-    void note_slots_listed();
 
     // The persisted members (partbase.pdb gives their archive order). In
     // memory the id, the links, the bits and the IO standard list come
@@ -224,7 +218,6 @@ public:
     // members with a destructor, so that the pad's end reads one run of
     // lines; the plain arrays close.
     unsigned m_id;
-    bool m_slots_listed;  // not persisted (see slots_are_listed)
     DEV_PAD_BODY* m_default_pad_body;  // not owned
     DEV_TYPED_STORE<DEV_PAD_BOOL_DATA_ENUM> m_bool_data;
     VTL_BOOL_VECTOR m_bool_enum_is_valid;

@@ -145,8 +145,7 @@ bool DEV_IO_RULE_BODY::has_shape() const {
 
 DEV_PAD_BODY::DEV_PAD_BODY() : DEV_PAD_BODY(nullptr) {}
 
-DEV_PAD_BODY::DEV_PAD_BODY(DEV_PAD_BODY* default_pad_body)
-    : m_id(DEV_PAD_ILLEGAL_ID), m_slots_listed(false), m_default_pad_body(default_pad_body) {
+DEV_PAD_BODY::DEV_PAD_BODY(DEV_PAD_BODY* default_pad_body) : m_id(DEV_PAD_ILLEGAL_ID), m_default_pad_body(default_pad_body) {
     fresh_table<DEV_PAD_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid);
     fresh_table<DEV_PAD_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid);
     fresh_table<DEV_PAD_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
@@ -169,8 +168,6 @@ void DEV_PAD_BODY::add_io_standard(DEV_IO_STANDARD_DESC* desc) {
 
 void DEV_PAD_BODY::remove_io_standard(DEV_IO_STANDARD_DESC* desc) {
     if (desc == nullptr || desc->m_body == nullptr) body_error("body != NULL");
-    // A slot of another IO standard may keep the descriptor that leaves the list.
-    m_slots_listed = false;
     auto it = std::find(m_io_standards.begin(), m_io_standards.end(), desc);
     if (it != m_io_standards.end()) m_io_standards.erase(it);
     if (desc->m_body->is_valid_int_enum(k_io_std_enum_key)) {
@@ -191,23 +188,6 @@ DEV_IO_STANDARD_DESC* DEV_PAD_BODY::get_io_standard_desc_by_enum(DEV_IO_STANDARD
     if (!io_standard_in_range(io_standard_enum))
         body_error("io_standard_enum > DEV_IO_STANDARD_INVALID && io_standard_enum < DEV_IO_STANDARD_MAX");
     return m_io_standards_by_enum[io_standard_enum];
-}
-
-void DEV_PAD_BODY::note_slots_listed() {
-    constexpr std::size_t n = DEV_IO_STANDARD_MAX, block = 8;
-    m_slots_listed = false;
-    for (std::size_t b = 0; b < n; b += block) {
-        const std::size_t end = std::min(n, b + block);
-        std::uintptr_t any = 0;
-        for (std::size_t i = b; i < end; ++i) any |= reinterpret_cast<std::uintptr_t>(m_io_standards_by_enum[i]);
-        if (any == 0) continue;
-        for (std::size_t i = b; i < end; ++i) {
-            const DEV_IO_STANDARD_DESC* d = m_io_standards_by_enum[i];
-            if (d != nullptr && std::find(m_io_standards.begin(), m_io_standards.end(), d) == m_io_standards.end())
-                return;
-        }
-    }
-    m_slots_listed = true;
 }
 
 bool DEV_PAD_BODY::has_shape() const {
@@ -445,10 +425,18 @@ bool DEV_PAD_INFO_BODY::is_consistent() const {
         if (pad->m_body->m_id != i || pad->m_body->m_default_pad_body != m_default_pad_body) return false;
         for (const DEV_IO_STANDARD_DESC* d : pad->m_body->m_io_standards)
             if (d == nullptr || !held(d)) return false;
-        // A table whose descriptors are all in the list just checked is whole.
-        if (!pad->m_body->slots_are_listed())
-            for (const DEV_IO_STANDARD_DESC* d : pad->m_body->m_io_standards_by_enum)
-                if (!held(d)) return false;
+        // Most slots of the table are null: eight at a time are passed over
+        // when all are, without a branch on each.
+        constexpr std::size_t n = DEV_IO_STANDARD_MAX, block = 8;
+        const DEV_IO_STANDARD_DESC* const* slots = pad->m_body->m_io_standards_by_enum;
+        for (std::size_t b = 0; b < n; b += block) {
+            const std::size_t end = std::min(n, b + block);
+            std::uintptr_t any = 0;
+            for (std::size_t k = b; k < end; ++k) any |= reinterpret_cast<std::uintptr_t>(slots[k]);
+            if (any == 0) continue;
+            for (std::size_t k = b; k < end; ++k)
+                if (!held(slots[k])) return false;
+        }
     }
     for (const DEV_IO_STANDARD_DESC* d : m_default_io_standards_by_enum)
         if (!held(d)) return false;
