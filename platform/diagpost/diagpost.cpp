@@ -1,5 +1,6 @@
 #include "diagpost.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -14,6 +15,20 @@ std::mutex& sink_mutex() {
 MSG_DEBUG_SINK& debug_sink() {
     static MSG_DEBUG_SINK s;
     return s;
+}
+// Whether a debug sink is installed, kept beside it so that the question
+// whether a debug line would be written takes no lock.
+std::atomic<bool>& debug_sink_installed() {
+    static std::atomic<bool> b{false};
+    return b;
+}
+// The ini value `debug_level` (low 32 bits) and the low 32 bits of the
+// switches' generation it was read at (high 32 bits), in one word so that a
+// reader never pairs a level with another generation. 0 matches no
+// generation: the first one is 1.
+std::atomic<uint64_t>& cached_level() {
+    static std::atomic<uint64_t> c{0};
+    return c;
 }
 MSG_POST_SINK& post_sink() {
     static MSG_POST_SINK s;
@@ -91,15 +106,25 @@ MSG_DEBUG_SINK msg_set_debug_sink(MSG_DEBUG_SINK sink) {
     std::lock_guard<std::mutex> lock(sink_mutex());
     MSG_DEBUG_SINK prev = std::move(debug_sink());
     debug_sink() = std::move(sink);
+    debug_sink_installed().store(static_cast<bool>(debug_sink()), std::memory_order_release);
     return prev;
 }
 
 bool msg_local_debug_is_on(MSG_D_LEVEL level) {
-    {
-        std::lock_guard<std::mutex> lock(sink_mutex());
-        if (debug_sink()) return true;
+    if (debug_sink_installed().load(std::memory_order_acquire)) return true;
+    const uint32_t now = static_cast<uint32_t>(cfg_generation());
+    const uint64_t cached = cached_level().load(std::memory_order_acquire);
+    int32_t value;
+    if (static_cast<uint32_t>(cached >> 32) == now) {
+        value = static_cast<int32_t>(static_cast<uint32_t>(cached));
+    } else {
+        // Read at `now` or later: a change in between only makes the next
+        // call read it again.
+        value = cfg_get_int_value("debug_level", 0);
+        cached_level().store((static_cast<uint64_t>(now) << 32) | static_cast<uint32_t>(value),
+                             std::memory_order_release);
     }
-    return cfg_get_int_value("debug_level", 0) >= static_cast<int>(level);
+    return value >= static_cast<int>(level);
 }
 
 void msg_post(MSG_POST_TYPE type, int id, const char* text) {

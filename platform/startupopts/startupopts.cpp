@@ -1,6 +1,7 @@
 #include "startupopts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -28,6 +29,9 @@ std::string trim(const std::string& s) {
 struct Store {
     std::mutex mutex;
     bool loaded = false;
+    // Raised by every change of the values (the file read included), under
+    // the mutex; readers compare it without the lock.
+    std::atomic<uint64_t> generation{1};
     std::map<std::string, std::string> values;  // keys lower-cased
 
     void parse_file(const char* path) {
@@ -50,6 +54,7 @@ struct Store {
         if (loaded) return;
         loaded = true;
         parse_file("vornexa.ini");
+        generation.fetch_add(1, std::memory_order_release);
     }
 
     bool get(const char* key, std::string& out) {
@@ -73,6 +78,8 @@ Store& store() {
 }  // namespace
 
 bool cfg_get_value(const char* key, std::string& out) { return store().get(key, out); }
+
+uint64_t cfg_generation() { return store().generation.load(std::memory_order_acquire); }
 
 std::string cfg_get_value(const char* key, const char* default_value) {
     std::string v;
@@ -116,6 +123,7 @@ void cfg_test_set_value(const char* key, const char* value) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.ensure_loaded();
     s.values[lower(key)] = value ? value : "";
+    s.generation.fetch_add(1, std::memory_order_release);
 }
 
 void cfg_test_clear_value(const char* key) {
@@ -123,6 +131,7 @@ void cfg_test_clear_value(const char* key) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.ensure_loaded();
     s.values.erase(lower(key));
+    s.generation.fetch_add(1, std::memory_order_release);
 }
 
 void cfg_test_clear_all() {
@@ -130,6 +139,7 @@ void cfg_test_clear_all() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.loaded = true;
     s.values.clear();
+    s.generation.fetch_add(1, std::memory_order_release);
 }
 
 bool cfg_test_load_file(const char* path) {
@@ -137,6 +147,7 @@ bool cfg_test_load_file(const char* path) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.loaded = true;
     s.values.clear();
+    s.generation.fetch_add(1, std::memory_order_release);
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return false;
     s.parse_file(path);

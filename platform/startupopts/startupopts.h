@@ -6,6 +6,7 @@
 // environment variables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // True when the key is set to an "on" value (on, true, yes, 1, or any other
@@ -34,6 +35,11 @@ int cfg_get_int_value(const char* key, int default_value = 0);
 
 // True when the key is present.
 bool cfg_key_exists(const char* key);
+
+// A number that changes whenever a value may have changed (the file read
+// included): a caller that keeps a value it derived from the switches reads
+// this first and derives again when it differs.
+uint64_t cfg_generation();
 
 // ---- test functions --------------------------------------------------------
 // Set a key for this process (overrides the file).
