@@ -271,21 +271,62 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_fanout_effect(DEV_ELEMENT_ENUM type,
     }
 }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_position_delays(DEV_ELEMENT_ENUM type, DYGR_FITTER_DELAY_ELEMENT*) {
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_position_delays(DEV_ELEMENT_ENUM type,
+                                                                 DYGR_FITTER_DELAY_ELEMENT* element) {
     if (m_options.m_use_wire_class_switch_sampling) return;
     const int base = m_base_family;
     if (base != DEV_FAMILY_PRENSK && base != 6 && base != 15) return;
     const int row = element_row_of(type);
     VX_ASSERT_TEXT(row >= 0 && row < get_num_cached_dev_elements(), "re_idx < (int)get_num_cached_dev_elements()");
+    const bool has_wire_mux = m_dygr_route_info->get_num_element(DEV_ELEMENT_WIRE_MUX) > 0;
+    // Length, axis (true: x), fed through H4, end offset.
+    int length = 0, end_offset = 0;
+    bool horizontal = true, fed = false;
     switch (type) {
-    case DEV_ELEMENT_H4: case DEV_ELEMENT_H8: case DEV_ELEMENT_H24: case DEV_ELEMENT_V4: case DEV_ELEMENT_V8:
-    case DEV_ELEMENT_V16:
-        break;
-    default:
-        VX_INTERNAL_ERROR("Unsupported wire");
+    case DEV_ELEMENT_H4: length = end_offset = 4; break;
+    case DEV_ELEMENT_H8: length = end_offset = 8; break;
+    case DEV_ELEMENT_H24: length = 24; end_offset = 31; fed = true; break;
+    case DEV_ELEMENT_V4: length = end_offset = 4; horizontal = false; break;
+    case DEV_ELEMENT_V8: length = end_offset = 8; horizontal = false; break;
+    case DEV_ELEMENT_V16: length = end_offset = 16; horizontal = false; fed = true; break;
+    default: VX_INTERNAL_ERROR("Unsupported wire");
     }
-    // Positions along a wire are measured with route experiments, which this builder does not search yet.
-    VX_INTERNAL_ERROR("wire-position delays need the route-experiment search, which is not available");
+    const int measured = !fed ? 2 : (base == DEV_FAMILY_PRENSK || has_wire_mux) ? 4 : 3;
+    std::vector<DYGR_DELAY> table(static_cast<std::size_t>(length) + 1, DYGR_DELAY::ILLEGAL_DYGR_DELAY);
+    const bool via_wire_mux = has_wire_mux && (type == DEV_ELEMENT_H24 || type == DEV_ELEMENT_V16 ||
+                                               type == DEV_ELEMENT_H20 || type == DEV_ELEMENT_V12);
+    for (int k = 0; k <= length; ++k) {
+        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "sampling position %d", k);
+        ROUTE_EXPERIMENT exp(has_wire_mux);
+        exp.m_name = "wire position delay";
+        exp.add_step(DEV_ELEMENT_LE_BUFFER, true);
+        if (fed) exp.add_step(DEV_ELEMENT_H4, false);
+        if (via_wire_mux) exp.add_step(DEV_ELEMENT_WIRE_MUX, false);
+        exp.add_step(type, false);
+        if (fed) exp.add_step(DEV_ELEMENT_H4, false);
+        exp.add_step(DEV_ELEMENT_LAB_LINE, true);
+        (horizontal ? exp.m_offset_x : exp.m_offset_y) = end_offset - length + k;
+        exp.m_check_offset = exp.m_check_lab_at_end = true;
+        exp.m_full_length_element = type;
+        if (!prepare_route_experiment(exp)) continue;
+        ROUTE_EXPERIMENT* previous = m_current_route_experiment;
+        m_current_route_experiment = &exp;
+        m_temp_route.assign(exp.m_route_elements.size(), 0);
+        const bool found = run_route_experiment(m_place_info->get_nx() * 3, true);
+        m_current_route_experiment = previous;
+        if (!found) continue;
+        VX_ASSERT_TEXT(is_path_valid_for_delay_sampling(m_temp_route), "is_path_valid_for_delay_sampling(m_temp_route)");
+        const SAMPLED_ROUTE route = simulate_route(m_temp_route);
+        VX_ASSERT_TEXT(static_cast<int>(route.size()) >= measured, "the route holds its measured element");
+        table[k] = route[measured - 1].second;
+    }
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "");
+    for (int k = 0; k <= length; ++k) element->add_wire_position_delay(k, table[k]);
+    msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "wire position delay");
+    for (int k = 0; k <= length; ++k)
+        if (table[k].is_legal())
+            msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "\tposition %d is (%g,%g)", k,
+                            static_cast<double>(table[k].rise_delay), static_cast<double>(table[k].fall_delay));
 }
 
 // ---- the three methods -------------------------------------------------------------------

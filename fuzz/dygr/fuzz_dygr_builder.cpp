@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a small die of explicit tables (element types from
 // a palette, places, lengths, directions, drivers, edges with driver indices
 // and load positions, redundant edges) for a device of a served family, and
-// runs the delay builder's setup, connection lookup table and path
-// construction over it. An internal error is a fine outcome (the builder
+// runs the delay builder's setup, connection lookup table, path
+// construction and route experiments over it. An internal error is a fine outcome (the builder
 // refuses a die it cannot use); a crash, a hang, a leak or a sanitizer report
 // is a bug.
 #include <cstdint>
@@ -116,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::set<unsigned> excluded(path.begin(), path.end());
                 builder.construct_fanout_path(gid, fanout, excluded, DEV_ELEMENT_LAB_LINE);
             }
+        // The route experiments search the same die.
+        builder.sample_characteristic_switch_delays();
     } catch (const ERR_MSG_EXCEPTION&) {
     }
     cfg_test_clear_all();

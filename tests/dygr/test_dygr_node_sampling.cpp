@@ -652,3 +652,34 @@ TEST_F(DygrNodeSampling, TheSkippedBaseFamiliesRunNoExperiment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DygrNodeSampling, WirePositionDelaysOneRouteExperimentPerPosition) {
+    // An H4 from (1, 2) to the right with a LAB line at every position; x 4 holds no LAB (a MAC column).
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 1, 2), a = d.add(DEV_ELEMENT_H4, 1, 2, 4, 2);
+    d.edge(s, a);
+    for (int k = 0; k <= 4; ++k) d.edge(a, d.add(DEV_ELEMENT_LAB_LINE, 1 + k, 2, 0, 0, k), k);
+    PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    for (bool wire_class_sampling : {false, true}) {
+        SCOPED_TRACE(wire_class_sampling);
+        BUILDER::BUILDER_OPTIONS options;
+        options.m_use_wire_class_switch_sampling = wire_class_sampling;
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        DYGR_FITTER_DELAY_ELEMENT_RC element(DEV_ELEMENT_H4);
+        b.sample_wire_position_delays(DEV_ELEMENT_H4, &element);
+        if (wire_class_sampling) {
+            EXPECT_TRUE(element.get_wire_position_delays().empty()) << "off with the shipped options";
+            continue;
+        }
+        ASSERT_EQ(5u, element.get_wire_position_delays().size());
+        for (int k = 0; k <= 4; ++k) EXPECT_EQ(k != 3, element.get_wire_position_delay(k).is_legal()) << k;
+        EXPECT_EQ("Unsupported wire", error_of([&] { b.sample_wire_position_delays(DEV_ELEMENT_LAB_LINE, &element); }));
+    }
+}
+
+}  // namespace

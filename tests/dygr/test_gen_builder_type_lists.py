@@ -2,7 +2,7 @@
 """The builder's type-list generator refuses a broken table with a message
 that names the file and line, and writes nothing then.
 
-Usage: test_gen_builder_type_lists.py GENERATOR LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV WORK_DIR
+Usage: test_gen_builder_type_lists.py GENERATOR LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV WORK_DIR EXPERIMENTS_TSV
 """
 
 import os
@@ -40,6 +40,16 @@ ROW_CASES = [
     ("base x\tH4\t-\t-\trc\t0\t1\t-", "family 'x'"),
 ]
 
+# A bad row of the characteristic-experiment table, and a part of the message it must give.
+EXPERIMENT_CASES = [
+    ("X\t-\t[LE_BUFFER] NO_SUCH_TYPE [LAB_LINE]\t1\t0\tboth", "unknown step 'NO_SUCH_TYPE'"),
+    ("X\t-\t[LE_BUFFER] {W}H4 [LAB_LINE]\t1\t0\tboth", "unknown step '{W}H4'"),
+    ("X\t-\tLE_BUFFER [H4] LAB_LINE\t1\t0\tboth", "a row marks two steps"),
+    ("X\tmirror\tH4\t1\t0\tboth", "a mirror row follows a row and takes no steps"),
+    ("X\t-\t[LE_BUFFER] [LAB_LINE]\tLH*2\t0\tboth", "offset is"),
+    ("X\t-\t[LE_BUFFER] [LAB_LINE]\t1\t0\tsome", "checks are both or offset"),
+]
+
 
 class GeneratorTest(unittest.TestCase):
     def setUp(self):
@@ -56,18 +66,23 @@ class GeneratorTest(unittest.TestCase):
             f.write(text + (extra_row + "\n" if extra_row else ""))
         return path
 
-    def run_with(self, extra_row, extra_element_row=None):
+    def run_with(self, extra_row, extra_element_row=None, extra_experiment_row=None):
         lists = self.copy_with(ARGS["lists"], "lists.tsv", extra_row)
         rows = self.copy_with(ARGS["rows"], "rows.tsv", extra_element_row)
+        experiments = self.copy_with(ARGS["experiments"], "experiments.tsv", extra_experiment_row)
         result = subprocess.run([sys.executable, ARGS["generator"], lists, rows, ARGS["elements"],
-                                 ARGS["switches"], self.out], capture_output=True, text=True)
+                                 ARGS["switches"], self.out, experiments], capture_output=True, text=True)
+        if extra_experiment_row:
+            return experiments, result
         return (rows if extra_element_row else lists), result
 
     def test_the_table_generates(self):
         _, result = self.run_with(None)
         self.assertEqual(0, result.returncode, result.stderr)
         with open(self.out, encoding="utf-8") as f:
-            self.assertIn("DYGR_TYPE_LIST_ROWS[]", f.read())
+            text = f.read()
+        self.assertIn("DYGR_TYPE_LIST_ROWS[]", text)
+        self.assertIn("DYGR_NUM_EXPERIMENT_ROWS = 36;", text)
 
     def test_bad_rows_are_refused_naming_the_line(self):
         for row, message in CASES:
@@ -91,8 +106,19 @@ class GeneratorTest(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(self.out))
 
+    def test_bad_experiment_rows_are_refused_naming_the_line(self):
+        for row, message in EXPERIMENT_CASES:
+            with self.subTest(row=row):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                path, result = self.run_with(None, None, row)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn(path, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.out))
+
 
 if __name__ == "__main__":
-    keys = ["generator", "lists", "rows", "elements", "switches", "work"]
-    ARGS = dict(zip(keys, sys.argv[1:7]))
+    keys = ["generator", "lists", "rows", "elements", "switches", "work", "experiments"]
+    ARGS = dict(zip(keys, sys.argv[1:8]))
     unittest.main(argv=sys.argv[:1])
