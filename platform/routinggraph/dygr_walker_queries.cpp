@@ -35,6 +35,28 @@ void DYGR_PLACE_INFO::get_top_level_blocks_at_coordinate(int x, int y, std::vect
     }
 }
 
+unsigned DYGR_PLACE_INFO::add_top_level_block(DEV_ELEMENT_ENUM type, int x, int y, int z) {
+    // Blocks point at their parents inside the vector: keep each parent as an
+    // index while the vector grows.
+    std::vector<long> parents;
+    parents.reserve(m_place_blocks.size());
+    for (const DYGR_PLACE_BLOCK& block : m_place_blocks)
+        parents.push_back(block.m_parent ? static_cast<long>(block.m_parent - m_place_blocks.data()) : -1);
+    const unsigned gid = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG | static_cast<unsigned>(m_place_blocks.size());
+    m_place_blocks.emplace_back(gid, type, x, y, z, nullptr);
+    for (std::size_t i = 0; i < parents.size(); ++i)
+        m_place_blocks[i].m_parent = parents[i] < 0 ? nullptr : &m_place_blocks[static_cast<std::size_t>(parents[i])];
+    const int block_type = get_block_type(type);
+    if (block_type >= 0) {
+        const DYGR_BLK_TYPE_INFO& info = m_blk_types[static_cast<std::size_t>(block_type)];
+        const auto& impls = info.get_physical_implementation_list();
+        m_place_blocks.back().set_block_type_data(z, &info, impls.empty() ? nullptr : &impls[0]);
+    }
+    add_block(gid, x, y, z);
+    index_blocks();
+    return gid;
+}
+
 unsigned DYGR_ROUTE_INFO::get_global_id(int graph_type, const VGL::UID32& value) const {
     return graph_type == 0 ? value.m_val : DEV_ILLEGAL_GLOBAL_ID;
 }

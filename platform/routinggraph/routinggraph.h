@@ -255,6 +255,10 @@ public:
     // The blocks placed at (x, y) that lie inside no other block, in the
     // order of get_blocks_at_coordinate.
     void get_top_level_blocks_at_coordinate(int x, int y, std::vector<unsigned>& gids) const;
+    // Adds a place block of a type at (x, y, z) inside no other block, after
+    // the loaded ones, and returns its gid. Pointers to place blocks taken
+    // before the call do not stay valid.
+    unsigned add_top_level_block(DEV_ELEMENT_ENUM type, int x, int y, int z);
 
     // ---- what the mapping run's location steps ask (dygr_location_queries.cpp) ----
     // The number of place blocks of an element type (0 for none), and the
