@@ -1,11 +1,16 @@
 // What the block walker of the mapping netlist asks of the routing graph:
 // interface ports of blocks, the atom ports that routing elements are, and
 // the top-level blocks of a coordinate. The port tables are filled by hand.
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "routinggraph.h"
 #include "vgl_types.h"
+
+// Two 32-bit key fields as one hashed key (dygr_mapping_queries.cpp).
+uint64_t dygr_pack_key(unsigned high, unsigned low);
 
 class DYGR_WALKER_PORT_TABLE {
 public:
@@ -19,9 +24,10 @@ public:
         DB_INPUT_PORT_TYPE type;
         unsigned short index;
     };
-    std::map<std::pair<int, int>, BLC_ID> icd_names;
+    // Asked for every node of a walk: hashed (element and index packed as dygr_pack_key does).
+    std::unordered_map<uint64_t, BLC_ID> icd_names;
     std::map<std::tuple<unsigned, std::string, std::string>, unsigned> icd_gids;
-    std::map<unsigned, ATOM_INPUT> inputs;
+    std::unordered_map<unsigned, ATOM_INPUT> inputs;
     std::map<std::tuple<unsigned, int, int>, unsigned> outputs;
 };
 
@@ -64,7 +70,7 @@ unsigned DYGR_ROUTE_INFO::get_global_id(int graph_type, const VGL::UID32& value)
 bool DYGR_ROUTE_INFO::get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
                                             std::string& direction, std::string& port) const {
     if (!m_walker_ports) return false;
-    const auto it = m_walker_ports->icd_names.find(std::make_pair(static_cast<int>(element), index));
+    const auto it = m_walker_ports->icd_names.find(dygr_pack_key(element, static_cast<unsigned>(index)));
     if (it == m_walker_ports->icd_names.end()) return false;
     block_element = it->second.block_element;
     direction = it->second.direction;
@@ -75,7 +81,7 @@ bool DYGR_ROUTE_INFO::get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index,
 void DYGR_ROUTE_INFO::set_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
                                             const std::string& direction, const std::string& port) {
     if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
-    m_walker_ports->icd_names[std::make_pair(static_cast<int>(element), index)] = {block_element, direction, port};
+    m_walker_ports->icd_names[dygr_pack_key(element, static_cast<unsigned>(index))] = {block_element, direction, port};
 }
 
 unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned place_gid, const std::string& direction,
