@@ -115,6 +115,16 @@ void DYGR_DIE_INFO::set_location_index(unsigned gid, int index) {
     m_name_table->indexes[gid] = index;
 }
 
+int DYGR_DIE_INFO::get_location_index(unsigned gid) const {
+    if (m_name_table) {
+        auto it = m_name_table->indexes.find(gid);
+        if (it != m_name_table->indexes.end()) return it->second;
+    }
+    DEV_LOCATION location;
+    get_location(gid, location);
+    return location[DEV_LOCATION_INDEX];
+}
+
 DEV_ELEMENT_ENUM DYGR_DIE_INFO::get_element_enum(unsigned gid) const {
     if (m_name_table) {
         auto it = m_name_table->elements.find(gid);

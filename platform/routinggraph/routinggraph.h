@@ -581,6 +581,8 @@ public:
     unsigned get_global_id(const DEV_ELEMENT_DESC* element, const DEV_LOCATION& location) const;
     // The INDEX coordinate that get_location gives a hand-placed gid.
     void set_location_index(unsigned gid, int index);
+    // The INDEX coordinate of get_location alone (one lookup for a hand-set index).
+    int get_location_index(unsigned gid) const;
 
     // ---- what the mapping flow loads (dygr_location_queries.cpp) ----
     // Loads one part of the die's data: 1 the place, 2 the route, 4 the

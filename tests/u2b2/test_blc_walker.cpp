@@ -402,6 +402,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CHOICE_CASE{"SeveralAtZeroAreAnError", {0}, -2}),
     [](const ::testing::TestParamInfo<CHOICE_CASE>& info) { return std::string(info.param.name); });
 
+// The walker takes an element's index from get_location_index: the INDEX
+// that get_location gives, for a hand-set index, a hand-set place without
+// one, a synthetic element, a place block and an unknown gid.
+TEST_F(BlcWalker, LocationIndexAgreesWithTheLocation) {
+    const unsigned placed = env->route_gid(DEV_ELEMENT_LE_BUFFER, 4);
+    env->die->set_location(placed, 2, 2, 0);
+    env->die->set_location_index(element(3), 17);
+    const unsigned gids[] = {element(3), placed, env->route_gid(DEV_ELEMENT_LE_BUFFER, 5), lab, 0x7FFFFFu};
+    for (const unsigned gid : gids) {
+        SCOPED_TRACE(gid);
+        DEV_LOCATION where;
+        env->die->get_location(gid, where);
+        EXPECT_EQ(env->die->get_location_index(gid), where[DEV_LOCATION_INDEX]);
+    }
+    EXPECT_EQ(env->die->get_location_index(element(3)), 17);
+    EXPECT_EQ(env->die->get_location_index(env->route_gid(DEV_ELEMENT_LE_BUFFER, 5)), 5);
+}
+
 TEST_F(BlcWalker, NoTopLevelBlocksAtAnEmptyCoordinate) {
     std::vector<unsigned> gids{1};
     place->get_top_level_blocks_at_coordinate(7, 7, gids);
