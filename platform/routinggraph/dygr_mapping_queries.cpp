@@ -118,7 +118,12 @@ void DYGR_DIE_INFO::set_location_index(unsigned gid, int index) {
 int DYGR_DIE_INFO::get_location_index(unsigned gid) const {
     if (m_name_table) {
         auto it = m_name_table->indexes.find(gid);
-        if (it != m_name_table->indexes.end()) return it->second;
+        // As in get_location: a hand-set index holds for a gid that has a place
+        // (the synthetic graph's, else a hand-set one).
+        if (it != m_name_table->indexes.end() &&
+            ((m_place_info && m_place_info->get_place_block(gid)) ||
+             (m_route_info && m_route_info->get_route_element(gid)) || m_locations.count(gid)))
+            return it->second;
     }
     DEV_LOCATION location;
     get_location(gid, location);

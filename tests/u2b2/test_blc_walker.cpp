@@ -404,12 +404,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The walker takes an element's index from get_location_index: the INDEX
 // that get_location gives, for a hand-set index, a hand-set place without
-// one, a synthetic element, a place block and an unknown gid.
+// one, a synthetic element, a place block and unknown gids (one with an index).
 TEST_F(BlcWalker, LocationIndexAgreesWithTheLocation) {
     const unsigned placed = env->route_gid(DEV_ELEMENT_LE_BUFFER, 4);
     env->die->set_location(placed, 2, 2, 0);
     env->die->set_location_index(element(3), 17);
-    const unsigned gids[] = {element(3), placed, env->route_gid(DEV_ELEMENT_LE_BUFFER, 5), lab, 0x7FFFFFu};
+    env->die->set_location_index(0x7FFFFEu, 9);  // a gid without a place: get_location leaves its index alone
+    const unsigned gids[] = {element(3), placed, env->route_gid(DEV_ELEMENT_LE_BUFFER, 5), lab, 0x7FFFFFu, 0x7FFFFEu};
     for (const unsigned gid : gids) {
         SCOPED_TRACE(gid);
         DEV_LOCATION where;
