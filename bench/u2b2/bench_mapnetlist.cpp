@@ -130,6 +130,39 @@ void BM_RawWalkWithAllocation(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWalkWithAllocation)->Unit(benchmark::kMillisecond);
 
+// The walk's floor through the interface: the raw walk allocating every
+// object the interface hands out, with its virtual destructor called: the
+// node, its four term-range iterators and its six terms (the raw walk above
+// allocates seven of them).
+struct HANDED_OUT {
+    virtual ~HANDED_OUT() = default;
+    void* item = nullptr;
+    U2B2_CDB_ALLOCATED_OBJECT
+};
+
+void BM_RawWalkWithInterfaceObjects(benchmark::State& state) {
+    const CDB_ATOM_NETLIST* netlist = design().netlist;
+    auto hand_out = [](const void* item) {
+        HANDED_OUT* h = new HANDED_OUT();
+        h->item = const_cast<void*>(item);
+        benchmark::DoNotOptimize(h);
+        return std::unique_ptr<HANDED_OUT>(h);
+    };
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
+            auto node = hand_out(*it);
+            sum += (*it)->get_id();
+            auto ib = hand_out(nullptr), ie = hand_out(nullptr);
+            for (auto t = (*it)->begin_iterm(); t != (*it)->end_iterm(); ++t) sum += hand_out(*t) ? (*t)->get_literal_index() : 0;
+            auto ob = hand_out(nullptr), oe = hand_out(nullptr);
+            for (auto t = (*it)->begin_oterm(); t != (*it)->end_oterm(); ++t) sum += hand_out(*t) ? (*t)->get_literal_index() : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RawWalkWithInterfaceObjects)->Unit(benchmark::kMillisecond);
+
 void BM_ViewGetNode(benchmark::State& state) {
     U2B2_NETLIST::ATOM_NETLIST view(design().netlist, nullptr);
     const std::vector<unsigned>& ids = design().ids;
@@ -263,6 +296,10 @@ int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("handle walk of nodes and terms vs raw walk + alloc", "BM_HandleWalk", "BM_RawWalkWithAllocation",
                       1.5);
+        r.print_ratio("floor: raw walk + the interface's 11 objects vs + 7", "BM_RawWalkWithInterfaceObjects",
+                      "BM_RawWalkWithAllocation");
+        r.print_ratio("handle walk vs raw walk + the interface's 11 objects", "BM_HandleWalk",
+                      "BM_RawWalkWithInterfaceObjects");
         r.print_ratio("view get_node vs unordered_map find + alloc", "BM_ViewGetNode", "BM_UnorderedMapFindAndAllocate",
                       1.5);
         r.print_ratio("wrapper get_node vs unordered_map find", "BM_WrapperGetNode", "BM_UnorderedMapFind", 1.5);

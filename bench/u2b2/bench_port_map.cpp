@@ -122,6 +122,40 @@ std::vector<char> archive_bytes() {
     return bytes;
 }
 
+// The floor of a write: the timing map's entries walked in the table's order
+// and their fields (atom id, symbol text, offset, flags, ids) copied into a
+// growing buffer, which is then written with fwrite.
+void BM_WriteFieldsByHand(benchmark::State& state) {
+    std::unique_ptr<U2B2_PORT_MAP_DB> db = archive_database();
+    const std::string path = vxtest::PROCESS_SCRATCH::get("bench_port_map").path("fields.bin");
+    for (auto _ : state) {
+        std::vector<char> out;
+        auto put = [&](const void* p, std::size_t n) {
+            out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+        };
+        for (auto it = db->begin_timing_port_map(); it != db->end_timing_port_map(); ++it) {
+            const U2B2_LOGICAL_PORT& key = it.get_key();
+            const unsigned atom = key.get_atom_id(), offset = key.get_port_offset();
+            const VSYM symbol = key.get_port_id();
+            const unsigned length = symbol.length();
+            put(&atom, 4);
+            put(&length, 4);
+            put(symbol.cname(), length);
+            put(&offset, 4);
+            const char flags[2] = {key.is_register_port(), key.is_unregister_port()};
+            put(flags, 2);
+            const std::vector<VGL::UID32>& ids = it.get_value();
+            const unsigned count = static_cast<unsigned>(ids.size());
+            put(&count, 4);
+            put(ids.data(), ids.size() * sizeof(VGL::UID32));
+        }
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_WriteFieldsByHand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_FwriteBytes(benchmark::State& state) {
     const std::vector<char> bytes = archive_bytes();
     const std::string path = vxtest::PROCESS_SCRATCH::get("bench_port_map").path("bytes.bin");
@@ -150,8 +184,15 @@ int main(int argc, char** argv) {
                                              1.5);
         r.print_ratio("write 1e6-entry archive vs fwrite of its bytes", "BM_WriteArchive/iterations:3",
                       "BM_FwriteBytes/iterations:3", 3.0);
+        r.print_ratio("floor: fields copied by hand + fwrite vs fwrite", "BM_WriteFieldsByHand/iterations:3",
+                      "BM_FwriteBytes/iterations:3");
+        r.print_ratio("write 1e6-entry archive vs the fields copied by hand", "BM_WriteArchive/iterations:3",
+                      "BM_WriteFieldsByHand/iterations:3");
         r.print_ratio("read 1e6-entry archive vs fread of its bytes", "BM_ReadArchive/iterations:3",
                       "BM_FreadBytes/iterations:3", 3.0);
+        // A read builds the database: building it alone is its floor.
+        r.print_ratio("floor: building it in memory vs fread", "BM_BuildInMemory/iterations:3",
+                      "BM_FreadBytes/iterations:3");
         r.print_ratio("read 1e6-entry archive vs building it in memory", "BM_ReadArchive/iterations:3",
                       "BM_BuildInMemory/iterations:3", 2.0);
     });

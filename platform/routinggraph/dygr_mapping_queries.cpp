@@ -5,19 +5,23 @@
 // implementations of place blocks. Tables set by hand come first; the
 // synthetic graph answers the rest.
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "dstr_translator.h"
 #include "routinggraph.h"
 
+// Hand-set tables are hashed: a walk over a large forest asks them for
+// every node. Keys of two fields are packed into 64 bits (dygr_pack_key).
 class DYGR_DIE_NAME_TABLE {
 public:
-    std::map<std::pair<unsigned, int>, std::string> names;
-    std::map<unsigned, DEV_ELEMENT_ENUM> elements;
-    std::map<unsigned, int> indexes;
+    std::unordered_map<uint64_t, std::string> names;
+    std::unordered_map<unsigned, DEV_ELEMENT_ENUM> elements;
+    std::unordered_map<unsigned, int> indexes;
 };
 
 class DYGR_BLC_IDENTIFIER_TABLE {
@@ -27,8 +31,11 @@ public:
         std::string direction;
         std::string port;
     };
-    std::map<std::pair<int, int>, ENTRY> entries;
+    std::unordered_map<uint64_t, ENTRY> entries;
 };
+
+// Two 32-bit key fields as one hashed key.
+uint64_t dygr_pack_key(unsigned high, unsigned low) { return (static_cast<uint64_t>(high) << 32) | low; }
 
 namespace {
 bool valid_element(DEV_ELEMENT_ENUM e) { return e > DEV_ELEMENT_INVALID && e < DEV_ELEMENT_GENERIC; }
@@ -54,7 +61,7 @@ const DYGR_BLK_PHYSICAL_IMPLEMENTATION& DYGR_PLACE_BLOCK::default_physical_imple
 bool DYGR_ROUTE_INFO::get_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
                                           std::string& direction, std::string& port) const {
     if (!m_blc_identifiers) return false;
-    auto it = m_blc_identifiers->entries.find(std::make_pair(static_cast<int>(element), index));
+    auto it = m_blc_identifiers->entries.find(dygr_pack_key(element, static_cast<unsigned>(index)));
     if (it == m_blc_identifiers->entries.end()) return false;
     block_element = it->second.block_element;
     direction = it->second.direction;
@@ -65,7 +72,7 @@ bool DYGR_ROUTE_INFO::get_blc_identifiers(DEV_ELEMENT_ENUM element, int index, D
 void DYGR_ROUTE_INFO::set_blc_identifiers(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
                                           const std::string& direction, const std::string& port) {
     if (!m_blc_identifiers) m_blc_identifiers = std::make_shared<DYGR_BLC_IDENTIFIER_TABLE>();
-    m_blc_identifiers->entries[std::make_pair(static_cast<int>(element), index)] = {block_element, direction, port};
+    m_blc_identifiers->entries[dygr_pack_key(element, static_cast<unsigned>(index))] = {block_element, direction, port};
 }
 
 // ---- the die ---------------------------------------------------------------
@@ -108,6 +115,21 @@ void DYGR_DIE_INFO::set_location_index(unsigned gid, int index) {
     m_name_table->indexes[gid] = index;
 }
 
+int DYGR_DIE_INFO::get_location_index(unsigned gid) const {
+    if (m_name_table) {
+        auto it = m_name_table->indexes.find(gid);
+        // As in get_location: a hand-set index holds for a gid that has a place
+        // (the synthetic graph's, else a hand-set one).
+        if (it != m_name_table->indexes.end() &&
+            ((m_place_info && m_place_info->get_place_block(gid)) ||
+             (m_route_info && m_route_info->get_route_element(gid)) || m_locations.count(gid)))
+            return it->second;
+    }
+    DEV_LOCATION location;
+    get_location(gid, location);
+    return location[DEV_LOCATION_INDEX];
+}
+
 DEV_ELEMENT_ENUM DYGR_DIE_INFO::get_element_enum(unsigned gid) const {
     if (m_name_table) {
         auto it = m_name_table->elements.find(gid);
@@ -135,7 +157,7 @@ const DEV_ELEMENT_DESC* DYGR_DIE_INFO::get_element_desc(unsigned gid) const {
 
 std::string DYGR_DIE_INFO::get_element_name(unsigned gid, int kind) const {
     if (m_name_table) {
-        auto it = m_name_table->names.find(std::make_pair(gid, kind));
+        auto it = m_name_table->names.find(dygr_pack_key(gid, static_cast<unsigned>(kind)));
         if (it != m_name_table->names.end()) return it->second;
     }
     const DEV_ELEMENT_ENUM element = get_element_enum(gid);
@@ -164,7 +186,7 @@ std::string DYGR_DIE_INFO::get_element_name(unsigned gid, int kind) const {
 
 void DYGR_DIE_INFO::set_element_name(unsigned gid, int kind, const std::string& name) {
     if (!m_name_table) m_name_table = std::make_shared<DYGR_DIE_NAME_TABLE>();
-    m_name_table->names[std::make_pair(gid, kind)] = name;
+    m_name_table->names[dygr_pack_key(gid, static_cast<unsigned>(kind))] = name;
 }
 
 unsigned DYGR_DIE_INFO::get_global_id(const DEV_ELEMENT_DESC* element, const DEV_LOCATION& location) const {

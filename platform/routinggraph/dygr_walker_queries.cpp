@@ -1,11 +1,16 @@
 // What the block walker of the mapping netlist asks of the routing graph:
 // interface ports of blocks, the atom ports that routing elements are, and
 // the top-level blocks of a coordinate. The port tables are filled by hand.
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "routinggraph.h"
 #include "vgl_types.h"
+
+// Two 32-bit key fields as one hashed key (dygr_mapping_queries.cpp).
+uint64_t dygr_pack_key(unsigned high, unsigned low);
 
 class DYGR_WALKER_PORT_TABLE {
 public:
@@ -19,9 +24,10 @@ public:
         DB_INPUT_PORT_TYPE type;
         unsigned short index;
     };
-    std::map<std::pair<int, int>, BLC_ID> icd_names;
+    // Asked for every node of a walk: hashed (element and index packed as dygr_pack_key does).
+    std::unordered_map<uint64_t, BLC_ID> icd_names;
     std::map<std::tuple<unsigned, std::string, std::string>, unsigned> icd_gids;
-    std::map<unsigned, ATOM_INPUT> inputs;
+    std::unordered_map<unsigned, ATOM_INPUT> inputs;
     std::map<std::tuple<unsigned, int, int>, unsigned> outputs;
 };
 
@@ -35,6 +41,28 @@ void DYGR_PLACE_INFO::get_top_level_blocks_at_coordinate(int x, int y, std::vect
     }
 }
 
+unsigned DYGR_PLACE_INFO::add_top_level_block(DEV_ELEMENT_ENUM type, int x, int y, int z) {
+    // Blocks point at their parents inside the vector: keep each parent as an
+    // index while the vector grows.
+    std::vector<long> parents;
+    parents.reserve(m_place_blocks.size());
+    for (const DYGR_PLACE_BLOCK& block : m_place_blocks)
+        parents.push_back(block.m_parent ? static_cast<long>(block.m_parent - m_place_blocks.data()) : -1);
+    const unsigned gid = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG | static_cast<unsigned>(m_place_blocks.size());
+    m_place_blocks.emplace_back(gid, type, x, y, z, nullptr);
+    for (std::size_t i = 0; i < parents.size(); ++i)
+        m_place_blocks[i].m_parent = parents[i] < 0 ? nullptr : &m_place_blocks[static_cast<std::size_t>(parents[i])];
+    const int block_type = get_block_type(type);
+    if (block_type >= 0) {
+        const DYGR_BLK_TYPE_INFO& info = m_blk_types[static_cast<std::size_t>(block_type)];
+        const auto& impls = info.get_physical_implementation_list();
+        m_place_blocks.back().set_block_type_data(z, &info, impls.empty() ? nullptr : &impls[0]);
+    }
+    add_block(gid, x, y, z);
+    index_blocks();
+    return gid;
+}
+
 unsigned DYGR_ROUTE_INFO::get_global_id(int graph_type, const VGL::UID32& value) const {
     return graph_type == 0 ? value.m_val : DEV_ILLEGAL_GLOBAL_ID;
 }
@@ -42,7 +70,7 @@ unsigned DYGR_ROUTE_INFO::get_global_id(int graph_type, const VGL::UID32& value)
 bool DYGR_ROUTE_INFO::get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM& block_element,
                                             std::string& direction, std::string& port) const {
     if (!m_walker_ports) return false;
-    const auto it = m_walker_ports->icd_names.find(std::make_pair(static_cast<int>(element), index));
+    const auto it = m_walker_ports->icd_names.find(dygr_pack_key(element, static_cast<unsigned>(index)));
     if (it == m_walker_ports->icd_names.end()) return false;
     block_element = it->second.block_element;
     direction = it->second.direction;
@@ -53,7 +81,7 @@ bool DYGR_ROUTE_INFO::get_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index,
 void DYGR_ROUTE_INFO::set_blc_icd_port_name(DEV_ELEMENT_ENUM element, int index, DEV_ELEMENT_ENUM block_element,
                                             const std::string& direction, const std::string& port) {
     if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
-    m_walker_ports->icd_names[std::make_pair(static_cast<int>(element), index)] = {block_element, direction, port};
+    m_walker_ports->icd_names[dygr_pack_key(element, static_cast<unsigned>(index))] = {block_element, direction, port};
 }
 
 unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned place_gid, const std::string& direction,

@@ -255,6 +255,10 @@ public:
     // The blocks placed at (x, y) that lie inside no other block, in the
     // order of get_blocks_at_coordinate.
     void get_top_level_blocks_at_coordinate(int x, int y, std::vector<unsigned>& gids) const;
+    // Adds a place block of a type at (x, y, z) inside no other block, after
+    // the loaded ones, and returns its gid. Pointers to place blocks taken
+    // before the call do not stay valid.
+    unsigned add_top_level_block(DEV_ELEMENT_ENUM type, int x, int y, int z);
 
     // ---- what the mapping run's location steps ask (dygr_location_queries.cpp) ----
     // The number of place blocks of an element type (0 for none), and the
@@ -585,6 +589,8 @@ public:
     unsigned get_global_id(const DEV_ELEMENT_DESC* element, const DEV_LOCATION& location) const;
     // The INDEX coordinate that get_location gives a hand-placed gid.
     void set_location_index(unsigned gid, int index);
+    // The INDEX coordinate of get_location alone (one lookup for a hand-set index).
+    int get_location_index(unsigned gid) const;
 
     // ---- what the mapping flow loads (dygr_location_queries.cpp) ----
     // Loads one part of the die's data: 1 the place, 2 the route, 4 the

@@ -350,10 +350,79 @@ TEST_F(BlcWalker, PathComponentIndex) {
     EXPECT_EQ(walker->get_path_entry_point(), "clkin[0]");
 }
 
-TEST_F(BlcWalker, ChoiceOfTheTopLevelBlock) {
+// The block whose interface port starts a walk, among the top-level blocks
+// at the instance's coordinate: the first one at a non-zero z, else the only
+// one (the LAB at z 0), else an internal error.
+struct CHOICE_CASE {
+    const char* name;
+    std::vector<int> added_z;  // top-level IO blocks added at (1, 1), in order (the LAB's own use z 0 to 4)
+    int chosen;                // index into added_z, -1 for the LAB, -2 for the error
+};
+
+class BlcWalkerTopLevelChoice : public BlcWalker, public ::testing::WithParamInterface<CHOICE_CASE> {};
+
+TEST_P(BlcWalkerTopLevelChoice, PortOfTheChosenBlockStartsTheWalk) {
+    const CHOICE_CASE& c = GetParam();
+    // Element 0 is the LAB's port "d", element 1 + i that of added block i:
+    // each a single-node tree whose name stays on the path after the walk.
+    name(0, "lab_d", true);
+    root(0);
+    route->set_block_icd_port_gid(lab, "INPUT", "d", element(0));
+    std::vector<unsigned> expected{lab};
+    for (std::size_t i = 0; i < c.added_z.size(); ++i) {
+        const unsigned gid = place->add_top_level_block(DEV_ELEMENT_IO, 1, 1, c.added_z[i]);
+        ASSERT_NE(gid, DEV_ILLEGAL_GLOBAL_ID);
+        expected.push_back(gid);
+        const unsigned e = static_cast<unsigned>(1 + i);
+        const std::string port = "io" + std::to_string(i) + "_d";
+        route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(e), DEV_ELEMENT_IO, "INPUT", port);
+        route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, static_cast<int>(e), DEV_ELEMENT_IO, "INPUT", port);
+        env->die->set_location(element(e), 1, 1, c.added_z[i]);
+        root(e);
+        route->set_block_icd_port_gid(gid, "INPUT", "d", element(e));
+    }
     std::vector<unsigned> gids;
     place->get_top_level_blocks_at_coordinate(1, 1, gids);
-    EXPECT_EQ(gids, std::vector<unsigned>{lab});
+    EXPECT_EQ(gids, expected);  // the LE and FF blocks inside the LAB are not top-level
+    // The LAB's LEs keep their parent across the growth of the block table.
+    EXPECT_EQ(place->get_place_block(le[0])->get_parent(), place->get_place_block(lab));
+    if (c.chosen == -2) {
+        EXPECT_EQ(internal_error_of([&] { walk_port("d"); }), "place_block_gid != DEV_ILLEGAL_GLOBAL_ID");
+        return;
+    }
+    EXPECT_EQ(internal_error_of([&] { walk_port("d"); }), "");
+    EXPECT_EQ(walker->get_path_entry_point(), c.chosen < 0 ? "lab_d" : "io" + std::to_string(c.chosen) + "_d");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlcWalkerTopLevelChoice,
+    ::testing::Values(CHOICE_CASE{"OneAtZeroIsTaken", {}, -1}, CHOICE_CASE{"NonZeroZWins", {6}, 0},
+                      CHOICE_CASE{"FirstNonZeroZWins", {7, 6}, 0},
+                      CHOICE_CASE{"NonZeroZWinsOverSeveralAtZero", {0, 6}, 1},
+                      CHOICE_CASE{"SeveralAtZeroAreAnError", {0}, -2}),
+    [](const ::testing::TestParamInfo<CHOICE_CASE>& info) { return std::string(info.param.name); });
+
+// The walker takes an element's index from get_location_index: the INDEX
+// that get_location gives, for a hand-set index, a hand-set place without
+// one, a synthetic element, a place block and unknown gids (one with an index).
+TEST_F(BlcWalker, LocationIndexAgreesWithTheLocation) {
+    const unsigned placed = env->route_gid(DEV_ELEMENT_LE_BUFFER, 4);
+    env->die->set_location(placed, 2, 2, 0);
+    env->die->set_location_index(element(3), 17);
+    env->die->set_location_index(0x7FFFFEu, 9);  // a gid without a place: get_location leaves its index alone
+    const unsigned gids[] = {element(3), placed, env->route_gid(DEV_ELEMENT_LE_BUFFER, 5), lab, 0x7FFFFFu, 0x7FFFFEu};
+    for (const unsigned gid : gids) {
+        SCOPED_TRACE(gid);
+        DEV_LOCATION where;
+        env->die->get_location(gid, where);
+        EXPECT_EQ(env->die->get_location_index(gid), where[DEV_LOCATION_INDEX]);
+    }
+    EXPECT_EQ(env->die->get_location_index(element(3)), 17);
+    EXPECT_EQ(env->die->get_location_index(env->route_gid(DEV_ELEMENT_LE_BUFFER, 5)), 5);
+}
+
+TEST_F(BlcWalker, NoTopLevelBlocksAtAnEmptyCoordinate) {
+    std::vector<unsigned> gids{1};
     place->get_top_level_blocks_at_coordinate(7, 7, gids);
     EXPECT_TRUE(gids.empty());
 }

@@ -107,6 +107,22 @@ TEST_F(PortMapArchive, EmptyDatabaseAndMissingFiles) {
     EXPECT_TRUE(capture.has_debug("U2B2_PORT_MAP_DB::write_to_pdb() failed to write " + dir + "/no/such/dir/x.pdb"));
 }
 
+// The stored archive of filled_database() (also a seed of the archive fuzzer):
+// the reader still reads it and the writer still writes its bytes, so
+// archives kept by earlier runs stay readable.
+TEST_F(PortMapArchive, StoredArchiveReadsBackAndIsWrittenAgain) {
+    const std::string stored = std::string(VX_TEST_DATA_DIR) + "/u2b2/port_map_small.pdb";
+    const std::string path = dir + "/full.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(filled_database().get(), path);
+    EXPECT_EQ(slurp(path), slurp(stored));
+    std::unique_ptr<U2B2_PORT_MAP_DB> back(U2B2_PORT_MAP_DB::read_from_pdb(stored));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ids_of(back->get(U2B2_LOGICAL_PORT(7, ITERM_SYMBOL("DATAA"), 2), TIMING)),
+              (std::vector<unsigned>{kMarker, 5, kMarker}));
+    EXPECT_EQ(back->get_logical_registers_for_atom(4).size(), 2u);
+    EXPECT_TRUE(back->has_timing_unmap(U2B2_LOGICAL_PORT(8, OTERM_SYMBOL("REGOUT"), 3)));
+}
+
 // Every cut of a written file is refused (null), with nothing leaked.
 TEST_F(PortMapArchive, CutsAtEveryOffsetAreRefused) {
     const std::string path = dir + "/full.pdb";

@@ -38,11 +38,7 @@ const DYGR_DIE_INFO* current_routing_die() {
     return routing;
 }
 
-int element_index(unsigned re_gid) {
-    DEV_LOCATION location;
-    current_routing_die()->get_location(re_gid, location);
-    return location[DEV_LOCATION_INDEX];
-}
+int element_index(unsigned re_gid) { return current_routing_die()->get_location_index(re_gid); }
 
 }  // namespace
 
@@ -141,6 +137,9 @@ void U2B2_BLC_WALKER_IMPL::init_re_gid_to_cdb_re_network_lookup(CDB_CHIP_DB_ENTR
                        "CDB_RE_NETWORK tree nodes");
     const CDB_RE_FOREST* forest = entry ? entry->get_blc_re_network() : nullptr;
     if (forest == nullptr) walker_error("nw", __LINE__);
+    m_re_gid_to_cdb_re_network_node.reserve(forest->size());
+    // One line per node: asked once, not per node, whether debug lines are written.
+    const bool debug = msg_local_debug_is_on(MSG_D_LEVEL_2);
     for (unsigned n = 0; n < forest->size(); ++n) {
         const VGL::UID32 node(n);
         if (forest->is_deleted(node)) continue;
@@ -153,8 +152,9 @@ void U2B2_BLC_WALKER_IMPL::init_re_gid_to_cdb_re_network_lookup(CDB_CHIP_DB_ENTR
         if (!get_blc_identifier_for_re_gid(re_gid, &block_type, &direction, &port_name))
             walker_error("get_blc_identifier_for_re_gid(re_gid, &dygr_block_type, &port_direction, &port_name)",
                          __LINE__);
-        u2b2_netlist_debug(" TREE NODE %u => DYGR RE GID %u (port=%s direction=%s blocktype=%u)", n, re_gid,
-                           port_name.c_str(), direction.c_str(), static_cast<unsigned>(block_type));
+        if (debug)
+            u2b2_netlist_debug(" TREE NODE %u => DYGR RE GID %u (port=%s direction=%s blocktype=%u)", n, re_gid,
+                               port_name.c_str(), direction.c_str(), static_cast<unsigned>(block_type));
     }
     m_re_gid_lookup_built = true;
 }
