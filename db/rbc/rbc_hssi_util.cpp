@@ -274,26 +274,11 @@ void rbc_relabel_time_unit(TIME_UNIT new_unit, BIG_TIME* value) {
     const uint16_t new_precision = BIG_TIME::get_max_precision_for(new_unit);
     VX_ASSERT_TEXT(old_precision == new_precision, "old_unit_max_precision == new_unit_max_precision");
     if (!value->is_set()) return;  // no number to carry over
-    // The number in the old unit at that precision, written on the stack, and
-    // read back as a number of the new unit.
-    const int64_t count = value->get_time_value();
-    const uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-    uint64_t scale = 1;
-    for (uint16_t i = 0; i < old_precision; ++i) scale *= 10;
-    char number[48];
-    char* end = number + sizeof(number);
-    char* p = end;
-    *--p = '\0';
-    uint64_t whole = magnitude / scale, fraction = magnitude % scale;
-    for (uint16_t i = 0; i < old_precision; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
-    if (old_precision) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    if (count < 0) *--p = '-';
-    std::memmove(number, p, static_cast<std::size_t>(end - p));
-    *value = BIG_TIME(number, new_unit, true);
+    // Both units count alike: the count carries over, under the new unit
+    // (no value when the new unit is outside the table).
+    BIG_TIME relabelled;
+    relabelled.set_time_value(value->get_time_value(), new_unit);
+    *value = relabelled;
 }
 
 bool rbc_get_legal_protocol_hints(RBC_INT_VALUES* out) {
