@@ -161,7 +161,7 @@ void BM_8b10b_dlsym(benchmark::State& state) {
         }
 }
 
-__attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) {
+inline bool enc_switch(int32_t hint, CODES* out) {
     switch (hint) {
         case 0: case 1: case 9: case 19: out->push_back(1); break;
         case 16: case 17: case 20: out->push_back(0); break;
@@ -171,6 +171,36 @@ __attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) {
         default: break;
     }
     return true;
+}
+
+__attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) { return enc_switch(hint, out); }
+
+// The floor of a getter: the same switch behind the getter's seven
+// arguments (record, flags and container by address) and its flag and
+// valid-byte tests, called through a pointer as the engine calls it.
+__attribute__((noinline)) bool enc_as_getter(int32_t, const void* record, const void*, const void*,
+                                             const unsigned char* flags, void*, void* out) {
+    const unsigned char* r = static_cast<const unsigned char*>(record);
+    if (flags[0] || flags[1] || !r[16]) return false;
+    int32_t hint;
+    std::memcpy(&hint, r, 4);
+    return enc_switch(hint, static_cast<CODES*>(out));
+}
+
+void BM_8b10b_floor(benchmark::State& state) {
+    GETTER volatile pointer = enc_as_getter;
+    const GETTER g = pointer;
+    unsigned char rec[20] = {};
+    rec[16] = 1;
+    CODES out;
+    out.reserve(8);
+    for (auto _ : state)
+        for (int32_t h : k_hints) {
+            std::memcpy(rec, &h, 4);
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
 }
 
 void BM_8b10b_inline(benchmark::State& state) {
@@ -188,6 +218,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("class-table getter via dlsym / inline switch", "BM_class_dlsym", "BM_class_inline", 1.3);
     rep.print_ratio("channel width / the same steps on a std::set", "BM_width_dlsym", "BM_width_set", 0.5);
     rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
+    rep.print_ratio("floor: the switch behind the getter's arguments / inline switch", "BM_8b10b_floor",
+                    "BM_8b10b_inline");
 }
 
 }  // namespace
@@ -198,6 +230,7 @@ BENCHMARK(BM_width_dlsym);
 BENCHMARK(BM_width_set);
 BENCHMARK(BM_8b10b_dlsym);
 BENCHMARK(BM_8b10b_inline);
+BENCHMARK(BM_8b10b_floor);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
