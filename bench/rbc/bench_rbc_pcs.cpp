@@ -32,21 +32,26 @@ const unsigned char k_no_flags[7] = {};
 // Hints that are classes of their own or fold into class 7 (2 to 5 are errors).
 const int32_t k_hints[] = {0, 1, 6, 7, 8, 9, 10, 11, 13, 16, 19, 20, 21};
 
-// ---- a class-table getter: record w0, b4, ok5, ok6 ----------------------------
-
-void BM_class_dlsym(benchmark::State& state) {
-    const GETTER g = bind("rbc_get_rxpcs_clk1_mux_select_qvr_hssi_config_legal_values");
-    unsigned char rec[8] = {};
-    rec[5] = 1;
+// Each hint through the getter `g` on a record of `size` bytes whose hint's
+// valid byte at `valid_at` is set, into a reserved container.
+void call_by_hint(benchmark::State& state, GETTER g, std::size_t size, std::size_t valid_at) {
+    std::vector<unsigned char> rec(size, 0);
+    rec[valid_at] = 1;
     CODES out;
     out.reserve(64);
     for (auto _ : state)
         for (int32_t h : k_hints) {
-            std::memcpy(rec, &h, 4);
+            std::memcpy(rec.data(), &h, 4);
             out.clear();
-            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(g(0, rec.data(), nullptr, nullptr, k_no_flags, nullptr, &out));
             benchmark::DoNotOptimize(out.data());
         }
+}
+
+// ---- a class-table getter: record w0, b4, ok5, ok6 ----------------------------
+
+void BM_class_dlsym(benchmark::State& state) {
+    call_by_hint(state, bind("rbc_get_rxpcs_clk1_mux_select_qvr_hssi_config_legal_values"), 8, 5);
 }
 
 __attribute__((noinline)) bool clk1_inline(int32_t hint, bool valid, const unsigned char* flags, CODES* out) {
@@ -147,21 +152,10 @@ void BM_width_set(benchmark::State& state) {
 // ---- 8B/10B mode: record w0, b4, w8, w12; ok16 to ok19 -----------------------
 
 void BM_8b10b_dlsym(benchmark::State& state) {
-    const GETTER g = bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values");
-    unsigned char rec[20] = {};
-    rec[16] = 1;
-    CODES out;
-    out.reserve(8);
-    for (auto _ : state)
-        for (int32_t h : k_hints) {
-            std::memcpy(rec, &h, 4);
-            out.clear();
-            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
-            benchmark::DoNotOptimize(out.data());
-        }
+    call_by_hint(state, bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), 20, 16);
 }
 
-__attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) {
+inline bool enc_switch(int32_t hint, CODES* out) {
     switch (hint) {
         case 0: case 1: case 9: case 19: out->push_back(1); break;
         case 16: case 17: case 20: out->push_back(0); break;
@@ -171,6 +165,25 @@ __attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) {
         default: break;
     }
     return true;
+}
+
+__attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) { return enc_switch(hint, out); }
+
+// The floor of a getter: the same switch behind the getter's seven
+// arguments (record, flags and container by address) and its flag and
+// valid-byte tests, called through a pointer as the engine calls it.
+__attribute__((noinline)) bool enc_as_getter(int32_t, const void* record, const void*, const void*,
+                                             const unsigned char* flags, void*, void* out) {
+    const unsigned char* r = static_cast<const unsigned char*>(record);
+    if (flags[0] || flags[1] || !r[16]) return false;
+    int32_t hint;
+    std::memcpy(&hint, r, 4);
+    return enc_switch(hint, static_cast<CODES*>(out));
+}
+
+void BM_8b10b_floor(benchmark::State& state) {
+    GETTER volatile pointer = enc_as_getter;
+    call_by_hint(state, pointer, 20, 16);
 }
 
 void BM_8b10b_inline(benchmark::State& state) {
@@ -188,6 +201,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("class-table getter via dlsym / inline switch", "BM_class_dlsym", "BM_class_inline", 1.3);
     rep.print_ratio("channel width / the same steps on a std::set", "BM_width_dlsym", "BM_width_set", 0.5);
     rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
+    rep.print_ratio("floor: the switch behind the getter's arguments / inline switch", "BM_8b10b_floor",
+                    "BM_8b10b_inline");
 }
 
 }  // namespace
@@ -198,6 +213,7 @@ BENCHMARK(BM_width_dlsym);
 BENCHMARK(BM_width_set);
 BENCHMARK(BM_8b10b_dlsym);
 BENCHMARK(BM_8b10b_inline);
+BENCHMARK(BM_8b10b_floor);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

@@ -141,6 +141,17 @@ void BM_timing_limit(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
+// The floor of a limit read: the same 500 limits read from the device's
+// table alone (twelve-word key hashed and compared), without the current
+// device, the node of the type or the time set.
+void BM_timing_table_read(benchmark::State& state) {
+    static LIMITS limits;
+    for (auto _ : state)
+        for (int id = 0; id < 500; ++id)
+            benchmark::DoNotOptimize(
+                limits.info.get_micro_node_delay(static_cast<DTM_ENUM>(id), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0));
+}
+
 void BM_unordered_map_find(benchmark::State& state) {
     std::unordered_map<int64_t, int32_t> map;
     for (int id = 0; id < 500; ++id) map[static_cast<int64_t>(id) << 32 | 218] = 1000 + id;
@@ -250,6 +261,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
     rep.print_ratio("accessor via dlsym / checked index", "BM_accessor_dlsym", "BM_checked_index_pointer", 1.2);
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
+    rep.print_ratio("floor: timing table read alone / unordered_map find", "BM_timing_table_read",
+                    "BM_unordered_map_find");
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
     rep.print_ratio("solver input clocks / their queries replayed", "BM_solver_input_clocks",
                     "BM_solver_queries_replayed", 1.5);
@@ -264,6 +277,7 @@ BENCHMARK(BM_mask_test);
 BENCHMARK(BM_accessor_dlsym);
 BENCHMARK(BM_checked_index_pointer);
 BENCHMARK(BM_timing_limit);
+BENCHMARK(BM_timing_table_read);
 BENCHMARK(BM_unordered_map_find);
 BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);

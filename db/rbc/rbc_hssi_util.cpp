@@ -22,7 +22,6 @@ namespace {
 constexpr TIME_UNIT MHZ = BIG_TIME::MEGAHERTZ;
 constexpr TIME_UNIT MBPS = BIG_TIME::MEGABPS;
 
-BIG_TIME T(const char* text) { return BIG_TIME(text, true); }
 BIG_TIME in_unit(int64_t count, TIME_UNIT unit) { return BIG_TIME(count, unit); }
 
 bool is_zero(const BIG_TIME& t) { return t == BIG_TIME(0); }
@@ -274,26 +273,11 @@ void rbc_relabel_time_unit(TIME_UNIT new_unit, BIG_TIME* value) {
     const uint16_t new_precision = BIG_TIME::get_max_precision_for(new_unit);
     VX_ASSERT_TEXT(old_precision == new_precision, "old_unit_max_precision == new_unit_max_precision");
     if (!value->is_set()) return;  // no number to carry over
-    // The number in the old unit at that precision, written on the stack, and
-    // read back as a number of the new unit.
-    const int64_t count = value->get_time_value();
-    const uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-    uint64_t scale = 1;
-    for (uint16_t i = 0; i < old_precision; ++i) scale *= 10;
-    char number[48];
-    char* end = number + sizeof(number);
-    char* p = end;
-    *--p = '\0';
-    uint64_t whole = magnitude / scale, fraction = magnitude % scale;
-    for (uint16_t i = 0; i < old_precision; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
-    if (old_precision) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    if (count < 0) *--p = '-';
-    std::memmove(number, p, static_cast<std::size_t>(end - p));
-    *value = BIG_TIME(number, new_unit, true);
+    // Both units count alike: the count carries over, under the new unit
+    // (no value when the new unit is outside the table).
+    BIG_TIME relabelled;
+    relabelled.set_time_value(value->get_time_value(), new_unit);
+    *value = relabelled;
 }
 
 bool rbc_get_legal_protocol_hints(RBC_INT_VALUES* out) {
@@ -383,13 +367,13 @@ bool rbc_get_legal_pll_bandwidth_types(const BIG_TIME* reference_clock, int32_t 
     } else if (hint == 10) {
         out->push_back(2);
     } else if (hint == 8) {
-        if (current_family() == 42 && !(*data_rate < T("5000.0 Mbps")) && data_rate->is_set())
+        if (current_family() == 42 && !(*data_rate < in_unit(5000, MBPS)) && data_rate->is_set())
             out->push_back(2);
         else
             out->push_back(1);
         if (not_32) out->push_back(2);
         out->push_back(0);
-    } else if (hint == 9 && *reference_clock == T("125.0 MHz")) {
+    } else if (hint == 9 && *reference_clock == in_unit(125, MHZ)) {
         out->push_back(2);
     } else {
         usual();
@@ -419,7 +403,7 @@ bool rbc_get_legal_loop_filter_r_values(int32_t hint, int32_t pll_type, int32_t 
 
 void rbc_check_cmu_vcceh_voltage(bool a_given, const BIG_TIME*, bool b_given, const BIG_TIME* b, bool c_given,
                                  int32_t c, bool* low, bool*) {
-    if (a_given && b_given && c_given && b->is_set() && wide_count(*b, c) > T("4250 Mbps").get_time_value())
+    if (a_given && b_given && c_given && b->is_set() && wide_count(*b, c) > in_unit(4250, MBPS).get_time_value())
         *low = false;
 }
 
@@ -549,7 +533,7 @@ bool rbc_get_pfd_upper_limit(bool flag2, bool flag3, const BIG_TIME* rate, int32
         *out = in_unit(354, unit);
         return ok;
     }
-    if (family != 42 && !t && *rate < T("8500.0 Mbps") && (pll_type == 9 || pll_type == 10))
+    if (family != 42 && !t && *rate < in_unit(8500, MBPS) && (pll_type == 9 || pll_type == 10))
         *out = in_unit(532, unit);
     return ok;
 }
@@ -602,11 +586,11 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
     ok = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(500), MBPS, &rmin) && ok;
     ok = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(501), MBPS, &rmax) && ok;
     if (option_a && pll_type != 10 && variant == 13) {
-        vmax = T("5650.0 MHz");
-        rmax = T("11300.0 Mbps");
+        vmax = in_unit(5650, MHZ);
+        rmax = in_unit(11300, MBPS);
     } else if (option_b && pll_type == 10) {
-        vmax = T("3200.0 MHz");
-        rmax = T("6400.0 Mbps");
+        vmax = in_unit(3200, MHZ);
+        rmax = in_unit(6400, MBPS);
     }
     if (rbc_has_protocol_based_pll_rows(hint)) {
         RBC_PROTOCOL_BASED_PLL_QUERY q;
@@ -632,7 +616,7 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         for (int32_t l : *out) {
             if (is_zero(vmin) || is_zero(vmax) || *rate < rmin || *rate > rmax) continue;
             const __int128 v = wide_count(h, l);
-            const bool in = pll_type == 10 ? within(v, vmin, T("2700.0 MHz")) || within(v, T("3000.0 MHz"), vmax)
+            const bool in = pll_type == 10 ? within(v, vmin, in_unit(2700, MHZ)) || within(v, in_unit(3000, MHZ), vmax)
                                            : within(v, vmin, vmax);
             if (in) kept.push_back(l);
         }
@@ -647,9 +631,9 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
     bool result = true;
     out->clear();
     RBC_INT_VALUES candidates;
-    if (!(*rate > T("6500.0 Mbps"))) {
+    if (!(*rate > in_unit(6500, MBPS))) {
         candidates.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
-    } else if (*rate > T("8500.0 Mbps")) {
+    } else if (*rate > in_unit(8500, MBPS)) {
         const bool t = rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13));
         const int32_t variant = rbc_get_current_family_variant();
         if (t) {
@@ -759,7 +743,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
         RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<5>();
         q.find_matching_params(current_family(), &rows);
         for (const auto& r : rows) {
-            if (hint == 1 && r.time(2) == T("125 MHz") && !flag5) continue;
+            if (hint == 1 && r.time(2) == in_unit(125, MHZ) && !flag5) continue;
             out->emplace_back(r.time(2), r.time(3));
             ms.push_back(r.value(11));
         }

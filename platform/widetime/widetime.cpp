@@ -153,12 +153,16 @@ bool parse_number_text(const char* text, int unit, int64_t& count) {
     return !*p && decimal_to_count(d, k_units[unit].precision, count);
 }
 
+// 10^0 to 10^18, the scales of the units' precisions.
+constexpr int64_t k_powers_of_ten[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000,
+    1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000, 100000000000000000,
+    1000000000000000000};
+
 // count * 10^precision of the unit, when it fits.
 bool scale_count(int64_t count, int unit, int64_t& scaled) {
-    const __int128 v = static_cast<__int128>(count) * static_cast<__int128>(pow10(k_units[unit].precision));
-    if (v > static_cast<__int128>(INT64_MAX) || v < static_cast<__int128>(INT64_MIN)) return false;
-    scaled = static_cast<int64_t>(v);
-    return true;
+    static_assert(sizeof(k_powers_of_ten) / sizeof(k_powers_of_ten[0]) == 19, "10^0 to 10^18");
+    return !__builtin_mul_overflow(count, k_powers_of_ten[k_units[unit].precision], &scaled);
 }
 
 [[noreturn]] void widetime_error(const char* text, int line) {
@@ -189,6 +193,14 @@ bool BIG_TIME::set_time(int64_t count, TIME_UNIT unit) {
     int64_t scaled = 0;
     if (!is_table_unit(unit) || !scale_count(count, unit, scaled)) return false;
     m_count = scaled;
+    m_unit = unit;
+    m_is_set = 1;
+    return true;
+}
+
+bool BIG_TIME::set_time_value(int64_t count, TIME_UNIT unit) {
+    if (!is_table_unit(unit)) return false;
+    m_count = count;
     m_unit = unit;
     m_is_set = 1;
     return true;

@@ -89,6 +89,10 @@ public:
     bool set_time(int64_t count, TIME_UNIT unit);
     // A text with unit; false (value unchanged) when the text is not legal.
     bool set_time(const char* text, bool flag);
+    // `count` in the base of the unit's kind, as get_time_value gives it (so
+    // a value keeps its count under another unit of the same precision);
+    // false (value unchanged) for a unit outside the table.
+    bool set_time_value(int64_t count, TIME_UNIT unit);
 
     // 0 when the text is a legal time text, else its TEXT_ERROR.
     static int is_legal(const char* text);

@@ -110,6 +110,19 @@ TEST(BigTime, CountsGivenWithAUnitAreNumbersOfThatUnit) {
     EXPECT_EQ(a.get_time_value(), 3000000);
 }
 
+// A count set as get_time_value gives it: kept as it is under a unit of the
+// table, refused (value unchanged) under any other.
+TEST(BigTime, TimeValuesKeepTheirCount) {
+    BIG_TIME t;
+    EXPECT_TRUE(t.set_time_value(622080000, BIG_TIME::MEGABPS));
+    EXPECT_TRUE(t == BIG_TIME("622.08 Mbps", true));
+    EXPECT_TRUE(t.set_time_value(INT64_MIN, BIG_TIME::GIGAHERTZ));
+    EXPECT_EQ(t.get_time_value(), INT64_MIN);
+    EXPECT_EQ(t.get_time_unit(), BIG_TIME::GIGAHERTZ);
+    for (int unit : {11, 15, -1}) EXPECT_FALSE(t.set_time_value(5, static_cast<U>(unit))) << unit;
+    EXPECT_EQ(t.get_time_value(), INT64_MIN);
+}
+
 TEST(BigTime, ArithmeticKeepsTheUnit) {
     const BIG_TIME f("100 MHz", true);
     EXPECT_TRUE(f * 3 == BIG_TIME("300 MHz", true));

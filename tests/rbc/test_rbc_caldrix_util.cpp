@@ -343,4 +343,94 @@ TEST(CaldrixProtocolLookups, WithoutTableAnswerTrueAndEmpty) {
     EXPECT_TRUE(v.empty());
 }
 
+// Over the Veltor V table: the rows of the protocol, type, clocks and given
+// counters in table order, each row's answer field once both checks accept it.
+TEST(CaldrixProtocolLookups, RowsOfATableFamily) {
+    rbctest::HSSI_DEVICE device;
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(9);
+    enum { N, PFD_L, M, PD_L };
+    struct CASE {
+        const char* what;
+        int lookup;
+        const char *ref, *out;
+        RBC_HSSI_PLL_TYPE type;
+        int32_t protocol, n, m, pfd_l;
+        bool vco_accepts;
+        bool answer;
+        INTS expected;
+    };
+    const CASE cases[] = {
+        {"N, any reference: rows 0 and 1", N, "0 MHz", "1250 MHz", 0, 1, 0, 0, 0, true, true, {2, 2}},
+        {"N, reference 100 MHz: row 0", N, "100 MHz", "1250 MHz", 0, 1, 0, 0, 0, true, true, {2}},
+        {"N of a CDR: rows 27 and 28", N, "0 MHz", "1250 MHz", 1, 1, 0, 0, 0, true, true, {1, 1}},
+        {"PFD L of CDR protocol 8, N 1: rows 43, 44, 46", PFD_L, "0 MHz", "311 MHz", 1, 8, 1, 0, 0, true, true,
+         {8, 8, 1}},
+        {"PFD L, N 2: row 47", PFD_L, "0 MHz", "311 MHz", 1, 8, 2, 0, 0, true, true, {1}},
+        {"M of CMU protocol 7: rows 12 to 14", M, "0 MHz", "1244.16 MHz", 0, 7, 1, 0, 2, true, true, {16, 8, 4}},
+        {"M, reference 311.04 MHz: row 14", M, "311.04 MHz", "1244.16 MHz", 0, 7, 1, 0, 2, true, true, {4}},
+        {"M, PFD L 4: no row", M, "0 MHz", "1244.16 MHz", 0, 7, 1, 0, 4, true, true, {}},
+        {"PD L of CDR protocol 8, M 8, PFD L 1: row 46", PD_L, "0 MHz", "311 MHz", 1, 8, 1, 8, 1, true, true, {8}},
+        {"PD L, M 4, PFD L 8: row 44 (row 45 has N 2)", PD_L, "0 MHz", "0 MHz", 1, 8, 1, 4, 8, true, true, {8}},
+        {"no row of the protocol", N, "0 MHz", "1250 MHz", 0, 777, 0, 0, 0, true, true, {}},
+        {"the VCO check refuses every row", N, "0 MHz", "1250 MHz", 0, 1, 0, 0, 0, false, true, {}},
+        // The device has no ATX limits (node 220): the N check fails, nothing is answered.
+        {"ATX protocol 5 without its limits", N, "0 MHz", "0 MHz", 2, 5, 0, 0, 0, true, false, {}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLOCKRULES_FAKE::reset();
+        CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_check_n_is_legal", 1, {}, 0);
+        CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_check_vco_post_scale_is_legal", c.vco_accepts ? 1 : 0, {}, 0);
+        const BIG_TIME ref = T(c.ref), out = T(c.out);
+        RBC_LEGAL_VALUES<int32_t> v = {-7};
+        bool answer = false;
+        switch (c.lookup) {
+            case N: answer = rbc_caldrix_get_protocol_n_counters(&ref, &out, c.type, c.protocol, &v); break;
+            case PFD_L: answer = rbc_caldrix_get_protocol_pfd_l_counters(&ref, &out, c.type, c.protocol, c.n, &v); break;
+            case M:
+                answer = rbc_caldrix_get_protocol_m_counters(&ref, &out, c.type, c.protocol, c.n, c.pfd_l, false, &v);
+                break;
+            default:
+                answer = rbc_caldrix_get_protocol_pd_l_counters(&ref, &out, c.type, c.protocol, c.n, c.m, c.pfd_l,
+                                                                 false, &v);
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(ints(v), c.expected);
+        // Both checks of each accepted row carry the family class 3 where they take one.
+        for (const auto& call : CLOCKRULES_FAKE::calls())
+            if (call.function == "rbc_xj_hssi_pll_check_vco_post_scale_is_legal")
+                EXPECT_EQ(call.args.back(), std::vector<int64_t>{3});
+    }
+    CLOCKRULES_FAKE::reset();
+}
+
+// The N lookup checks each row's own N, the other lookups the given N; a
+// row the N check refuses is never asked of the VCO check.
+TEST(CaldrixProtocolLookups, ChecksSeeTheRowCounters) {
+    rbctest::HSSI_DEVICE device;
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(9);
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_check_n_is_legal", 1, {}, 0);
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_check_vco_post_scale_is_legal", 1, {}, 0);
+    const BIG_TIME zero = T("0 MHz"), out = T("311 MHz");
+    RBC_LEGAL_VALUES<int32_t> v;
+    // CDR protocol 8 at 311 MHz: rows 43, 44, 46, 47 (N 1, 1, 1, 2; M 5, 4, 8, 8).
+    EXPECT_TRUE(rbc_caldrix_get_protocol_n_counters(&zero, &out, 1, 8, &v));
+    EXPECT_EQ(ints(v), INTS({1, 1, 1, 2}));
+    std::vector<int64_t> n_checked, m_checked;
+    for (const auto& call : CLOCKRULES_FAKE::calls()) {
+        if (call.function == "rbc_xj_hssi_pll_check_n_is_legal") n_checked.push_back(call.args.back()[0]);
+        if (call.function == "rbc_xj_hssi_pll_check_vco_post_scale_is_legal") m_checked.push_back(call.args[10][0]);
+    }
+    EXPECT_EQ(n_checked, (std::vector<int64_t>{1, 1, 1, 2}));
+    EXPECT_EQ(m_checked, (std::vector<int64_t>{5, 4, 8, 8}));
+    CLOCKRULES_FAKE::reset();
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_check_n_is_legal", 0, {}, 0);
+    EXPECT_TRUE(rbc_caldrix_get_protocol_pfd_l_counters(&zero, &out, 1, 8, 1, &v));
+    EXPECT_TRUE(v.empty());
+    for (const auto& call : CLOCKRULES_FAKE::calls())
+        EXPECT_NE(call.function, "rbc_xj_hssi_pll_check_vco_post_scale_is_legal");
+    CLOCKRULES_FAKE::reset();
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_catalogue_device.h"
 #include "rbc_getter_types.h"
 #include "rulecasts.h"
 
@@ -448,6 +449,69 @@ TEST(QvrRunLength, RangesByClassAndHeldWithin32Bits) {
             << c.members;
         const std::vector<std::pair<int32_t, int32_t>> got(v.begin(), v.end());
         EXPECT_EQ(got, c.after) << c.members;
+    }
+}
+
+
+// ---- speed-grade limits -----------------------------------------------------
+
+// The two limits on a current device over a sample part of the family with
+// the given speed and temperature grades (codes of the catalogue's tables).
+TEST(SpeedGradeLimits, ByTheCurrentPartsGrades) {
+    enum { COMMERCIAL = 1, INDUSTRIAL = 2, EXTENDED = 3, MILITARY = 5 };
+    enum { G2 = 6, G3 = 12, G4 = 16, G4L = 20, G7 = 32 };
+    const char* const hint1 = "w0=1 ok10=1 w4=4 ok11=1 b8=1 b9=1";
+    const char* const hint2 = "w0=2 ok10=1 w4=4 ok11=1 b8=1 b9=1";
+    const char* const bonding = "w0=10 ok10=1 w4=4 ok11=1 b8=1 b9=1";
+    struct LIMIT_CASE {
+        const char* what;
+        GETTER getter;
+        const char* members;
+        int32_t family, speed, temperature;
+        int flag;
+        bool answer;
+        const char* after;  // the list held 3
+    };
+    const LIMIT_CASE cases[] = {
+        {"hint 1, grade 4", k_hint_limit, hint1, 50, G4, COMMERCIAL, -1, true, "[3, 9]"},
+        {"hint 1, grade 4L", k_hint_limit, hint1, 50, G4L, INDUSTRIAL, -1, true, "[3, 9]"},
+        {"hint 1, grade 3", k_hint_limit, hint1, 50, G3, COMMERCIAL, -1, false, "[3]"},
+        {"hint 2, grade 3 commercial", k_hint_limit, hint2, 50, G3, COMMERCIAL, -1, true, "[3, 9]"},
+        {"hint 2, grade 3 industrial", k_hint_limit, hint2, 50, G3, INDUSTRIAL, -1, false, "[3]"},
+        {"hint 2, grade 4 industrial", k_hint_limit, hint2, 50, G4, INDUSTRIAL, -1, true, "[3, 9]"},
+        {"hint 2, grade 3 extended (family 42)", k_hint_limit, hint2, 42, G3, EXTENDED, -1, true, "[3, 9]"},
+        {"hint 2, grade 2", k_hint_limit, hint2, 7, G2, COMMERCIAL, -1, false, "[3]"},
+        {"hint 1, grade 7 (family 32)", k_hint_limit, hint1, 32, G7, COMMERCIAL, -1, true, "[3, 9]"},
+        {"hint 3, grade 4", k_hint_limit, "w0=3 ok10=1 w4=4 ok11=1 b8=1 b9=1", 50, G4, COMMERCIAL, -1, false, "[3]"},
+        {"hint 1, b8 clear, grade 4", k_hint_limit, "w0=1 ok10=1 w4=4 ok11=1 b9=1", 50, G4, COMMERCIAL, -1, false,
+         "[3]"},
+        {"hint 1, flag 0, grade 4", k_hint_limit, hint1, 50, G4, COMMERCIAL, 0, false, "[3]"},
+        {"bonding, grade 4", k_bonding_limit, bonding, 50, G4, COMMERCIAL, -1, true, "[3, 0]"},
+        {"bonding, grade 3 commercial", k_bonding_limit, bonding, 50, G3, COMMERCIAL, -1, true, "[3, 0, 1]"},
+        {"bonding, grade 3 industrial", k_bonding_limit, bonding, 50, G3, INDUSTRIAL, -1, false, "[3]"},
+        {"bonding, grade 3 military", k_bonding_limit, bonding, 50, G3, MILITARY, -1, false, "[3]"},
+        {"bonding, grade 2", k_bonding_limit, bonding, 42, G2, COMMERCIAL, -1, false, "[3]"},
+        {"bonding, grade 3 commercial (family 7)", k_bonding_limit, bonding, 7, G3, COMMERCIAL, -1, true,
+         "[3, 0, 1]"},
+        {"bonding, w0 9, grade 4", k_bonding_limit, "w0=9 ok10=1 w4=4 ok11=1 b8=1 b9=1", 50, G4, COMMERCIAL, -1,
+         false, "[3]"},
+        {"bonding, flag 1, grade 4", k_bonding_limit, bonding, 50, G4, COMMERCIAL, 1, false, "[3]"},
+    };
+    for (const LIMIT_CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DEV_PART_ENUM part = rbctest::find_part([&](const DEV_PART_MANAGER& m, DEV_PART_ENUM p) {
+            return static_cast<int32_t>(m.get_family_of(p)) == c.family &&
+                   static_cast<int32_t>(m.get_speed_of(p)) == c.speed &&
+                   static_cast<int32_t>(m.get_temperature_grade_of(p)) == c.temperature;
+        });
+        ASSERT_NE(part, DEV_PART_INVALID) << "no sample part of these grades";
+        const rbctest::FIXTURE device(c.family, part);
+        const std::vector<unsigned char> rec = record(16, c.members);
+        RBC_RULE_FLAGS flags{};
+        if (c.flag >= 0) flags.m_flags[c.flag] = 1;
+        CODES v{3};
+        EXPECT_EQ(c.getter(0, rec.data(), nullptr, nullptr, &flags, nullptr, &v), c.answer);
+        EXPECT_EQ(text(v), c.after);
     }
 }
 
