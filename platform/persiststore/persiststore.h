@@ -321,17 +321,17 @@ public:
     // Reading in place: the `n` bytes of a run of fixed-size members, taken
     // when they are all there; null with nothing taken otherwise (the members
     // are then moved one by one, and the one that runs out is reported).
-    // Reading in place: the same `n` bytes, not taken (null where take_run
-    // would give none).
-    const unsigned char* peek_run(std::size_t n) const {
-        if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
-        return m_pos;
-    }
     const unsigned char* take_run(std::size_t n) {
         if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
         const unsigned char* p = m_pos;
         m_pos += n;
         return p;
+    }
+    // Reading in place: the same `n` bytes, not taken (null where take_run
+    // would give none).
+    const unsigned char* peek_run(std::size_t n) const {
+        if (m_fast != FAST_READ || n > static_cast<std::size_t>(m_end - m_pos)) return nullptr;
+        return m_pos;
     }
     // Reading in place: the next `n` bytes of the stream (checked), or null
     // when this segment does not read in place.
@@ -391,12 +391,6 @@ public:
         std::uint32_t class_index;
     };
 
-    // A pointer member, a reference (neither OWNING nor REQUIRED), an owner
-    // or an owner that must hold an object: as xfer_pointer with m_owning and
-    // m_required set so, but a reader resolves in place a null or a reference
-    // to an object already read, and an owner's new object of the pointer's
-    // class (the same checks; anything else, a failure included, goes through
-    // xfer_pointer, which reports it).
     // Reading in place, a run of up to `n` references: takes the leading
     // ones that are a null or an object already read of the pointer's
     // class, stores them at `out` and answers how many it took (the same
@@ -425,6 +419,12 @@ public:
         return i;
     }
 
+    // A pointer member, a reference (neither OWNING nor REQUIRED), an owner
+    // or an owner that must hold an object: as xfer_pointer with m_owning and
+    // m_required set so, but a reader resolves in place a null or a reference
+    // to an object already read, and an owner's new object of the pointer's
+    // class (the same checks; anything else, a failure included, goes through
+    // xfer_pointer, which reports it).
     template <bool OWNING, bool REQUIRED>
     void move_pointer(void*& ptr, PDB_OBJECT_INFO* info) {
         if (m_fast == FAST_READ && (OWNING || REQUIRED ? read_owner_in_place(ptr, info, REQUIRED)

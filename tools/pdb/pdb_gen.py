@@ -313,11 +313,11 @@ def emit_class(out, stubs, k, settings):
     out.add('    PDB_TRANSFER_SCOPE scope(s, s_base_thunk.m_class_info, this, %s, "%s");' % (tag, source))
     if k.parent:
         out.add("    { PDB_SEGMENT_TEMPLATE<%s::pdb_seg_base> p(s); %s::operator<<(p); }" % (k.parent, k.parent))
-    # A run of two or more members of the fixed-size kinds and enumerations is read at once
-    # where the reader reads in place, its bytes are all there and its enumerations fit
-    # (PDB_K_RUN): the members' own lines then only leave the last member's
-    # context set, as moving them one by one does. One line per member, so
-    # that every member keeps its line.
+    # A run of two or more members of the fixed-size kinds and enumerations
+    # is read at once where the reader reads in place, its bytes are all
+    # there and its enumerations are in range (PDB_K_RUN): the members' own
+    # lines then only leave the last member's context set, as moving them one
+    # by one does. One line per member, so that every member keeps its line.
     runs = member_runs(k.members)
     for i, (name, _, cpp) in enumerate(k.members):
         desc = "static const PDB_MEMBER_DESC d = {&typeid(decltype(%s)), sizeof(decltype(%s)), __LINE__};" % (
