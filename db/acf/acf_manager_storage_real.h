@@ -143,7 +143,7 @@ public:
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                              bool takes_entity, DEV_FAMILY_ENUM family) override;
     ACF_ASSIGNMENT* apply_default_value(const char* entity_name) override;
-    void write_assignment_defaults_file(const char*, const char*) override {}
+    void write_assignment_defaults_file(const char* old_version_text, const char* new_version_text) override;
     void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) override;
     void add_comment_assignment(const char* text, const char* file_name) override;
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment) override;
@@ -295,3 +295,8 @@ VX_EXPORT const char* acf_drop_own_name_value(const ACF_MANAGER_STORAGE* storage
 VX_EXPORT bool acf_is_blank_value(const char* text);
 // True when the text holds a control character other than TAB.
 VX_EXPORT bool acf_has_control_character(const char* text);
+
+// Replaces `file` whole by `text` (temporary file in the same directory,
+// renamed when complete; a new file gets 0666 less the umask, a replaced one
+// keeps its mode). False, with the old file untouched, when that fails.
+bool acf_replace_file(const std::string& file, const std::string& text);

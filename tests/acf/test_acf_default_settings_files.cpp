@@ -1,0 +1,196 @@
+// Tests of the default-settings files: the installation's file with the
+// history of changed defaults, a revision's file that keeps the values of
+// its older version, the version texts that decide whether it is written,
+// files that exist never rewritten, and the change table itself.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "acf_default_changes.h"
+#include "acf_manager_storage_real.h"
+#include "acf_no_project.h"
+#include "acf_table.h"
+#include "basicutil.h"
+#include "diagpost.h"
+#include "dstr_translator.h"
+#include "vx_test_support.h"
+
+namespace {
+
+const std::string k_data = ACF_TEST_DATA_DIR;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> lines_of(const std::string& text) { return vxtest::split(text, '\n'); }
+
+bool has_line(const std::string& text, const std::string& line) {
+    for (const std::string& l : lines_of(text))
+        if (l == line) return true;
+    return false;
+}
+
+// The lines of `text` that start with `prefix`.
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text))
+        if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+    return out;
+}
+
+class AcfDefaultSettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        acftest::setup_without_project();
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        gen_test_set_clock(1798761600);  // 2027-01-01 00:00:00
+        dir = vxtest::make_temp_dir("acf_defaults");
+        gen_test_set_module_path((dir + "/lib").c_str());
+    }
+    void TearDown() override {
+        gen_test_set_module_path(nullptr);
+        gen_test_set_clock(-1);
+    }
+    std::string dir;
+};
+
+TEST_F(AcfDefaultSettingsFiles, TheInstallationFileListsDefaultsAndTheirHistory) {
+    std::string path;
+    ASSERT_TRUE(acf_write_default_settings_file(dir, nullptr, 0, 0, nullptr, &path));
+    EXPECT_EQ(dir + "/assignment_defaults.vdf", path);
+    const std::string text = vxtest::read_file(path);
+
+    // The notes and the history, as written with the fixed clock.
+    const std::size_t from = text.find("#\n# Note:");
+    const std::size_t to = text.find("\n\nset_global_assignment");
+    ASSERT_NE(std::string::npos, from);
+    ASSERT_NE(std::string::npos, to);
+    EXPECT_EQ(vxtest::read_file(k_data + "/golden_default_history.txt"), text.substr(from, to + 2 - from));
+
+    // Values with blanks are quoted, plain ones are not; catalogue values
+    // keep their case; every line ends with a line break.
+    EXPECT_TRUE(has_line(text, "set_global_assignment -name FAMILY \"Tornal IV GX\""));
+    EXPECT_TRUE(has_line(text, "set_global_assignment -name SMART_RECOMPILE Off"));
+    EXPECT_EQ('\n', text.back());
+    // Per-family defaults name their family; skipped families appear nowhere.
+    EXPECT_TRUE(has_line(text, "set_global_assignment -name OPTIMIZE_HOLD_TIMING \"IO Paths and Minimum TPD Paths\" "
+                               "-family \"Veltor II\""));
+    for (int f = 0; f < 58; ++f) {
+        const DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(f);
+        if (!acf_is_family_skipped_in_defaults_file(family) || dstr_get_user_string(family) == nullptr) continue;
+        const std::string name = std::string("\"") + dstr_get_user_string(family) + "\"";
+        EXPECT_EQ(std::string::npos, text.find("-family " + name)) << name;
+        EXPECT_EQ(std::string::npos, text.find("device family " + name)) << name;
+    }
+    // No line carries a value over.
+    EXPECT_EQ(std::string::npos, text.find(" -value "));
+
+    // Written once: an existing file is left as it is.
+    vxtest::write_file(path, "# mine\n");
+    EXPECT_FALSE(acf_write_default_settings_file(dir, nullptr, 0, 0, nullptr));
+    EXPECT_EQ("# mine\n", vxtest::read_file(path));
+}
+
+TEST_F(AcfDefaultSettingsFiles, ARevisionFileKeepsTheOldestChangeSinceItsVersion) {
+    struct CASE {
+        const char* old_text;
+        const char* smart_recompile;  // the line of SMART_RECOMPILE
+        const char* fitter_effort;
+    };
+    const CASE cases[] = {
+        {"4.5", "set_global_assignment -name SMART_RECOMPILE -value OFF",
+         "set_global_assignment -name FITTER_EFFORT On"},
+        {"4.2", "set_global_assignment -name SMART_RECOMPILE -value NORMAL",
+         "set_global_assignment -name FITTER_EFFORT On"},
+        {"4.0", "set_global_assignment -name SMART_RECOMPILE -value NORMAL",
+         "set_global_assignment -name FITTER_EFFORT -value \"STANDARD FIT\""},
+        {"5.1", "set_global_assignment -name SMART_RECOMPILE Off", "set_global_assignment -name FITTER_EFFORT On"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.old_text);
+        const std::string sub = vxtest::make_temp_dir(std::string("acf_defaults_") + c.old_text);
+        double base = 0;
+        const double version = acf_parse_version_text(c.old_text, &base);
+        MSG_CAPTURE capture;
+        std::string path;
+        ASSERT_TRUE(acf_write_default_settings_file(sub, "rev_a", version, base, c.old_text, &path));
+        EXPECT_EQ(sub + "/rev_a_assignment_defaults.vdf", path);
+        const std::string text = vxtest::read_file(path);
+        EXPECT_EQ(std::vector<std::string>{c.smart_recompile},
+                  lines_starting(text, "set_global_assignment -name SMART_RECOMPILE "));
+        EXPECT_EQ(std::vector<std::string>{c.fitter_effort},
+                  lines_starting(text, "set_global_assignment -name FITTER_EFFORT "));
+        EXPECT_EQ(std::string::npos, text.find("# Default value changes:"));
+        ASSERT_EQ(1u, capture.posted().size());
+        EXPECT_EQ(125068, capture.posted()[0].id);
+        EXPECT_NE(std::string::npos, capture.posted()[0].text.find("\"rev_a\" was previously opened in Vornexa "
+                                                                   "software version " +
+                                                                   std::string(c.old_text)));
+        EXPECT_NE(std::string::npos, capture.posted()[0].text.find(path));
+    }
+}
+
+TEST_F(AcfDefaultSettingsFiles, VersionTextsDecideWhetherTheRevisionFileIsWritten) {
+    double base = -1;
+    EXPECT_DOUBLE_EQ(13.0, acf_parse_version_text("13.0", &base));
+    EXPECT_DOUBLE_EQ(13.0, base);
+    EXPECT_DOUBLE_EQ(13.01, acf_parse_version_text("13.0 SP1", &base));
+    EXPECT_DOUBLE_EQ(13.0, base);
+    EXPECT_DOUBLE_EQ(0.0, acf_parse_version_text("", &base));
+    EXPECT_DOUBLE_EQ(0.0, acf_parse_version_text(nullptr));
+
+    ACF_MANAGER_STORAGE_REAL storage((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+    const std::string file = dir + "/rev_a_assignment_defaults.vdf";
+    {
+        // Equal, older, unknown: nothing written, nothing posted.
+        MSG_CAPTURE capture;
+        storage.write_assignment_defaults_file("13.0 SP1", "13.0 SP1");
+        storage.write_assignment_defaults_file("13.0 SP1", "13.0");
+        storage.write_assignment_defaults_file("", "13.0");
+        storage.write_assignment_defaults_file("13.0", nullptr);
+        EXPECT_FALSE(exists(file));
+        EXPECT_TRUE(capture.posted().empty());
+        EXPECT_FALSE(storage.get_converted_flag());
+    }
+    {
+        MSG_CAPTURE capture;
+        storage.write_assignment_defaults_file("13.0", "13.0 SP1");
+        EXPECT_TRUE(exists(file));
+        EXPECT_TRUE(storage.get_converted_flag());
+        ASSERT_EQ(1u, capture.posted().size());
+        EXPECT_EQ(125068, capture.posted()[0].id);
+    }
+    {
+        // The file exists: not rewritten; the user is told where the changes are.
+        vxtest::write_file(file, "# kept\n");
+        MSG_CAPTURE capture;
+        storage.write_assignment_defaults_file("12.1", "13.0 SP1");
+        EXPECT_EQ("# kept\n", vxtest::read_file(file));
+        EXPECT_FALSE(storage.get_converted_flag());
+        ASSERT_EQ(1u, capture.posted().size());
+        EXPECT_EQ(125069, capture.posted()[0].id);
+        EXPECT_NE(std::string::npos, capture.posted()[0].text.find(dir + "/lib/assignment_defaults.vdf"));
+    }
+}
+
+TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
+    ASSERT_EQ(99, acf_default_change_count);
+    EXPECT_EQ(0, static_cast<int>(acf_default_change_table[acf_default_change_count].variable));
+    for (int i = 1; i < acf_default_change_count; ++i) {
+        const ACF_DEFAULT_CHANGE_INFO& a = acf_default_change_table[i - 1];
+        const ACF_DEFAULT_CHANGE_INFO& b = acf_default_change_table[i];
+        if (a.variable == b.variable && a.family == b.family && a.takes_entity == b.takes_entity) {
+            EXPECT_GT(a.version, b.version) << i;
+        }
+    }
+}
+
+}  // namespace
