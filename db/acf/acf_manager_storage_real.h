@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "acf_manager_storage.h"
+#include "acf_mgr_default_info.h"
 #include "lockkit.h"
 #include "vx_export.h"
 
@@ -144,6 +145,10 @@ public:
                                              bool takes_entity, DEV_FAMILY_ENUM family) override;
     ACF_ASSIGNMENT* apply_default_value(const char* entity_name) override;
     void write_assignment_defaults_file(const char* old_version_text, const char* new_version_text) override;
+    // The revision's defaults by variable (loaded on first need), for the
+    // queries of defaults and the tests.
+    using DEFAULT_MAP = std::multimap<ACF_VARIABLE_TYPE_ENUM, ACF_MGR_DEFAULT_INFO*>;
+    const DEFAULT_MAP& get_default_records();
     void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) override;
     void add_comment_assignment(const char* text, const char* file_name) override;
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment) override;
@@ -226,6 +231,10 @@ private:
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
     ACF_ASGN_STORAGE* indexes() const;
+    // The defaults of the revision (acf_manager_storage_defaults.cpp).
+    void load_assignment_defaults();
+    void clear_default_records();
+    bool default_passes_filters(const ACF_MGR_DEFAULT_INFO& record) const;
     // One line of a settings file read into the storage (read_settings_file).
     void apply_line(const ACF_MGR_ASGN_LINE* line, const char* file_name, bool is_defaults_file,
                     const ACF_READ_OPTIONS* options, bool* result);
@@ -271,6 +280,8 @@ private:
     // never scans the list.
     std::unordered_map<const ACF_ASSIGNMENT*, ACF_ASSIGNMENT_LIST::iterator> m_change_entries;
     ACF_ASSIGNMENT_LIST m_assignment_defaults;
+    DEFAULT_MAP m_defaults;
+    bool m_loading_defaults = false;
     int64_t m_category_change_times[6] = {};
     int64_t m_feature_change_times[10] = {};
     std::map<std::string, int> m_instantiated_contexts;

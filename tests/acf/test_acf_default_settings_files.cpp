@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "acf_default_changes.h"
 #include "acf_manager_storage_real.h"
+#include "acf_revision_manager.h"
 #include "acf_no_project.h"
 #include "acf_table.h"
 #include "basicutil.h"
@@ -179,6 +181,81 @@ TEST_F(AcfDefaultSettingsFiles, VersionTextsDecideWhetherTheRevisionFileIsWritte
         EXPECT_EQ(125069, capture.posted()[0].id);
         EXPECT_NE(std::string::npos, capture.posted()[0].text.find(dir + "/lib/assignment_defaults.vdf"));
     }
+}
+
+// ---- the defaults of a revision ----------------------------------------------------------------------
+
+class AcfRevisionDefaults : public AcfDefaultSettingsFiles {
+protected:
+    void SetUp() override {
+        AcfDefaultSettingsFiles::SetUp();
+        ::mkdir((dir + "/lib").c_str(), 0777);
+    }
+    // A new storage of revision rev_a in the test directory (its defaults
+    // are loaded on the first question).
+    ACF_MANAGER_STORAGE_REAL* open_revision() {
+        storage = std::make_unique<ACF_MANAGER_STORAGE_REAL>((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+        manager = std::make_unique<ACF_REVISION_MANAGER>(storage.get());
+        return storage.get();
+    }
+    void TearDown() override {
+        storage.reset();
+        manager.reset();
+        AcfDefaultSettingsFiles::TearDown();
+    }
+    std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
+    std::unique_ptr<ACF_REVISION_MANAGER> manager;
+    static std::string value_of(ACF_MANAGER_STORAGE_REAL& s, ACF_VARIABLE_TYPE_ENUM variable,
+                                const char* section = nullptr, bool entity = false, int family = 58) {
+        const char* v = s.get_assignment_default_value(variable, section, entity, static_cast<DEV_FAMILY_ENUM>(family));
+        return v ? v : "(null)";
+    }
+};
+
+TEST_F(AcfRevisionDefaults, TheCatalogueAnswersWithoutFilesAndTheRevisionNamesTheTopLevelEntity) {
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+    EXPECT_EQ("Tornal IV GX", value_of(*s, ACF_VARIABLE_TYPE_FAMILY));
+    EXPECT_EQ("(null)", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE, nullptr, true));
+    EXPECT_EQ("IO Paths and Minimum TPD Paths", value_of(*s, ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, false, 6));
+    EXPECT_EQ("rev_a", value_of(*s, ACF_VARIABLE_TYPE_ROOT));
+    EXPECT_EQ("(null)", value_of(*s, static_cast<ACF_VARIABLE_TYPE_ENUM>(0)));
+    EXPECT_FALSE(s->get_default_records().empty());
+}
+
+TEST_F(AcfRevisionDefaults, LaterDefaultSettingsFilesOverrideEarlierOnes) {
+    vxtest::write_file(dir + "/lib/assignment_defaults.vdf",
+                       "set_global_assignment -name FITTER_EFFORT Off\n"
+                       "set_global_assignment -name SMART_RECOMPILE On\n");
+    vxtest::write_file(dir + "/assignment_defaults.vdf",
+                       "set_global_assignment -name FITTER_EFFORT SERIES_25_OHMS_WITHOUT_CALIBRATION\n");
+    vxtest::write_file(dir + "/rev_a_assignment_defaults.vdf",
+                       "# a comment line\n"
+                       "set_global_assignment -name OPTIMIZE_HOLD_TIMING Off -family \"Veltor II\"\n"
+                       "set_global_assignment -name SMART_RECOMPILE Off -entity ?\n");
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    // Values read from the files are held as the storage holds values.
+    EXPECT_EQ("SERIES_25_OHMS_WITHOUT_CALIBRATION", value_of(*s, ACF_VARIABLE_TYPE_FITTER_EFFORT));
+    EXPECT_EQ("ON", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+    // A line naming a family changes that family's default only.
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, false, 6));
+    EXPECT_EQ("All Paths", value_of(*s, ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, false, 4));
+    // An entity-level line with no catalogue default becomes a default of its own.
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE, nullptr, true));
+}
+
+TEST_F(AcfRevisionDefaults, ALineWithoutFamilyChangesTheFirstFittingRecord) {
+    // OPTIMIZE_HOLD_TIMING has no all-families default: the first family's record changes.
+    vxtest::write_file(dir + "/rev_a_assignment_defaults.vdf", "set_global_assignment -name OPTIMIZE_HOLD_TIMING Off\n");
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    const auto& records = s->get_default_records();
+    auto range = records.equal_range(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING);
+    ASSERT_NE(range.first, range.second);
+    EXPECT_STREQ("OFF", range.first->second->value());
+    EXPECT_EQ(1, static_cast<int>(range.first->second->family));
+    int for_all = 0;
+    for (auto it = range.first; it != range.second; ++it) for_all += it->second->family == 58;
+    EXPECT_EQ(0, for_all);  // no record was added for all families
 }
 
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
