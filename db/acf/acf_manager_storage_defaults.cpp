@@ -8,12 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_context.h"
 #include "acf_default_changes.h"
 #include "acf_manager_storage_real.h"
 #include "acf_table.h"
 #include "basicutil.h"
+#include "diagpost.h"
+#include "dstr_translator.h"
 #include "filepaths.h"
 
 void ACF_MGR_DEFAULT_INFO::assign(std::unique_ptr<char[]>& slot, const char* text) {
@@ -184,4 +187,84 @@ const char* ACF_MANAGER_STORAGE_REAL::get_assignment_default_value(ACF_VARIABLE_
         return r.value();
     }
     return nullptr;
+}
+
+namespace {
+
+bool same_text(const char* a, const char* b, bool ignore_case) {
+    if (!non_empty(a) || !non_empty(b)) return !non_empty(a) && !non_empty(b);
+    return ignore_case ? gen_stricmp(a, b) == 0 : std::strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+void ACF_MANAGER_STORAGE_REAL::get_default_assignments(ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
+                                                       const char* entity, const char* section_identifier,
+                                                       ACF_ASSIGNMENT_LIST* coll, bool create) {
+    VX_ASSERT_TEXT(coll != nullptr, "asgn_coll != NULL");
+    if (m_defaults.empty()) load_assignment_defaults();
+    const bool has_entity = non_empty(entity);
+    const bool has_section = non_empty(section_identifier);
+    auto range = variable == 0 ? std::make_pair(m_defaults.begin(), m_defaults.end()) : m_defaults.equal_range(variable);
+    for (auto it = range.first; it != range.second; ++it) {
+        const ACF_MGR_DEFAULT_INFO& r = *it->second;
+        if (variable == 0 && keyword != nullptr && (r.keyword() == nullptr || gen_stricmp(r.keyword(), keyword) != 0))
+            continue;
+        if (r.takes_entity != has_entity || r.takes_section != has_section) continue;
+        if (r.section_identifier() != nullptr && has_section &&
+            gen_stricmp(r.section_identifier(), section_identifier) != 0)
+            continue;
+        if (!default_passes_filters(r)) continue;
+        if (r.family != DEV_FAMILY_GENERIC && r.family != m_family) continue;
+        bool held = false;
+        for (const ACF_ASSIGNMENT* a : *coll) {
+            if (!a->is_global() || a->get_type() != r.variable) continue;
+            if (r.variable == ACF_VARIABLE_TYPE_NONE && !same_text(a->get_variable_string(), r.keyword(), true))
+                continue;
+            if (same_text(a->get_entity_name(), entity, false) &&
+                same_text(a->get_section_identifier(), section_identifier, true)) {
+                held = true;
+                break;
+            }
+        }
+        if (held) continue;
+        const bool freeform = r.variable == ACF_VARIABLE_TYPE_NONE;
+        ACF_MGR_INPUT_PARAMETERS q;
+        q.set_variable_type(r.variable);
+        if (freeform && r.keyword() != nullptr) q.set_variable_string(r.keyword());
+        if (acf_test_file_category_target_type(r.variable, static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(3),
+                                               has_entity, has_section))
+            q.set_value_string(r.value());
+        q.set_entity_name(entity);
+        q.set_section_identifier(section_identifier);
+        if (r.family != DEV_FAMILY_GENERIC) q.add_argument(ACF_ARGUMENT_TYPE_FAMILY, dstr_get_user_string(r.family));
+        ACF_ASSIGNMENT* a = indexes()->get_assignment_ptr(&q, acf_neutral_filters(), false, true, freeform);
+        if (a == nullptr && create) {
+            q.set_value_string(r.value());
+            a = indexes()->add_assignment(&q, true, true, freeform, false, false);
+        }
+        if (a != nullptr) coll->push_back(a);
+    }
+}
+
+void ACF_MANAGER_STORAGE_REAL::remove_default_assignments(ACF_MGR_INPUT_PARAMETERS* params) {
+    ACF_ASSIGNMENT_LIST found;
+    get_default_assignments(params->get_variable_type(), params->get_variable_string(), params->get_entity_name(),
+                            params->get_section_identifier(), &found, false);
+    for (ACF_ASSIGNMENT* a : found) {
+        if (!a->is_default_value()) continue;
+        params->reset();
+        a->fill_in_input_parameter(params);
+        params->set_skip_non_defaults(true);
+        remove_assignment(params);
+        params->set_skip_non_defaults(false);
+    }
+}
+
+void ACF_MANAGER_STORAGE_REAL::update_family_dependent_defaults(ACF_ASSIGNMENT* assignment) {
+    if (assignment == nullptr || assignment->is_default_value()) return;
+    if (!acf_variable_has_family_specific_defaults(assignment->get_type())) return;
+    ACF_MGR_INPUT_PARAMETERS params;
+    assignment->fill_in_input_parameter(&params);
+    remove_default_assignments(&params);
 }

@@ -157,8 +157,17 @@ public:
     bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const override;
     bool set_default_status(ACF_ASSIGNMENT* assignment, bool is_default) override;
     bool is_project_open() const override { return true; }
-    // Family-dependent defaults come with the defaults of a revision.
-    void update_family_dependent_defaults(ACF_ASSIGNMENT*) override {}
+    // An explicit value of a variable with per-family defaults replaces the
+    // default-status assignments of that variable.
+    void update_family_dependent_defaults(ACF_ASSIGNMENT* assignment) override;
+    // Appends the index's assignments that carry the defaults fitting the
+    // variable (0: all), keyword, entity and section identifier; with
+    // `create` a missing one is added as a default-status global assignment.
+    void get_default_assignments(ACF_VARIABLE_TYPE_ENUM variable, const char* keyword, const char* entity,
+                                 const char* section_identifier, ACF_ASSIGNMENT_LIST* coll, bool create);
+    // Removes the default-status assignments get_default_assignments finds
+    // for the parameters (which are left holding the last one removed).
+    void remove_default_assignments(ACF_MGR_INPUT_PARAMETERS* params);
     void post_deferred_messages() override;
 
     // ---- modes and flags ----

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "acf_assignment.h"
 #include "acf_default_changes.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
@@ -256,6 +257,62 @@ TEST_F(AcfRevisionDefaults, ALineWithoutFamilyChangesTheFirstFittingRecord) {
     int for_all = 0;
     for (auto it = range.first; it != range.second; ++it) for_all += it->second->family == 58;
     EXPECT_EQ(0, for_all);  // no record was added for all families
+}
+
+TEST_F(AcfRevisionDefaults, AGlobalQueryFallsBackOnADefaultAssignmentMadeOnce) {
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    ASSERT_TRUE(s->write_lock(true));
+    ACF_MGR_INPUT_PARAMETERS q;
+    q.set_variable_type(ACF_VARIABLE_TYPE_SMART_RECOMPILE);
+    EXPECT_EQ(nullptr, s->get_assignment_ptr(&q, true, false, false));  // no default asked for
+    ACF_ASSIGNMENT* a = s->get_assignment_ptr(&q, true, false, true);
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(a->is_default_value());
+    EXPECT_FALSE(a->has_changed());
+    EXPECT_STREQ("OFF", a->get_unmodified_value(true));
+    EXPECT_EQ(a, s->get_assignment_ptr(&q, true, false, true));  // the same object again
+    ACF_ASSIGNMENT_LIST coll;
+    s->get_assignment_coll(&q, true, false, &coll, true);
+    EXPECT_EQ((ACF_ASSIGNMENT_LIST{a}), coll);  // found in the index, not added twice
+    // Instance queries and queries with arguments get no default.
+    ACF_MGR_INPUT_PARAMETERS with_argument(q);
+    with_argument.add_argument(ACF_ARGUMENT_TYPE_FAMILY, "Veltor II");
+    EXPECT_EQ(nullptr, s->get_assignment_ptr(&with_argument, true, false, true));
+    // A variable without a default gets none.
+    q.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
+    EXPECT_EQ(nullptr, s->get_assignment_ptr(&q, true, false, true));
+    std::string why;
+    EXPECT_TRUE(s->verify_invariants(&why)) << why;
+    s->write_unlock();
+}
+
+TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    ASSERT_TRUE(s->write_lock(true));
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_FAMILY);
+    p.set_value_string("Veltor II");
+    ASSERT_NE(nullptr, s->set_assignment(&p, false, true, false, true, nullptr, true, false, false, false));
+    ACF_MGR_INPUT_PARAMETERS q;
+    q.set_variable_type(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING);
+    ACF_ASSIGNMENT_LIST defaults;
+    s->get_default_assignments(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, nullptr, nullptr, &defaults, true);
+    ASSERT_EQ(1u, defaults.size());  // the project family's default only
+    EXPECT_TRUE(defaults.front()->is_default_value());
+    EXPECT_STREQ("IO PATHS AND MINIMUM TPD PATHS", defaults.front()->get_unmodified_value(true));
+
+    p.set_variable_type(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING);
+    p.set_value_string("All Paths");
+    ACF_ASSIGNMENT* mine = s->set_assignment(&p, false, true, false, true, nullptr, true, false, false, false);
+    ASSERT_NE(nullptr, mine);
+    EXPECT_FALSE(mine->is_default_value());
+    ACF_ASSIGNMENT_LIST left;
+    s->get_default_assignments(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, nullptr, nullptr, &left, false);
+    for (const ACF_ASSIGNMENT* a : left) EXPECT_FALSE(a->is_default_value() && !a->is_removed());
+    EXPECT_EQ(mine, s->get_assignment_ptr(&q, true, false, true));
+    std::string why;
+    EXPECT_TRUE(s->verify_invariants(&why)) << why;
+    s->write_unlock();
 }
 
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
