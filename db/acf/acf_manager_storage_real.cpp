@@ -90,6 +90,7 @@ ACF_MANAGER_STORAGE_REAL::~ACF_MANAGER_STORAGE_REAL() {
     m_read_assignment_coll.clear();
     for (ACF_ASSIGNMENT* a : m_assignment_defaults) delete a;
     m_assignment_defaults.clear();
+    clear_default_records();
     for (ACF_MGR_FILE_INFO* f : m_file_infos) delete f;
     for (MSG_BASE* m : m_queued_messages) delete m;
     delete m_assignment_factory;
@@ -382,14 +383,6 @@ bool ACF_MANAGER_STORAGE_REAL::verify_invariants(std::string* why) const {
 }
 
 // ---- small operations --------------------------------------------------------------------------------
-
-const char* ACF_MANAGER_STORAGE_REAL::get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable,
-                                                                   const char* section_identifier,
-                                                                   bool takes_entity, DEV_FAMILY_ENUM family) {
-    // No revision defaults are held yet: the catalogue's, as with no project.
-    static ACF_MANAGER_STORAGE_NULL* catalogue = new ACF_MANAGER_STORAGE_NULL;
-    return catalogue->get_assignment_default_value(variable, section_identifier, takes_entity, family);
-}
 
 void ACF_MANAGER_STORAGE_REAL::add_comment_assignment(const char* text, const char* file_name) {
     indexes()->add_comment_assignment(text, file_name);

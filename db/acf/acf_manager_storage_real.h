@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "acf_manager_storage.h"
+#include "acf_mgr_default_info.h"
 #include "lockkit.h"
 #include "vx_export.h"
 
@@ -143,7 +144,11 @@ public:
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                              bool takes_entity, DEV_FAMILY_ENUM family) override;
     ACF_ASSIGNMENT* apply_default_value(const char* entity_name) override;
-    void write_assignment_defaults_file(const char*, const char*) override {}
+    void write_assignment_defaults_file(const char* old_version_text, const char* new_version_text) override;
+    // The revision's defaults by variable (loaded on first need), for the
+    // queries of defaults and the tests.
+    using DEFAULT_MAP = std::multimap<ACF_VARIABLE_TYPE_ENUM, ACF_MGR_DEFAULT_INFO*>;
+    const DEFAULT_MAP& get_default_records();
     void add_to_read_assignment_collection(ACF_ASSIGNMENT* assignment) override;
     void add_comment_assignment(const char* text, const char* file_name) override;
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment) override;
@@ -152,8 +157,17 @@ public:
     bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const override;
     bool set_default_status(ACF_ASSIGNMENT* assignment, bool is_default) override;
     bool is_project_open() const override { return true; }
-    // Family-dependent defaults come with the defaults of a revision.
-    void update_family_dependent_defaults(ACF_ASSIGNMENT*) override {}
+    // An explicit value of a variable with per-family defaults replaces the
+    // default-status assignments of that variable.
+    void update_family_dependent_defaults(ACF_ASSIGNMENT* assignment) override;
+    // Appends the index's assignments that carry the defaults fitting the
+    // variable (0: all), keyword, entity and section identifier; with
+    // `create` a missing one is added as a default-status global assignment.
+    void get_default_assignments(ACF_VARIABLE_TYPE_ENUM variable, const char* keyword, const char* entity,
+                                 const char* section_identifier, ACF_ASSIGNMENT_LIST* coll, bool create);
+    // Removes the default-status assignments get_default_assignments finds
+    // for the parameters (which are left holding the last one removed).
+    void remove_default_assignments(ACF_MGR_INPUT_PARAMETERS* params);
     void post_deferred_messages() override;
 
     // ---- modes and flags ----
@@ -226,6 +240,10 @@ private:
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
     ACF_ASGN_STORAGE* indexes() const;
+    // The defaults of the revision (acf_manager_storage_defaults.cpp).
+    void load_assignment_defaults();
+    void clear_default_records();
+    bool default_passes_filters(const ACF_MGR_DEFAULT_INFO& record) const;
     // One line of a settings file read into the storage (read_settings_file).
     void apply_line(const ACF_MGR_ASGN_LINE* line, const char* file_name, bool is_defaults_file,
                     const ACF_READ_OPTIONS* options, bool* result);
@@ -271,6 +289,8 @@ private:
     // never scans the list.
     std::unordered_map<const ACF_ASSIGNMENT*, ACF_ASSIGNMENT_LIST::iterator> m_change_entries;
     ACF_ASSIGNMENT_LIST m_assignment_defaults;
+    DEFAULT_MAP m_defaults;
+    bool m_loading_defaults = false;
     int64_t m_category_change_times[6] = {};
     int64_t m_feature_change_times[10] = {};
     std::map<std::string, int> m_instantiated_contexts;
@@ -295,3 +315,8 @@ VX_EXPORT const char* acf_drop_own_name_value(const ACF_MANAGER_STORAGE* storage
 VX_EXPORT bool acf_is_blank_value(const char* text);
 // True when the text holds a control character other than TAB.
 VX_EXPORT bool acf_has_control_character(const char* text);
+
+// Replaces `file` whole by `text` (temporary file in the same directory,
+// renamed when complete; a new file gets 0666 less the umask, a replaced one
+// keeps its mode). False, with the old file untouched, when that fails.
+bool acf_replace_file(const std::string& file, const std::string& text);

@@ -591,7 +591,8 @@ void ACF_MANAGER_STORAGE_REAL::truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* 
 }
 
 ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::get_assignment_ptr(const ACF_MGR_INPUT_PARAMETERS* input_parameters,
-                                                             bool is_global, bool is_freeform, bool) {
+                                                             bool is_global, bool is_freeform,
+                                                             bool create_default) {
     VX_ASSERT_TEXT(input_parameters != nullptr, "input_parameters != NULL");
     if (!is_read_locked()) {
         m_last_error_status = RM::NOT_LOCKED;
@@ -601,14 +602,22 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::get_assignment_ptr(const ACF_MGR_INPUT
     ACF_MGR_INPUT_PARAMETERS& record = m_scratch_params[0];
     record = *input_parameters;
     truncate_integer_value(&record);
-    // Default assignments are made on demand once revision defaults are held;
-    // none are held yet.
-    return indexes()->get_assignment_ptr(&record, get_filters(), get_allow_ignored_assignments_filter(), is_global,
-                                         is_freeform);
+    ACF_ASSIGNMENT* a = indexes()->get_assignment_ptr(&record, get_filters(), get_allow_ignored_assignments_filter(),
+                                                      is_global, is_freeform);
+    // A global query without arguments falls back on the default, made on demand.
+    if (a == nullptr && create_default && is_global && input_parameters->get_argument_count() == 0) {
+        ACF_ASSIGNMENT_LIST defaults;
+        get_default_assignments(input_parameters->get_variable_type(), input_parameters->get_variable_string(),
+                                input_parameters->get_entity_name(), input_parameters->get_section_identifier(),
+                                &defaults, true);
+        if (!defaults.empty()) a = defaults.front();
+    }
+    return a;
 }
 
 void ACF_MANAGER_STORAGE_REAL::get_assignment_coll(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global,
-                                                   bool is_freeform, ACF_ASSIGNMENT_LIST* coll, bool) {
+                                                   bool is_freeform, ACF_ASSIGNMENT_LIST* coll,
+                                                   bool create_default) {
     VX_ASSERT_TEXT(input_parameters != nullptr, "input_parameters != NULL");
     if (!is_read_locked()) {
         m_last_error_status = RM::NOT_LOCKED;
@@ -622,6 +631,10 @@ void ACF_MANAGER_STORAGE_REAL::get_assignment_coll(const ACF_MGR_INPUT_PARAMETER
     truncate_integer_value(&record);
     indexes()->get_assignment_coll(&record, get_filters(), get_allow_ignored_assignments_filter(), is_global,
                                    is_freeform, coll);
+    if (is_global && create_default && input_parameters->get_argument_count() == 0) {
+        get_default_assignments(record.get_variable_type(), record.get_variable_string(), record.get_entity_name(),
+                                record.get_section_identifier(), coll, true);
+    }
 }
 
 void ACF_MANAGER_STORAGE_REAL::get_list_of_section_identifiers(ACF_CATEGORY_SECTION_TYPE_ENUM section,

@@ -85,6 +85,9 @@ std::string dash_under(const std::string& line) {
 
 }  // namespace
 
+// The whole-file replacement, for the other writers of the settings store.
+bool acf_replace_file(const std::string& file, const std::string& text) { return replace_file(file, text); }
+
 bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush) {
     if (is_read_only(true)) {
         m_last_error_status = RM::OUTPUT_FILE_IS_READ_ONLY;

@@ -136,3 +136,9 @@ void gen_test_set_executable_name(const char* name);
 // The suite's notice for the head of generated files, each line starting
 // with `prefix` and ending with a line break.
 std::string gen_get_legal_text(const char* prefix);
+
+// The module path: the directory that holds the suite's libraries (this
+// library's directory), without a trailing slash. A test may set another
+// directory (null restores the real one).
+std::string gen_get_module_path();
+void gen_test_set_module_path(const char* directory);
