@@ -1,0 +1,403 @@
+// mapdirector: the module registry over test registrars (disabled keys,
+// twice, duplicates, no module), the director over a small design with a
+// recording module (layers, the skip rule, layer chips of a second run, the
+// dump counter, a second run over unplaced carry chains), the mapping
+// context, and the texts of ::vornexa::u2b2_core in each state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dbcm_db.h"
+#include "diagpost.h"
+#include "routingnetlist.h"
+#include "scriptbind.h"
+#include "startupopts.h"
+#include "u2b2_blc_walker.h"
+#include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_cfg_db.h"
+#include "u2b2_config.h"
+#include "u2b2_config_creator_module.h"
+#include "u2b2_context_manager.h"
+#include "u2b2_director.h"
+#include "u2b2_director_debug.h"
+#include "u2b2_mapping_test_support.h"
+#include "u2b2_module.h"
+#include "vtl_bool_vector_sys.h"
+
+namespace {
+
+using u2test::MAP_ENV;
+
+std::string internal_error_of(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return e.text();
+    }
+    return "";
+}
+
+// Everything the recording module's parts are asked, one line per call.
+std::vector<std::string> g_calls;
+int g_parts_alive = 0;
+
+class RECORDING_CREATOR : public U2B2_CONFIG_CREATOR_MODULE {
+public:
+    explicit RECORDING_CREATOR(bool on_empty) : m_on_empty(on_empty) { ++g_parts_alive; }
+    ~RECORDING_CREATOR() override { --g_parts_alive; }
+    void create_configs(const DBCM_INTENT_INSTANCE* instance, U2B2_CFG_DB* db) override {
+        if (instance->get_type() != BCM_SYMBOL("la_lab") || db->config_exists(instance->get_name())) return;
+        U2B2_CONFIG* config = new U2B2_CONFIG(get_module()->get_type(), instance->get_type());
+        config->set_hpath(instance->get_path());
+        db->add_config(instance->get_name(), config);
+    }
+    void populate_config(U2B2_CONFIG* config, CDB_CHIP_DB_ENTRY*, const DBCM_DEVICE*) override {
+        record("populate", config);
+    }
+    void port_map_timing(U2B2_PORT_MAP_DB*, const U2B2_CONFIG* config, const DBCM_CHIP*) override {
+        record("timing", config);
+    }
+    void port_map_top_level(U2B2_PORT_MAP_DB*, const U2B2_CONFIG* config, const DBCM_CHIP*) override {
+        record("top", config);
+    }
+    void rpi_map(const U2B2_PORT_MAP_DB*, const U2B2_CONFIG* config, DBCM_CHIP*) override { record("rpi", config); }
+    bool run_on_empty_blocks() const override { return m_on_empty; }
+
+    static void record(const char* step, const U2B2_CONFIG* config) {
+        std::string line = std::string(step) + " " + config->get_hpath()->get_symbol().cname() + " [";
+        for (unsigned atom : *config) line += " " + std::to_string(atom);
+        g_calls.push_back(line + " ]");
+    }
+
+private:
+    bool m_on_empty;
+};
+
+class RECORDING_TRANSLATOR : public U2B2_TRANSLATOR_MODULE {
+public:
+    RECORDING_TRANSLATOR() { ++g_parts_alive; }
+    ~RECORDING_TRANSLATOR() override { --g_parts_alive; }
+    // Each atom into the record of the instance at its top-level location.
+    void group_atoms(std::set<unsigned>* atoms, U2B2_NETLIST::NETLIST*, const DBCM_DEVICE* device,
+                     U2B2_CFG_DB* db) override {
+        for (unsigned atom : *atoms) {
+            const GEN_COORD c = U2B2_CFG_DB_MANAGER::get_instance()->get_location(atom, true);
+            const DBCM_INTENT_INSTANCE* instance =
+                device->get_instance(DBCM_COORDINATE(c.get_x(), c.get_y(), c.get_z(), -1));
+            if (instance && db->config_exists(instance->get_name()))
+                db->get_config(instance->get_name())->add_atom(atom);
+        }
+    }
+    void translate(U2B2_CONFIG* config, DBCM_CHIP*) override { RECORDING_CREATOR::record("translate", config); }
+};
+
+// A registrar of the test: the module `key` for the families it names.
+class TEST_REGISTRAR : public U2B2_MODULE_REGISTRAR {
+public:
+    TEST_REGISTRAR(const char* key, std::vector<int> families, bool on_empty = false)
+        : m_key(key), m_families(std::move(families)), m_on_empty(on_empty) {}
+    U2B2_MODULE* create(DEV_FAMILY_ENUM family) override {
+        for (int f : m_families)
+            if (f == static_cast<int>(family))
+                return U2B2_MODULE::create(BCM_SYMBOL(m_key), new RECORDING_CREATOR(m_on_empty),
+                                           new RECORDING_TRANSLATOR());
+        return nullptr;
+    }
+
+private:
+    const char* m_key;
+    std::vector<int> m_families;
+    bool m_on_empty;
+};
+
+// Family 41 is the test device's; 10 makes two modules of one key; 77 has none.
+TEST_REGISTRAR s_alpha("alpha", {8, 41});
+TEST_REGISTRAR s_beta("beta", {8});
+TEST_REGISTRAR s_gamma("gamma", {8});
+TEST_REGISTRAR s_dup1("dup", {10});
+TEST_REGISTRAR s_dup2("dup", {10});
+
+std::string loaded_keys() {
+    std::string keys;
+    const U2B2_MODULE_REGISTRY* r = U2B2_MODULE_REGISTRY::get_instance();
+    for (auto it = r->module_begin(); it != r->module_end(); ++it) keys += std::string(keys.empty() ? "" : " ") +
+                                                                         it->first.cname();
+    return keys;
+}
+
+struct DISABLE_CASE {
+    const char* name;
+    const char* value;  // null: the key is unset
+    int family;
+    const char* loaded;
+};
+
+class ModuleRegistry : public testing::TestWithParam<DISABLE_CASE> {
+protected:
+    void TearDown() override {
+        U2B2_MODULE_REGISTRY::get_instance()->unregister_modules();
+        cfg_test_clear_value("u2b2_module_disable");
+    }
+};
+
+TEST_P(ModuleRegistry, LoadsTheFamilysModulesInKeyOrderMinusTheDisabledKeys) {
+    const DISABLE_CASE& c = GetParam();
+    if (c.value) cfg_test_set_value("u2b2_module_disable", c.value);
+    U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
+    registry->register_modules(static_cast<DEV_FAMILY_ENUM>(c.family));
+    EXPECT_EQ(c.loaded, loaded_keys());
+    registry->unregister_modules();
+    EXPECT_EQ(0, g_parts_alive);
+    EXPECT_EQ(0u, registry->num_modules());
+}
+
+const DISABLE_CASE kDisableCases[] = {
+    {"Unset", nullptr, 8, "alpha beta gamma"},
+    {"Empty", "", 8, "alpha beta gamma"},
+    {"TwoKeys", "gamma,alpha", 8, "beta"},
+    {"BlanksTrimmed", "  beta , gamma\t", 8, "alpha"},
+    {"UnknownKey", "nosuch", 8, "alpha beta gamma"},
+    {"OnlyCommas", ",,", 8, "alpha beta gamma"},
+    {"OtherFamily", "beta", 41, "alpha"},
+    {"NoModuleForFamily", nullptr, 77, ""},
+    {"DisableTheOnlyModule", "alpha", 41, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases),
+                         [](const testing::TestParamInfo<DISABLE_CASE>& i) { return std::string(i.param.name); });
+
+TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
+    U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
+    ASSERT_EQ(5u, registry->registrars().size());
+    EXPECT_EQ(&s_alpha, registry->registrars()[0]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[4]);
+
+    registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
+    EXPECT_EQ("Cannot register modules twice in a compile",
+              internal_error_of([&] { registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8)); }));
+    registry->unregister_modules();
+    registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));  // again after unregistering
+    EXPECT_TRUE(registry->module_is_loaded(BCM_SYMBOL("beta")));
+    registry->unregister_modules();
+
+    cfg_test_set_value("u2b2_module_disable", "beta");
+    registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
+    EXPECT_FALSE(registry->module_is_loaded(BCM_SYMBOL("beta")));
+    EXPECT_EQ("Could not find module 'beta'", internal_error_of([&] { registry->get_module(BCM_SYMBOL("beta")); }));
+    registry->unregister_modules();
+    cfg_test_clear_value("u2b2_module_disable");
+
+    EXPECT_EQ("Cannot register two modules of type 'dup'",
+              internal_error_of([&] { registry->register_modules(static_cast<DEV_FAMILY_ENUM>(10)); }));
+    registry->unregister_modules();
+    EXPECT_EQ(0, g_parts_alive);
+}
+
+TEST(Module, JoinsItsPartsAndDeletesBoth) {
+    auto* creator = new RECORDING_CREATOR(true);
+    auto* translator = new RECORDING_TRANSLATOR();
+    U2B2_MODULE* module = U2B2_MODULE::create(BCM_SYMBOL("alpha"), creator, translator);
+    EXPECT_EQ(module, creator->get_module());
+    EXPECT_EQ(module, translator->get_module());
+    EXPECT_EQ(creator, module->get_config_creator_module());
+    EXPECT_EQ(translator, module->get_translator_module());
+    EXPECT_TRUE(module->run_on_empty_blocks());
+    EXPECT_EQ(BCM_SYMBOL("alpha"), module->get_type());
+    delete module;
+    EXPECT_EQ(0, g_parts_alive);
+}
+
+TEST(DirectorDebug, BoolVectorText) {
+    VTL_BOOL_VECTOR bits(5);
+    EXPECT_EQ("00000", bool_vector_to_string(bits));
+    bits.set(0);
+    bits.set(3);
+    EXPECT_EQ("01001", bool_vector_to_string(bits));
+    EXPECT_EQ("", bool_vector_to_string(VTL_BOOL_VECTOR(0)));
+}
+
+// ---- the director ------------------------------------------------------------------
+
+// The test device (family 41, module "alpha") with a walker in its bundle
+// and an empty routing netlist; atoms 3 and 12 placed in the two LABs, 5 unplaced.
+class Director : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.entered());
+        ASSERT_TRUE(env.tables_loaded);
+        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(env.chip, env.netlist, &env.port_map_db, &walker));
+        env.entry->set_re_netlist(new CDB_RE_NETLIST());
+        g_calls.clear();
+    }
+    void design(bool with_12 = true) {
+        env.lcell(3, true, 1, 0, 1);
+        if (with_12) env.lcell(12, true, 2, 0, 1);
+        env.lcell(5);
+    }
+    void TearDown() override {
+        cfg_test_clear_value("u2b2_dump_port_maps");
+        EXPECT_EQ(0, g_parts_alive);
+    }
+    // The calls, those of one step on one layer joined in sorted order by " | ".
+    static std::vector<std::string> steps() {
+        std::vector<std::string> out;
+        std::vector<std::string> group;
+        auto step_of = [](const std::string& call) { return call.substr(0, call.find(' ')); };
+        auto flush = [&] {
+            std::sort(group.begin(), group.end());
+            std::string joined;
+            for (const std::string& g : group) joined += (joined.empty() ? "" : " | ") + g;
+            if (!joined.empty()) out.push_back(joined);
+            group.clear();
+        };
+        for (const std::string& call : g_calls) {
+            if (!group.empty() && step_of(group.back()) != step_of(call)) flush();
+            group.push_back(call);
+        }
+        flush();
+        return out;
+    }
+    u2test::WORKING_DIR m_dir{"u2b2_director"};
+    MAP_ENV env;
+    U2B2_BLC_WALKER walker;
+};
+
+TEST_F(Director, RunsEveryLayerAndItsSteps) {
+    design();
+    U2B2_DIRECTOR director;
+    director.work(env.entry.get());
+    // Layer 0: both LABs' records, each step over both records (in the database's
+    // order, which the test does not fix); layer 1: atom 5 at the first LAB.
+    const std::vector<std::string> expected = {
+        "populate LAB_X1_Y0 [ 3 ] | populate LAB_X2_Y0 [ 12 ]", "translate LAB_X1_Y0 [ 3 ] | translate LAB_X2_Y0 [ 12 ]",
+        "timing LAB_X1_Y0 [ 3 ] | timing LAB_X2_Y0 [ 12 ]",     "top LAB_X1_Y0 [ 3 ] | top LAB_X2_Y0 [ 12 ]",
+        "rpi LAB_X1_Y0 [ 3 ] | rpi LAB_X2_Y0 [ 12 ]",           "populate LAB_X1_Y0 [ 5 ]",
+        "translate LAB_X1_Y0 [ 5 ]",                              "timing LAB_X1_Y0 [ 5 ]",
+        "top LAB_X1_Y0 [ 5 ]",                                    "rpi LAB_X1_Y0 [ 5 ]",
+    };
+    EXPECT_EQ(expected, steps());
+    EXPECT_EQ(2u, DBCM_DB_MANAGER::get_instance()->get_num_chips());
+
+    // A second run deletes the layer chips of the first and makes its own.
+    DBCM_CHIP* layer1 = DBCM_DB_MANAGER::get_instance()->get_chip(1);
+    ASSERT_NE(nullptr, layer1);
+    g_calls.clear();
+    director.work(env.entry.get());
+    EXPECT_EQ(expected, steps());
+    EXPECT_EQ(2u, DBCM_DB_MANAGER::get_instance()->get_num_chips());
+    EXPECT_EQ(env.chip, DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip());
+}
+
+TEST_F(Director, PostFitRunProcessesEmptyRecords) {
+    design(false);  // the second LAB's record stays empty
+    U2B2_DIRECTOR director;
+    director.work(env.entry.get(), U2B2_DIRECTOR_ARGS::get_post_fit_args());
+    EXPECT_TRUE(director.get_args().is_post_fit());
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "populate LAB_X2_Y0 [ ]"), g_calls.end());
+    g_calls.clear();
+    director.work(env.entry.get(), U2B2_DIRECTOR_ARGS::get_post_fpp_args());
+    EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "populate LAB_X2_Y0 [ ]"), g_calls.end());
+}
+
+TEST_F(Director, TenPortMapDumpsAndTheEleventhIsAnError) {
+    design();
+    cfg_test_set_value("u2b2_dump_port_maps", "on");
+    U2B2_DIRECTOR director;
+    for (int i = 0; i < 10; ++i) ASSERT_EQ("", internal_error_of([&] { director.work(env.entry.get()); })) << i;
+    for (int digit = 0; digit < 10; ++digit) {
+        for (const char* stem : {"U2B2_TOP_LEVEL_PORT_MAP_DB_", "U2B2_TIMING_PORT_MAP_DB_"}) {
+            const std::string name = stem + std::to_string(digit) + ".txt";
+            EXPECT_EQ(0, access(name.c_str(), F_OK)) << name;
+        }
+    }
+    EXPECT_EQ("call_number < 10", internal_error_of([&] { director.work(env.entry.get()); }));
+    // The failed run left no module loaded.
+    EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
+}
+
+TEST_F(Director, SecondRunOverUnplacedCarryChains) {
+    design();
+    CDB_ATOM_NODE* a = env.lcell(20);
+    CDB_ATOM_NODE* b = env.lcell(21);
+    MAP_ENV::carry(a, b);
+    U2B2_DIRECTOR director;
+    director.work(env.entry.get());
+    EXPECT_EQ("", internal_error_of([&] { director.work(env.entry.get()); }));
+}
+
+TEST_F(Director, WithoutRoutingNetlistIsAnInternalError) {
+    design();
+    env.entry->set_re_netlist(nullptr);
+    U2B2_DIRECTOR director;
+    EXPECT_EQ("re_netlist != NULL", internal_error_of([&] { director.work(env.entry.get()); }));
+    EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
+}
+
+// ---- the mapping context ----------------------------------------------------------
+
+TEST(Context, ManagerStatesAndSharedOwnership) {
+    MAP_ENV env;  // the walker reads the current device's place data
+    EXPECT_EQ("mgr != NULL", internal_error_of([] { U2B2_CONTEXT_MANAGER::get_context(); }));
+    EXPECT_EQ("s_instance != NULL", internal_error_of([] { U2B2_CONTEXT_MANAGER::delete_instance(); }));
+    U2B2_CONTEXT_MANAGER::create_instance();
+    EXPECT_EQ("s_instance == NULL", internal_error_of([] { U2B2_CONTEXT_MANAGER::create_instance(); }));
+    EXPECT_EQ(nullptr, U2B2_CONTEXT_MANAGER::get_context());
+    U2B2_CONTEXT* context = U2B2_CONTEXT_MANAGER::create_context();
+    EXPECT_EQ(context, U2B2_CONTEXT_MANAGER::get_context());
+    EXPECT_EQ("mgr->m_context == NULL", internal_error_of([] { U2B2_CONTEXT_MANAGER::create_context(); }));
+
+    context->set_port_map_db(new U2B2_PORT_MAP_DB());
+    context->set_blc_walker(new U2B2_BLC_WALKER());
+    {
+        U2B2_CONTEXT copy(*context);
+        EXPECT_EQ(2, context->get_port_map_db().use_count() - 1);  // the two members; the returned copy aside
+    }
+    EXPECT_EQ(1, context->get_port_map_db().use_count() - 1);
+    EXPECT_NE(nullptr, context->get_blc_walker().get());
+    EXPECT_EQ(nullptr, context->get_chip().get());
+
+    U2B2_CONTEXT_MANAGER::delete_instance();
+    EXPECT_EQ(nullptr, U2B2_CONTEXT_MANAGER::get_instance());
+    U2B2_CONTEXT_MANAGER::create_instance();
+    EXPECT_NE(nullptr, U2B2_CONTEXT_MANAGER::create_context());
+    U2B2_CONTEXT_MANAGER::delete_instance();
+}
+
+// ---- ::vornexa::u2b2_core -------------------------------------------------------------
+
+std::string eval(Tcl_Interp* interp, const std::string& script, int* rc) {
+    *rc = Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
+    return Tcl_GetStringResult(interp);
+}
+
+TEST(U2b2CoreTcl, TextsInEachState) {
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    int rc = 0;
+    ASSERT_EQ("", eval(interp, "load {} U2b2_core", &rc));
+    ASSERT_EQ(TCL_OK, rc);
+    eval(interp, "namespace import ::vornexa::u2b2_core::*", &rc);
+    ASSERT_EQ(TCL_OK, rc);
+    EXPECT_NE(std::string::npos, eval(interp, "u2b2_run_prototype", &rc).find("Load netlists first"));
+    EXPECT_EQ(TCL_ERROR, rc);
+    EXPECT_EQ("1", eval(interp, "u2b2_initialize", &rc));
+    EXPECT_EQ(TCL_OK, rc);
+    EXPECT_NE(nullptr, U2B2_TCL_INTERFACE::get_instance());
+    // An interface object without a bound entry has nothing to map.
+    EXPECT_NE(std::string::npos, eval(interp, "u2b2_run_prototype", &rc).find("Load netlists first"));
+    EXPECT_EQ(TCL_ERROR, rc);
+    EXPECT_EQ("1", eval(interp, "u2b2_uninitialize", &rc));
+    EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
+    eval(interp, "u2b2_initialize -bogus", &rc);
+    EXPECT_EQ(TCL_ERROR, rc);
+    EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
+    eval(interp, "u2b2_initialize -he", &rc);
+    EXPECT_EQ(TCL_OK, rc);
+    EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
+}
+
+}  // namespace
