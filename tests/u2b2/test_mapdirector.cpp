@@ -24,7 +24,10 @@
 #include "u2b2_director.h"
 #include "u2b2_director_debug.h"
 #include "u2b2_mapping_test_support.h"
+#include "u2b2_memory_tables.h"
 #include "u2b2_module.h"
+#include "u2b2_qm_lab_config_creator_module.h"
+#include "u2b2_qm_lab_translator_module.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -155,12 +158,12 @@ TEST_P(ModuleRegistry, LoadsTheFamilysModulesInKeyOrderMinusTheDisabledKeys) {
 }
 
 const DISABLE_CASE kDisableCases[] = {
-    {"Unset", nullptr, 8, "alpha beta gamma"},
-    {"Empty", "", 8, "alpha beta gamma"},
-    {"TwoKeys", "gamma,alpha", 8, "beta"},
-    {"BlanksTrimmed", "  beta , gamma\t", 8, "alpha"},
-    {"UnknownKey", "nosuch", 8, "alpha beta gamma"},
-    {"OnlyCommas", ",,", 8, "alpha beta gamma"},
+    {"Unset", nullptr, 8, "alpha beta gamma lab"},
+    {"Empty", "", 8, "alpha beta gamma lab"},
+    {"TwoKeys", "gamma,alpha", 8, "beta lab"},
+    {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma"},
+    {"UnknownKey", "nosuch", 8, "alpha beta gamma lab"},
+    {"OnlyCommas", ",,", 8, "alpha beta gamma lab"},
     {"OtherFamily", "beta", 41, "alpha"},
     {"NoModuleForFamily", nullptr, 77, ""},
     {"DisableTheOnlyModule", "alpha", 41, ""},
@@ -171,9 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
-    ASSERT_EQ(5u, registry->registrars().size());
-    EXPECT_EQ(&s_alpha, registry->registrars()[0]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[4]);
+    // The library's registrars first (made at its load), then those of the test.
+    ASSERT_EQ(6u, registry->registrars().size());
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[1]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[5]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",
@@ -365,6 +370,103 @@ TEST(Context, ManagerStatesAndSharedOwnership) {
     U2B2_CONTEXT_MANAGER::create_instance();
     EXPECT_NE(nullptr, U2B2_CONTEXT_MANAGER::create_context());
     U2B2_CONTEXT_MANAGER::delete_instance();
+}
+
+// ---- the memory translators' tables -------------------------------------------------
+
+TEST(MemoryTables, RowCountsAndEnds) {
+    EXPECT_EQ(46u, U2B2_QM_M10K_NUM_CGA_DEFAULTS);
+    EXPECT_STREQ("CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT", U2B2_QM_M10K_CGA_DEFAULTS[0].setting);
+    EXPECT_STREQ("CDB_MMSEC_MUXCLK_S1_M10K_CLK_SEL_S1_CLK_SEL_CLK0", U2B2_QM_M10K_CGA_DEFAULTS[45].value);
+    EXPECT_EQ(82u, U2B2_XJ_M20K_NUM_XCORE_DEFAULTS);
+    EXPECT_STREQ("xsecmux__xdft__m20k_test_mode", U2B2_XJ_M20K_XCORE_DEFAULTS[81].setting);
+    EXPECT_EQ(128u, U2B2_XJ_M20K_NUM_ERAM_ROWS);
+    EXPECT_STREQ("xcore__xmem__m20k_eram_r0", U2B2_XJ_M20K_ERAM_ROWS[0]);
+    EXPECT_STREQ("xcore__xmem__m20k_eram_r127", U2B2_XJ_M20K_ERAM_ROWS[127]);
+    EXPECT_EQ(13u, U2B2_XJ_M20K_NUM_CONTROL_PORT_TYPES);
+    EXPECT_EQ(9224, U2B2_XJ_M20K_CONTROL_PORT_TYPES[12]);
+    EXPECT_EQ(100, U2B2_XJ_M20K_CONTROL_PORT_TYPES[11]);
+    ASSERT_EQ(12u, U2B2_QM_M10K_NUM_CONTROL_PORTS);
+    EXPECT_STREQ("CLK0", U2B2_QM_M10K_CONTROL_PORTS[0].signal);
+    EXPECT_EQ(33, U2B2_QM_M10K_CONTROL_PORTS[0].port_type);
+    EXPECT_STREQ("B_WE_PORT", U2B2_QM_M10K_CONTROL_PORTS[11].port_property);
+    EXPECT_STREQ("B_", U2B2_QM_M10K_PORT_PREFIXES[1]);
+    EXPECT_EQ(160u, u2b2_xj_m20k_eram_row_zero().size());
+    EXPECT_EQ(std::string(160, '0'), u2b2_xj_m20k_eram_row_zero().to_string());
+}
+
+// ---- the family-8 logic block ----------------------------------------------------------
+
+TEST(QmLab, RegistrarMakesTheModuleForFamilyEightOnly) {
+    // The library's own registrar (a registrar stays registered for the life of the process).
+    U2B2_MODULE_REGISTRAR* registrar = U2B2_MODULE_REGISTRY::get_instance()->registrars()[0];
+    ASSERT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registrar));
+    EXPECT_EQ(nullptr, registrar->create(static_cast<DEV_FAMILY_ENUM>(41)));
+    U2B2_MODULE* module = registrar->create(static_cast<DEV_FAMILY_ENUM>(8));
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(BCM_SYMBOL("lab"), module->get_type());
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_CONFIG_CREATOR_MODULE*>(module->get_config_creator_module()));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_TRANSLATOR_MODULE*>(module->get_translator_module()));
+    EXPECT_TRUE(module->run_on_empty_blocks());
+    delete module;
+}
+
+struct OUTPUT_CASE {
+    int z;
+    int index;  // -1: no output
+};
+
+class QmLabOutput : public testing::TestWithParam<OUTPUT_CASE> {};
+
+TEST_P(QmLabOutput, IndexOfARegisterSubLocation) {
+    const OUTPUT_CASE& c = GetParam();
+    if (c.index >= 0) {
+        EXPECT_EQ(c.index, U2B2_QM_LAB_TRANSLATOR_MODULE::output_index(c.z));
+    } else {
+        EXPECT_NE(std::string::npos,
+                  internal_error_of([&] { U2B2_QM_LAB_TRANSLATOR_MODULE::output_index(c.z); })
+                      .find("has no logic-element output"));
+    }
+}
+
+const OUTPUT_CASE kOutputCases[] = {{0, 0}, {4, 1}, {7, 3}, {5, 2}, {53, 18}, {57, 18}, {58, 19}, {56, -1}, {59, -1}, {-1, -1}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QmLabOutput, testing::ValuesIn(kOutputCases),
+                         [](const testing::TestParamInfo<OUTPUT_CASE>& i) {
+                             return (i.param.z < 0 ? std::string("minus") + std::to_string(-i.param.z)
+                                                   : "z" + std::to_string(i.param.z));
+                         });
+
+TEST(QmLab, BufferChoiceByIndexRemainder) {
+    EXPECT_FALSE(U2B2_QM_LAB_TRANSLATOR_MODULE::selects_first_buffer(4));
+    EXPECT_TRUE(U2B2_QM_LAB_TRANSLATOR_MODULE::selects_first_buffer(5));
+    EXPECT_TRUE(U2B2_QM_LAB_TRANSLATOR_MODULE::selects_first_buffer(-1));
+    EXPECT_FALSE(U2B2_QM_LAB_TRANSLATOR_MODULE::selects_first_buffer(0));
+}
+
+TEST(QmLab, CreatorMakesOneRecordPerLogicBlockAndMarksUse) {
+    MAP_ENV env;
+    U2B2_QM_LAB_CONFIG_CREATOR_MODULE creator;
+    U2B2_CFG_DB db;
+    for (auto it = env.bcm_device->top_level_intent_instance_begin(); !it.is_end(); ++it) {
+        creator.create_configs(it.get_value(), &db);
+        creator.create_configs(it.get_value(), &db);  // offered twice: one record
+    }
+    int records = 0;
+    for (auto it = db.begin(); it != db.end(); ++it) {
+        ++records;
+        U2B2_CONFIG* config = it->second;
+        EXPECT_EQ(BCM_SYMBOL("lab"), config->get_module());
+        EXPECT_EQ(BCM_SYMBOL("la_lab"), config->get_type());
+        EXPECT_EQ(config->get_hpath()->get_symbol(), config->properties().get_symbol(BCM_SYMBOL("UID")));
+    }
+    EXPECT_EQ(2, records);  // the IO block has none
+    U2B2_CONFIG* first = db.get_config(BCM_SYMBOL("LAB_X1_Y0"));
+    creator.populate_config(first, nullptr, nullptr);
+    EXPECT_FALSE(first->properties().get_bool(BCM_SYMBOL("HSLP_TILE_SETTING")));
+    first->add_atom(3);
+    creator.populate_config(first, nullptr, nullptr);
+    EXPECT_TRUE(first->properties().get_bool(BCM_SYMBOL("HSLP_TILE_SETTING")));
 }
 
 // ---- ::vornexa::u2b2_core -------------------------------------------------------------

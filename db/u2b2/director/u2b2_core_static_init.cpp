@@ -1,9 +1,13 @@
 // Static initialisation of mapdirector, in load order: the memory initialiser
 // with the module tag, the static Tcl package ::vornexa::u2b2_core, then the
-// module registrars in the order the registry asks them.
+// module registrars in the order the registry asks them, with the memory
+// translators' zero row beside the M20K registrar's place.
 #include "heapsvc.h"
 #include "u2b2_core_tcl_args_auto.h"
+#include "u2b2_memory_tables.h"
 #include "u2b2_module.h"
+#include "u2b2_qm_lab_translator_module.h"
+#include "vtl_bool_vector_sys.h"
 
 namespace {
 
@@ -14,4 +18,11 @@ struct U2B2_CORE_TCL_PACKAGE_REGISTRATION {
 };
 U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
 
+// 1 "lab" (family 8); the registrars of the later rows take their places as they are built.
+U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
+
+const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);
+
 }  // namespace
+
+const VTL_BOOL_VECTOR& u2b2_xj_m20k_eram_row_zero() { return s_u2b2_xj_m20k_eram_row_zero; }
