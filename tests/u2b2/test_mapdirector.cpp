@@ -28,6 +28,11 @@
 #include "u2b2_module.h"
 #include "u2b2_qm_lab_config_creator_module.h"
 #include "u2b2_qm_lab_translator_module.h"
+#include "u2b2_qm_m10k_config_creator_module.h"
+#include "u2b2_qm_m10k_translator_module.h"
+#include "dbcm_attribute.h"
+#include "dbcm_chip.h"
+#include "dbcm_instance.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -158,12 +163,12 @@ TEST_P(ModuleRegistry, LoadsTheFamilysModulesInKeyOrderMinusTheDisabledKeys) {
 }
 
 const DISABLE_CASE kDisableCases[] = {
-    {"Unset", nullptr, 8, "alpha beta gamma lab"},
-    {"Empty", "", 8, "alpha beta gamma lab"},
-    {"TwoKeys", "gamma,alpha", 8, "beta lab"},
-    {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma"},
-    {"UnknownKey", "nosuch", 8, "alpha beta gamma lab"},
-    {"OnlyCommas", ",,", 8, "alpha beta gamma lab"},
+    {"Unset", nullptr, 8, "alpha beta gamma lab m10k"},
+    {"Empty", "", 8, "alpha beta gamma lab m10k"},
+    {"TwoKeys", "gamma,alpha", 8, "beta lab m10k"},
+    {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma m10k"},
+    {"UnknownKey", "nosuch", 8, "alpha beta gamma lab m10k"},
+    {"OnlyCommas", ",,", 8, "alpha beta gamma lab m10k"},
     {"OtherFamily", "beta", 41, "alpha"},
     {"NoModuleForFamily", nullptr, 77, ""},
     {"DisableTheOnlyModule", "alpha", 41, ""},
@@ -175,10 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
-    ASSERT_EQ(6u, registry->registrars().size());
+    ASSERT_EQ(7u, registry->registrars().size());
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
-    EXPECT_EQ(&s_alpha, registry->registrars()[1]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[5]);
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[1]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[2]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[6]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",
@@ -467,6 +473,164 @@ TEST(QmLab, CreatorMakesOneRecordPerLogicBlockAndMarksUse) {
     first->add_atom(3);
     creator.populate_config(first, nullptr, nullptr);
     EXPECT_TRUE(first->properties().get_bool(BCM_SYMBOL("HSLP_TILE_SETTING")));
+}
+
+// ---- the family-8 small embedded RAM ------------------------------------------------
+
+// One "mm_m10k" instance whose intent has every setting of the default table
+// (with both RAM-mode values), an "io_blk" beside it, and a sparse chip.
+class QmM10k : public testing::Test {
+protected:
+    void SetUp() override {
+        device.create_block(BCM_SYMBOL("mm_m10k"));
+        device.create_intent(BCM_SYMBOL("mm_m10k"));
+        device.add_bcm_intent_instance(BCM_SYMBOL("mm_m10k"), BCM_SYMBOL("M10K_X5_Y1"));
+        device.finalize_block();
+        device.create_block(BCM_SYMBOL("io_blk"));
+        device.create_intent(BCM_SYMBOL("io_blk"));
+        device.add_bcm_intent_instance(BCM_SYMBOL("io_blk"), BCM_SYMBOL("IO_X0_Y0"));
+        device.finalize_block();
+        for (const U2B2_SETTING_DEFAULT& row : U2B2_QM_M10K_CGA_DEFAULTS) {
+            DBCM_ATTRIBUTE* attribute = DBCM_ATTRIBUTE::create_custom_attribute(BCM_SYMBOL(row.setting), 3, 0);
+            attribute->add_setting(BCM_SYMBOL(row.value));
+            attribute->add_setting(BCM_SYMBOL("CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"));
+            attribute->add_setting(BCM_SYMBOL("OTHER_VALUE"));
+            ASSERT_TRUE(device.add_attribute(BCM_SYMBOL("mm_m10k"), attribute));
+        }
+        chip.reset(new DBCM_SPARSE_CHIP(&device));
+        for (auto it = device.top_level_intent_instance_begin(); !it.is_end(); ++it)
+            creator.create_configs(it.get_value(), &db);
+        config = db.get_config(BCM_SYMBOL("M10K_X5_Y1"));
+        creator.populate_config(config, nullptr, nullptr);  // the unused block's description
+    }
+    DBCM_INSTANCE& instance() { return chip->get_instance(device.get_path("M10K_X5_Y1")); }
+    std::string setting(const char* name) { return instance().get_symbol(BCM_SYMBOL(name)).cname(); }
+    void set(const char* name, int value) { config->properties().set_int32(VSYM(name), value); }
+
+    static constexpr const char* RAM_MODE = "CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT";
+    static constexpr const char* SIMPLE = "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_SIMPLE_DUAL_PORT";
+    static constexpr const char* TRUE_DUAL = "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT";
+
+    DBCM_DEVICE device{"m10k_test"};
+    std::unique_ptr<DBCM_CHIP> chip;
+    U2B2_QM_M10K_CONFIG_CREATOR_MODULE creator;
+    U2B2_QM_M10K_TRANSLATOR_MODULE translator;
+    U2B2_CFG_DB db;
+    U2B2_CONFIG* config = nullptr;
+};
+
+TEST_F(QmM10k, CreatorMakesOneRecordPerInstanceOfItsType) {
+    int records = 0;
+    for (auto it = db.begin(); it != db.end(); ++it) ++records;
+    EXPECT_EQ(1, records);
+    EXPECT_EQ(BCM_SYMBOL("m10k"), config->get_module());
+    EXPECT_EQ(BCM_SYMBOL("mm_m10k"), config->get_type());
+    EXPECT_TRUE(creator.run_on_empty_blocks());
+}
+
+TEST_F(QmM10k, EmptyRecordGetsTheDefaultRamModeAndTheDefaults) {
+    translator.translate(config, chip.get());
+    EXPECT_EQ(3, translator.get_block().logical_mode);
+    EXPECT_FALSE(translator.get_block().wide);
+    for (const U2B2_SETTING_DEFAULT& row : U2B2_QM_M10K_CGA_DEFAULTS) EXPECT_EQ(row.value, setting(row.setting));
+}
+
+struct RAM_MODE_CASE {
+    const char* name;
+    int mode;
+    int width_a;
+    int width_b;
+    const char* value;  // null: "Unknown RAM Mode"
+};
+
+class QmM10kRamMode : public QmM10k, public testing::WithParamInterface<RAM_MODE_CASE> {};
+
+TEST_P(QmM10kRamMode, ByLogicalModeAndWidth) {
+    const RAM_MODE_CASE& c = GetParam();
+    set("LOGICAL_MODE", c.mode);
+    set("A_DATA_WIDTH", c.width_a);
+    set("B_DATA_WIDTH", c.width_b);
+    if (!c.value) {
+        EXPECT_EQ("Unknown RAM Mode", internal_error_of([&] { translator.translate(config, chip.get()); }));
+        return;
+    }
+    translator.translate(config, chip.get());
+    EXPECT_EQ(c.value, setting(RAM_MODE));
+}
+
+const RAM_MODE_CASE kRamModeCases[] = {
+    {"Mode1Wide", 1, 16, 20, "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_SIMPLE_DUAL_PORT"},
+    {"Mode1Narrow", 1, 16, 19, "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"},
+    {"Mode3", 3, 8, 8, "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_SIMPLE_DUAL_PORT"},
+    {"Mode4", 4, 8, 8, "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"},
+    {"Mode29", 29, 8, 8, "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"},
+    {"Mode2", 2, 8, 8, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QmM10kRamMode, testing::ValuesIn(kRamModeCases),
+                         [](const testing::TestParamInfo<RAM_MODE_CASE>& i) { return std::string(i.param.name); });
+
+TEST_F(QmM10k, WideFlagAtTwentyBits) {
+    set("A_DATA_WIDTH", 16);
+    set("B_DATA_WIDTH", 20);
+    translator.translate(config, chip.get());
+    EXPECT_TRUE(translator.get_block().wide);
+    set("B_DATA_WIDTH", 19);
+    translator.translate(config, chip.get());
+    EXPECT_FALSE(translator.get_block().wide);
+}
+
+TEST_F(QmM10k, CoreClockFromTheWriteClockWhenTheReadClockIsNoPort) {
+    set("A_RE_CORECLK", 9224);
+    set("A_WE_CORECLK", 34);
+    set("CLK1_LEIM", 7);
+    set("CLK1_PORT", 8);
+    translator.translate(config, chip.get());
+    const auto& slot = translator.get_port(0).slots[U2B2_QM_M10K_TRANSLATOR_MODULE::CORECLK];
+    EXPECT_EQ(7, slot.first);
+    EXPECT_EQ(8, slot.second);
+    // The unregistered output takes the core clock.
+    EXPECT_EQ(7, translator.get_port(0).slots[U2B2_QM_M10K_TRANSLATOR_MODULE::OUTCLK].first);
+}
+
+TEST_F(QmM10k, UnregisteredOutputOnABlockClockIsAnInternalError) {
+    set("B_OUTCLK", 33);
+    EXPECT_NE(std::string::npos, internal_error_of([&] { translator.translate(config, chip.get()); })
+                                     .find("signal_ports[i][U2B2_QM_M10K_OUTCLK] != DB_CLOCK0"));
+    config->properties().set_bool(VSYM("B_DATA_OUT_REGISTERED"), true);
+    EXPECT_EQ("", internal_error_of([&] { translator.translate(config, chip.get()); }));
+}
+
+TEST_F(QmM10k, SignalOutsideTheMapIsAnInternalErrorUntilARecordAddsIt) {
+    set("A_INCLK", 500);
+    EXPECT_EQ("m_input_port_to_signal_hash.exists( signal_ports[i][j] )",
+              internal_error_of([&] { translator.translate(config, chip.get()); }));
+    // An earlier record whose CLK0 signal is 500 leaves it in the map.
+    set("CLK0", 500);
+    translator.translate(config, chip.get());
+    set("CLK0", 33);
+    EXPECT_EQ("", internal_error_of([&] { translator.translate(config, chip.get()); }));
+}
+
+TEST_F(QmM10k, HeldSettingsKeepTheirValuesAndADifferentRamModeIsReported) {
+    instance().set_symbol(BCM_SYMBOL("CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_PACK_MODE"), BCM_SYMBOL("OTHER_VALUE"));
+    translator.translate(config, chip.get());
+    EXPECT_EQ("OTHER_VALUE", setting("CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_PACK_MODE"));
+    EXPECT_EQ(SIMPLE, setting(RAM_MODE));
+    set("LOGICAL_MODE", 4);
+    EXPECT_EQ(std::string("M10K attribute M10K_X5_Y1__") + RAM_MODE + " was set to two different values:\n" + SIMPLE +
+                  "\nthen\n" + TRUE_DUAL,
+              internal_error_of([&] { translator.translate(config, chip.get()); }));
+}
+
+TEST_F(QmM10k, RegistrarMakesTheModuleForFamilyEightOnly) {
+    U2B2_MODULE_REGISTRAR* registrar = U2B2_MODULE_REGISTRY::get_instance()->registrars()[1];
+    ASSERT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registrar));
+    EXPECT_EQ(nullptr, registrar->create(static_cast<DEV_FAMILY_ENUM>(41)));
+    U2B2_MODULE* module = registrar->create(static_cast<DEV_FAMILY_ENUM>(8));
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(BCM_SYMBOL("m10k"), module->get_type());
+    delete module;
 }
 
 // ---- ::vornexa::u2b2_core -------------------------------------------------------------
