@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_instance.h"
+#include "cellgenapi.h"
+#include "u2b2_netlist_factory.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -473,6 +477,265 @@ TEST(QmLab, CreatorMakesOneRecordPerLogicBlockAndMarksUse) {
     first->add_atom(3);
     creator.populate_config(first, nullptr, nullptr);
     EXPECT_TRUE(first->properties().get_bool(BCM_SYMBOL("HSLP_TILE_SETTING")));
+}
+
+// A stand-in of the two netlist views the logic-block translator reads:
+// atoms with their element types and cell parameters, registers whose REGOUT
+// reaches routing terms of given types at given index components.
+namespace stub {
+
+using namespace U2B2_NETLIST;
+
+template <class HANDLE, class T>
+class VECTOR_ITERATOR : public ITERATOR<HANDLE> {
+public:
+    VECTOR_ITERATOR(const std::vector<T*>* items, std::size_t at) : m_items(items), m_at(at) {}
+    HANDLE get() override { return HANDLE((*m_items)[m_at], false); }
+    ITERATOR<HANDLE>& next() override {
+        ++m_at;
+        return *this;
+    }
+    bool not_equal(const ITERATOR<HANDLE>& other) const override {
+        return m_at != static_cast<const VECTOR_ITERATOR&>(other).m_at;
+    }
+
+private:
+    const std::vector<T*>* m_items;
+    std::size_t m_at;
+};
+
+class NODE_STUB;
+
+class ITERM_STUB : public ITERM {
+public:
+    ITERM_STUB(const char* type, NODE_STUB* node) : m_type(ITERM_SYMBOL(type)), m_node(node) {}
+    std::string get_name() const override { return m_type.cname(); }
+    VSYM get_type() const override { return m_type; }
+    NODE_PTR get_node() const override;
+
+private:
+    VSYM m_type;
+    NODE_STUB* m_node;
+};
+
+class OTERM_STUB : public OTERM {
+public:
+    explicit OTERM_STUB(unsigned re_gid) : m_re_gid(re_gid) {}
+    std::string get_name() const override { return "REGOUT"; }
+    VSYM get_type() const override { return OTERM_SYMBOL("REGOUT"); }
+    unsigned get_re_gid() const override { return m_re_gid; }
+    ITERM_ITERATOR_PTR fanout_begin() const override {
+        return ITERM_ITERATOR_PTR(new VECTOR_ITERATOR<ITERM_PTR, ITERM>(&fanout, 0));
+    }
+    ITERM_ITERATOR_PTR fanout_end() const override {
+        return ITERM_ITERATOR_PTR(new VECTOR_ITERATOR<ITERM_PTR, ITERM>(&fanout, fanout.size()));
+    }
+    std::vector<ITERM*> fanout;
+
+private:
+    unsigned m_re_gid;
+};
+
+class NODE_STUB : public NODE {
+public:
+    explicit NODE_STUB(unsigned id) : m_id(id) {}
+    unsigned get_id() const override { return m_id; }
+    bool atom_query_1(DB_INPUT_PORT_TYPE) const override { return false; }
+    bool atom_query_2(DB_INPUT_PORT_TYPE) const override { return false; }
+    ITERM_ITERATOR_PTR iterm_begin() const override { return ITERM_ITERATOR_PTR(new VECTOR_ITERATOR<ITERM_PTR, ITERM>(&m_no_iterms, 0)); }
+    ITERM_ITERATOR_PTR iterm_end() const override { return ITERM_ITERATOR_PTR(new VECTOR_ITERATOR<ITERM_PTR, ITERM>(&m_no_iterms, 0)); }
+    OTERM_ITERATOR_PTR oterm_begin() const override { return OTERM_ITERATOR_PTR(new VECTOR_ITERATOR<OTERM_PTR, OTERM>(&oterms, 0)); }
+    OTERM_ITERATOR_PTR oterm_end() const override {
+        return OTERM_ITERATOR_PTR(new VECTOR_ITERATOR<OTERM_PTR, OTERM>(&oterms, oterms.size()));
+    }
+    ITERM_PTR get_iterm_by_type(VSYM, unsigned short) const override { return ITERM_PTR(); }
+    OTERM_PTR get_oterm_by_type(VSYM type, unsigned short) const override {
+        return type == OTERM_SYMBOL("REGOUT") && regout ? OTERM_PTR(regout, false) : OTERM_PTR();
+    }
+    std::string get_name() const override { return "n" + std::to_string(m_id); }
+    bool get_cga_bool(CGA_BOOL_DATA_ENUM key) const override { return key == 90 ? fractured : false; }
+    VTL_BOOL_VECTOR get_cga_bits(int) const override { return VTL_BOOL_VECTOR(); }
+    VTL_BOOL_VECTOR get_cga_bits_at(int, int) const override { return VTL_BOOL_VECTOR(); }
+    int get_cga_int(CGA_INT_DATA_ENUM) const override { return 0; }
+    int get_cga_int_alt(int) const override { return 0; }
+    int get_cga_int_at(int, int) const override { return 0; }
+    VTL_BOOL_VECTOR get_cga_bits_alt(int) const override { return VTL_BOOL_VECTOR(); }
+    VTL_ENUM_BASE get_cga_enum(CGA_ENUM_DATA_ENUM key) const override {
+        return VTL_ENUM_BASE(key == 103 ? arith_mode : 0);
+    }
+    BIG_TIME get_cga_time(CGA_TIME_DATA_ENUM) const override { not_implemented(__LINE__); }
+    int get_cga_int_at_alt(int, int) const override { return 0; }
+    int get_cga_int_at2(int, int, int) const override { return 0; }
+    uint64_t get_lutmask() const override { return 0; }
+    uint64_t get_adder_lutmask() const override { return 0; }
+    VSYM get_type() const override { return VSYM(); }
+    VSYM get_basic_type() const override { return VSYM(); }
+    std::string get_location_name() const override { return ""; }
+
+    bool fractured = false;
+    int arith_mode = 0;
+    OTERM_STUB* regout = nullptr;
+    std::vector<OTERM*> oterms;
+
+private:
+    unsigned m_id;
+    std::vector<ITERM*> m_no_iterms;
+};
+
+NODE_PTR ITERM_STUB::get_node() const { return NODE_PTR(m_node, false); }
+
+class NETLIST_STUB : public NETLIST {
+public:
+    NODE_ITERATOR_PTR node_begin() const override { not_implemented(__LINE__); }
+    NODE_ITERATOR_PTR node_end() const override { not_implemented(__LINE__); }
+    NODE_PTR get_node(unsigned id) const override { return NODE_PTR(nodes.at(id), false); }
+    bool has_location(unsigned id) const override { return locations.count(id) != 0; }
+    DBCM_COORDINATE get_location(unsigned id, bool) const override { return locations.at(id); }
+    VSYM get_element_type(unsigned id, bool) const override { return elements.at(id); }
+    VSYM get_phys_impl(unsigned) const override { return VSYM(); }
+    uint64_t get_lutmask(unsigned) const override { return 0; }
+    uint64_t get_adder_lutmask(unsigned) const override { return 0; }
+
+    std::map<unsigned, NODE_STUB*> nodes;
+    std::map<unsigned, DBCM_COORDINATE> locations;
+    std::map<unsigned, VSYM> elements;
+};
+
+}  // namespace stub
+
+// The first LAB of MAP_ENV with every setting the translator writes, a
+// sparse chip over it, and a record of that block; atoms sit at z 1 and 2.
+class QmLabTranslate : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(env.tables_loaded);
+        const BCM_SYMBOL intent("la_lab");
+        auto add = [&](const std::string& name, std::vector<std::string> values) {
+            DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_custom_attribute(BCM_SYMBOL(name), values.size(), 0);
+            for (const std::string& v : values) a->add_setting(BCM_SYMBOL(v));
+            ASSERT_TRUE(env.bcm_device->add_attribute(intent, a));
+        };
+        add("xale0__xlut__lut_mode", {"XALE0__XLUT__FRACTURED", "XALE0__XLUT__ARITH", "XALE0__XLUT__LUT6_SLM"});
+        for (int a = 0; a < 10; ++a)
+            for (int o = 0; o < 2; ++o) {
+                const std::string p = "xale" + std::to_string(a) + "__xleout" + std::to_string(o) + "__";
+                const std::string v = "XALE" + std::to_string(a) + "__XLEOUT" + std::to_string(o) + "__";
+                add(p + "leout_loc", {v + "REGOUT_DFF1_LOC", v + "NLUTOUT_DFF1_LOC"});
+                add(p + "leout0", {v + "REGOUT_DFF0", v + "NLUTOUT_DFF0"});
+                add(p + "leout1", {v + "REGOUT_DFF1", v + "NLUTOUT_DFF1"});
+            }
+        chip.reset(new DBCM_SPARSE_CHIP(env.bcm_device.get()));
+        config = new U2B2_CONFIG(BCM_SYMBOL("lab"), intent);
+        config->set_hpath(env.bcm_device->get_path("LAB_X1_Y0"));
+        db.add_config(BCM_SYMBOL("LAB_X1_Y0"), config);
+        bridge.reset(new U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP(&atoms, &routes));
+        config->set_netlist_bridge(bridge.get());
+    }
+    void TearDown() override {
+        for (auto& n : owned_nodes) delete n;
+        for (auto& t : owned_iterms) delete t;
+        for (auto& t : owned_oterms) delete t;
+    }
+    stub::NODE_STUB* atom(unsigned id, const char* element, int z) {
+        auto* node = new stub::NODE_STUB(id);
+        owned_nodes.push_back(node);
+        atoms.nodes[id] = node;
+        atoms.elements[id] = LOCATION_ELEMENT_SYMBOL(element);
+        U2B2_CFG_DB_MANAGER::get_instance()->set_location(id, GEN_COORD(1, 0, z, 0));
+        config->add_atom(id);
+        return node;
+    }
+    // A register whose REGOUT reaches routing terms (type, index component of the term's node).
+    void reaches(stub::NODE_STUB* reg, const std::vector<std::pair<const char*, int>>& terms) {
+        const unsigned re_id = 1000 + reg->get_id();
+        auto* re_node = new stub::NODE_STUB(re_id);
+        owned_nodes.push_back(re_node);
+        routes.nodes[re_id] = re_node;
+        auto* out = new stub::OTERM_STUB(0);
+        owned_oterms.push_back(out);
+        re_node->oterms.push_back(out);
+        unsigned next = re_id * 10;
+        for (const auto& t : terms) {
+            auto* sink = new stub::NODE_STUB(next);
+            owned_nodes.push_back(sink);
+            routes.locations[next] = DBCM_COORDINATE(1, 0, 1, t.second);
+            auto* term = new stub::ITERM_STUB(t.first, sink);
+            owned_iterms.push_back(term);
+            out->fanout.push_back(term);
+            ++next;
+        }
+        reg->regout = new stub::OTERM_STUB(re_id);
+        owned_oterms.push_back(reg->regout);
+    }
+    std::string setting(const std::string& name) {
+        return chip->get_instance(1, 0, 0).get_symbol(BCM_SYMBOL(name)).cname();
+    }
+    // The sixty output settings, "R" for a REGOUT value and "N" for NLUTOUT, per output.
+    std::string outputs() {
+        std::string text;
+        for (int a = 0; a < 10; ++a)
+            for (int o = 0; o < 2; ++o) {
+                const std::string p = "xale" + std::to_string(a) + "__xleout" + std::to_string(o) + "__";
+                for (const char* s : {"leout_loc", "leout0", "leout1"})
+                    text += setting(p + s).find("REGOUT") != std::string::npos ? "R" : "N";
+                text += o == 0 ? " " : "|";
+            }
+        return text;
+    }
+
+    MAP_ENV env;
+    std::unique_ptr<DBCM_CHIP> chip;
+    U2B2_CFG_DB db;
+    U2B2_CONFIG* config = nullptr;
+    stub::NETLIST_STUB atoms;
+    stub::NETLIST_STUB routes;
+    std::unique_ptr<U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE> bridge;
+    std::vector<stub::NODE_STUB*> owned_nodes;
+    std::vector<stub::ITERM_STUB*> owned_iterms;
+    std::vector<stub::OTERM_STUB*> owned_oterms;
+    U2B2_QM_LAB_TRANSLATOR_MODULE translator;
+};
+
+const std::string kAllNlut = "NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|";
+
+TEST_F(QmLabTranslate, LookUpTableAtomsOnlyLeaveEveryOutputOnItsLookUpTable) {
+    atom(3, "MP_LAB_COMB", 1);
+    atom(4, "MP_MLAB_COMB", 2)->arith_mode = 1;
+    translator.translate(config, chip.get());
+    EXPECT_EQ(kAllNlut, outputs());
+    EXPECT_EQ("XALE0__XLUT__ARITH", setting("xale0__xlut__lut_mode"));  // the last atom's, always ALE 0's setting
+}
+
+TEST_F(QmLabTranslate, FracturedComesBeforeArithmetic) {
+    stub::NODE_STUB* lut = atom(3, "MP_LAB_COMB", 1);
+    lut->fractured = true;
+    lut->arith_mode = 1;
+    translator.translate(config, chip.get());
+    EXPECT_EQ("XALE0__XLUT__FRACTURED", setting("xale0__xlut__lut_mode"));
+}
+
+TEST_F(QmLabTranslate, TwoRegistersOfOneRecordKeepBothOutputsFlags) {
+    // z 1 drives output 1 through a local line and a buffer at index 4 (the
+    // second buffer); z 2 drives output 2 through buffers at 5 and -1 (the first).
+    reaches(atom(5, "FF", 1), {{"LOCAL", 0}, {"LE_BUFFER", 4}, {"OTHER", 0}});
+    reaches(atom(6, "FF", 2), {{"LE_BUFFER", 5}, {"LE_BUFFER", -1}});
+    atom(7, "MP_LAB_COMB", 1);  // a later look-up-table atom clears nothing
+    translator.translate(config, chip.get());
+    EXPECT_EQ("NNN RNR|NRN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|NNN NNN|", outputs());
+}
+
+TEST_F(QmLabTranslate, UnknownElementTypeWritesNoLookUpTableMode) {
+    atom(3, "LE_COMB", 1);
+    translator.translate(config, chip.get());
+    EXPECT_EQ(kAllNlut, outputs());
+    EXPECT_FALSE(chip->get_instance(1, 0, 0).symbol_exists(BCM_SYMBOL("xale0__xlut__lut_mode")));
+}
+
+TEST_F(QmLabTranslate, WithoutRoutingViewIsAnInternalError) {
+    atom(3, "MP_LAB_COMB", 1);
+    bridge.reset(new U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP(&atoms, nullptr));
+    config->set_netlist_bridge(bridge.get());
+    EXPECT_EQ("route_netlist != NULL", internal_error_of([&] { translator.translate(config, chip.get()); }));
 }
 
 // ---- the family-8 small embedded RAM ------------------------------------------------
