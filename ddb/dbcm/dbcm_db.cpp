@@ -43,10 +43,10 @@ void DBCM_DB_MANAGER::destroy_instance() {
     s_instance = nullptr;
 }
 
-void DBCM_DB_MANAGER::write_bcm_db_manager() {
+bool DBCM_DB_MANAGER::write_bcm_db_manager() {
     GEN_PROFILER profile("DBCM", "Write DBCM_CHIP to project DB");
     VX_ASSERT(s_instance != NULL);
-    dbm_pdb_write_object(s_instance, get_revision_name(), DB_NAME, 9, 0);
+    return dbm_pdb_write_object(s_instance, get_revision_name(), DB_NAME, 9, 0);
 }
 
 void DBCM_DB_MANAGER::read_bcm_db_manager() {

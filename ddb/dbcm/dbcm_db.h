@@ -20,7 +20,8 @@ public:
     static DBCM_DB_MANAGER* get_or_create_instance();
     static void destroy_instance();
     static void read_bcm_db_manager();
-    static void write_bcm_db_manager();
+    // Whether the archive was written.
+    static bool write_bcm_db_manager();
 
     ~DBCM_DB_MANAGER();
     DBCM_DB_MANAGER(const DBCM_DB_MANAGER&) = delete;

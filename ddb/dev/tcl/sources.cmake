@@ -39,4 +39,8 @@ package ifneeded ::vornexa::u2b2_cdb 1.0 [list apply {{dir} {
     ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_netlistscript>] Atoms
     ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_projectctl>] Project
 }} $dir]
+package ifneeded ::vornexa::u2b2_core 1.0 [list apply {{dir} {
+    load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:mapdirector>] U2b2_core
+}} $dir]
 ")

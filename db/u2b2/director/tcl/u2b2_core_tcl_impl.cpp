@@ -1,0 +1,57 @@
+// The commands of ::vornexa::u2b2_core: make and destroy the mapping Tcl
+// interface object, and run the mapping director over the chip database
+// entry it holds, writing the chips to the project database.
+#include "dbcm_db.h"
+#include "diagpost.h"
+#include "scriptbind.h"
+#include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_core_tcl_args_auto.h"
+#include "u2b2_director.h"
+
+namespace {
+
+// The opening of every handler: parse the words through the command's object;
+// a framework error or an answered help option ends the handler.
+#define U2B2_CORE_TCL_OPEN(command)                                                        \
+    KTCL_ARGS args;                                                                        \
+    bool help = false;                                                                     \
+    {                                                                                      \
+        const int rc = u2b2_core_tcl_process_arguments(args, command, &help, argc, argv); \
+        if (rc != 0 || help) return rc;                                                    \
+    }
+
+int fail(Tcl_Interp* interp, const char* text) {
+    Tcl_ResetResult(interp);
+    ktcl_error_msg(interp, "%s", text);
+    return TCL_ERROR;
+}
+
+int set_one(Tcl_Interp* interp) {
+    Tcl_SetIntObj(Tcl_GetObjResult(interp), 1);
+    return TCL_OK;
+}
+
+}  // namespace
+
+int u2b2_core_tcl_u2b2_initialize(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    U2B2_CORE_TCL_OPEN(U2B2_CORE_TCL_CMD_U2B2_INITIALIZE)
+    U2B2_TCL_INTERFACE::create_instance(nullptr);
+    return set_one(interp);
+}
+
+int u2b2_core_tcl_u2b2_uninitialize(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    U2B2_CORE_TCL_OPEN(U2B2_CORE_TCL_CMD_U2B2_UNINITIALIZE)
+    U2B2_TCL_INTERFACE::destroy_instance();
+    return set_one(interp);
+}
+
+int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    U2B2_CORE_TCL_OPEN(U2B2_CORE_TCL_CMD_U2B2_RUN_PROTOTYPE)
+    U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::get_instance();
+    // Without a bound entry there is nothing to map.
+    if (!tcl || !tcl->get_chip_db_entry()) return fail(interp, "Load netlists first");
+    U2B2_DIRECTOR director;
+    director.work(tcl->get_chip_db_entry());
+    if (!DBCM_DB_MANAGER::write_bcm_db_manager()) return fail(interp, "Could not write the chips");
+    return set_one(interp);
+}

@@ -1,0 +1,30 @@
+// Static initialisation of mapdirector, in load order: the memory initialiser
+// with the module tag, the static Tcl package ::vornexa::u2b2_core, then the
+// module registrars in the order the registry asks them, with the memory
+// translators' zero row beside the M20K registrar's place.
+#include "heapsvc.h"
+#include "u2b2_core_tcl_args_auto.h"
+#include "u2b2_memory_tables.h"
+#include "u2b2_module.h"
+#include "u2b2_qm_lab_translator_module.h"
+#include "u2b2_qm_m10k_translator_module.h"
+#include "vtl_bool_vector_sys.h"
+
+namespace {
+
+MEM_INITIALIZER s_u2b2_core_memory_initializer("U2B2_CORE");
+
+struct U2B2_CORE_TCL_PACKAGE_REGISTRATION {
+    U2B2_CORE_TCL_PACKAGE_REGISTRATION() { u2b2_core_u2b2_core_static_init(); }
+};
+U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
+
+// Rows 1 "lab" and 5 "m10k" (family 8); the registrars of the other rows take their places as they are built.
+U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
+U2B2_QM_M10K_REGISTRAR s_u2b2_qm_m10k_registrar;
+
+const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);
+
+}  // namespace
+
+const VTL_BOOL_VECTOR& u2b2_xj_m20k_eram_row_zero() { return s_u2b2_xj_m20k_eram_row_zero; }
