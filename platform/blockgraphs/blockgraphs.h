@@ -110,6 +110,23 @@ private:
     std::unordered_map<unsigned, unsigned> m_ids;  // symbol id -> port id
 };
 
+// A path through a graph as a list of port names.
+class CDB_IBR_SYMBOL_LIST {
+public:
+    CDB_IBR_SYMBOL_LIST& reset() {
+        m_names.clear();
+        return *this;
+    }
+    CDB_IBR_SYMBOL_LIST& operator<<(const CDB_IBR_SYMBOL& name) {
+        m_names.push_back(name);
+        return *this;
+    }
+    const std::vector<CDB_IBR_SYMBOL>& names() const { return m_names; }
+
+private:
+    std::vector<CDB_IBR_SYMBOL> m_names;
+};
+
 // One block: a block type at a location (x, y, z, layer).
 class CDB_IBR_BLOCK {
 public:
@@ -133,6 +150,17 @@ public:
     bool set_routed(unsigned from, unsigned to);
     bool is_routed(unsigned from, unsigned to) const;
     void reset_all_routed() { m_routed.clear(); }
+    // The same by port names; a name or an edge the graph lacks marks
+    // nothing, answers false and reads as not routed. `routed` false clears
+    // the mark.
+    bool set_routed(const CDB_IBR_SYMBOL& from, const CDB_IBR_SYMBOL& to, bool routed);
+    bool is_routed(const CDB_IBR_SYMBOL& from, const CDB_IBR_SYMBOL& to) const;
+    // Every edge between consecutive names of the path; nothing is marked
+    // when one of them is missing.
+    bool set_routed(const CDB_IBR_SYMBOL_LIST& path, bool routed);
+    // Marks the shortest path of graph edges from the source to the sink;
+    // false (nothing marked) when there is none.
+    bool route_fanout(const CDB_IBR_SYMBOL& source, const CDB_IBR_SYMBOL& sink);
 
     CDB_IBR_PORT_ID_ITERATOR begin_fanin(unsigned id) const { return m_graph->begin_fanin(id); }
     CDB_IBR_PORT_ID_ITERATOR end_fanin(unsigned id) const { return m_graph->end_fanin(id); }
