@@ -53,10 +53,21 @@ void add_edge(DYGR_DIE_TABLES::ELEMENT& from, int target, const DYGR_DIE_TABLES&
     from.edges.push_back(edge);
 }
 
-bool placed_at(int role, TILE_KIND kind, int y) {
-    switch (role) {
-    case DYGR_PROFILE_ROLE_WIRE: return true;
-    case DYGR_PROFILE_ROLE_IO_SOURCE:
+// The length a wire driven at a tile keeps: wires run right or up along the
+// core's rows and columns and end at its last column or row at the latest
+// (0: no wire there).
+int fitted_length(const DYGR_PROFILE_ELEMENT_ROW& row, int x, int y, int nx, int ny) {
+    if (row.direction == 1 || row.direction == 2) return y >= 1 && y <= ny - 2 ? std::min(row.length, nx - 2 - x) : 0;
+    if (row.direction == 3 || row.direction == 4) return x >= 1 && x <= nx - 2 ? std::min(row.length, ny - 2 - y) : 0;
+    return row.length;
+}
+
+bool placed_at(const DYGR_PROFILE_ELEMENT_ROW& row, TILE_KIND kind, int x, int y, int nx, int ny) {
+    switch (row.role) {
+    // A wire that would have no length at the border is not there.
+    case DYGR_PROFILE_ROLE_WIRE: return fitted_length(row, x, y, nx, ny) >= 1;
+    // Receiver outputs lie two rows above the block they come from.
+    case DYGR_PROFILE_ROLE_IO_SOURCE: return kind == TILE_IO && (row.element != DEV_ELEMENT_IQPCSRXOUT || y >= 2);
     case DYGR_PROFILE_ROLE_IO_SINK: return kind == TILE_IO;
     case DYGR_PROFILE_ROLE_CLOCK: return kind == TILE_LAB && y % 16 == 8;
     default: return kind == TILE_LAB;
@@ -222,7 +233,7 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
         const DYGR_PROFILE_ELEMENT_ROW& row = *b.rows[r];
         for (int y = 0; y < ny; ++y)
             for (int x = 0; x < nx; ++x) {
-                if (!placed_at(row.role, b.tile(x, y), y)) continue;
+                if (!placed_at(row, b.tile(x, y), x, y, nx, ny)) continue;
                 b.first[r][static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] =
                     static_cast<int>(t.elements.size());
                 for (int k = 0; k < row.per_tile; ++k) {
@@ -233,10 +244,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     e.z = k;
                     e.index = k;
                     e.direction = row.direction;
-                    // Long wires fit the die: they end at its edge.
-                    int length = row.length;
-                    if (row.direction == 1 || row.direction == 2) length = std::min(length, nx - x);
-                    if (row.direction == 3 || row.direction == 4) length = std::min(length, ny - y);
+                    // Long wires fit the die: they end at its border.
+                    const int length = fitted_length(row, x, y, nx, ny);
                     e.length = length;
                     // Three RC classes per length.
                     const float spread = 1.0f + 0.25f * static_cast<float>(k % 3);
@@ -259,7 +268,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
     const std::vector<std::size_t> locals = row_of(DYGR_PROFILE_ROLE_LOCAL), wires = row_of(DYGR_PROFILE_ROLE_WIRE),
                                    lab_lines = row_of(DYGR_PROFILE_ROLE_LAB_LINE),
                                    io_sinks = row_of(DYGR_PROFILE_ROLE_IO_SINK),
-                                   leaves = row_of(DYGR_PROFILE_ROLE_CLOCK_LEAF);
+                                   leaves = row_of(DYGR_PROFILE_ROLE_CLOCK_LEAF),
+                                   lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT);
     const int le_comb_input = b.family->lab_data_inputs == 4 ? 17 : 15;
     // The edges: sources to local lines and wires, wires on to LAB lines,
     // periphery sinks and further wires, clocks to their leaves.
@@ -282,18 +292,25 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                         e.reachable_leims = {std::to_string(2 * k) + "_C", std::to_string(2 * k) + "_E0"};
                         break;
                     case DYGR_PROFILE_ROLE_WIRE: {
+                        // A wire's loads lie at its end, the tile length tiles on: LAB lines, the
+                        // periphery sinks beside the core's last column or row, the wire of its own
+                        // row that goes on from there and the other wires.
                         const bool horizontal = e.direction == 1 || e.direction == 2;
-                        const int ex = horizontal ? x + std::max(0, e.length - 1) : x;
-                        const int ey = horizontal ? y : y + std::max(0, e.length - 1);
+                        const int ex = horizontal ? x + e.length : x;
+                        const int ey = horizontal ? y : y + e.length;
                         for (std::size_t l : lab_lines) add_edge(e, b.element(l, ex, ey, k), t);
-                        for (std::size_t s : io_sinks) add_edge(e, b.element(s, ex, ey, k), t);
-                        add_edge(e, b.element(r, horizontal ? ex + 1 : ex, horizontal ? ey : ey + 1, k), t);
+                        for (std::size_t s : io_sinks) {
+                            if (ex == nx - 2) add_edge(e, b.element(s, nx - 1, ey, k), t);
+                            if (ey == ny - 2) add_edge(e, b.element(s, ex, ny - 1, k), t);
+                        }
+                        add_edge(e, b.element(r, ex, ey, k), t);
                         for (std::size_t w : wires)
                             if (w != r) add_edge(e, b.element(w, ex, ey, k), t);
                         break;
                     }
                     case DYGR_PROFILE_ROLE_LAB_LINE:
                         e.reachable_ports = {k % 2 ? 14 : le_comb_input, 16};
+                        for (std::size_t l : lab_inputs) add_edge(e, b.element(l, x, y, k), t);
                         break;
                     case DYGR_PROFILE_ROLE_CLOCK:
                         for (std::size_t l : leaves)
@@ -308,7 +325,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     }
                     // One purely redundant edge after the others: the first LAB line of the tile.
                     e.first_redundant = static_cast<unsigned>(e.edges.size());
-                    if (!lab_lines.empty() && role != DYGR_PROFILE_ROLE_LAB_LINE && role != DYGR_PROFILE_ROLE_CLOCK)
+                    if (!lab_lines.empty() && role != DYGR_PROFILE_ROLE_LAB_LINE && role != DYGR_PROFILE_ROLE_CLOCK &&
+                        role != DYGR_PROFILE_ROLE_LAB_INPUT)
                         add_edge(e, b.element(lab_lines[0], x, y, 0), t);
                 }
             }

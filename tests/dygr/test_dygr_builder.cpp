@@ -295,7 +295,9 @@ TEST(DygrBuilder, StageFileListsEveryLabelButTheLastAndTheAllLine) {
         long seconds = -1, paths = -1;
         rest >> seconds >> paths;
         EXPECT_TRUE(seconds >= 0 && seconds < 60) << lines[1 + i];
-        EXPECT_EQ(0, paths);
+        // The paths the stage sampled (the route experiments sample some on the profile die).
+        EXPECT_EQ(builder.get_stage_info()[i + 1].num_paths_sampled - builder.get_stage_info()[i].num_paths_sampled,
+                  paths);
     }
     EXPECT_EQ(std::string(80, '='), lines[names.size()]);
     EXPECT_EQ(0u, lines.back().find("ALL "));

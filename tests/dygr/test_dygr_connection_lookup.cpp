@@ -84,10 +84,7 @@ TEST_P(DygrConnectionLookupProfile, ValidNodesLieOnCompleteChainsAndTheStatistic
             if (type == DEV_ELEMENT_H4) ++valid_wires;
         }
     }
-    // (The profile die of base family 48 has no route sink of that family: nothing is complete there.)
-    if (base != 48) {
-        EXPECT_GT(valid_wires, 0) << "the profile die's wires are sampled";
-    }
+    EXPECT_GT(valid_wires, 0) << "the profile die's wires are sampled";
 
     // One line per row: "<type> = <dead>/<nelem> (<percent>%)"; no dead nodes outside the elimination families.
     std::istringstream lines(read_file(b.get_file_prefix() + "_dead_node_stats.txt"));

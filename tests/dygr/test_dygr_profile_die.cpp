@@ -88,7 +88,7 @@ TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {
     const DYGR_ROUTE_INFO* routes = die.get_route_info();
     const DYGR_PLACE_INFO* place = die.get_place_info();
     EXPECT_EQ(12, place->get_nx());
-    EXPECT_EQ(family == 42 || family == 48 || family == 50 || family == 51 ? 15 : 0, place->get_third_dimension_enum());
+    EXPECT_EQ(family == 14 || family == 42 || family == 44 || family == 48 || family == 50 || family == 51 ? 15 : 0, place->get_third_dimension_enum());
     std::set<DEV_ELEMENT_ENUM> reached;
     const unsigned sources = routes->get_num_element(DEV_ELEMENT_LE_BUFFER);
     ASSERT_GT(sources, 0u);

@@ -218,7 +218,7 @@ TEST(DygrTimInterface, AnExtraLabSinkIsTheNextFreeLogicSubBlock) {
     EXPECT_EQ(DEV_ELEMENT_LE_COMB, re->children[1]->blk_type);
     EXPECT_EQ(re->children[0]->iport_type, re->children[1]->iport_type);
     // A path ending in an IO tile's periphery sink has no LAB there.
-    TREE io(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_IO_BUS, 0, 3)}));
+    TREE io(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_IO_OUTPUT_BUFFER_INPUT, 0, 3)}));
     EXPECT_FALSE(tim.add_extra_lab_sink(io.root));
     EXPECT_EQ(1u, io.root->children[0]->num_children);
 }
@@ -471,7 +471,7 @@ TEST_P(DygrTimIoSink, AnIoSinkBecomesTheDefaultLabSubBlock) {
     PROFILE_DEVICE device(family_options(GetParam().family, GetParam().base));
     ASSERT_TRUE(device.ready());
     DYGR_TIM_INTERFACE tim(device.device(), false);
-    TREE tree(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_IO_BUS, 0, 3)}));
+    TREE tree(tim.build_delay_tree({gid_at(device, DEV_ELEMENT_IO_OUTPUT_BUFFER_INPUT, 0, 3)}));
     const NODE* sink = tree.root->children[0]->children[0];
     if (GetParam().io_kept) {
         EXPECT_EQ(DEV_ELEMENT_IO, sink->blk_type);
