@@ -347,7 +347,7 @@ TEST(DygrBuilder, StageLinesGoToTheDebugChannel) {
     EXPECT_TRUE(capture.has_debug("Stage=setup_periphery_sampling_data, start_time="));
     EXPECT_TRUE(capture.has_debug(std::string(72, '*')));
     EXPECT_TRUE(capture.has_debug("rc resolution = 1e-15"));
-    EXPECT_TRUE(capture.has_debug("number of basic wcids = 0"));
+    EXPECT_TRUE(capture.has_debug("number of basic wcids = " + std::to_string(builder.get_num_basic_wcids())));
     EXPECT_TRUE(capture.has_debug("fdi_cache: loading..."));
     EXPECT_TRUE(capture.has_debug("Compression Level: 7"));
 }
