@@ -166,27 +166,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
     }
 
     record_stage("node_delay_sampling : " + s);
-    // The profile dies of the served families still hold element types that no
-    // path reaches, which node sampling refuses; the stage records its methods
-    // and leaves the body as it was (sample_node_delays runs them).
-    for (const ELEMENT_INFO& row : m_element_info) {
-        switch (row.m_sampling_method) {
-        case 0: note_call("sample_constant_node_delays"); break;
-        case 1: note_call("sample_id_node_delays"); break;
-        case 2: note_call("sample_rc_node_delays"); break;
-        default: VX_INTERNAL_ERROR("Unsupported sampling method");
-        }
-    }
-    mark_node_sampling_kinds_loaded();
-    if (!m_first_power_setting_done) {
-        note_call("write_node_sampling_stats");
-        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "rc resolution = %g\n", static_cast<double>(m_options.m_rc_resolution));
-        msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "number of basic wcids = %d\n", m_num_basic_wcids);
-        m_delays->set_wcid_to_rc_map(m_wcid_to_rc_map);
-        if (m_echo_files_enabled) {
-            write_wire_class_summary_file();
-            if (m_debug_sample_all_wires_with_length) write_wire_class_evaluation_file();
-        }
+    sample_node_delays();
+    if (!m_first_power_setting_done && m_echo_files_enabled) {
+        write_wire_class_summary_file();
+        if (m_debug_sample_all_wires_with_length) write_wire_class_evaluation_file();
     }
     VX_ASSERT_TEXT(m_num_general_routes_sampled == 0, "m_num_general_routes_sampled == 0");
     m_num_general_routes_sampled = static_cast<int>(m_sampled_routes.size());

@@ -75,14 +75,14 @@ struct CHAIN_DIE {
 };
 
 // A builder over a device of a family (and base family, 0: the catalogue's)
-// and a die, built once.
+// and a die, set up once (element table and connection lookup table).
 struct BUILT_DIE {
     BUILT_DIE(int family, const DYGR_DIE_TABLES& tables, int base = 0, int fanout_samples = 3)
         : device(family_options(family, base), tables), body(device.new_body()) {
         options.m_num_fanout_samples = fanout_samples;
         if (!device.ready()) return;
         builder.reset(new DYGR_FITTER_DELAY_INFO_BUILDER(body.get(), &options));
-        builder->build();
+        builder->build_setup();
     }
     PROFILE_DEVICE device;
     std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;

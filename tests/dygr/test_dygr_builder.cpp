@@ -12,6 +12,9 @@
 #include "diagpost.h"
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_element.h"
+#include "dygr_fitter_delay_info_parser.h"
+#include "dygr_syntax.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "dygr_tim_interface.h"
 #include "rcmodeler.h"
@@ -270,6 +273,56 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
     EXPECT_EQ(bytes, read_file(archive));
 }
 
+// The body as the delay-model file holds it.
+std::string fdi_text(DYGR_FITTER_DELAY_INFO_BODY& body) {
+    DYGR_FITTER_DELAY_INFO_PARSER writer(&body);
+    DYGR_SYNTAX_PARSER printer(writer.create_syntax_tree());
+    return printer.print_syntax_tree();
+}
+
+// Both passes over a profile die give every row of the element table its delay
+// element; a second build reads the cache the first wrote and gives the same
+// body without building the connection lookup table or sampling other paths.
+TEST(DygrBuilder, AWholeBuildSamplesEveryRowAndReplaysFromItsCache) {
+    PROFILE_OPTIONS o = family_options(6);
+    o.low_power = true;
+    PROFILE_DEVICE device(o);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    const CDB_PWR_TILE_SETTING_ENUM s0 = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
+    std::string text;
+    unsigned paths = 0;
+    {
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        b.build();
+        ASSERT_TRUE(b.has_low_power_mode());
+        ASSERT_FALSE(b.get_element_info().empty());
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(row.m_re_type);
+            ASSERT_NE(nullptr, e) << dstr_get_debug_string(row.m_re_type);
+            EXPECT_TRUE(e->get_average_linear_delays(s0).is_legal()) << dstr_get_debug_string(row.m_re_type);
+        }
+        const DYGR_FDI_CACHE* cache = b.get_fdi_cache();
+        ASSERT_NE(nullptr, cache);
+        for (int kind : {2, 4, 5, 8, 12})
+            EXPECT_TRUE(cache->get_cache_type_loaded(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind))) << kind;
+        for (int kind : {4, 5, 12})
+            EXPECT_FALSE(cache->get_objects(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind)).empty()) << kind;
+        text = fdi_text(*body);
+        paths = b.get_tim_interface()->get_num_fdi_paths_sampled();
+    }
+    MSG_CAPTURE capture;
+    auto body = device.new_body();
+    BUILDER b(body.get(), &options);
+    b.build();
+    ASSERT_NE(nullptr, b.get_fdi_cache());
+    EXPECT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+    EXPECT_EQ(text, fdi_text(*body));
+    EXPECT_FALSE(capture.has_debug("Starting connection lookup for type"));
+    EXPECT_EQ(paths, b.get_tim_interface()->get_num_fdi_paths_sampled());
+}
+
 TEST(DygrBuilder, StageFileListsEveryLabelButTheLastAndTheAllLine) {
     BUILDER_RUN run(family_options(6));
     ASSERT_TRUE(run.device.ready());
@@ -347,7 +400,7 @@ TEST(DygrBuilder, StageLinesGoToTheDebugChannel) {
     EXPECT_TRUE(capture.has_debug("Stage=setup_periphery_sampling_data, start_time="));
     EXPECT_TRUE(capture.has_debug(std::string(72, '*')));
     EXPECT_TRUE(capture.has_debug("rc resolution = 1e-15"));
-    EXPECT_TRUE(capture.has_debug("number of basic wcids = 0"));
+    EXPECT_TRUE(capture.has_debug("number of basic wcids = " + std::to_string(builder.get_num_basic_wcids())));
     EXPECT_TRUE(capture.has_debug("fdi_cache: loading..."));
     EXPECT_TRUE(capture.has_debug("Compression Level: 7"));
 }

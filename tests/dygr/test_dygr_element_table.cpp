@@ -51,7 +51,7 @@ TEST_P(DygrElementTable, ProfileDieRowsByFamily) {
     const PROFILE_OPTIONS o = base == 56 ? family_options(40, 56) : family_options(base);
     RUN run(o, dygr_profile_die(base, 8, 8));
     ASSERT_TRUE(run.device.ready());
-    run.builder.build();
+    run.builder.build_setup();
     const BUILDER& b = run.builder;
     const DYGR_ROUTE_INFO* route = run.device.die()->get_route_info();
     const std::vector<BUILDER::ELEMENT_INFO>& rows = b.get_element_info();
@@ -161,7 +161,7 @@ TEST_P(DygrElementTableClocks, ClockRowsFollowThePresentClockTypes) {
     const CLOCK_CASE& c = clock_case();
     RUN run(family_options(6), clock_die(c.clock_types));
     ASSERT_TRUE(run.device.ready());
-    run.builder.build();
+    run.builder.build_setup();
     const BUILDER& b = run.builder;
     const BUILDER::ELEMENT_INFO* lab_clk = row_of(b, DEV_ELEMENT_LAB_CLK);
     ASSERT_NE(nullptr, lab_clk);

@@ -102,7 +102,7 @@ TEST_F(DygrWireTypes, CornerDieGetsItsWireTypesNeighboursAndStartingPoints) {
     SETUP_RUN run(6, corner_die(6));
     ASSERT_TRUE(run.device.ready());
     MSG_CAPTURE capture;
-    run.builder.build();
+    run.builder.build_setup();
     const BUILDER& b = run.builder;
     const std::vector<int32_t>& wire = b.get_wire_types();
     ASSERT_EQ(static_cast<std::size_t>(DEV_ELEMENT_MAX), wire.size());
@@ -173,7 +173,7 @@ TEST_P(DygrWireTypeFaults, IsolatedTypesAndBadConnections) {
     SETUP_RUN run(c.family, corner_die(c.family, c.extra, c.edges));
     ASSERT_TRUE(run.device.ready());
     MSG_CAPTURE capture;
-    const std::string error = error_of([&] { run.builder.build(); });
+    const std::string error = error_of([&] { run.builder.build_setup(); });
     EXPECT_NE(std::string::npos, error.find(c.error ? c.error : "(no error)")) << error;
     if (c.debug) {
         EXPECT_TRUE(capture.has_debug(c.debug)) << c.debug;
