@@ -6,7 +6,9 @@
 // - get_pooled_string of 10^5 texts, 10^4 of them distinct, against
 //   find-or-insert into std::unordered_set<std::string> (goal: within 1.2x);
 // - making (and deleting) 10^5 assignments with value and comment against
-//   new (and delete) of a struct of the same std::strings (goal: within 2x).
+//   new (and delete) of a struct of the same std::strings (goal: within 2x),
+//   with its floor (report only): the same allocations alone, a block of the
+//   facade and body's size and a copy of each of the two texts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -190,6 +192,46 @@ void BM_MakeAssignmentsPlainStruct(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAssignmentsPlainStruct)->Unit(benchmark::kMillisecond);
 
+// The floor of making assignments: the allocations an assignment with value
+// and comment takes, and nothing else. The facade and its body share one
+// 120-byte block; each of the two texts is an owned copy. They are freed as an
+// assignment frees them: the texts, then the block.
+constexpr std::size_t ASSIGNMENT_BLOCK_SIZE = 120;
+
+struct ALLOCATIONS_ONLY {
+    char* value;
+    char* comment;
+};
+
+char* copy_text(const std::string& text) {
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+void BM_MakeAssignmentsAllocationsOnly(benchmark::State& state) {
+    const std::vector<FIELDS>& f = fields();
+    std::vector<void*> made(N);
+    for (auto _ : state) {
+        for (int i = 0; i < N; ++i) {
+            void* block = ::operator new(ASSIGNMENT_BLOCK_SIZE);
+            auto* texts = static_cast<ALLOCATIONS_ONLY*>(block);
+            texts->value = copy_text(f[i].value);
+            texts->comment = copy_text(f[i].keyword);
+            made[i] = block;
+        }
+        for (void* block : made) {
+            auto* texts = static_cast<ALLOCATIONS_ONLY*>(block);
+            delete[] texts->value;
+            delete[] texts->comment;
+            ::operator delete(block);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_MakeAssignmentsAllocationsOnly)->Unit(benchmark::kMillisecond);
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("settings-file lines / plain escape-and-append loop", "BM_TclSetCommand",
                     "BM_TclSetCommandPlainLoop", 2.0);
@@ -197,6 +239,10 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_PooledStringUnorderedSet", 1.2);
     rep.print_ratio("making assignments / new of a plain struct", "BM_MakeAssignments",
                     "BM_MakeAssignmentsPlainStruct", 2.0);
+    rep.print_ratio("floor: an assignment's allocations alone / new of a struct", "BM_MakeAssignmentsAllocationsOnly",
+                    "BM_MakeAssignmentsPlainStruct");
+    rep.print_ratio("making assignments / their allocations alone", "BM_MakeAssignments",
+                    "BM_MakeAssignmentsAllocationsOnly");
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // revision manager against the containers the indexes need (a multimap of the
 // key strings with one list entry each); finding one by variable and target
 // against std::map::find of the same key; and removing and purging a tenth
-// of n assignments, per assignment at n = 10^5 against n = 10^3.
+// of n assignments, per assignment at n = 10^5 against n = 10^3, with the
+// same scaling of the bare containers the indexes need (report only).
 #include <benchmark/benchmark.h>
 
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acf_asgn_storage.h"
@@ -151,17 +153,73 @@ void BM_RemoveAndPurgeTenth(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveAndPurgeTenth)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The floor of removing and purging a tenth: the containers the indexes
+// need and nothing else, a multimap of the same keys, one file-order list
+// entry per record and a hash entry from each record to its list entry.
+// Every tenth record is found by its key and its key node erased (the
+// removal); then each removed record's list and hash entries and the record
+// itself go (the purge).
+void BM_RemoveAndPurgeTenthContainers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<std::string> t = targets(n);
+    std::vector<std::string> keys;
+    keys.reserve(n);
+    for (int i = 0; i < n; ++i) keys.push_back("LOCATION" + t[i]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* by_key = new std::multimap<std::string, RECORD*>;
+        auto* order = new std::list<RECORD*>;
+        auto* entries = new std::unordered_map<RECORD*, std::list<RECORD*>::iterator>;
+        for (int i = 0; i < n; ++i) {
+            auto* r = new RECORD{"PIN_" + std::to_string(i)};
+            by_key->emplace(keys[i], r);
+            entries->emplace(r, order->insert(order->end(), r));
+        }
+        std::vector<RECORD*> removed;
+        state.ResumeTiming();
+        for (int i = 0; i < n; i += 10) {
+            auto it = by_key->find(keys[i]);
+            if (it == by_key->end()) continue;
+            removed.push_back(it->second);
+            by_key->erase(it);
+        }
+        for (RECORD* r : removed) {
+            auto e = entries->find(r);
+            order->erase(e->second);
+            entries->erase(e);
+            delete r;
+        }
+        benchmark::DoNotOptimize(order->size());
+        state.PauseTiming();
+        for (RECORD* r : *order) delete r;
+        delete entries;
+        delete order;
+        delete by_key;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (n / 10));
+}
+BENCHMARK(BM_RemoveAndPurgeTenthContainers)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Time per removed assignment at n = 10^5 against n = 10^3 of the run
+// `name`, or 0 when either did not run.
+double tenth_scaling(const VX_BENCH_RATIO_REPORTER& rep, const std::string& name) {
+    const double small = rep.seconds(name + "/1000");
+    const double large = rep.seconds(name + "/100000");
+    if (small <= 0 || large <= 0) return 0;
+    return (large / 10000) / (small / 100);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("10^5 pin sets / multimap and list inserts", "BM_SetPinAssignments",
                     "BM_SetPinAssignmentsMultimapAndList", 8.0);
     rep.print_time_goal("10^5 pin sets / 0.3 s", "BM_SetPinAssignments", 1, 0.3);
     rep.print_ratio("get_assignment_ptr by target / std::map::find", "BM_LookupByTarget", "BM_LookupByTargetStdMap",
                     2.0);
-    const double small = rep.seconds("BM_RemoveAndPurgeTenth/1000");
-    const double large = rep.seconds("BM_RemoveAndPurgeTenth/100000");
-    if (small > 0 && large > 0)
-        VX_BENCH_RATIO_REPORTER::print_value("remove+purge per assignment n=10^5 / n=10^3", (large / 10000) / (small / 100),
-                                             1.5);
+    VX_BENCH_RATIO_REPORTER::print_value("remove+purge per assignment n=10^5 / n=10^3",
+                                         tenth_scaling(rep, "BM_RemoveAndPurgeTenth"), 1.5);
+    VX_BENCH_RATIO_REPORTER::print_value("floor: bare containers remove+purge n=10^5 / n=10^3",
+                                         tenth_scaling(rep, "BM_RemoveAndPurgeTenthContainers"));
 }
 
 }  // namespace
