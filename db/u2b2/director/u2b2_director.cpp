@@ -57,6 +57,18 @@ struct RUN_NETLISTS {
 
 }  // namespace
 
+template <class F>
+void U2B2_DIRECTOR::for_each_record(const char* step, const U2B2_CFG_DB* db, F f) const {
+    GEN_PROFILER profile(TAG, step);
+    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
+    for (auto it = db->begin(); it != db->end(); ++it) {
+        U2B2_MODULE* module = modules->get_module(it->second->get_module());
+        if (is_skipped(it->second, module)) continue;
+        GEN_PROFILER module_scope(TAG, module->get_type().cname());
+        f(module, it->second);
+    }
+}
+
 bool U2B2_DIRECTOR::is_skipped(const U2B2_CONFIG* config, const U2B2_MODULE* module) const {
     return !m_args.is_post_fit() && config->is_empty() && !module->run_on_empty_blocks();
 }
@@ -215,63 +227,37 @@ void U2B2_DIRECTOR::group_atoms(U2B2_NETLIST::NETLIST* netlist, const DBCM_DEVIC
 void U2B2_DIRECTOR::populate_configs(U2B2_CFG_DB* db, CDB_CHIP_DB_ENTRY* entry, const DBCM_DEVICE* device,
                                      U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge,
                                      U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* abstraction) {
-    GEN_PROFILER profile(TAG, "populate_configs");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
+    // Every record, skipped or not, gets the run's netlists and networks.
     for (auto it = db->begin(); it != db->end(); ++it) {
         U2B2_CONFIG* config = it->second;
-        U2B2_MODULE* module = modules->get_module(config->get_module());
         config->set_netlist_bridge(bridge);
         config->set_netlist_abstraction(abstraction);
         config->set_blc_re_network(u2b2_get_blc_re_network(entry));
         config->set_fcd_re_network(u2b2_get_fcd_re_network(entry));
-        if (is_skipped(config, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->populate_config(config, entry, device);
     }
+    for_each_record("populate_configs", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) {
+        module->populate_config(config, entry, device);
+    });
 }
 
 void U2B2_DIRECTOR::translate(U2B2_CFG_DB* db, DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "translate");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->translate(it->second, chip);
-    }
+    for_each_record("translate", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->translate(config, chip); });
 }
 
 void U2B2_DIRECTOR::port_map_timing(U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, const DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "port_map_timing");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->port_map_timing(port_map, it->second, chip);
-    }
+    for_each_record("port_map_timing", db,
+                    [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->port_map_timing(port_map, config, chip); });
 }
 
 void U2B2_DIRECTOR::port_map_top_level(U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, const DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "port_map_top_level");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->port_map_top_level(port_map, it->second, chip);
-    }
+    for_each_record("port_map_top_level", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) {
+        module->port_map_top_level(port_map, config, chip);
+    });
 }
 
 void U2B2_DIRECTOR::rpi_map(const U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "rpi_map");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->rpi_map(port_map, it->second, chip);
-    }
+    for_each_record("rpi_map", db,
+                    [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->rpi_map(port_map, config, chip); });
 }
 
 bool U2B2_CHECK_OP::work() const {
