@@ -34,6 +34,14 @@ const char* const TAG = "U2B2_CORE";
 unsigned s_port_map_dump_count = 0;
 unsigned s_chip_dump_count = 0;
 
+// The digit of the next dump of a kind; an eleventh dump is an internal error.
+unsigned next_call_number(unsigned& counter) {
+    const unsigned call_number = counter;
+    VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
+    ++counter;
+    return call_number;
+}
+
 // A file name whose digit 0 is replaced by the call number.
 std::string numbered(const char* name, unsigned call_number) {
     std::string text(name);
@@ -127,9 +135,7 @@ void U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& arg
 
         if (tst_is_regtest_mode() || cfg_is_on("u2b2_dump_port_maps")) {
             GEN_PROFILER dump(TAG, "Write port map debug files");
-            const unsigned call_number = s_port_map_dump_count;
-            VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
-            ++s_port_map_dump_count;
+            const unsigned call_number = next_call_number(s_port_map_dump_count);
             const DBCM_CHIP* chip = DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip();
             VX_ASSERT_TEXT(chip != nullptr, "chip != NULL");
             const DBCM_DEVICE* chip_device = chip->get_device();
@@ -141,9 +147,7 @@ void U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& arg
         }
         if (cfg_is_on("u2b2_write_chip_debug_file")) {
             GEN_PROFILER dump(TAG, "Write chip debug file");
-            const unsigned call_number = s_chip_dump_count;
-            VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
-            ++s_chip_dump_count;
+            const unsigned call_number = next_call_number(s_chip_dump_count);
             const DBCM_CHIP* chip = DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip();
             VX_ASSERT_TEXT(chip != nullptr, "chip != NULL");
             chip->write_debug_file(numbered("U2B2_CHIP_DEBUG_FILE_0.txt", call_number).c_str());
