@@ -56,6 +56,7 @@ std::string internal_error_of(const std::function<void()>& fn) {
 // Everything the recording module's parts are asked, one line per call.
 std::vector<std::string> g_calls;
 int g_parts_alive = 0;
+bool g_fail_translate = false;
 
 class RECORDING_CREATOR : public U2B2_CONFIG_CREATOR_MODULE {
 public:
@@ -104,7 +105,10 @@ public:
                 db->get_config(instance->get_name())->add_atom(atom);
         }
     }
-    void translate(U2B2_CONFIG* config, DBCM_CHIP*) override { RECORDING_CREATOR::record("translate", config); }
+    void translate(U2B2_CONFIG* config, DBCM_CHIP*) override {
+        if (g_fail_translate) VX_INTERNAL_ERROR("translation failed");
+        RECORDING_CREATOR::record("translate", config);
+    }
 };
 
 // A registrar of the test: the module `key` for the families it names.
@@ -343,6 +347,19 @@ TEST_F(Director, SecondRunOverUnplacedCarryChains) {
     U2B2_DIRECTOR director;
     director.work(env.entry.get());
     EXPECT_EQ("", internal_error_of([&] { director.work(env.entry.get()); }));
+}
+
+TEST_F(Director, RunAfterAFailedRunStartsAfresh) {
+    design();
+    U2B2_DIRECTOR director;
+    g_fail_translate = true;
+    EXPECT_EQ("translation failed", internal_error_of([&] { director.work(env.entry.get()); }));
+    g_fail_translate = false;
+    EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
+    g_calls.clear();
+    director.work(env.entry.get());
+    EXPECT_EQ(10u, steps().size());
+    EXPECT_EQ("populate LAB_X1_Y0 [ 3 ] | populate LAB_X2_Y0 [ 12 ]", steps().front());
 }
 
 TEST_F(Director, WithoutRoutingNetlistIsAnInternalError) {

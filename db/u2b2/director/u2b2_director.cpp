@@ -153,7 +153,11 @@ void U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& arg
             chip->write_debug_file(numbered("U2B2_CHIP_DEBUG_FILE_0.txt", call_number).c_str());
         }
     } catch (...) {
-        // A failed run leaves no module loaded, so that the next run can register again.
+        // A failed run leaves no module loaded, so that the next run can register again, and no
+        // layer database whose records point at this run's freed netlists.
+        if (U2B2_CFG_DB_MANAGER* mgr = U2B2_CFG_DB_MANAGER::get_instance())
+            for (std::size_t layer = 0; layer < mgr->get_num_layer_slots(); ++layer)
+                mgr->destroy(static_cast<unsigned>(layer));
         modules->unregister_modules();
         throw;
     }
