@@ -36,6 +36,7 @@
 #include "dbcm_chip.h"
 #include "dbcm_instance.h"
 #include "cellgenapi.h"
+#include "u2b2_logical_port.h"
 #include "u2b2_netlist_factory.h"
 #include "vtl_bool_vector_sys.h"
 
@@ -55,6 +56,7 @@ std::string internal_error_of(const std::function<void()>& fn) {
 // Everything the recording module's parts are asked, one line per call.
 std::vector<std::string> g_calls;
 int g_parts_alive = 0;
+bool g_fail_translate = false;
 
 class RECORDING_CREATOR : public U2B2_CONFIG_CREATOR_MODULE {
 public:
@@ -103,7 +105,10 @@ public:
                 db->get_config(instance->get_name())->add_atom(atom);
         }
     }
-    void translate(U2B2_CONFIG* config, DBCM_CHIP*) override { RECORDING_CREATOR::record("translate", config); }
+    void translate(U2B2_CONFIG* config, DBCM_CHIP*) override {
+        if (g_fail_translate) VX_INTERNAL_ERROR("translation failed");
+        RECORDING_CREATOR::record("translate", config);
+    }
 };
 
 // A registrar of the test: the module `key` for the families it names.
@@ -344,12 +349,47 @@ TEST_F(Director, SecondRunOverUnplacedCarryChains) {
     EXPECT_EQ("", internal_error_of([&] { director.work(env.entry.get()); }));
 }
 
+TEST_F(Director, RunAfterAFailedRunStartsAfresh) {
+    design();
+    U2B2_DIRECTOR director;
+    g_fail_translate = true;
+    EXPECT_EQ("translation failed", internal_error_of([&] { director.work(env.entry.get()); }));
+    g_fail_translate = false;
+    EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
+    g_calls.clear();
+    director.work(env.entry.get());
+    EXPECT_EQ(10u, steps().size());
+    EXPECT_EQ("populate LAB_X1_Y0 [ 3 ] | populate LAB_X2_Y0 [ 12 ]", steps().front());
+}
+
 TEST_F(Director, WithoutRoutingNetlistIsAnInternalError) {
     design();
     env.entry->set_re_netlist(nullptr);
     U2B2_DIRECTOR director;
     EXPECT_EQ("re_netlist != NULL", internal_error_of([&] { director.work(env.entry.get()); }));
     EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
+}
+
+TEST(CheckOp, AnswersWhetherBothKindsCoverEveryRequiredTerm) {
+    u2test::WORKING_DIR dir("u2b2_check_op");
+    MAP_ENV env;
+    U2B2_CHECK_OP check(DBCM_BUNDLE_SINGLETON::get_bundle());
+    EXPECT_TRUE(check.work());  // no atom, nothing required
+    CDB_ATOM_NODE* driver = env.lcell(3, true, 1, 0, 1);
+    CDB_ATOM_NODE* sink = env.lcell(12, true, 2, 0, 1);
+    CDB_ATOM_ITERM* in = MAP_ENV::connect(driver, 3, sink, 13);
+    U2B2_CFG_DB_MANAGER::get_instance()->set_location(3, GEN_COORD(1, 0, 1, 0));
+    U2B2_CFG_DB_MANAGER::get_instance()->set_location(12, GEN_COORD(2, 0, 1, 0));
+    EXPECT_FALSE(check.work());
+    // Both kinds of both terms mapped: covered.
+    for (U2B2_PORT_MAP_TYPE_ENUM type : {TOP_LEVEL, TIMING}) {
+        env.port_map_db.map(U2B2_LOGICAL_PORT(in), VGL::UID32(1), type);
+        env.port_map_db.map(U2B2_LOGICAL_PORT(driver->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(3), 0)),
+                            VGL::UID32(2), type);
+    }
+    EXPECT_TRUE(check.work());
+    DBCM_BUNDLE no_chip(nullptr, env.netlist, &env.port_map_db);
+    EXPECT_EQ("chip != NULL", internal_error_of([&] { U2B2_CHECK_OP(&no_chip).work(); }));
 }
 
 // ---- the mapping context ----------------------------------------------------------

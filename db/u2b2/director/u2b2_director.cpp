@@ -34,6 +34,14 @@ const char* const TAG = "U2B2_CORE";
 unsigned s_port_map_dump_count = 0;
 unsigned s_chip_dump_count = 0;
 
+// The digit of the next dump of a kind; an eleventh dump is an internal error.
+unsigned next_call_number(unsigned& counter) {
+    const unsigned call_number = counter;
+    VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
+    ++counter;
+    return call_number;
+}
+
 // A file name whose digit 0 is replaced by the call number.
 std::string numbered(const char* name, unsigned call_number) {
     std::string text(name);
@@ -56,6 +64,18 @@ struct RUN_NETLISTS {
 };
 
 }  // namespace
+
+template <class F>
+void U2B2_DIRECTOR::for_each_record(const char* step, const U2B2_CFG_DB* db, F f) const {
+    GEN_PROFILER profile(TAG, step);
+    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
+    for (auto it = db->begin(); it != db->end(); ++it) {
+        U2B2_MODULE* module = modules->get_module(it->second->get_module());
+        if (is_skipped(it->second, module)) continue;
+        GEN_PROFILER module_scope(TAG, module->get_type().cname());
+        f(module, it->second);
+    }
+}
 
 bool U2B2_DIRECTOR::is_skipped(const U2B2_CONFIG* config, const U2B2_MODULE* module) const {
     return !m_args.is_post_fit() && config->is_empty() && !module->run_on_empty_blocks();
@@ -115,9 +135,7 @@ void U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& arg
 
         if (tst_is_regtest_mode() || cfg_is_on("u2b2_dump_port_maps")) {
             GEN_PROFILER dump(TAG, "Write port map debug files");
-            const unsigned call_number = s_port_map_dump_count;
-            VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
-            ++s_port_map_dump_count;
+            const unsigned call_number = next_call_number(s_port_map_dump_count);
             const DBCM_CHIP* chip = DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip();
             VX_ASSERT_TEXT(chip != nullptr, "chip != NULL");
             const DBCM_DEVICE* chip_device = chip->get_device();
@@ -129,15 +147,17 @@ void U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& arg
         }
         if (cfg_is_on("u2b2_write_chip_debug_file")) {
             GEN_PROFILER dump(TAG, "Write chip debug file");
-            const unsigned call_number = s_chip_dump_count;
-            VX_ASSERT_TEXT(call_number < 10, "call_number < 10");
-            ++s_chip_dump_count;
+            const unsigned call_number = next_call_number(s_chip_dump_count);
             const DBCM_CHIP* chip = DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip();
             VX_ASSERT_TEXT(chip != nullptr, "chip != NULL");
             chip->write_debug_file(numbered("U2B2_CHIP_DEBUG_FILE_0.txt", call_number).c_str());
         }
     } catch (...) {
-        // A failed run leaves no module loaded, so that the next run can register again.
+        // A failed run leaves no module loaded, so that the next run can register again, and no
+        // layer database whose records point at this run's freed netlists.
+        if (U2B2_CFG_DB_MANAGER* mgr = U2B2_CFG_DB_MANAGER::get_instance())
+            for (std::size_t layer = 0; layer < mgr->get_num_layer_slots(); ++layer)
+                mgr->destroy(static_cast<unsigned>(layer));
         modules->unregister_modules();
         throw;
     }
@@ -215,63 +235,37 @@ void U2B2_DIRECTOR::group_atoms(U2B2_NETLIST::NETLIST* netlist, const DBCM_DEVIC
 void U2B2_DIRECTOR::populate_configs(U2B2_CFG_DB* db, CDB_CHIP_DB_ENTRY* entry, const DBCM_DEVICE* device,
                                      U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge,
                                      U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* abstraction) {
-    GEN_PROFILER profile(TAG, "populate_configs");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
+    // Every record, skipped or not, gets the run's netlists and networks.
     for (auto it = db->begin(); it != db->end(); ++it) {
         U2B2_CONFIG* config = it->second;
-        U2B2_MODULE* module = modules->get_module(config->get_module());
         config->set_netlist_bridge(bridge);
         config->set_netlist_abstraction(abstraction);
         config->set_blc_re_network(u2b2_get_blc_re_network(entry));
         config->set_fcd_re_network(u2b2_get_fcd_re_network(entry));
-        if (is_skipped(config, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->populate_config(config, entry, device);
     }
+    for_each_record("populate_configs", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) {
+        module->populate_config(config, entry, device);
+    });
 }
 
 void U2B2_DIRECTOR::translate(U2B2_CFG_DB* db, DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "translate");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->translate(it->second, chip);
-    }
+    for_each_record("translate", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->translate(config, chip); });
 }
 
 void U2B2_DIRECTOR::port_map_timing(U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, const DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "port_map_timing");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->port_map_timing(port_map, it->second, chip);
-    }
+    for_each_record("port_map_timing", db,
+                    [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->port_map_timing(port_map, config, chip); });
 }
 
 void U2B2_DIRECTOR::port_map_top_level(U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, const DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "port_map_top_level");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->port_map_top_level(port_map, it->second, chip);
-    }
+    for_each_record("port_map_top_level", db, [&](U2B2_MODULE* module, U2B2_CONFIG* config) {
+        module->port_map_top_level(port_map, config, chip);
+    });
 }
 
 void U2B2_DIRECTOR::rpi_map(const U2B2_PORT_MAP_DB* port_map, const U2B2_CFG_DB* db, DBCM_CHIP* chip) {
-    GEN_PROFILER profile(TAG, "rpi_map");
-    const U2B2_MODULE_REGISTRY* modules = U2B2_MODULE_REGISTRY::get_instance();
-    for (auto it = db->begin(); it != db->end(); ++it) {
-        U2B2_MODULE* module = modules->get_module(it->second->get_module());
-        if (is_skipped(it->second, module)) continue;
-        GEN_PROFILER module_scope(TAG, module->get_type().cname());
-        module->rpi_map(port_map, it->second, chip);
-    }
+    for_each_record("rpi_map", db,
+                    [&](U2B2_MODULE* module, U2B2_CONFIG* config) { module->rpi_map(port_map, config, chip); });
 }
 
 bool U2B2_CHECK_OP::work() const {

@@ -61,6 +61,9 @@ private:
     void initialize(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARGS& args);
     // Whether a record takes part in the record steps.
     bool is_skipped(const class U2B2_CONFIG* config, const class U2B2_MODULE* module) const;
+    // Runs a record step (profiling scope `step`) over the records that take part, in the database's order.
+    template <class F>
+    void for_each_record(const char* step, const U2B2_CFG_DB* db, F f) const;
 
     U2B2_DIRECTOR_ARGS m_args;
 };

@@ -100,6 +100,21 @@ public:
     U2B2_MODULE_REGISTRAR& operator=(const U2B2_MODULE_REGISTRAR&) = delete;
 };
 
+// A registrar's module: a new translator, then a new creator (the
+// translator is freed when the creator cannot be made), joined under `key`.
+template <class TRANSLATOR, class CREATOR>
+U2B2_MODULE* u2b2_make_module(const char* key) {
+    TRANSLATOR* translator = new TRANSLATOR();
+    CREATOR* creator = nullptr;
+    try {
+        creator = new CREATOR();
+    } catch (...) {
+        delete translator;
+        throw;
+    }
+    return U2B2_MODULE::create(BCM_SYMBOL(key), creator, translator);
+}
+
 class VX_EXPORT U2B2_MODULE_REGISTRY {
 public:
     using MODULE_MAP = std::map<BCM_SYMBOL, U2B2_MODULE*>;

@@ -39,15 +39,7 @@ std::string format(const char* pattern, int a, int o) {
 
 U2B2_MODULE* U2B2_QM_LAB_REGISTRAR::create(DEV_FAMILY_ENUM family) {
     if (static_cast<int>(family) != QM_FAMILY) return nullptr;
-    U2B2_QM_LAB_TRANSLATOR_MODULE* translator = new U2B2_QM_LAB_TRANSLATOR_MODULE();
-    U2B2_QM_LAB_CONFIG_CREATOR_MODULE* creator = nullptr;
-    try {
-        creator = new U2B2_QM_LAB_CONFIG_CREATOR_MODULE();
-    } catch (...) {
-        delete translator;
-        throw;
-    }
-    return U2B2_MODULE::create(BCM_SYMBOL("lab"), creator, translator);
+    return u2b2_make_module<U2B2_QM_LAB_TRANSLATOR_MODULE, U2B2_QM_LAB_CONFIG_CREATOR_MODULE>("lab");
 }
 
 int U2B2_QM_LAB_TRANSLATOR_MODULE::output_index(int z) {

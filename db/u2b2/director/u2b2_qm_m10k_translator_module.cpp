@@ -35,15 +35,7 @@ bool bool_property(const U2B2_CONFIG* config, const std::string& name) {
 
 U2B2_MODULE* U2B2_QM_M10K_REGISTRAR::create(DEV_FAMILY_ENUM family) {
     if (static_cast<int>(family) != QM_FAMILY) return nullptr;
-    U2B2_QM_M10K_TRANSLATOR_MODULE* translator = new U2B2_QM_M10K_TRANSLATOR_MODULE();
-    U2B2_QM_M10K_CONFIG_CREATOR_MODULE* creator = nullptr;
-    try {
-        creator = new U2B2_QM_M10K_CONFIG_CREATOR_MODULE();
-    } catch (...) {
-        delete translator;
-        throw;
-    }
-    return U2B2_MODULE::create(BCM_SYMBOL("m10k"), creator, translator);
+    return u2b2_make_module<U2B2_QM_M10K_TRANSLATOR_MODULE, U2B2_QM_M10K_CONFIG_CREATOR_MODULE>("m10k");
 }
 
 void U2B2_QM_M10K_TRANSLATOR_MODULE::group_atoms(std::set<unsigned>* atoms, U2B2_NETLIST::NETLIST* netlist,
