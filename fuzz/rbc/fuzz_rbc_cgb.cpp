@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,11 +22,13 @@
 #include "clockrules.h"
 #include "diagpost.h"
 #include "rbc_caldrix_hssi_util.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
+using rbcfuzz::INPUT;
 
 namespace {
 
@@ -45,35 +46,11 @@ std::vector<TARGET>& targets() {
     return t;
 }
 
-// Reads input bytes, zero past the end.
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    template <class T>
-    T take() {
-        T v{};
-        const size_t n = sizeof(T) < size ? sizeof(T) : size;
-        std::memcpy(&v, data, n);
-        data += n;
-        size -= n;
-        return v;
-    }
-    // Mostly a small value (so that the rules' branches are reached), now
-    // and then any int.
-    int32_t small_or_any() {
-        const uint8_t pick = take<uint8_t>();
-        return pick & 0x80 ? take<int32_t>() : static_cast<int32_t>(pick % 64) - 4;
-    }
-};
-
-// A time of a random count in a frequency or data-rate unit (11 is no unit
-// of the table: no value), no unit at all, or a unit of time.
-BIG_TIME random_time(INPUT& in) {
-    static const int32_t k_units[] = {7, 8, 9, 10, 11, 12, 13, 14, 3, 0};
-    const uint8_t pick = in.take<uint8_t>();
-    int64_t count = in.take<int64_t>();
-    if (pick & 0x80) count %= 20000000000LL;
-    return BIG_TIME(count, static_cast<BIG_TIME::TIME_UNIT>(k_units[(pick & 0x7f) % 10]));
+// Mostly a small value (so that the rules' branches are reached), now and
+// then any int.
+int32_t small_or_any(INPUT& in) {
+    const uint8_t pick = in.byte();
+    return pick & 0x80 ? in.value<int32_t>() : static_cast<int32_t>(pick % 64) - 4;
 }
 
 template <class ELEMENT>
@@ -91,34 +68,34 @@ bool call_twice(const TARGET& t, int32_t flow, const void* record, const void* s
 }
 
 void fuzz_getter(INPUT in) {
-    const TARGET& t = targets()[in.take<uint16_t>() % targets().size()];
-    const uint8_t flow_pick = in.take<uint8_t>();
-    const int32_t flow = flow_pick & 0x80 ? in.take<int32_t>() : flow_pick % 6;
+    const TARGET& t = targets()[in.value<uint16_t>() % targets().size()];
+    const uint8_t flow_pick = in.byte();
+    const int32_t flow = flow_pick & 0x80 ? in.value<int32_t>() : flow_pick % 6;
     std::unique_ptr<unsigned char[]> flags(new unsigned char[7]);
-    const uint8_t raw_flags = in.take<uint8_t>();
+    const uint8_t raw_flags = in.byte();
     for (int i = 0; i < 7; ++i) {
-        const uint8_t b = in.take<uint8_t>();
+        const uint8_t b = in.byte();
         flags[i] = raw_flags & 1 ? b : b & 1;
     }
-    const uint8_t fill = in.take<uint8_t>();
+    const uint8_t fill = in.byte();
 
     RECORD rec(t.kinds);
     std::vector<BIG_TIME*> times;
     for (std::size_t k = 0; k < t.kinds.size(); ++k) {
         const std::string& kind = t.kinds[k];
         if (kind == "time")
-            times.push_back(new (rec.data() + rec.offset(k)) BIG_TIME(random_time(in)));
+            times.push_back(new (rec.data() + rec.offset(k)) BIG_TIME(rbcfuzz::any_time(in)));
         else if (kind == "bool")
-            rec.set_byte(k, in.take<uint8_t>());
+            rec.set_byte(k, in.byte());
         else
-            rec.set_int(k, in.small_or_any());
-        rec.set_valid(k, in.take<uint8_t>() & 1);
+            rec.set_int(k, small_or_any(in));
+        rec.set_valid(k, in.byte() & 1);
     }
     std::vector<CONNECT_ENTRY> entries(t.connect);
     for (CONNECT_ENTRY& e : entries) {
-        const uint8_t b = in.take<uint8_t>();
+        const uint8_t b = in.byte();
         e.is_valid = (b & 7) != 0;
-        for (int n = 0; n < ((b >> 3) & 3); ++n) e.states.push_back(in.take<uint8_t>() % 5);
+        for (int n = 0; n < ((b >> 3) & 3); ++n) e.states.push_back(in.byte() % 5);
     }
     const void* states = entries.empty() ? nullptr : entries.data();
 
@@ -164,18 +141,18 @@ bool no_range_twice(const RBC_LEGAL_RANGES<BIG_TIME>& r) {
 }
 
 void fuzz_search(INPUT in) {
-    const BIG_TIME ref = random_time(in), out = random_time(in);
-    const RBC_HSSI_PLL_TYPE type = static_cast<RBC_HSSI_PLL_TYPE>(in.take<uint8_t>() % 5) - 1;
-    const uint8_t switches = in.take<uint8_t>();
+    const BIG_TIME ref = rbcfuzz::any_time(in), out = rbcfuzz::any_time(in);
+    const RBC_HSSI_PLL_TYPE type = static_cast<RBC_HSSI_PLL_TYPE>(in.byte() % 5) - 1;
+    const uint8_t switches = in.byte();
     const bool restrict_flag = switches & 1, fixed_m = switches & 2, valid = switches & 4;
-    const int32_t k = in.small_or_any();
-    const DEVICE device(in.take<uint8_t>());
+    const int32_t k = small_or_any(in);
+    const DEVICE device(in.byte());
     // The library claims more values than the capacity when the script says so.
     std::vector<int64_t> values;
-    const int n = in.take<uint8_t>() % 40;
-    for (int i = 0; i < n; ++i) values.push_back(in.take<int64_t>() >> (in.take<uint8_t>() % 64));
-    const int32_t claimed = in.take<int32_t>();
-    const int answer = in.take<uint8_t>() % 3;
+    const int n = in.byte() % 40;
+    for (int i = 0; i < n; ++i) values.push_back(in.value<int64_t>() >> (in.byte() % 64));
+    const int32_t claimed = in.value<int32_t>();
+    const int answer = in.byte() % 3;
     CLOCKRULES_FAKE::reset();
     if (switches & 8)
         for (const char* f : {"rbc_xj_hssi_pll_get_supported_n", "rbc_xj_hssi_pll_get_supported_m",

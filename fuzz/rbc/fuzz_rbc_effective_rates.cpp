@@ -4,7 +4,6 @@
 // append is ordered as written.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,24 +14,17 @@
 #include "diagpost.h"
 #include "familyhelper.h"
 #include "rbc_effective_rate_limits_auto.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_hssi_util.h"
 #include "rulecasts.h"
 
 namespace {
 
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    int32_t next() {
-        int32_t v = 0;
-        const size_t n = size < 4 ? size : 4;
-        std::memcpy(&v, data, n);
-        data += n;
-        size -= n;
-        return v;
-    }
-    bool flag() { return next() & 1; }
-};
+using rbcfuzz::INPUT;
+
+// Every value takes four bytes of the input.
+int32_t next(INPUT& in) { return in.value<int32_t>(); }
+bool flag(INPUT& in) { return in.value<int32_t>() & 1; }
 
 bool listed(const std::string& text) {
     return text == "lower_limit >= 0 && upper_limit >= 0" || text == "Unknown package" ||
@@ -41,7 +33,7 @@ bool listed(const std::string& text) {
 
 void set_limits(INPUT& in, DTM_TIMING_INFO* info, const RBC_EFFECTIVE_RATE_LIMIT* list, int count) {
     for (int i = 0; i < count; ++i) {
-        const int32_t v = in.next();
+        const int32_t v = next(in);
         // Small values, huge ones and missing ones (the marker removes the limit).
         const int32_t value = (v & 3) == 0 ? DTM_ILLEGAL_DELAY : (v & 3) == 1 ? v >> 2 : v;
         info->set_integer_node_delay(static_cast<DTM_ENUM>(list[i].id), 0, list[i].nodes, value);
@@ -53,14 +45,14 @@ void set_limits(INPUT& in, DTM_TIMING_INFO* info, const RBC_EFFECTIVE_RATE_LIMIT
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     INPUT in{data, size};
     static const int32_t families[] = {7, 32, 50, 42, 44};
-    const int32_t family = families[static_cast<uint32_t>(in.next()) % 5];
+    const int32_t family = families[static_cast<uint32_t>(next(in)) % 5];
     DTM_TIMING_INFO info;
     set_limits(in, &info, RBC_BY_FAMILY_LIMITS, RBC_BY_FAMILY_LIMIT_COUNT);
     set_limits(in, &info, RBC_BY_PACKAGE_LIMITS, RBC_BY_PACKAGE_LIMIT_COUNT);
     set_limits(in, &info, RBC_PACKAGE_CLOCKS_LIMITS, RBC_PACKAGE_CLOCKS_LIMIT_COUNT);
     DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
     body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
-    const int32_t package = in.next() % 3;
+    const int32_t package = next(in) % 3;
     if (package) {
         DEV_PKG_INFO_BODY* pkg = new DEV_PKG_INFO_BODY();
         pkg->set_bool_data(static_cast<DEV_PKG_INFO_BOOL_DATA_ENUM>(1), package > 0);
@@ -73,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RBC_TIME_RANGES out;
     try {
         if (family == 42 || family == 44) {
-            rbc_get_effective_data_rate_range_by_package(in.flag(), in.next() % 24, in.flag(), in.flag(), in.flag(),
-                                                         in.next() % 24, in.flag(), in.flag(), &out);
+            rbc_get_effective_data_rate_range_by_package(flag(in), next(in) % 24, flag(in), flag(in), flag(in),
+                                                         next(in) % 24, flag(in), flag(in), &out);
         } else {
-            rbc_get_effective_data_rate_range(in.flag(), in.next() % 24, in.flag(), in.next() % 24, in.flag(),
-                                              in.flag(), in.flag(), in.next() % 24, in.flag(), in.flag(), in.flag(),
-                                              in.next() % 30, &out, in.flag());
+            rbc_get_effective_data_rate_range(flag(in), next(in) % 24, flag(in), next(in) % 24, flag(in),
+                                              flag(in), flag(in), next(in) % 24, flag(in), flag(in), flag(in),
+                                              next(in) % 30, &out, flag(in));
         }
     } catch (const ERR_MSG_EXCEPTION& e) {
         if (!listed(e.text())) std::abort();

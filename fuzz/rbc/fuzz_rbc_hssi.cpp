@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clockrules.h"
 #include "diagpost.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rbc_veltorv_hssi_util.h"
@@ -21,6 +21,7 @@
 #include "timingdata.h"
 
 using namespace rbctest;
+using rbcfuzz::INPUT;
 
 namespace {
 
@@ -41,21 +42,6 @@ std::size_t acf_count(const std::string& decision) {
     return at == std::string::npos ? 0 : static_cast<std::size_t>(std::stoi(decision.substr(at + 4)));
 }
 
-// Reads input bytes, zero past the end.
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    template <class T>
-    T take() {
-        T v{};
-        const size_t n = sizeof(T) < size ? sizeof(T) : size;
-        std::memcpy(&v, data, n);
-        data += n;
-        size -= n;
-        return v;
-    }
-};
-
 template <class VECTOR>
 bool same_twice(const TARGET& t, int32_t flow, const unsigned char* record, const unsigned char* acf,
                 const unsigned char* flags) {
@@ -66,36 +52,36 @@ bool same_twice(const TARGET& t, int32_t flow, const unsigned char* record, cons
 }
 
 void fuzz_getter(INPUT in) {
-    const TARGET& t = targets()[in.take<uint16_t>() % targets().size()];
-    const int32_t flow = in.take<int32_t>();
+    const TARGET& t = targets()[in.value<uint16_t>() % targets().size()];
+    const int32_t flow = in.value<int32_t>();
     std::unique_ptr<unsigned char[]> flags(new unsigned char[7]);
-    for (int i = 0; i < 7; ++i) flags[i] = in.take<uint8_t>();
+    for (int i = 0; i < 7; ++i) flags[i] = in.byte();
     RECORD rec(t.kinds);
-    for (std::size_t i = 0; i < rec.size(); ++i) rec.data()[i] = in.take<uint8_t>();
+    for (std::size_t i = 0; i < rec.size(); ++i) rec.data()[i] = in.byte();
     std::unique_ptr<unsigned char[]> acf(new unsigned char[t.acf_bytes]);
-    for (std::size_t i = 0; i < t.acf_bytes; ++i) acf[i] = in.take<uint8_t>();
+    for (std::size_t i = 0; i < t.acf_bytes; ++i) acf[i] = in.byte();
     const bool same = t.ranges ? same_twice<RBC_LEGAL_RANGES<BIG_TIME>>(t, flow, rec.data(), acf.get(), flags.get())
                                : same_twice<RBC_LEGAL_VALUES<int32_t>>(t, flow, rec.data(), acf.get(), flags.get());
     if (!same) std::abort();
 }
 
 BIG_TIME random_time(INPUT& in) {
-    const int64_t count = in.take<int64_t>() >> 3;  // the double and the results of the arithmetic still count
+    const int64_t count = in.value<int64_t>() >> 3;  // the double and the results of the arithmetic still count
     const int32_t units[] = {7, 8, 9, 10, 12, 13, 14, 0};
-    return BIG_TIME(count, static_cast<BIG_TIME::TIME_UNIT>(units[in.take<uint8_t>() % 8]));
+    return BIG_TIME(count, static_cast<BIG_TIME::TIME_UNIT>(units[in.byte() % 8]));
 }
 
 void fuzz_search(INPUT in) {
     const BIG_TIME ref = random_time(in), out = random_time(in);
-    const int32_t type = in.take<uint8_t>() % 4;
-    const uint8_t switches = in.take<uint8_t>();
+    const int32_t type = in.byte() % 4;
+    const uint8_t switches = in.byte();
     const bool restrict_flag = switches & 1, fixed_m = switches & 2, valid = switches & 4;
-    const int32_t fixed_m_value = in.take<int8_t>();
+    const int32_t fixed_m_value = in.value<int8_t>();
     // The library claims more values than the capacity when the script says so.
     std::vector<int64_t> values;
-    const int n = in.take<uint8_t>() % 40;
-    for (int i = 0; i < n; ++i) values.push_back(in.take<int32_t>() * int64_t(1000));
-    const int32_t claimed = in.take<int16_t>();
+    const int n = in.byte() % 40;
+    for (int i = 0; i < n; ++i) values.push_back(in.value<int32_t>() * int64_t(1000));
+    const int32_t claimed = in.value<int16_t>();
     CLOCKRULES_FAKE::reset();
     if (switches & 8) {
         for (const char* f : {"rbc_hssi_pll_get_supported_n", "rbc_hssi_pll_get_supported_m",
@@ -126,17 +112,17 @@ void fuzz_search(INPUT in) {
 }
 
 void fuzz_conversion(INPUT in) {
-    const int64_t hz = in.take<int64_t>() >> 2;
+    const int64_t hz = in.value<int64_t>() >> 2;
     const int32_t units[] = {7, 8, 9, 10};
     const BIG_TIME f(hz, BIG_TIME::HERTZ);
     BIG_TIME shown = f;
-    rbc_convert_time_unit(&shown, static_cast<BIG_TIME::TIME_UNIT>(units[in.take<uint8_t>() % 4]));
+    rbc_convert_time_unit(&shown, static_cast<BIG_TIME::TIME_UNIT>(units[in.byte() % 4]));
     BIG_TIME rate, back;
     rbc_convert_frequency_data_rate(&f, BIG_TIME::MEGABPS, &rate);
     rbc_convert_frequency_data_rate(&rate, BIG_TIME::MEGAHERTZ, &back);
     if (!(back == f) || rate.get_time_value() != hz * 2) std::abort();
     BIG_TIME copy;
-    rbc_convert_frequency_data_rate(&shown, static_cast<BIG_TIME::TIME_UNIT>(in.take<uint8_t>() % 12 + 1), &copy);
+    rbc_convert_frequency_data_rate(&shown, static_cast<BIG_TIME::TIME_UNIT>(in.byte() % 12 + 1), &copy);
 }
 
 }  // namespace

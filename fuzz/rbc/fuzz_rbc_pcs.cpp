@@ -15,16 +15,22 @@
 #include <utility>
 #include <vector>
 
-#include "dev_basic_info.h"
-#include "dev_basic_info_body.h"
-#include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_fuzz_device.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
+using rbcfuzz::INPUT;
+
+// The patterns of the pre-filled containers: up to four ones.
+template <>
+std::string rbcfuzz::item<std::string>(uint8_t b) {
+    return std::string(b % 5, '1');
+}
 
 namespace {
 
@@ -115,37 +121,14 @@ bool allowed_error(const TARGET& t, const ERR_MSG_EXCEPTION& e) {
     return false;
 }
 
-// Reads input bytes, zero past the end.
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    uint8_t byte() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-};
-
-// A current device whose family the rules see, or none.
-class DEVICE {
-public:
-    explicit DEVICE(uint8_t pick) {
+// A current device of a random family, or none.
+struct DEVICE {
+    explicit DEVICE(uint8_t pick) : current(family_of(pick), pick & 8) {}
+    static int32_t family_of(uint8_t pick) {
         static const int32_t k_families[] = {0, 7, 32, 42, 50, 44, 58, 3};
-        const int32_t family = k_families[pick % 8];
-        if (family == 0) return;
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        if (pick & 8) body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
-        m_device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(m_device.get());
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
+        return k_families[pick % 8];
     }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
-    }
-
-private:
-    std::unique_ptr<DEV_DEVICE> m_device;
+    rbcfuzz::CURRENT_DEVICE current;
 };
 
 using CODE_VECTOR = RBC_LEGAL_VALUES<int32_t>;
@@ -154,28 +137,10 @@ using BOOL_VECTOR = RBC_LEGAL_VALUES<bool>;
 using RANGE_VECTOR = RBC_LEGAL_VALUES<std::pair<int32_t, int32_t>>;
 using PATTERN_VECTOR = RBC_LEGAL_VALUES<std::string>;
 
-template <class T>
-T item(uint8_t b) {
-    return static_cast<T>(static_cast<int8_t>(b));
-}
-template <>
-bool item<bool>(uint8_t b) {
-    return b & 1;
-}
-template <>
-std::pair<int32_t, int32_t> item<std::pair<int32_t, int32_t>>(uint8_t b) {
-    return {b & 15, b};
-}
-template <>
-std::string item<std::string>(uint8_t b) {
-    return std::string(b % 5, '1');
-}
-
 // Both calls start from the same pre-filled container and must agree.
 template <class VECTOR>
 bool same_twice(const TARGET& t, const unsigned char* record, const unsigned char* flags, INPUT& in) {
-    VECTOR before;
-    for (int n = in.byte() % 6; n > 0; --n) before.push_back(item<typename VECTOR::value_type>(in.byte()));
+    const VECTOR before = rbcfuzz::prefilled<VECTOR>(in);
     VECTOR a = before, b = before;
     std::unique_ptr<unsigned char[]> empty(new unsigned char[0]);
     const bool ra = t.getter(0, record, empty.get(), empty.get(), flags, nullptr, &a);

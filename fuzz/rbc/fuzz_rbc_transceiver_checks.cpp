@@ -16,17 +16,34 @@
 #include <utility>
 #include <vector>
 
-#include "dev_basic_info.h"
-#include "dev_basic_info_body.h"
-#include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_fuzz_device.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
 #include "rulecasts.h"
 #include "timingdata.h"
 
 using namespace rbctest;
+using rbcfuzz::INPUT;
+
+// The elements of the pre-filled containers beyond the shared ones: ranges
+// of data rates, lane patterns of up to eight lanes, ports.
+template <>
+std::pair<BIG_TIME, BIG_TIME> rbcfuzz::item<std::pair<BIG_TIME, BIG_TIME>>(uint8_t b) {
+    return {BIG_TIME(b, BIG_TIME::MEGABPS), BIG_TIME(b * 100, BIG_TIME::MEGABPS)};
+}
+template <>
+VTL_BOOL_VECTOR rbcfuzz::item<VTL_BOOL_VECTOR>(uint8_t b) {
+    VTL_BOOL_VECTOR v;
+    v.resize(b % 9, false);
+    return v;
+}
+template <>
+PORT_RECORD rbcfuzz::item<PORT_RECORD>(uint8_t b) {
+    return {b & 3, 720, 9224, -1};
+}
 
 namespace {
 
@@ -204,82 +221,27 @@ bool allowed_error(const std::string& text) {
     return false;
 }
 
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    uint8_t byte() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-    int32_t word() {
-        uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) w = w << 8 | byte();
-        return static_cast<int32_t>(w);
-    }
-};
-
 // A current device of a random family with random limits of the PLL types'
 // timing nodes, or none.
-class DEVICE {
-public:
-    DEVICE(uint8_t pick, INPUT& in) {
-        static const int32_t k_families[] = {0, 7, 32, 42, 50, 44, 46, 47};
-        const int32_t family = k_families[pick % 8];
-        if (family == 0) return;
-        if (pick & 16) {
-            for (int32_t node : {218, 219, 220, 221, 222, 223, 224}) {
-                const int32_t nodes[DTM_NODE_COUNT] = {20, node, 0, 0, 0, 0, 0, 0, 0, 0};
-                for (int32_t id : {493, 494, 498, 499, 500, 501, 503, 504}) {
-                    const uint8_t b = in.byte();
-                    const int32_t v = (b & 0x80) ? in.word() : static_cast<int32_t>(b) * 50;
-                    m_timing.set_micro_node_delay(static_cast<DTM_ENUM>(id), nodes, v);
-                }
+struct DEVICE {
+    DEVICE(uint8_t pick, INPUT& in) : current(family_of(pick), pick & 8, &timing) {
+        if (!current.present() || !(pick & 16)) return;
+        for (int32_t node : {218, 219, 220, 221, 222, 223, 224}) {
+            const int32_t nodes[DTM_NODE_COUNT] = {20, node, 0, 0, 0, 0, 0, 0, 0, 0};
+            for (int32_t id : {493, 494, 498, 499, 500, 501, 503, 504}) {
+                const uint8_t b = in.byte();
+                const int32_t v = (b & 0x80) ? in.value<int32_t>() : static_cast<int32_t>(b) * 50;
+                timing.set_micro_node_delay(static_cast<DTM_ENUM>(id), nodes, v);
             }
         }
-        DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
-        if (pick & 8) body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
-        body->set_timing_info(&m_timing);
-        m_device.reset(new DEV_DEVICE(body));
-        DMGR_UTILITY::set_current_device(m_device.get());
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(family);
     }
-    ~DEVICE() {
-        DMGR_UTILITY::set_current_device(nullptr);
-        RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    static int32_t family_of(uint8_t pick) {
+        static const int32_t k_families[] = {0, 7, 32, 42, 50, 44, 46, 47};
+        return k_families[pick % 8];
     }
-
-private:
-    DTM_TIMING_INFO m_timing;
-    std::unique_ptr<DEV_DEVICE> m_device;
+    DTM_TIMING_INFO timing;  // before the device, which points at it
+    rbcfuzz::CURRENT_DEVICE current;
 };
-
-template <class T>
-T item(uint8_t b) {
-    return static_cast<T>(static_cast<int8_t>(b));
-}
-template <>
-bool item<bool>(uint8_t b) {
-    return b & 1;
-}
-template <>
-std::pair<int32_t, int32_t> item<std::pair<int32_t, int32_t>>(uint8_t b) {
-    return {b & 15, b};
-}
-template <>
-std::pair<BIG_TIME, BIG_TIME> item<std::pair<BIG_TIME, BIG_TIME>>(uint8_t b) {
-    return {BIG_TIME(b, BIG_TIME::MEGABPS), BIG_TIME(b * 100, BIG_TIME::MEGABPS)};
-}
-template <>
-VTL_BOOL_VECTOR item<VTL_BOOL_VECTOR>(uint8_t b) {
-    VTL_BOOL_VECTOR v;
-    v.resize(b % 9, false);
-    return v;
-}
-template <>
-PORT_RECORD item<PORT_RECORD>(uint8_t b) {
-    return {b & 3, 720, 9224, -1};
-}
 
 bool same(const RBC_LEGAL_VALUES<VTL_BOOL_VECTOR>& a, const RBC_LEGAL_VALUES<VTL_BOOL_VECTOR>& b) {
     if (a.size() != b.size()) return false;
@@ -296,8 +258,7 @@ bool same(const V& a, const V& b) {
 template <class VECTOR>
 bool same_twice(const TARGET& t, int32_t flow, const unsigned char* first, const unsigned char* record,
                 const unsigned char* flags, INPUT& in) {
-    VECTOR before;
-    for (int n = in.byte() % 6; n > 0; --n) before.push_back(item<typename VECTOR::value_type>(in.byte()));
+    const VECTOR before = rbcfuzz::prefilled<VECTOR>(in);
     VECTOR a = before, b = before;
     bool ra, rb;
     if (t.five) {

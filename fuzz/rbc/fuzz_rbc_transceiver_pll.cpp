@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -19,12 +18,14 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "rbc_fuzz_input.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rulecasts.h"
 
 using namespace rbctest;
+using rbcfuzz::INPUT;
 
 namespace {
 
@@ -57,22 +58,6 @@ void add_table(const LIBRARY& lib, const std::string& path) {
         }
 }
 
-struct INPUT {
-    const uint8_t* data;
-    size_t size;
-    uint8_t byte() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-    template <class T>
-    T value() {
-        T v{};
-        for (std::size_t i = 0; i < sizeof(T); ++i) reinterpret_cast<unsigned char*>(&v)[i] = byte();
-        return v;
-    }
-};
-
 // A current device with the timing limits of every PLL, of a family the
 // rules see: the transceiver families of the three lines and one the
 // utility does not serve; or none.
@@ -86,17 +71,6 @@ struct DEVICE {
     }
     std::optional<HSSI_DEVICE> device;
 };
-
-// A time of a random count in a frequency or data-rate unit (7 to 14, 11
-// being no unit of the table), no unit at all, or a unit of time.
-BIG_TIME random_time(INPUT& in) {
-    static const int32_t k_units[] = {7, 8, 9, 10, 11, 12, 13, 14, 3, 0};
-    const uint8_t pick = in.byte();
-    int64_t count = in.value<int64_t>();
-    // Mostly counts of everyday clocks, sometimes the whole range.
-    if (pick & 0x80) count %= 20000000000LL;
-    return BIG_TIME(count, static_cast<BIG_TIME::TIME_UNIT>(k_units[(pick & 0x7f) % 10]));
-}
 
 using BOOL_VECTOR = std::vector<bool, MEM_STL_ALLOCATOR<bool>>;
 using RANGE_VECTOR = RBC_LEGAL_RANGES<BIG_TIME>;
@@ -154,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string& kind = t.kinds[k];
         if (kind.rfind("pad", 0) == 0) continue;
         if (kind == "time")
-            times.push_back(new (rec.data() + rec.offset(k)) BIG_TIME(random_time(in)));
+            times.push_back(new (rec.data() + rec.offset(k)) BIG_TIME(rbcfuzz::any_time(in)));
         else if (kind == "bool")
             rec.set_byte(k, in.byte() & 1);
         else

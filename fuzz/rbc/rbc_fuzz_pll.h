@@ -1,4 +1,4 @@
-// What the PLL fuzzers share: the input read as bytes, a member's size in the
+// What the PLL fuzzers share: the head of the input, a member's size in the
 // clockcalc records, and a getter called with the container its element
 // names.
 #pragma once
@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "clockcalc.h"
+#include "rbc_fuzz_input.h"
 #include "rbc/rbc_harness.h"
 #include "rulecasts.h"
 
 namespace rbcfuzz {
-
-// The fuzzer's input, taken from the front; past its end, zero bytes.
-struct INPUT {
-    const uint8_t* data;
-    std::size_t size;
-    void take(std::size_t n, unsigned char* out) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = i < size ? data[i] : 0;
-        const std::size_t used = n < size ? n : size;
-        data += used;
-        size -= used;
-    }
-};
 
 // The first eight bytes of an input: which target (two bytes), the flow
 // (four), a control byte, and the family of the current device (set here).
