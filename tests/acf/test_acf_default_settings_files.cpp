@@ -315,6 +315,17 @@ TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
     s->write_unlock();
 }
 
+TEST_F(AcfRevisionDefaults, TheFileOfAnOlderVersionKeepsItsDefaults) {
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_ENABLE_BENEFICIAL_SKEW_OPTIMIZATION));
+    s->write_assignment_defaults_file("8.5", "13.0");
+    ASSERT_TRUE(s->get_converted_flag());
+    s = open_revision();
+    // Changed in 9.0 to "On": the revision keeps the value of that change.
+    EXPECT_EQ("ON", value_of(*s, ACF_VARIABLE_TYPE_ENABLE_BENEFICIAL_SKEW_OPTIMIZATION));
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));  // changed before 8.5
+}
+
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
     ASSERT_EQ(99, acf_default_change_count);
     EXPECT_EQ(0, static_cast<int>(acf_default_change_table[acf_default_change_count].variable));
