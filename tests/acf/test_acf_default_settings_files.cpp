@@ -326,6 +326,16 @@ TEST_F(AcfRevisionDefaults, TheFileOfAnOlderVersionKeepsItsDefaults) {
     EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));  // changed before 8.5
 }
 
+TEST_F(AcfRevisionDefaults, AQuestionMarkIdentifierChangesTheDefaultOfEveryIdentifier) {
+    vxtest::write_file(dir + "/rev_a_assignment_defaults.vdf",
+                       "set_global_assignment -name OMBRIX20K_CLIQUE_TYPE Off -section_id ?\n");
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K, "group_a"));
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K, ""));
+    EXPECT_EQ("(null)", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K));  // a section default only
+    EXPECT_EQ(1u, s->get_default_records().count(ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K));
+}
+
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
     ASSERT_EQ(99, acf_default_change_count);
     EXPECT_EQ(0, static_cast<int>(acf_default_change_table[acf_default_change_count].variable));
