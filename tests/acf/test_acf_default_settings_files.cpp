@@ -336,6 +336,20 @@ TEST_F(AcfRevisionDefaults, AQuestionMarkIdentifierChangesTheDefaultOfEveryIdent
     EXPECT_EQ(1u, s->get_default_records().count(ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K));
 }
 
+TEST_F(AcfRevisionDefaults, TheBuildsInstallationFileReadsBackCleanly) {
+    // The file the build wrote beside the libraries: every line is read and
+    // merges into its catalogue record, and nothing is reported.
+    const std::size_t catalogue = open_revision()->get_default_records().size();  // no files
+    gen_test_set_module_path(nullptr);
+    ASSERT_TRUE(exists(gen_get_module_path() + "/assignment_defaults.vdf"));
+    MSG_CAPTURE capture;
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ(catalogue, s->get_default_records().size());
+    s->post_deferred_messages();
+    EXPECT_TRUE(capture.posted().empty()) << capture.posted().front().text;
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+}
+
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
     ASSERT_EQ(99, acf_default_change_count);
     EXPECT_EQ(0, static_cast<int>(acf_default_change_table[acf_default_change_count].variable));
