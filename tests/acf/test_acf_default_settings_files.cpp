@@ -204,6 +204,11 @@ protected:
         manager.reset();
         AcfDefaultSettingsFiles::TearDown();
     }
+    static void expect_invariants_and_unlock(ACF_MANAGER_STORAGE_REAL* s) {
+        std::string why;
+        EXPECT_TRUE(s->verify_invariants(&why)) << why;
+        s->write_unlock();
+    }
     std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
     std::unique_ptr<ACF_REVISION_MANAGER> manager;
     static std::string value_of(ACF_MANAGER_STORAGE_REAL& s, ACF_VARIABLE_TYPE_ENUM variable,
@@ -281,9 +286,7 @@ TEST_F(AcfRevisionDefaults, AGlobalQueryFallsBackOnADefaultAssignmentMadeOnce) {
     // A variable without a default gets none.
     q.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
     EXPECT_EQ(nullptr, s->get_assignment_ptr(&q, true, false, true));
-    std::string why;
-    EXPECT_TRUE(s->verify_invariants(&why)) << why;
-    s->write_unlock();
+    expect_invariants_and_unlock(s);
 }
 
 TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
@@ -310,9 +313,7 @@ TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
     s->get_default_assignments(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, nullptr, nullptr, &left, false);
     for (const ACF_ASSIGNMENT* a : left) EXPECT_FALSE(a->is_default_value() && !a->is_removed());
     EXPECT_EQ(mine, s->get_assignment_ptr(&q, true, false, true));
-    std::string why;
-    EXPECT_TRUE(s->verify_invariants(&why)) << why;
-    s->write_unlock();
+    expect_invariants_and_unlock(s);
 }
 
 TEST_F(AcfRevisionDefaults, TheFileOfAnOlderVersionKeepsItsDefaults) {
