@@ -35,9 +35,7 @@ void ACF_MANAGER_STORAGE_REAL::record_settings_file(const char* path, bool writt
     if (path == nullptr || *path == '\0') return;
     for (ACF_MGR_FILE_INFO* f : m_file_infos) {
         if (!FIO_PATH::os_specific_comparison(f->path, path)) continue;
-        FIO_FILE_STATUS status;
-        f->modification_time =
-            FIO_FILE_SYSTEM::status(FIO_PATH(f->path), &status) ? status.modification_time : 0;
+        f->refresh();
         f->written = f->written || written;
         return;
     }

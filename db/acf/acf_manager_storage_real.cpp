@@ -3,6 +3,7 @@
 #include "acf_manager_storage_real.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -246,8 +247,7 @@ void ACF_MANAGER_STORAGE_REAL::record_file(const char* path, bool written) {
     if (path == nullptr) return;
     auto* info = new ACF_MGR_FILE_INFO;
     info->path = path;
-    FIO_FILE_STATUS status;
-    if (FIO_FILE_SYSTEM::status(FIO_PATH(path), &status)) info->modification_time = status.modification_time;
+    info->refresh();
     info->written = written;
     m_file_infos.push_back(info);
 }
@@ -262,12 +262,30 @@ int64_t ACF_MANAGER_STORAGE_REAL::get_latest_actual_time_of_files() {
     return latest;
 }
 
-bool ACF_MANAGER_STORAGE_REAL::has_any_settings_file_changed_since_last_read() {
-    for (const ACF_MGR_FILE_INFO* f : m_file_infos) {
-        FIO_FILE_STATUS status;
-        if (FIO_FILE_SYSTEM::status(FIO_PATH(f->path), &status) && status.modification_time != f->modification_time)
-            return true;
+void ACF_MANAGER_STORAGE_REAL::ACF_MGR_FILE_INFO::refresh() {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        modification_time = static_cast<int64_t>(st.st_mtim.tv_sec);
+        modification_nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+        size = static_cast<int64_t>(st.st_size);
+    } else {
+        modification_time = 0;
+        modification_nanoseconds = 0;
+        size = -1;
     }
+}
+
+bool ACF_MANAGER_STORAGE_REAL::ACF_MGR_FILE_INFO::changed_on_disk() const {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;  // cannot be examined: unchanged
+    return static_cast<int64_t>(st.st_mtim.tv_sec) != modification_time ||
+           static_cast<int64_t>(st.st_mtim.tv_nsec) != modification_nanoseconds ||
+           static_cast<int64_t>(st.st_size) != size;
+}
+
+bool ACF_MANAGER_STORAGE_REAL::has_any_settings_file_changed_since_last_read() {
+    for (const ACF_MGR_FILE_INFO* f : m_file_infos)
+        if (f->changed_on_disk()) return true;
     return false;
 }
 

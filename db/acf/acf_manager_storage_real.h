@@ -28,6 +28,14 @@ public:
         std::string path;
         int64_t modification_time = 0;  // 0 when the file was missing
         bool written = false;           // the storage writes this file back
+        // The nanoseconds of the modification time and the size (-1 when the
+        // file was missing): an edit within the same second still shows.
+        int64_t modification_nanoseconds = 0;
+        int64_t size = -1;
+        // Takes the file's present time stamp and size.
+        void refresh();
+        // True when the file exists and its time stamp or size differs.
+        bool changed_on_disk() const;
     };
 
     // Bits of m_status_flags and m_mode_flags.

@@ -451,6 +451,17 @@ void ACF_MANAGER_STORAGE_REAL::apply_side_effects(ACF_ASSIGNMENT* R, ACF_MGR_INP
             } else {
                 m_family = f;
                 m_family_flag = is_default;
+                // Variables the user set explicitly keep no default assignments
+                // of the new family beside their own value.
+                ACF_VARIABLE_TYPE_LIST dependent;
+                acf_get_variables_with_family_dependent_defaults(&dependent);
+                for (ACF_VARIABLE_TYPE_ENUM v : dependent) {
+                    const ACF_ASSIGNMENT* own = indexes()->get_global_assignment_of_type(v);
+                    if (own == nullptr || own->is_default_value()) continue;
+                    ACF_MGR_INPUT_PARAMETERS q;
+                    q.set_variable_type(v);
+                    remove_default_assignments(&q);
+                }
             }
         } else {
             m_last_error_status = post_storage_error(RM::INVALID_FAMILY, nullptr, -1, P, value.c_str(), nullptr, false);

@@ -204,6 +204,11 @@ protected:
         manager.reset();
         AcfDefaultSettingsFiles::TearDown();
     }
+    static void expect_invariants_and_unlock(ACF_MANAGER_STORAGE_REAL* s) {
+        std::string why;
+        EXPECT_TRUE(s->verify_invariants(&why)) << why;
+        s->write_unlock();
+    }
     std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
     std::unique_ptr<ACF_REVISION_MANAGER> manager;
     static std::string value_of(ACF_MANAGER_STORAGE_REAL& s, ACF_VARIABLE_TYPE_ENUM variable,
@@ -281,9 +286,7 @@ TEST_F(AcfRevisionDefaults, AGlobalQueryFallsBackOnADefaultAssignmentMadeOnce) {
     // A variable without a default gets none.
     q.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
     EXPECT_EQ(nullptr, s->get_assignment_ptr(&q, true, false, true));
-    std::string why;
-    EXPECT_TRUE(s->verify_invariants(&why)) << why;
-    s->write_unlock();
+    expect_invariants_and_unlock(s);
 }
 
 TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
@@ -310,9 +313,42 @@ TEST_F(AcfRevisionDefaults, AnExplicitValueReplacesTheFamilyDefaults) {
     s->get_default_assignments(ACF_VARIABLE_TYPE_OPTIMIZE_HOLD_TIMING, nullptr, nullptr, nullptr, &left, false);
     for (const ACF_ASSIGNMENT* a : left) EXPECT_FALSE(a->is_default_value() && !a->is_removed());
     EXPECT_EQ(mine, s->get_assignment_ptr(&q, true, false, true));
-    std::string why;
-    EXPECT_TRUE(s->verify_invariants(&why)) << why;
-    s->write_unlock();
+    expect_invariants_and_unlock(s);
+}
+
+TEST_F(AcfRevisionDefaults, TheFileOfAnOlderVersionKeepsItsDefaults) {
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_ENABLE_BENEFICIAL_SKEW_OPTIMIZATION));
+    s->write_assignment_defaults_file("8.5", "13.0");
+    ASSERT_TRUE(s->get_converted_flag());
+    s = open_revision();
+    // Changed in 9.0 to "On": the revision keeps the value of that change.
+    EXPECT_EQ("ON", value_of(*s, ACF_VARIABLE_TYPE_ENABLE_BENEFICIAL_SKEW_OPTIMIZATION));
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));  // changed before 8.5
+}
+
+TEST_F(AcfRevisionDefaults, AQuestionMarkIdentifierChangesTheDefaultOfEveryIdentifier) {
+    vxtest::write_file(dir + "/rev_a_assignment_defaults.vdf",
+                       "set_global_assignment -name OMBRIX20K_CLIQUE_TYPE Off -section_id ?\n");
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K, "group_a"));
+    EXPECT_EQ("OFF", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K, ""));
+    EXPECT_EQ("(null)", value_of(*s, ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K));  // a section default only
+    EXPECT_EQ(1u, s->get_default_records().count(ACF_VARIABLE_TYPE_CLIQUE_TYPE_OMBRIX20K));
+}
+
+TEST_F(AcfRevisionDefaults, TheBuildsInstallationFileReadsBackCleanly) {
+    // The file the build wrote beside the libraries: every line is read and
+    // merges into its catalogue record, and nothing is reported.
+    const std::size_t catalogue = open_revision()->get_default_records().size();  // no files
+    gen_test_set_module_path(nullptr);
+    ASSERT_TRUE(exists(gen_get_module_path() + "/assignment_defaults.vdf"));
+    MSG_CAPTURE capture;
+    ACF_MANAGER_STORAGE_REAL* s = open_revision();
+    EXPECT_EQ(catalogue, s->get_default_records().size());
+    s->post_deferred_messages();
+    EXPECT_TRUE(capture.posted().empty()) << capture.posted().front().text;
+    EXPECT_EQ("Off", value_of(*s, ACF_VARIABLE_TYPE_SMART_RECOMPILE));
 }
 
 TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {

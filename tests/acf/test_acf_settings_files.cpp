@@ -7,6 +7,7 @@
 // writes that keep the old file, and the modes of written files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -356,6 +357,32 @@ TEST_F(AcfSettingsFiles, AReadThatDoesNotApplyMakesFreeStandingAssignments) {
     ASSERT_EQ(2u, made.size());
     for (const ACF_ASSIGNMENT* a : made) EXPECT_EQ(ACF_VARIABLE_TYPE_LOCATION, a->get_type());
     EXPECT_EQ(2u, storage->get_read_assignment_collection()->size());  // cleared first
+}
+
+TEST_F(AcfSettingsFiles, AnEditWithinTheSameSecondCountsAsAChange) {
+    vxtest::write_file(settings, "set_global_assignment -name SEARCH_PATH one\n");
+    ASSERT_TRUE(read(settings, loading()));
+    EXPECT_FALSE(storage->has_any_settings_file_changed_since_last_read());
+    struct stat st;
+    ASSERT_EQ(0, ::stat(settings.c_str(), &st));
+    const timespec recorded = st.st_mtim;
+    auto stamp = [&](long nanoseconds) {
+        timespec times[2] = {recorded, recorded};
+        times[1].tv_nsec = nanoseconds;
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, settings.c_str(), times, 0));
+    };
+    // Only the nanoseconds differ.
+    stamp((recorded.tv_nsec + 1) % 1000000000L);
+    EXPECT_TRUE(storage->has_any_settings_file_changed_since_last_read());
+    stamp(recorded.tv_nsec);
+    EXPECT_FALSE(storage->has_any_settings_file_changed_since_last_read());
+    // Only the size differs.
+    vxtest::write_file(settings, "set_global_assignment -name SEARCH_PATH one_two\n");
+    stamp(recorded.tv_nsec);
+    EXPECT_TRUE(storage->has_any_settings_file_changed_since_last_read());
+    // A file that cannot be examined counts as unchanged.
+    ::unlink(settings.c_str());
+    EXPECT_FALSE(storage->has_any_settings_file_changed_since_last_read());
 }
 
 // ---- writing ------------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import genlib  # noqa: E402
+
 ROWS = 99
 HEADER = ["variable", "version", "service_pack", "value", "takes_entity", "takes_section", "family"]
 FORBIDDEN = set("[]{}$\\")
@@ -95,10 +98,7 @@ def main():
         '    {static_cast<ACF_VARIABLE_TYPE_ENUM>(0), 0.0, "", 0, "", "", false, false, '
         'static_cast<DEV_FAMILY_ENUM>(58)}};',
         "extern const int acf_default_change_count = %d;" % len(out_rows), ""])
-    path = os.path.join(a.out, "acf_default_changes_auto.cpp")
-    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+    genlib.write_if_changed(os.path.join(a.out, "acf_default_changes_auto.cpp"), text)
 
 
 if __name__ == "__main__":
