@@ -54,7 +54,7 @@ void BM_class_dlsym(benchmark::State& state) {
     call_by_hint(state, bind("rbc_get_rxpcs_clk1_mux_select_qvr_hssi_config_legal_values"), 8, 5);
 }
 
-__attribute__((noinline)) bool clk1_inline(int32_t hint, bool valid, const unsigned char* flags, CODES* out) {
+inline bool clk1_switch(int32_t hint, bool valid, const unsigned char* flags, CODES* out) {
     if (flags[0] || flags[1]) return false;
     if (!valid) {
         out->push_back(0);
@@ -66,6 +66,26 @@ __attribute__((noinline)) bool clk1_inline(int32_t hint, bool valid, const unsig
         default: out->push_back(0); break;
     }
     return true;
+}
+
+__attribute__((noinline)) bool clk1_inline(int32_t hint, bool valid, const unsigned char* flags, CODES* out) {
+    return clk1_switch(hint, valid, flags, out);
+}
+
+// The floor of the class getter: the same switch behind the getter's seven
+// arguments (the hint and its valid byte read from the record), called
+// through a pointer as the engine calls it.
+__attribute__((noinline)) bool clk1_as_getter(int32_t, const void* record, const void*, const void*,
+                                              const unsigned char* flags, void*, void* out) {
+    const unsigned char* r = static_cast<const unsigned char*>(record);
+    int32_t hint;
+    std::memcpy(&hint, r, 4);
+    return clk1_switch(hint, r[5] != 0, flags, static_cast<CODES*>(out));
+}
+
+void BM_class_floor(benchmark::State& state) {
+    GETTER volatile pointer = clk1_as_getter;
+    call_by_hint(state, pointer, 8, 5);
 }
 
 void BM_class_inline(benchmark::State& state) {
@@ -199,6 +219,8 @@ void BM_8b10b_inline(benchmark::State& state) {
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("class-table getter via dlsym / inline switch", "BM_class_dlsym", "BM_class_inline", 1.3);
+    rep.print_ratio("floor: the class switch behind the getter's arguments / inline switch", "BM_class_floor",
+                    "BM_class_inline");
     rep.print_ratio("channel width / the same steps on a std::set", "BM_width_dlsym", "BM_width_set", 0.5);
     rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
     rep.print_ratio("floor: the switch behind the getter's arguments / inline switch", "BM_8b10b_floor",
@@ -209,6 +231,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 
 BENCHMARK(BM_class_dlsym);
 BENCHMARK(BM_class_inline);
+BENCHMARK(BM_class_floor);
 BENCHMARK(BM_width_dlsym);
 BENCHMARK(BM_width_set);
 BENCHMARK(BM_8b10b_dlsym);

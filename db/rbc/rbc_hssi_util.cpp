@@ -13,6 +13,7 @@
 #include "dev_part_manager.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_hint_class.h"
 #include "rulecasts.h"
 
 unsigned char rbc_saved_rule_option_flag = 0;
@@ -111,10 +112,12 @@ int32_t rbc_get_protocol_hint_class(int32_t hint) {
     VX_ASSERT_TEXT(hint != 3, "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4");
     VX_ASSERT_TEXT(hint != 4, "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8");
     VX_ASSERT_TEXT(hint != 5, "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET");
-    switch (hint) {
-        case 0: case 1: case 7: case 8: case 9: case 10: case 20: case 21: return hint;
-        default: return 7;
-    }
+    return rbc_protocol_hint_class(hint);
+}
+
+void rbc_report_protocol_hint_without_class(int32_t hint) {
+    (void)rbc_get_protocol_hint_class(hint);
+    VX_INTERNAL_ERRORF("protocol hint %d has a class", static_cast<int>(hint));  // not reached for hints 2 to 5
 }
 
 int32_t rbc_get_code_or_default(int32_t value, bool valid) { return valid ? value : 9; }

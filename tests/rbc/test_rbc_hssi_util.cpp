@@ -96,7 +96,7 @@ std::string text(const RANGES& r) {
 
 TEST(HssiUtil, SmallFunctions) {
     for (int h : {0, 1, 7, 8, 9, 10, 20, 21}) EXPECT_EQ(rbc_get_protocol_hint_class(h), h);
-    for (int h : {6, 11, 19, 22, -1, INT32_MIN}) EXPECT_EQ(rbc_get_protocol_hint_class(h), 7);
+    for (int h : {6, 11, 19, 22, 31, 32, 64, -1, INT32_MIN, INT32_MAX}) EXPECT_EQ(rbc_get_protocol_hint_class(h), 7);
     const char* hint_errors[] = {"", "", "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X1",
                                  "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X4",
                                  "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8",

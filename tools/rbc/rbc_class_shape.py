@@ -70,9 +70,7 @@ class ClassBehaviour:
 
     def header(self):
         ns = self.namespace
-        # The class of a protocol hint (the transceiver utilities'); declaring
-        # it again beside every rule keeps the header free of their includes.
-        out = ["#include <cstddef>\n#include <string>\nint32_t rbc_get_protocol_hint_class(int32_t protocol_hint);\n",
+        out = ["#include <cstddef>\n#include <string>\n#include \"rbc_hint_class.h\"\n",
                "// protocol-hint class rule, %s:%d\nnamespace %s {\nstruct RBC_PARAM_VALUES {\n"
                % (os.path.basename(self.path), self.line, ns)]
         for m in self.values + self.valids:
@@ -162,8 +160,10 @@ class ClassBehaviour:
         every = list(self.gen.walk_cases(self.cases))
         class_member = next((c[1] for cond, _, _ in every for c in self.gen.conditions_of(cond)
                              if c[0] == "class"), None)
+        # Not flattened: the appends keep the vector's growth path out of
+        # line, so the common call saves no registers it does not use.
         out = ["namespace %s {\n" % ns,
-               "__attribute__((flatten)) static bool body(const RBC_PARAM_VALUES* param_values, "
+               "static bool body(const RBC_PARAM_VALUES* param_values, "
                "const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {\n"]
         if not self.flags:
             out.append("    (void)flags;\n")
@@ -172,12 +172,11 @@ class ClassBehaviour:
         if self.flags_order == "first":
             out.append("    if (%s) return false;\n" % self.gen.flags_expr(self.flags))
         if class_member is not None:
-            # The class is asked once, and only when a case needs it: a hint
-            # that is not valid may hold anything.
-            out.append("    int32_t cached_class = -1;\n"
-                       "    auto hint_class = [&]() {\n"
-                       "        if (cached_class < 0) cached_class = rbc_get_protocol_hint_class(%s);\n"
-                       "        return cached_class;\n    };\n" % self.value_expr(class_member))
+            # The class is computed in place, and only where a case asks it:
+            # a hint that is not valid may hold anything, and hints 2 to 5
+            # end in the classification's internal errors.
+            out.append("    const auto hint_class = [param_values]() { return rbc_protocol_hint_class(%s); };\n"
+                       % self.value_expr(class_member))
         out.extend(self.decision(self.cases, "    "))
         out.append("}\n}  // namespace %s\n" % ns)
         for n in self.names:
