@@ -2,9 +2,10 @@
 # database: it reads the block-configuration device of a sample device from
 # its _bcm_device archive, makes a chip, sets attributes and RPI bits,
 # validates the chip, writes it, reads it back and writes a dot file; then,
-# with the package ::vornexa::u2b2_cdb, it opens a project and reads the
-# mapping design of the family-8 sample device (build/designs beside the
-# sample database).
+# with the packages ::vornexa::u2b2_cdb and ::vornexa::u2b2_core, it opens a
+# project, reads the mapping design of the family-8 sample device
+# (build/designs beside the sample database) and places its unplaced carry
+# chain's first cell.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -119,3 +120,9 @@ if {![file exists $design]} {
 puts "package require ::vornexa::u2b2_cdb -> [package require ::vornexa::u2b2_cdb]"
 show {::vornexa::project::open_project dbcm_tour rev1}
 show [list ::vornexa::atoms::read_atom_netlist $design]
+puts "package require ::vornexa::u2b2_core -> [package require ::vornexa::u2b2_core]"
+namespace import ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
+show {u2b2_initialize}
+show {u2b2_read_atom_netlist}
+# Atom 5 heads the design's carry chain, which the placement left unplaced.
+show {u2b2_set_location -atom_id 5 LE_COMB_X1_Y1_N1}
