@@ -221,6 +221,7 @@ struct ABSORB_CASE {
     int outside_sinks;
     bool keeps_output_edge;
 };
+void PrintTo(const ABSORB_CASE& c, std::ostream* os) { *os << c.name; }
 class SolverAbsorb : public testing::TestWithParam<ABSORB_CASE> {};
 }  // namespace
 
