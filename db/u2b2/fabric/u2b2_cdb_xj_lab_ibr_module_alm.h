@@ -183,10 +183,8 @@ public:
 private:
     void populate(const unsigned atoms[SOLVER_ATOMS_PER_ALM], const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION& netlist);
     void empty_lut_bindings(int lut);
-    void populate_luts_plain(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
-                             const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION& netlist);
-    void populate_luts_a2c(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
-                           const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION& netlist);
+    void populate_luts(const unsigned atoms[SOLVER_ATOMS_PER_ALM], const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION& netlist,
+                       bool from_a2c);
     void populate_registers(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
                             const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION& netlist);
     void take_snapshot();

@@ -72,10 +72,7 @@ CDB_IBR_LOGICAL_PORT binding(unsigned atom, VSYM type) {
 
 void SOLVER_HARDWARE_ALE::populate(const unsigned atoms[SOLVER_ATOMS_PER_ALM], const ATOM_NETLIST_ABSTRACTION& netlist) {
     m_populated_from_a2c = has_a2c_lut_mapping(atoms);
-    if (m_populated_from_a2c)
-        populate_luts_a2c(atoms, netlist);
-    else
-        populate_luts_plain(atoms, netlist);
+    populate_luts(atoms, netlist, m_populated_from_a2c);
     populate_registers(atoms, netlist);
 }
 
@@ -131,57 +128,11 @@ void SOLVER_HARDWARE_ALE::empty_lut_bindings(int lut) {
     m_lut_shareout[lut] = empty;
 }
 
-void SOLVER_HARDWARE_ALE::populate_luts_plain(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
-                                              const ATOM_NETLIST_ABSTRACTION& netlist) {
-    SOLVER_HARDWARE_NETLIST& n = *m_ale_netlist;
-    const PORT_SYMBOLS& s = symbols();
-    for (int fragment : {0, 3}) {
-        const int lut = fragment / 3;
-        const int block = ZW_ALE_NETLIST_LUT_0 + lut;
-        empty_lut_bindings(lut);
-        if (atoms[fragment] == kEmptySlot) continue;
-        const ATOM_NODE_ABSTRACTION atom = netlist.get_node(atoms[fragment]);
-        VX_ASSERT(!atom.is_null());
-        const unsigned id = atom.get_id();
-        n.get_block(block).atom_id = static_cast<int>(id);
-        n.get_block(block).share_chain = 0;
-        int net = 0;
-        for (int pin = 0; pin < SOLVER_LUT_DATA_INPUTS; ++pin) {
-            if (!n.get_input_net(atom, s.data[pin], net)) continue;
-            n.connect(ZW_ALE_NETLIST_INPUTS, net, block, pin);
-            m_lut_data_inputs[SOLVER_LUT_DATA_INPUTS * lut + pin] = binding(id, s.data[pin]);
-        }
-        if (n.get_output_net(atom, s.comb_out, net)) {
-            n.connect(block, ZW_ALE_LUT_OUT_COMB, ZW_ALE_NETLIST_OUTPUTS, net);
-            m_lut_combout[lut] = binding(id, s.comb_out);
-        }
-        if (n.get_output_net(atom, s.sum_out, net)) {
-            n.connect(block, ZW_ALE_LUT_OUT_SUM, ZW_ALE_NETLIST_OUTPUTS, net);
-            m_lut_sumout[lut] = binding(id, s.sum_out);
-        }
-        if (n.get_output_net(atom, s.carry_out, net)) {
-            n.connect(block, ZW_ALE_LUT_OUT_COUT, ZW_ALE_NETLIST_OUTPUTS, net);
-            m_lut_cout[lut] = binding(id, s.carry_out);
-        }
-        if (n.get_output_net(atom, s.share_out, net)) {
-            n.connect(block, ZW_ALE_LUT_OUT_SHAREOUT, ZW_ALE_NETLIST_OUTPUTS, net);
-            m_lut_shareout[lut] = binding(id, s.share_out);
-            n.get_block(block).share_chain = 1;
-        }
-        if (n.get_input_net(atom, s.carry_in, net)) {
-            n.connect(ZW_ALE_NETLIST_INPUTS, net, block, ZW_ALE_LUT_IN_CIN);
-            m_lut_cin[lut] = binding(id, s.carry_in);
-        }
-        if (n.get_input_net(atom, s.share_in, net)) {
-            n.connect(ZW_ALE_NETLIST_INPUTS, net, block, ZW_ALE_LUT_IN_SHAREIN);
-            m_lut_sharein[lut] = binding(id, s.share_in);
-            n.get_block(block).share_chain = 1;
-        }
-    }
-}
-
-void SOLVER_HARDWARE_ALE::populate_luts_a2c(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
-                                            const ATOM_NETLIST_ABSTRACTION& netlist) {
+// The plain variant places data input A to G on LUT pin A to G; the
+// atom-to-cluster variant on the pin its recorded routing resource names, and
+// places no share chain.
+void SOLVER_HARDWARE_ALE::populate_luts(const unsigned atoms[SOLVER_ATOMS_PER_ALM],
+                                        const ATOM_NETLIST_ABSTRACTION& netlist, bool from_a2c) {
     SOLVER_HARDWARE_NETLIST& n = *m_ale_netlist;
     const PORT_SYMBOLS& s = symbols();
     for (int fragment : {0, 3}) {
@@ -196,12 +147,16 @@ void SOLVER_HARDWARE_ALE::populate_luts_a2c(const unsigned atoms[SOLVER_ATOMS_PE
         n.get_block(block).share_chain = 0;
         int net = 0;
         for (int input = 0; input < SOLVER_LUT_DATA_INPUTS; ++input) {
-            const ITERM_SYMBOL& symbol = s.a2c_data[input];
-            const ATOM_ITERM_ABSTRACTION term = atom.get_iterm_by_type(symbol, 0);
-            if (term.is_null() || !term.is_connected()) continue;
-            const std::vector<VSYM>& mappings = m_a2c_interface->get_atom_mapping(U2B2_LOGICAL_PORT(id, symbol, 0));
-            VX_ASSERT(mappings.size() == 1);
-            const int pin = lut_pin_from_routing_name(mappings[0]);
+            const ITERM_SYMBOL& symbol = from_a2c ? s.a2c_data[input] : s.data[input];
+            int pin = input;
+            if (from_a2c) {
+                const ATOM_ITERM_ABSTRACTION term = atom.get_iterm_by_type(symbol, 0);
+                if (term.is_null() || !term.is_connected()) continue;
+                const std::vector<VSYM>& mappings =
+                    m_a2c_interface->get_atom_mapping(U2B2_LOGICAL_PORT(id, symbol, 0));
+                VX_ASSERT(mappings.size() == 1);
+                pin = lut_pin_from_routing_name(mappings[0]);
+            }
             if (!n.get_input_net(atom, symbol, net)) continue;
             n.connect(ZW_ALE_NETLIST_INPUTS, net, block, pin);
             m_lut_data_inputs[SOLVER_LUT_DATA_INPUTS * lut + pin] = binding(id, symbol);
@@ -218,9 +173,19 @@ void SOLVER_HARDWARE_ALE::populate_luts_a2c(const unsigned atoms[SOLVER_ATOMS_PE
             n.connect(block, ZW_ALE_LUT_OUT_COUT, ZW_ALE_NETLIST_OUTPUTS, net);
             m_lut_cout[lut] = binding(id, s.carry_out);
         }
+        if (!from_a2c && n.get_output_net(atom, s.share_out, net)) {
+            n.connect(block, ZW_ALE_LUT_OUT_SHAREOUT, ZW_ALE_NETLIST_OUTPUTS, net);
+            m_lut_shareout[lut] = binding(id, s.share_out);
+            n.get_block(block).share_chain = 1;
+        }
         if (n.get_input_net(atom, s.carry_in, net)) {
             n.connect(ZW_ALE_NETLIST_INPUTS, net, block, ZW_ALE_LUT_IN_CIN);
             m_lut_cin[lut] = binding(id, s.carry_in);
+        }
+        if (!from_a2c && n.get_input_net(atom, s.share_in, net)) {
+            n.connect(ZW_ALE_NETLIST_INPUTS, net, block, ZW_ALE_LUT_IN_SHAREIN);
+            m_lut_sharein[lut] = binding(id, s.share_in);
+            n.get_block(block).share_chain = 1;
         }
     }
 }
