@@ -1,7 +1,6 @@
 // The LAB solver over a record: slots from locations, the solve of each used
 // element, its failure report, and the commit onto the "la_lab" graph.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "u2b2_cfg_db_manager.h"
 #include "u2b2_config.h"
 #include "u2b2_solver_test_support.h"
+#include "u2b2_work_dir.h"
 #include "vx_test_support.h"
 
 using namespace soltest;
@@ -147,11 +147,8 @@ TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     place(1, 0);
     place(2, 3);
     bind_view();
-    const std::string dir = vxtest::make_temp_dir("solver_lab_failure");
-    ASSERT_FALSE(dir.empty());
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    SCOPED_WORK_DIR work("solver_lab_failure");
+    ASSERT_TRUE(work.entered());
     // What a freshly loaded element dumps: the replay must start from it.
     SOLVER_HARDWARE_ALE fresh;
     const unsigned slots[6] = {1, kNone, kNone, 2, kNone, kNone};
@@ -169,7 +166,6 @@ TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     const std::string listing = testing::internal::GetCapturedStdout();
     msg_set_debug_sink(previous);
     const std::string dot = vxtest::read_file("netlist.dot");
-    ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(error, "return_status == E_ZW_ALE_SOLUTION_FOUND");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "ALM SOLVER FAILURE!!!");
