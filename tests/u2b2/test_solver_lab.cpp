@@ -167,11 +167,11 @@ TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     msg_set_debug_sink(previous);
     const std::string dot = vxtest::read_file("netlist.dot");
     EXPECT_EQ(error, "return_status == E_ZW_ALE_SOLUTION_FOUND");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "ALM SOLVER FAILURE!!!");
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "ALE: Input ALM\n");
+    // The debug lines, one per line of the golden file (each header ends in
+    // its own line end).
+    std::string headers;
+    for (const std::string& line : lines) headers += line + "\n";
+    EXPECT_EQ(headers, vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/u2b2/solver_failed_ale_headers.txt"));
     EXPECT_EQ(listing.compare(0, populated.size(), populated), 0) << "the replay does not start from the load";
     EXPECT_EQ(dot.rfind("digraph netlist {", 0), 0u);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "ALE: Post 6lut Mode Pull From Input\n"), lines.end());
 }
