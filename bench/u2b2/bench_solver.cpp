@@ -97,11 +97,16 @@ void BM_MemcpyOfTheNetlistBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOfTheNetlistBytes);
 
+// Five inputs on each LUT, two nets read by both.
+void connect_lut_inputs(SOLVER_HARDWARE_NETLIST& n) {
+    for (int lut = 0; lut < 2; ++lut)
+        for (int pin = 0; pin < 5; ++pin) n.connect(0, 2 + 2 * lut + pin, 14 + lut, pin);
+}
+
 void BM_LeimAllocation(benchmark::State& state) {
     ensure_alm_data();
     SOLVER_HARDWARE_NETLIST n(SOLVER_HARDWARE_ALE::get_alm_desc());
-    for (int pin = 0; pin < 5; ++pin) n.connect(0, 2 + pin, 14, pin);
-    for (int pin = 0; pin < 5; ++pin) n.connect(0, 4 + pin, 15, pin);
+    connect_lut_inputs(n);
     SOLVER_HARDWARE_NETLIST_lut_input_to_leim_map* map = solver_create_lut_input_to_leim_map();
     const int q[2] = {-1, -1}, f[2] = {1, 6};
     for (auto _ : state) benchmark::DoNotOptimize(solver_allocate_leims(n, map, 0, q, f, false));
@@ -113,8 +118,7 @@ BENCHMARK(BM_LeimAllocation);
 void BM_FeasibleMasksLoop(benchmark::State& state) {
     ensure_alm_data();
     SOLVER_HARDWARE_NETLIST n(SOLVER_HARDWARE_ALE::get_alm_desc());
-    for (int pin = 0; pin < 5; ++pin) n.connect(0, 2 + pin, 14, pin);
-    for (int pin = 0; pin < 5; ++pin) n.connect(0, 4 + pin, 15, pin);
+    connect_lut_inputs(n);
     for (auto _ : state) {
         const int used = solver_free_leim_mask(n);
         int total = 0;
