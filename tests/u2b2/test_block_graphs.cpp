@@ -134,9 +134,11 @@ TEST(BlockGraphs, ManagerKeepsOneBlockPerPlaceTypeAndLayer) {
     const auto family = static_cast<DEV_FAMILY_ENUM>(41);
     CDB_IBR_BLOCK* b0 = manager.get_block_at(GEN_COORD(1, 1, 0, 0), lab, family);
     ASSERT_NE(nullptr, b0);
-    EXPECT_EQ(0u, b0->graph()->get_num_ports()) << "a type without graph has an empty one";
+    EXPECT_EQ(CDB_IBR_GRAPH::find(lab), b0->graph()) << "a type with a built-in graph gets it";
     EXPECT_EQ(b0, manager.get_block_at(GEN_COORD(1, 1, 0, 0), lab, family));
-    EXPECT_NE(b0, manager.get_block_at(GEN_COORD(1, 1, 0, 0), mlab, family));
+    CDB_IBR_BLOCK* m0 = manager.get_block_at(GEN_COORD(1, 1, 0, 0), mlab, family);
+    EXPECT_NE(b0, m0);
+    EXPECT_EQ(0u, m0->graph()->get_num_ports()) << "a type without graph has an empty one";
     manager.get_block_at(GEN_COORD(1, 1, 0, 1), lab, family);
     manager.get_block_at(GEN_COORD(2, 1, 0, 2), lab, family);
     EXPECT_EQ(nullptr, manager.get_block_at(GEN_COORD(1, 1, 0, -1), lab, family));

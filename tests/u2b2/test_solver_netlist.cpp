@@ -2,7 +2,6 @@
 // limits, pin names, edges, nets from atom terms, absorption, pushes and
 // pulls, the unrouted-pin search, snapshots and the dump.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +10,7 @@
 #include "diagpost.h"
 #include "u2b2_cdb_ibr_netlist.h"
 #include "u2b2_test_support.h"
+#include "u2b2_work_dir.h"
 #include "vx_test_support.h"
 
 using namespace U2B2_NETLIST;
@@ -221,6 +221,7 @@ struct ABSORB_CASE {
     int outside_sinks;
     bool keeps_output_edge;
 };
+void PrintTo(const ABSORB_CASE& c, std::ostream* os) { *os << c.name; }
 class SolverAbsorb : public testing::TestWithParam<ABSORB_CASE> {};
 }  // namespace
 
@@ -338,11 +339,8 @@ TEST(SolverNetlist, SnapshotRoundTripAndReset) {
 }
 
 TEST(SolverNetlist, DumpWritesTheGraphFileAndTheListing) {
-    const std::string dir = vxtest::make_temp_dir("solver_dump");
-    ASSERT_FALSE(dir.empty());
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    soltest::SCOPED_WORK_DIR work("solver_dump");
+    ASSERT_TRUE(work.entered());
     TOY toy;
     SOLVER_HARDWARE_NETLIST& n = toy.netlist;
     DRIVERS d;
@@ -357,7 +355,6 @@ TEST(SolverNetlist, DumpWritesTheGraphFileAndTheListing) {
     n.dump();
     const std::string listing = testing::internal::GetCapturedStdout();
     const std::string dot = vxtest::read_file("netlist.dot");
-    ASSERT_EQ(chdir(cwd), 0);
     const std::string golden = std::string(VX_TEST_DATA_DIR) + "/u2b2/solver_toy_";
     EXPECT_EQ(dot, vxtest::read_file(golden + "netlist.dot"));
     // The listing names the driving port type by its symbol's number, which
@@ -372,18 +369,14 @@ TEST(SolverNetlist, DumpWritesTheGraphFileAndTheListing) {
 }
 
 TEST(SolverNetlist, DumpThatCannotWriteTheFileLeavesADebugLine) {
-    const std::string dir = vxtest::make_temp_dir("solver_dump_blocked");
-    ASSERT_FALSE(dir.empty());
+    soltest::SCOPED_WORK_DIR work("solver_dump_blocked");
+    ASSERT_TRUE(work.entered());
     // A directory in the file's place: no process can open it for writing.
-    ASSERT_TRUE(std::filesystem::create_directory(dir + "/netlist.dot"));
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("netlist.dot"));
     TOY toy;
     testing::internal::CaptureStdout();
     const std::vector<std::string> lines = debug_lines_of([&] { toy.netlist.dump(); });
     const std::string listing = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(chdir(cwd), 0);
     EXPECT_FALSE(listing.empty());  // the listing does not depend on the file
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Cannot write netlist.dot: ", 0), 0u) << lines[0];

@@ -15,6 +15,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import genlib  # noqa: E402
 
 
+def split_lines(text):
+    """(line without its line end, whether it had one) for every line."""
+    parts = text.split("\n")
+    for i, part in enumerate(parts):
+        if i == len(parts) - 1 and part == "":
+            break
+        yield part, i < len(parts) - 1
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: gen_block_graphs.py DATA_DIR OUT_DIR\n")
@@ -52,7 +61,11 @@ def main(argv):
         "static const CDB_IBR_BUILTIN_GRAPH CDB_IBR_BUILTIN_GRAPHS[] = {",
     ]
     for block_type, text in rows:
-        out.append("    {%s, %s, %d}," % (genlib.c_string(block_type), genlib.c_string(text), len(text)))
+        # One literal per line of the text, its line end escaped, so that
+        # the generated source stays valid C++ whatever the graph's length.
+        literal = "\n".join("        " + genlib.c_string(line)[:-1] + ('\\n"' if end else '"')
+                             for line, end in split_lines(text))
+        out.append("    {%s,\n%s,\n     %d}," % (genlib.c_string(block_type), literal or '        ""', len(text)))
     out.append("    {nullptr, nullptr, 0},")
     out.append("};")
     out.append("static const std::size_t CDB_IBR_BUILTIN_GRAPH_COUNT = %d;" % len(rows))
