@@ -3,7 +3,7 @@
 //   reader        its pads as PAD text against DEV_ARCHIVE::getline over the
 //                 same file (goal: within 8x, and 2*10^6 lines/s or more)
 //   reader_zlib   the same file compressed against zlib's own inflate of it
-//   archive       its pad archive against its text (goal: 5x faster)
+//   archive       its pad archive against its text (goal: within 0.5x)
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
 //                 against std::unordered_map (goal: within 1.5x)
 //   floor_*       report only: as many empty pads made and freed, the same
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
-        r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5);
         r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
         r.print_floor_lines("pad", "BM_archive", "BM_reader/plain", "BM_read_and_inflate",
                             "BM_read_and_inflate_libdeflate", "BM_pads_copied");

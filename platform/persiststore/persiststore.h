@@ -510,12 +510,13 @@ protected:
             m_read_count >= m_declared_objects || m_object_depth >= MAX_OBJECT_NESTING)
             return false;
         m_pos += 8;
-        ptr = build_read_object(cls, true);
+        ptr = build_read_object(ci, true);
         return true;
     }
-    // Reading: builds an object of class `cls` that the read table has room
-    // for, enters it (as owned when `owned`) and reads its members.
-    void* build_read_object(PDB_CLASS_INFO* cls, bool owned);
+    // Reading: builds an object of the class at `class_index` of the read's
+    // class table that the read table has room for, enters it (as owned
+    // when `owned`), counts it and reads its members.
+    void* build_read_object(std::uint32_t class_index, bool owned);
     [[noreturn]] void fail_truncated();
     [[noreturn]] void fail_length(std::uint32_t length);
 
@@ -618,6 +619,16 @@ using PDB_ROOT_FN = void (*)(PDB_SEGMENT& segment, void*& root);
 class PDB_SEGMENT_WRITER;
 class PDB_SEGMENT_READER;
 bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root);
+// A judge of a root just read, asked while the reader still holds every
+// object of the read (so that `reader` answers how many of a class it read).
+using PDB_ROOT_CHECK = bool (*)(const void* root, const PDB_SEGMENT_READER& reader);
+// As pdb_read_ptr, then `check` judges the root read (a null root is not
+// judged): a root it refuses is released with every object of the read,
+// those that no member owns included (deleting the root alone would leave
+// them behind); the read then answers false with root null and `refused`
+// raised.
+bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_ROOT_CHECK check, void*& root,
+                          bool& refused);
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type);
 // The segment that the calling thread writes now, or null: a walk that knows
@@ -696,9 +707,14 @@ public:
     void xfer_bool_ptr(bool* value) override;
     int xfer_enum(int value) override;
 
+    // The number of objects that the current read has built of the class
+    // whose pointers carry `info` (while a root is judged: PDB_ROOT_CHECK).
+    std::size_t objects_read_of(const PDB_OBJECT_INFO* info) const;
+
 private:
     friend class PDB_SEGMENT;
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
+    friend bool pdb_read_checked_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, PDB_ROOT_CHECK, void*&, bool&);
     struct IMPL;
     void get(void* bytes, std::size_t n);
     template <class T>
@@ -736,6 +752,7 @@ private:
     friend class PDB_SEGMENT_READER;
     friend class PDB_SEGMENT_WRITER;
     friend bool pdb_read_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, void*&);
+    friend bool pdb_read_checked_ptr(PDB_SEGMENT_READER&, PDB_ROOT_FN, PDB_ROOT_CHECK, void*&, bool&);
     friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
     friend std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>&, const PDB_SEGMENT_INFO&,
                                                          const char*, std::uint64_t*, bool*);

@@ -108,6 +108,7 @@ struct PDB_SEGMENT_READER::IMPL {
     READ_TABLE<unsigned char> flags;  // per object
     std::vector<std::size_t> owner;    // while releasing: the object that keeps each one
     std::vector<PDB_CLASS_INFO*> classes;
+    std::vector<std::size_t> class_counts;  // objects built of each class of `classes`
     std::uint32_t declared_objects = 0;
     std::shared_ptr<unsigned char> inflated;  // the payload of a compressed segment
     // Releasing a failed read: the objects' members are emptied first.
@@ -172,11 +173,13 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
     *cls_out = cls;
-    return build_read_object(cls, owning);
+    return build_read_object(ci, owning);
 }
 
-void* PDB_SEGMENT::build_read_object(PDB_CLASS_INFO* cls, bool owned) {
+void* PDB_SEGMENT::build_read_object(std::uint32_t class_index, bool owned) {
     PDB_SEGMENT_READER::IMPL& impl = *static_cast<PDB_SEGMENT_READER&>(*this).m_impl;
+    PDB_CLASS_INFO* cls = impl.classes[class_index];
+    ++impl.class_counts[class_index];
     // Storage cut from the heap service's blocks; the owner frees the object
     // with delete, which the persisted classes hand back to mem_object_free.
     void* storage = mem_object_alloc(cls->object_size());
@@ -270,6 +273,13 @@ bool PDB_SEGMENT_READER::xfer_bool(bool value) {
 void PDB_SEGMENT_READER::xfer_bool_ptr(bool* value) { *value = xfer_bool(*value); }
 int PDB_SEGMENT_READER::xfer_enum(int value) { return xfer_int(value); }
 
+std::size_t PDB_SEGMENT_READER::objects_read_of(const PDB_OBJECT_INFO* info) const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < m_impl->class_counts.size(); ++i)
+        if (m_impl->classes[i]->object_info() == info) n += m_impl->class_counts[i];
+    return n;
+}
+
 void PDB_SEGMENT_READER::forget_read_tables() {
     m_read_objects = nullptr;
     m_read_flags = nullptr;
@@ -339,6 +349,13 @@ void PDB_SEGMENT_READER::release_objects() noexcept {
 }
 
 bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) {
+    bool refused = false;
+    return pdb_read_checked_ptr(reader, root_fn, nullptr, root, refused);
+}
+
+bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_ROOT_CHECK check, void*& root,
+                          bool& refused) {
+    refused = false;
     PDB_ARCHIVE_BASE& archive = reader.m_archive;
     if (!archive.is_open()) return false;
     if (!archive.m_error.empty()) throw PDB_DATABASE_EXCEPTION(archive.m_error);
@@ -349,6 +366,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     PDB_SEGMENT_READER::IMPL& impl = *reader.m_impl;
     reader.release_objects();
     impl.classes.clear();
+    impl.class_counts.clear();
     impl.free_inflated();
     const unsigned char* data;
     std::size_t size;
@@ -399,6 +417,7 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     }
     if (head.left() != 0) raise("Damaged archive %s: %zu bytes follow the class table", archive.m_path.c_str(),
                                 head.left());
+    impl.class_counts.assign(impl.classes.size(), 0);
 
     reader.m_pos = stream_begin;
     reader.m_end = stream_begin + stream;
@@ -413,6 +432,13 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
     reader.m_read_class_count = impl.classes.size();
     reader.m_declared_objects = impl.declared_objects;
     void* result = nullptr;
+    auto discard = [&] {
+        reader.release_objects();
+        reader.forget_read_tables();
+        root = nullptr;
+        impl.free_inflated();
+        reader.m_pos = reader.m_end = nullptr;
+    };
     try {
         root_fn(reader, result);
         if (reader.m_pos != reader.m_end)
@@ -420,13 +446,15 @@ bool pdb_read_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, void*& root) 
         if (impl.objects.size() != impl.declared_objects)
             reader.fail("The segment holds %zu objects, its table declares %u", impl.objects.size(),
                         impl.declared_objects);
+        refused = check && result && !check(result, reader);
     } catch (...) {
-        reader.release_objects();
-        reader.forget_read_tables();
-        root = nullptr;
-        impl.free_inflated();
-        reader.m_pos = reader.m_end = nullptr;
+        discard();
         throw;
+    }
+    if (refused) {
+        // Freed as a failed read is: every object, owned or not.
+        discard();
+        return false;
     }
     // The objects now belong to the caller.
     impl.objects.release();

@@ -546,6 +546,32 @@ TEST_F(PadFiles, ArchivePadTablesMayNameDescriptorsOutsideThePadsList) {
     pad1->m_io_standards_by_enum[40] = nullptr;
 }
 
+// A pad table naming a descriptor that the pad information does not hold
+// writes that descriptor where the table names it: read back, nothing owns
+// it. The load refuses the body, and frees every object it read, that one
+// too (the sanitizer build fails this test on a leak).
+TEST_F(PadFiles, ArchivePadTablesNamingAStrayDescriptorAreRefusedAndFreed) {
+    file("sub/standards.pad", k_standards_text);
+    file("sub/deeper/more.pad", k_more_text);
+    std::unique_ptr<DEV_PAD_INFO_BODY> first(read(file("full.pad", k_full_text)));
+    auto* stray_body = new DEV_IO_STANDARD_DESC_BODY();
+    stray_body->set_string_data(DEV_IO_STANDARD_DESC_STRING_DATA_ENUM(0), "stray");
+    std::unique_ptr<DEV_IO_STANDARD_DESC> stray(new DEV_IO_STANDARD_DESC(stray_body));
+    DEV_PAD_BODY* pad1 = first->get_pad(1)->get_body();
+    const std::string message = "The pad information of the archive is not consistent";
+    // In the pad's own list, in its table, and in both.
+    for (int where = 0; where < 3; ++where) {
+        SCOPED_TRACE(where);
+        if (where != 1) pad1->m_io_standards.push_back(stray.get());
+        if (where != 0) pad1->m_io_standards_by_enum[40] = stray.get();
+        const std::string ddb = m_dir.path() + "/stray" + std::to_string(where) + ".ddb";
+        ASSERT_TRUE(first->write_pad_to_pdb(FIO_PATH(ddb), 6, CLW_COMPRESSION_ZLIB));
+        pad1->m_io_standards.clear();
+        pad1->m_io_standards_by_enum[40] = nullptr;
+        EXPECT_EQ(message, error_of([&] { delete DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(ddb)); }));
+    }
+}
+
 // ---- loading --------------------------------------------------------------------------------
 
 TEST_F(PadFiles, LoadDataOfAPathWithAndWithoutTheSwitch) {

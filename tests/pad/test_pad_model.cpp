@@ -231,8 +231,10 @@ TEST(IoStandards, PadTableSlotsMustNameHeldDescriptors) {
         SCOPED_TRACE(slot);
         pad->m_io_standards_by_enum[slot] = held;
         EXPECT_TRUE(info->is_consistent());
+        EXPECT_TRUE(info->is_consistent(1));  // as an archive holding the one listed
         pad->m_io_standards_by_enum[slot] = stray.get();
         EXPECT_FALSE(info->is_consistent());
+        EXPECT_FALSE(info->is_consistent(2));  // as an archive holding the stray one too
         pad->m_io_standards_by_enum[slot] = nullptr;
     }
     EXPECT_TRUE(info->is_consistent());

@@ -523,6 +523,56 @@ INSTANTIATE_TEST_SUITE_P(
                       REFERENCE_TABLE_CASE{"every slot new", {2, 1, 0, -1}, {0, 1, 2, 0}}),
     [](const auto& info) { return vxtest::label_name(info.index, info.param.label); });
 
+// A root judged as it is read: the check sees how many objects of each
+// class the read built, and a root it refuses goes with every object read,
+// a leaf that only a reference names (which no member owns) too.
+TEST_F(PersistTest, ARefusedRootIsFreedWithEveryObjectRead) {
+    {
+        std::unique_ptr<TP_NODE> n(new TP_NODE());
+        for (int i = 0; i < 2; ++i) {
+            TP_LEAF* l = new TP_LEAF();
+            l->m_id = i;
+            n->m_leaves.push_back(l);
+        }
+        TP_LEAF stray;
+        stray.m_id = 9;
+        n->m_leaf_by_slot[0] = n->m_leaves[1];
+        n->m_leaf_by_slot[1] = &stray;
+        ASSERT_TRUE(write_graph(n.get(), CLW_COMPRESSION_ZLIB));
+    }
+    ASSERT_EQ(TP_COUNTS::total(), 0);
+    static std::size_t leaves_read, nodes_read;
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        leaves_read = nodes_read = 0;
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
+        PDB_ROOT_CHECK check = accept ? +[](const void*, const PDB_SEGMENT_READER& r) {
+            leaves_read = r.objects_read_of(TP_LEAF::s_base_thunk.m_object_info);
+            nodes_read = r.objects_read_of(TP_NODE::s_base_thunk.m_object_info);
+            return true;
+        }
+                                      : +[](const void*, const PDB_SEGMENT_READER&) { return false; };
+        void* root = nullptr;
+        bool refused = !accept;
+        EXPECT_EQ(accept, pdb_read_checked_ptr(reader, &pdb_root_ptr_fn<TP_NODE>, check, root, refused));
+        EXPECT_EQ(!accept, refused);
+        std::unique_ptr<TP_NODE> back(static_cast<TP_NODE*>(root));
+        if (accept) {
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(3u, leaves_read);
+            EXPECT_EQ(1u, nodes_read);
+            EXPECT_EQ(back->m_leaves[1], back->m_leaf_by_slot[0]);
+            ASSERT_NE(back->m_leaf_by_slot[1], nullptr);
+            EXPECT_EQ(9, back->m_leaf_by_slot[1]->m_id);
+            delete back->m_leaf_by_slot[1];  // nothing owns it
+        } else {
+            EXPECT_EQ(back, nullptr);
+            EXPECT_EQ(TP_COUNTS::total(), 0) << "objects of the refused read left behind";
+        }
+    }
+}
+
 TEST_F(PersistTest, PolymorphicRootsComeBackAsTheirOwnClass) {
     {
         PDB_ARCHIVE archive(m_path.c_str());

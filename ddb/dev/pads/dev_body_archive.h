@@ -30,19 +30,25 @@ bool dev_write_body_archive(const T* body, const FIO_PATH& path, int compression
     return result;
 }
 
+// Whether a body just read has parts that fit together (T::is_consistent).
+template <class T>
+bool dev_body_is_consistent(const void* body, const PDB_SEGMENT_READER&) {
+    return static_cast<const T*>(body)->is_consistent();
+}
+
 // Reads the body of the archive at `path`, or null when it holds none. A
-// body whose parts do not fit together (T::is_consistent) is deleted and
+// body that `check` refuses is freed with every object the read built and
 // `inconsistent` raised as an internal error of `source`.
 template <class T>
-T* dev_load_body_archive(const FIO_PATH& path, const char* kind, const char* source, const char* inconsistent) {
+T* dev_load_body_archive(const FIO_PATH& path, const char* kind, const char* source, const char* inconsistent,
+                         PDB_ROOT_CHECK check = &dev_body_is_consistent<T>) {
     const auto start = std::chrono::steady_clock::now();
     const std::string full = path.fullpath();
-    T* body = nullptr;
-    dev_pdb_read_tree(full.c_str(), body);
-    if (body != nullptr && !body->is_consistent()) {
-        delete body;
-        MSG_INTERNAL_ERROR::report(inconsistent, "DEV", source, __LINE__);
-    }
+    void* root = nullptr;
+    bool refused = false;
+    dev_pdb_read_checked_object_tree(full.c_str(), &pdb_root_ptr_fn<T>, check, root, refused);
+    if (refused) MSG_INTERNAL_ERROR::report(inconsistent, "DEV", source, __LINE__);
+    T* body = static_cast<T*>(root);
     dev_debug_printf("Spent %.0f seconds loading %s info from PDB: %s", dev_seconds_since(start), kind, full.c_str());
     return body;
 }

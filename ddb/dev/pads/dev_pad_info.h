@@ -368,8 +368,12 @@ public:
     DEV_IO_RULE_VECTOR m_io_rules;
 
     // Whether a body read from an archive is whole (table sizes, pad ids,
-    // links and indexes that name what the body holds).
-    bool is_consistent() const;
+    // links and indexes that name what the body holds). `descriptors_read`,
+    // when known, is the number of IO standard descriptors the archive
+    // held: each has one owner, so when the list holds that many, every
+    // descriptor that a table names is one of the list, and no table is
+    // searched.
+    bool is_consistent(std::size_t descriptors_read = static_cast<std::size_t>(-1)) const;
 
 private:
     void init_tables();

@@ -57,6 +57,13 @@ void fresh_table(DEV_TYPED_STORE<E>& store, VTL_BOOL_VECTOR& valid) {
     }
 }
 
+// The check of a body just read: the reader knows how many IO standard
+// descriptors the archive held.
+bool archive_body_is_consistent(const void* body, const PDB_SEGMENT_READER& reader) {
+    return static_cast<const DEV_PAD_INFO_BODY*>(body)->is_consistent(
+        reader.objects_read_of(DEV_IO_STANDARD_DESC::s_base_thunk.m_object_info));
+}
+
 }  // namespace
 
 // ---- DEV_IO_STANDARD_DESC_BODY ---------------------------------------------------
@@ -402,7 +409,7 @@ DEV_IO_RULE* DEV_PAD_INFO_BODY::get_io_rule_by_enum(DEV_IO_RULE_ENUM io_rule_enu
 
 // ---- consistency of an archive's body --------------------------------------------------
 
-bool DEV_PAD_INFO_BODY::is_consistent() const {
+bool DEV_PAD_INFO_BODY::is_consistent(std::size_t descriptors_read) const {
     if (!dev_typed_has_shape<DEV_PAD_INFO_BOOL_DATA_ENUM>(m_bool_data, m_bool_enum_is_valid) ||
         !dev_typed_has_shape<DEV_PAD_INFO_INT_DATA_ENUM>(m_int_data, m_int_enum_is_valid) ||
         !dev_typed_has_shape<DEV_PAD_INFO_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid) ||
@@ -412,11 +419,15 @@ bool DEV_PAD_INFO_BODY::is_consistent() const {
         return false;
     if (m_default_pad_body != nullptr && (!m_default_pad_body->has_shape() || m_default_pad_body->m_default_pad_body != nullptr))
         return false;
-    auto held = [this](const DEV_IO_STANDARD_DESC* d) {
-        return d == nullptr || std::find(m_io_standards.begin(), m_io_standards.end(), d) != m_io_standards.end();
-    };
     for (const DEV_IO_STANDARD_DESC* d : m_io_standards)
         if (d == nullptr || d->m_body == nullptr || !d->m_body->has_shape()) return false;
+    // The list's descriptors are all there and distinct (one owner each):
+    // holding as many as the archive did, it holds every one.
+    const bool all_held = descriptors_read == m_io_standards.size();
+    auto held = [this, all_held](const DEV_IO_STANDARD_DESC* d) {
+        return d == nullptr || all_held ||
+               std::find(m_io_standards.begin(), m_io_standards.end(), d) != m_io_standards.end();
+    };
     for (const DEV_IO_RULE* r : m_io_rules)
         if (r == nullptr || r->m_body == nullptr || !r->m_body->has_shape()) return false;
     for (std::size_t i = 0; i < m_pad_list.size(); ++i) {
@@ -425,6 +436,7 @@ bool DEV_PAD_INFO_BODY::is_consistent() const {
         if (pad->m_body->m_id != i || pad->m_body->m_default_pad_body != m_default_pad_body) return false;
         for (const DEV_IO_STANDARD_DESC* d : pad->m_body->m_io_standards)
             if (d == nullptr || !held(d)) return false;
+        if (all_held) continue;
         // Most slots of the table are null: eight at a time are passed over
         // when all are, without a branch on each.
         constexpr std::size_t n = DEV_IO_STANDARD_MAX, block = 8;
@@ -469,5 +481,6 @@ bool DEV_PAD_INFO_BODY::write_pad_to_pdb(const FIO_PATH& path, int compression_l
 DEV_PAD_INFO_BODY* DEV_PAD_INFO_BODY::load_pad_from_pdb(const FIO_PATH& path) {
     if (!dev_has_ddb_extension(path)) body_error("gen_stricmp(\"ddb\", filename.extension().c_str()) == 0");
     return dev_load_body_archive<DEV_PAD_INFO_BODY>(path, "PAD", k_body_source,
-                                                    "The pad information of the archive is not consistent");
+                                                    "The pad information of the archive is not consistent",
+                                                    &archive_body_is_consistent);
 }

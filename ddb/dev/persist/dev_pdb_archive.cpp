@@ -30,11 +30,17 @@ bool dev_pdb_write_object_tree(const char* path, PDB_ROOT_FN root_fn, void* root
 }
 
 bool dev_pdb_read_object_tree(const char* path, PDB_ROOT_FN root_fn, void*& root) {
+    bool refused = false;
+    return dev_pdb_read_checked_object_tree(path, root_fn, nullptr, root, refused);
+}
+
+bool dev_pdb_read_checked_object_tree(const char* path, PDB_ROOT_FN root_fn, PDB_ROOT_CHECK check, void*& root,
+                                      bool& refused) {
     PDB_ARCHIVE archive("");
     archive.open(path);
     PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_DDB_SEG_BASE::extension());
     reader.set_module_tag("DEV");
     reader.set_allocation_record("dev_pdb_archive");
     root = nullptr;
-    return pdb_read_ptr(reader, root_fn, root);
+    return pdb_read_checked_ptr(reader, root_fn, check, root, refused);
 }

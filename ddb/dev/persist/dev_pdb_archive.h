@@ -24,6 +24,11 @@ VX_EXPORT bool dev_pdb_write_object_tree(const char* path, PDB_ROOT_FN root_fn, 
 // or its segment is missing). A damaged archive raises PDB_DATABASE_EXCEPTION,
 // an internal error of a transfer ERR_MSG_EXCEPTION; neither is caught here.
 VX_EXPORT bool dev_pdb_read_object_tree(const char* path, PDB_ROOT_FN root_fn, void*& root);
+// The same, with `check` judging the root while the reader still holds every
+// object of the read: a refused tree is freed whole (objects that no member
+// owns included), `root` is null and `refused` raised.
+VX_EXPORT bool dev_pdb_read_checked_object_tree(const char* path, PDB_ROOT_FN root_fn, PDB_ROOT_CHECK check,
+                                                void*& root, bool& refused);
 
 // Typed forms for a root of class T (the write leaves it as it is): the read
 // deletes what `root` held first.
