@@ -4,8 +4,9 @@
 # validates the chip, writes it, reads it back and writes a dot file; then,
 # with the packages ::vornexa::u2b2_cdb and ::vornexa::u2b2_core, it opens a
 # project, reads the mapping design of the family-8 sample device
-# (build/designs beside the sample database) and places its unplaced carry
-# chain's first cell.
+# (build/designs beside the sample database), maps it (the chips go into the
+# project database in OUT_DIR), shows its port maps and settings and places
+# its unplaced carry chain's first cell.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -118,11 +119,25 @@ if {![file exists $design]} {
     exit 1
 }
 puts "package require ::vornexa::u2b2_cdb -> [package require ::vornexa::u2b2_cdb]"
+# The project database (db) goes into the output directory, new each tour.
+cd [file normalize $out]
+file delete -force db
 show {::vornexa::project::open_project dbcm_tour rev1}
 show [list ::vornexa::atoms::read_atom_netlist $design]
 puts "package require ::vornexa::u2b2_core -> [package require ::vornexa::u2b2_core]"
 namespace import ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
 show {u2b2_initialize}
 show {u2b2_read_atom_netlist}
+show {u2b2_read_re_netlist [file join [file dirname $design] simbrave01.rcf]}
+# The run maps the design's logic blocks and memories and writes their chips
+# into the project database.
+show {u2b2_run_prototype}
+puts "    chips written: [glob -tails -directory db *]"
+show {run_port_map_check -top_level}
+show {get_port_mapping -atom_id 1 -port ITERM::DATAA -offset 0 -top_level}
+# The mapped chip's settings, once the block-configuration package holds it.
+show {dbcm_sync}
+show {get_setting -instance la_lab_x1_y1 -attribute xale0__xleout0__leout0}
+show {get_setting -instance mm_m10k_x1_y1 -attribute CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT}
 # Atom 5 heads the design's carry chain, which the placement left unplaced.
 show {u2b2_set_location -atom_id 5 LE_COMB_X1_Y1_N1}

@@ -519,6 +519,22 @@ TEST(QmLab, CreatorMakesOneRecordPerLogicBlockAndMarksUse) {
     EXPECT_TRUE(first->properties().get_bool(BCM_SYMBOL("HSLP_TILE_SETTING")));
 }
 
+// A record without atoms on a layer whose sparse chip never made its instance
+// (nothing was translated into it) maps no ports and asks for no instance.
+TEST(QmLab, EmptyRecordPortMapsNothingOverASparseChipWithoutItsInstance) {
+    MAP_ENV env;
+    U2B2_QM_LAB_CONFIG_CREATOR_MODULE creator;
+    U2B2_CFG_DB db;
+    for (auto it = env.bcm_device->top_level_intent_instance_begin(); !it.is_end(); ++it)
+        creator.create_configs(it.get_value(), &db);
+    U2B2_CONFIG* config = db.get_config(BCM_SYMBOL("LAB_X1_Y0"));
+    ASSERT_NE(nullptr, config);
+    DBCM_SPARSE_CHIP chip(env.bcm_device.get());
+    U2B2_PORT_MAP_DB port_maps;
+    EXPECT_NO_THROW(creator.port_map_timing(&port_maps, config, &chip));
+    EXPECT_NO_THROW(creator.port_map_top_level(&port_maps, config, &chip));
+}
+
 // A stand-in of the two netlist views the logic-block translator reads:
 // atoms with their element types and cell parameters, registers whose REGOUT
 // reaches routing terms of given types at given index components.

@@ -28,8 +28,10 @@ proc must {script} {
 }
 
 # A sample mapping device: one intent per block type of its hard-block files,
-# an instance of each, the logic block's at the LAB place block at (1, 1).
-proc build_mapping_device {dir device} {
+# an instance of each, the logic block's at the LAB place block at (1, 1); the
+# intents hold the settings of <device>_attributes.txt beside the manifest
+# (lines "<intent> <attribute> <value>...").
+proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
     foreach file [lsort [glob -directory $dir ddb_${device}_ihc_*.ddb]] {
@@ -41,6 +43,18 @@ proc build_mapping_device {dir device} {
         must {add_bcm_intent -type $type}
         must {add_bcm_intent_instance -name ${type}_x1_y1 -type $type}
     }
+    if {[file exists $attributes]} {
+        set f [open $attributes]
+        foreach line [split [read $f] \n] {
+            if {[llength $line] < 3} continue
+            set values [lassign $line bcm attribute]
+            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0}
+            foreach value $values {
+                must {add_bcm_attribute_setting -bcm $bcm -attribute $attribute -setting $value}
+            }
+        }
+        close $f
+    }
     must {add_logical_to_physical_mapping -name la_lab_x1_y1 -x 1 -y 1 -z 0}
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
@@ -51,7 +65,7 @@ proc build_mapping_device {dir device} {
 foreach dir $dirs {
     set device [file tail $dir]
     if {[file exists [file join $dir ddb_${device}_ihc_la_lab.ddb]]} {
-        build_mapping_device $dir $device
+        build_mapping_device $dir $device [file join [file dirname $manifest] ${device}_attributes.txt]
         continue
     }
     must {create_bcm_device -part $device}

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes one small mapping design per sample mapping device: logic cells and
 registers placed in the LAB at (1, 1), an unplaced carry chain of three logic
-cells and an unplaced memory-mode cell, as <device>.atoms (the atom-netlist text of
+cells and an unplaced memory-mode cell (the family-8 registers with the
+parameters its logic-block translator reads, their outputs bound to routing
+lines), as <device>.atoms (the atom-netlist text of
 platform/chipentries) and <device>.rcf (the routing-netlist text of
 platform/routeconstraints) in OUT_DIR, device names in lower case. Both files
 are written in the form their writers give, so that a design read back writes
@@ -23,6 +25,11 @@ DEVICES = [
 ]
 
 
+# The register parameters the family-8 logic-block translator reads: power-up
+# state not a don't-care, ALE offset 0, pulse width 0.
+REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale_offset 0", "param enum pulse_width 0"]}
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -40,10 +47,11 @@ def atoms(part, prefix):
         "atom 3 %s top|reg0 FF 1 1 3" % ff,
         "iterm DATAIN 0",
         "oterm REGOUT 0",
+    ] + REGISTER_PARAMS.get(prefix, []) + [
         "atom 4 %s top|reg1 FF 1 1 4" % ff,
         "iterm DATAIN 0",
         "oterm REGOUT 0",
-    ]
+    ] + REGISTER_PARAMS.get(prefix, [])
     # An unplaced carry chain: the first cell's carry input is tied to GND.
     for k, atom_id in enumerate((5, 6, 7)):
         lines.append("atom %d %s top|add%d LE_COMB unplaced" % (atom_id, lc, k))
@@ -67,7 +75,8 @@ def atoms(part, prefix):
 
 
 def routing():
-    # The two register feeds through local lines of their own.
+    # The two register feeds through local lines of their own; each register's
+    # output drives a line of its own.
     return "\n".join([
         "vornexa-rcf 1",
         "node 0 LOCAL local0",
@@ -76,8 +85,14 @@ def routing():
         "node 1 LOCAL local1",
         "input DATAIN 0",
         "output",
+        "node 2 LOCAL regout0",
+        "output",
+        "node 3 LOCAL regout1",
+        "output",
         "atom_iterm 3 DATAIN 0 0 0",
+        "atom_oterm 3 REGOUT 0 2 0",
         "atom_iterm 4 DATAIN 0 1 0",
+        "atom_oterm 4 REGOUT 0 3 0",
     ]) + "\n"
 
 

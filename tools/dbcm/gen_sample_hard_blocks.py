@@ -10,8 +10,11 @@ gets, in <ddb>/<devices folder>/<device, lower case>/:
   ddb_<device>_rpi_mux.txt      the RPI muxes of the logic blocks' inputs
 The sizes grow with the device's place in its family, so that no two devices
 are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
-file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb. The text forms go beside the manifest; vornexa_ihc_build turns
-them into the hard-block files.
+file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb, and
+the settings the mapping translators write into its intents,
+<device, lower case>_attributes.txt. The text forms and attribute lists go
+beside the manifest; vornexa_ihc_build turns the text forms into the
+hard-block files.
 
 usage: gen_sample_hard_blocks.py REGISTRY_DIR DDB_DIR MANIFEST
 """
@@ -97,6 +100,53 @@ def mapping_block(block_type):
     return "\n".join(lines + ["top " + block_type]) + "\n"
 
 
+def lab_attributes():
+    """The logic block's look-up mode and, for each of its ten ALEs and their
+    two outputs, the three output selections (registered or not)."""
+    rows = [("xale0__xlut__lut_mode", ["XALE0__XLUT__FRACTURED", "XALE0__XLUT__ARITH", "XALE0__XLUT__LUT6_SLM"])]
+    for a in range(10):
+        for o in range(2):
+            p, v = "xale%d__xleout%d__" % (a, o), "XALE%d__XLEOUT%d__" % (a, o)
+            rows.append((p + "leout_loc", [v + "REGOUT_DFF1_LOC", v + "NLUTOUT_DFF1_LOC"]))
+            rows.append((p + "leout0", [v + "REGOUT_DFF0", v + "NLUTOUT_DFF0"]))
+            rows.append((p + "leout1", [v + "REGOUT_DFF1", v + "NLUTOUT_DFF1"]))
+    return rows
+
+
+# The RAM-mode setting of the small memory block: its default and the value
+# the translator writes when both ports are used.
+M10K_RAM_MODE = "CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT"
+M10K_TRUE_DUAL_PORT = "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"
+
+
+def m10k_attributes(data):
+    """Every setting of the small memory block's default table with its
+    default, and the second RAM mode."""
+    rows = []
+    for row in table(os.path.join(data, "u2b2_core", "m10k_cga_defaults.tsv")):
+        values = [row["default"]]
+        if row["setting"] == M10K_RAM_MODE:
+            values.append(M10K_TRUE_DUAL_PORT)
+        rows.append((row["setting"], values))
+    return rows
+
+
+def mapping_attributes(data, block_types):
+    """Lines "<intent> <attribute> <value>..." of the settings the mapping
+    translators write (family 8: the logic blocks, plain and memory-mode,
+    and the small memory)."""
+    out = []
+    for block_type in block_types:
+        if block_type in ("la_lab", "la_mlab"):
+            rows = lab_attributes()
+        elif block_type == "mm_m10k":
+            rows = m10k_attributes(data)
+        else:
+            continue
+        out += ["%s %s %s" % (block_type, name, " ".join(values)) for name, values in rows]
+    return "\n".join(out) + "\n" if out else ""
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -128,6 +178,9 @@ def main():
             src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, block_type))
             genlib.write_if_changed(src, mapping_block(block_type))
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
+        if device == "SIMBRAVE01":
+            genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
+                                    mapping_attributes(registry, block_types))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 

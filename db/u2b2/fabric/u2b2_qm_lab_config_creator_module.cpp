@@ -45,10 +45,10 @@ void U2B2_QM_LAB_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* config, CDB
 
 void U2B2_QM_LAB_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, const U2B2_CONFIG* config,
                                                  const DBCM_CHIP* chip, U2B2_PORT_MAP_TYPE_ENUM type) {
+    if (config->is_empty()) return;
     const QM_LAB_SYMBOLS& s = symbols();
     const DBCM_INSTANCE& instance = chip->get_instance(BCM_SYMBOL(config->properties().get_symbol(s.uid)));
     const VGL::UID32 port = chip->get_device()->get_port_id(instance.get_path(), s.lsima);
-    if (config->is_empty()) return;
     const auto* bridge = static_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
     VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
     for (unsigned atom : *config) {
