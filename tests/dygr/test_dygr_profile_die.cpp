@@ -122,6 +122,13 @@ TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {
     EXPECT_TRUE(place->get_place_block(lab)->is_composite());
     EXPECT_FALSE(place->get_subblocks_of(lab).empty());
     EXPECT_FALSE(DYGR_DIE_INFO_BODY::is_router_id(lab));
+    // The place query answers the LAB itself, also where its first sub-block shares its z.
+    const DYGR_PLACE_BLOCK* lab_block = place->get_place_block(lab);
+    EXPECT_EQ(lab, place->get_global_id_at(lab_block->get_x(), lab_block->get_y(), lab_block->get_z()));
+    bool shared_z = false;
+    for (const unsigned sub : place->get_subblocks_of(lab))
+        shared_z = shared_z || place->get_place_block(sub)->get_z() == lab_block->get_z();
+    EXPECT_EQ(place->get_third_dimension_enum() != 0, shared_z);  // the z families' first cell sits at the LAB's z
     ASSERT_EQ(1u, place->get_block_overlaps(4, 2).size());
     EXPECT_EQ(DEV_ELEMENT_MAC, place->get_place_block(place->get_block_overlaps(4, 2)[0])->get_element_enum());
     // The LAB interfaces: LEIM names by alias, one without a LAB input; LIM nodes.
