@@ -108,14 +108,21 @@ void add_block_types(BUILD& b) {
     }
     lab.impls.push_back(lab_impl);
     b.t.block_types.push_back(lab);
+    // The logic cells take every LAB data input (A .. F0), so each one can be measured apart.
+    const std::vector<DYGR_DIE_TABLES::PORT> data_inputs = {{0, 12}, {0, 13}, {0, 14}, {0, 15}, {0, 16}, {0, 17}};
+    auto cell_ports = [&data_inputs](int output) {
+        std::vector<DYGR_DIE_TABLES::PORT> ports = data_inputs;
+        ports.push_back({1, output});
+        return ports;
+    };
     if (f == 56) {
-        simple(7, {1}, {{0, 15}, {1, 10}});
+        simple(7, {1}, cell_ports(10));
     } else if (f == 6 || f == 15) {
         simple(509, {1}, {{0, 19}, {1, 10}});
-        simple(508, {1}, {{0, 15}, {1, 9}});
+        simple(508, {1}, cell_ports(9));
     } else {
         simple(596, {390, 394}, {{0, 19}, {1, 10}});
-        simple(508, {1}, {{0, 15}, {1, 9}});
+        simple(508, {1}, cell_ports(9));
     }
     if (composite_io(f)) {
         BT io;

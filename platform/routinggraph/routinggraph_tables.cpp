@@ -278,7 +278,10 @@ void DYGR_PLACE_INFO::index_blocks() {
         m_at_coordinate[std::make_pair(block.get_x(), block.get_y())].push_back(gid);
         m_by_type_place.emplace(
             pack(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(), block.get_sub_location()), gid);
-        m_by_place[pack(0, block.get_x(), block.get_y(), block.get_z())] = gid;  // the last, as add_block keeps
+        // A place answers its top-level block: a sub-block sharing the LAB's z never hides it.
+        const auto placed = m_by_place.emplace(pack(0, block.get_x(), block.get_y(), block.get_z()), gid);
+        if (!placed.second && (!block.get_parent() || get_place_block(placed.first->second)->get_parent()))
+            placed.first->second = gid;  // among blocks of one level the last, as add_block keeps
         m_by_type[block.get_element_enum()].push_back(gid);
         if (block.get_parent()) {
             m_children[block.get_parent()->get_global_id()].push_back(gid);

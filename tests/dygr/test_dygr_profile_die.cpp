@@ -122,6 +122,20 @@ TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {
     EXPECT_TRUE(place->get_place_block(lab)->is_composite());
     EXPECT_FALSE(place->get_subblocks_of(lab).empty());
     EXPECT_FALSE(DYGR_DIE_INFO_BODY::is_router_id(lab));
+    // The place query answers the LAB itself, also where its first sub-block shares its z.
+    const DYGR_PLACE_BLOCK* lab_block = place->get_place_block(lab);
+    EXPECT_EQ(lab, place->get_global_id_at(lab_block->get_x(), lab_block->get_y(), lab_block->get_z()));
+    bool shared_z = false;
+    for (const unsigned sub : place->get_subblocks_of(lab))
+        shared_z = shared_z || place->get_place_block(sub)->get_z() == lab_block->get_z();
+    EXPECT_EQ(place->get_third_dimension_enum() != 0, shared_z);  // the z families' first cell sits at the LAB's z
+    // The LAB's logic cells take each data input (A .. F0): the LEIM adjustment measures them one by one.
+    const int cell = place->get_block_type(family == 56 ? DEV_ELEMENT_LE : DEV_ELEMENT_LE_COMB);
+    ASSERT_GE(cell, 0);
+    std::set<int> inputs;
+    for (const DYGR_BLK_PORT_INFO& port : place->get_blk_type_info_list()[cell].get_physical_implementation_list()[0].get_ports())
+        if (port.get_kind() == 0) inputs.insert(port.get_type());
+    EXPECT_EQ((std::set<int>{12, 13, 14, 15, 16, 17}), inputs);
     ASSERT_EQ(1u, place->get_block_overlaps(4, 2).size());
     EXPECT_EQ(DEV_ELEMENT_MAC, place->get_place_block(place->get_block_overlaps(4, 2)[0])->get_element_enum());
     // The LAB interfaces: LEIM names by alias, one without a LAB input; LIM nodes.
