@@ -230,6 +230,9 @@ public:
     // ---- reading settings files ----
     bool read_file_by_extension(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
     bool read_settings_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Imports a CSV assignment file (never evaluated); false and status 42
+    // when it cannot be read or its header lacks the needed columns.
+    bool read_csv_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
     void apply_entity_defaults_of_lines(ACF_MANAGER_READER* reader, bool apply);
 
 private:
