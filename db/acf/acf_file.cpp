@@ -76,7 +76,15 @@ bool ACF_FILE::parse() {
         clear_sections();
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(&text[0], size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         clear_sections();
         return false;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,25 @@ public:
 
 private:
     friend class ACF_FILE;
-    std::string get_assignment_key(ACF_VARIABLE_TYPE_ENUM variable, const char* target, const char* source) const;
+    // The ordering key: the variable's user name ("#0" for NONE), target, source.
+    static std::string make_key(ACF_VARIABLE_TYPE_ENUM variable, const char* target, const char* source);
+    // The first accepted assignment (by position) of exactly this variable,
+    // target and source, or -1; later ones follow through m_next.
+    int find_first(ACF_VARIABLE_TYPE_ENUM variable, const char* target, const char* source) const;
+    void grow_index();
 
     ACF_FILE* m_file;
     ACF_SECTION_TYPE_ENUM m_type;
     std::string m_identifier;
+    // Accepted assignments in reading order, with an open-addressing index by
+    // (variable, target, source) whose slots hold the position of the first
+    // one; m_next chains the later ones of the same triple in reading order.
+    // Lists in key order are sorted on demand.
     std::vector<ACF_ASSIGNMENT*> m_assignments;
-    std::multimap<std::string, ACF_ASSIGNMENT*> m_index;
+    std::vector<int> m_next;
+    std::vector<int> m_last;  // the last of each chain, by position of its first
+    std::vector<int> m_slots;
+    std::size_t m_distinct = 0;
 };
 
 class VX_EXPORT ACF_FILE {
