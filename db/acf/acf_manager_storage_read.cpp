@@ -72,9 +72,12 @@ bool ACF_MANAGER_STORAGE_REAL::read_file_by_extension(const char* file_name, boo
         case FIO_EXTENSION_DEFAULT_SETTINGS:
         case FIO_EXTENSION_SETTINGS: return read_settings_file(file_name, is_defaults_file, options);
         case FIO_EXTENSION_CSV: return read_csv_file(file_name, is_defaults_file, options);
+        case FIO_EXTENSION_OLD_PROJECT:
+        case FIO_EXTENSION_OLD_PROJECT_SETTINGS:
+        case FIO_EXTENSION_OLD_COMPILER_SETTINGS:
+        case FIO_EXTENSION_OLD_SIMULATOR_SETTINGS:
+        case FIO_EXTENSION_OLD_ENTITY_SETTINGS: return read_old_format_file(file_name, is_defaults_file, options);
         default:
-            // The old-format imports are not part of this storage yet: their
-            // files take the way of an unknown extension.
             m_last_error_status = RM::UNKNOWN_FILE_EXTENSION;
             post_storage_error(RM::UNKNOWN_FILE_EXTENSION, file_name, 1, nullptr, nullptr, nullptr, false);
             return false;

@@ -178,4 +178,42 @@ TEST_F(AcfCsvImport, CollectWithoutApplying) {
     }
 }
 
+// Old-format settings files (the section syntax) go through the same read.
+TEST_F(AcfCsvImport, OldFormatSettingsFileIsReadNotEvaluated) {
+    const std::string csf = dir + "/chip.csf";
+    vxtest::write_file(csf,
+                       "CHIP(top) { p : LOCATION = PIN_1; q : IO_STANDARD = PERIPHERY_CLOCK; }\n"
+                       "DEFAULT_DEVICE_OPTIONS { ENABLE_COMPACT_REPORT_TABLE = On; }\n"
+                       "COMPILER_SETTINGS { n : NOT_A_VARIABLE = [exec touch x]; }\n");
+    ACF_READ_OPTIONS o = apply();
+    ACF_ASSIGNMENT_LIST made;
+    o.made_assignments = &made;
+    EXPECT_TRUE(storage->read_assignment_setting_file(csf.c_str(), false, &o));
+    EXPECT_EQ(value(ACF_VARIABLE_TYPE_LOCATION, "p"), "PIN_1");
+    EXPECT_EQ(value(ACF_VARIABLE_TYPE_IO_STANDARD, "q"), "PERIPHERY_CLOCK");
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_ENABLE_COMPACT_REPORT_TABLE);
+    ACF_ASSIGNMENT* option = storage->get_assignment_ptr(&p, true, false, false);
+    ASSERT_NE(option, nullptr);
+    EXPECT_STREQ(option->get_value(true), "ON");
+    // Device options come before chip assignments, both after the rest.
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made.front()->get_type(), ACF_VARIABLE_TYPE_ENABLE_COMPACT_REPORT_TABLE);
+
+    // Without apply, free-standing copies in the collection.
+    ACF_READ_OPTIONS c;
+    c.collect = c.clear_collection = c.record_file_names = true;
+    EXPECT_TRUE(storage->read_assignment_setting_file(csf.c_str(), false, &c));
+    ASSERT_EQ(storage->get_read_assignment_collection()->size(), 3u);
+    for (const ACF_ASSIGNMENT* a : *storage->get_read_assignment_collection())
+        EXPECT_EQ(std::string(a->get_acf_file_name()), csf);
+
+    // A file that is not there fails; one that does not parse gives nothing.
+    EXPECT_FALSE(storage->read_assignment_setting_file((dir + "/none.csf").c_str(), false, &o));
+    vxtest::write_file(dir + "/broken.ssf", "SIMULATOR_SETTINGS {");
+    made.clear();
+    EXPECT_TRUE(storage->read_assignment_setting_file((dir + "/broken.ssf").c_str(), false, &o));
+    EXPECT_TRUE(made.empty());
+}
+
 }  // namespace
