@@ -367,6 +367,39 @@ void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defa
     m_all_lines.push_back(line);
 }
 
+const ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::read_command_words(int argc, const char* const* argv) {
+    if (argc < 1 || argc > MAX_TOKENS || argv == nullptr) return nullptr;
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] == nullptr) return nullptr;
+        if (i) text += ' ';
+        text += argv[i];
+    }
+    m_contents.push_back(std::move(text));
+    const std::string& raw = m_contents.back();
+    m_token_count = argc;
+    m_too_many_tokens = false;
+    for (int i = 0; i < argc; ++i) m_tokens[i] = std::string_view(argv[i]);
+    bool special = false;
+    if (!acf_is_tcl_set_command(argv[0], &special)) return nullptr;
+    ACF_MGR_ASGN_LINE* line = new_line(raw.c_str(), raw.size());
+    line->set_parameter = iequals(m_tokens[0], "set_parameter");
+    if (special) {
+        const ACF_VARIABLE_TYPE_ENUM variable = special_command_variable(argv[0]);
+        const char* keyword = variable != ACF_VARIABLE_TYPE_NONE ? acf_get_variable_user_name(variable) : nullptr;
+        if (keyword == nullptr) {
+            m_records.pop_back();
+            return nullptr;
+        }
+        line->set(ACF_MGR_ASGN_LINE::KEYWORD, keyword);
+    }
+    if (!parse_options(line, 1) || !check_line(line, false)) {
+        m_records.pop_back();
+        return nullptr;
+    }
+    return line;
+}
+
 // The options of an assignment command; false when the line is unparsed.
 bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     using F = ACF_MGR_ASGN_LINE;
