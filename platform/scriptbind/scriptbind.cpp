@@ -345,11 +345,14 @@ int ktcl_package_require(Tcl_Interp* interp, const char* name, const char* versi
     const std::string package = std::strstr(name, "::") ? name : std::string("::vornexa::") + name;
     const bool versioned = version != nullptr && *version != '\0';
     int rc = TCL_OK;
-    if (Tcl_PkgPresentEx(interp, package.c_str(), versioned ? version : nullptr, exact, nullptr) == nullptr) {
+    const std::string* static_name = nullptr;
+    for (const auto& row : state().linked)
+        if (row.first == package) static_name = &row.second;
+    // A linked library is always loaded (Tcl loads it once per interpreter):
+    // another library may have provided a package of the same name already.
+    if (static_name != nullptr ||
+        Tcl_PkgPresentEx(interp, package.c_str(), versioned ? version : nullptr, exact, nullptr) == nullptr) {
         Tcl_ResetResult(interp);
-        const std::string* static_name = nullptr;
-        for (const auto& row : state().linked)
-            if (row.first == package) static_name = &row.second;
         // Every word goes as one list element: no name is read as script.
         std::vector<Tcl_Obj*> words;
         if (static_name != nullptr) {
