@@ -40,11 +40,12 @@ int g_project_commands_hidden = 0;
 
 const char* kind_name_of(int kind) { return kind == 1 ? "vnp" : kind == 2 ? "sip" : ""; }
 
+// The renames go to the debug channel at its deepest level.
 void debug_command(const std::vector<std::string>& words) {
-    if (!msg_local_debug_is_on(static_cast<MSG_D_LEVEL>(4))) return;
+    if (!msg_local_debug_is_on(MSG_D_LEVEL_3)) return;
     std::string text;
     for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-    msg_local_debug("ACF", static_cast<MSG_D_LEVEL>(4), "Evaluating: %s", text.c_str());
+    msg_local_debug("ACF", MSG_D_LEVEL_3, "Evaluating: %s", text.c_str());
 }
 
 // Sends one command as its words at global level; the result is dropped.

@@ -61,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ACF_REVISION_MANAGER manager(&storage);
     if (!storage.get_option_flag() || !storage.write_lock(true)) std::abort();
     Tcl_UnsetVar(interp, "framing_seen", TCL_GLOBAL_ONLY);
-    const int vars = count_of(interp, "llength [info vars ::*]");
+    // The frame's own loop variable and the array of include paths are
+    // globals from the first run on; anything else would be the input's.
+    const char* k_vars = "llength [lsearch -all -inline -not -regexp [info vars ::*] {^(::)?(__vsf_reader__|vornexa)$}]";
+    const int vars = count_of(interp, k_vars);
     const int commands = count_of(interp, "llength [info commands ::*]");
     prj_clear_command_log();
     if (!storage.evaluate_tcl_file(path.c_str(), ACF_MANAGER_STORAGE_REAL::TCL_VNP_FILE))
@@ -73,11 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (log.size() != 5 || log[1].words != start || log[2].code != TCL_OK) fail("start command", revision);
     const char* seen = Tcl_GetVar(interp, "framing_seen", TCL_GLOBAL_ONLY);
     if (seen == nullptr || scratch.dir() != seen) fail("include directory", seen ? seen : "<unset>");
-    if (count_of(interp, "llength [info vars ::*]") != vars + 1) fail("a global variable appeared", revision);
+    if (count_of(interp, k_vars) != vars + 1) fail("a global variable appeared", revision);
     if (count_of(interp, "llength [info commands ::*]") != commands) fail("a command appeared", revision);
-    ACF_MGR_INPUT_PARAMETERS q;
-    q.set_variable_type(ACF_VARIABLE_TYPE_VXP_FILE);
-    const ACF_ASSIGNMENT* a = storage.get_assignment_ptr(&q, true, false, false);
+    ACF_ASSIGNMENT_LIST all;
+    storage.get_all_assignments(&all, false, true, true, true);
+    const ACF_ASSIGNMENT* a = nullptr;
+    for (const ACF_ASSIGNMENT* x : all)
+        if (x->get_type() == ACF_VARIABLE_TYPE_VXP_FILE) a = x;
     if (a == nullptr || a->get_argument_value(ACF_ARGUMENT_TYPE_VNP) == nullptr ||
         path != a->get_argument_value(ACF_ARGUMENT_TYPE_VNP))
         fail("assignment of the include file", path);
