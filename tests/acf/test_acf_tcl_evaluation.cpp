@@ -84,10 +84,12 @@ protected:
         p.set_value_string(value.c_str());
         return manager->set_global_assignment(&p);
     }
-    // The live assignments of a variable, global and instance, in file order.
+    // The live assignments of a variable (disabled ones too), in file order.
     std::vector<ACF_ASSIGNMENT*> of(ACF_VARIABLE_TYPE_ENUM v) {
         ACF_ASSIGNMENT_LIST all;
+        storage->set_allow_ignored_assignments_filter(true);
         storage->get_all_assignments(&all, false, true, true, true);
+        storage->reset_filters();
         std::vector<ACF_ASSIGNMENT*> out;
         for (ACF_ASSIGNMENT* a : all)
             if (a->get_type() == v) out.push_back(a);
@@ -219,6 +221,68 @@ TEST_F(AcfTclEvaluation, NestedRunRestoresTheEnclosingFilesOwnContext) {
     EXPECT_FALSE(files[2]->does_argument_exist(ACF_ARGUMENT_TYPE_VNP));
     EXPECT_TRUE(files[2]->is_transient());
     EXPECT_EQ(tcl_var(interp, "vnp_seen_project_open"), "0");
+}
+
+// Words of the assignment commands, read as the settings reader reads a
+// line: what each sets (or removes), or that the script fails.
+struct COMMAND_CASE {
+    const char* label;
+    const char* script;
+    bool runs;
+    ACF_VARIABLE_TYPE_ENUM variable;  // the assignment looked at (NONE: freeform)
+    std::string expect;               // "value|target|entity|comment|ignored", or "" for none left
+};
+
+TEST_F(AcfTclEvaluation, AssignmentCommandWordsReadAsSettingsLines) {
+    const std::vector<COMMAND_CASE> cases = {
+        {"options in any order", "set_global_assignment ON -name SMART_RECOMPILE -comment {kept note}", true,
+         ACF_VARIABLE_TYPE_SMART_RECOMPILE, "ON|||kept note|0"},
+        {"instance, disabled", "set_instance_assignment -name IO_STANDARD OFF -to {a|b[1]} -disable",
+         true, ACF_VARIABLE_TYPE_IO_STANDARD, "OFF|a|b[1]|||1"},
+        {"location", "set_location_assignment PIN_Q7 -to {$clk}", true, ACF_VARIABLE_TYPE_LOCATION, "PIN_Q7|$clk|||0"},
+        {"parameter", "set_parameter -name WIDTH_P 8 -to inst", true, ACF_VARIABLE_TYPE_NONE, "8|inst|||0"},
+        {"removal", "set_global_assignment -name SMART_RECOMPILE ON\nset_global_assignment -name SMART_RECOMPILE -remove",
+         true, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},
+        {"no value", "set_global_assignment -name SMART_RECOMPILE", false, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},
+        {"unknown keyword", "set_global_assignment -name NO_SUCH_SETTING_QX 1", false, ACF_VARIABLE_TYPE_NONE, ""},
+        {"include argument given by hand", "set_global_assignment -name VXP_FILE a.v -vnp x.vnp", false,
+         ACF_VARIABLE_TYPE_VXP_FILE, ""},
+        {"value twice", "set_global_assignment -name SMART_RECOMPILE ON OFF", false, ACF_VARIABLE_TYPE_SMART_RECOMPILE,
+         ""},
+    };
+    int n = 0;
+    for (const COMMAND_CASE& c : cases) {
+        SCOPED_TRACE(c.label);
+        close();
+        open("rev_a");
+        const std::string file = dir + "/command_" + std::to_string(n++) + ".tcl";
+        vxtest::write_file(file, std::string(c.script) + "\n");
+        EXPECT_EQ(storage->evaluate_tcl_file(file.c_str(), ACF_MANAGER_STORAGE_REAL::TCL_SCRIPT_FILE), c.runs);
+        std::vector<ACF_ASSIGNMENT*> found = of(c.variable);
+        if (c.expect.empty()) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        const ACF_ASSIGNMENT* a = found[0];
+        auto text = [](const char* t) { return std::string(t ? t : ""); };
+        EXPECT_EQ(text(a->get_unmodified_value(true)) + "|" + text(a->get_target()) + "|" + text(a->get_entity_name()) +
+                      "|" + text(a->get_comments()) + "|" + (a->is_ignored() ? "1" : "0"),
+                  c.expect);
+    }
+}
+
+TEST_F(AcfTclEvaluation, GraphicalShellLoadsTheProjectUiPackage) {
+    close();
+    gen_set_is_qt(true);
+    open("rev_a");
+    gen_set_is_qt(false);
+    Tcl_Obj* origin = nullptr;
+    ASSERT_EQ(Tcl_Eval(interp, "namespace origin set_vsf_mode"), TCL_OK);
+    origin = Tcl_GetObjResult(interp);
+    EXPECT_STREQ(Tcl_GetString(origin), "::vornexa::project_ui::set_vsf_mode");
+    ASSERT_TRUE(storage->evaluate_tcl_file((dir + "/ip_core.vnp").c_str(), ACF_MANAGER_STORAGE_REAL::TCL_VNP_FILE));
+    EXPECT_EQ(of(ACF_VARIABLE_TYPE_VXP_FILE).size(), 2u);
 }
 
 TEST_F(AcfTclEvaluation, SipFileAssignmentsAndItsPathVariable) {
