@@ -182,6 +182,10 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
     char* data = &kept[0];
     const std::size_t size = kept.size();
     std::size_t begin = 0;
+    // Lines kept out of processing (a `source` file the interpreter runs)
+    // drop nothing and report nothing.
+    const bool keeping_out = m_keeping_out;
+    m_keeping_out = keep_out;
     for (;;) {
         void* nl = std::memchr(data + begin, '\n', size - begin);
         const std::size_t end = nl ? static_cast<char*>(nl) - data : size;
@@ -191,6 +195,7 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
         if (nl == nullptr) break;
         begin = end + 1;
     }
+    m_keeping_out = keeping_out;
 
     const std::string directory = FIO_PATH(full_path).full_directory();
     m_includers.push_back(key);
@@ -470,7 +475,7 @@ bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file)
         m_last_variable = acf_user_name_to_variable_type_enum(keyword);
     }
     if (keyword != nullptr && m_last_obsolete) {
-        if (!defaults_file) {
+        if (!defaults_file && !m_keeping_out) {
             m_queued_messages.push_back(acf_new_msg_iacf_obsoleted_assignment_removed(keyword));
             m_dropped = true;
         }
@@ -484,12 +489,13 @@ bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file)
     for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
         if (a.type != ACF_ARGUMENT_TYPE_VNP && a.type != ACF_ARGUMENT_TYPE_SIP) continue;
         const char* name = acf_convert_argument_to_string(a.type);
-        m_queued_messages.push_back(
-            acf_new_msg_wacf_illegal_argument_in_context_assignment_removed(keyword, name ? name : ""));
+        if (!m_keeping_out)
+            m_queued_messages.push_back(
+                acf_new_msg_wacf_illegal_argument_in_context_assignment_removed(keyword, name ? name : ""));
         include_argument = true;
     }
     if (include_argument) {
-        m_dropped = true;
+        if (!m_keeping_out) m_dropped = true;
         line->unparsed = true;
         return false;
     }

@@ -159,5 +159,7 @@ private:
     ACF_VARIABLE_TYPE_ENUM m_last_variable = ACF_VARIABLE_TYPE_NONE;
     bool m_dropped = false;
     bool m_first_unreadable = false;
+    // The lines being read are kept out of the lines to process.
+    bool m_keeping_out = false;
     std::list<MSG_BASE*> m_queued_messages;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 #include "acf_manager_reader.h"
 #include "acf_maps.h"
+#include "acf_msgs.h"
 #include "acf_manager_storage_real.h"
 #include "acf_revision_manager.h"
 #include "basicutil.h"
@@ -99,6 +101,19 @@ public:
         const std::string command = argv[0];
         ACF_MANAGER_READER reader;
         const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, argv);
+        if (line == nullptr && reader.get_dropped_flag()) {
+            // Dropped as the reader drops such a line of a file (an obsolete
+            // name, an include argument given by hand): its message, no error.
+            std::list<MSG_BASE*> messages;
+            reader.move_messages_to(&messages);
+            const bool post = (m_storage->status_flags() & ACF_MANAGER_STORAGE_REAL::POST_MESSAGES) != 0;
+            for (MSG_BASE* m : messages) {
+                MSG_POST* message = dynamic_cast<MSG_POST*>(m);
+                if (post && message != nullptr) acf_post_and_delete_message(message, nullptr);
+                else delete m;
+            }
+            return true;
+        }
         if (line == nullptr || !line->has(ACF_MGR_ASGN_LINE::KEYWORD)) {
             *error = command + ": the words are no assignment the settings reader takes";
             return false;

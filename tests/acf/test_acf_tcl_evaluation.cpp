@@ -245,8 +245,10 @@ TEST_F(AcfTclEvaluation, AssignmentCommandWordsReadAsSettingsLines) {
          true, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},
         {"no value", "set_global_assignment -name SMART_RECOMPILE", false, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},
         {"unknown keyword", "set_global_assignment -name NO_SUCH_SETTING_QX 1", false, ACF_VARIABLE_TYPE_NONE, ""},
-        {"include argument given by hand", "set_global_assignment -name VXP_FILE a.v -vnp x.vnp", false,
+        {"include argument given by hand: dropped", "set_global_assignment -name VXP_FILE a.v -vnp x.vnp", true,
          ACF_VARIABLE_TYPE_VXP_FILE, ""},
+        {"obsolete name: dropped", "set_global_assignment -name ADV_NETLIST_OPT_FIT_LE_DUPLICATION ON", true,
+         ACF_VARIABLE_TYPE_NONE, ""},
         {"value twice", "set_global_assignment -name SMART_RECOMPILE ON OFF", false, ACF_VARIABLE_TYPE_SMART_RECOMPILE,
          ""},
     };
@@ -453,6 +455,23 @@ TEST_F(AcfTclEvaluation, SourceLinesAndScriptAssignmentsOfASettingsFileRun) {
     EXPECT_TRUE(of(ACF_VARIABLE_TYPE_SMART_RECOMPILE)[0]->is_transient());
     ASSERT_EQ(of(ACF_VARIABLE_TYPE_SOURCE_TCL_SCRIPT).size(), 1u);
     EXPECT_FALSE(of(ACF_VARIABLE_TYPE_SOURCE_TCL_SCRIPT)[0]->is_transient());
+}
+
+TEST_F(AcfTclEvaluation, SourcedScriptIsReportedByItsRunNotByTheLineReader) {
+    copy("legacy.tcl");
+    copy("sources_legacy.vsf", "rev_a.vsf");
+    MSG_CAPTURE capture;
+    ACF_READ_OPTIONS o;
+    o.apply = o.report_errors = o.clear_collection = o.record_file_names = o.fail_on_error = true;
+    EXPECT_TRUE(storage->read_assignment_setting_file(storage->get_active_revision_path(), true, &o));
+    storage->post_deferred_messages();
+    // Each dropped line once, from its run; the settings file needs no rewrite.
+    std::vector<int> ids;
+    for (const MSG_POSTED& m : capture.posted()) ids.push_back(m.id);
+    EXPECT_EQ(ids, (std::vector<int>{125060, 12364}));
+    EXPECT_EQ(storage->status_flags() & ACF_MANAGER_STORAGE_REAL::REWRITE_PENDING, 0);
+    EXPECT_EQ(of(ACF_VARIABLE_TYPE_SMART_RECOMPILE).size(), 1u);
+    EXPECT_TRUE(of(ACF_VARIABLE_TYPE_VXP_FILE).empty());
 }
 
 TEST_F(AcfTclEvaluation, FilesThatSetScriptAssignmentsWithoutRunningThem) {
