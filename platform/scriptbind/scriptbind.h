@@ -169,9 +169,11 @@ void ktcl_print_msg(const char* format, ...) __attribute__((format(printf, 1, 2)
 // of through a package index.
 void ktcl_register_linked_package(const char* package_name, const char* static_name);
 // Requires a package in the interpreter. A name without "::" is one of the
-// system's packages (::vornexa::<name>). A linked package (above) is loaded
-// from the process, any other through `package require` (with `-exact` when
-// `exact` and a version are given). With `import_commands` the commands the
+// system's packages (::vornexa::<name>). A linked package (above) is always
+// loaded from the process (Tcl loads a library once per interpreter; another
+// library may have provided a package of that name), any other through
+// `package require` unless present (with `-exact` when `exact` and a version
+// are given). With `import_commands` the commands the
 // package's namespace exports are imported into the global namespace, so
 // that scripts call them by their plain names. Answers TCL_OK or TCL_ERROR
 // with the cause in the interpreter's result; a null interpreter or name
