@@ -136,8 +136,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
                     code = RM::TCL_SCRIPT_INFINITE_RECURSION;
                     error_text = include;
                 } else if ((m_mode_flags & TCL_ENABLED) != 0) {
-                    // Include files are evaluated by the shared interpreter,
-                    // which this storage does not drive yet.
+                    if (!evaluate_tcl_file(include, TCL_SCRIPT_FILE) && options->fail_on_error) *result = false;
                 } else {
                     record_settings_file(include, true);
                     if (!FIO_FILE_SYSTEM::exists(FIO_PATH(include))) {
