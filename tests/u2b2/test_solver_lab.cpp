@@ -175,3 +175,24 @@ TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     EXPECT_EQ(listing.compare(0, populated.size(), populated), 0) << "the replay does not start from the load";
     EXPECT_EQ(dot.rfind("digraph netlist {", 0), 0u);
 }
+
+TEST_F(SolverLab, ElementLeftEmptyKeepsNoBindingOfTheBlockBefore) {
+    atoms.lut(1, 3);
+    atoms.ff(2);
+    place(1, 0);
+    place(2, 1);
+    bind_view();
+    lab.populate_from_u2b_cfg(*cfg);
+    ASSERT_EQ(lab.get_hardware_ale(0)->m_lut_combout[0].m_atom_id, 1u);
+    cfg->remove_atom(1);
+    cfg->remove_atom(2);
+    lab.populate_from_u2b_cfg(*cfg);
+    const SOLVER_HARDWARE_ALE& ale = *lab.get_hardware_ale(0);
+    EXPECT_EQ(ale.m_lut_combout[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_lut_data_inputs[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_ff_out[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_ff_clk[0], solver_empty_binding());
+    // A fresh element reads empty too (atom 0 is an atom).
+    SOLVER_HARDWARE_ALE fresh;
+    EXPECT_EQ(fresh.m_ff_d[3], solver_empty_binding());
+}
