@@ -19,6 +19,7 @@
 #include "u2b2_cfg_db_manager.h"
 #include "u2b2_config.h"
 #include "u2b2_solver_test_support.h"
+#include "u2b2_work_dir.h"
 #include "vx_test_support.h"
 
 using namespace soltest;
@@ -34,6 +35,8 @@ class SolverDesign : public SolverTest {
 protected:
     void SetUp() override {
         SolverTest::SetUp();
+        // A LAB that fails dumps "netlist.dot" into the working directory.
+        ASSERT_TRUE(work.entered());
         if (U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::destroy_instance();
         U2B2_CFG_DB_MANAGER::create_instance();
         std::string error;
@@ -155,6 +158,7 @@ protected:
         return out.str();
     }
 
+    SCOPED_WORK_DIR work{"solver_design"};
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry;
     std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION> abstraction;
     std::map<LAB_KEY, std::unique_ptr<U2B2_CONFIG>> labs;
