@@ -76,6 +76,7 @@ void ACF_MANAGER_STORAGE_REAL::load_assignment_defaults() {
     // A query made while the files are read sees the records loaded so far.
     if (m_loading_defaults) return;
     m_loading_defaults = true;
+    suspend_script_evaluation(true);  // a default-settings file runs no script
     clear_default_records();
 
     // The catalogue's defaults, in table order.
@@ -144,6 +145,7 @@ void ACF_MANAGER_STORAGE_REAL::load_assignment_defaults() {
         r->set_value(m_revision_name.c_str());
         m_defaults.emplace(ACF_VARIABLE_TYPE_ROOT, r);
     }
+    suspend_script_evaluation(false);
     m_loading_defaults = false;
 }
 

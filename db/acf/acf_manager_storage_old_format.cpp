@@ -82,6 +82,12 @@ bool ACF_MANAGER_STORAGE_REAL::read_old_format_file(const char* file_name, bool 
         m_last_error_status = RM::UNKNOWN_ERROR;
         return false;
     }
+    // An old file that names a script sets the assignment and runs nothing.
+    suspend_script_evaluation(true);
+    struct RESUME {
+        ACF_MANAGER_STORAGE_REAL* storage;
+        ~RESUME() { storage->suspend_script_evaluation(false); }
+    } resume{this};
     for (const ACF_ASSIGNMENT* o : old) {
         VX_ASSERT_TEXT(o != nullptr, "old_asgn != NULL");
         const ACF_VARIABLE_TYPE_ENUM variable = o->get_type();

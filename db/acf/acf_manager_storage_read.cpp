@@ -142,8 +142,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
                     code = RM::TCL_SCRIPT_INFINITE_RECURSION;
                     error_text = include;
                 } else if ((m_mode_flags & TCL_ENABLED) != 0) {
-                    // Include files are evaluated by the shared interpreter,
-                    // which this storage does not drive yet.
+                    if (!evaluate_tcl_file(include, TCL_SCRIPT_FILE) && options->fail_on_error) *result = false;
                 } else {
                     record_settings_file(include, true);
                     if (!FIO_FILE_SYSTEM::exists(FIO_PATH(include))) {
@@ -315,8 +314,17 @@ bool ACF_MANAGER_STORAGE_REAL::read_csv_file(const char* file_name, bool /*is_de
     VX_ASSERT_TEXT(file_name != nullptr, "file_name != NULL");
     acf_debug_printf("Reading file %s as comma separated value ...", file_name);
     ACF_CSV_READER reader(this);
-    const bool result = reader.read(file_name, post_messages(), options->apply, options->collect,
-                                    options->record_file_names, options->extra_argument, options->extra_argument_value);
+    // A CSV file that names a script sets the assignment and runs nothing.
+    suspend_script_evaluation(true);
+    bool result = false;
+    try {
+        result = reader.read(file_name, post_messages(), options->apply, options->collect, options->record_file_names,
+                             options->extra_argument, options->extra_argument_value);
+    } catch (...) {
+        suspend_script_evaluation(false);
+        throw;
+    }
+    suspend_script_evaluation(false);
     // The storage's loaded flag stays as it was: an import alone must not
     // let the next write replace a settings file that was never read.
     if (!result) m_last_error_status = RM::UNKNOWN_ERROR;

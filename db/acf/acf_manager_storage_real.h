@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "acf_manager_storage.h"
 #include "acf_mgr_default_info.h"
@@ -244,7 +246,29 @@ public:
                                          ACF_ASSIGNMENT_LIST* list);
     void apply_entity_defaults_of_lines(ACF_MANAGER_READER* reader, bool apply);
 
+    // ---- Tcl evaluation of scripts and include files (acf_manager_storage_tcl.cpp) ----
+    // Kinds of evaluated files: a plain script, an include file of kind
+    // "vnp" or of kind "sip".
+    enum TCL_FILE_KIND : int { TCL_SCRIPT_FILE = 0, TCL_VNP_FILE = 1, TCL_SIP_FILE = 2 };
+    // Evaluated files nest at most this deep.
+    static constexpr std::size_t MAX_TCL_FILE_NESTING = 32;
+    // Runs a script or include file in the shared interpreter; `query` (may
+    // be null) is the assignment that named it, shown in the messages.
+    bool evaluate_tcl_file(const char* file_name, int kind, const ACF_MGR_INPUT_PARAMETERS* query = nullptr);
+    bool check_tcl_file(const char* path);
+    // The path made absolute and simplified.
+    static void normalize_tcl_file_path(std::string* path);
+    // While suspended (the calls nest), setting an assignment that names a
+    // script or include file runs nothing: default-settings files, CSV
+    // imports and conversions set them without running them.
+    void suspend_script_evaluation(bool on) { m_script_evaluation_suspended += on ? 1 : -1; }
+    bool is_script_evaluation_suspended() const { return m_script_evaluation_suspended > 0; }
+    // The full paths of the files being evaluated, innermost last.
+    const std::vector<std::string>& get_reading_files() const { return m_reading_files; }
+
 private:
+    // The constructor's loading of the project command package.
+    void load_tcl_packages();
     void set_status(uint8_t flag, bool on) { m_status_flags = on ? (m_status_flags | flag) : (m_status_flags & ~flag); }
     void set_mode(uint8_t flag, bool on) { m_mode_flags = on ? (m_mode_flags | flag) : (m_mode_flags & ~flag); }
     bool post_messages() const { return (m_status_flags & POST_MESSAGES) != 0; }
@@ -322,6 +346,13 @@ private:
     std::string m_failed_write_path;
     // The largest file text written so far (the next one reserves as much).
     std::size_t m_last_write_size = 0;
+    // The files being evaluated, their directories and kinds, innermost
+    // last; the canonical paths of those files.
+    std::vector<std::string> m_reading_files;
+    std::vector<std::string> m_reading_dirs;
+    std::vector<int> m_reading_kinds;
+    std::set<std::string> m_files_in_evaluation;
+    int m_script_evaluation_suspended = 0;
 };
 
 // True when the running executable is the command-line shell.

@@ -403,8 +403,19 @@ void ACF_MANAGER_STORAGE_REAL::apply_side_effects(ACF_ASSIGNMENT* R, ACF_MGR_INP
         case ACF_VARIABLE_TYPE_NONDEFAULT_LIBS:
         case ACF_VARIABLE_TYPE_SEARCH_PATH: gen_append_project_library_paths(value.c_str()); break;
         case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY: gen_set_project_output_directory(value.c_str()); break;
-        // Scripts and include files are evaluated only with Tcl enabled,
-        // which stays clear until the shared interpreter is set up.
+        // Scripts and include files run only with Tcl enabled, never for a
+        // default, nor while a default-settings file, a CSV import or a
+        // conversion sets them.
+        case ACF_VARIABLE_TYPE_SOURCE_TCL_SCRIPT:
+        case ACF_VARIABLE_TYPE_VNP_FILE:
+        case ACF_VARIABLE_TYPE_SIP_FILE:
+            if (get_option_flag() && !is_default && !is_script_evaluation_suspended())
+                evaluate_tcl_file(value.c_str(),
+                                  variable == ACF_VARIABLE_TYPE_VNP_FILE   ? TCL_VNP_FILE
+                                  : variable == ACF_VARIABLE_TYPE_SIP_FILE ? TCL_SIP_FILE
+                                                                           : TCL_SCRIPT_FILE,
+                                  P);
+            break;
         case ACF_VARIABLE_TYPE_DEVICE:
             if (dstr_exists_dev_part_enum_by_string(value.c_str())) {
                 m_part = dstr_get_dev_part_enum_by_string(value.c_str());
