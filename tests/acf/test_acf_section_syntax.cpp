@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         PARSE_CASE{"action_points_list_their_names", PRJ,
                    "COMPILER_ACTION_POINTS { CAP_NAME = rev_b; CAP_NAME = rev_a; }"
                    " SIMULATOR_ACTION_POINTS { SAP_NAME = sim_a; }",
-                   true, "2(){CAP_NAME=rev_b;CAP_NAME=rev_a} 3(){SAP_NAME=sim_a}"},
+                   true, "2(){COMPILER_SETTINGS=rev_b;COMPILER_SETTINGS=rev_a} 3(){SIMULATOR_SETTINGS=sim_a}"},
         PARSE_CASE{"files_keep_file_order", PRJ, "FILES { VXP_FILE = b.vxp; PERSONA_FILE = a.per; BDF_FILE = c.bdf; }",
                    true, "1(){VXP_FILE=b.vxp;PERSONA_FILE=a.per;BDF_FILE=c.bdf}"},
         PARSE_CASE{"other_sections_in_key_order", CSF,
