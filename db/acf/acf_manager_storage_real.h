@@ -232,6 +232,18 @@ public:
     // ---- reading settings files ----
     bool read_file_by_extension(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
     bool read_settings_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Imports a CSV assignment file (never evaluated); false and status 42
+    // when it cannot be read or its header lacks the needed columns.
+    bool read_csv_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Reads an old-format project or settings file (the section syntax, never
+    // evaluated); false and status 42 when the file cannot be found or read.
+    bool read_old_format_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Copies of the accepted assignments of the file named by `file_name`,
+    // `base_name` and the extension of `file_type`, appended to `list` (owned
+    // by the caller): chip and device-option assignments last, without
+    // section identifier. False when there is no such file.
+    bool read_section_syntax_assignments(const char* file_name, const char* base_name, ACF_FILE_TYPE_ENUM file_type,
+                                         ACF_ASSIGNMENT_LIST* list);
     void apply_entity_defaults_of_lines(ACF_MANAGER_READER* reader, bool apply);
 
     // ---- Tcl evaluation of scripts and include files (acf_manager_storage_tcl.cpp) ----

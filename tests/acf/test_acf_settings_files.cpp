@@ -309,8 +309,8 @@ TEST_F(AcfSettingsFiles, MissingUnreadableAndUnknownFiles) {
     ::mkdir((dir + "/folder.vsf").c_str(), 0777);
     EXPECT_FALSE(read(dir + "/folder.vsf", loading(true)));
     EXPECT_EQ(RM::UNKNOWN_ERROR, storage->get_last_error_status());
-    vxtest::write_file(dir + "/old.csf", "x");
-    EXPECT_FALSE(read(dir + "/old.csf", loading(true)));
+    vxtest::write_file(dir + "/notes.txt", "x");
+    EXPECT_FALSE(read(dir + "/notes.txt", loading(true)));
     EXPECT_EQ(RM::UNKNOWN_FILE_EXTENSION, storage->get_last_error_status());
     EXPECT_EQ((std::vector<std::string>{"125001@1", "125046@1", "125078@1"}), ids(capture));
     storage->write_unlock();

@@ -500,3 +500,26 @@ TEST_F(AcfTclEvaluation, FilesThatSetScriptAssignmentsWithoutRunningThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CSV pin table and an old-format project file naming a script set
+// the assignment and run nothing.
+TEST_F(AcfTclEvaluation, ImportsNamingScriptsRunNothing) {
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    vxtest::write_file(dir + "/scripts.csv", "Assignment Name,Value\nSOURCE_TCL_SCRIPT_FILE,marks_run.tcl\n");
+    vxtest::write_file(dir + "/old.vornexa", "FILES { VNP_FILE = marks_run.tcl; }\n");
+    ACF_READ_OPTIONS o;
+    o.apply = true;
+    EXPECT_TRUE(storage->read_assignment_setting_file((dir + "/scripts.csv").c_str(), true, &o));
+    EXPECT_TRUE(storage->read_assignment_setting_file((dir + "/old.vornexa").c_str(), true, &o));
+    ASSERT_EQ(::chdir(previous), 0);
+    EXPECT_EQ(of(ACF_VARIABLE_TYPE_SOURCE_TCL_SCRIPT).size(), 1u);
+    EXPECT_EQ(of(ACF_VARIABLE_TYPE_VNP_FILE).size(), 1u);
+    EXPECT_EQ(tcl_var(interp, "marks_run_ran"), "<unset>");
+    EXPECT_TRUE(prj_get_command_log().empty());
+}
+
+}  // namespace
