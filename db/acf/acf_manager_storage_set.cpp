@@ -400,9 +400,15 @@ void ACF_MANAGER_STORAGE_REAL::apply_side_effects(ACF_ASSIGNMENT* R, ACF_MGR_INP
     const std::string value = R->get_unmodified_value(true);
     ACF_REVISION_MANAGER* rm = get_acf_revision_manager();
     switch (variable) {
+        // The catalogue's default of these ("Off") names no directory: only
+        // a value the revision sets becomes a path of the project.
         case ACF_VARIABLE_TYPE_NONDEFAULT_LIBS:
-        case ACF_VARIABLE_TYPE_SEARCH_PATH: gen_append_project_library_paths(value.c_str()); break;
-        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY: gen_set_project_output_directory(value.c_str()); break;
+        case ACF_VARIABLE_TYPE_SEARCH_PATH:
+            if (!is_default) gen_append_project_library_paths(value.c_str());
+            break;
+        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY:
+            if (!is_default) gen_set_project_output_directory(value.c_str());
+            break;
         // Scripts and include files are evaluated only with Tcl enabled,
         // which stays clear until the shared interpreter is set up.
         case ACF_VARIABLE_TYPE_DEVICE:
