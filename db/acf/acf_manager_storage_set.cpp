@@ -334,6 +334,9 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
                 }
                 if (take_r) {
                     r->set_remove_status(false);
+                    // A re-read line that is still in the file is no change
+                    // (reviving it marks it changed).
+                    if (synchronizing) r->set_changed_status(false);
                     update_family_dependent_defaults(r);
                     r->set_transient(get_transient_assignments_mode());
                     indexes()->add_entity_reference(r);
