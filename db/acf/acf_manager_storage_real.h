@@ -83,7 +83,9 @@ public:
     bool read_lock(bool post_messages) override;
     void read_unlock() override;
     bool is_read_locked() const override { return m_lock_count > 0; }
-    bool synchronize() override { return false; }
+    // Brings the storage up to date with its files: the first load, or a
+    // re-read when a recorded file changed (acf_manager_storage_sync.cpp).
+    bool synchronize() override;
 
     // ---- change times and files ----
     bool have_any_assignments_of_category_type_changed(ACF_CATEGORY_TRAIT_TYPE_ENUM category, int64_t time) override;
@@ -228,6 +230,13 @@ public:
     void record_settings_file(const char* path, bool written);
     // The files the storage read or writes, in recording order.
     const std::list<ACF_MGR_FILE_INFO*>& file_infos() const { return m_file_infos; }
+    // Deletes every file record.
+    void clear_file_infos();
+    // Returns the storage to its state before the first load: no
+    // assignments, defaults, file records, family or part; with
+    // `recreate_index` a new empty index, with `read_defaults` the defaults
+    // loaded again.
+    void reset_storage(bool read_defaults, bool recreate_index);
 
     // ---- reading settings files ----
     bool read_file_by_extension(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
@@ -284,8 +293,16 @@ private:
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
     ACF_ASGN_STORAGE* indexes() const;
+    // The synchronisation's reading of the files under the write lock
+    // (acf_manager_storage_sync.cpp); answers whether it read them.
+    bool synchronize_files(bool was_loaded);
+    // False, with the error reported once per state of the file, when the
+    // settings file exists but cannot be opened for reading.
+    bool settings_file_opens();
+    void enter_removed_assignments_into_change_list();
     // The defaults of the revision (acf_manager_storage_defaults.cpp).
     void load_assignment_defaults();
+    void enter_global_defaults();
     void clear_default_records();
     bool default_passes_filters(const ACF_MGR_DEFAULT_INFO& record) const;
     // One line of a settings file read into the storage (read_settings_file).
@@ -353,6 +370,9 @@ private:
     std::vector<int> m_reading_kinds;
     std::set<std::string> m_files_in_evaluation;
     int m_script_evaluation_suspended = 0;
+    // The time stamp and size of the settings file when it last could not
+    // be opened by a re-read (reported once for that state).
+    std::string m_unopenable_stamp;
 };
 
 // True when the running executable is the command-line shell.

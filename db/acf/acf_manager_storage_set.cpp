@@ -334,6 +334,9 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
                 }
                 if (take_r) {
                     r->set_remove_status(false);
+                    // A re-read line that is still in the file is no change
+                    // (reviving it marks it changed).
+                    if (synchronizing) r->set_changed_status(false);
                     update_family_dependent_defaults(r);
                     r->set_transient(get_transient_assignments_mode());
                     indexes()->add_entity_reference(r);
@@ -400,9 +403,15 @@ void ACF_MANAGER_STORAGE_REAL::apply_side_effects(ACF_ASSIGNMENT* R, ACF_MGR_INP
     const std::string value = R->get_unmodified_value(true);
     ACF_REVISION_MANAGER* rm = get_acf_revision_manager();
     switch (variable) {
+        // The catalogue's default of these ("Off") names no directory: only
+        // a value the revision sets becomes a path of the project.
         case ACF_VARIABLE_TYPE_NONDEFAULT_LIBS:
-        case ACF_VARIABLE_TYPE_SEARCH_PATH: gen_append_project_library_paths(value.c_str()); break;
-        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY: gen_set_project_output_directory(value.c_str()); break;
+        case ACF_VARIABLE_TYPE_SEARCH_PATH:
+            if (!is_default) gen_append_project_library_paths(value.c_str());
+            break;
+        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY:
+            if (!is_default) gen_set_project_output_directory(value.c_str());
+            break;
         // Scripts and include files run only with Tcl enabled, never for a
         // default, nor while a default-settings file, a CSV import or a
         // conversion sets them.

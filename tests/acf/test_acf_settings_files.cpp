@@ -61,7 +61,11 @@ protected:
         manager = new RM(storage);
         settings = storage->get_active_revision_path();
         ASSERT_TRUE(storage->write_lock(true));
+        bare();
     }
+    // The reader and the writer over a bare index: the first lock's
+    // defaults and the versions of a new revision are taken away again.
+    void bare() { storage->reset_storage(false, true); }
     void TearDown() override {
         std::string why;
         EXPECT_TRUE(storage->verify_invariants(&why)) << why;
@@ -110,6 +114,7 @@ protected:
         storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
         manager = new RM(storage);
         ASSERT_TRUE(storage->write_lock(true));
+        bare();
     }
     ACF_ASSIGNMENT* global(ACF_VARIABLE_TYPE_ENUM v) {
         ACF_MGR_INPUT_PARAMETERS p;

@@ -84,15 +84,17 @@ protected:
         p.set_value_string(value.c_str());
         return manager->set_global_assignment(&p);
     }
-    // The live assignments of a variable (disabled ones too), in file order.
+    // The live assignments of a variable (disabled ones too) that are not
+    // defaults, in file order.
     std::vector<ACF_ASSIGNMENT*> of(ACF_VARIABLE_TYPE_ENUM v) {
         ACF_ASSIGNMENT_LIST all;
         storage->set_allow_ignored_assignments_filter(true);
         storage->get_all_assignments(&all, false, true, true, true);
         storage->reset_filters();
         std::vector<ACF_ASSIGNMENT*> out;
+        // The catalogue's defaults, entered at load, are not what a run set.
         for (ACF_ASSIGNMENT* a : all)
-            if (a->get_type() == v) out.push_back(a);
+            if (a->get_type() == v && !a->is_default_value()) out.push_back(a);
         return out;
     }
     // The recorded commands' words, without their answers.
@@ -477,6 +479,9 @@ TEST_F(AcfTclEvaluation, SourcedScriptIsReportedByItsRunNotByTheLineReader) {
 TEST_F(AcfTclEvaluation, FilesThatSetScriptAssignmentsWithoutRunningThem) {
     // A default-settings file of the revision names a script and an include file.
     copy("names_scripts.vdf", "rev_a_assignment_defaults.vdf");
+    // The defaults load with the revision's first lock: open it again.
+    close();
+    open("rev_a");
     char previous[4096];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(::chdir(dir.c_str()), 0);
