@@ -165,6 +165,8 @@ public:
     // Marks the shortest path of graph edges from the source to the sink;
     // false (nothing marked) when there is none.
     bool route_fanout(const CDB_IBR_SYMBOL& source, const CDB_IBR_SYMBOL& sink);
+    // The same by port ids; false for an id the graph does not have.
+    bool route_fanout(unsigned from, unsigned to);
 
     CDB_IBR_PORT_ID_ITERATOR begin_fanin(unsigned id) const { return m_graph->begin_fanin(id); }
     CDB_IBR_PORT_ID_ITERATOR end_fanin(unsigned id) const { return m_graph->end_fanin(id); }
@@ -328,6 +330,8 @@ public:
         return o == VACANT || o == s->m_id;
     }
     unsigned get_occupant(const CDB_IBR_SYMBOL& name) const { return m_occupant[id_of(name)]; }
+    // By graph port id (internal error "Unknown port id %u" for another).
+    unsigned get_occupant(unsigned port_id) const;
     // Internal error "is_vacant(name)" when the port is taken.
     void occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s);
     bool try_occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s);
@@ -339,4 +343,9 @@ private:
     unsigned id_of(const CDB_IBR_SYMBOL& name) const;
     const CDB_IBR_GRAPH* m_graph;
     std::vector<unsigned> m_occupant;  // by graph port id
+    // Port ids of names looked up before, by symbol id modulo the size: a
+    // search asks for the same few names again and again. Kept by an
+    // assignment from a manager of the same graph.
+    static constexpr unsigned MEMO_SIZE = 64;
+    mutable std::pair<unsigned, unsigned> m_memo[MEMO_SIZE];
 };

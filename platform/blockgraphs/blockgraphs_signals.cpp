@@ -107,19 +107,31 @@ void CDB_IBR_SIGNALS::debug() const {
 CDB_IBR_OCCUPANCY_MANAGER::CDB_IBR_OCCUPANCY_MANAGER(const CDB_IBR_GRAPH* graph) : m_graph(graph) {
     VX_ASSERT_TEXT(graph != nullptr, "graph != NULL");
     m_occupant.assign(graph->get_num_ports(), VACANT);
+    for (auto& m : m_memo) m = std::make_pair(0u, VACANT);
 }
 
 CDB_IBR_OCCUPANCY_MANAGER& CDB_IBR_OCCUPANCY_MANAGER::operator=(const CDB_IBR_OCCUPANCY_MANAGER& o) {
     if (this == &o) return *this;
-    m_graph = o.m_graph;
+    if (m_graph != o.m_graph) {
+        m_graph = o.m_graph;
+        for (auto& m : m_memo) m = std::make_pair(0u, VACANT);
+    }
     m_occupant = o.m_occupant;  // the same size: copied into the buffer there is
     return *this;
 }
 
 unsigned CDB_IBR_OCCUPANCY_MANAGER::id_of(const CDB_IBR_SYMBOL& name) const {
+    std::pair<unsigned, unsigned>& memo = m_memo[name.id() % MEMO_SIZE];
+    if (memo.first == name.id() && memo.second != VACANT) return memo.second;
     const unsigned id = m_graph->get_port_id(name);
     if (id >= m_occupant.size()) VX_INTERNAL_ERRORF("Unknown port %s", name.cname());
+    memo = std::make_pair(name.id(), id);
     return id;
+}
+
+unsigned CDB_IBR_OCCUPANCY_MANAGER::get_occupant(unsigned port_id) const {
+    if (port_id >= m_occupant.size()) VX_INTERNAL_ERRORF("Unknown port id %u", port_id);
+    return m_occupant[port_id];
 }
 
 void CDB_IBR_OCCUPANCY_MANAGER::occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "basicutil.h"
 #include "diagpost.h"
@@ -91,12 +92,52 @@ const ALE_PORT_TABLE s_ale_ports;
 constexpr int kFfOfSlot[6] = {-1, 0, 1, -1, 2, 3};
 constexpr int kLutOfSlot[6] = {0, -1, -1, 1, -1, -1};
 
-CDB_IBR_LOGICAL_PORT empty_logical_port() {
-    CDB_IBR_LOGICAL_PORT port;
-    port.m_atom_id = 0xFFFFFFFFu;
-    port.m_port_type = VSYM("UNDEFINED");
-    port.m_index = 0xFFFFFFFFu;
+const CDB_IBR_LOGICAL_PORT& empty_logical_port() {
+    static const CDB_IBR_LOGICAL_PORT port{0xFFFFFFFFu, VSYM("UNDEFINED"), 0xFFFFFFFFu};
     return port;
+}
+
+// The input term of a register port at index 0, as the abstraction's
+// get_iterm_by_type gives it, with the port type resolved once per port
+// symbol instead of by its text on every call.
+U2B2_NETLIST::ATOM_ITERM_ABSTRACTION iterm_of(const U2B2_NETLIST::ATOM_NODE_ABSTRACTION& node,
+                                              const ITERM_SYMBOL& port) {
+    struct RESOLVED {
+        unsigned symbol;
+        DB_INPUT_PORT_TYPE type;
+    };
+    static RESOLVED cache[8];
+    static unsigned cached = 0;
+    for (unsigned i = 0; i < cached; ++i)
+        if (cache[i].symbol == port.id()) return U2B2_NETLIST::ATOM_ITERM_ABSTRACTION(
+            node.get_cdb_node()->get_input_term_by_type(cache[i].type, 0));
+    const DB_INPUT_PORT_TYPE type = U2B2_NETLIST::u2b2_port_type_translator().get_input_port_type_by_string(port.cname());
+    if (cached < 8) cache[cached++] = RESOLVED{port.id(), type};
+    return U2B2_NETLIST::ATOM_ITERM_ABSTRACTION(node.get_cdb_node()->get_input_term_by_type(type, 0));
+}
+
+// The basic atom type of a node, as the abstraction's get_basic_type gives
+// it, made once per type.
+VSYM basic_type_of(const U2B2_NETLIST::ATOM_NODE_ABSTRACTION& node) {
+    static std::vector<VSYM> by_type;
+    const unsigned type = static_cast<unsigned>(node.get_cdb_node()->get_atom_basic_type());
+    if (type >= 4096) return node.get_basic_type();
+    if (type >= by_type.size()) by_type.resize(type + 1);
+    if (by_type[type].is_null()) by_type[type] = node.get_basic_type();
+    return by_type[type];
+}
+
+// The output-port type symbol of a driver, as the abstraction's get_type
+// gives it, made once per port type.
+VSYM oterm_type_of(const U2B2_NETLIST::ATOM_OTERM_ABSTRACTION& driver) {
+    static std::vector<VSYM> by_type;
+    const unsigned type = static_cast<unsigned>(driver.get_cdb_term()->get_any_usage_as());
+    if (type < 4096) {
+        if (type >= by_type.size()) by_type.resize(type + 1);
+        if (by_type[type].is_null()) by_type[type] = driver.get_type();
+        return by_type[type];
+    }
+    return driver.get_type();
 }
 
 // A failed placement doubles the priority, saturating at the largest value
@@ -155,61 +196,69 @@ U2B2_XJ_LAB_LCB_SOLVER::U2B2_XJ_LAB_LCB_SOLVER()
     VX_ASSERT_TEXT(m_a2c != NULL, "A2C database was not initialized");
 }
 
+namespace {
+// What make_control_signal builds, into `out`; false for no signal.
+bool fill_control_signal(const U2B2_NETLIST::ATOM_NODE_ABSTRACTION& node, const ITERM_SYMBOL& port,
+                         const CDB_IBR_SYMBOL& kind, CDB_IBR_SIGNAL_TYPE_ENUM type, int absent_mode, int global_mode,
+                         CDB_IBR_SIGNAL& out) {
+    const U2B2_NETLIST::ATOM_ITERM_ABSTRACTION term = iterm_of(node, port);
+    static const CDB_IBR_LOGICAL_PORT disconnected{0, s_names.disconnected, 0};
+    if (term.is_null()) {
+        if (absent_mode == 4) return false;
+        out = CDB_IBR_SIGNAL(kind, type, disconnected, 1);
+        out.m_flags = CDB_IBR_SIGNAL::FLAG_DISCONNECTED;
+        if (absent_mode == 2) out.m_flags |= CDB_IBR_SIGNAL::FLAG_GLOBAL;
+        return true;
+    }
+    const U2B2_NETLIST::ATOM_OTERM_ABSTRACTION driver = term.get_driver_oterm();
+    if (driver.is_null()) {
+        if (absent_mode == 4) return false;
+        out = CDB_IBR_SIGNAL(kind, type, disconnected, 1);
+        out.m_flags = CDB_IBR_SIGNAL::FLAG_DISCONNECTED;
+    } else {
+        const CDB_IBR_LOGICAL_PORT from{driver.get_my_node().get_id(), oterm_type_of(driver), driver.get_index()};
+        out = CDB_IBR_SIGNAL(kind, type, from, 1);
+    }
+    if (global_mode == 0 || (global_mode == 2 && term.is_global())) out.m_flags |= CDB_IBR_SIGNAL::FLAG_GLOBAL;
+    if (term.is_inverted()) out.m_flags |= CDB_IBR_SIGNAL::FLAG_INVERTED;
+    return true;
+}
+
+// The held signal equal to `probe`, or a new one the collection takes.
+CDB_IBR_SIGNAL* add_signal(CDB_IBR_SIGNALS& signals, const CDB_IBR_SIGNAL& probe) {
+    if (CDB_IBR_SIGNAL* held = signals.get(probe)) return held;
+    return signals.add(new CDB_IBR_SIGNAL(probe));
+}
+}  // namespace
+
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::make_control_signal(const NODE& node, const ITERM_SYMBOL& port,
                                                             const CDB_IBR_SYMBOL& kind, CDB_IBR_SIGNAL_TYPE_ENUM type,
                                                             int absent_mode, int global_mode) const {
-    const U2B2_NETLIST::ATOM_ITERM_ABSTRACTION term = node.get_iterm_by_type(port, 0);
-    CDB_IBR_LOGICAL_PORT disconnected;
-    disconnected.m_atom_id = 0;
-    disconnected.m_port_type = s_names.disconnected;
-    disconnected.m_index = 0;
-    if (term.is_null()) {
-        if (absent_mode == 4) return nullptr;
-        CDB_IBR_SIGNAL* s = new CDB_IBR_SIGNAL(kind, type, disconnected, 1);
-        s->m_flags = CDB_IBR_SIGNAL::FLAG_DISCONNECTED;
-        if (absent_mode == 2) s->m_flags |= CDB_IBR_SIGNAL::FLAG_GLOBAL;
-        return s;
-    }
-    const U2B2_NETLIST::ATOM_OTERM_ABSTRACTION driver = term.get_driver_oterm();
-    CDB_IBR_SIGNAL* s = nullptr;
-    if (driver.is_null()) {
-        if (absent_mode == 4) return nullptr;
-        s = new CDB_IBR_SIGNAL(kind, type, disconnected, 1);
-        s->m_flags = CDB_IBR_SIGNAL::FLAG_DISCONNECTED;
-    } else {
-        CDB_IBR_LOGICAL_PORT from;
-        from.m_atom_id = driver.get_my_node().get_id();
-        from.m_port_type = driver.get_type();
-        from.m_index = driver.get_index();
-        s = new CDB_IBR_SIGNAL(kind, type, from, 1);
-    }
-    if (global_mode == 0 || (global_mode == 2 && term.is_global())) s->m_flags |= CDB_IBR_SIGNAL::FLAG_GLOBAL;
-    if (term.is_inverted()) s->m_flags |= CDB_IBR_SIGNAL::FLAG_INVERTED;
-    return s;
+    CDB_IBR_SIGNAL made;
+    if (!fill_control_signal(node, port, kind, type, absent_mode, global_mode, made)) return nullptr;
+    return new CDB_IBR_SIGNAL(made);
 }
 
+// The add and find forms build their signal in place first, so that only a
+// signal the collection takes is allocated.
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::add_control_signal(CDB_IBR_SIGNALS& signals, const NODE& node,
                                                            const ITERM_SYMBOL& port, const CDB_IBR_SYMBOL& kind,
                                                            CDB_IBR_SIGNAL_TYPE_ENUM type, int absent_mode,
                                                            int global_mode, uint32_t priority) const {
-    CDB_IBR_SIGNAL* s = make_control_signal(node, port, kind, type, absent_mode, global_mode);
-    if (!s) return nullptr;
-    s->m_priority = priority;
-    CDB_IBR_SIGNAL* held = signals.add(s);
-    if (held != s) delete s;
-    return held;
+    CDB_IBR_SIGNAL probe;
+    if (!fill_control_signal(node, port, kind, type, absent_mode, global_mode, probe)) return nullptr;
+    probe.m_priority = priority;
+    return add_signal(signals, probe);
 }
 
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::find_control_signal(const CDB_IBR_SIGNALS& signals, const NODE& node,
                                                             const ITERM_SYMBOL& port, const CDB_IBR_SYMBOL& kind,
                                                             CDB_IBR_SIGNAL_TYPE_ENUM type, int absent_mode,
                                                             int global_mode, uint32_t priority) const {
-    CDB_IBR_SIGNAL* s = make_control_signal(node, port, kind, type, absent_mode, global_mode);
-    if (!s) return nullptr;
-    s->m_priority = priority;
-    CDB_IBR_SIGNAL* held = signals.get(*s);
-    delete s;
-    return held;
+    CDB_IBR_SIGNAL probe;
+    if (!fill_control_signal(node, port, kind, type, absent_mode, global_mode, probe)) return nullptr;
+    probe.m_priority = priority;
+    return signals.get(probe);
 }
 
 // The rows of the register ports: port, kind name, type, absent mode,
@@ -223,13 +272,11 @@ CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::find_control_signal(const CDB_IBR_SIGNAL
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::add_clock_enable_signal(CDB_IBR_SIGNALS& signals, const NODE& node) const {
     CDB_IBR_SIGNAL* clk = add_control_signal(signals, node, LCB_CLOCK_ROW);
     CDB_IBR_SIGNAL* ena = add_control_signal(signals, node, LCB_ENABLE_ROW);
-    CDB_IBR_SIGNAL* s = new CDB_IBR_SIGNAL(s_names.clkena, CDB_IBR_SIGNAL_CLOCK_ENABLE, empty_logical_port(), 1);
-    s->m_priority = 256;
-    s->set_operand(0, clk);
-    s->set_operand(1, ena);
-    CDB_IBR_SIGNAL* held = signals.add(s);
-    if (held != s) delete s;
-    return held;
+    CDB_IBR_SIGNAL probe(s_names.clkena, CDB_IBR_SIGNAL_CLOCK_ENABLE, empty_logical_port(), 1);
+    probe.m_priority = 256;
+    probe.set_operand(0, clk);
+    probe.set_operand(1, ena);
+    return add_signal(signals, probe);
 }
 
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::find_clock_enable_signal(const CDB_IBR_SIGNALS& signals,
@@ -245,13 +292,11 @@ CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::add_sload_or_sclr_signal(CDB_IBR_SIGNALS
     CDB_IBR_SIGNAL* sload = add_control_signal(signals, node, LCB_SLOAD_ROW);
     CDB_IBR_SIGNAL* sclr = add_control_signal(signals, node, LCB_SCLR_ROW);
     if (!sload && !sclr) return nullptr;
-    CDB_IBR_SIGNAL* s = new CDB_IBR_SIGNAL(s_names.sldorclr, CDB_IBR_SIGNAL_SLOAD_OR_SCLR, empty_logical_port(), 1);
-    s->m_priority = 4096;
-    s->set_operand(0, sload);
-    s->set_operand(1, sclr);
-    CDB_IBR_SIGNAL* held = signals.add(s);
-    if (held != s) delete s;
-    return held;
+    CDB_IBR_SIGNAL probe(s_names.sldorclr, CDB_IBR_SIGNAL_SLOAD_OR_SCLR, empty_logical_port(), 1);
+    probe.m_priority = 4096;
+    probe.set_operand(0, sload);
+    probe.set_operand(1, sclr);
+    return add_signal(signals, probe);
 }
 
 CDB_IBR_SIGNAL* U2B2_XJ_LAB_LCB_SOLVER::find_sload_or_sclr_signal(const CDB_IBR_SIGNALS& signals,
@@ -326,7 +371,7 @@ bool U2B2_XJ_LAB_LCB_SOLVER::solve_lcb(U2B2_CONFIG* cfg) {
         const NODE node = atoms->get_node(*it);
         // An id without a node would be read through a null node.
         if (node.is_null()) VX_INTERNAL_ERRORF("Atom %u of the LAB is not in the netlist", *it);
-        if (node.get_basic_type() == ff_type) populate_signals(node, signals, occupancy);
+        if (basic_type_of(node) == ff_type) populate_signals(node, signals, occupancy);
     }
     return solve_xj_lcb(cfg, signals, occupancy, block);
 }
@@ -567,6 +612,23 @@ bool U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale(U2B2_CONFIG* cfg, const CDB_IBR_OCCUPAN
     const LCB_NAMES& n = s_names;
     const U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* atoms = cfg->get_netlist_abstraction();
     VX_ASSERT_TEXT(atoms != NULL, "atom_netlist_abstraction != NULL");
+    // Graph port ids, the LAB's outputs at once and each ALE's ports when a
+    // register of it first needs them.
+    const CDB_IBR_GRAPH* graph = block->graph();
+    unsigned lab_clk[3], lab_ce[3], lab_nclr[2];
+    for (int k = 0; k < 3; ++k) {
+        lab_clk[k] = graph->get_port_id(n.lab_clk[k]);
+        lab_ce[k] = graph->get_port_id(n.lab_ce[k]);
+    }
+    for (int k = 0; k < 2; ++k) lab_nclr[k] = graph->get_port_id(n.lab_nclr[k]);
+    const unsigned lab_synclr = graph->get_port_id(n.lab_synclr);
+    const unsigned lab_sldorclr = graph->get_port_id(n.lab_sldorclr);
+    struct ALE_IDS {
+        bool resolved = false;
+        unsigned clkin[3], cein[3], clrin[2], clksel_top, clksel_bot, cesel_top, cesel_bot, clrsel_top, clrsel_bot,
+            sclear, sload;
+    };
+    ALE_IDS ale_ids[10];
     for (U2B2_CONFIG::const_iterator it = cfg->begin(); it != cfg->end(); ++it) {
         const unsigned id = *it;
         const NODE node = atoms->get_node(id);
@@ -577,8 +639,7 @@ bool U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale(U2B2_CONFIG* cfg, const CDB_IBR_OCCUPAN
         VX_ASSERT_TEXT(z >= 0 && z / 6 < 10, "ale < 10");
         const int ale = z / 6;
         const int slot = z - 6 * ale;
-        const ALE_PORTS& p = s_ale_ports.ale[ale];
-        const VSYM basic = node.get_basic_type();
+        const VSYM basic = basic_type_of(node);
         auto debug_lines = [&](int ff, const char* what, const CDB_IBR_SIGNAL* s) {
             signals.debug();
             occ.debug();
@@ -588,6 +649,24 @@ bool U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale(U2B2_CONFIG* cfg, const CDB_IBR_OCCUPAN
         if (basic == ff_type) {
             const int ff = kFfOfSlot[slot];
             VX_ASSERT_TEXT(ff != -1, "ff != -1");
+            ALE_IDS& p = ale_ids[ale];
+            if (!p.resolved) {
+                const ALE_PORTS& names = s_ale_ports.ale[ale];
+                for (int k = 0; k < 3; ++k) {
+                    p.clkin[k] = graph->get_port_id(names.clkin[k]);
+                    p.cein[k] = graph->get_port_id(names.cein[k]);
+                }
+                for (int k = 0; k < 2; ++k) p.clrin[k] = graph->get_port_id(names.clrin[k]);
+                p.clksel_top = graph->get_port_id(names.clksel_top);
+                p.clksel_bot = graph->get_port_id(names.clksel_bot);
+                p.cesel_top = graph->get_port_id(names.cesel_top);
+                p.cesel_bot = graph->get_port_id(names.cesel_bot);
+                p.clrsel_top = graph->get_port_id(names.clrsel_top);
+                p.clrsel_bot = graph->get_port_id(names.clrsel_bot);
+                p.sclear = graph->get_port_id(names.sclear);
+                p.sload = graph->get_port_id(names.sload);
+                p.resolved = true;
+            }
             const CDB_IBR_SIGNAL* s = find_clock_enable_signal(signals, node);
             if (!s) {
                 occ.debug();
@@ -595,13 +674,13 @@ bool U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale(U2B2_CONFIG* cfg, const CDB_IBR_OCCUPAN
                 VX_INTERNAL_ERRORF("Could not find clock enable signal for atom %u", id);
             }
             int k = 0;
-            while (k < 3 && occ.get_occupant(n.lab_clk[k]) != s->m_id) ++k;
+            while (k < 3 && occ.get_occupant(lab_clk[k]) != s->m_id) ++k;
             if (k == 3) {
                 debug_lines(ff, "Clock enable: %s", s);
                 VX_INTERNAL_ERROR("Could not match clock enable with signal");
             }
-            block->route_fanout(n.lab_clk[k], p.clkin[k]);
-            block->route_fanout(n.lab_ce[k], p.cein[k]);
+            block->route_fanout(lab_clk[k], p.clkin[k]);
+            block->route_fanout(lab_ce[k], p.cein[k]);
             block->route_fanout(p.clkin[k], p.clksel_top);
             block->route_fanout(p.clkin[k], p.clksel_bot);
             block->route_fanout(p.cein[k], p.cesel_top);
@@ -611,35 +690,35 @@ bool U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale(U2B2_CONFIG* cfg, const CDB_IBR_OCCUPAN
             if (signals.exists(c)) {
                 const unsigned cid = signals.resolve(c);
                 int kc = -1;
-                if (occ.get_occupant(n.lab_nclr[0]) == cid)
+                if (occ.get_occupant(lab_nclr[0]) == cid)
                     kc = 0;
-                else if (occ.get_occupant(n.lab_nclr[1]) == cid)
+                else if (occ.get_occupant(lab_nclr[1]) == cid)
                     kc = 1;
                 if (kc < 0) {
                     debug_lines(ff, "Clear: %s", c);
                     VX_INTERNAL_ERROR("Could not match clear with signal");
                 }
-                block->route_fanout(n.lab_nclr[kc], p.clrin[kc]);
+                block->route_fanout(lab_nclr[kc], p.clrin[kc]);
                 block->route_fanout(p.clrin[kc], p.clrsel_top);
                 block->route_fanout(p.clrin[kc], p.clrsel_bot);
             }
 
             c = find_control_signal(signals, node, LCB_SCLR_ROW);
             if (signals.exists(c)) {
-                if (occ.get_occupant(n.lab_synclr) != signals.resolve(c)) {
+                if (occ.get_occupant(lab_synclr) != signals.resolve(c)) {
                     debug_lines(ff, "Clear: %s", c);
                     VX_INTERNAL_ERROR("Could not match synch clear with signal");
                 }
-                block->set_routed(n.lab_synclr, p.sclear, true);
+                block->set_routed(lab_synclr, p.sclear);
             }
 
             c = find_sload_or_sclr_signal(signals, node);
             if (signals.exists(c)) {
-                if (occ.get_occupant(n.lab_sldorclr) != signals.resolve(c)) {
+                if (occ.get_occupant(lab_sldorclr) != signals.resolve(c)) {
                     debug_lines(ff, "sload_or_sclr: %s", c);
                     VX_INTERNAL_ERROR("Could not match synch clear with signal");
                 }
-                block->set_routed(n.lab_sldorclr, p.sload, true);
+                block->set_routed(lab_sldorclr, p.sload);
             }
 
             cfg->properties().set_int32(n.pulse_width[k],
