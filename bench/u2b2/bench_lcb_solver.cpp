@@ -6,7 +6,10 @@
 // against copying the same occupancy array and queue, and the give-up's time.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "diagpost.h"
@@ -14,12 +17,26 @@
 #include "vx_bench_ratio.h"
 
 namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 using namespace lcbtest;
+long g_attempt_allocations = -1;
 
 class OPEN_SOLVER : public U2B2_XJ_LAB_LCB_SOLVER {
 public:
     using U2B2_XJ_LAB_LCB_SOLVER::build_queue;
     using U2B2_XJ_LAB_LCB_SOLVER::populate_signals;
+    using U2B2_XJ_LAB_LCB_SOLVER::solve_xj_lcb;
 };
 
 // 40 registers on one clock: enables 2, 3 and none in turn, clears 5
@@ -128,6 +145,29 @@ void BM_CopyOccupancyAndQueue4096(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyOccupancyAndQueue4096);
 
+// The heap allocations of 4096 failing attempts as the attempt loop makes
+// them (the occupancy copied into the copy made before the loop, the queue by
+// value); goal 0.
+void BM_AttemptAllocations(benchmark::State& state) {
+    LAB_RECORD& lab = three_clock_lab();
+    OPEN_SOLVER solver;
+    CDB_IBR_SIGNALS signals;
+    CDB_IBR_OCCUPANCY_MANAGER occ(lab.block.graph());
+    for (U2B2_CONFIG::const_iterator it = lab.cfg->begin(); it != lab.cfg->end(); ++it)
+        solver.populate_signals(lab.view->get_node(*it), signals, occ);
+    const U2B2_LCB_SIGNAL_QUEUE queue = OPEN_SOLVER::build_queue(signals);
+    CDB_IBR_OCCUPANCY_MANAGER copy(occ);
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        for (unsigned i = 0; i < U2B2_XJ_LAB_LCB_SOLVER::MAX_ATTEMPTS; ++i) {
+            copy = occ;
+            benchmark::DoNotOptimize(solver.solve_xj_lcb(copy, queue));
+        }
+        g_attempt_allocations = g_allocations.load() - before;
+    }
+}
+BENCHMARK(BM_AttemptAllocations)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,5 +181,8 @@ int main(int argc, char** argv) {
         r.print_ratio("one LCB attempt vs copying its occupancy and queue", "BM_GiveUpAfter4096Attempts",
                       "BM_CopyOccupancyAndQueue4096", 3);
         r.print_time_goal("LCB give-up after 4096 attempts vs 5 ms", "BM_GiveUpAfter4096Attempts", 1, 5e-3);
+        if (g_attempt_allocations >= 0)
+            std::printf("allocations of 4096 LCB attempts %ld (goal 0) %s\n", g_attempt_allocations,
+                        g_attempt_allocations == 0 ? "ok" : "MISSED");
     });
 }

@@ -608,3 +608,72 @@ TEST_F(LcbTranslate, SettingsAfterBothSolversMatchTheGolden) {
     if (listing != golden) std::ofstream(actual) << listing;
     EXPECT_EQ(listing, golden) << "the listing is in " << actual;
 }
+
+// ---- the routing library's signals and occupancy -------------------------------
+
+TEST(IbrSignals, EqualSignalsAreOneAndNamesStay) {
+    CDB_IBR_SIGNALS signals;
+    const CDB_IBR_LOGICAL_PORT d1{1, VSYM("COMBOUT"), 0}, d2{2, VSYM("COMBOUT"), 0};
+    auto make = [](const CDB_IBR_LOGICAL_PORT& d, unsigned flags, CDB_IBR_SIGNAL_TYPE_ENUM type = CDB_IBR_SIGNAL_CLOCK) {
+        CDB_IBR_SIGNAL* s = new CDB_IBR_SIGNAL(CDB_IBR_SYMBOL("clock"), type, d, 1);
+        s->m_flags = flags;
+        return s;
+    };
+    CDB_IBR_SIGNAL* a = signals.add(make(d1, 0));
+    CDB_IBR_SIGNAL* again = make(d1, 0);
+    EXPECT_EQ(signals.add(again), a) << "equal type, driver, flags and operands";
+    delete again;
+    struct CASE {
+        CDB_IBR_SIGNAL* s;
+        const char* what;
+    };
+    for (const CASE& c : {CASE{make(d2, 0), "another driver"}, CASE{make(d1, 8), "other flags"},
+                          CASE{make(d1, 0, CDB_IBR_SIGNAL_ENABLE), "another type"}}) {
+        EXPECT_EQ(signals.add(c.s), c.s) << c.what;
+        EXPECT_EQ(c.s->m_id, signals.size() - 1) << c.what;
+    }
+    CDB_IBR_SIGNAL* pair = new CDB_IBR_SIGNAL(CDB_IBR_SYMBOL("clkena"), CDB_IBR_SIGNAL_CLOCK_ENABLE, CDB_IBR_LOGICAL_PORT{}, 1);
+    pair->set_operand(0, a);
+    EXPECT_EQ(signals.add(pair), pair);
+    CDB_IBR_SIGNAL probe(CDB_IBR_SYMBOL("other"), CDB_IBR_SIGNAL_CLOCK_ENABLE, CDB_IBR_LOGICAL_PORT{}, 1);
+    EXPECT_EQ(signals.get(probe), nullptr) << "operands differ";
+    probe.set_operand(0, a);
+    EXPECT_EQ(signals.get(probe), pair) << "the kind name is not part of equality";
+    EXPECT_FALSE(signals.exists(static_cast<const CDB_IBR_SIGNAL*>(nullptr)));
+    EXPECT_FALSE(signals.exists(&probe)) << "an equal signal the collection does not hold";
+    EXPECT_EQ(signals.get(99u), nullptr);
+    EXPECT_FALSE(signals.named_signal_exists(a));
+    signals.add_named_signal(CDB_IBR_SYMBOL("clk[0]"), a);
+    EXPECT_TRUE(signals.named_signal_exists(a));
+    EXPECT_EQ(signals.get(CDB_IBR_SYMBOL("clk[0]")), a);
+    EXPECT_STREQ(signals.get_signal_name(a).cname(), "clk[0]");
+    EXPECT_EQ(internal_error_of([&] { signals.add_named_signal(CDB_IBR_SYMBOL("clk[0]"), pair); }), "!exists(name)");
+    EXPECT_EQ(internal_error_of([&] { signals.resolve(&probe); }), "exists(signal)");
+    EXPECT_STREQ(cdb_ibr_get_debug_string(static_cast<CDB_IBR_SIGNAL_TYPE_ENUM>(9)), "UNKNOWN_SIGNAL_TYPE");
+    EXPECT_EQ(a->debug_string(), "clock#0 CDB_IBR_SIGNAL_CLOCK driver=(1,COMBOUT,0) prio=0 flags=0");
+}
+
+TEST(IbrOccupancy, CopiesAreIndependent) {
+    const CDB_IBR_GRAPH* graph = CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("la_lab"));
+    CDB_IBR_SIGNAL s1, s2;
+    s1.m_id = 1;
+    s2.m_id = 2;
+    CDB_IBR_OCCUPANCY_MANAGER first(graph);
+    const CDB_IBR_SYMBOL line("lsima"), other("lsimd");
+    EXPECT_TRUE(first.try_occupy(line, &s1));
+    EXPECT_TRUE(first.try_occupy(line, &s1)) << "held by the same signal";
+    EXPECT_FALSE(first.try_occupy(line, &s2));
+    EXPECT_TRUE(first.can_occupy(line, &s1));
+    EXPECT_FALSE(first.can_occupy(line, &s2));
+    EXPECT_EQ(first.get_occupant(other), CDB_IBR_OCCUPANCY_MANAGER::VACANT);
+    CDB_IBR_OCCUPANCY_MANAGER copy(graph);
+    copy.occupy(other, &s2);
+    copy = first;
+    EXPECT_TRUE(copy.is_vacant(other)) << "the copy is the source's state";
+    EXPECT_TRUE(copy.is_occupied_by(line, &s1));
+    copy.reset();
+    EXPECT_TRUE(first.is_occupied_by(line, &s1)) << "the source is untouched";
+    EXPECT_EQ(copy.get_occupant(graph->get_port_id(line)), CDB_IBR_OCCUPANCY_MANAGER::VACANT);
+    EXPECT_EQ(internal_error_of([&] { copy.get_occupant(graph->get_num_ports()); }),
+              "Unknown port id " + std::to_string(graph->get_num_ports()));
+}

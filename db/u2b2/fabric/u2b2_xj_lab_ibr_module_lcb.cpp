@@ -17,14 +17,24 @@
 
 namespace {
 
-// The register input ports the solver reads, made at load.
-const ITERM_SYMBOL s_port_clk("CLK");
-const ITERM_SYMBOL s_port_ena("ENA");
-const ITERM_SYMBOL s_port_aclr("ACLR");
-const ITERM_SYMBOL s_port_sclr("SCLR");
-const ITERM_SYMBOL s_port_sload("SLOAD");
+// The register input ports the solver reads, made once, on first use like
+// the other names below: made at load they would renumber every symbol made
+// after them, and with it the order of the stores that hash symbols by
+// number (the port-map archive's bytes among them).
+struct LCB_PORTS {
+    ITERM_SYMBOL clk{"CLK"}, ena{"ENA"}, aclr{"ACLR"}, sclr{"SCLR"}, sload{"SLOAD"};
+};
+const LCB_PORTS& lcb_ports() {
+    static const LCB_PORTS ports;
+    return ports;
+}
+#define s_port_clk lcb_ports().clk
+#define s_port_ena lcb_ports().ena
+#define s_port_aclr lcb_ports().aclr
+#define s_port_sclr lcb_ports().sclr
+#define s_port_sload lcb_ports().sload
 
-// The names of signals, slots and graph ports, made at load.
+// The names of signals, slots and graph ports, made on first use.
 struct LCB_NAMES {
     CDB_IBR_SYMBOL clock{"clock"}, enable{"enable"}, clkena{"clkena"}, nclr{"nclr"}, sclr{"sclr"}, sload{"sload"},
         sldorclr{"sldorclr"};
@@ -52,9 +62,13 @@ struct LCB_NAMES {
     VSYM pulse_width[3] = {VSYM("PULSE_WIDTH_0"), VSYM("PULSE_WIDTH_1"), VSYM("PULSE_WIDTH_2")};
     VSYM secmux_tto{"secmux_tto"}, secmux_bto{"secmux_bto"};
 };
-const LCB_NAMES s_names;
+const LCB_NAMES& lcb_names() {
+    static const LCB_NAMES names;
+    return names;
+}
+#define s_names lcb_names()
 
-// The ALE control ports of each ALE, made at load.
+// The ALE control ports of each ALE, made on first use.
 struct ALE_PORTS {
     CDB_IBR_SYMBOL clkin[3], cein[3], clrin[2];
     CDB_IBR_SYMBOL clksel_top, clksel_bot, cesel_top, cesel_bot, clrsel_top, clrsel_bot, sclear, sload;
@@ -85,7 +99,11 @@ struct ALE_PORT_TABLE {
         }
     }
 };
-const ALE_PORT_TABLE s_ale_ports;
+const ALE_PORT_TABLE& ale_port_table() {
+    static const ALE_PORT_TABLE table;
+    return table;
+}
+#define s_ale_ports ale_port_table()
 
 // The slot contents of an ALE: LUT 0, register 0, register 1, LUT 1,
 // register 2, register 3.
