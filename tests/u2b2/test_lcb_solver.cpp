@@ -24,7 +24,9 @@ namespace {
 // Opens the protected steps for the tests.
 class OPEN_SOLVER : public U2B2_XJ_LAB_LCB_SOLVER {
 public:
+    using U2B2_XJ_LAB_LCB_SOLVER::bind_to_ale;
     using U2B2_XJ_LAB_LCB_SOLVER::build_queue;
+    using U2B2_XJ_LAB_LCB_SOLVER::convert_to_block;
     using U2B2_XJ_LAB_LCB_SOLVER::check_for_deterministic_failures;
     using U2B2_XJ_LAB_LCB_SOLVER::populate_signals;
     using U2B2_XJ_LAB_LCB_SOLVER::solve_xj_lcb;
@@ -295,8 +297,8 @@ TEST_F(LcbTest, PlacementsOfTheSearch) {
 }
 
 TEST_F(LcbTest, TheBindingRoutesEachRegistersAleInputs) {
-    lab->add(1, FF{19, 1, 2, 3, 0, 0, "c", "", 2});  // ALE 3, register 1
-    lab->add(2, FF{20, 1, 4, 3, 0, 0, "c", "", 5});  // ALE 3, register 2, second pair
+    lab->add(1, FF{19, 1, 2, 3, 0, 0, "c", "", 2});  // ALE 3, register 0
+    lab->add(2, FF{20, 1, 4, 3, 0, 0, "c", "", 5});  // ALE 3, register 1, second pair
     solve();
     for (const auto& e : std::vector<std::pair<const char*, const char*>>{
              {"lab_clk1_clk", "ale3_clkin_1"}, {"lab_clk1_ce", "ale3_cein_1"}, {"ale3_clkin_1", "ale3_clksel_top"},
@@ -308,6 +310,57 @@ TEST_F(LcbTest, TheBindingRoutesEachRegistersAleInputs) {
     EXPECT_EQ(lab->cfg->properties().get_int32(VSYM("PULSE_WIDTH_1")), 2);
     EXPECT_EQ(lab->cfg->properties().get_int32(VSYM("PULSE_WIDTH_2")), 5);
     EXPECT_FALSE(lab->cfg->properties().exists(VSYM("PULSE_WIDTH_0")));
+}
+
+TEST_F(LcbTest, BindingAndConversionFailuresWithTheirDebugLines) {
+    lab->add(7, FF{19, 1, 2, 3, 4});  // ALE 3, register 0
+    CDB_IBR_SIGNALS signals;
+    collect(signals);
+    CDB_IBR_OCCUPANCY_MANAGER occ(lab->block.graph());
+    auto has_line = [](const MSG_CAPTURE& c, const std::string& text) {
+        for (const std::string& l : c.debug_lines())
+            if (l == text) return true;
+        return false;
+    };
+    {
+        MSG_CAPTURE capture;
+        CDB_IBR_SIGNALS none;
+        EXPECT_EQ(internal_error_of([&] { solver->bind_to_ale(lab->cfg.get(), occ, none, &lab->block); }),
+                  "Could not find clock enable signal for atom 7");
+    }
+    {
+        MSG_CAPTURE capture;
+        EXPECT_EQ(internal_error_of([&] { solver->bind_to_ale(lab->cfg.get(), occ, signals, &lab->block); }),
+                  "Could not match clock enable with signal");
+        EXPECT_TRUE(has_line(capture, "Atom 7 (1,1,19) ALE:3 FF:0"));
+        const CDB_IBR_SIGNAL* ce = signals.get(CDB_IBR_SYMBOL("clk[0]"));
+        EXPECT_TRUE(has_line(capture, "Clock enable: " + ce->debug_string()));
+    }
+    const CDB_IBR_SIGNAL* ce = signals.get(CDB_IBR_SYMBOL("clk[0]"));
+    occ.occupy(CDB_IBR_SYMBOL("lab_clk1_clk"), ce);
+    {
+        MSG_CAPTURE capture;
+        EXPECT_EQ(internal_error_of([&] { solver->bind_to_ale(lab->cfg.get(), occ, signals, &lab->block); }),
+                  "Could not match clear with signal");
+        EXPECT_TRUE(has_line(capture, "Clear: " + signals.get(CDB_IBR_SYMBOL("nclr[0]"))->debug_string()));
+    }
+    occ.occupy(CDB_IBR_SYMBOL("lab_nclr0"), signals.get(CDB_IBR_SYMBOL("nclr[0]")));
+    EXPECT_EQ(internal_error_of([&] { solver->bind_to_ale(lab->cfg.get(), occ, signals, &lab->block); }),
+              "Could not match synch clear with signal");
+    occ.occupy(CDB_IBR_SYMBOL("lab_synclr"), signals.get(CDB_IBR_SYMBOL("sclr")));
+    {
+        MSG_CAPTURE capture;
+        EXPECT_EQ(internal_error_of([&] { solver->bind_to_ale(lab->cfg.get(), occ, signals, &lab->block); }),
+                  "Could not match synch clear with signal");
+        EXPECT_TRUE(has_line(capture, "sload_or_sclr: " + signals.get(CDB_IBR_SYMBOL("sldorclr"))->debug_string()));
+    }
+    occ.occupy(CDB_IBR_SYMBOL("lab_sldorclr"), signals.get(CDB_IBR_SYMBOL("sldorclr")));
+    EXPECT_TRUE(solver->bind_to_ale(lab->cfg.get(), occ, signals, &lab->block));
+    // An occupant the collection does not hold.
+    CDB_IBR_SIGNAL stranger;
+    stranger.m_id = 77;
+    occ.occupy(CDB_IBR_SYMBOL("lab_clk0_clk"), &stranger);
+    EXPECT_EQ(internal_error_of([&] { solver->convert_to_block(occ, signals, &lab->block); }), "signal != NULL");
 }
 
 TEST_F(LcbTest, TieOffPropertiesOfTheFirstLuts) {
