@@ -124,6 +124,10 @@ void add_block_types(BUILD& b) {
         simple(596, {390, 394}, {{0, 19}, {1, 10}});
         simple(508, {1}, cell_ports(9));
     }
+    // The families whose LABs are built of LE_COMB cells but whose LAB input
+    // measurements name the whole logic cell LE list that type too (no block
+    // is of it: the LAB's sink stays its LE_COMB).
+    if (f != 14 && f != 15 && f != 44 && f != 56) simple(7, {1}, cell_ports(9));
     if (composite_io(f)) {
         BT io;
         io.type = DEV_ELEMENT_IO;
@@ -305,7 +309,15 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                         const bool horizontal = e.direction == 1 || e.direction == 2;
                         const int ex = horizontal ? x + e.length : x;
                         const int ey = horizontal ? y : y + e.length;
-                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, ex, ey, k), t);
+                        // Wire k drives the LAB lines k, k + n, ... there (n wires of its row a
+                        // tile), the further ones through the LAB line's first driver, so that
+                        // every LAB line has a wire driving it.
+                        for (std::size_t l : lab_lines)
+                            for (int j = k; j < b.rows[l]->per_tile; j += b.rows[r]->per_tile) {
+                                const std::size_t before = e.edges.size();
+                                add_edge(e, b.element(l, ex, ey, j), t);
+                                if (j != k && e.edges.size() > before) e.edges.back().idriver = 0;
+                            }
                         for (std::size_t s : io_sinks) {
                             if (ex == nx - 2) add_edge(e, b.element(s, nx - 1, ey, k), t);
                             if (ey == ny - 2) add_edge(e, b.element(s, ex, ny - 1, k), t);

@@ -386,7 +386,7 @@ TEST_P(DygrLabDelays, LeimAdjustmentsAndOutputModeDeltasLandInTheBody) {
     auto body = device.new_body();
     const BUILDER::BUILDER_OPTIONS options;
     BUILDER b(body.get(), &options);
-    b.build();
+    b.build_setup();
     EXPECT_EQ(c.six, b.has_six_input_lab());
     const std::string defaults = preferences(*b.get_tim_interface());
     const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
@@ -544,6 +544,96 @@ TEST_F(DygrNodeSampling, RouteExperimentsFindARouteWithItsOffsetAndSkipForbidden
     EXPECT_TRUE(lacking.m_forbidden_switches.test(DEV_ROUTING_SWITCH_FDIM_SEG4H));
     EXPECT_TRUE(b.has_lab_at_location(6, 2));
     EXPECT_FALSE(b.has_lab_at_location(0, 0));
+}
+
+// The strict sweep refuses a measured element that is not valid for
+// sampling and takes a later valid one; the relaxed sweep takes it when it is
+// the only route.
+TEST_F(DygrNodeSampling, TheRelaxedSweepAcceptsAnElementTheStrictOneRefuses) {
+    CHAIN_DIE d(6);
+    // An H4 nothing drives (dead) first, then one behind an LE buffer.
+    const unsigned dead = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, 0), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 2);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 3, 3), live = d.add(DEV_ELEMENT_H4, 3, 3, 4, 2, 1);
+    const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, 3, 4, 0, 0, 1);
+    d.edge(dead, far);
+    d.edge(s, live);
+    d.edge(live, near);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_FALSE(b.is_element_valid_for_sampling(d.gid(dead)));
+    ASSERT_TRUE(b.is_element_valid_for_sampling(d.gid(live)));
+    auto experiment = [](bool offset) {
+        EXPERIMENT e(false);
+        e.add_step(DEV_ELEMENT_H4, true);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = offset ? 4 : 0;
+        e.m_check_offset = offset;
+        return e;
+    };
+    EXPERIMENT any = experiment(false), right = experiment(true);
+    ASSERT_TRUE(b.prepare_route_experiment(any));
+    ASSERT_TRUE(b.prepare_route_experiment(right));
+    b.get_temp_route().assign(2, 0);
+    b.set_current_route_experiment(&any);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(live), d.gid(near)}), b.get_temp_route());
+    // Four tiles right only from the dead H4: the relaxed sweep.
+    b.set_current_route_experiment(&right);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(dead), d.gid(far)}), b.get_temp_route());
+}
+
+// Candidates counted against the limit: three LE buffers at (2, 2) with no
+// route and one at (3, 2) with one; a fifth at (5, 2), whose end two tiles
+// right lies outside the grid bounds, comes first and never counts.
+TEST_F(DygrNodeSampling, TheCandidateLimitCountsLocationsOrCandidates) {
+    CHAIN_DIE d(6);
+    d.add(DEV_ELEMENT_LE_BUFFER, 5, 2, 0, 0, 0);
+    for (int k = 0; k < 3; ++k) d.add(DEV_ELEMENT_LE_BUFFER, 2, 2, 0, 0, k);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 3, 2, 0, 0, 0), w = d.add(DEV_ELEMENT_H4, 3, 2, 2, 2);
+    const unsigned line = d.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    d.edge(s, w);
+    d.edge(w, line);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPERIMENT e(false);
+    e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+    e.add_step(DEV_ELEMENT_H4, false);
+    e.add_step(DEV_ELEMENT_LAB_LINE, true);
+    e.m_offset_x = 2;
+    e.m_check_offset = e.m_check_lab_at_end = true;
+    ASSERT_TRUE(b.prepare_route_experiment(e));
+    b.set_current_route_experiment(&e);
+    struct CASE {
+        int max;
+        bool distinct;
+        bool found;
+    };
+    // Counted candidates: (2, 2) three times, or once with distinct locations; then (3, 2).
+    const CASE cases[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, false, true},
+                          {0, true, false},  {1, true, true},   {INT_MAX, false, true}};
+    for (const CASE& c : cases) {
+        b.get_temp_route().assign(3, 0);
+        EXPECT_EQ(c.found, b.run_route_experiment(c.max, c.distinct)) << c.max << " " << c.distinct;
+        if (c.found) EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(line)}), b.get_temp_route());
+    }
+    // With max 0 the one counted candidate is the first inside the bounds: a route from it is found.
+    CHAIN_DIE first(6);
+    first.add(DEV_ELEMENT_LE_BUFFER, 5, 2, 0, 0, 0);
+    const unsigned s1 = first.add(DEV_ELEMENT_LE_BUFFER, 3, 2, 0, 0, 0);
+    first.add(DEV_ELEMENT_LE_BUFFER, 3, 3, 0, 0, 1);
+    const unsigned w1 = first.add(DEV_ELEMENT_H4, 3, 2, 2, 2), line1 = first.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    first.edge(s1, w1);
+    first.edge(w1, line1);
+    SAMPLED run1(first.t);
+    ASSERT_TRUE(run1.builder);
+    EXPERIMENT e1 = e;
+    ASSERT_TRUE(run1.builder->prepare_route_experiment(e1));
+    run1.builder->set_current_route_experiment(&e1);
+    run1.builder->get_temp_route().assign(3, 0);
+    EXPECT_TRUE(run1.builder->run_route_experiment(0, false));
 }
 
 }  // namespace
