@@ -421,6 +421,91 @@ INSTANTIATE_TEST_SUITE_P(
                       LAB_CASE{"GavroltSixInputs", 53, 56, 4, true}, LAB_CASE{"GavroltFourInputs", 53, 56, 0, false}),
     [](const ::testing::TestParamInfo<LAB_CASE>& i) { return std::string(i.param.name); });
 
+// The LAB line of an input is the first whose LIM node reaches a LEIM alias
+// naming the port without "-1": the alias "-1_A" on LIM node 0 is passed
+// over for A, whose line is 1; B finds line 0, which nothing drives, and its
+// measurement is refused.
+TEST_F(DygrNodeSampling, AnAliasHoldingMinusOneIsPassedOver) {
+    dygrtest::PROFILE_OPTIONS o = family_options(15);
+    o.lab_data_inputs = 6;
+    CHAIN_DIE d(15);
+    d.t.leim_names = {"-1_A", "0_B", "0_A", "0_DC0"};
+    d.t.lim_names = {"0_LIM", "1_LIM"};
+    d.t.lim_connections = {2, 2};
+    d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 6, 2), d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 1));
+    d.add(DEV_ELEMENT_LOCAL, 6, 2, 0, 0, 0);
+    PROFILE_DEVICE device(o, d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    const unsigned lab = b.find_sampling_lab();
+    EXPECT_TRUE(b.compute_extra_leim_delay(lab, 12).is_legal());
+    EXPECT_EQ("new_delay.is_legal()", error_of([&] { b.compute_extra_leim_delay(lab, 13); }));
+    EXPECT_EQ("found", error_of([&] { b.compute_extra_leim_delay(lab, 16); }));
+}
+
+// The second power setting over a low-power profile die whose element-table
+// types are low-power every other one: only those get a value of their own
+// for it (the others keep the first pass's), and every group of a low-power
+// id type gets its copy.
+struct PASS_CASE {
+    const char* name;
+    int family;
+};
+
+void PrintTo(const PASS_CASE& c, std::ostream* os) { *os << c.name; }
+
+class DygrSecondPass : public DygrNodeSampling, public ::testing::WithParamInterface<PASS_CASE> {};
+
+TEST_P(DygrSecondPass, OnlyLowPowerTypesAreSampledAgain) {
+    dygrtest::PROFILE_OPTIONS o = family_options(GetParam().family);
+    o.low_power = true;
+    {
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        for (std::size_t k = 0; k < b.get_element_info().size(); k += 2)
+            o.low_power_types.push_back(b.get_element_info()[k].m_re_type);
+    }
+    PROFILE_DEVICE device(o);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build();
+    ASSERT_TRUE(b.has_low_power_mode());
+    int low_power = 0, other = 0, id_groups = 0;
+    for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+        const DEV_ELEMENT_ENUM type = row.m_re_type;
+        const char* name = dstr_get_debug_string(type);
+        const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(type);
+        ASSERT_NE(nullptr, e) << name;
+        const bool lp = b.get_low_power_re().test(type);
+        (lp ? low_power : other) += 1;
+        EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << name;
+        EXPECT_EQ(lp, e->get_average_linear_delays()[1].is_legal()) << name;
+        if (const DYGR_FITTER_DELAY_ELEMENT_ID* id = e->cast_to_id_pattern())
+            for (const DYGR_MULTI_DELAY& group : id->get_simple_delays()) {
+                EXPECT_TRUE(group[0].is_legal()) << name;
+                EXPECT_EQ(lp, group[1].is_legal()) << name;
+                id_groups += lp;
+            }
+    }
+    EXPECT_GT(low_power, 0);
+    EXPECT_GT(other, 0);
+    EXPECT_GT(id_groups, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DygrSecondPass,
+                         ::testing::Values(PASS_CASE{"Belvor", 6}, PASS_CASE{"Corvash", 42}, PASS_CASE{"Mirl", 14}),
+                         [](const ::testing::TestParamInfo<PASS_CASE>& i) { return std::string(i.param.name); });
+
 TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
     cfg_test_clear_all();
     CHAIN_DIE d(6);
