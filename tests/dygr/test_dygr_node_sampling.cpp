@@ -506,6 +506,30 @@ INSTANTIATE_TEST_SUITE_P(Families, DygrSecondPass,
                          ::testing::Values(PASS_CASE{"Belvor", 6}, PASS_CASE{"Corvash", 42}, PASS_CASE{"Mirl", 14}),
                          [](const ::testing::TestParamInfo<PASS_CASE>& i) { return std::string(i.param.name); });
 
+// A constant type's fanout effect belongs to the first pass, in CORVASH to the
+// second: no element-table row is constant, so the sampler is called on the
+// LE buffers' row in the first pass.
+TEST_F(DygrNodeSampling, AConstantTypesFanoutEffectWaitsForTheSecondPassInCorvash) {
+    for (int family : {6, 42}) {
+        dygrtest::PROFILE_OPTIONS o = family_options(family);
+        o.low_power = true;
+        o.low_power_types = {DEV_ELEMENT_LE_BUFFER};
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_TRUE(b.is_fanout_effect_type(DEV_ELEMENT_LE_BUFFER));
+        b.sample_constant_node_delays(DEV_ELEMENT_LE_BUFFER);
+        const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(DEV_ELEMENT_LE_BUFFER);
+        ASSERT_NE(nullptr, e) << family;
+        ASSERT_NE(nullptr, e->cast_to_constant_pattern()) << family;
+        EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << family;
+        EXPECT_EQ(family == 42, e->get_fanout_effect_delays().empty()) << family;
+    }
+}
+
 TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
     cfg_test_clear_all();
     CHAIN_DIE d(6);
