@@ -334,6 +334,36 @@ public:
     void sample_route_experiment_delays();
     std::vector<unsigned>& get_temp_route() { return m_temp_route; }
 
+    // ---- wire-class switches: driver records and the switch-delay table
+    //      (dygr_builder_wire_class_switches.cpp) ----
+    // A wire's driver point (x in half columns, y), its direction and length.
+    // Signed, so that a wire driven RIGHT at x 0 or UP at y 0 keeps its
+    // driver at -1 and its distances stay right.
+    struct DRIVER_INFO {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t direction = 0;  // DEV_DIRECTION_ENUM
+        int32_t length = 0;
+        bool operator==(const DRIVER_INFO& o) const {
+            return x == o.x && y == o.y && direction == o.direction && length == o.length;
+        }
+    };
+    static DRIVER_INFO make_driver_info(int x, int y, int length, int direction);
+    void init_wire_class_sampling_tables();
+    const std::vector<std::vector<DRIVER_INFO>>& get_driver_info() const { return m_driver_info; }
+    const VTL_BOOL_VECTOR& get_wc_switch_src() const { return m_is_wc_switch_src; }
+    const VTL_BOOL_VECTOR& get_wc_switch_dest() const { return m_is_wc_switch_dest; }
+    const VTL_BOOL_VECTOR& get_wire_with_length() const { return m_is_wire_with_length; }
+    bool is_partial_wire_type(DEV_ELEMENT_ENUM type) const;
+    // Where on the driving wire the switch to `to` sits, in tiles from its driver; -1 for none.
+    int get_partial_wire_position(unsigned from, unsigned to) const;
+    // The id of a switch delay in picoseconds, appended to the table when new.
+    int16_t get_switch_delay_id(int ps);
+    DYGR_DELAY get_switch_delay(int16_t rise_id, int16_t fall_id) const;
+    // Seconds to picoseconds: divided by 1e-12 in single precision, truncated toward zero.
+    static int delay_to_ps(float seconds);
+    const std::vector<float>& get_switch_delay_table() const { return m_switch_delay_lookup; }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -494,6 +524,14 @@ private:
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
     std::vector<SAMPLED_ROUTE> m_sampled_routes;
     int m_num_general_routes_sampled = 0;
+
+    // ---- wire-class switches ----
+    std::vector<std::vector<DRIVER_INFO>> m_driver_info;
+    VTL_BOOL_VECTOR m_is_wc_switch_src;
+    VTL_BOOL_VECTOR m_is_wc_switch_dest;
+    VTL_BOOL_VECTOR m_is_wire_with_length;
+    std::vector<float> m_switch_delay_lookup;
+    std::map<int, int16_t> m_switch_delay_ids;
 
     std::vector<std::string> m_stage_calls;
 };

@@ -280,7 +280,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                    lab_lines = row_of(DYGR_PROFILE_ROLE_LAB_LINE),
                                    io_sinks = row_of(DYGR_PROFILE_ROLE_IO_SINK),
                                    leaves = row_of(DYGR_PROFILE_ROLE_CLOCK_LEAF),
-                                   lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT);
+                                   lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT),
+                                   clocks = row_of(DYGR_PROFILE_ROLE_CLOCK);
     const int le_comb_input = b.family->lab_data_inputs == 4 ? 17 : 15;
     // The edges: sources to local lines and wires, wires on to LAB lines,
     // periphery sinks and further wires, clocks to their leaves.
@@ -297,6 +298,10 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     case DYGR_PROFILE_ROLE_IO_SOURCE:
                         for (std::size_t l : locals) add_edge(e, b.element(l, x, y, k), t);
                         for (std::size_t w : wires) add_edge(e, b.element(w, x, y, k), t);
+                        // The first input of the left border drives the clock buffers of its row.
+                        if (role == DYGR_PROFILE_ROLE_IO_SOURCE && x == 0 && k == 0 && e.type == DEV_ELEMENT_IO_DATAIN)
+                            for (std::size_t c : clocks)
+                                for (int cx = 1; cx < nx - 1; ++cx) add_edge(e, b.element(c, cx, y, 0), t);
                         break;
                     case DYGR_PROFILE_ROLE_LOCAL:
                         for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, k), t);

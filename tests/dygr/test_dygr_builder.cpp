@@ -476,3 +476,30 @@ TEST(DygrBuilder, PrenskItselfHasNoTimingModel) {
 }
 
 }  // namespace
+namespace {
+
+// A die tall enough for a row of clock buffers (every 16th row from 8): the
+// buffers are driven from the border, so node sampling finds a class for them
+// and the whole build gives every row a legal delay.
+TEST(DygrBuilder, ADieWithClockBuffersBuilds) {
+    for (int family : {6, 42}) {
+        PROFILE_OPTIONS o = family_options(family);
+        o.nx = o.ny = 12;
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        EXPECT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+        bool clock_row = false;
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) clock_row |= row.m_re_type == DEV_ELEMENT_BLK_CLK_BUF;
+        EXPECT_TRUE(clock_row) << family;
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(row.m_re_type);
+            ASSERT_NE(nullptr, e) << dstr_get_debug_string(row.m_re_type);
+            EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << dstr_get_debug_string(row.m_re_type);
+        }
+    }
+}
+
+}  // namespace

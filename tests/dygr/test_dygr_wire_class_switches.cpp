@@ -1,0 +1,150 @@
+// The groundwork of the delay builder's wire-class switches: driver points
+// by direction (signed at the die's edge), the switch-type sets and driver
+// records of a profile die, the position of a switch on its driving wire,
+// and the switch-delay table by id with its limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dygr_builder_test_support.h"
+#include "dygr_chain_die.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "routinggraph.h"
+#include "startupopts.h"
+
+namespace {
+
+using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+using DRIVER = BUILDER::DRIVER_INFO;
+using dygrtest::CHAIN_DIE;
+using dygrtest::error_of;
+using dygrtest::family_options;
+
+DRIVER driver(int x, int y, int direction, int length) {
+    DRIVER d;
+    d.x = x;
+    d.y = y;
+    d.direction = direction;
+    d.length = length;
+    return d;
+}
+
+TEST(DygrWireClassSwitches, DriverPointsByDirection) {
+    struct CASE {
+        int x, y, length, direction;
+        DRIVER expected;
+    };
+    const CASE cases[] = {
+        {3, 2, 0, 0, driver(6, 2, 0, 0)},   {3, 2, 4, 1, driver(13, 2, 1, 4)}, {3, 2, 4, 2, driver(5, 2, 2, 4)},
+        {3, 2, 4, 3, driver(7, 1, 3, 4)},   {3, 2, 4, 4, driver(7, 6, 4, 4)},
+        // At the die's edge the driver lies before the first column or row.
+        {0, 2, 4, 2, driver(-1, 2, 2, 4)},  {2, 0, 4, 3, driver(5, -1, 3, 4)}};
+    for (const CASE& c : cases)
+        EXPECT_EQ(c.expected, BUILDER::make_driver_info(c.x, c.y, c.length, c.direction))
+            << c.x << "," << c.y << " dir " << c.direction;
+    EXPECT_EQ("invalid direction", error_of([] { BUILDER::make_driver_info(1, 1, 1, 7); }));
+    for (int direction : {5, 6, 8, -1})
+        EXPECT_EQ("Unrecognized DEV_DIRECTION_ENUM", error_of([direction] { BUILDER::make_driver_info(1, 1, 1, direction); }))
+            << direction;
+}
+
+TEST(DygrWireClassSwitches, TheSwitchDelayTableGivesOneIdPerPicosecondValue) {
+    EXPECT_EQ(12, BUILDER::delay_to_ps(12.9e-12f));
+    EXPECT_EQ(-3, BUILDER::delay_to_ps(-3.7e-12f));
+    EXPECT_EQ(0, BUILDER::delay_to_ps(0.4e-12f));
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), d.add(DEV_ELEMENT_LAB_LINE, 2, 2));
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPECT_EQ("!switch_delay_lookup.empty()", error_of([&] { b.get_switch_delay(0, 0); }));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    EXPECT_EQ(1, b.get_switch_delay_id(-4));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    const DYGR_DELAY delay = b.get_switch_delay(1, 0);
+    EXPECT_FLOAT_EQ(-4e-12f, delay.rise_delay);
+    EXPECT_FLOAT_EQ(25e-12f, delay.fall_delay);
+    EXPECT_EQ("switch delay id inside the switch-delay table", error_of([&] { b.get_switch_delay(2, 0); }));
+    // Ids run to 32767; a new value after that is refused.
+    for (int ps = 1000; b.get_switch_delay_table().size() < 32768u; ++ps) b.get_switch_delay_id(ps);
+    EXPECT_EQ(32767, b.get_switch_delay_id(1000 + 32765));
+    EXPECT_EQ("delay_size >= 0 && delay_size <= MAX_DELAY_ID", error_of([&] { b.get_switch_delay_id(-100); }));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    cfg_test_clear_all();
+}
+
+// The switch-type sets and one driver record per node of each type with length.
+TEST(DygrWireClassSwitches, TablesOfAProfileDie) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.init_wire_class_sampling_tables();
+    EXPECT_TRUE(b.get_wc_switch_src().test(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_FALSE(b.get_wc_switch_dest().test(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_TRUE(b.get_wc_switch_dest().test(DEV_ELEMENT_WIRE_MUX));
+    EXPECT_FALSE(b.get_wc_switch_src().test(DEV_ELEMENT_WIRE_MUX));
+    EXPECT_TRUE(b.get_wire_with_length().test(DEV_ELEMENT_LAB_LINE));
+    for (std::size_t t = 0; t < b.get_wire_types().size(); ++t)
+        if (b.get_wire_types()[t] == WIRE_TYPE_INTERFACE) EXPECT_TRUE(b.get_wc_switch_dest().test(t)) << t;
+    const DYGR_ROUTE_INFO* routes = device.die()->get_route_info();
+    ASSERT_EQ(b.get_element_info().size(), b.get_driver_info().size());
+    int wires = 0;
+    for (std::size_t row = 0; row < b.get_element_info().size(); ++row) {
+        const BUILDER::ELEMENT_INFO& info = b.get_element_info()[row];
+        const std::vector<DRIVER>& records = b.get_driver_info()[row];
+        if (!b.get_wire_with_length().test(info.m_re_type)) {
+            EXPECT_TRUE(records.empty()) << dstr_get_debug_string(info.m_re_type);
+            continue;
+        }
+        ++wires;
+        ASSERT_EQ(static_cast<std::size_t>(info.m_nelem), records.size());
+        for (int k = 0; k < info.m_nelem; ++k) {
+            const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(routes->get_global_id(info.m_re_type, k));
+            EXPECT_EQ(BUILDER::make_driver_info(re->get_x(), re->get_y(), re->get_length(), re->get_direction()),
+                      records[k]);
+        }
+    }
+    EXPECT_GT(wires, 1);
+    EXPECT_EQ("m_driver_info.size() == 0", error_of([&] { b.init_wire_class_sampling_tables(); }));
+    EXPECT_TRUE(b.is_partial_wire_type(DEV_ELEMENT_H24));
+    EXPECT_FALSE(b.is_partial_wire_type(DEV_ELEMENT_H8));
+    cfg_test_clear_all();
+}
+
+// An H4 driven RIGHT from x 2 (driver at half column 3) and LAB lines along it.
+TEST(DygrWireClassSwitches, APartialWirePositionIsTheSwitchsDistanceFromTheDriver) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned at2 = d.add(DEV_ELEMENT_LAB_LINE, 2, 2, 0, 0, 0), at3 = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0);
+    const unsigned at5 = d.add(DEV_ELEMENT_LAB_LINE, 5, 2, 0, 0, 0), at6 = d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    d.edge(s, w);
+    for (unsigned l : {at2, at3, at5, at6}) d.edge(w, l);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPECT_EQ("m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]",
+              error_of([&] { b.get_partial_wire_position(d.gid(w), d.gid(at2)); }));
+    b.init_wire_class_sampling_tables();
+    // |2x - 3| / 2, truncated; at or beyond the wire's length: none.
+    EXPECT_EQ(0, b.get_partial_wire_position(d.gid(w), d.gid(at2)));
+    EXPECT_EQ(1, b.get_partial_wire_position(d.gid(w), d.gid(at3)));
+    EXPECT_EQ(3, b.get_partial_wire_position(d.gid(w), d.gid(at5)));
+    EXPECT_EQ(-1, b.get_partial_wire_position(d.gid(w), d.gid(at6)));
+    // A source without length has no position; a type that no switch drives is refused.
+    EXPECT_EQ(-1, b.get_partial_wire_position(d.gid(s), d.gid(w)));
+    EXPECT_EQ("m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]",
+              error_of([&] { b.get_partial_wire_position(d.gid(w), d.gid(s)); }));
+    cfg_test_clear_all();
+}
+
+}  // namespace
