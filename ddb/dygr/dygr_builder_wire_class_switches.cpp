@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "dygr_fitter_delay_element.h"
+#include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
 
@@ -130,4 +132,111 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BUILDER::get_switch_delay(int16_t rise_id, int
                    "switch delay id inside the switch-delay table");
     return DYGR_DELAY(m_switch_delay_lookup[static_cast<std::size_t>(rise_id)],
                       m_switch_delay_lookup[static_cast<std::size_t>(fall_id)]);
+}
+
+// ---- wire-class ids of the two ends of a switch ------------------------------------
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
+    const int row = element_row_of(get_element_type(gid));
+    VX_ASSERT_TEXT(row != -1, "itype != OPEN");
+    if (m_element_info[row].m_sampling_method != 2) return NO_WIRE_CLASS_ID;
+    const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(m_element_info[row].m_re_type);
+    const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
+    VX_ASSERT_TEXT(rc != nullptr, "delay_element != 0");
+    const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *rc->get_vec_of_wire_class_id();
+    const int index = get_index_in_type(gid);
+    VX_ASSERT_TEXT(index >= 0 && static_cast<std::size_t>(index) < ids.size(), "node index inside the wire-class ids");
+    const int16_t id = ids[static_cast<std::size_t>(index)];
+    return m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+}
+
+int DYGR_FITTER_DELAY_INFO_BUILDER::get_fanout_edge_index(unsigned from, unsigned to) const {
+    const DYGR_ROUTE_ELEMENT& re = get_route_element(from);
+    const int n = re.get_first_purely_redundant_edge();
+    int e = 0;
+    while (e < n && re.get_fanout_incl_purely_redundant_edges(e) != to) ++e;
+    VX_ASSERT_TEXT(e < n, "ifanout < fanout_size");
+    return e;
+}
+
+namespace {
+
+// The next wire-class id of the builder's counter, for a refined class.
+int16_t next_wire_class_id(int& counter) {
+    VX_ASSERT_TEXT(counter < DYGR_FITTER_DELAY_INFO_BUILDER::MAX_WIRE_CLASS_ID, "wire_class_id < MAX_WIRE_CLASS_ID");
+    return static_cast<int16_t>(counter++);
+}
+
+}  // namespace
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, unsigned to) {
+    const int16_t base = get_base_wire_class_id(from);
+    if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
+    const DEV_ELEMENT_ENUM from_type = get_element_type(from), to_type = get_element_type(to);
+    int position = -1;
+    if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type))
+        position = get_partial_wire_position(from, to);
+    if (!m_options.m_use_refined_wire_class_ids || position == -1) return base;
+    const std::pair<int16_t, int16_t> key(base, static_cast<int16_t>(position));
+    auto it = m_refined_src_wire_class_id_map.find(key);
+    if (it != m_refined_src_wire_class_id_map.end()) return it->second;
+    const int16_t id = next_wire_class_id(m_num_basic_wcids);
+    m_refined_src_wire_class_id_map[key] = id;
+    m_wcid_to_re_type_map[id] = from_type;
+    return id;
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from, unsigned to, int edge) {
+    const int16_t base = get_base_wire_class_id(to);
+    if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
+    const DYGR_ROUTE_TIMING_NODE* node = m_dygr_route_timing_info->get_timing_node(from);
+    const DYGR_ROUTE_TIMING_NODE* fanout = m_dygr_route_timing_info->get_timing_node(to);
+    if (!node || !fanout)
+        VX_INTERNAL_ERROR(("routing element " + std::to_string(node ? to : from) + " has no timing node").c_str());
+    const int load_driver = node->get_load_idriver(edge);
+    if (load_driver == 0) return base;
+    VX_ASSERT_TEXT(load_driver > 0 && load_driver < fanout->get_num_drivers(),
+                   "load_driver < fanout_timing_node.get_num_drivers()");
+    const DEV_ROUTING_SWITCH_ENUM driver = fanout->get_driver_type(load_driver);
+    const DEV_ELEMENT_ENUM to_type = get_element_type(to);
+    if (!is_forbidden_driver(driver, get_element_type(from))) return base;
+    const std::pair<int16_t, int32_t> key(base, static_cast<int32_t>(driver));
+    auto it = m_refined_dest_wire_class_id_map.find(key);
+    if (it != m_refined_dest_wire_class_id_map.end()) return it->second;
+    const int16_t id = next_wire_class_id(m_num_basic_wcids);
+    m_refined_dest_wire_class_id_map[key] = id;
+    m_wcid_to_re_type_map[id] = to_type;
+    return id;
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out) {
+    out.clear();
+    auto rc_row = [this](unsigned g) {
+        const int row = element_row_of(get_element_type(g));
+        return row != -1 && m_element_info[row].m_sampling_method == 2;
+    };
+    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
+        const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+        const int16_t src = refine_src_wire_class_id(gid, t);
+        if (m_is_transitive_re.test(get_element_type(t))) {
+            const DYGR_ROUTE_ELEMENT& mux = get_route_element(t);
+            for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {
+                const unsigned u = mux.get_fanout_incl_purely_redundant_edges(j);
+                VX_ASSERT_TEXT(!m_is_transitive_re.test(get_element_type(u)), "!m_is_transitive_re[mux_to_type]");
+                WIRE_CLASS_SWITCH s;
+                s.to = u;
+                s.mux = t;
+                s.src = src;
+                s.dest = rc_row(u) ? refine_dest_wire_class_id(t, u, j) : NO_WIRE_CLASS_ID;
+                out.push_back(s);
+            }
+        } else {
+            WIRE_CLASS_SWITCH s;
+            s.to = t;
+            s.src = src;
+            s.dest = rc_row(t) ? refine_dest_wire_class_id(gid, t, e) : NO_WIRE_CLASS_ID;
+            out.push_back(s);
+        }
+    }
 }

@@ -363,6 +363,28 @@ public:
     // Seconds to picoseconds: divided by 1e-12 in single precision, truncated toward zero.
     static int delay_to_ps(float seconds);
     const std::vector<float>& get_switch_delay_table() const { return m_switch_delay_lookup; }
+    // A node's base wire-class id (NO_WIRE_CLASS_ID for a type not sampled by RC or an unsampled class).
+    int16_t get_base_wire_class_id(unsigned gid) const;
+    // The ids refined by tap position (source) and by a forbidden driver switch (destination).
+    int16_t refine_src_wire_class_id(unsigned from, unsigned to);
+    int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
+    int get_fanout_edge_index(unsigned from, unsigned to) const;
+    // One wire-class switch out of a node: its target, the transitive element
+    // between (DEV_ILLEGAL_GLOBAL_ID for none) and the two ids.
+    struct WIRE_CLASS_SWITCH {
+        unsigned to = DEV_ILLEGAL_GLOBAL_ID;
+        unsigned mux = DEV_ILLEGAL_GLOBAL_ID;
+        int16_t src = NO_WIRE_CLASS_ID;
+        int16_t dest = NO_WIRE_CLASS_ID;
+    };
+    // Every wire-class switch out of a node, in edge order (a growing list: no record limit).
+    void get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out);
+    const std::map<std::pair<int16_t, int16_t>, int16_t>& get_refined_src_wire_class_id_map() const {
+        return m_refined_src_wire_class_id_map;
+    }
+    const std::map<std::pair<int16_t, int32_t>, int16_t>& get_refined_dest_wire_class_id_map() const {
+        return m_refined_dest_wire_class_id_map;
+    }
 
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
@@ -532,6 +554,8 @@ private:
     VTL_BOOL_VECTOR m_is_wire_with_length;
     std::vector<float> m_switch_delay_lookup;
     std::map<int, int16_t> m_switch_delay_ids;
+    std::map<std::pair<int16_t, int16_t>, int16_t> m_refined_src_wire_class_id_map;
+    std::map<std::pair<int16_t, int32_t>, int16_t> m_refined_dest_wire_class_id_map;
 
     std::vector<std::string> m_stage_calls;
 };

@@ -147,4 +147,66 @@ TEST(DygrWireClassSwitches, APartialWirePositionIsTheSwitchsDistanceFromTheDrive
     cfg_test_clear_all();
 }
 
+// An H4 with two LAB lines, the second through the forbidden LIM_SNEAK: its
+// wire-class switches, with plain and with refined ids.
+TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM});
+    const unsigned sneak =
+        d.add(DEV_ELEMENT_LAB_LINE, 5, 2, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM, DEV_ROUTING_SWITCH_LIM_SNEAK});
+    const unsigned end = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 1);
+    d.edge(s, w);
+    d.edge(w, near);
+    d.edge(w, sneak, 0, 1);
+    d.edge(s, end);
+    for (bool refined : {false, true}) {
+        dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        BUILDER::BUILDER_OPTIONS options;
+        options.m_use_refined_wire_class_ids = refined;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+        b.init_wire_class_sampling_tables();
+        const int16_t wire = b.get_base_wire_class_id(d.gid(w)), line = b.get_base_wire_class_id(d.gid(near));
+        ASSERT_GE(wire, 0);
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(1, b.get_fanout_edge_index(d.gid(w), d.gid(sneak)));
+        EXPECT_EQ("ifanout < fanout_size", error_of([&] { b.get_fanout_edge_index(d.gid(w), d.gid(end)); }));
+        const int first_new = b.get_num_basic_wcids();
+        std::vector<BUILDER::WIRE_CLASS_SWITCH> out(3);
+        b.get_wire_class_switches(d.gid(w), out);
+        ASSERT_EQ(2u, out.size()) << refined;
+        EXPECT_EQ(d.gid(near), out[0].to);
+        EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, out[0].mux);
+        EXPECT_EQ(d.gid(sneak), out[1].to);
+        if (!refined) {
+            for (const BUILDER::WIRE_CLASS_SWITCH& sw : out) EXPECT_EQ(wire, sw.src);
+            EXPECT_EQ(line, out[0].dest);
+            // Refined destinations do not depend on the option: the forbidden driver gets its own id.
+            EXPECT_EQ(first_new, out[1].dest);
+            EXPECT_EQ(first_new + 1, b.get_num_basic_wcids());
+        } else {
+            // Positions 1 and 3 on the wire: a source id each.
+            EXPECT_EQ(first_new, out[0].src);
+            EXPECT_EQ(first_new + 1, out[1].src);
+            EXPECT_EQ(first_new + 2, out[1].dest);
+            EXPECT_EQ(DEV_ELEMENT_H4, b.get_wcid_to_re_type_map().at(out[0].src));
+            EXPECT_EQ(DEV_ELEMENT_LAB_LINE, b.get_wcid_to_re_type_map().at(out[1].dest));
+            // Asked again: the same ids.
+            b.get_wire_class_switches(d.gid(w), out);
+            EXPECT_EQ(first_new + 1, out[1].src);
+            EXPECT_EQ(first_new + 3, b.get_num_basic_wcids());
+            EXPECT_EQ(2u, b.get_refined_src_wire_class_id_map().size());
+            EXPECT_EQ(1u, b.get_refined_dest_wire_class_id_map().size());
+        }
+        EXPECT_EQ(line, b.refine_dest_wire_class_id(d.gid(w), d.gid(near), 0));
+    }
+    cfg_test_clear_all();
+}
+
 }  // namespace
