@@ -147,7 +147,8 @@ TEST(DygrWireClassSwitches, APartialWirePositionIsTheSwitchsDistanceFromTheDrive
     cfg_test_clear_all();
 }
 
-// An H4 with two LAB lines, the second through the forbidden LIM_SNEAK: its
+// An H4 with two LAB lines (the second through the forbidden LIM_SNEAK) and,
+// through a WIRE_MUX, an H24 (that drives an H4 on to a LAB line): its
 // wire-class switches, with plain and with refined ids.
 TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
     cfg_test_clear_all();
@@ -158,10 +159,17 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
     const unsigned sneak =
         d.add(DEV_ELEMENT_LAB_LINE, 5, 2, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM, DEV_ROUTING_SWITCH_LIM_SNEAK});
     const unsigned end = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 1);
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 6, 2, 1, 2), next = d.add(DEV_ELEMENT_H24, 6, 2, 1, 2);
+    const unsigned on = d.add(DEV_ELEMENT_H4, 5, 4, 1, 2, 1), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 4, 0, 0, 2);
     d.edge(s, w);
     d.edge(w, near);
     d.edge(w, sneak, 0, 1);
     d.edge(s, end);
+    d.edge(s, sneak);  // the LAB line's own sampling path, through its first driver
+    d.edge(w, mux);
+    d.edge(mux, next);
+    d.edge(next, on);
+    d.edge(on, far);
     for (bool refined : {false, true}) {
         dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
         ASSERT_TRUE(device.ready());
@@ -178,12 +186,17 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
         EXPECT_EQ(1, b.get_fanout_edge_index(d.gid(w), d.gid(sneak)));
         EXPECT_EQ("ifanout < fanout_size", error_of([&] { b.get_fanout_edge_index(d.gid(w), d.gid(end)); }));
         const int first_new = b.get_num_basic_wcids();
+
         std::vector<BUILDER::WIRE_CLASS_SWITCH> out(3);
         b.get_wire_class_switches(d.gid(w), out);
-        ASSERT_EQ(2u, out.size()) << refined;
+        ASSERT_EQ(3u, out.size()) << refined;
         EXPECT_EQ(d.gid(near), out[0].to);
         EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, out[0].mux);
         EXPECT_EQ(d.gid(sneak), out[1].to);
+        EXPECT_EQ(d.gid(next), out[2].to);
+        EXPECT_EQ(d.gid(mux), out[2].mux);
+        EXPECT_EQ(b.get_base_wire_class_id(d.gid(next)), out[2].dest);
+        EXPECT_EQ(wire, out[2].src);
         if (!refined) {
             for (const BUILDER::WIRE_CLASS_SWITCH& sw : out) EXPECT_EQ(wire, sw.src);
             EXPECT_EQ(line, out[0].dest);
