@@ -240,3 +240,12 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
         }
     }
 }
+
+const DYGR_FITTER_DELAY_INFO_BUILDER::WIRE_RC_CLASS* DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_of_node(
+    unsigned gid) const {
+    const int16_t id = get_base_wire_class_id(gid);
+    if (id == NO_WIRE_CLASS_ID) return nullptr;
+    auto it = m_id_to_wire_class_map.find(id);
+    VX_ASSERT_TEXT(it != m_id_to_wire_class_map.end(), "map_iter != m_id_to_wire_class_map.end()");
+    return it->second;
+}

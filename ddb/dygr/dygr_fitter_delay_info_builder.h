@@ -369,6 +369,8 @@ public:
     int16_t refine_src_wire_class_id(unsigned from, unsigned to);
     int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
     int get_fanout_edge_index(unsigned from, unsigned to) const;
+    // The wire class of a node's base id; null when the node has none.
+    const WIRE_RC_CLASS* get_wire_class_of_node(unsigned gid) const;
     // One wire-class switch out of a node: its target, the transitive element
     // between (DEV_ILLEGAL_GLOBAL_ID for none) and the two ids.
     struct WIRE_CLASS_SWITCH {

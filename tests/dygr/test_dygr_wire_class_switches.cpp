@@ -218,6 +218,11 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
             EXPECT_EQ(1u, b.get_refined_dest_wire_class_id_map().size());
         }
         EXPECT_EQ(line, b.refine_dest_wire_class_id(d.gid(w), d.gid(near), 0));
+        // The class record of a node's base id; none for a type sampled by id.
+        const BUILDER::WIRE_RC_CLASS* c = b.get_wire_class_of_node(d.gid(w));
+        ASSERT_NE(nullptr, c);
+        EXPECT_EQ(d.gid(w), c->sampled_gid);
+        EXPECT_EQ(nullptr, b.get_wire_class_of_node(d.gid(s)));
     }
     cfg_test_clear_all();
 }
