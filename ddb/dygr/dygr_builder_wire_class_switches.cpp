@@ -249,3 +249,60 @@ const DYGR_FITTER_DELAY_INFO_BUILDER::WIRE_RC_CLASS* DYGR_FITTER_DELAY_INFO_BUIL
     VX_ASSERT_TEXT(it != m_id_to_wire_class_map.end(), "map_iter != m_id_to_wire_class_map.end()");
     return it->second;
 }
+
+// ---- the delay of a node and the route of a connection ---------------------------
+
+DYGR_DELAY DYGR_FITTER_DELAY_INFO_BUILDER::get_node_delay(unsigned gid) const {
+    VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
+    const DYGR_ROUTE_ELEMENT* re = m_dygr_route_info->get_route_element(gid);
+    VX_ASSERT_TEXT(re != nullptr, "re != NULL");
+    const int row = element_row_of(re->get_element_enum());
+    VX_ASSERT_TEXT(row != -1, "type_idx != OPEN");
+    const ELEMENT_INFO& info = m_element_info[row];
+    DYGR_DELAY delay = DYGR_DELAY::ILLEGAL_DYGR_DELAY;
+    switch (info.m_sampling_method) {
+    case 0: delay = info.m_average_delay; break;
+    case 1: {
+        const int index = get_index_in_type(gid);
+        VX_ASSERT_TEXT(static_cast<std::size_t>(row) < m_cached_all_route_delay.size() && index >= 0 &&
+                           index < static_cast<int>(m_cached_all_route_delay[row].size()),
+                       "index < (int)m_cached_all_route_delay[type_idx].size()");
+        delay = m_cached_all_route_delay[row][static_cast<std::size_t>(index)];
+        break;
+    }
+    case 2: {
+        const WIRE_RC_CLASS* c = get_wire_class_of_node(gid);
+        VX_ASSERT_TEXT(c != nullptr, "rc_class != NULL");
+        delay = c->delay;
+        break;
+    }
+    default: VX_INTERNAL_ERROR("Unsupported sampling method");
+    }
+    return delay.is_legal() ? delay : info.m_average_delay;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switch_route(const std::vector<unsigned>& conn,
+                                                                 std::vector<unsigned>& route) const {
+    VX_ASSERT_TEXT(conn.size() >= 2, "a connection of two or three gids");
+    const std::size_t k_max_route = 50;
+    route.clear();
+    std::vector<unsigned> fanins;
+    if (construct_sampling_path(conn.front(), fanins, false, true) < 0) return false;
+    fanins.pop_back();  // the first gid itself comes with the connection
+    route = fanins;
+    route.insert(route.end(), conn.begin(), conn.end() - 1);
+    if (route.size() > k_max_route) return false;
+    std::vector<unsigned> fanouts;
+    if (construct_sampling_path(conn.back(), fanouts, true, false) < 0) return false;
+    route.insert(route.end(), fanouts.begin(), fanouts.end());
+    if (route.size() > k_max_route) return false;
+    if (!m_is_route_src.test(get_element_type(route.front())) || !m_is_route_sink.test(get_element_type(route.back())))
+        return false;
+    if (!fanins.empty() && !m_src_re_good_for_switch_sampling.test(get_element_type(route.front()))) return false;
+    return true;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const {
+    std::vector<unsigned> route;
+    return get_wire_class_switch_route(conn, route);
+}

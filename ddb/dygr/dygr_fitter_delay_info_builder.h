@@ -371,6 +371,13 @@ public:
     int get_fanout_edge_index(unsigned from, unsigned to) const;
     // The wire class of a node's base id; null when the node has none.
     const WIRE_RC_CLASS* get_wire_class_of_node(unsigned gid) const;
+    // A node's own delay by its type's sampling method (the type's average when that is not legal).
+    DYGR_DELAY get_node_delay(unsigned gid) const;
+    // The route through a connection (from, [mux,] to): the fanin chain of from, the
+    // connection, the fanout chain of to; false when it does not run from a route
+    // source to a route sink within 50 gids.
+    bool get_wire_class_switch_route(const std::vector<unsigned>& conn, std::vector<unsigned>& route) const;
+    bool is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const;
     // One wire-class switch out of a node: its target, the transitive element
     // between (DEV_ILLEGAL_GLOBAL_ID for none) and the two ids.
     struct WIRE_CLASS_SWITCH {

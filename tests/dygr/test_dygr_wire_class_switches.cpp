@@ -161,6 +161,7 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
     const unsigned end = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 1);
     const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 6, 2, 1, 2), next = d.add(DEV_ELEMENT_H24, 6, 2, 1, 2);
     const unsigned on = d.add(DEV_ELEMENT_H4, 5, 4, 1, 2, 1), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 4, 0, 0, 2);
+    const unsigned orphan = d.add(DEV_ELEMENT_H4, 3, 5, 1, 2, 0);
     d.edge(s, w);
     d.edge(w, near);
     d.edge(w, sneak, 0, 1);
@@ -170,6 +171,7 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
     d.edge(mux, next);
     d.edge(next, on);
     d.edge(on, far);
+    d.edge(orphan, far);
     for (bool refined : {false, true}) {
         dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
         ASSERT_TRUE(device.ready());
@@ -223,6 +225,27 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
         ASSERT_NE(nullptr, c);
         EXPECT_EQ(d.gid(w), c->sampled_gid);
         EXPECT_EQ(nullptr, b.get_wire_class_of_node(d.gid(s)));
+        // A node's own delay: its class's for an rc type, its sampled one for an id type.
+        EXPECT_EQ(c->delay, b.get_node_delay(d.gid(w)));
+        const int s_row = [&] {
+            for (std::size_t r = 0; r < b.get_element_info().size(); ++r)
+                if (b.get_element_info()[r].m_re_type == DEV_ELEMENT_LE_BUFFER) return static_cast<int>(r);
+            return -1;
+        }();
+        ASSERT_GE(s_row, 0);
+        ASSERT_EQ(1, b.get_element_info()[s_row].m_sampling_method);
+        EXPECT_EQ(b.get_cached_all_route_delay()[s_row][0], b.get_node_delay(d.gid(s)));
+        EXPECT_TRUE(b.get_node_delay(d.gid(s)).is_legal());
+        EXPECT_EQ("gid != DEV_ILLEGAL_GLOBAL_ID", error_of([&] { b.get_node_delay(DEV_ILLEGAL_GLOBAL_ID); }));
+        // The route of a connection: the source before it, the LAB line after it.
+        std::vector<unsigned> route;
+        ASSERT_TRUE(b.get_wire_class_switch_route({d.gid(w), d.gid(near)}, route));
+        EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(near)}), route);
+        ASSERT_TRUE(b.get_wire_class_switch_route({d.gid(w), d.gid(mux), d.gid(next)}, route));
+        EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(mux), d.gid(next), d.gid(on), d.gid(far)}), route);
+        // An H4 nothing drives: its route starts at no route source.
+        EXPECT_FALSE(b.is_wire_class_switch_sampleable({d.gid(orphan), d.gid(far)}));
+        EXPECT_TRUE(b.is_wire_class_switch_sampleable({d.gid(w), d.gid(sneak)}));
     }
     cfg_test_clear_all();
 }
