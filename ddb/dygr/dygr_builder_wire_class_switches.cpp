@@ -2,12 +2,14 @@
 // every wire of a type with length, the element types that may drive or be
 // driven by a wire-class switch, where on a driving wire a switch sits, and
 // the table of switch delays by id.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "diagpost.h"
+#include "blockenumtext.h"
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -305,4 +307,52 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switch_route(const std::vect
 bool DYGR_FITTER_DELAY_INFO_BUILDER::is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const {
     std::vector<unsigned> route;
     return get_wire_class_switch_route(conn, route);
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_switch(const std::vector<unsigned>& conn, int counter,
+                                                              bool add_source_excess, const SWITCH_MAP& switch_map,
+                                                              int& out_first, SAMPLED_ROUTE& out_route,
+                                                              DYGR_DELAY& out_delay) {
+    out_route.clear();
+    std::vector<unsigned> route;
+    if (!get_wire_class_switch_route(conn, route)) return false;
+    out_route = simulate_route(route);
+    if (counter % 100 == 0) msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "sampling path %d", counter + 1);
+    VX_ASSERT_TEXT(out_route.size() == route.size(), "one node delay per route gid");
+    // The fanin chain ends before the connection's first gid: its first place in the route.
+    const int first = static_cast<int>(std::find(route.begin(), route.end(), conn.front()) - route.begin());
+    const int to = first + (conn.size() == 3 ? 2 : 1);
+    const unsigned from_gid = conn.front(), to_gid = conn.back();
+    const DEV_ELEMENT_ENUM from_type = get_element_type(from_gid), to_type = get_element_type(to_gid);
+    auto it = switch_map.find(DYGR_ELEM_PAIR(from_type, to_type));
+    if (it == switch_map.end())
+        VX_INTERNAL_ERROR((std::string("the switch map has no switch ") + dstr_get_debug_string(from_type) + " -> " +
+                           dstr_get_debug_string(to_type))
+                              .c_str());
+    const bool lumped = it->second.is_front_delay_lumped;
+    auto minus = [](const DYGR_DELAY& a, const DYGR_DELAY& b) {
+        return DYGR_DELAY(a.rise_delay - b.rise_delay, a.fall_delay - b.fall_delay);
+    };
+    DYGR_DELAY delay;
+    if (lumped) {
+        VX_ASSERT_TEXT(out_route[first].second.is_legal(), "sampled_route[first_node_idx].second.is_legal()");
+        const DYGR_DELAY node = get_node_delay(from_gid);
+        VX_ASSERT_TEXT(node.is_legal(), "annotated_delay.is_legal()");
+        delay = minus(out_route[first].second, node);
+    } else {
+        VX_ASSERT_TEXT(out_route[to].second.is_legal(), "sampled_route[to_node_idx].second.is_legal()");
+        const DYGR_DELAY node = get_node_delay(to_gid);
+        VX_ASSERT_TEXT(node.is_legal(), "annotated_delay.is_legal()");
+        delay = minus(out_route[to].second, node);
+    }
+    const bool h4_lab = from_type == DEV_ELEMENT_H4 && to_type == DEV_ELEMENT_LAB_LINE;
+    if (add_source_excess && m_is_wire_with_length.size() > 0 && m_is_wire_with_length.test(from_type) && !h4_lab) {
+        VX_ASSERT_TEXT(!lumped, "!switch_map[switch_id].is_front_delay_lumped");
+        const DYGR_DELAY prev = get_node_delay(from_gid);
+        VX_ASSERT_TEXT(prev.is_legal(), "annotated_prev_delay.is_legal()");
+        delay += minus(out_route[first].second, prev);
+    }
+    out_first = first;
+    out_delay = delay;
+    return true;
 }

@@ -378,6 +378,11 @@ public:
     // source to a route sink within 50 gids.
     bool get_wire_class_switch_route(const std::vector<unsigned>& conn, std::vector<unsigned>& route) const;
     bool is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const;
+    // Simulates the route of a connection and takes its switch delay (with the
+    // excess of a driving wire with length when asked); false when the route fails.
+    bool sample_wire_class_switch(const std::vector<unsigned>& conn, int counter, bool add_source_excess,
+                                  const SWITCH_MAP& switch_map, int& out_first, SAMPLED_ROUTE& out_route,
+                                  DYGR_DELAY& out_delay);
     // One wire-class switch out of a node: its target, the transitive element
     // between (DEV_ILLEGAL_GLOBAL_ID for none) and the two ids.
     struct WIRE_CLASS_SWITCH {

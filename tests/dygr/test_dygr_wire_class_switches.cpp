@@ -9,6 +9,7 @@
 
 #include "dygr_builder_test_support.h"
 #include "dygr_chain_die.h"
+#include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
 #include "startupopts.h"
@@ -246,6 +247,39 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
         // An H4 nothing drives: its route starts at no route source.
         EXPECT_FALSE(b.is_wire_class_switch_sampleable({d.gid(orphan), d.gid(far)}));
         EXPECT_TRUE(b.is_wire_class_switch_sampleable({d.gid(w), d.gid(sneak)}));
+        if (refined) continue;
+        // The switch delay of a connection: the target's sampled delay less its own, for
+        // a wire with length plus the wire's excess (not for H4 to LAB_LINE).
+        BUILDER::SWITCH_MAP map;
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE)].is_front_delay_lumped = false;
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_H24)].is_front_delay_lumped = false;
+        auto minus = [](const DYGR_DELAY& a, const DYGR_DELAY& b) {
+            return DYGR_DELAY(a.rise_delay - b.rise_delay, a.fall_delay - b.fall_delay);
+        };
+        int first = -1;
+        BUILDER::SAMPLED_ROUTE sampled;
+        DYGR_DELAY delay;
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 0, true, map, first, sampled, delay));
+        ASSERT_EQ(3u, sampled.size());
+        EXPECT_EQ(1, first);
+        EXPECT_EQ(d.gid(near), sampled[2].first);
+        EXPECT_EQ(minus(sampled[2].second, b.get_node_delay(d.gid(near))), delay);
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 1, true, map, first, sampled, delay));
+        DYGR_DELAY expected = minus(sampled[3].second, b.get_node_delay(d.gid(next)));
+        expected += minus(sampled[1].second, b.get_node_delay(d.gid(w)));
+        EXPECT_EQ(expected, delay);
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 1, false, map, first, sampled, delay));
+        EXPECT_EQ(minus(sampled[3].second, b.get_node_delay(d.gid(next))), delay);
+        EXPECT_FALSE(b.sample_wire_class_switch({d.gid(orphan), d.gid(far)}, 2, true, map, first, sampled, delay));
+        EXPECT_TRUE(sampled.empty());
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_H24)].is_front_delay_lumped = true;
+        EXPECT_EQ("!switch_map[switch_id].is_front_delay_lumped", error_of([&] {
+                      b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 3, true, map, first, sampled, delay);
+                  }));
+        map.erase(DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE));
+        EXPECT_EQ("the switch map has no switch H4 -> LAB_LINE", error_of([&] {
+                      b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay);
+                  }));
     }
     cfg_test_clear_all();
 }
