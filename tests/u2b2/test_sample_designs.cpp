@@ -138,8 +138,17 @@ TEST_P(SampleM10kPopulate, ControlSlotsAndFlagsFromTheAtoms) {
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_parse_atom_netlist("m10k.atoms", text.data(), text.size(), &error));
     ASSERT_TRUE(entry) << error;
     entry->set_re_netlist(new CDB_RE_NETLIST());
-    std::unique_ptr<U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE> bridge(U2B2_NETLIST_FACTORY::create_bridge(
-        nullptr, entry->get_atom_netlist(), entry->get_re_netlist(), nullptr));
+    // The bridge leaves its views to its owner (as the director frees them).
+    struct BRIDGE_OWNER {
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge;
+        ~BRIDGE_OWNER() {
+            delete bridge->m_atom_netlist;
+            delete bridge->m_route_netlist;
+            delete bridge;
+        }
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* get() const { return bridge; }
+    } bridge{static_cast<U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(U2B2_NETLIST_FACTORY::create_bridge(
+        nullptr, entry->get_atom_netlist(), entry->get_re_netlist(), nullptr))};
     U2B2_CONFIG config(BCM_SYMBOL("m10k"), BCM_SYMBOL("mm_m10k"));
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
         config.add_atom((*it)->get_id());
