@@ -1,19 +1,23 @@
 // The family-8 sample design mapped through ::vornexa::u2b2_core in a C++
 // host, and the chips the run writes into the project database read back
 // into a manager of their own: the logic block's and the memory's settings
-// survive the archive.
+// survive the archive; a later run of the director without a bundle, over
+// the stored chips, maps again.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "basicutil.h"
+#include "dbcm_bundle.h"
 #include "dbcm_chip.h"
 #include "dbcm_db.h"
 #include "dbcm_instance.h"
 #include "dbm_pdb_helper_sys.h"
 #include "scriptbind.h"
 #include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_blc_walker.h"
+#include "u2b2_director.h"
 #include "u2b2_module.h"
 #include "u2b2_mapping_test_support.h"
 
@@ -71,7 +75,28 @@ TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
         EXPECT_STREQ(written->get_instance(BCM_SYMBOL(s.instance)).get_symbol(name).cname(),
                      instance.get_symbol(name).cname());
     }
+
+    // The director of a later run without a bundle reads the chip manager with the stored chips
+    // from the project database: it maps anew in place of them.
     ASSERT_NE(nullptr, U2B2_TCL_INTERFACE::get_instance());
+    CDB_CHIP_DB_ENTRY* entry = U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry();
+    ASSERT_NE(nullptr, entry);
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    U2B2_PORT_MAP_DB* port_maps = bundle->get_port_map_db();
+    U2B2_BLC_WALKER* walker = bundle->get_blc_walker();
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    delete port_maps;
+    delete walker;
+    DBCM_DB_MANAGER::destroy_instance();
+    U2B2_DIRECTOR director;
+    ASSERT_NO_THROW(director.work(entry));
+    ASSERT_NE(nullptr, DBCM_BUNDLE_SINGLETON::get_bundle());
+    EXPECT_STREQ("XALE0__XLUT__LUT6_SLM", DBCM_BUNDLE_SINGLETON::get_bundle()
+                                              ->get_chip()
+                                              ->get_instance(BCM_SYMBOL("la_lab_x1_y1"))
+                                              .get_symbol(BCM_SYMBOL("xale0__xlut__lut_mode"))
+                                              .cname());
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
     EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
 }
