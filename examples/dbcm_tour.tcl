@@ -137,7 +137,9 @@ show {run_port_map_check -top_level}
 show {get_port_mapping -atom_id 1 -port ITERM::DATAA -offset 0 -top_level}
 # The mapped chip's settings, once the block-configuration package holds it.
 show {dbcm_sync}
+show {get_setting -instance la_lab_x1_y1 -attribute xale0__xlut__lut_mode}
 show {get_setting -instance la_lab_x1_y1 -attribute xale0__xleout0__leout0}
+# The memory (atom 8, at the memory block at (4, 1)) uses both RAM ports.
 show {get_setting -instance mm_m10k_x1_y1 -attribute CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT}
 # Atom 5 heads the design's carry chain, which the placement left unplaced.
-show {u2b2_set_location -atom_id 5 LE_COMB_X1_Y1_N1}
+show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}

@@ -53,6 +53,23 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
         kind.count = static_cast<unsigned>(size + 1) * static_cast<unsigned>(cols + rows);
         shape.kinds.push_back(kind);
     }
+    auto placed = [basic](DEV_ELEMENT_ENUM type) {
+        const DEV_ELEMENT_DESC* desc = basic->get_element_by_enum(type);
+        return desc && desc->is_valid_string_enum(static_cast<DEV_ELEMENT_DESC_STRING_DATA_ENUM>(4));
+    };
+    if (placed(DEV_ELEMENT_MP_LAB_COMB)) {
+        // A carry chain's clusters take z 0 .. items 31 * 23 - 1 of a LAB: its cells.
+        shape.lab_cell = DEV_ELEMENT_MP_LAB_COMB;
+        shape.cells_from_zero = true;
+        int a = 0, b = 0;
+        if (basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(31), &a) &&
+            basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(23), &b) && a > 0 && b > 0 && a * b <= 64)
+            shape.les_per_lab = static_cast<unsigned>(a * b);
+    }
+    if (placed(DEV_ELEMENT_MEDIUM_EAB)) shape.column_blocks.push_back(DEV_ELEMENT_MEDIUM_EAB);
+    if (placed(DEV_ELEMENT_MP_MLAB) && placed(DEV_ELEMENT_MP_MLAB_COMB)) shape.column_blocks.push_back(DEV_ELEMENT_MP_MLAB);
+    if (placed(DEV_ELEMENT_MP_MAC)) shape.column_blocks.push_back(DEV_ELEMENT_MP_MAC);
+    if (placed(DEV_ELEMENT_UIB_WDRC) && placed(DEV_ELEMENT_UIB_RDRC)) shape.column_blocks.push_back(DEV_ELEMENT_UIB_WDRC);
     return shape;
 }
 
@@ -260,7 +277,10 @@ bool DYGR_PLACE_INFO::load_data() {
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
-            count += name == LAB_NAME ? 1 + 2 * shape.les_per_lab : name == IO_NAME ? 1 : 0;
+            // A memory column's block has at most as many sub-blocks as a LAB.
+            count += name == LAB_NAME || (name == MEM_NAME && !shape.column_blocks.empty()) ? 1 + 2 * shape.les_per_lab
+                     : name == IO_NAME                                                    ? 1
+                                                                                          : 0;
         }
     m_place_blocks.clear();
     m_place_blocks.reserve(count);
@@ -271,16 +291,33 @@ bool DYGR_PLACE_INFO::load_data() {
         if (parent) m_hierarchy.set_parent(gid, parent->get_global_id());
         return &m_place_blocks.back();
     };
+    // A LAB or memory LAB with its cells, each holding an FF.
+    const int cell_z = shape.cells_from_zero ? 0 : 1;
+    const int les = static_cast<int>(shape.les_per_lab);
+    auto add_lab = [&](DEV_ELEMENT_ENUM type, DEV_ELEMENT_ENUM cell_type, int x, int y) {
+        const DYGR_PLACE_BLOCK* lab = add(type, x, y, shape.cells_from_zero ? 2 * les : 0, nullptr);
+        for (int i = 0; i < les; ++i) {
+            const DYGR_PLACE_BLOCK* cell = add(cell_type, x, y, cell_z + i, lab);
+            add(DEV_ELEMENT_FF, x, y, cell_z + les + i, cell);
+        }
+    };
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
             if (name == IO_NAME) {
                 add(DEV_ELEMENT_IO, x, y, 0, nullptr);
             } else if (name == LAB_NAME) {
-                const DYGR_PLACE_BLOCK* lab = add(DEV_ELEMENT_LAB, x, y, 0, nullptr);
-                for (unsigned i = 0; i < shape.les_per_lab; ++i) {
-                    const DYGR_PLACE_BLOCK* le = add(DEV_ELEMENT_LE, x, y, static_cast<int>(1 + i), lab);
-                    add(DEV_ELEMENT_FF, x, y, static_cast<int>(1 + shape.les_per_lab + i), le);
+                add_lab(DEV_ELEMENT_LAB, shape.lab_cell, x, y);
+            } else if (name == MEM_NAME && !shape.column_blocks.empty() && y > 0 && y < shape.ny - 1) {
+                const std::size_t row = static_cast<std::size_t>(y - 1) % shape.column_blocks.size();
+                const DEV_ELEMENT_ENUM type = shape.column_blocks[row];
+                if (type == DEV_ELEMENT_MP_MLAB) {
+                    add_lab(type, DEV_ELEMENT_MP_MLAB_COMB, x, y);
+                    continue;
+                }
+                const DYGR_PLACE_BLOCK* top = add(type, x, y, 0, nullptr);
+                if (type == DEV_ELEMENT_UIB_WDRC) {
+                    add(DEV_ELEMENT_UIB_RDRC, x, y, 1, top);
                 }
             }
         }

@@ -63,6 +63,16 @@ struct DYGR_GRAPH_SHAPE {
     int ny = 0;
     std::vector<KIND> kinds;
     unsigned les_per_lab = 2;     // LE blocks inside each LAB block (each holding one FF block)
+    // The element type of the LAB's cells: LE, or MP_LAB_COMB on a device of the mapping flow.
+    DEV_ELEMENT_ENUM lab_cell = DEV_ELEMENT_LE;
+    // Sub-locations of a LAB (and a memory LAB): false: the LAB at z 0, its cells at 1 .. L, their
+    // FFs at L + 1 .. 2L; true: the cells at 0 .. L - 1 (where carry chains' clusters start), the
+    // FFs at L .. 2L - 1, the LAB itself at 2L.
+    bool cells_from_zero = false;
+    // The top-level blocks of the memory columns, row y taking entry (y - 1) mod size: MEDIUM_EAB
+    // (a memory), MP_MLAB (a memory LAB of MP_MLAB_COMB cells, each holding an FF), MP_MAC (a DSP),
+    // UIB_WDRC (a UIB holding its UIB_RDRC side). Empty: the memory columns have no place blocks.
+    std::vector<DEV_ELEMENT_ENUM> column_blocks;
     unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
     // When not empty, the names of the LAB interface's LEIM nodes in LEIM
     // index order (in place of leims_per_lab generated names).
@@ -70,8 +80,10 @@ struct DYGR_GRAPH_SHAPE {
     unsigned seed = 0;
 
     // The graph of a device: the grid and element types of its basic data,
-    // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. Null-safe: an
-    // empty shape for a missing basic data.
+    // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. The place blocks
+    // of the mapping flow come with the element types whose descriptors have a
+    // location prefix (string key 4): MP_LAB_COMB cells (then items 31 * 23
+    // cells a LAB, numbered from z 0), and the memory columns' blocks above. Null-safe: an empty shape for a missing basic data.
     static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };

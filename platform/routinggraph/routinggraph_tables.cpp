@@ -229,9 +229,14 @@ bool DYGR_PLACE_INFO::load_tables(const DYGR_DIE_TABLES& tables) {
     return true;
 }
 
-// The synthetic graph's blocks: LAB (composite: its LEs, each with an FF), LE, FF and IO.
+// The synthetic graph's blocks: LAB (composite: its cells, LE or MP_LAB_COMB, each with an FF),
+// the cells, FF and IO; with memory columns, their blocks (MEDIUM_EAB; MP_MLAB of MP_MLAB_COMB
+// cells, each with an FF; MP_MAC; UIB_WDRC holding UIB_RDRC).
 void DYGR_PLACE_INFO::load_synthetic_block_types() {
-    const unsigned les = m_graph->shape().les_per_lab;
+    const DYGR_GRAPH_SHAPE& shape = m_graph->shape();
+    const unsigned les = shape.les_per_lab;
+    m_blk_types.clear();
+    m_blk_types.reserve(12);
     auto add_type = [&](DEV_ELEMENT_ENUM type, bool composite, DEV_PHYS_IMPL_ENUM impl) {
         DYGR_BLK_TYPE_INFO info;
         info.m_type = type;
@@ -242,18 +247,29 @@ void DYGR_PLACE_INFO::load_synthetic_block_types() {
         m_blk_types.push_back(info);
         return &m_blk_types.back();
     };
-    m_blk_types.clear();
-    m_blk_types.reserve(4);
+    auto sub = [](DYGR_BLK_TYPE_INFO* type, DEV_ELEMENT_ENUM element, int z) {
+        type->m_impls[0].m_subblocks.push_back(DYGR_BLK_SUBBLOCK_INFO{element, DEV_PHYS_IMPL_DEFAULT, 0, 0, z});
+    };
     DYGR_BLK_TYPE_INFO* lab = add_type(DEV_ELEMENT_LAB, true, DEV_PHYS_IMPL_LAB);
     // The LAB hosts the element types its element's table 29 names.
     lab->m_multi_purpose = true;
-    for (unsigned i = 0; i < les; ++i)
-        lab->m_impls[0].m_subblocks.push_back(
-            DYGR_BLK_SUBBLOCK_INFO{DEV_ELEMENT_LE, DEV_PHYS_IMPL_DEFAULT, 0, 0, static_cast<int>(1 + i)});
-    add_type(DEV_ELEMENT_LE, true, DEV_PHYS_IMPL_DEFAULT)->m_impls[0].m_subblocks.push_back(
-        DYGR_BLK_SUBBLOCK_INFO{DEV_ELEMENT_FF, DEV_PHYS_IMPL_DEFAULT, 0, 0, static_cast<int>(les)});
+    const int cell_z = shape.cells_from_zero ? 0 : 1;
+    for (unsigned i = 0; i < les; ++i) sub(lab, shape.lab_cell, cell_z + static_cast<int>(i));
+    sub(add_type(shape.lab_cell, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_FF, static_cast<int>(les));
     add_type(DEV_ELEMENT_FF, false, DEV_PHYS_IMPL_DEFAULT);
     add_type(DEV_ELEMENT_IO, false, DEV_PHYS_IMPL_DEFAULT);
+    for (DEV_ELEMENT_ENUM type : shape.column_blocks) {
+        if (type == DEV_ELEMENT_MP_MLAB) {
+            DYGR_BLK_TYPE_INFO* mlab = add_type(type, true, DEV_PHYS_IMPL_DEFAULT);
+            for (unsigned i = 0; i < les; ++i) sub(mlab, DEV_ELEMENT_MP_MLAB_COMB, cell_z + static_cast<int>(i));
+            sub(add_type(DEV_ELEMENT_MP_MLAB_COMB, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_FF, static_cast<int>(les));
+        } else if (type == DEV_ELEMENT_UIB_WDRC) {
+            sub(add_type(type, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_UIB_RDRC, 1);
+            add_type(DEV_ELEMENT_UIB_RDRC, false, DEV_PHYS_IMPL_DEFAULT);
+        } else {
+            add_type(type, false, DEV_PHYS_IMPL_DEFAULT);
+        }
+    }
     m_blk_type_index.assign(DEV_ELEMENT_MAX, -1);
     for (std::size_t i = 0; i < m_blk_types.size(); ++i) m_blk_type_index[m_blk_types[i].m_type] = static_cast<int>(i);
     for (DYGR_PLACE_BLOCK& block : m_place_blocks) {

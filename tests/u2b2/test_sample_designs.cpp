@@ -3,10 +3,12 @@
 // bytes they were read from; the run-wide mapping steps place them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "basicutil.h"
 #include "cdb_atom_text.h"
@@ -19,13 +21,18 @@
 #include "routingnetlist.h"
 #include "dbcm_bundle.h"
 #include "dbcm_db.h"
+#include "dbcm_device.h"
+#include "dbcm_instance.h"
 #include "u2b2_blc_walker.h"
 #include "scriptbind.h"
 #include "u2b2_a2c_interface.h"
 #include "u2b2_cdb_tcl_impl.h"
 #include "u2b2_mapping_test_support.h"
 #include "u2b2_cfg_db_manager.h"
+#include "u2b2_config.h"
 #include "u2b2_config_creator_module.h"
+#include "u2b2_netlist_factory.h"
+#include "u2b2_qm_m10k_config_creator_module.h"
 
 namespace {
 
@@ -67,8 +74,9 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     ASSERT_TRUE(rcf.format_text(&text)) << rcf.get_error();
     EXPECT_EQ(read(base + ".rcf"), text);
 
-    // Items 31, 23, 32 of 2, 2, 1: clusters of two atoms, z 0 and 2; the LAB hosts the
-    // unplaced logic cells and the memory-mode cell.
+    // Items 31, 23, 32 of 2, 2, 1: clusters of two atoms, z 0 and 2, on the cells of the first
+    // LAB (the first MP_LAB_COMB's top-level block), a layer each; the placed atoms stay on
+    // layer 0.
     A2C_INTERFACE* a2c = A2C_INTERFACE::create_instance();
     U2B2_CFG_DB_MANAGER* manager = U2B2_CFG_DB_MANAGER::create_instance();
     U2B2_CONFIG_CREATOR_MODULE::process_carry_chains(entry.get());
@@ -77,16 +85,185 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     EXPECT_EQ(6u, a2c->get_cluster_of_atoms(0)[1].first->get_id());
     EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0)[1].second);
     U2B2_CONFIG_CREATOR_MODULE::set_atom_locations(entry.get());
-    EXPECT_EQ(4u, manager->get_num_layers());
-    EXPECT_EQ(GEN_COORD(1, 1, 1, 0), manager->get_location(1, false));
-    const GEN_COORD first = manager->get_location(5, false);
-    EXPECT_EQ(1, first.get_i());
-    EXPECT_EQ(GEN_COORD(first.get_x(), first.get_y(), 2, 1), manager->get_location(6, false));
-    EXPECT_EQ(2, manager->get_location(7, false).get_i());
-    EXPECT_EQ(3, manager->get_location(8, false).get_i());
+    EXPECT_EQ(3u, manager->get_num_layers());
+    EXPECT_EQ(GEN_COORD(1, 1, 0, 0), manager->get_location(1, false));
+    EXPECT_EQ(GEN_COORD(1, 1, 4, 0), manager->get_location(3, false));
+    EXPECT_EQ(GEN_COORD(1, 1, 8, 0), manager->get_location(1, true));
+    EXPECT_EQ(GEN_COORD(1, 1, 0, 1), manager->get_location(5, false));
+    EXPECT_EQ(GEN_COORD(1, 1, 2, 1), manager->get_location(6, false));
+    EXPECT_EQ(GEN_COORD(1, 1, 0, 2), manager->get_location(7, false));
+    // The memory is a memory block's atom, not a memory-mode cell the LAB hosts.
+    EXPECT_EQ(GEN_COORD(4, 1, 0, 0), manager->get_location(8, false));
+    // The element types the translators group by, at the atoms' places.
+    const DYGR_PLACE_INFO* place = die->get_place_info();
+    const struct {
+        unsigned atom;
+        DEV_ELEMENT_ENUM element;
+    } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
+                  {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
+                  {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB}};
+    for (const auto& p : placed) {
+        const GEN_COORD at = manager->get_location(p.atom, false);
+        const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
+        EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
+    }
     U2B2_CFG_DB_MANAGER::destroy_instance();
     A2C_INTERFACE::destroy_instance();
 }
+
+// The family-8 memory's record populated from its atoms over the sample
+// device: the RAM ports its atoms serve, their widths, and the control
+// inputs the atoms have (the input side the lowest clock, enable and clear;
+// CLK0 with CLK1 registers the output with ENA1 and CLR1 when present).
+struct M10K_CASE {
+    const char* name;
+    const char* atoms;  // the memory atoms' lines after "atom <id> SIMBRAV_RAM <name> MEDIUM_EAB 4 1 0"
+    int mode;
+    int width_a, width_b;
+    bool registered_a, registered_b;
+    int inclk_b, inclk_enable_b, addclr_b;
+    int outclk_b, outclk_enable_b, outclr_b;
+};
+
+class SampleM10kPopulate : public testing::TestWithParam<M10K_CASE> {};
+
+TEST_P(SampleM10kPopulate, ControlSlotsAndFlagsFromTheAtoms) {
+    const M10K_CASE& c = GetParam();
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    ASSERT_TRUE(DMGR_UTILITY::create_device(dstr_get_dev_part_enum_by_string("SMV_E01_FBGA1152_C2")));
+    ASSERT_TRUE(DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info()->load(1));
+    std::string text = "vornexa-atoms 1\npart SMV_E01_FBGA1152_C2\n";
+    text += c.atoms;
+    std::string error;
+    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_parse_atom_netlist("m10k.atoms", text.data(), text.size(), &error));
+    ASSERT_TRUE(entry) << error;
+    entry->set_re_netlist(new CDB_RE_NETLIST());
+    // The bridge leaves its views to its owner (as the director frees them).
+    struct BRIDGE_OWNER {
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge;
+        ~BRIDGE_OWNER() {
+            delete bridge->m_atom_netlist;
+            delete bridge->m_route_netlist;
+            delete bridge;
+        }
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* get() const { return bridge; }
+    } bridge{static_cast<U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(U2B2_NETLIST_FACTORY::create_bridge(
+        nullptr, entry->get_atom_netlist(), entry->get_re_netlist(), nullptr))};
+    U2B2_CONFIG config(BCM_SYMBOL("m10k"), BCM_SYMBOL("mm_m10k"));
+    for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
+        config.add_atom((*it)->get_id());
+    config.set_netlist_bridge(bridge.get());
+    U2B2_QM_M10K_CONFIG_CREATOR_MODULE creator;
+    creator.populate_config(&config, entry.get(), nullptr);
+    auto i32 = [&](const char* name) { return config.properties().get_int32(VSYM(name)); };
+    auto flag = [&](const char* name) { return config.properties().get_bool(VSYM(name)); };
+    EXPECT_EQ(c.mode, i32("LOGICAL_MODE"));
+    EXPECT_EQ(c.width_a, i32("A_DATA_WIDTH"));
+    EXPECT_EQ(c.width_b, i32("B_DATA_WIDTH"));
+    EXPECT_EQ(std::max(c.width_a, c.width_b), i32("CONTENT_VIEW_DATA_WIDTH"));
+    EXPECT_EQ(c.registered_a, flag("A_DATA_OUT_REGISTERED"));
+    EXPECT_EQ(c.registered_b, flag("B_DATA_OUT_REGISTERED"));
+    EXPECT_EQ(c.inclk_b, i32("B_INCLK"));
+    EXPECT_EQ(c.inclk_b, i32("B_DINCLK"));
+    EXPECT_EQ(c.inclk_b, i32("B_RE_CORECLK"));
+    EXPECT_EQ(c.inclk_enable_b, i32("B_INCLK_ENABLE"));
+    EXPECT_EQ(c.inclk_enable_b, i32("B_CORECLK_ENABLE"));
+    EXPECT_EQ(c.addclr_b, i32("B_ADDCLR"));
+    EXPECT_EQ(c.outclk_b, i32("B_OUTCLK"));
+    EXPECT_EQ(c.outclk_enable_b, i32("B_OUTCLK_ENABLE"));
+    EXPECT_EQ(c.outclr_b, i32("B_OUTCLR"));
+    // Every control signal of the block keeps its row for the translator's signal check.
+    EXPECT_EQ(34, i32("CLK1"));
+    EXPECT_EQ(100, i32("B_WE"));
+}
+
+const M10K_CASE kM10kCases[] = {
+    // No control inputs: CLK0, ENA0, CLR0 on the input side; the outputs unregistered.
+    {"NoControls", "atom 1 SIMBRAV_RAM m MEDIUM_EAB 4 1 0\nparam int data_width 8\nparam enum physical_port 1\n",
+     3, 0, 8, false, false, 33, 39, 37, 9224, 39, 37},
+    // Both ports, two clocks with the second enable and clear: outputs registered by CLK1.
+    {"BothPortsRegistered",
+     "atom 1 SIMBRAV_RAM m MEDIUM_EAB 4 1 0\niterm CLK0 0\niterm CLK1 0\niterm ENA0 0\niterm ENA1 0\n"
+     "iterm CLR0 0\niterm CLR1 0\nparam int data_width 16\nparam enum physical_port 2\n",
+     4, 16, 16, true, true, 33, 39, 37, 34, 40, 38},
+    // Registered without a second enable or clear: the input side's.
+    {"RegisteredSharesEnableAndClear",
+     "atom 1 SIMBRAV_RAM m MEDIUM_EAB 4 1 0\niterm CLK0 0\niterm CLK1 0\niterm ENA2 0\n"
+     "param int data_width 4\nparam enum physical_port 1\n",
+     3, 0, 4, false, true, 33, 41, 37, 34, 41, 37},
+    // One clock CLK1 alone clocks the input side, the output stays unregistered.
+    {"SecondClockAlone",
+     "atom 1 SIMBRAV_RAM m MEDIUM_EAB 4 1 0\niterm CLK1 0\niterm CLR1 0\nparam int data_width 2\n"
+     "param enum physical_port 1\n",
+     3, 0, 2, false, false, 34, 39, 38, 9224, 39, 38},
+    // Two atoms, one per port: each port its own atom's inputs, the widest width per port.
+    {"OneAtomPerPort",
+     "atom 1 SIMBRAV_RAM a MEDIUM_EAB 4 1 0\niterm CLK0 0\niterm CLK1 0\nparam int data_width 20\n"
+     "param enum physical_port 0\natom 2 SIMBRAV_RAM b MEDIUM_EAB 4 1 0\niterm CLK0 0\n"
+     "param int data_width 10\nparam enum physical_port 1\n",
+     4, 20, 10, true, false, 33, 39, 37, 9224, 39, 37},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleM10kPopulate, testing::ValuesIn(kM10kCases),
+                         [](const testing::TestParamInfo<M10K_CASE>& i) { return std::string(i.param.name); });
+
+struct INSTANCE_PLACE {
+    const char* instance;
+    int x, y, z;
+    DEV_ELEMENT_ENUM element;  // the top-level place block's
+    DEV_ELEMENT_ENUM cell;     // a sub-block's at z 1 (DEV_ELEMENT_INVALID: none)
+};
+
+struct DEVICE_PLACES {
+    const char* part;
+    std::vector<INSTANCE_PLACE> places;
+};
+
+class SampleDevicePlaces : public testing::TestWithParam<DEVICE_PLACES> {};
+
+// Every intent instance of the block-configuration device stands at a place
+// block of the device's synthetic routing graph, of the element type its
+// block type's translator groups by.
+TEST_P(SampleDevicePlaces, EveryInstanceStandsAtAPlaceBlock) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string(GetParam().part);
+    ASSERT_TRUE(DMGR_UTILITY::create_device(part));
+    DYGR_DIE_INFO* die = DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info();
+    ASSERT_NE(nullptr, die);
+    ASSERT_TRUE(die->load(1));
+    const DYGR_PLACE_INFO* place = die->get_place_info();
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(part));
+    ASSERT_NE(nullptr, device);
+    std::size_t instances = 0;
+    for (auto it = device->top_level_intent_instance_begin(); !it.is_end(); ++it) ++instances;
+    EXPECT_EQ(GetParam().places.size(), instances);
+    for (const INSTANCE_PLACE& p : GetParam().places) {
+        const DBCM_INTENT_INSTANCE* instance = device->get_instance(p.x, p.y, p.z);
+        ASSERT_NE(nullptr, instance) << p.instance;
+        EXPECT_STREQ(p.instance, instance->get_path()->get_symbol().cname());
+        const unsigned gid = place->get_global_id(0, p.x, p.y, p.z);
+        EXPECT_EQ(p.element, die->get_element_enum(gid)) << p.instance;
+        EXPECT_EQ(-1, place->get_hierarchy_info()->get_parent(gid)) << p.instance;
+        const unsigned cell = place->get_global_id(0, p.x, p.y, 1);
+        EXPECT_EQ(p.cell, cell == DEV_ILLEGAL_GLOBAL_ID ? DEV_ELEMENT_INVALID : die->get_element_enum(cell))
+            << p.instance;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SampleDevicePlaces,
+    testing::Values(
+        DEVICE_PLACES{"SMV_E01_FBGA1152_C2",
+                      {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"mm_m10k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
+                       {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB}}},
+        DEVICE_PLACES{"CDX_01_FBGA1152_C2",
+                      {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
+                       {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
+                       {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
+                       {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC}}}),
+    [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2"},
@@ -124,7 +301,7 @@ TEST(SampleDesignFromTcl, BindingInstallsTheWholeBundle) {
     EXPECT_NE(nullptr, bundle->get_port_map_db());
     EXPECT_NE(nullptr, bundle->get_blc_walker());
     EXPECT_NE(nullptr, A2C_INTERFACE::get_instance());
-    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_set_location -atom_id 5 LE_COMB_X1_Y1_N2"));
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N2"));
     EXPECT_EQ("", eval(interp, "::vornexa::u2b2_cdb::get_all_port_mappings -top_level"));
     // The run's objects live for the process; the test takes them back.
     U2B2_TCL_INTERFACE::destroy_instance();

@@ -27,10 +27,17 @@ proc must {script} {
     }
 }
 
+# The place block of each mapping block type's instance on the synthetic
+# routing graph of the sample mapping devices: the LAB at (1, 1) (z 8, after
+# its four cells and their FFs); the blocks of the memory column x = 4, row by
+# row memory, memory LAB (z 8 too), DSP, UIB (family 8's column holds only
+# the first two, so its memory LAB is at (4, 2) too).
+set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 8} ds_dsp {4 3 0} ui_uib {4 4 0}}
+
 # A sample mapping device: one intent per block type of its hard-block files,
-# an instance of each, the logic block's at the LAB place block at (1, 1); the
-# intents hold the settings of <device>_attributes.txt beside the manifest
-# (lines "<intent> <attribute> <value>...").
+# an instance of each at its place block (mapping_places); the intents hold
+# the settings of <device>_attributes.txt beside the manifest (lines
+# "<intent> <attribute> <value>...").
 proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
@@ -55,7 +62,10 @@ proc build_mapping_device {dir device attributes} {
         }
         close $f
     }
-    must {add_logical_to_physical_mapping -name la_lab_x1_y1 -x 1 -y 1 -z 0}
+    foreach type $types {
+        lassign [dict get $::mapping_places $type] x y z
+        must {add_logical_to_physical_mapping -name ${type}_x1_y1 -x $x -y $y -z $z}
+    }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
     must {delete_bcm_device}

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes one small mapping design per sample mapping device: logic cells and
-registers placed in the LAB at (1, 1), an unplaced carry chain of three logic
-cells and an unplaced memory-mode cell (the family-8 registers with the
-parameters its logic-block translator reads, their outputs bound to routing
-lines), as <device>.atoms (the atom-netlist text of
-platform/chipentries) and <device>.rcf (the routing-netlist text of
-platform/routeconstraints) in OUT_DIR, device names in lower case. Both files
-are written in the form their writers give, so that a design read back writes
-the same bytes.
+"""Writes one small mapping design per sample mapping device: logic cells
+(MP_LAB_COMB, z 0 and 1) and their registers (FF, z 4 and 5) placed in the
+LAB at (1, 1), an unplaced carry
+chain of three logic cells and a memory placed at the memory block at (4, 1)
+(MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and CLR0, its outputs
+registered by CLK1); the family-8 registers with the parameters its
+logic-block translator reads, their outputs bound to routing lines. Written
+as <device>.atoms (the atom-netlist text of platform/chipentries) and
+<device>.rcf (the routing-netlist text of platform/routeconstraints) in
+OUT_DIR, device names in lower case. Both files are written in the form their
+writers give, so that a design read back writes the same bytes.
 
 usage: gen_sample_designs.py OUT_DIR
 """
@@ -28,6 +30,10 @@ DEVICES = [
 # The register parameters the family-8 logic-block translator reads: power-up
 # state not a don't-care, ALE offset 0, pulse width 0.
 REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale_offset 0", "param enum pulse_width 0"]}
+# The logic-cell parameters it reads: not fractured, arithmetic mode 0 (1 for
+# the carry chain's adders).
+def lut_params(prefix, arith):
+    return ["param bool fractured_lut 0", "param enum arith_mode %d" % arith] if prefix == "SIMBRAV" else []
 
 
 def atoms(part, prefix):
@@ -36,33 +42,43 @@ def atoms(part, prefix):
         "vornexa-atoms 1",
         "part " + part,
         # Two logic cells feeding two registers in the LAB at (1, 1).
-        "atom 1 %s top|lut0 LE_COMB 1 1 1" % lc,
+        "atom 1 %s top|lut0 MP_LAB_COMB 1 1 0" % lc,
         "iterm DATAA 0",
         "oterm COMB_OUT 0",
         "lutmask 4 6996",
-        "atom 2 %s top|lut1 LE_COMB 1 1 2" % lc,
+    ] + lut_params(prefix, 0) + [
+        "atom 2 %s top|lut1 MP_LAB_COMB 1 1 1" % lc,
         "iterm DATAA 0",
         "oterm COMB_OUT 0",
         "lutmask 4 8000",
-        "atom 3 %s top|reg0 FF 1 1 3" % ff,
+    ] + lut_params(prefix, 0) + [
+        "atom 3 %s top|reg0 FF 1 1 4" % ff,
         "iterm DATAIN 0",
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, []) + [
-        "atom 4 %s top|reg1 FF 1 1 4" % ff,
+        "atom 4 %s top|reg1 FF 1 1 5" % ff,
         "iterm DATAIN 0",
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, [])
     # An unplaced carry chain: the first cell's carry input is tied to GND.
     for k, atom_id in enumerate((5, 6, 7)):
-        lines.append("atom %d %s top|add%d LE_COMB unplaced" % (atom_id, lc, k))
+        lines.append("atom %d %s top|add%d MP_LAB_COMB unplaced" % (atom_id, lc, k))
         lines.append("iterm CARRY_IN 0 gnd" if k == 0 else "iterm CARRY_IN 0")
         lines.append("iterm DATAA 0")
         lines.append("oterm CARRY_OUT 0")
         lines.append("adder_lutmask 2 6")
+        lines += lut_params(prefix, 1)
     lines += [
-        "atom 8 %s top|mem MP_MLAB unplaced" % ram,
+        # Both RAM ports (physical port 2), 16 bits wide.
+        "atom 8 %s top|mem MEDIUM_EAB 4 1 0" % ram,
         "iterm DATAIN 0",
+        "iterm CLK0 0",
+        "iterm CLK1 0",
+        "iterm CLR0 0",
+        "iterm ENA0 0",
         "oterm DATAOUT 0",
+        "param int data_width 16",
+        "param enum physical_port 2",
         "connect 1 COMB_OUT 0 3 DATAIN 0",
         "connect 2 COMB_OUT 0 4 DATAIN 0",
         "connect 3 REGOUT 0 5 DATAA 0",

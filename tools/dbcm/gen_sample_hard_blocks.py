@@ -84,8 +84,9 @@ def mapping_block(block_type):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
     DSP's operands, a UIB's lanes (sizes of our own)."""
     if block_type in ("la_lab", "la_mlab"):
+        # lsima: the input the family-8 logic-block creator maps its atoms' inputs to.
         lines = ["# A logic block of the mapping flow.", "block " + block_type,
-                 "  in clk ena " + " ".join("d%d" % i for i in range(4)), "  out q0 q1",
+                 "  in clk ena lsima " + " ".join("d%d" % i for i in range(4)), "  out q0 q1",
                  "  sub le0 le", "  sub le1 le", "end", "block le", "  in a b c d clk", "  out o", "end"]
     elif block_type.startswith("mm_"):
         lines = ["# A memory block of the mapping flow.", "block " + block_type,

@@ -109,11 +109,19 @@ def builder_elements(registry, element_values):
 # (a LAB of a * b - 1 z places, the carry z step a / c), the place elements
 # the synthetic routing graph builds with their location prefixes (string key
 # 4), and the LAB's table 29 (its multi-purpose types): the element types it hosts (logic cells and
-# memory-mode cells).
+# memory-mode cells). The LAB's cells are MP_LAB_COMB; the memory columns hold the
+# blocks of the block types the device's block-configuration device has instances
+# of: memories (MEDIUM_EAB) and memory LABs (MP_MLAB of MP_MLAB_COMB cells) on
+# both, DSPs (MP_MAC) and UIBs (UIB_WDRC with UIB_RDRC) on family 41's.
 MAPPING_DEVICES = ("SIMBRAVE01", "CALDRIX01")
+MAPPING_COLUMN_BLOCKS = {
+    "SIMBRAVE01": [("MEDIUM_EAB", "RAM"), ("MP_MLAB", "MLAB"), ("MP_MLAB_COMB", "MC")],
+    "CALDRIX01": [("MEDIUM_EAB", "RAM"), ("MP_MLAB", "MLAB"), ("MP_MLAB_COMB", "MC"), ("MP_MAC", "DSP"),
+                  ("UIB_WDRC", "UIBW"), ("UIB_RDRC", "UIBR")],
+}
 
 
-def mapping_builder(element_values):
+def mapping_builder(element_values, device):
     lines = {
         "LAB": ['\tSTRING_LOC_PREFIX = "LAB"',
                 "\t2D_INT_MULTI_PURPOSE_TYPES = {{%d 0} {%d 0}}" % (element_values["LE_COMB"], element_values["MP_MLAB"])],
@@ -122,7 +130,10 @@ def mapping_builder(element_values):
         "IO": ['\tSTRING_LOC_PREFIX = "IOB"'],
         "LE_COMB": [],
         "MP_MLAB": [],
+        "MP_LAB_COMB": ['\tSTRING_LOC_PREFIX = "LC"'],
     }
+    for element, prefix in MAPPING_COLUMN_BLOCKS[device]:
+        lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
 
 
@@ -224,7 +235,6 @@ def main():
     element_names = [r["debug"] for r in element_rows]
     element_values = {r["debug"]: int(r["value"]) for r in element_rows}
     served = builder_elements(registry, element_values)
-    mapping = mapping_builder(element_values)
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
     DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
@@ -272,7 +282,7 @@ def main():
             elements = pool[:element_count(r, numeric)]
             builder = served.get(BASE_FAMILIES.get(fam, fam))
             if d["debug"] in MAPPING_DEVICES:
-                builder = with_mapping(builder, mapping)
+                builder = with_mapping(builder, mapping_builder(element_values, d["debug"]))
             emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
                  device_text(d, f, elements, inputs, outputs, r, numeric, False, builder), int(d["value"]), value,
                  fam == compressed)

@@ -180,7 +180,10 @@ void U2B2_DIRECTOR::initialize(CDB_CHIP_DB_ENTRY* entry, const U2B2_DIRECTOR_ARG
     }
     const DEV_PART_ENUM part = u2b2_get_part_enum();
     if (DBCM_DB_MANAGER::get_instance()) DBCM_DB_MANAGER::destroy_instance();
-    DBCM_CHIP* chip = DBCM_DB_MANAGER::get_or_create_instance()->create_chip(part);
+    // The manager comes with the chips stored by an earlier session: the run writes them anew.
+    DBCM_DB_MANAGER* manager = DBCM_DB_MANAGER::get_or_create_instance();
+    manager->delete_chip();
+    DBCM_CHIP* chip = manager->create_chip(part);
     VX_ASSERT_TEXT(chip != nullptr, "chip != NULL");
     // Never deleted: one port map and one walker serve every run of the process.
     U2B2_PORT_MAP_DB* port_map_db = new U2B2_PORT_MAP_DB();

@@ -51,10 +51,30 @@ void U2B2_QM_M10K_CONFIG_CREATOR_MODULE::create_configs(const DBCM_INTENT_INSTAN
     db->add_config(key, config);
 }
 
+// The control inputs of a RAM port, gathered over the atoms that serve it:
+// the input side takes the lowest clock, clock enable and clear the atoms
+// have (CLK0, ENA0, CLR0 when they have none); a second clock (CLK0 and CLK1
+// both present) registers the output, with ENA1 and CLR1 when present, else
+// the input side's enable and clear. An unregistered output has no clock of
+// its own (the translator gives it the core clock).
+struct PORT_CONTROLS {
+    bool used = false;
+    int32_t width = 0;
+    bool has[3][4] = {};  // [clock, enable, clear][index]
+
+    int32_t first(int kind, int32_t base, int count, int32_t none) const {
+        for (int i = 0; i < count; ++i)
+            if (has[kind][i]) return base + i;
+        return none;
+    }
+};
+enum { KIND_CLOCK, KIND_ENABLE, KIND_CLEAR };
+
 void U2B2_QM_M10K_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* config, CDB_CHIP_DB_ENTRY*,
                                                          const DBCM_DEVICE*) {
-    int32_t width[2] = {0, 0};
-    bool used[2] = {false, false};
+    static const char* const INPUTS[3][4] = {
+        {"CLK0", "CLK1", nullptr, nullptr}, {"ENA0", "ENA1", "ENA2", "ENA3"}, {"CLR0", "CLR1", nullptr, nullptr}};
+    PORT_CONTROLS ports[2];
     const auto* bridge = static_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
     if (!config->is_empty()) {
         VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
@@ -62,35 +82,46 @@ void U2B2_QM_M10K_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* config, CD
             U2B2_NETLIST::NODE_PTR node = bridge->m_atom_netlist->get_node(atom);
             const int port = node->get_cga_enum(static_cast<CGA_ENUM_DATA_ENUM>(CGA_PHYSICAL_PORT)).get_value();
             const int32_t data_width = node->get_cga_int(static_cast<CGA_INT_DATA_ENUM>(CGA_DATA_WIDTH));
+            bool has[3][4] = {};
+            for (int kind = 0; kind < 3; ++kind)
+                for (int i = 0; i < 4; ++i)
+                    has[kind][i] = INPUTS[kind][i] && node->get_iterm_by_type(ITERM_SYMBOL(INPUTS[kind][i]), 0).get();
             for (int p = 0; p < 2; ++p) {
                 if (port != p && port != 2) continue;
-                used[p] = true;
-                width[p] = std::max(width[p], data_width);
+                ports[p].used = true;
+                ports[p].width = std::max(ports[p].width, data_width);
+                for (int kind = 0; kind < 3; ++kind)
+                    for (int i = 0; i < 4; ++i) ports[p].has[kind][i] = ports[p].has[kind][i] || has[kind][i];
             }
         }
     }
-    set_int(config, "LOGICAL_MODE", used[0] && used[1] ? 4 : 3);
+    set_int(config, "LOGICAL_MODE", ports[0].used && ports[1].used ? 4 : 3);
     set_bool(config, "IS_PACKED", false);
     set_bool(config, "FLOW_THRU", false);
     set_int(config, "WRITE_MODE", 0);
     set_int(config, "BIST_ENABLED", 0);
     set_bool(config, "IS_INITIALIZED", false);
     set_int(config, "CONTENT_VIEW_ADDRESS_WIDTH", 0);
-    set_int(config, "CONTENT_VIEW_DATA_WIDTH", std::max(width[0], width[1]));
+    set_int(config, "CONTENT_VIEW_DATA_WIDTH", std::max(ports[0].width, ports[1].width));
     for (const CONTROL_SIGNAL& signal : CONTROL_SIGNALS) {
         set_int(config, signal.name, signal.port_type);
         set_int(config, std::string(signal.name) + "_LEIM", -1);
         set_int(config, std::string(signal.name) + "_PORT", -1);
     }
     for (int p = 0; p < 2; ++p) {
+        const PORT_CONTROLS& c = ports[p];
         const std::string prefix = p == 0 ? "A_" : "B_";
-        set_int(config, prefix + "DATA_WIDTH", width[p]);
-        set_bool(config, prefix + "DATA_OUT_REGISTERED", false);
-        for (const char* clock : {"INCLK", "DINCLK", "RE_CORECLK", "WE_CORECLK"}) set_int(config, prefix + clock, CLOCK0);
-        for (const char* enable : {"INCLK_ENABLE", "CORECLK_ENABLE", "OUTCLK_ENABLE"})
-            set_int(config, prefix + enable, CLOCK_ENABLE0);
-        // An unregistered output takes the core clock.
-        set_int(config, prefix + "OUTCLK", NO_PORT);
-        for (const char* clear : {"ADDCLR", "OUTCLR"}) set_int(config, prefix + clear, CLEAR0);
+        const bool registered = c.has[KIND_CLOCK][0] && c.has[KIND_CLOCK][1];
+        const int32_t in_clock = c.first(KIND_CLOCK, CLOCK0, 2, CLOCK0);
+        const int32_t in_enable = c.first(KIND_ENABLE, CLOCK_ENABLE0, 4, CLOCK_ENABLE0);
+        const int32_t in_clear = c.first(KIND_CLEAR, CLEAR0, 2, CLEAR0);
+        set_int(config, prefix + "DATA_WIDTH", c.width);
+        set_bool(config, prefix + "DATA_OUT_REGISTERED", registered);
+        for (const char* clock : {"INCLK", "DINCLK", "RE_CORECLK", "WE_CORECLK"}) set_int(config, prefix + clock, in_clock);
+        for (const char* enable : {"INCLK_ENABLE", "CORECLK_ENABLE"}) set_int(config, prefix + enable, in_enable);
+        set_int(config, prefix + "ADDCLR", in_clear);
+        set_int(config, prefix + "OUTCLK", registered ? CLOCK0 + 1 : NO_PORT);
+        set_int(config, prefix + "OUTCLK_ENABLE", registered && c.has[KIND_ENABLE][1] ? CLOCK_ENABLE0 + 1 : in_enable);
+        set_int(config, prefix + "OUTCLR", registered && c.has[KIND_CLEAR][1] ? CLEAR0 + 1 : in_clear);
     }
 }

@@ -108,6 +108,9 @@ CDB_CHIP_DB_ENTRY* bind_tcl_atom_netlist() {
     }
     if (!DBCM_BUNDLE_SINGLETON::get_bundle()) {
         DBCM_DB_MANAGER* manager = DBCM_DB_MANAGER::get_or_create_instance();
+        // The chips an earlier session stored in the project database are read with the manager;
+        // this run maps anew and writes them again, so they make room for a new chip.
+        manager->delete_chip();
         DBCM_CHIP* chip = manager->create_chip(u2b2_get_part_enum());
         // The director needs all four: a port-map database and a walker are made beside chip and netlist.
         DBCM_BUNDLE_SINGLETON::create_instance(

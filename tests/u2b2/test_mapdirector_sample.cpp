@@ -1,0 +1,104 @@
+// The family-8 sample design mapped through ::vornexa::u2b2_core in a C++
+// host, and the chips the run writes into the project database read back
+// into a manager of their own: the logic block's and the memory's settings
+// survive the archive; a later run of the director without a bundle, over
+// the stored chips, maps again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "basicutil.h"
+#include "dbcm_bundle.h"
+#include "dbcm_chip.h"
+#include "dbcm_db.h"
+#include "dbcm_instance.h"
+#include "dbm_pdb_helper_sys.h"
+#include "scriptbind.h"
+#include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_blc_walker.h"
+#include "u2b2_director.h"
+#include "u2b2_module.h"
+#include "u2b2_mapping_test_support.h"
+
+namespace {
+
+std::string eval(Tcl_Interp* interp, const std::string& script) {
+    const int rc = Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
+    return (rc == TCL_OK ? "" : "error: ") + std::string(Tcl_GetStringResult(interp));
+}
+
+TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core"));
+    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
+    for (const std::string& command :
+         {std::string("::vornexa::project::open_project sample rev1"),
+          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
+          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
+          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+        ASSERT_EQ("1", eval(interp, command)) << command;
+    // The run unloads its modules when it ends.
+    ASSERT_NE(nullptr, U2B2_MODULE_REGISTRY::get_instance());
+    EXPECT_EQ(U2B2_MODULE_REGISTRY::get_instance()->module_begin(), U2B2_MODULE_REGISTRY::get_instance()->module_end());
+
+    // The archive read into a manager of the test's own (the run's manager stays the process's).
+    std::unique_ptr<DBCM_DB_MANAGER> read(dbm_pdb_read_object<DBCM_DB_MANAGER>("rev1", "bcm_chip_mgr"));
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ("", read->adopt_read_objects());
+    ASSERT_GE(read->get_num_chips(), 1u);
+    const DBCM_CHIP* written = DBCM_DB_MANAGER::get_instance()->get_chip(0);
+    const DBCM_CHIP* chip = read->get_chip(0);
+    ASSERT_NE(nullptr, chip);
+    EXPECT_EQ(DBCM_DB_MANAGER::get_instance()->get_num_chips(), read->get_num_chips());
+    const struct {
+        const char* instance;
+        const char* setting;
+        const char* value;
+    } settings[] = {
+        {"la_lab_x1_y1", "xale0__xlut__lut_mode", "XALE0__XLUT__LUT6_SLM"},
+        {"la_lab_x1_y1", "xale0__xleout0__leout0", "XALE0__XLEOUT0__NLUTOUT_DFF0"},
+        {"mm_m10k_x1_y1", "CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT",
+         "CDB_MM_CORE_M10K_TRUE_DUAL_PORT_TRUE_DUAL_PORT"},
+        {"mm_m10k_x1_y1", "CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_PACK_MODE", "CDB_MM_CORE_M10K_PACK_MODE_PACK_MODE_OFF"},
+    };
+    for (const auto& s : settings) {
+        const BCM_SYMBOL name(s.setting);
+        const DBCM_INSTANCE& instance = chip->get_instance(BCM_SYMBOL(s.instance));
+        ASSERT_TRUE(instance.symbol_exists(name)) << s.instance << " " << s.setting;
+        EXPECT_STREQ(s.value, instance.get_symbol(name).cname()) << s.instance << " " << s.setting;
+        EXPECT_STREQ(written->get_instance(BCM_SYMBOL(s.instance)).get_symbol(name).cname(),
+                     instance.get_symbol(name).cname());
+    }
+
+    // The director of a later run without a bundle reads the chip manager with the stored chips
+    // from the project database: it maps anew in place of them.
+    ASSERT_NE(nullptr, U2B2_TCL_INTERFACE::get_instance());
+    CDB_CHIP_DB_ENTRY* entry = U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry();
+    ASSERT_NE(nullptr, entry);
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    U2B2_PORT_MAP_DB* port_maps = bundle->get_port_map_db();
+    U2B2_BLC_WALKER* walker = bundle->get_blc_walker();
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    delete port_maps;
+    delete walker;
+    DBCM_DB_MANAGER::destroy_instance();
+    U2B2_DIRECTOR director;
+    ASSERT_NO_THROW(director.work(entry));
+    ASSERT_NE(nullptr, DBCM_BUNDLE_SINGLETON::get_bundle());
+    EXPECT_STREQ("XALE0__XLUT__LUT6_SLM", DBCM_BUNDLE_SINGLETON::get_bundle()
+                                              ->get_chip()
+                                              ->get_instance(BCM_SYMBOL("la_lab_x1_y1"))
+                                              .get_symbol(BCM_SYMBOL("xale0__xlut__lut_mode"))
+                                              .cname());
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+    EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
+}
+
+}  // namespace
