@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagpost.h"
 #include "rbc_device_fixture.h"
 #include "rbc_hssi_util.h"
 #include "rulecasts.h"
@@ -99,6 +100,42 @@ __attribute__((noinline)) bool signal_detect_inline(int32_t hint, int32_t mode, 
     const bool on = (hint == 7 && mode != 0) || hint == 9 || hint == 10;
     rbc_get_legal_values_by_key(k_one_to_14, 14, k_loss, 3, hint, !on, out);
     return true;
+}
+
+// The floor of the signal-detect getter: the same appends behind the
+// getter's seven arguments (flags and valid bytes tested, the hint and mode
+// read from the record) with the one debug-channel test it cannot skip,
+// called through a pointer as the engine calls it.
+__attribute__((noinline)) bool signal_detect_as_getter(int32_t flow, const void* record, const void*, const void*,
+                                                       const unsigned char* flags, void*, void* out) {
+    const unsigned char* r = static_cast<const unsigned char*>(record);
+    if (msg_local_debug_is_on(MSG_D_LEVEL_2)) return false;  // (the channel is off here)
+    if ((flow != 0 && flags[1]) || flags[0] || flags[2] || !r[28] || !r[29]) return false;
+    int32_t hint, mode;
+    std::memcpy(&hint, r, 4);
+    std::memcpy(&mode, r + 24, 4);
+    if (!r[30]) mode = 0;
+    const bool on = (hint == 7 && mode != 0) || hint == 9 || hint == 10;
+    rbc_get_legal_values_by_key(k_one_to_14, 14, k_loss, 3, hint, !on, static_cast<CODES*>(out));
+    return true;
+}
+
+void BM_signal_detect_floor(benchmark::State& state) {
+    GETTER volatile pointer = signal_detect_as_getter;
+    const GETTER g = pointer;
+    unsigned char rec[31] = {};
+    const BIG_TIME rate("2500 Mbps", true);
+    std::memcpy(rec + 8, &rate, sizeof rate);
+    rec[28] = rec[29] = 1;
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t h : k_sd_hints) {
+            std::memcpy(rec, &h, 4);
+            out.clear();
+            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
 }
 
 void BM_signal_detect_plain(benchmark::State& state) {
@@ -197,6 +234,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("PLL-type getter via dlsym / the solver directly", "BM_pll_type_dlsym", "BM_pll_type_solver", 1.1);
     rep.print_ratio("signal-detect getter, channel off / the appends without traces", "BM_signal_detect_dlsym",
                     "BM_signal_detect_plain", 1.5);
+    rep.print_ratio("floor: the appends, the channel test and the getter's call / the appends",
+                    "BM_signal_detect_floor", "BM_signal_detect_plain");
     rep.print_ratio("pre-emphasis rule via dlsym / inline loop over the strengths", "BM_pretap_dlsym",
                     "BM_pretap_inline", 1.3);
     rep.print_ratio("PMA table getter via dlsym / inline switch", "BM_pma_table_dlsym", "BM_pma_table_switch", 1.3);
@@ -208,6 +247,7 @@ BENCHMARK(BM_pll_type_dlsym);
 BENCHMARK(BM_pll_type_solver);
 BENCHMARK(BM_signal_detect_dlsym);
 BENCHMARK(BM_signal_detect_plain);
+BENCHMARK(BM_signal_detect_floor);
 BENCHMARK(BM_pretap_dlsym);
 BENCHMARK(BM_pretap_inline);
 BENCHMARK(BM_pma_table_dlsym);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,28 @@ template <class T>
 using RBC_LEGAL_VALUES = std::vector<T, MEM_STL_ALLOCATOR<T>>;
 template <class T>
 using RBC_LEGAL_RANGES = RBC_LEGAL_VALUES<std::pair<T, T>>;
+
+// Appends one value to a result container. A small value that copies as
+// its bytes goes in place while the container has room, and through an
+// out-of-line growth (taking the value by copy) when it is full, so that the
+// common append keeps no copy of the value on the stack. Others, and bools
+// (packed bits), are plain push_back.
+template <class V>
+__attribute__((noinline, cold)) void rbc_append_growing(V* values, typename V::value_type value) {
+    values->push_back(value);
+}
+template <class V>
+inline void rbc_append(V* values, typename V::value_type value) {
+    using T = typename V::value_type;
+    if constexpr (std::is_trivially_copyable<T>::value && sizeof(T) <= 8 && !std::is_same<T, bool>::value) {
+        if (__builtin_expect(values->size() != values->capacity(), 1))
+            values->push_back(value);
+        else
+            rbc_append_growing(values, value);
+    } else {
+        values->push_back(std::move(value));
+    }
+}
 
 // The rule flags: bytes, each zero or non-zero. Getters test up to position 6.
 constexpr int RBC_RULE_FLAG_COUNT = 7;

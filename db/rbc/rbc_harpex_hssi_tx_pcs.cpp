@@ -40,7 +40,7 @@ static_assert(sizeof(MODE_RECORD) == 20, "hint, bool, two widths, four valid byt
 
 
 void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
-    out->insert(out->end(), values.begin(), values.end());
+    for (int32_t v : values) rbc_append(out, v);
 }
 
 }  // namespace
@@ -53,16 +53,20 @@ void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* sour
     if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
 }
 
-bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
-                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source) {
+namespace {
+
+// The shared modes, in place in the transmitter's getter.
+__attribute__((always_inline)) inline bool modes_in_place(int32_t hint, bool width_valid, uint32_t width,
+                                                          bool data_width_valid, uint32_t data_width,
+                                                          RBC_HARPEX_CODES* legal_values, const char* source) {
     switch (hint) {
-        case 0: case 1: case 9: case 19: legal_values->push_back(1); return true;
-        case 16: case 17: case 20: legal_values->push_back(0); return true;
+        case 0: case 1: case 9: case 19: rbc_append(legal_values, 1); return true;
+        case 16: case 17: case 20: rbc_append(legal_values, 0); return true;
         case 21:
             if (!data_width_valid)
                 push_all(legal_values, {2, 1});
             else
-                legal_values->push_back(data_width > 10 ? 2 : 1);
+                rbc_append(legal_values, data_width > 10 ? 2 : 1);
             return true;
         case 8: break;
         default: return false;
@@ -77,16 +81,23 @@ bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool
         return true;
     }
     if (width == 8) {
-        legal_values->push_back(1);
+        rbc_append(legal_values, 1);
     } else if (width == 10 || width == 20) {
         rbc_harpex_8b10b_none_test(legal_values, source);
     } else if (width == 16) {
         if (!data_width_valid)
             push_all(legal_values, {1, 2});
         else
-            legal_values->push_back(data_width <= 10 ? 1 : 2);
+            rbc_append(legal_values, data_width <= 10 ? 1 : 2);
     }
     return true;
+}
+
+}  // namespace
+
+bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
+                            uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source) {
+    return modes_in_place(hint, width_valid, width, data_width_valid, data_width, legal_values, source);
 }
 
 void rbc_harpex_width_set(bool double_valid, bool double_width, bool kind_valid, int32_t kind, bool pma_valid,
@@ -190,23 +201,29 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config
     return true;
 }
 
+namespace {
+
+__attribute__((noinline)) void enc_8b10b_hint_7(const MODE_RECORD* p, RBC_HARPEX_CODES* legal_values) {
+    if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
+    if (rbc_byte_is_set(p->data_width_valid) && p->data_width % 8 == 0)
+        rbc_harpex_8b10b_none_test(legal_values, k_source);
+    if (rbc_byte_is_set(p->width_valid) && p->width % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
+    if (legal_values->empty()) push_all(legal_values, {0, 1});
+}
+
+}  // namespace
+
 extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(
     RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_HARPEX_CODES* legal_values) {
     if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid)) return false;
-    const bool width_valid = rbc_byte_is_set(p->width_valid);
-    const bool data_valid = rbc_byte_is_set(p->data_width_valid);
-    if (rbc_harpex_8b10b_modes(p->hint, width_valid, p->width, data_valid, p->data_width, legal_values, k_source))
-        return true;
-    switch (p->hint) {
-        case 7:
-            if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
-            if (data_valid && p->data_width % 8 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
-            if (width_valid && p->width % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
-            if (legal_values->empty()) push_all(legal_values, {0, 1});
-            break;
-        default: break;
-    }
+    // Hint 7 is none of the shared modes' hints; its steps are out of line so
+    // that the modes' appends keep the call short.
+    if (p->hint == 7)
+        enc_8b10b_hint_7(p, legal_values);
+    else
+        modes_in_place(p->hint, rbc_byte_is_set(p->width_valid), p->width, rbc_byte_is_set(p->data_width_valid),
+                       p->data_width, legal_values, k_source);
     return true;
 }
 

@@ -49,10 +49,57 @@ int32_t node_of_type(int32_t pll_type) {
     }
 }
 
+// The limits the solver has read during one of its calls. The solver reads
+// the same few limits again for every N and M candidate, and nothing it
+// calls changes the timing data, so within an outermost solver call (a
+// SOLVER_SCOPE) a limit is read from the device's table once; outside one,
+// every read goes to the table. Keyed by the table as well, so a read of
+// another device's table is never answered from it.
+struct LIMIT_MEMO {
+    struct ENTRY {
+        const DTM_TIMING_INFO* info;
+        int32_t id, node, mode_node, value;
+    };
+    static constexpr int k_capacity = 16;
+    int depth = 0;
+    int count = 0;
+    ENTRY entries[k_capacity];
+};
+
+LIMIT_MEMO& limit_memo() {
+    static thread_local LIMIT_MEMO memo;
+    return memo;
+}
+
+class SOLVER_SCOPE {
+public:
+    SOLVER_SCOPE() : m_memo(limit_memo()) {
+        if (m_memo.depth++ == 0) m_memo.count = 0;
+    }
+    ~SOLVER_SCOPE() { --m_memo.depth; }
+    SOLVER_SCOPE(const SOLVER_SCOPE&) = delete;
+    SOLVER_SCOPE& operator=(const SOLVER_SCOPE&) = delete;
+
+private:
+    LIMIT_MEMO& m_memo;
+};
+
+int32_t read_limit_value(const DTM_TIMING_INFO* info, int32_t node, int32_t mode_node, DTM_ENUM id) {
+    LIMIT_MEMO& memo = limit_memo();
+    if (memo.depth == 0) return info->get_micro_node_delay(id, 20, node, mode_node, 0, 0, 0, 0, 0, 0, 0);
+    for (int k = 0; k < memo.count; ++k) {
+        const LIMIT_MEMO::ENTRY& e = memo.entries[k];
+        if (e.id == id && e.node == node && e.mode_node == mode_node && e.info == info) return e.value;
+    }
+    const int32_t v = info->get_micro_node_delay(id, 20, node, mode_node, 0, 0, 0, 0, 0, 0, 0);
+    if (memo.count < LIMIT_MEMO::k_capacity) memo.entries[memo.count++] = {info, id, node, mode_node, v};
+    return v;
+}
+
 bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out) {
     const DTM_TIMING_INFO* info = rbc_get_current_timing_info();
     if (!info) return false;
-    const int32_t v = info->get_micro_node_delay(id, 20, node_of_type(pll_type), mode_node, 0, 0, 0, 0, 0, 0, 0);
+    const int32_t v = read_limit_value(info, node_of_type(pll_type), mode_node, id);
     if (v == DTM_ILLEGAL_DELAY) return false;
     return out->set_time(static_cast<int64_t>(v), unit);
 }
@@ -615,27 +662,37 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
         BIG_TIME h = *rate;
         rbc_relabel_time_unit(MHZ, &h);
         h /= 2;
-        RBC_INT_VALUES kept;
-        for (int32_t l : *out) {
-            if (is_zero(vmin) || is_zero(vmax) || *rate < rmin || *rate > rmax) continue;
-            const __int128 v = wide_count(h, l);
-            const bool in = pll_type == 10 ? within(v, vmin, in_unit(2700, MHZ)) || within(v, in_unit(3000, MHZ), vmax)
-                                           : within(v, vmin, vmax);
-            if (in) kept.push_back(l);
-        }
-        out->swap(kept);
+        // The values kept in their order, filtered in place.
+        const bool none = is_zero(vmin) || is_zero(vmax) || *rate < rmin || *rate > rmax;
+        const BIG_TIME low_top = in_unit(2700, MHZ), high_bottom = in_unit(3000, MHZ);
+        out->erase(std::remove_if(out->begin(), out->end(),
+                                  [&](int32_t l) {
+                                      if (none) return true;
+                                      const __int128 v = wide_count(h, l);
+                                      return !(pll_type == 10 ? within(v, vmin, low_top) || within(v, high_bottom, vmax)
+                                                              : within(v, vmin, vmax));
+                                  }),
+                   out->end());
     }
     return ok;
 }
 
 bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* rate, const BIG_TIME* clock, int32_t n,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_SCOPE scope;
     if (rbc_get_current_part() == DEV_PART_GENERIC) return false;
     bool result = true;
     out->clear();
-    RBC_INT_VALUES candidates;
+    // At most the eight default candidates: held on the stack.
+    struct {
+        int32_t v[8];
+        int count = 0;
+        void push_back(int32_t x) { v[count++] = x; }
+        const int32_t* begin() const { return v; }
+        const int32_t* end() const { return v + count; }
+    } candidates;
     if (!(*rate > in_unit(6500, MBPS))) {
-        candidates.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
+        for (int32_t m : k_default_m_candidates) candidates.push_back(m);
     } else if (*rate > in_unit(8500, MBPS)) {
         const bool t = rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13));
         const int32_t variant = rbc_get_current_family_variant();
@@ -666,7 +723,9 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
     }
     if (!found) return result;
     const int32_t m = *found;
-    RBC_INT_VALUES post_scale;
+    // Kept between calls (this function does not call itself) so that a
+    // call does not allocate; the post-scale values replace its contents.
+    static thread_local RBC_INT_VALUES post_scale;
     result = rbc_get_vco_post_scale_legal_values(option_a, option_b, rate, pll_type, hint, mode, &post_scale) && result;
     bool any = false;
     for (int32_t l : post_scale) {
@@ -692,16 +751,22 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
 
 bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_SCOPE scope;
     out->clear();
-    RBC_INT_VALUES candidates;
+    // Kept between calls (this function does not call itself), so that a
+    // call does not allocate; each is cleared before it is filled.
+    static thread_local RBC_INT_VALUES candidates, ms;
+    static thread_local RBC_TIME_RANGES inputs, pfds;
+    candidates.clear();
     bool result = rbc_get_protocol_based_pll_n_candidates(clock, rate, pll_type, hint, true, true, true, true,
                                                           &candidates);
     for (int32_t n : candidates) {
-        RBC_INT_VALUES ms;
+        ms.clear();  // (a part-less call answers without clearing)
         result = rbc_get_pll_m_legal_values(flag3, flag4, rate, clock, n, pll_type, hint, mode, &ms) && result;
         if (ms.empty()) continue;
         VX_ASSERT_TEXT(ms.size() == 1, "m_legal_values.size() == 1");
-        RBC_TIME_RANGES inputs, pfds;
+        inputs.clear();
+        pfds.clear();
         result = rbc_push_input_clock_ranges(n, hint, pll_type, MHZ, &inputs) && result;
         result = rbc_push_pfd_ranges(flag2, flag3, rate, n, ms[0], hint, pll_type, MHZ, &pfds) && result;
         for (const auto& i : inputs)
@@ -718,6 +783,7 @@ bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TI
 
 bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                    const BIG_TIME* effective, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_SCOPE scope;
     out->clear();
     for (int32_t t = 0; t <= 16; ++t) {
         const int32_t mode_t = t == 10 || t == 13 ? 3 : t == 14 ? -1 : 0;
@@ -733,8 +799,13 @@ bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG
 bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, bool flag5, bool rate_given,
                                          const BIG_TIME* rate, int32_t pll_type, int32_t hint, int32_t mode,
                                          RBC_TIME_RANGES* out) {
+    const SOLVER_SCOPE scope;
     out->clear();
-    RBC_INT_VALUES ms;
+    // Kept between calls (this function does not call itself), so that a
+    // call does not allocate; each is cleared before it is filled.
+    static thread_local RBC_INT_VALUES ms, ns, legal_n, legal_m;
+    ms.clear();
+    ns.clear();
     if (rbc_has_protocol_based_pll_rows(hint)) {
         RBC_PROTOCOL_BASED_PLL_QUERY q;
         rbc_set_query_pll_type_class(&q, pll_type);
@@ -751,7 +822,6 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
             ms.push_back(r.value(11));
         }
     }
-    RBC_INT_VALUES ns;
     const BIG_TIME no_clock;
     bool result = rbc_get_protocol_based_pll_n_candidates(&no_clock, rate, pll_type, hint, false, rate_given, true,
                                                           true, &ns);
@@ -763,7 +833,8 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
                 BIG_TIME clock = *rate;
                 rbc_relabel_time_unit(MHZ, &clock);
                 if (!scaled(clock, 2 * static_cast<int64_t>(m), n, &clock)) continue;
-                RBC_INT_VALUES legal_n, legal_m;
+                legal_n.clear();
+                legal_m.clear();
                 result = rbc_get_pll_n_legal_values(flag2, flag3, flag4, &clock, rate, pll_type, hint, mode,
                                                     &legal_n) && result;
                 result = rbc_get_pll_m_legal_values(flag3, flag4, rate, &clock, n, pll_type, hint, mode, &legal_m) &&
@@ -787,6 +858,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
 
 bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool clock_given, const BIG_TIME* clock,
                                         int32_t pll_type, int32_t hint, int32_t mode, RBC_TIME_RANGES* out) {
+    const SOLVER_SCOPE scope;
     out->clear();
     RBC_INT_VALUES ms;
     if (rbc_has_protocol_based_pll_rows(hint)) {
@@ -814,12 +886,14 @@ bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool
     if (result && clock_given && !is_zero(*clock)) {
         if (clock->get_time_unit() != MHZ) return result;
         if (ms.empty()) ms.assign(std::begin(k_default_m_candidates), std::end(k_default_m_candidates));
+        RBC_INT_VALUES legal_n, legal_m;
         for (int32_t n : ns)
             for (int32_t m : ms) {
                 BIG_TIME rate = *clock;
                 rbc_relabel_time_unit(MBPS, &rate);
                 if (!scaled(rate, n, 2 * static_cast<int64_t>(m), &rate)) continue;
-                RBC_INT_VALUES legal_n, legal_m;
+                legal_n.clear();
+                legal_m.clear();
                 rbc_get_pll_n_legal_values(flag2, flag3, flag4, clock, &rate, pll_type, hint, mode, &legal_n);
                 rbc_get_pll_m_legal_values(flag3, flag4, &rate, clock, n, pll_type, hint, mode, &legal_m);
                 if (contains(legal_n, n) && contains(legal_m, m)) rbc_add_point_range_if_uncovered(rate, out);

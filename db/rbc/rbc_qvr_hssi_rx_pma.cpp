@@ -93,6 +93,12 @@ const SD_TABLE k_loss = {"rx_pma_signal_detect_loss_threshold", k_one_to_14, 14,
 const SD_TABLE k_valid = {"rx_pma_signal_detect_hysteresis_valid_threshold", k_one_to_14, 14, k_valid_entries, 3};
 const SD_TABLE k_hysteresis = {"rx_pma_signal_detect_hysteresis", k_one_to_8, 8, k_hysteresis_entries, 4};
 
+// Whether signal detection is on for the hint and 8B/10B mode (-1 counts as
+// 0), as is_rbc_sd_enabled answers it; in place for the untraced calls.
+inline bool sd_enabled(int32_t hint, int32_t mode) {
+    return (hint == 7 && mode != 0 && mode != -1) || hint == 9 || hint == 10;
+}
+
 bool signal_detect(const SD_TABLE& table, int32_t flow, const SIGNAL_DETECT_RECORD* p, const RBC_RULE_FLAGS* flags,
                    RBC_INT_VALUES* out) {
     // The channel is asked once; nothing is formatted when it is off.
@@ -100,7 +106,10 @@ bool signal_detect(const SD_TABLE& table, int32_t flow, const SIGNAL_DETECT_RECO
     if (traced) rbc_debug_printf(">>> %s: flow = %s", table.name, flow_text(flow));
     if (flow != 0 && flag(flags, 1)) return false;
     if (flag(flags, 0) || flag(flags, 2) || !set(p->ok0) || !set(p->ok1)) return false;
-    const bool on = is_rbc_sd_enabled({p->hint, p->rate, set(p->ok2) ? p->mode : 0, flag(flags, 3), traced});
+    const int32_t mode = set(p->ok2) ? p->mode : 0;
+    // Only a traced call needs the query's trace; the answer is the same.
+    const bool on = traced ? is_rbc_sd_enabled({p->hint, p->rate, mode, flag(flags, 3), traced})
+                           : sd_enabled(p->hint, mode);
     if (traced && &table == &k_hysteresis)
         rbc_debug_printf(">>> rx_pma_signal_detect_hysteresis: SD feature ena = %s", on ? "TRUE" : "FALSE");
     rbc_get_legal_values_by_key(table.set, table.size, table.entries, table.count, p->hint, !on, out);
@@ -124,7 +133,7 @@ bool is_rbc_sd_enabled(RBC_SD_QUERY query) {
                              .c_str(),
                          astr_get_debug_string(static_cast<CDB_CDR_8B10B_MODE_NAME_ENUM>(mode)),
                          query.advanced ? "TRUE" : "FALSE");
-    return (query.hint == 7 && mode != 0) || query.hint == 9 || query.hint == 10;
+    return sd_enabled(query.hint, mode);
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_rx_pma_termination_setting_qvr_hssi_config_legal_values(

@@ -159,19 +159,23 @@ constexpr int64_t k_powers_of_ten[] = {
     1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000, 100000000000000000,
     1000000000000000000};
 
-// count * 10^precision of the unit, when it fits.
-bool scale_count(int64_t count, int unit, int64_t& scaled) {
-    static_assert(sizeof(k_powers_of_ten) / sizeof(k_powers_of_ten[0]) == 19, "10^0 to 10^18");
-    return !__builtin_mul_overflow(count, k_powers_of_ten[k_units[unit].precision], &scaled);
+static_assert(sizeof(k_powers_of_ten) / sizeof(k_powers_of_ten[0]) == 19, "10^0 to 10^18");
+
+// The header's inline scales (set_time, set_time_value) agree with the table.
+constexpr bool scales_agree() {
+    if (sizeof(BIG_TIME::k_unit_scales) / sizeof(BIG_TIME::k_unit_scales[0]) != k_unit_count) return false;
+    for (int u = 0; u < k_unit_count; ++u)
+        if (BIG_TIME::k_unit_scales[u] != (k_units[u].kind == KIND_NONE ? 0 : k_powers_of_ten[k_units[u].precision]))
+            return false;
+    return true;
 }
+static_assert(scales_agree(), "BIG_TIME::k_unit_scales is 10^precision of each table unit, 0 outside");
 
 [[noreturn]] void widetime_error(const char* text, int line) {
     MSG_INTERNAL_ERROR::report(text, "WIDETIME", __FILE__, line);
 }
 
 }  // namespace
-
-BIG_TIME::BIG_TIME(int64_t count, TIME_UNIT unit) : BIG_TIME() { set_time(count, unit); }
 
 BIG_TIME::BIG_TIME(const char* text, bool flag) : BIG_TIME() { set_time(text, flag); }
 
@@ -187,23 +191,6 @@ BIG_TIME::BIG_TIME(const char* number, TIME_UNIT unit, bool) : BIG_TIME() {
 BIG_TIME& BIG_TIME::operator=(const char* text) {
     if (!set_time(text, true)) *this = BIG_TIME();
     return *this;
-}
-
-bool BIG_TIME::set_time(int64_t count, TIME_UNIT unit) {
-    int64_t scaled = 0;
-    if (!is_table_unit(unit) || !scale_count(count, unit, scaled)) return false;
-    m_count = scaled;
-    m_unit = unit;
-    m_is_set = 1;
-    return true;
-}
-
-bool BIG_TIME::set_time_value(int64_t count, TIME_UNIT unit) {
-    if (!is_table_unit(unit)) return false;
-    m_count = count;
-    m_unit = unit;
-    m_is_set = 1;
-    return true;
 }
 
 bool BIG_TIME::set_time(const char* text, bool) {

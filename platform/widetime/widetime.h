@@ -69,7 +69,7 @@ public:
     explicit BIG_TIME(int64_t count) : m_count(count), m_unit(NO_UNIT), m_is_set(1) {}
     // `count` units; no value when the unit is not in the table or the count
     // does not fit.
-    BIG_TIME(int64_t count, TIME_UNIT unit);
+    BIG_TIME(int64_t count, TIME_UNIT unit) : BIG_TIME() { set_time(count, unit); }
     // A number with its unit ("100 MHz", "622.08 Mbps", "0"); no value when
     // the text is not legal. Every caller passes true as the flag.
     BIG_TIME(const char* text, bool flag);
@@ -85,14 +85,28 @@ public:
     bool is_set() const { return m_is_set != 0; }
 
     // `count` units; false (value unchanged) for a unit outside the table or
-    // a count that does not fit.
-    bool set_time(int64_t count, TIME_UNIT unit);
+    // a count that does not fit. (Inline: rules build many constant times.)
+    bool set_time(int64_t count, TIME_UNIT unit) {
+        const int64_t scale = unit_scale(unit);
+        int64_t scaled;
+        if (scale == 0 || __builtin_mul_overflow(count, scale, &scaled)) return false;
+        m_count = scaled;
+        m_unit = unit;
+        m_is_set = 1;
+        return true;
+    }
     // A text with unit; false (value unchanged) when the text is not legal.
     bool set_time(const char* text, bool flag);
     // `count` in the base of the unit's kind, as get_time_value gives it (so
     // a value keeps its count under another unit of the same precision);
     // false (value unchanged) for a unit outside the table.
-    bool set_time_value(int64_t count, TIME_UNIT unit);
+    bool set_time_value(int64_t count, TIME_UNIT unit) {
+        if (unit_scale(unit) == 0) return false;
+        m_count = count;
+        m_unit = unit;
+        m_is_set = 1;
+        return true;
+    }
 
     // 0 when the text is a legal time text, else its TEXT_ERROR.
     static int is_legal(const char* text);
@@ -136,7 +150,17 @@ public:
     // The integer quotient of the two counts.
     int64_t operator/(const BIG_TIME& divisor) const;
 
+    // Counts of one unit by unit number (10^ the unit's greatest
+    // precision); 0 for a number outside the table. Checked against the unit
+    // table where it is defined.
+    static constexpr int64_t k_unit_scales[15] = {1,          1,       1000,       1000000, 1000000000,
+                                                  1000000000000, 1000000000000000, 1,  1000,    1000000,
+                                                  1000000000, 0,       1,          1000000, 1000000000};
+
 private:
+    static int64_t unit_scale(TIME_UNIT unit) {
+        return static_cast<uint32_t>(unit) < 15u ? k_unit_scales[static_cast<uint32_t>(unit)] : 0;
+    }
     bool both_set(const BIG_TIME& other) const { return (m_is_set != 0) & (other.m_is_set != 0); }
 
     int64_t m_count;

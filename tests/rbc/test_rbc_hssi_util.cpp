@@ -15,6 +15,7 @@
 #include "diagpost.h"
 #include "familyhelper.h"
 #include "rbc_effective_rate_limits_auto.h"
+#include "rbc_hint_class.h"
 #include "rbc_hssi_util.h"
 #include "rulecasts.h"
 #include "timingdata.h"
@@ -102,6 +103,15 @@ TEST(HssiUtil, SmallFunctions) {
                                  "protocol_hint != CDB_CDR_PROTOCOL_HINT_PCIE_X8",
                                  "protocol_hint != CDB_CDR_PROTOCOL_HINT_SONET"};
     for (int h = 2; h <= 5; ++h) EXPECT_EQ(error_of([h] { rbc_get_protocol_hint_class(h); }), hint_errors[h]);
+    // The generated class rules compare the class in place: the same answers
+    // as the classification for every class asked (and one that is none), with
+    // its internal errors for hints 2 to 5.
+    for (int h : {-1, 0, 1, 6, 7, 8, 9, 10, 11, 19, 20, 21, 22, 31, 32, 64, INT32_MIN, INT32_MAX})
+        for (int k : {0, 1, 7, 8, 9, 10, 20, 21, 6, 22})
+            EXPECT_EQ(rbc_protocol_hint_class_is(h, k), rbc_get_protocol_hint_class(h) == k) << h << " " << k;
+    for (int h = 2; h <= 5; ++h)
+        for (int k : {1, 7})
+            EXPECT_EQ(error_of([h, k] { rbc_protocol_hint_class_is(h, k); }), hint_errors[h]) << h << " " << k;
     EXPECT_EQ(rbc_get_code_or_default(12, false), 9);
     EXPECT_EQ(rbc_get_code_or_default(12, true), 12);
     EXPECT_EQ(rbc_get_base_data_rate_select(5, 13, false, true), 3);
@@ -368,6 +378,28 @@ TEST(PllSolver, MultiplierReferenceDividerAndTypes) {
     const BIG_TIME effective = T("3500 Mbps");
     EXPECT_TRUE(rbc_get_pll_type_legal_values(false, false, false, &clock, &rate, &effective, 7, 0, &out));
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{9}));
+}
+
+// The solver reads each limit once within a call; a limit changed between
+// two calls, or another device's table, is read again.
+TEST(PllSolver, EachCallReadsTheLimitsAsTheyAre) {
+    SOLVER f;
+    INTS out;
+    const BIG_TIME rate = T("7000 Mbps"), clock = T("350 MHz");
+    EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 7, 0, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{10}));
+    // VCO maximum 3000 MHz: 7000 Mbps / 2 x L leaves the window for every L.
+    f.micro(494, 218, 3000);
+    EXPECT_TRUE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(rbc_get_pll_n_legal_values(false, false, false, &clock, &rate, 9, 7, 0, &out));
+    EXPECT_TRUE(out.empty());
+    f.micro(494, 218, 5000);
+    EXPECT_TRUE(rbc_get_pll_n_legal_values(false, false, false, &clock, &rate, 9, 7, 0, &out));
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{1}));
+    // Without the VCO maximum the answer fails.
+    f.micro(494, 218, DTM_ILLEGAL_DELAY);
+    EXPECT_FALSE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 7, 0, &out));
 }
 
 TEST(PllSolver, DataRatesAndInputClocks) {

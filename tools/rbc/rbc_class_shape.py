@@ -100,8 +100,11 @@ class ClassBehaviour:
             e = "rbc_byte_is_set(param_values->%s)" % self.valids[cond[1]].name
             return "!" + e if cond[2] else e
         kind, k, values, negated = cond
-        v = "hint_class()" if kind == "class" else self.value_expr(k)
-        e = " || ".join("%s == %d" % (v, x) for x in values)
+        if kind == "class":
+            e = " || ".join("hint_class_is(%d)" % x for x in values)
+        else:
+            v = self.value_expr(k)
+            e = " || ".join("%s == %d" % (v, x) for x in values)
         e = "(%s)" % e if len(values) > 1 else e
         return "!(%s)" % e if negated else e
 
@@ -129,7 +132,7 @@ class ClassBehaviour:
         lines = []
         if items:
             if len(items) == 1:
-                lines.append("%slegal_values->push_back(%s);\n" % (indent, self.item_expr(items[0])))
+                lines.append("%srbc_append(legal_values, %s);\n" % (indent, self.item_expr(items[0])))
             else:
                 constant = all(i[0] != "dep" for i in items)
                 lines.append("%s%sconst LEGAL_VALUES::value_type k_values[] = {%s};\n"
@@ -175,7 +178,8 @@ class ClassBehaviour:
             # The class is computed in place, and only where a case asks it:
             # a hint that is not valid may hold anything, and hints 2 to 5
             # end in the classification's internal errors.
-            out.append("    const auto hint_class = [param_values]() { return rbc_protocol_hint_class(%s); };\n"
+            out.append("    const auto hint_class_is = [param_values](int32_t klass) {\n"
+                       "        return rbc_protocol_hint_class_is(%s, klass);\n    };\n"
                        % self.value_expr(class_member))
         out.extend(self.decision(self.cases, "    "))
         out.append("}\n}  // namespace %s\n" % ns)
