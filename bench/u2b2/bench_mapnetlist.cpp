@@ -190,6 +190,37 @@ void BM_UnorderedMapFindAndAllocate(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapFindAndAllocate)->Unit(benchmark::kMillisecond);
 
+// get_node's floor through the interface: the same find, with the node
+// handed out as the interface hands it out (an owning pointer to an object
+// with virtual methods, made by an out-of-line call), its id read by a
+// virtual call and the object deleted through its virtual destructor.
+struct HANDED_OUT_NODE {
+    virtual ~HANDED_OUT_NODE() = default;
+    virtual unsigned get_id() const { return node->get_id(); }
+    const CDB_ATOM_NODE* node = nullptr;
+    U2B2_CDB_ALLOCATED_OBJECT
+};
+
+__attribute__((noinline)) std::unique_ptr<HANDED_OUT_NODE> hand_out_node(
+    const std::unordered_map<unsigned, CDB_ATOM_NODE*>& by_id, unsigned id) {
+    auto found = by_id.find(id);
+    if (found == by_id.end()) return nullptr;
+    std::unique_ptr<HANDED_OUT_NODE> h(new HANDED_OUT_NODE());
+    h->node = found->second;
+    return h;
+}
+
+void BM_UnorderedMapFindAndInterfaceObject(benchmark::State& state) {
+    const auto& by_id = design().by_id;
+    const std::vector<unsigned>& ids = design().ids;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (unsigned id : ids) sum += hand_out_node(by_id, id)->get_id();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_UnorderedMapFindAndInterfaceObject)->Unit(benchmark::kMillisecond);
+
 void BM_WrapperGetNode(benchmark::State& state) {
     U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION netlist(design().netlist);
     const std::vector<unsigned>& ids = design().ids;
@@ -302,6 +333,10 @@ int main(int argc, char** argv) {
                       "BM_RawWalkWithInterfaceObjects");
         r.print_ratio("view get_node vs unordered_map find + alloc", "BM_ViewGetNode", "BM_UnorderedMapFindAndAllocate",
                       1.5);
+        r.print_ratio("floor: find + the interface's node object vs + alloc", "BM_UnorderedMapFindAndInterfaceObject",
+                      "BM_UnorderedMapFindAndAllocate");
+        r.print_ratio("view get_node vs find + the interface's node object", "BM_ViewGetNode",
+                      "BM_UnorderedMapFindAndInterfaceObject");
         r.print_ratio("wrapper get_node vs unordered_map find", "BM_WrapperGetNode", "BM_UnorderedMapFind", 1.5);
         r.print_ratio("wrapper fanout walk vs chasing get_next_fanout", "BM_WrapperFanoutWalk", "BM_ChaseNextFanout", 1.2);
         r.print_ratio("atom text read vs plain line reading", "BM_ReadAtomText/iterations:2",

@@ -181,8 +181,21 @@ private:
     CDB_IBR_SYMBOL m_type;
     GEN_COORD m_location;
     const CDB_IBR_GRAPH* m_graph;
-    std::map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>> m_bindings;
-    std::map<std::pair<unsigned, unsigned>, bool> m_routed;
+    // Hashed: a block's commit binds and marks hundreds of ports one by one,
+    // and nothing reads these in key order.
+    struct LOGICAL_PORT_HASH {
+        std::size_t operator()(const CDB_IBR_LOGICAL_PORT& p) const {
+            return (static_cast<std::size_t>(p.m_atom_id) * 0x9E3779B97F4A7C15ull) ^
+                   (static_cast<std::size_t>(p.m_port_type.id()) << 16) ^ p.m_index;
+        }
+    };
+    struct EDGE_HASH {
+        std::size_t operator()(const std::pair<unsigned, unsigned>& e) const {
+            return (static_cast<std::size_t>(e.first) << 32) ^ e.second;
+        }
+    };
+    std::unordered_map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>, LOGICAL_PORT_HASH> m_bindings;
+    std::unordered_map<std::pair<unsigned, unsigned>, bool, EDGE_HASH> m_routed;
 };
 
 // The blocks of one device, made on first request and owned.

@@ -2,30 +2,54 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-// Position of a name in a table, -1 when absent (the tables are short).
-int find_name(const char* const* names, int count, const char* name) {
-    if (name == nullptr) return -1;
-    for (int i = 0; i < count; ++i)
-        if (std::strcmp(names[i], name) == 0) return i;
-    return -1;
+// A name table's positions by name, built once on first use: the input
+// table has about a thousand names and the mapping flow resolves a port type
+// by name for every term it looks up. A name listed twice keeps its first
+// position, as a search from the front would find it.
+class NAME_INDEX {
+public:
+    NAME_INDEX(const char* const* names, int count) {
+        m_positions.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) m_positions.emplace(std::string_view(names[i]), i);
+    }
+    // Position of a name, -1 when absent.
+    int find(const char* name) const {
+        if (name == nullptr) return -1;
+        auto it = m_positions.find(std::string_view(name));
+        return it == m_positions.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> m_positions;
+};
+
+const NAME_INDEX& input_names() {
+    static const NAME_INDEX index(k_db_input_type_names, DB_INPUT_TYPE_COUNT);
+    return index;
+}
+const NAME_INDEX& output_names() {
+    static const NAME_INDEX index(k_db_output_type_names, DB_OUTPUT_TYPE_COUNT);
+    return index;
 }
 
 }  // namespace
 
 bool DBS_TRANSLATOR::exists_input_port_type_by_string(const char* name) const {
-    return find_name(k_db_input_type_names, DB_INPUT_TYPE_COUNT, name) >= 0;
+    return input_names().find(name) >= 0;
 }
 DB_INPUT_PORT_TYPE DBS_TRANSLATOR::get_input_port_type_by_string(const char* name) const {
-    return static_cast<DB_INPUT_PORT_TYPE>(find_name(k_db_input_type_names, DB_INPUT_TYPE_COUNT, name));
+    return static_cast<DB_INPUT_PORT_TYPE>(input_names().find(name));
 }
 bool DBS_TRANSLATOR::exists_output_port_type_by_string(const char* name) const {
-    return find_name(k_db_output_type_names, DB_OUTPUT_TYPE_COUNT, name) >= 0;
+    return output_names().find(name) >= 0;
 }
 DB_OUTPUT_PORT_TYPE DBS_TRANSLATOR::get_output_port_type_by_string(const char* name) const {
-    return static_cast<DB_OUTPUT_PORT_TYPE>(find_name(k_db_output_type_names, DB_OUTPUT_TYPE_COUNT, name));
+    return static_cast<DB_OUTPUT_PORT_TYPE>(output_names().find(name));
 }
 const char* DBS_TRANSLATOR::get_input_port_type_string(DB_INPUT_PORT_TYPE type) const {
     return type >= 0 && type < DB_INPUT_TYPE_COUNT ? k_db_input_type_names[type] : "";

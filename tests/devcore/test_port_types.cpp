@@ -78,4 +78,22 @@ TEST(PortTypes, TablesRunWithoutGapsAndDistinctNamesBelowTheLimits) {
     EXPECT_STREQ("", tr.get_output_port_type_string(DB_MAX_OUTPUT_PORT_TYPE));
 }
 
+// Names outside a table (another case, a part or an extension of a name, the
+// other direction's name, empty, null) are absent and resolve to -1.
+TEST(PortTypes, NamesOutsideTheTablesAreAbsent) {
+    DBS_TRANSLATOR tr;
+    const char* inputs[] = {"aclr", "ACL", "ACLRX", " ACLR", "REGOUT", "", nullptr};
+    for (const char* name : inputs) {
+        SCOPED_TRACE(name ? name : "(null)");
+        EXPECT_FALSE(tr.exists_input_port_type_by_string(name));
+        EXPECT_EQ(-1, tr.get_input_port_type_by_string(name));
+    }
+    const char* outputs[] = {"regout", "REGOU", "REGOUT0", "ACLR", "", nullptr};
+    for (const char* name : outputs) {
+        SCOPED_TRACE(name ? name : "(null)");
+        EXPECT_FALSE(tr.exists_output_port_type_by_string(name));
+        EXPECT_EQ(-1, tr.get_output_port_type_by_string(name));
+    }
+}
+
 }  // namespace
