@@ -38,78 +38,92 @@ SOLVER_HARDWARE_DESC::SOLVER_HARDWARE_DESC(int num_block_types, const SOLVER_HAR
       m_connections(connections),
       m_num_absorbable(num_absorbable),
       m_absorbable(absorbable) {
-    m_max_fanout = new int*[num_blocks];
-    for (int iblock = 0; iblock < num_blocks; ++iblock) m_max_fanout[iblock] = nullptr;
-    for (int iblock = 0; iblock < num_blocks; ++iblock) {
-        const SOLVER_HARDWARE_BLOCK_TYPE& type = get_type_of_block(iblock);
-        if (type.num_output_pins <= 0) continue;
-        int* pins = new int[type.num_output_pins];
-        for (int ipin = 0; ipin < type.num_output_pins; ++ipin)
-            pins[ipin] = type.unlimited_fanout ? type.num_output_pins : 1;
-        m_max_fanout[iblock] = pins;
-    }
-    for (int iconn = 0; iconn < num_connections; ++iconn) {
-        const int output_block = connections[iconn].output_block;
-        const int output_pin = connections[iconn].output_pin;
-        VX_ASSERT(output_block >= 0 && output_block < num_blocks);
-        const int output_block_type = blocks[output_block].block_type;
-        VX_ASSERT(output_block_type >= 0 && output_block_type < num_block_types);
-        VX_ASSERT(output_pin >= 0 && output_pin < m_block_types[ output_block_type ].num_output_pins);
-        int* pins = m_max_fanout[output_block];
-        VX_ASSERT(pins != NULL);
-        ++pins[output_pin];
-    }
-    m_pin_names = new SOLVER_HARDWARE_DESC_BLOCK_DEBUG_DATA[num_block_types];
-    for (int iblock_type = 0; iblock_type < num_block_types; ++iblock_type) {
-        m_pin_names[iblock_type].input_pin_names = nullptr;
-        m_pin_names[iblock_type].output_pin_names = nullptr;
-    }
-    for (int iblock_type = 0; iblock_type < num_block_types; ++iblock_type) {
-        const SOLVER_HARDWARE_BLOCK_TYPE* block_type = &block_types[iblock_type];
-        VX_ASSERT(block_type->block_type_id == iblock_type);
-        SOLVER_HARDWARE_DESC_BLOCK_DEBUG_DATA& names = m_pin_names[iblock_type];
-        names.input_pin_names = new const char*[block_type->num_input_pins + 1];
-        names.output_pin_names = new const char*[block_type->num_output_pins + 1];
-        for (int ipin = 0; ipin <= block_type->num_input_pins; ++ipin) names.input_pin_names[ipin] = nullptr;
-        for (int ipin = 0; ipin <= block_type->num_output_pins; ++ipin) names.output_pin_names[ipin] = nullptr;
-    }
-    for (int iname = 0; iname < num_pin_names; ++iname) {
-        const SOLVER_HARDWARE_PIN_NAME* pin = &pin_names[iname];
-        VX_ASSERT(pin->block_type >= 0 && pin->block_type < num_block_types);
-        const SOLVER_HARDWARE_BLOCK_TYPE* block_type = &block_types[pin->block_type];
-        if (pin->is_output) {
-            VX_ASSERT(pin->pin_id < block_type->num_output_pins);
-            VX_ASSERT_TEXT(pin->pin_id >= 0, "pin->pin_id < block_type->num_output_pins");
-            m_pin_names[pin->block_type].output_pin_names[pin->pin_id] = pin->name;
-        } else {
-            VX_ASSERT(pin->pin_id < block_type->num_input_pins);
-            VX_ASSERT_TEXT(pin->pin_id >= 0, "pin->pin_id < block_type->num_input_pins");
-            m_pin_names[pin->block_type].input_pin_names[pin->pin_id] = pin->name;
+    // A malformed table is an internal error; what was made so far is freed.
+    try {
+        m_max_fanout = new int*[num_blocks];
+        for (int iblock = 0; iblock < num_blocks; ++iblock) m_max_fanout[iblock] = nullptr;
+        for (int iblock = 0; iblock < num_blocks; ++iblock) {
+            const SOLVER_HARDWARE_BLOCK_TYPE& type = get_type_of_block(iblock);
+            if (type.num_output_pins <= 0) continue;
+            int* pins = new int[type.num_output_pins];
+            for (int ipin = 0; ipin < type.num_output_pins; ++ipin)
+                pins[ipin] = type.unlimited_fanout ? type.num_output_pins : 1;
+            m_max_fanout[iblock] = pins;
         }
-    }
-    char name[256];
-    for (int iblock = 0; iblock < num_blocks; ++iblock) {
-        const SOLVER_HARDWARE_BLOCK_TYPE& type = get_type_of_block(iblock);
-        u2b2_netlist_debug("%d %s", iblock, blocks[iblock].name);
-        for (int ipin = 0; ipin < type.num_input_pins; ++ipin) {
-            get_input_pin_name(name, sizeof name, iblock, ipin);
-            u2b2_netlist_debug("   I %d %s", ipin, name);
+        for (int iconn = 0; iconn < num_connections; ++iconn) {
+            const int output_block = connections[iconn].output_block;
+            const int output_pin = connections[iconn].output_pin;
+            VX_ASSERT(output_block >= 0 && output_block < num_blocks);
+            const int output_block_type = blocks[output_block].block_type;
+            VX_ASSERT(output_block_type >= 0 && output_block_type < num_block_types);
+            VX_ASSERT(output_pin >= 0 && output_pin < m_block_types[ output_block_type ].num_output_pins);
+            int* pins = m_max_fanout[output_block];
+            VX_ASSERT(pins != NULL);
+            ++pins[output_pin];
         }
-        for (int ipin = 0; ipin < type.num_output_pins; ++ipin) {
-            get_output_pin_name(name, sizeof name, iblock, ipin);
-            u2b2_netlist_debug("   O %d %d %s", ipin, m_max_fanout[iblock][ipin], name);
+        m_pin_names = new SOLVER_HARDWARE_DESC_BLOCK_DEBUG_DATA[num_block_types];
+        for (int iblock_type = 0; iblock_type < num_block_types; ++iblock_type) {
+            m_pin_names[iblock_type].input_pin_names = nullptr;
+            m_pin_names[iblock_type].output_pin_names = nullptr;
         }
+        for (int iblock_type = 0; iblock_type < num_block_types; ++iblock_type) {
+            const SOLVER_HARDWARE_BLOCK_TYPE* block_type = &block_types[iblock_type];
+            VX_ASSERT(block_type->block_type_id == iblock_type);
+            SOLVER_HARDWARE_DESC_BLOCK_DEBUG_DATA& names = m_pin_names[iblock_type];
+            names.input_pin_names = new const char*[block_type->num_input_pins + 1];
+            names.output_pin_names = new const char*[block_type->num_output_pins + 1];
+            for (int ipin = 0; ipin <= block_type->num_input_pins; ++ipin) names.input_pin_names[ipin] = nullptr;
+            for (int ipin = 0; ipin <= block_type->num_output_pins; ++ipin) names.output_pin_names[ipin] = nullptr;
+        }
+        for (int iname = 0; iname < num_pin_names; ++iname) {
+            const SOLVER_HARDWARE_PIN_NAME* pin = &pin_names[iname];
+            VX_ASSERT(pin->block_type >= 0 && pin->block_type < num_block_types);
+            const SOLVER_HARDWARE_BLOCK_TYPE* block_type = &block_types[pin->block_type];
+            if (pin->is_output) {
+                VX_ASSERT(pin->pin_id < block_type->num_output_pins);
+                VX_ASSERT_TEXT(pin->pin_id >= 0, "pin->pin_id < block_type->num_output_pins");
+                m_pin_names[pin->block_type].output_pin_names[pin->pin_id] = pin->name;
+            } else {
+                VX_ASSERT(pin->pin_id < block_type->num_input_pins);
+                VX_ASSERT_TEXT(pin->pin_id >= 0, "pin->pin_id < block_type->num_input_pins");
+                m_pin_names[pin->block_type].input_pin_names[pin->pin_id] = pin->name;
+            }
+        }
+        char name[256];
+        for (int iblock = 0; iblock < num_blocks; ++iblock) {
+            const SOLVER_HARDWARE_BLOCK_TYPE& type = get_type_of_block(iblock);
+            u2b2_netlist_debug("%d %s", iblock, blocks[iblock].name);
+            for (int ipin = 0; ipin < type.num_input_pins; ++ipin) {
+                get_input_pin_name(name, sizeof name, iblock, ipin);
+                u2b2_netlist_debug("   I %d %s", ipin, name);
+            }
+            for (int ipin = 0; ipin < type.num_output_pins; ++ipin) {
+                get_output_pin_name(name, sizeof name, iblock, ipin);
+                u2b2_netlist_debug("   O %d %d %s", ipin, m_max_fanout[iblock][ipin], name);
+            }
+        }
+    } catch (...) {
+        release();
+        throw;
     }
 }
 
-SOLVER_HARDWARE_DESC::~SOLVER_HARDWARE_DESC() {
-    for (int iblock = 0; iblock < m_num_blocks; ++iblock) delete[] m_max_fanout[iblock];
-    delete[] m_max_fanout;
-    for (int iblock_type = 0; iblock_type < m_num_block_types; ++iblock_type) {
-        delete[] m_pin_names[iblock_type].input_pin_names;
-        delete[] m_pin_names[iblock_type].output_pin_names;
+SOLVER_HARDWARE_DESC::~SOLVER_HARDWARE_DESC() { release(); }
+
+void SOLVER_HARDWARE_DESC::release() {
+    if (m_max_fanout) {
+        for (int iblock = 0; iblock < m_num_blocks; ++iblock) delete[] m_max_fanout[iblock];
+        delete[] m_max_fanout;
+        m_max_fanout = nullptr;
     }
-    delete[] m_pin_names;
+    if (m_pin_names) {
+        for (int iblock_type = 0; iblock_type < m_num_block_types; ++iblock_type) {
+            delete[] m_pin_names[iblock_type].input_pin_names;
+            delete[] m_pin_names[iblock_type].output_pin_names;
+        }
+        delete[] m_pin_names;
+        m_pin_names = nullptr;
+    }
 }
 
 const SOLVER_HARDWARE_BLOCK_TYPE& SOLVER_HARDWARE_DESC::get_block_type(int iblock_type) const {

@@ -109,6 +109,8 @@ public:
     void write_dot(std::FILE* file) const;
 
 private:
+    // Frees what the constructor made (also when it stops with an internal error).
+    void release();
     int m_num_block_types;
     const SOLVER_HARDWARE_BLOCK_TYPE* m_block_types;
     SOLVER_HARDWARE_DESC_BLOCK_DEBUG_DATA* m_pin_names;

@@ -37,7 +37,9 @@ private:
     static U2B2_TCL_INTERFACE* s_instance;
 };
 
-class U2B2_TCL_IMPL : public U2B2_TCL_INTERFACE {
+// Exported with its type information, so that hosts and tests can downcast the
+// interface object.
+class VX_EXPORT U2B2_TCL_IMPL : public U2B2_TCL_INTERFACE {
 public:
     explicit U2B2_TCL_IMPL(CDB_CHIP_DB_ENTRY* entry = nullptr) : m_entry(entry) {}
     void set_chip_db_entry(CDB_CHIP_DB_ENTRY* entry) override { m_entry = entry; }
