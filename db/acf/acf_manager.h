@@ -4,16 +4,51 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <string>
 
 #include "acf_revision_manager.h"
+#include "acf_table_auto_sys.h"
 #include "vx_export.h"
+
+class ACF_MANAGER_STORAGE;
+
+// One cached revision: its storage (owned) and the side managers that
+// retain it.
+class VX_EXPORT ACF_MANAGER_STORAGE_INFO {
+public:
+    explicit ACF_MANAGER_STORAGE_INFO(ACF_MANAGER_STORAGE* storage) : m_storage(storage) {}
+    ~ACF_MANAGER_STORAGE_INFO();
+    ACF_MANAGER_STORAGE_INFO(const ACF_MANAGER_STORAGE_INFO&) = delete;
+    ACF_MANAGER_STORAGE_INFO& operator=(const ACF_MANAGER_STORAGE_INFO&) = delete;
+    bool has_side_managers() const { return m_side_manager_count != 0; }
+
+    ACF_MANAGER_STORAGE* m_storage;
+    uint32_t m_side_manager_count = 0;
+    ACF_REVISION_MANAGER* m_side_manager = nullptr;
+};
 
 class VX_EXPORT ACF_MANAGER : public ACF_REVISION_MANAGER {
 public:
     virtual ~ACF_MANAGER();
     ACF_MANAGER(const ACF_MANAGER&) = delete;
     ACF_MANAGER& operator=(const ACF_MANAGER&) = delete;
+
+    // The process-wide manager, made on the first call.
+    static ACF_MANAGER* get_acf_manager();
+    // The process-wide manager when it was made, else null (makes none).
+    static ACF_MANAGER* peek_acf_manager();
+    bool is_process_wide() const { return (m_flags & 2) != 0; }
+    void notification_failure() { m_flags |= 1; }
+
+    // ---- forwarders to the current storage ----
+    bool is_project_open() const;
+    const char* get_project_path() const;
+    const char* get_project_name() const;
+    const char* get_project_full_path() const;
+    DEV_FAMILY_ENUM get_project_family_enum() const;
+    const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
+                                             bool flag, DEV_FAMILY_ENUM family);
 
     // ---- the project file and the revision files ----
     // Writes the project file listing `revisions` (null: none). The text
@@ -59,4 +94,42 @@ public:
 
 protected:
     ACF_MANAGER();
+    friend class ACF_MANAGER_FACTORY;
+
+    // ---- the cache of revision storages ----
+    void create_manager_storage_search_key(const char* revision, std::string* out) const;
+    ACF_MANAGER_STORAGE_INFO* find_revision_in_map(const char* revision) const;
+    void insert_storage_in_map(const std::string& key, ACF_MANAGER_STORAGE* storage);
+    void delete_storage_in_map(const std::string& key);
+    void set_storage_from_cache(ACF_MANAGER_STORAGE_INFO* storage_info);
+    void free_cached_storage();
+    // The key of a revision of the project in `directory` (made canonical:
+    // two spellings of one directory give one key).
+    static std::string storage_key(const std::string& directory, const std::string& project,
+                                   const std::string& revision);
+
+    std::string m_cached_project_file;
+    std::map<std::string, ACF_MANAGER_STORAGE_INFO*> m_acf_manager_storage_map;
+    unsigned char m_flags = 0;
 };
+
+// Makes and deletes managers other than the process-wide one. Only
+// settingstore makes factories: one lives from load to unload.
+class VX_EXPORT ACF_MANAGER_FACTORY {
+public:
+    ACF_MANAGER* create_new_manager() const;
+    void delete_manager(ACF_MANAGER* manager) const;
+    // The factory of the library (null before load and after unload).
+    static const ACF_MANAGER_FACTORY* get_factory();
+
+private:
+    ACF_MANAGER_FACTORY() = default;
+    ~ACF_MANAGER_FACTORY() = default;
+    friend void acf_manager_factory_load();
+    friend void acf_manager_factory_unload();
+};
+
+// The start-up unit's steps: at load the factory is made; at unload the
+// process-wide manager (when made) and then the factory are deleted.
+void acf_manager_factory_load();
+void acf_manager_factory_unload();

@@ -99,8 +99,10 @@ std::string revision_of_line(std::string line) {
     const std::size_t prefix = sizeof k_revision_prefix - 1;
     if (line.compare(0, prefix, k_revision_prefix) != 0) return "";
     const std::size_t close = line.find('"', prefix);
-    const std::string value = line.substr(prefix, close == std::string::npos ? std::string::npos : close - prefix);
-    return FIO_PATH(value).base();
+    FIO_PATH value(line.substr(prefix, close == std::string::npos ? std::string::npos : close - prefix));
+    // A settings file named in place of the revision gives its revision;
+    // any other dot belongs to the name ("v1.2" stays "v1.2").
+    return fio_get_extension_type(value) == FIO_EXTENSION_SETTINGS ? value.base() : value.filename();
 }
 
 void read_project_file(const std::string& path, std::list<std::string>* out) {

@@ -102,6 +102,12 @@ TEST_F(ProjectFile, LongAndBinaryLinesAreReadWhole) {
     spit(vpf, "PROJECT_REVISION = \"" + long_name + "\"\n" + std::string(3000, '\x7f') + "\nPROJECT_REVISION = \"" +
                   binary + "\"\nPROJECT_REVISION = \"" + long_name + "\"\n");
     EXPECT_EQ((std::list<std::string>{long_name, binary}), listed(m, vpf));
+
+    // A dot inside a revision name is kept; only a settings file's
+    // extension is dropped.
+    const std::list<std::string> dotted{"v1.2", "rc.final", "plain.vsf"};
+    ASSERT_TRUE(m.write_vpf_file(vpf.c_str(), &dotted));
+    EXPECT_EQ((std::list<std::string>{"v1.2", "rc.final", "plain"}), listed(m, vpf));
 }
 
 TEST_F(ProjectFile, Rewrites) {
