@@ -50,6 +50,25 @@ public:
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                              bool flag, DEV_FAMILY_ENUM family);
 
+    // ---- projects and revisions (acf_manager_projects.cpp) ----
+    ERROR_STATUS open_project(const std::string& directory, const std::string& project_name,
+                              const std::string& revision, bool create_or_convert, bool skip_file_checks,
+                              bool report_failure, bool commit_new_revision, bool move_to_top);
+    // Commits (when asked) and leaves no project open; false when none was
+    // open or the commit failed. The revision stays cached.
+    bool close_project(bool commit);
+    bool commit_files_to_disk(bool notify, bool second_flag);
+    ERROR_STATUS add_revision_to_project(const char* revision, bool copy_from_base, const char* base_revision);
+    ERROR_STATUS remove_revision_from_project(const char* revision, bool delete_settings_file);
+    ERROR_STATUS set_active_revision_name(const char* revision, bool commit_new_revision, bool move_to_top);
+    bool is_revision_included_in_project(const char* revision);
+    ERROR_STATUS retain_side_manager(const char* revision, ACF_REVISION_MANAGER** out);
+    ERROR_STATUS release_side_manager(const char* revision);
+    ERROR_STATUS release_side_manager(ACF_REVISION_MANAGER* side_manager);
+    ERROR_STATUS load_side_revision_if_needed(const char* revision);
+    ERROR_STATUS set_other_revision_assignment(const char* revision, ACF_MGR_INPUT_PARAMETERS* input_parameters,
+                                               bool commit);
+
     // ---- the project file and the revision files ----
     // Writes the project file listing `revisions` (null: none). The text
     // goes to a temporary file renamed over the old one; when that fails
@@ -107,6 +126,19 @@ protected:
     // two spellings of one directory give one key).
     static std::string storage_key(const std::string& directory, const std::string& project,
                                    const std::string& revision);
+
+    ERROR_STATUS internal_open_create_project(const std::string& directory, const std::string& project_name,
+                                              const std::string& revision, bool create_or_convert,
+                                              bool ignore_open_project, bool skip_file_checks,
+                                              bool revision_was_derived, bool commit_new_revision,
+                                              bool move_to_top);
+    void display_message_when_open_failed(ERROR_STATUS status, const std::string& project_file,
+                                          const std::string& revision);
+    // The conversion of old-format projects is not built: it does nothing
+    // and answers false.
+    bool convert_project(const std::string& old_project_file, const std::string& revision);
+    // The key of a revision of the open project.
+    std::string key_of_open_project(const char* revision) const;
 
     std::string m_cached_project_file;
     std::map<std::string, ACF_MANAGER_STORAGE_INFO*> m_acf_manager_storage_map;
