@@ -205,6 +205,11 @@ ES ACF_MANAGER::open_project(const std::string& directory_in, const std::string&
         if (revision.empty() && gen_get_is_ui_process())
             revision = get_active_cap_from_vpf_or_vws_file(P.fullpath().c_str());
         if (revision.empty() && gen_get_is_ui_process()) revision = P.base();
+        // The project file's spelling of the revision names its cache entry.
+        std::list<std::string> listed;
+        get_list_of_revisions_for_project(P.fullpath().c_str(), &listed);
+        for (const std::string& r : listed)
+            if (same_revision_name(r.c_str(), revision.c_str())) revision = r;
         gen_set_project_dir_path(directory.c_str());
         const std::string key = storage_key(directory, P.base(), revision);
         const auto cached = revision.empty() ? m_acf_manager_storage_map.end() : m_acf_manager_storage_map.find(key);

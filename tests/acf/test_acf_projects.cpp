@@ -85,6 +85,10 @@ TEST_F(Projects, OpenAnotherRevisionCommitAndClose) {
     EXPECT_FALSE(m.close_project(true));
     EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("changed_b"));
     EXPECT_EQ(2u, m.cached());  // closing keeps the cache
+    // Reopened in another spelling: the cached revision, no second storage.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("Rev_A"));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    EXPECT_EQ(2u, m.cached());
 }
 
 TEST_F(Projects, OpenStatuses) {
