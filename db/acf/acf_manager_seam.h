@@ -20,3 +20,6 @@ public:
 VX_EXPORT ACF_CATALOGUE_MANAGER* acf_catalogue_get_manager();
 // Installs `manager` (null removes it) and returns the one installed before.
 VX_EXPORT ACF_CATALOGUE_MANAGER* acf_catalogue_set_manager(ACF_CATALOGUE_MANAGER* manager);
+// The process-wide manager's seam, answered when no manager is installed
+// (set when the process-wide manager is made, cleared when it goes).
+VX_EXPORT void acf_catalogue_set_process_manager(ACF_CATALOGUE_MANAGER* manager);

@@ -145,3 +145,10 @@ std::string gen_get_legal_text(const char* prefix);
 // directory (null restores the real one).
 std::string gen_get_module_path();
 void gen_test_set_module_path(const char* directory);
+
+// The process's current project directory ("" until set).
+void gen_set_project_dir_path(const char* directory);
+std::string gen_get_project_dir_path();
+// The current time as a text for debug lines ("%H:%M:%S" of the local time;
+// the test clock when set).
+std::string gen_get_current_time();

@@ -116,3 +116,24 @@ std::string gen_get_legal_text(const char* prefix) {
     for (const char* line : lines) out += std::string(prefix ? prefix : "") + line + "\n";
     return out;
 }
+
+namespace {
+std::mutex g_project_dir_mutex;
+std::string g_project_dir;
+}  // namespace
+
+void gen_set_project_dir_path(const char* directory) {
+    std::lock_guard<std::mutex> lock(g_project_dir_mutex);
+    g_project_dir = directory ? directory : "";
+}
+
+std::string gen_get_project_dir_path() {
+    std::lock_guard<std::mutex> lock(g_project_dir_mutex);
+    return g_project_dir;
+}
+
+std::string gen_get_current_time() {
+    std::string out;
+    gen_format_current_date_and_time("%H:%M:%S", out);
+    return out;
+}

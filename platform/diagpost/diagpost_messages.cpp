@@ -135,6 +135,36 @@ void MSG_INDEX::test_set_suppressed(unsigned id, bool suppressed) {
 
 void MSG_INDEX::test_set_prompt_answer(unsigned id, MSG_PROMPT::MSG_VALUE answer) { m_answers[id] = answer; }
 
+namespace {
+
+MSG_POST* suppression_refusal(unsigned id, const char* where, std::unique_ptr<MSG_POST>& slot) {
+    bool known = false, error = false;
+    for (const MSG_REGISTERED_ID& r : msg_registered_ids())
+        if (r.id == id) {
+            known = true;
+            error = r.type == MSG_POST_ERROR;
+        }
+    slot.reset();
+    if (known && !error) return nullptr;
+    slot.reset(new MSG_W(nullptr));
+    slot->fill_args(known ? "The %1!s! MESSAGE_DISABLE assignment of message ID %2!d! is ignored: error messages "
+                            "cannot be suppressed"
+                          : "The %1!s! MESSAGE_DISABLE assignment of message ID %2!d! is ignored: no message has "
+                            "this ID",
+                    where, static_cast<int>(id));
+    return slot.get();
+}
+
+}  // namespace
+
+MSG_POST* MSG_INDEX::check_global_suppression_id(unsigned id, int) {
+    return suppression_refusal(id, "global", m_global_refusal);
+}
+
+MSG_POST* MSG_INDEX::check_instance_suppression_id(unsigned id, int) {
+    return suppression_refusal(id, "instance", m_instance_refusal);
+}
+
 void MSG_INDEX::test_clear() {
     m_suppressed.clear();
     m_answers.clear();

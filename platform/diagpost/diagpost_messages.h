@@ -165,9 +165,28 @@ public:
     void test_set_prompt_answer(unsigned id, MSG_PROMPT::MSG_VALUE answer);
     void test_clear();
 
+    // The checks of an id a project asks to suppress, by a global and by an
+    // instance assignment (`reserved` is always zero). An id no registrar
+    // knows, or the id of an error message, is refused: the answer is a
+    // warning saying so, owned by the index and valid until the next call of
+    // the same check; null when the id may be suppressed.
+    MSG_POST* check_global_suppression_id(unsigned id, int reserved);
+    MSG_POST* check_instance_suppression_id(unsigned id, int reserved);
+
 private:
     std::set<unsigned> m_suppressed;
     std::map<unsigned, MSG_PROMPT::MSG_VALUE> m_answers;
+    std::unique_ptr<MSG_POST> m_global_refusal;
+    std::unique_ptr<MSG_POST> m_instance_refusal;
+};
+
+// What a project suppresses: asked by the message library for an id.
+class MSG_SUPPRESSION_LOOKUP {
+public:
+    virtual ~MSG_SUPPRESSION_LOOKUP() = default;
+    virtual bool is_suppressed(unsigned id) = 0;
+    // Posts a message for each suppression the index refuses; true when none.
+    virtual bool validate_suppressed_ids() = 0;
 };
 
 // Registers message ids with their post types while it lives.

@@ -102,6 +102,31 @@ struct FIO_FILE_SYSTEM {
     // Fills `status` for the file at the path (links are followed); false,
     // with `status` untouched, when there is no such file.
     static bool status(const FIO_PATH& path, FIO_FILE_STATUS* status);
+
+    // ---- file operations (filepaths_ops.cpp) ----
+    // Deletes the file; false when it cannot (a missing file among them).
+    static bool remove(const FIO_PATH& path);
+    // Deletes the file when it exists; false only when it exists and stays.
+    static bool remove_if_exists(const FIO_PATH& path);
+    // Copies the regular file `from` to `to` (a file path). With
+    // `keep_mode` the copy gets the source's permission bits, otherwise 0666
+    // less the umask; without `overwrite` an existing `to` is left alone and
+    // the copy fails. The copy is written to a temporary file beside `to`
+    // and renamed into place: a failed copy leaves no partial file.
+    static bool copy(const FIO_PATH& from, const FIO_PATH& to, bool keep_mode, bool overwrite);
+    // A pattern is a path whose base name is "*": it matches the regular
+    // files of its directory with the same extension (compared ignoring
+    // case; "*" alone, no extension, matches files without one).
+    // Copies every match into the directory `to_directory` under its own
+    // name (flags as `copy`); false when one copy fails (the others are
+    // still made) or the pattern is not one.
+    static bool copy_files(const FIO_PATH& pattern, const FIO_PATH& to_directory, bool keep_mode, bool overwrite);
+    // Deletes every match; false when one stays.
+    static bool remove_files(const FIO_PATH& pattern);
+    // The first match (in name order) into `found`; false when none. The
+    // search holds no open handle: findclose only clears the found path.
+    static bool findfirst(const FIO_PATH& pattern, FIO_PATH* found);
+    static void findclose(FIO_PATH* found);
 };
 
 // The path made absolute against the working directory and simplified; when

@@ -1,0 +1,227 @@
+// Opening, committing and closing projects, adding, removing and activating
+// revisions and side revisions, on project directories in the build tree.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <list>
+#include <sstream>
+#include <string>
+
+#include "acf_assignment.h"
+#include "acf_manager.h"
+#include "acf_manager_seam.h"
+#include "acf_no_project.h"
+#include "acf_manager_storage.h"
+#include "acf_mgr_input_parameters.h"
+#include "acf_test_support.h"
+#include "basicutil.h"
+#include "diagpost.h"
+#include "filepaths.h"
+#include "vx_test_support.h"
+
+namespace {
+
+using ES = ACF_REVISION_MANAGER::ERROR_STATUS;
+
+struct TEST_MANAGER : ACF_MANAGER {
+    using ACF_REVISION_MANAGER::get_storage;
+    std::size_t cached() const { return m_acf_manager_storage_map.size(); }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Projects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The revision's first lock reads the default-settings files, whose
+        // checks ask the catalogue's manager: the manager under test is not
+        // the process-wide one, so the catalogue sees no project.
+        previous = acf_catalogue_set_manager(&no_project);
+        dir = vxtest::make_temp_dir("acf_projects");
+        ASSERT_FALSE(dir.empty());
+        for (const char* f : {"chip.vpf", "rev_a.vsf", "rev_b.vsf"})
+            vxtest::write_file(dir + "/" + f, slurp(std::string(VX_TEST_DATA_DIR) + "/acf/project/two_revisions/" + f));
+        vpf = dir + "/chip.vpf";
+    }
+    void TearDown() override {
+        gen_set_is_ui_process(false);
+        acf_catalogue_set_manager(previous);
+    }
+    ES open(const std::string& revision, bool skip = false, bool report = false) {
+        return m.open_project(dir, "chip", revision, false, skip, report, false, false);
+    }
+    std::string value(ACF_VARIABLE_TYPE_ENUM v) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        if (!m.read_lock()) return "<no lock>";
+        ACF_ASSIGNMENT_LIST out;
+        m.get_global_assignment_coll(&p, &out, false);
+        m.read_unlock();
+        std::string all;
+        for (ACF_ASSIGNMENT* a : out) all += std::string(a->get_value(false)) + ";";
+        return all;
+    }
+    bool set(ACF_REVISION_MANAGER& rm, const char* text) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
+        p.set_value_string(text);
+        return rm.set_global_assignment(&p) != nullptr;
+    }
+    acftest::NO_PROJECT no_project;
+    ACF_CATALOGUE_MANAGER* previous = nullptr;
+    std::string dir, vpf;
+    TEST_MANAGER m;
+};
+
+TEST_F(Projects, OpenAnotherRevisionCommitAndClose) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    EXPECT_EQ(dir + "/", gen_get_project_dir_path());
+    EXPECT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));  // the open revision again
+    // Another revision of the open project is activated.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("REV_B"));
+    EXPECT_STREQ("rev_b", m.get_active_revision_name());
+    EXPECT_EQ(2u, m.cached());
+
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_TRUE(set(m, "changed_b"));
+    m.write_unlock(false);
+    EXPECT_TRUE(m.close_project(true));
+    EXPECT_FALSE(m.is_project_open());
+    EXPECT_FALSE(m.close_project(true));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("changed_b"));
+    EXPECT_EQ(2u, m.cached());  // closing keeps the cache
+    // Reopened in another spelling: the cached revision, no second storage.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("Rev_A"));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    EXPECT_EQ(2u, m.cached());
+}
+
+TEST_F(Projects, OpenStatuses) {
+    struct CASE {
+        const char* what;
+        std::string directory, project, revision;
+        bool skip;
+        ES status;
+    };
+    const std::string missing = dir + "/nothing_here";
+    const CASE cases[] = {
+        {"empty directory", "", "chip", "rev_a", false, ES::EMPTY_NAME},
+        {"relative directory", "rel/dir", "chip", "rev_a", false, ES::PROJECT_PATH_NOT_ABSOLUTE},
+        {"no project file", missing, "chip", "rev_a", false, ES::PROJECT_FILE_DOES_NOT_EXIST},
+        {"revision without settings file", dir, "chip", "rev_c", false, ES::REVISION_FILE_DOES_NOT_EXIST},
+        {"apostrophe in the directory", dir + "/it's", "chip", "rev_a", false, ES::ILLEGAL_CHARACTERS_IN_NAME},
+        {"slash in the revision", dir, "chip", "sub/rev_a", false, ES::ILLEGAL_CHARACTERS_IN_NAME},
+        {"line break in the revision", dir, "chip", "rev\na", false, ES::ILLEGAL_CHARACTERS_IN_NAME},
+        {"semicolon in the project", dir, "ch;ip", "rev_a", false, ES::ILLEGAL_CHARACTERS_IN_NAME},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.status, m.open_project(c.directory, c.project, c.revision, false, c.skip, false, false, false));
+        EXPECT_FALSE(m.is_project_open());
+    }
+    // A listed revision whose file was written by hand but not listed.
+    vxtest::write_file(dir + "/stray.vsf", "");
+    EXPECT_EQ(ES::REVISION_NOT_INCLUDED_IN_PROJECT, open("stray"));
+    // Reported: an error in a plain process, the nine characters in the text.
+    MSG_CAPTURE capture;
+    EXPECT_EQ(ES::ILLEGAL_CHARACTERS_IN_NAME, m.open_project(dir, "chip", "a'b", false, false, true, false, false));
+    ASSERT_EQ(1u, capture.posted().size());
+    EXPECT_EQ(125086, capture.posted()[0].id);
+    EXPECT_NE(std::string::npos, capture.posted()[0].text.find("^&?*|<>;'"));
+}
+
+TEST_F(Projects, SkipFileChecksOpensAnEmptyRevisionWrittenOnCommit) {
+    const std::string fresh = vxtest::make_temp_dir("acf_fresh");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.open_project(fresh, "newchip", "first", false, true, false, false, false));
+    EXPECT_TRUE(m.is_project_open());
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_TRUE(set(m, "p1"));
+    EXPECT_TRUE(m.commit_files_to_disk(false, false));
+    m.write_unlock(false);
+    std::list<std::string> listed;
+    m.get_list_of_revisions_for_project((fresh + "/newchip.vpf").c_str(), &listed);
+    EXPECT_EQ((std::list<std::string>{"first"}), listed);
+    EXPECT_TRUE(FIO_FILE_SYSTEM::exists(FIO_PATH(fresh + "/first.vsf")));
+}
+
+TEST_F(Projects, RevisionOperations) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    struct CASE {
+        const char* what;
+        ES status;
+        ES expected;
+    };
+    const CASE cases[] = {
+        {"add empty", m.add_revision_to_project("", false, nullptr), ES::EMPTY_NAME},
+        {"add listed in other case", m.add_revision_to_project("REV_B", false, nullptr),
+         ES::REVISION_ALREADY_IN_PROJECT},
+        {"add from an unlisted base", m.add_revision_to_project("rev_c", true, "nope"),
+         ES::REVISION_NOT_INCLUDED_IN_PROJECT},
+        {"add with a slash", m.add_revision_to_project("../out", false, nullptr), ES::ILLEGAL_CHARACTERS_IN_NAME},
+        {"remove the active", m.remove_revision_from_project("rev_a", true), ES::REVISION_IS_ACTIVE},
+        {"remove unlisted", m.remove_revision_from_project("zz", true), ES::REVISION_NOT_INCLUDED_IN_PROJECT},
+        {"activate empty", m.set_active_revision_name("", false, false), ES::EMPTY_NAME},
+        {"retain the active", m.retain_side_manager("rev_a", nullptr), ES::UNKNOWN_ERROR},
+        {"retain uncached", m.retain_side_manager("rev_b", nullptr), ES::UNKNOWN_ERROR},
+        {"load without the write lock", m.load_side_revision_if_needed("rev_b"), ES::WRITE_LOCK_REQUIRED},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(c.expected, c.status) << c.what;
+    ASSERT_TRUE(m.read_lock());
+    EXPECT_EQ(ES::MANAGER_IS_LOCKED, m.add_revision_to_project("rev_c", false, nullptr));
+    m.read_unlock();
+
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("rev_c", false, nullptr));
+    EXPECT_TRUE(m.is_revision_included_in_project("rev_c"));
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.remove_revision_from_project("rev_b", true));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/rev_b.vsf")));
+    EXPECT_FALSE(m.is_revision_included_in_project("rev_b"));
+    EXPECT_TRUE(FIO_FILE_SYSTEM::exists(FIO_PATH(vpf)));
+}
+
+TEST_F(Projects, SideRevisionsRetainTwiceWriteOnce) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.load_side_revision_if_needed("rev_b"));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    m.write_unlock(false);
+    ACF_REVISION_MANAGER* first = nullptr;
+    ACF_REVISION_MANAGER* second = nullptr;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.retain_side_manager("rev_b", &first));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.retain_side_manager("rev_b", &second));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, second);
+    // A retained revision can be neither removed nor activated.
+    EXPECT_EQ(ES::MANAGER_IS_LOCKED, m.remove_revision_from_project("rev_b", false));
+    EXPECT_EQ(ES::MANAGER_IS_LOCKED, m.set_active_revision_name("rev_b", false, false));
+    ASSERT_TRUE(set(*first, "side_b"));
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.release_side_manager("rev_b"));
+    EXPECT_EQ(std::string::npos, slurp(dir + "/rev_b.vsf").find("side_b"));  // not yet written
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.release_side_manager(second));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("side_b"));
+    EXPECT_EQ(ES::UNKNOWN_ERROR, m.release_side_manager("rev_b"));
+    EXPECT_EQ(ES::EMPTY_NAME, m.release_side_manager(static_cast<ACF_REVISION_MANAGER*>(nullptr)));
+}
+
+TEST_F(Projects, OtherRevisionAssignmentOneCallStorage) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
+    p.set_value_string("other_b");
+    EXPECT_EQ(ES::WRITE_LOCK_REQUIRED, m.set_other_revision_assignment("rev_b", &p, true));
+    ASSERT_TRUE(m.write_lock(true));
+    EXPECT_EQ(ES::EMPTY_NAME, m.set_other_revision_assignment("rev_b", nullptr, true));
+    EXPECT_EQ(ES::UNKNOWN_ERROR, m.set_other_revision_assignment("rev_a", &p, true));
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.set_other_revision_assignment("rev_b", &p, true));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    m.write_unlock(false);
+    EXPECT_EQ(1u, m.cached());  // the one-call storage went with the call
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("other_b"));
+}
+
+}  // namespace
