@@ -248,11 +248,22 @@ public:
     uint64_t get_lutmask(unsigned) const override { return 0; }
     uint64_t get_adder_lutmask(unsigned) const override { return 0; }
 
+    // The node of a driving term: an atom of the netlist, or a bare driver
+    // outside the memory atoms.
+    NODE_PTR driver_node(unsigned id) const {
+        if (m_atoms.count(id)) return get_node(id);
+        ATOM& driver = m_drivers[id];
+        driver.id = id;
+        driver.basic_type = "LCELL_COMB";
+        return NODE_PTR(new T_NODE(this, &driver));
+    }
+
 private:
     std::map<unsigned, ATOM> m_atoms;
+    mutable std::map<unsigned, ATOM> m_drivers;
 };
 
-inline NODE_PTR T_OTERM::get_node() const { return m_netlist->get_node(m_atom); }
+inline NODE_PTR T_OTERM::get_node() const { return m_netlist->driver_node(m_atom); }
 
 // The bridge of a record: only its atom netlist is read.
 class BRIDGE : public ATOM_ROUTE_NETLIST_BRIDGE_IMPL {

@@ -314,6 +314,7 @@ CDB_IBR_SYMBOL U2B2_XJ_M20K_IBR_SOLVER::acquire_graph_port(const ITERM_PTR& term
     OTERM_PTR driver = term->get_driver();
     if (driver.get()) {
         NODE_PTR driver_node = driver->get_node();
+        VX_ASSERT_TEXT(driver_node.get() != nullptr, "the driving output term has no node");
         key = SIGNAL_KEY{driver_node->get_id(), driver->get_type(), driver->get_index()};
     } else if (term->is_vcc()) {
         key = SIGNAL_KEY{0, VSYM("VCC"), 0};
