@@ -90,6 +90,24 @@ TEST(RamUtil, FlagSetTakesExactly87Bits) {
     }
 }
 
+TEST(RamUtil, FlagSetMembers) {
+    U2B2_RAM_UTIL::RAM_FLAGS flags;
+    EXPECT_FALSE(flags.any());
+    flags.set(CDB_RAM_FLAG_TRUE_DUAL_PORT);
+    flags.set(static_cast<CDB_RAM_FLAG_ENUM>(86));
+    EXPECT_TRUE(flags.is_set(CDB_RAM_FLAG_TRUE_DUAL_PORT));
+    EXPECT_EQ(29, CDB_RAM_FLAG_TRUE_DUAL_PORT);
+    EXPECT_FALSE(flags.is_set(CDB_RAM_FLAG_INVALID)) << "outside the set reads as clear";
+    EXPECT_FALSE(flags.is_set(static_cast<CDB_RAM_FLAG_ENUM>(87)));
+    EXPECT_EQ("flag < MAX_SIZE", error_of([&] { flags.set(static_cast<CDB_RAM_FLAG_ENUM>(87)); }));
+    flags.clear(CDB_RAM_FLAG_TRUE_DUAL_PORT);
+    EXPECT_FALSE(flags[CDB_RAM_FLAG_TRUE_DUAL_PORT]);
+    EXPECT_TRUE(flags.any());
+    EXPECT_EQ(87u, flags.get_bits().size());
+    const U2B2_RAM_UTIL::RAM_FLAGS copy(flags.get_bits());
+    EXPECT_EQ(flags, copy);
+}
+
 TEST(RamUtil, RamModeIsRefusesTheInvalidFlag) {
     FLAGGED f({1}, {});
     EXPECT_EQ(" There was a call made to U2B2_RAM_UTIL::ram_mode_is() with the argument CDB_RAM_FLAG_INVALID which "
