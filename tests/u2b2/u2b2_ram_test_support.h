@@ -30,6 +30,7 @@ struct DRIVER {
 };
 
 struct IN_TERM {
+    IN_TERM(std::string term_type, unsigned term_index) : type(std::move(term_type)), index(term_index) {}
     std::string type;
     unsigned index = 0;
     bool connected = true;
