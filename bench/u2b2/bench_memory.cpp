@@ -78,7 +78,22 @@ void BM_RamCopyAligned512(benchmark::State& state) {
 }
 BENCHMARK(BM_RamCopyAligned512);
 
+// memcpy of the same bytes, the length known at run time only (as the copy's
+// range is).
 void BM_MemcpyAligned512(benchmark::State& state) {
+    const VTL_BOOL_VECTOR& from = x40().netlist.atom(1).content;
+    std::vector<uint32_t> to(20480 / 32);
+    std::size_t bytes = 64;
+    benchmark::DoNotOptimize(bytes);
+    for (auto _ : state) {
+        for (unsigned i = 0; i < WIDTH; ++i) std::memcpy(to.data() + i * 16, from.get_words() + i * 16, bytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_MemcpyAligned512);
+
+// The same with the length a constant the compiler inlines (report only).
+void BM_MemcpyAligned512Constant(benchmark::State& state) {
     const VTL_BOOL_VECTOR& from = x40().netlist.atom(1).content;
     std::vector<uint32_t> to(20480 / 32);
     for (auto _ : state) {
@@ -86,7 +101,7 @@ void BM_MemcpyAligned512(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
     }
 }
-BENCHMARK(BM_MemcpyAligned512);
+BENCHMARK(BM_MemcpyAligned512Constant);
 
 const CDB_IBR_GRAPH* m20k_graph() { return CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("mm_m20k")); }
 
@@ -142,6 +157,8 @@ int main(int argc, char** argv) {
         if (r.seconds("BM_MemcpyAligned512") > 0)
             std::printf("floor %-50s %8.2f us (report only)\n", "memcpy of 40 aligned 512-bit ranges",
                         r.seconds("BM_MemcpyAligned512") * 1e6);
+        r.print_ratio("cdb_ram_copy vs constant-length memcpy (report only)", "BM_RamCopyAligned512",
+                      "BM_MemcpyAligned512Constant");
         if (r.seconds("BM_M20kPreparedBinds") > 0)
             std::printf("floor %-50s %8.2f us (report only)\n", "prepared binds of an x40 atom",
                         r.seconds("BM_M20kPreparedBinds") * 1e6);

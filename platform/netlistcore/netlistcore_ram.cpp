@@ -1,6 +1,9 @@
 // netlistcore stand-in: the word-wise copy of memory-content bits.
 #include "netlistcore_ram.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 // 32 bits of `words` (a vector of `num_bits` bits) from bit `at` on; bits
@@ -18,8 +21,8 @@ inline uint32_t read32(const uint32_t* words, uint32_t num_words, uint64_t at) {
 
 }  // namespace
 
-uint32_t cdb_ram_copy(const VTL_BOOL_VECTOR& source, int first, int end, VTL_BOOL_VECTOR& destination,
-                      int destination_bit) {
+uint32_t cdb_ram_copy_any(const VTL_BOOL_VECTOR& source, int first, int end, VTL_BOOL_VECTOR& destination,
+                          int destination_bit) {
     if (first < 0 || end < first || destination_bit < 0 || static_cast<uint64_t>(end) > source.size() ||
         static_cast<uint64_t>(destination_bit) + static_cast<uint64_t>(end - first) > destination.size())
         MSG_INTERNAL_ERROR::reportf("NETLISTCORE", __FILE__, __LINE__,
@@ -28,6 +31,12 @@ uint32_t cdb_ram_copy(const VTL_BOOL_VECTOR& source, int first, int end, VTL_BOO
                                     first, end, source.size(), destination_bit, destination.size());
     const uint32_t count = static_cast<uint32_t>(end - first);
     if (count == 0) return 0;
+    if (((static_cast<uint32_t>(first) | static_cast<uint32_t>(destination_bit) | count) & 31u) == 0) {
+        // Whole words on both sides.
+        std::memcpy(destination.get_words() + destination_bit / 32, source.get_words() + first / 32,
+                    std::size_t{count / 32} * sizeof(uint32_t));
+        return count;
+    }
     const uint32_t* from = source.get_words();
     const uint32_t from_words = source.get_word_count();
     uint32_t* to = destination.get_words();
@@ -48,7 +57,7 @@ uint32_t cdb_ram_copy(const VTL_BOOL_VECTOR& source, int first, int end, VTL_BOO
     if (src % 32 == 0) {
         // Aligned on both sides: whole words.
         const uint32_t whole = left / 32;
-        for (uint32_t k = 0; k < whole; ++k) to[dst / 32 + k] = from[src / 32 + k];
+        if (whole) std::memcpy(to + dst / 32, from + src / 32, std::size_t{whole} * sizeof(uint32_t));
         src += uint64_t{whole} * 32;
         dst += uint64_t{whole} * 32;
         left -= whole * 32;

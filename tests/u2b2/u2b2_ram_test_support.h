@@ -39,12 +39,29 @@ struct IN_TERM {
     bool gnd = false;
     bool has_driver = false;
     DRIVER driver;
+    // The type as a symbol, made on first use.
+    VSYM symbol() const {
+        if (m_symbol.is_null()) m_symbol = ITERM_SYMBOL(type);
+        return m_symbol;
+    }
+
+private:
+    mutable VSYM m_symbol;
 };
 
 struct OUT_TERM {
+    OUT_TERM(std::string term_type, unsigned term_index, bool has_fanout = true)
+        : type(std::move(term_type)), index(term_index), fanout(has_fanout) {}
     std::string type;
     unsigned index = 0;
     bool fanout = true;
+    VSYM symbol() const {
+        if (m_symbol.is_null()) m_symbol = OTERM_SYMBOL(type);
+        return m_symbol;
+    }
+
+private:
+    mutable VSYM m_symbol;
 };
 
 struct ATOM {
@@ -98,7 +115,7 @@ public:
     T_OTERM(const NETLIST_OF_ATOMS* netlist, unsigned atom, OUT_TERM term)
         : m_netlist(netlist), m_atom(atom), m_term(std::move(term)) {}
     std::string get_name() const override { return m_term.type; }
-    VSYM get_type() const override { return OTERM_SYMBOL(m_term.type); }
+    VSYM get_type() const override { return m_term.symbol(); }
     unsigned short get_index() const override { return static_cast<unsigned short>(m_term.index); }
     NODE_PTR get_node() const override;
     bool has_fanout() const override { return m_term.fanout; }
@@ -115,7 +132,7 @@ class T_ITERM : public ITERM {
 public:
     T_ITERM(const NETLIST_OF_ATOMS* netlist, const IN_TERM* term) : m_netlist(netlist), m_term(term) {}
     std::string get_name() const override { return m_term->type; }
-    VSYM get_type() const override { return ITERM_SYMBOL(m_term->type); }
+    VSYM get_type() const override { return m_term->symbol(); }
     unsigned short get_index() const override { return static_cast<unsigned short>(m_term->index); }
     bool is_vcc() const override { return m_term->vcc; }
     bool is_gnd() const override { return m_term->gnd; }
@@ -163,12 +180,12 @@ public:
     OTERM_ITERATOR_PTR oterm_end() const override { return oterms(m_atom->outputs.size()); }
     ITERM_PTR get_iterm_by_type(VSYM type, unsigned short index) const override {
         for (const IN_TERM& t : m_atom->inputs)
-            if (ITERM_SYMBOL(t.type) == type && t.index == index) return ITERM_PTR(new T_ITERM(m_netlist, &t));
+            if (t.index == index && t.symbol() == type) return ITERM_PTR(new T_ITERM(m_netlist, &t));
         return ITERM_PTR();
     }
     OTERM_PTR get_oterm_by_type(VSYM type, unsigned short index) const override {
         for (const OUT_TERM& t : m_atom->outputs)
-            if (OTERM_SYMBOL(t.type) == type && t.index == index)
+            if (t.index == index && t.symbol() == type)
                 return OTERM_PTR(new T_OTERM(m_netlist, m_atom->id, t));
         return OTERM_PTR();
     }

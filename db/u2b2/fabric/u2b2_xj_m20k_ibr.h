@@ -52,13 +52,27 @@ private:
         }
     };
 
+    // The physical port names of data, address and byte-enable bits.
+    enum PHYSICAL_PORT : unsigned { A_DIN, B_DIN, A_DOUT, B_DOUT, A_ADD, B_ADD, A_BE, B_BE };
+    // What the binders read of the atom in hand, once per atom.
+    struct ATOM_FACTS {
+        unsigned id = 0;
+        bool on_b = false;
+        CDB_RAM_FLAG_ENUM ram_mode = CDB_RAM_FLAG_INVALID;
+        unsigned wa = 0, wb = 0;
+        bool have_slice = false;
+        unsigned slice = 0;
+    };
+
+    void read_facts(const NODE_PTR& node);
+    unsigned slice_of(const NODE_PTR& node);
     unsigned get_address_width_by_data_width_mode(unsigned mode) const;
     unsigned get_num_bits_to_connect_per_input(unsigned mode) const;
     unsigned get_slice_index(const NODE_PTR& node) const;
     CDB_IBR_SYMBOL acquire_graph_port(const ITERM_PTR& term, const CDB_IBR_SYMBOL& primary,
                                       const CDB_IBR_SYMBOL& alternate);
     void bind_datain_ports(const NODE_PTR& node);
-    void bind_datain_port(const NODE_PTR& node, const ITERM_PTR& term, const char* name, unsigned position);
+    void bind_datain_port(const NODE_PTR& node, const ITERM_PTR& term, PHYSICAL_PORT name, unsigned position);
     void bind_dataout_ports(const NODE_PTR& node);
     void bind_dataout_port(const NODE_PTR& node, const U2B2_NETLIST::OTERM_PTR& term);
     void bind_address_ports(const NODE_PTR& node);
@@ -78,4 +92,5 @@ private:
     unsigned m_port_a_width_mode = 0;
     unsigned m_port_b_width_mode = 0;
     std::map<CDB_IBR_SYMBOL, SIGNAL_KEY> m_occupied_ports;
+    ATOM_FACTS m_facts;
 };
