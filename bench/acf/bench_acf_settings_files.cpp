@@ -64,6 +64,9 @@ struct STORAGE {
                                                    true));
         manager.reset(new ACF_REVISION_MANAGER(storage.get()));
         storage->write_lock(false);
+        // The reads and sets below go into a bare index: what the lock's
+        // first load read is taken away again.
+        storage->reset_storage(false, true);
     }
     ~STORAGE() {
         storage->write_unlock();

@@ -9,8 +9,10 @@
 // target's type and the edge's driver type, and its heap against one lookup
 // record per element; sampling paths through the lookup table against the
 // same links followed through flat arrays; classifying every node of the rc
-// rows by RC against a plain loop reading what the RC lookup reads. Report
-// only: generating the die.
+// rows by RC against a plain loop reading what the RC lookup reads; node
+// sampling replayed from the FDI cache against the fresh stage, with the
+// same delay-model text. Report only: generating the die, the search time of
+// the characteristic switch experiments.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -25,6 +27,8 @@
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
+#include "dygr_fitter_delay_info_parser.h"
+#include "dygr_syntax.h"
 #include "startupopts.h"
 #include "dygr_tim_interface.h"
 #include "rcmodeler.h"
@@ -465,6 +469,100 @@ void BM_PlainRcRead(benchmark::State& state) {
     }
 }
 
+// ---- node sampling, fresh and replayed from the FDI cache ----------------------------
+
+// The body as the delay-model file holds it.
+std::string body_text(DYGR_FITTER_DELAY_INFO_BODY& body) {
+    DYGR_FITTER_DELAY_INFO_PARSER writer(&body);
+    DYGR_SYNTAX_PARSER printer(writer.create_syntax_tree());
+    return printer.print_syntax_tree();
+}
+
+// The die's archive is the cache benchmarks' file: each node-sampling run
+// puts its own bytes there and gives the old ones back afterwards.
+struct ARCHIVE_SWAP {
+    explicit ARCHIVE_SWAP(const std::string& path, const std::string* bytes) : path(path), old(vx_bench_read_bytes(path.c_str())) {
+        std::remove(path.c_str());
+        if (bytes) write(*bytes);
+    }
+    ~ARCHIVE_SWAP() { write(old); }
+    void write(const std::string& bytes) const {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::abort();
+        std::fclose(file);
+    }
+    std::string path;
+    std::string old;
+};
+
+struct NODE_SAMPLING_RUNS {
+    std::string fresh_text, replay_text, cache_bytes;
+    bool texts_equal = true;
+    double experiment_seconds = -1;
+    int experiments = 0;
+};
+
+NODE_SAMPLING_RUNS& node_sampling_runs() {
+    static NODE_SAMPLING_RUNS* runs = new NODE_SAMPLING_RUNS();
+    return *runs;
+}
+
+void BM_NodeSamplingFresh(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, nullptr);
+        auto body = f.device->new_body();
+        std::unique_ptr<BUILDER> b(new BUILDER(body.get(), &options));
+        b->build_setup();
+        state.ResumeTiming();
+        b->sample_node_delays();
+        state.PauseTiming();
+        if (runs.fresh_text.empty()) {
+            runs.fresh_text = body_text(*body);
+            if (!b->get_fdi_cache()->write_data_to_pdb()) std::abort();
+            runs.cache_bytes = vx_bench_read_bytes(f.archive.c_str());
+            const auto start = std::chrono::steady_clock::now();
+            b->sample_characteristic_switch_delays();
+            runs.experiment_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            runs.experiments = static_cast<int>(b->get_route_experiments().size());
+        }
+        b.reset();
+        body.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NodeSamplingReplay(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    if (runs.cache_bytes.empty()) {
+        state.SkipWithError("no cache of a fresh run");
+        return;
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, &runs.cache_bytes);
+        auto body = f.device->new_body();
+        std::unique_ptr<BUILDER> b(new BUILDER(body.get(), &options));
+        b->build_setup();
+        if (!b->get_fdi_cache() || !b->get_fdi_cache()->is_data_loaded_from_pdb()) std::abort();
+        state.ResumeTiming();
+        b->sample_node_delays();
+        state.PauseTiming();
+        runs.replay_text = body_text(*body);
+        runs.texts_equal = runs.texts_equal && runs.replay_text == runs.fresh_text;
+        b.reset();
+        body.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NodeSamplingReplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ClassifyRcNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainRcRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -506,6 +604,14 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (classify > 0 && nodes > 0)
         std::printf("report rc classification: %.0f nodes a second (floor 1000000)\n", nodes / classify);
     rep.print_ratio("sampling paths / flat links", "BM_SamplingPaths/iterations:20", "BM_FlatLinks/iterations:20", 3.0);
+    rep.print_ratio("node sampling replayed from the cache / fresh", "BM_NodeSamplingReplay/iterations:2",
+                    "BM_NodeSamplingFresh/iterations:2", 0.33);
+    const NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    std::printf("report node sampling replay gives the same delay-model text: %s (%zu bytes)\n",
+                runs.texts_equal && !runs.replay_text.empty() ? "yes" : "NO", runs.fresh_text.size());
+    if (runs.experiment_seconds >= 0)
+        std::printf("report characteristic switch experiments: %d searched in %.3f s\n", runs.experiments,
+                    runs.experiment_seconds);
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }

@@ -182,6 +182,10 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
     char* data = &kept[0];
     const std::size_t size = kept.size();
     std::size_t begin = 0;
+    // Lines kept out of processing (a `source` file the interpreter runs)
+    // drop nothing and report nothing.
+    const bool keeping_out = m_keeping_out;
+    m_keeping_out = keep_out;
     for (;;) {
         void* nl = std::memchr(data + begin, '\n', size - begin);
         const std::size_t end = nl ? static_cast<char*>(nl) - data : size;
@@ -191,6 +195,7 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
         if (nl == nullptr) break;
         begin = end + 1;
     }
+    m_keeping_out = keeping_out;
 
     const std::string directory = FIO_PATH(full_path).full_directory();
     m_includers.push_back(key);
@@ -367,6 +372,39 @@ void ACF_MANAGER_READER::read_line(const char* text, std::size_t size, bool defa
     m_all_lines.push_back(line);
 }
 
+const ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::read_command_words(int argc, const char* const* argv) {
+    if (argc < 1 || argc > MAX_TOKENS || argv == nullptr) return nullptr;
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] == nullptr) return nullptr;
+        if (i) text += ' ';
+        text += argv[i];
+    }
+    m_contents.push_back(std::move(text));
+    const std::string& raw = m_contents.back();
+    m_token_count = argc;
+    m_too_many_tokens = false;
+    for (int i = 0; i < argc; ++i) m_tokens[i] = std::string_view(argv[i]);
+    bool special = false;
+    if (!acf_is_tcl_set_command(argv[0], &special)) return nullptr;
+    ACF_MGR_ASGN_LINE* line = new_line(raw.c_str(), raw.size());
+    line->set_parameter = iequals(m_tokens[0], "set_parameter");
+    if (special) {
+        const ACF_VARIABLE_TYPE_ENUM variable = special_command_variable(argv[0]);
+        const char* keyword = variable != ACF_VARIABLE_TYPE_NONE ? acf_get_variable_user_name(variable) : nullptr;
+        if (keyword == nullptr) {
+            m_records.pop_back();
+            return nullptr;
+        }
+        line->set(ACF_MGR_ASGN_LINE::KEYWORD, keyword);
+    }
+    if (!parse_options(line, 1) || !check_line(line, false)) {
+        m_records.pop_back();
+        return nullptr;
+    }
+    return line;
+}
+
 // The options of an assignment command; false when the line is unparsed.
 bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     using F = ACF_MGR_ASGN_LINE;
@@ -437,7 +475,7 @@ bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file)
         m_last_variable = acf_user_name_to_variable_type_enum(keyword);
     }
     if (keyword != nullptr && m_last_obsolete) {
-        if (!defaults_file) {
+        if (!defaults_file && !m_keeping_out) {
             m_queued_messages.push_back(acf_new_msg_iacf_obsoleted_assignment_removed(keyword));
             m_dropped = true;
         }
@@ -451,12 +489,13 @@ bool ACF_MANAGER_READER::check_line(ACF_MGR_ASGN_LINE* line, bool defaults_file)
     for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
         if (a.type != ACF_ARGUMENT_TYPE_VNP && a.type != ACF_ARGUMENT_TYPE_SIP) continue;
         const char* name = acf_convert_argument_to_string(a.type);
-        m_queued_messages.push_back(
-            acf_new_msg_wacf_illegal_argument_in_context_assignment_removed(keyword, name ? name : ""));
+        if (!m_keeping_out)
+            m_queued_messages.push_back(
+                acf_new_msg_wacf_illegal_argument_in_context_assignment_removed(keyword, name ? name : ""));
         include_argument = true;
     }
     if (include_argument) {
-        m_dropped = true;
+        if (!m_keeping_out) m_dropped = true;
         line->unparsed = true;
         return false;
     }

@@ -114,6 +114,12 @@ public:
     bool get_dropped_flag() const { return m_dropped; }
     // Whether the file read first exists but could not be opened or read.
     bool is_unreadable() const { return m_first_unreadable; }
+    // Takes the words of one assignment command apart as the line of a file
+    // would be (the words come split and unescaped, as Tcl passes them).
+    // Null when they make no assignment: no assignment command, or a line the
+    // reader would leave unparsed or drop. The record lives as long as the
+    // reader and is not among the lines to process.
+    const ACF_MGR_ASGN_LINE* read_command_words(int argc, const char* const* argv);
 
 private:
     // Takes one line (NUL-terminated at `size`) apart into a record of the current file.
@@ -153,5 +159,7 @@ private:
     ACF_VARIABLE_TYPE_ENUM m_last_variable = ACF_VARIABLE_TYPE_NONE;
     bool m_dropped = false;
     bool m_first_unreadable = false;
+    // The lines being read are kept out of the lines to process.
+    bool m_keeping_out = false;
     std::list<MSG_BASE*> m_queued_messages;
 };

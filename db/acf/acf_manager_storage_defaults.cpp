@@ -9,6 +9,7 @@
 #include <string>
 
 #include "acf_asgn_storage.h"
+#include "acf_assignment_factory.h"
 #include "acf_assignment.h"
 #include "acf_context.h"
 #include "acf_default_changes.h"
@@ -73,10 +74,31 @@ const ACF_MANAGER_STORAGE_REAL::DEFAULT_MAP& ACF_MANAGER_STORAGE_REAL::get_defau
 }
 
 void ACF_MANAGER_STORAGE_REAL::load_assignment_defaults() {
-    // A query made while the files are read sees the records loaded so far.
+    // A query made while the defaults load sees the records loaded so far.
     if (m_loading_defaults) return;
+    const bool noted_post_messages = post_messages();
+    // The defaults are entered under the write lock. It is taken before
+    // anything is read: when taking it brings the first load, that load
+    // enters the defaults itself, before its settings file (entered after
+    // the file, they would overwrite the values it set).
+    bool took_write_lock = false;
+    if (!is_write_locked()) {
+        if (!write_lock(false)) {
+            set_status(POST_MESSAGES, noted_post_messages);
+            return;  // no defaults; the next need tries again
+        }
+        took_write_lock = true;
+        if (!m_defaults.empty()) {
+            set_status(POST_MESSAGES, noted_post_messages);
+            write_unlock();
+            return;
+        }
+    }
     m_loading_defaults = true;
+    suspend_script_evaluation(true);  // a default-settings file runs no script
     clear_default_records();
+    for (ACF_ASSIGNMENT* a : m_assignment_defaults) delete a;
+    m_assignment_defaults.clear();
 
     // The catalogue's defaults, in table order.
     for (int i = 0; i < ACF_FILE_CATEGORY_ROW_COUNT; ++i) {
@@ -134,17 +156,52 @@ void ACF_MANAGER_STORAGE_REAL::load_assignment_defaults() {
             delete a;
         }
     }
-    m_last_error_status = status;
 
-    // The top-level entity defaults to the revision name.
+    // The global defaults become default-status assignments of the index;
+    // then the top-level entity defaults to the revision name.
+    set_status(POST_MESSAGES, false);
+    enter_global_defaults();
     if (m_defaults.find(ACF_VARIABLE_TYPE_ROOT) == m_defaults.end()) {
+        if (indexes()->get_global_assignment_of_type(ACF_VARIABLE_TYPE_ROOT) == nullptr)
+            apply_default_value(m_revision_name.c_str());
         ACF_MGR_DEFAULT_INFO* r = new ACF_MGR_DEFAULT_INFO;
         r->variable = ACF_VARIABLE_TYPE_ROOT;
         r->set_keyword(acf_get_variable_user_name(ACF_VARIABLE_TYPE_ROOT));
         r->set_value(m_revision_name.c_str());
         m_defaults.emplace(ACF_VARIABLE_TYPE_ROOT, r);
     }
+    suspend_script_evaluation(false);
+    m_last_error_status = status;
+    set_status(POST_MESSAGES, noted_post_messages);
     m_loading_defaults = false;
+    if (took_write_lock) write_unlock();
+}
+
+void ACF_MANAGER_STORAGE_REAL::enter_global_defaults() {
+    // Entity-level defaults and those of the identifier "?" stay records.
+    for (const auto& entry : m_defaults) {
+        const ACF_MGR_DEFAULT_INFO& r = *entry.second;
+        if (r.takes_entity || r.value() == nullptr) continue;
+        if (r.takes_section && is_any_identifier(r.section_identifier())) continue;
+        const bool freeform = r.variable == ACF_VARIABLE_TYPE_NONE;
+        ACF_MGR_INPUT_PARAMETERS q;
+        q.set_variable_type(r.variable);
+        q.set_variable_string(r.keyword());
+        q.set_value_string(r.value());
+        q.set_section_identifier(r.section_identifier());
+        if (r.family != DEV_FAMILY_GENERIC) q.add_argument(ACF_ARGUMENT_TYPE_FAMILY, dstr_get_user_string(r.family));
+        // Defaults loaded again after a read (the storage reset without
+        // them) never replace a value the revision sets.
+        ACF_MGR_INPUT_PARAMETERS own(q);
+        own.set_value_string(nullptr);
+        const ACF_ASSIGNMENT* held = indexes()->get_assignment_ptr(&own, acf_neutral_filters(), false, true, freeform);
+        if (held != nullptr && !held->is_default_value()) continue;
+        ACF_ASSIGNMENT* a = set_assignment(&q, true, true, freeform, false, nullptr, true, false, false, false);
+        if (a == nullptr) continue;
+        ACF_ASSIGNMENT* copy = m_assignment_factory->copy_assignment(a);
+        VX_ASSERT_TEXT(copy != nullptr, "new_asgn != NULL");
+        m_assignment_defaults.push_back(copy);
+    }
 }
 
 bool ACF_MANAGER_STORAGE_REAL::default_passes_filters(const ACF_MGR_DEFAULT_INFO& r) const {

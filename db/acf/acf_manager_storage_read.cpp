@@ -9,9 +9,11 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_assignment_factory.h"
+#include "acf_csv_reader.h"
 #include "acf_manager_reader.h"
 #include "acf_manager_storage_real.h"
 #include "acf_maps.h"
+#include "acf_string_helpers.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "filepaths.h"
@@ -69,9 +71,13 @@ bool ACF_MANAGER_STORAGE_REAL::read_file_by_extension(const char* file_name, boo
     switch (fio_get_extension_type(FIO_PATH(file_name))) {
         case FIO_EXTENSION_DEFAULT_SETTINGS:
         case FIO_EXTENSION_SETTINGS: return read_settings_file(file_name, is_defaults_file, options);
+        case FIO_EXTENSION_CSV: return read_csv_file(file_name, is_defaults_file, options);
+        case FIO_EXTENSION_OLD_PROJECT:
+        case FIO_EXTENSION_OLD_PROJECT_SETTINGS:
+        case FIO_EXTENSION_OLD_COMPILER_SETTINGS:
+        case FIO_EXTENSION_OLD_SIMULATOR_SETTINGS:
+        case FIO_EXTENSION_OLD_ENTITY_SETTINGS: return read_old_format_file(file_name, is_defaults_file, options);
         default:
-            // The CSV and old-format imports are not part of this storage yet:
-            // their files take the way of an unknown extension.
             m_last_error_status = RM::UNKNOWN_FILE_EXTENSION;
             post_storage_error(RM::UNKNOWN_FILE_EXTENSION, file_name, 1, nullptr, nullptr, nullptr, false);
             return false;
@@ -136,8 +142,7 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
                     code = RM::TCL_SCRIPT_INFINITE_RECURSION;
                     error_text = include;
                 } else if ((m_mode_flags & TCL_ENABLED) != 0) {
-                    // Include files are evaluated by the shared interpreter,
-                    // which this storage does not drive yet.
+                    if (!evaluate_tcl_file(include, TCL_SCRIPT_FILE) && options->fail_on_error) *result = false;
                 } else {
                     record_settings_file(include, true);
                     if (!FIO_FILE_SYSTEM::exists(FIO_PATH(include))) {
@@ -302,4 +307,26 @@ void ACF_MANAGER_STORAGE_REAL::apply_entity_defaults_of_lines(ACF_MANAGER_READER
         }
         if (needs) line->set(LINE::ENTITY, top);
     }
+}
+
+bool ACF_MANAGER_STORAGE_REAL::read_csv_file(const char* file_name, bool /*is_defaults_file*/,
+                                             const ACF_READ_OPTIONS* options) {
+    VX_ASSERT_TEXT(file_name != nullptr, "file_name != NULL");
+    acf_debug_printf("Reading file %s as comma separated value ...", file_name);
+    ACF_CSV_READER reader(this);
+    // A CSV file that names a script sets the assignment and runs nothing.
+    suspend_script_evaluation(true);
+    bool result = false;
+    try {
+        result = reader.read(file_name, post_messages(), options->apply, options->collect, options->record_file_names,
+                             options->extra_argument, options->extra_argument_value);
+    } catch (...) {
+        suspend_script_evaluation(false);
+        throw;
+    }
+    suspend_script_evaluation(false);
+    // The storage's loaded flag stays as it was: an import alone must not
+    // let the next write replace a settings file that was never read.
+    if (!result) m_last_error_status = RM::UNKNOWN_ERROR;
+    return result;
 }

@@ -76,10 +76,9 @@ ACF_MANAGER_STORAGE_REAL::ACF_MANAGER_STORAGE_REAL(const char* project_file_path
     FIO_PATH full(path.full_directory() + path.filename());
     m_revision_path = full.fullpath();
     m_asgn_storage = new ACF_ASGN_STORAGE(this, m_assignment_factory);
-    // Packages of the shared interpreter come with the Tcl evaluation of
-    // include files; until then the storage evaluates nothing.
-    set_mode(TCL_ENABLED, false);
     if (acf_is_command_line_shell()) set_mode(TCL_ENABLED, false);
+    // Without a shared interpreter Tcl enabled is cleared.
+    load_tcl_packages();
 }
 
 ACF_MANAGER_STORAGE_REAL::~ACF_MANAGER_STORAGE_REAL() {

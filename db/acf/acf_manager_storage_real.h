@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "acf_manager_storage.h"
 #include "acf_mgr_default_info.h"
@@ -81,7 +83,9 @@ public:
     bool read_lock(bool post_messages) override;
     void read_unlock() override;
     bool is_read_locked() const override { return m_lock_count > 0; }
-    bool synchronize() override { return false; }
+    // Brings the storage up to date with its files: the first load, or a
+    // re-read when a recorded file changed (acf_manager_storage_sync.cpp).
+    bool synchronize() override;
 
     // ---- change times and files ----
     bool have_any_assignments_of_category_type_changed(ACF_CATEGORY_TRAIT_TYPE_ENUM category, int64_t time) override;
@@ -226,13 +230,54 @@ public:
     void record_settings_file(const char* path, bool written);
     // The files the storage read or writes, in recording order.
     const std::list<ACF_MGR_FILE_INFO*>& file_infos() const { return m_file_infos; }
+    // Deletes every file record.
+    void clear_file_infos();
+    // Returns the storage to its state before the first load: no
+    // assignments, defaults, file records, family or part; with
+    // `recreate_index` a new empty index, with `read_defaults` the defaults
+    // loaded again.
+    void reset_storage(bool read_defaults, bool recreate_index);
 
     // ---- reading settings files ----
     bool read_file_by_extension(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
     bool read_settings_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Imports a CSV assignment file (never evaluated); false and status 42
+    // when it cannot be read or its header lacks the needed columns.
+    bool read_csv_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Reads an old-format project or settings file (the section syntax, never
+    // evaluated); false and status 42 when the file cannot be found or read.
+    bool read_old_format_file(const char* file_name, bool is_defaults_file, const ACF_READ_OPTIONS* options);
+    // Copies of the accepted assignments of the file named by `file_name`,
+    // `base_name` and the extension of `file_type`, appended to `list` (owned
+    // by the caller): chip and device-option assignments last, without
+    // section identifier. False when there is no such file.
+    bool read_section_syntax_assignments(const char* file_name, const char* base_name, ACF_FILE_TYPE_ENUM file_type,
+                                         ACF_ASSIGNMENT_LIST* list);
     void apply_entity_defaults_of_lines(ACF_MANAGER_READER* reader, bool apply);
 
+    // ---- Tcl evaluation of scripts and include files (acf_manager_storage_tcl.cpp) ----
+    // Kinds of evaluated files: a plain script, an include file of kind
+    // "vnp" or of kind "sip".
+    enum TCL_FILE_KIND : int { TCL_SCRIPT_FILE = 0, TCL_VNP_FILE = 1, TCL_SIP_FILE = 2 };
+    // Evaluated files nest at most this deep.
+    static constexpr std::size_t MAX_TCL_FILE_NESTING = 32;
+    // Runs a script or include file in the shared interpreter; `query` (may
+    // be null) is the assignment that named it, shown in the messages.
+    bool evaluate_tcl_file(const char* file_name, int kind, const ACF_MGR_INPUT_PARAMETERS* query = nullptr);
+    bool check_tcl_file(const char* path);
+    // The path made absolute and simplified.
+    static void normalize_tcl_file_path(std::string* path);
+    // While suspended (the calls nest), setting an assignment that names a
+    // script or include file runs nothing: default-settings files, CSV
+    // imports and conversions set them without running them.
+    void suspend_script_evaluation(bool on) { m_script_evaluation_suspended += on ? 1 : -1; }
+    bool is_script_evaluation_suspended() const { return m_script_evaluation_suspended > 0; }
+    // The full paths of the files being evaluated, innermost last.
+    const std::vector<std::string>& get_reading_files() const { return m_reading_files; }
+
 private:
+    // The constructor's loading of the project command package.
+    void load_tcl_packages();
     void set_status(uint8_t flag, bool on) { m_status_flags = on ? (m_status_flags | flag) : (m_status_flags & ~flag); }
     void set_mode(uint8_t flag, bool on) { m_mode_flags = on ? (m_mode_flags | flag) : (m_mode_flags & ~flag); }
     bool post_messages() const { return (m_status_flags & POST_MESSAGES) != 0; }
@@ -248,8 +293,16 @@ private:
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
     ACF_ASGN_STORAGE* indexes() const;
+    // The synchronisation's reading of the files under the write lock
+    // (acf_manager_storage_sync.cpp); answers whether it read them.
+    bool synchronize_files(bool was_loaded);
+    // False, with the error reported once per state of the file, when the
+    // settings file exists but cannot be opened for reading.
+    bool settings_file_opens();
+    void enter_removed_assignments_into_change_list();
     // The defaults of the revision (acf_manager_storage_defaults.cpp).
     void load_assignment_defaults();
+    void enter_global_defaults();
     void clear_default_records();
     bool default_passes_filters(const ACF_MGR_DEFAULT_INFO& record) const;
     // One line of a settings file read into the storage (read_settings_file).
@@ -310,6 +363,16 @@ private:
     std::string m_failed_write_path;
     // The largest file text written so far (the next one reserves as much).
     std::size_t m_last_write_size = 0;
+    // The files being evaluated, their directories and kinds, innermost
+    // last; the canonical paths of those files.
+    std::vector<std::string> m_reading_files;
+    std::vector<std::string> m_reading_dirs;
+    std::vector<int> m_reading_kinds;
+    std::set<std::string> m_files_in_evaluation;
+    int m_script_evaluation_suspended = 0;
+    // The time stamp and size of the settings file when it last could not
+    // be opened by a re-read (reported once for that state).
+    std::string m_unopenable_stamp;
 };
 
 // True when the running executable is the command-line shell.

@@ -334,6 +334,9 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
                 }
                 if (take_r) {
                     r->set_remove_status(false);
+                    // A re-read line that is still in the file is no change
+                    // (reviving it marks it changed).
+                    if (synchronizing) r->set_changed_status(false);
                     update_family_dependent_defaults(r);
                     r->set_transient(get_transient_assignments_mode());
                     indexes()->add_entity_reference(r);
@@ -400,11 +403,28 @@ void ACF_MANAGER_STORAGE_REAL::apply_side_effects(ACF_ASSIGNMENT* R, ACF_MGR_INP
     const std::string value = R->get_unmodified_value(true);
     ACF_REVISION_MANAGER* rm = get_acf_revision_manager();
     switch (variable) {
+        // The catalogue's default of these ("Off") names no directory: only
+        // a value the revision sets becomes a path of the project.
         case ACF_VARIABLE_TYPE_NONDEFAULT_LIBS:
-        case ACF_VARIABLE_TYPE_SEARCH_PATH: gen_append_project_library_paths(value.c_str()); break;
-        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY: gen_set_project_output_directory(value.c_str()); break;
-        // Scripts and include files are evaluated only with Tcl enabled,
-        // which stays clear until the shared interpreter is set up.
+        case ACF_VARIABLE_TYPE_SEARCH_PATH:
+            if (!is_default) gen_append_project_library_paths(value.c_str());
+            break;
+        case ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY:
+            if (!is_default) gen_set_project_output_directory(value.c_str());
+            break;
+        // Scripts and include files run only with Tcl enabled, never for a
+        // default, nor while a default-settings file, a CSV import or a
+        // conversion sets them.
+        case ACF_VARIABLE_TYPE_SOURCE_TCL_SCRIPT:
+        case ACF_VARIABLE_TYPE_VNP_FILE:
+        case ACF_VARIABLE_TYPE_SIP_FILE:
+            if (get_option_flag() && !is_default && !is_script_evaluation_suspended())
+                evaluate_tcl_file(value.c_str(),
+                                  variable == ACF_VARIABLE_TYPE_VNP_FILE   ? TCL_VNP_FILE
+                                  : variable == ACF_VARIABLE_TYPE_SIP_FILE ? TCL_SIP_FILE
+                                                                           : TCL_SCRIPT_FILE,
+                                  P);
+            break;
         case ACF_VARIABLE_TYPE_DEVICE:
             if (dstr_exists_dev_part_enum_by_string(value.c_str())) {
                 m_part = dstr_get_dev_part_enum_by_string(value.c_str());

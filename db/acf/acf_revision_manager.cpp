@@ -130,8 +130,6 @@ bool ACF_REVISION_MANAGER::synchronize() {
     return read;
 }
 
-void ACF_REVISION_MANAGER::resolve_special_cases() {}
-
 // ---- lookups --------------------------------------------------------------------------------
 
 bool ACF_REVISION_MANAGER::resolve_keyword(ACF_MGR_INPUT_PARAMETERS* input_parameters) {

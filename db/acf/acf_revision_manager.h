@@ -196,7 +196,10 @@ protected:
     // Deletes the current storage, whatever its kind.
     void delete_storage();
     ACF_MANAGER_STORAGE* get_storage() const { return m_storage; }
-    // The special cases of a revision whose files were read (nothing yet).
+    // The assignments the manager keeps up to date itself in a revision
+    // whose files were read: the versions that created and last worked on
+    // it, its creation time, obsolete entries and values carried over to a
+    // successor variable.
     void resolve_special_cases();
 
 private:
@@ -222,3 +225,7 @@ private:
 // The id of the notification "ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED",
 // registered at load; broadcast when a write unlock announces changes.
 VX_EXPORT extern unsigned ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED;
+
+// The version text of the running suite recorded in revisions: the version,
+// and " SP" with the service pack when there is one ("3.2 SP1 SE").
+VX_EXPORT std::string acf_get_version_text();

@@ -192,10 +192,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::run_power_setting_pass(CDB_PWR_TILE_SETTING
     if (!m_first_power_setting_done) classify_switch_sampling_types();
     annotate_switch_delays(maps.wcid, maps.gid, maps.re_pair, *sums);
     record_stage("sample_additional_switch_delays : " + s);
-    // Both measure at a LAB whose lines and cells every path reaches, which the
-    // profile dies do not give yet: recorded, not run (see node sampling).
-    note_call("sample_leim_switch_adjustment_delays");
-    note_call("sample_lab_output_mode_delta_delays");
+    sample_leim_switch_adjustment_delays();
+    sample_lab_output_mode_delta_delays();
 
     if (!m_first_power_setting_done) {
         m_first_power_setting_done = true;

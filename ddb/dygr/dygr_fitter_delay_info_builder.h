@@ -334,6 +334,72 @@ public:
     void sample_route_experiment_delays();
     std::vector<unsigned>& get_temp_route() { return m_temp_route; }
 
+    // ---- wire-class switches: driver records and the switch-delay table
+    //      (dygr_builder_wire_class_switches.cpp) ----
+    // A wire's driver point (x in half columns, y), its direction and length.
+    // Signed, so that a wire driven RIGHT at x 0 or UP at y 0 keeps its
+    // driver at -1 and its distances stay right.
+    struct DRIVER_INFO {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t direction = 0;  // DEV_DIRECTION_ENUM
+        int32_t length = 0;
+        bool operator==(const DRIVER_INFO& o) const {
+            return x == o.x && y == o.y && direction == o.direction && length == o.length;
+        }
+    };
+    static DRIVER_INFO make_driver_info(int x, int y, int length, int direction);
+    void init_wire_class_sampling_tables();
+    const std::vector<std::vector<DRIVER_INFO>>& get_driver_info() const { return m_driver_info; }
+    const VTL_BOOL_VECTOR& get_wc_switch_src() const { return m_is_wc_switch_src; }
+    const VTL_BOOL_VECTOR& get_wc_switch_dest() const { return m_is_wc_switch_dest; }
+    const VTL_BOOL_VECTOR& get_wire_with_length() const { return m_is_wire_with_length; }
+    bool is_partial_wire_type(DEV_ELEMENT_ENUM type) const;
+    // Where on the driving wire the switch to `to` sits, in tiles from its driver; -1 for none.
+    int get_partial_wire_position(unsigned from, unsigned to) const;
+    // The id of a switch delay in picoseconds, appended to the table when new.
+    int16_t get_switch_delay_id(int ps);
+    DYGR_DELAY get_switch_delay(int16_t rise_id, int16_t fall_id) const;
+    // Seconds to picoseconds: divided by 1e-12 in single precision, truncated toward zero.
+    static int delay_to_ps(float seconds);
+    const std::vector<float>& get_switch_delay_table() const { return m_switch_delay_lookup; }
+    // A node's base wire-class id (NO_WIRE_CLASS_ID for a type not sampled by RC or an unsampled class).
+    int16_t get_base_wire_class_id(unsigned gid) const;
+    // The ids refined by tap position (source) and by a forbidden driver switch (destination).
+    int16_t refine_src_wire_class_id(unsigned from, unsigned to);
+    int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
+    int get_fanout_edge_index(unsigned from, unsigned to) const;
+    // The wire class of a node's base id; null when the node has none.
+    const WIRE_RC_CLASS* get_wire_class_of_node(unsigned gid) const;
+    // A node's own delay by its type's sampling method (the type's average when that is not legal).
+    DYGR_DELAY get_node_delay(unsigned gid) const;
+    // The route through a connection (from, [mux,] to): the fanin chain of from, the
+    // connection, the fanout chain of to; false when it does not run from a route
+    // source to a route sink within 50 gids.
+    bool get_wire_class_switch_route(const std::vector<unsigned>& conn, std::vector<unsigned>& route) const;
+    bool is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const;
+    // Simulates the route of a connection and takes its switch delay (with the
+    // excess of a driving wire with length when asked); false when the route fails.
+    bool sample_wire_class_switch(const std::vector<unsigned>& conn, int counter, bool add_source_excess,
+                                  const SWITCH_MAP& switch_map, int& out_first, SAMPLED_ROUTE& out_route,
+                                  DYGR_DELAY& out_delay);
+    // One wire-class switch out of a node: its target, the transitive element
+    // between (DEV_ILLEGAL_GLOBAL_ID for none) and the two ids.
+    struct WIRE_CLASS_SWITCH {
+        unsigned to = DEV_ILLEGAL_GLOBAL_ID;
+        unsigned mux = DEV_ILLEGAL_GLOBAL_ID;
+        int16_t src = NO_WIRE_CLASS_ID;
+        int16_t dest = NO_WIRE_CLASS_ID;
+    };
+    // Every wire-class switch out of a node, in edge order (a growing list: no record limit).
+    void get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out);
+    const std::map<std::pair<int16_t, int16_t>, int16_t>& get_refined_src_wire_class_id_map() const {
+        return m_refined_src_wire_class_id_map;
+    }
+    const std::map<std::pair<int16_t, int32_t>, int16_t>& get_refined_dest_wire_class_id_map() const {
+        return m_refined_dest_wire_class_id_map;
+    }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -494,6 +560,16 @@ private:
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
     std::vector<SAMPLED_ROUTE> m_sampled_routes;
     int m_num_general_routes_sampled = 0;
+
+    // ---- wire-class switches ----
+    std::vector<std::vector<DRIVER_INFO>> m_driver_info;
+    VTL_BOOL_VECTOR m_is_wc_switch_src;
+    VTL_BOOL_VECTOR m_is_wc_switch_dest;
+    VTL_BOOL_VECTOR m_is_wire_with_length;
+    std::vector<float> m_switch_delay_lookup;
+    std::map<int, int16_t> m_switch_delay_ids;
+    std::map<std::pair<int16_t, int16_t>, int16_t> m_refined_src_wire_class_id_map;
+    std::map<std::pair<int16_t, int32_t>, int16_t> m_refined_dest_wire_class_id_map;
 
     std::vector<std::string> m_stage_calls;
 };

@@ -4,14 +4,23 @@
 // cache's decoder and its checks are reached. The archive's exception or the
 // refusal of a cache that does not fit the die are fine outcomes; a crash, a
 // leak or a sanitizer report is a bug. The bytes are read from a memory file.
+// A cache that passes its checks is then the FDI cache of a delay build over
+// a device of the same die: its stages replay the cached kinds (setup,
+// node sampling, experiments, LEIM-driven routes) and the build finishes or
+// stops with an internal error.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "diagpost.h"
+#include "dygr/dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "startupopts.h"
 #include "routinggraph.h"
 #include "routinggraph_tables.h"
 #include "vx_test_support.h"
@@ -25,6 +34,40 @@ const DYGR_DIE_INFO* small_die() {
         return d;
     }();
     return die;
+}
+
+// A device of the same die (four LAB inputs, so that its LAB at x 2 serves
+// the LAB measurements), made once.
+dygrtest::PROFILE_DEVICE* small_device() {
+    static dygrtest::PROFILE_DEVICE* device = [] {
+        dygrtest::PROFILE_OPTIONS o = dygrtest::family_options(6);
+        o.nx = o.ny = 4;
+        o.lab_data_inputs = 0;
+        auto* d = new dygrtest::PROFILE_DEVICE(o);
+        return d->ready() ? d : nullptr;
+    }();
+    return device;
+}
+
+// A delay build whose FDI cache is the archive image.
+void build_from(const std::vector<unsigned char>& image) {
+    dygrtest::PROFILE_DEVICE* device = small_device();
+    if (!device) return;
+    {
+        std::ofstream out(device->archive_path(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        if (!out) return;
+    }
+    cfg_test_clear_all();
+    DMGR_UTILITY::set_current_device(device->device());
+    try {
+        auto body = device->new_body();
+        const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+        DYGR_FITTER_DELAY_INFO_BUILDER builder(body.get(), &options);
+        builder.build();
+    } catch (const PDB_DATABASE_EXCEPTION&) {
+    } catch (const ERR_MSG_EXCEPTION&) {
+    }
 }
 
 void read_cache(const std::vector<unsigned char>& bytes) {
@@ -42,6 +85,8 @@ void read_cache(const std::vector<unsigned char>& bytes) {
             }
         }
         cache->dump_stats();
+        cache.reset();
+        build_from(bytes);
     } catch (const PDB_DATABASE_EXCEPTION&) {
     } catch (const ERR_MSG_EXCEPTION&) {
     }

@@ -133,6 +133,9 @@ std::string gen_get_project_output_directory();
 // set another name (an empty one restores the real name).
 std::string gen_get_executable_base_name();
 void gen_test_set_executable_name(const char* name);
+// True in the suite's graphical executable: the running executable's base
+// name is "vornexa", without regard to case.
+bool gen_get_is_vornexa_exe();
 // The suite's notice for the head of generated files, each line starting
 // with `prefix` and ending with a line break.
 std::string gen_get_legal_text(const char* prefix);

@@ -1,5 +1,6 @@
 // The open project's library paths and output directory, and the name of
 // the running executable.
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,8 @@ void gen_test_set_executable_name(const char* name) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.executable_name = name ? name : "";
 }
+
+bool gen_get_is_vornexa_exe() { return strcasecmp(gen_get_executable_base_name().c_str(), "vornexa") == 0; }
 
 std::string gen_get_legal_text(const char* prefix) {
     const char* lines[] = {"Copyright (C) The Vornexa design suite developers. All rights reserved.",

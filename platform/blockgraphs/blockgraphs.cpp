@@ -205,18 +205,21 @@ bool CDB_IBR_BLOCK::set_routed(unsigned from, unsigned to) {
 
 bool CDB_IBR_BLOCK::is_routed(unsigned from, unsigned to) const { return m_routed.count(std::make_pair(from, to)) != 0; }
 
-bool CDB_IBR_BLOCK::write_dot_file(const char* file_name) const {
+namespace {
+// The graph as Graphviz text, the edges `routed` says bold, written beside
+// the target and renamed over it, so no half-written file is left.
+template <class ROUTED>
+bool write_graph_dot(const char* file_name, const char* title, const CDB_IBR_GRAPH& graph, ROUTED routed) {
     if (!file_name || !*file_name) return false;
-    std::string out = "digraph \"" + std::string(m_type.cname()) + "\" {\n";
-    for (unsigned id = 0; id < m_graph->get_num_ports(); ++id)
-        out += "  p" + std::to_string(id) + " [label=\"" + m_graph->get_port(id)->get_name().cname() + "\"];\n";
-    for (unsigned id = 0; id < m_graph->get_num_ports(); ++id)
-        for (auto it = m_graph->begin_fanout(id); it != m_graph->end_fanout(id); ++it) {
+    std::string out = "digraph \"" + std::string(title) + "\" {\n";
+    for (unsigned id = 0; id < graph.get_num_ports(); ++id)
+        out += "  p" + std::to_string(id) + " [label=\"" + graph.get_port(id)->get_name().cname() + "\"];\n";
+    for (unsigned id = 0; id < graph.get_num_ports(); ++id)
+        for (auto it = graph.begin_fanout(id); it != graph.end_fanout(id); ++it) {
             out += "  p" + std::to_string(id) + " -> p" + std::to_string(*it);
-            out += is_routed(id, *it) ? " [style=bold];\n" : ";\n";
+            out += routed(id, *it) ? " [style=bold];\n" : ";\n";
         }
     out += "}\n";
-    // Written beside the target and renamed over it, so no half-written file is left.
     const std::string temp = std::string(file_name) + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
@@ -227,6 +230,16 @@ bool CDB_IBR_BLOCK::write_dot_file(const char* file_name) const {
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool CDB_IBR_BLOCK::write_dot_file(const char* file_name) const {
+    return write_graph_dot(file_name, m_type.cname(), *m_graph,
+                           [this](unsigned from, unsigned to) { return is_routed(from, to); });
+}
+
+bool CDB_IBR_GRAPH::write_dot_file(const char* file_name) const {
+    return write_graph_dot(file_name, "graph", *this, [](unsigned, unsigned) { return false; });
 }
 
 CDB_IBR_BLOCK* CDB_IBR_MANAGER::get_block_at(const GEN_COORD& location, const CDB_IBR_SYMBOL& block_type,

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,9 @@ public:
     CDB_IBR_PORT_ID_ITERATOR begin_fanout(unsigned id) const;
     CDB_IBR_PORT_ID_ITERATOR end_fanout(unsigned id) const;
     bool has_edge(unsigned from, unsigned to) const;
+    // A Graphviz file of the graph; false when the file cannot be written
+    // whole (an old file is then left as it was).
+    bool write_dot_file(const char* file_name) const;
 
 private:
     const std::vector<unsigned>* list_of(unsigned id, bool fanin) const;
@@ -161,6 +165,8 @@ public:
     // Marks the shortest path of graph edges from the source to the sink;
     // false (nothing marked) when there is none.
     bool route_fanout(const CDB_IBR_SYMBOL& source, const CDB_IBR_SYMBOL& sink);
+    // The same by port ids; false for an id the graph does not have.
+    bool route_fanout(unsigned from, unsigned to);
 
     CDB_IBR_PORT_ID_ITERATOR begin_fanin(unsigned id) const { return m_graph->begin_fanin(id); }
     CDB_IBR_PORT_ID_ITERATOR end_fanin(unsigned id) const { return m_graph->end_fanin(id); }
@@ -200,4 +206,146 @@ private:
     using KEY = std::tuple<int, int, int, int, unsigned>;  // layer first, so a layer's blocks are one range
     const DBCM_DEVICE* m_device;
     std::map<KEY, std::unique_ptr<CDB_IBR_BLOCK>> m_blocks;
+};
+
+// ---- control signals and the occupancy of graph ports -----------------------
+
+// The kinds of control signals a block's solver places.
+enum CDB_IBR_SIGNAL_TYPE_ENUM {
+    CDB_IBR_SIGNAL_CLOCK = 0,
+    CDB_IBR_SIGNAL_ENABLE = 1,
+    CDB_IBR_SIGNAL_CLOCK_ENABLE = 2,
+    CDB_IBR_SIGNAL_ASYNC_CLEAR = 3,
+    CDB_IBR_SIGNAL_SYNC_CLEAR = 4,
+    CDB_IBR_SIGNAL_SYNC_LOAD = 5,
+    CDB_IBR_SIGNAL_SLOAD_OR_SCLR = 6,
+    CDB_IBR_SIGNAL_TYPE_COUNT = 7
+};
+// The name of a type ("UNKNOWN_SIGNAL_TYPE" outside the enumeration).
+const char* cdb_ibr_get_debug_string(CDB_IBR_SIGNAL_TYPE_ENUM type);
+
+// One control signal: a kind name, a type, the logical port that drives it,
+// up to two operand signals (for the combined types) and flags. The
+// collection gives it its identifier.
+class CDB_IBR_SIGNAL {
+public:
+    static constexpr unsigned FLAG_DISCONNECTED = 1;
+    static constexpr unsigned FLAG_GLOBAL = 4;
+    static constexpr unsigned FLAG_INVERTED = 8;
+    static constexpr unsigned NO_ID = 0xFFFFFFFFu;
+
+    CDB_IBR_SIGNAL() = default;
+    // `width`: the number of bits the signal carries.
+    CDB_IBR_SIGNAL(const CDB_IBR_SYMBOL& name, CDB_IBR_SIGNAL_TYPE_ENUM type, const CDB_IBR_LOGICAL_PORT& driver,
+                   unsigned width)
+        : m_name(name), m_type(type), m_driver(driver), m_width(width) {}
+
+    // Operand 0 or 1; null for an absent operand or another index.
+    CDB_IBR_SIGNAL* at(unsigned i) const { return i < 2 ? m_operands[i] : nullptr; }
+    void set_operand(unsigned i, CDB_IBR_SIGNAL* s) {
+        if (i < 2) m_operands[i] = s;
+    }
+    const char* name() const { return m_name.cname(); }
+    bool has_flag(unsigned flag) const { return (m_flags & flag) != 0; }
+    // "<name>#<id> <type> driver=(<atom>,<port>,<index>) prio=<p> flags=<f>",
+    // then the operands' identifiers.
+    std::string debug_string() const;
+    // One signal for the collection: equal type, driver, flags and operands.
+    bool same_signal(const CDB_IBR_SIGNAL& o) const {
+        return m_type == o.m_type && m_driver == o.m_driver && m_flags == o.m_flags &&
+               m_operands[0] == o.m_operands[0] && m_operands[1] == o.m_operands[1];
+    }
+    // The order that breaks priority ties: a signal given its identifier
+    // later is the lesser, so among equal priorities the older one leads.
+    bool operator<(const CDB_IBR_SIGNAL& o) const { return m_id > o.m_id; }
+
+    CDB_IBR_SYMBOL m_name;
+    CDB_IBR_SIGNAL_TYPE_ENUM m_type = CDB_IBR_SIGNAL_CLOCK;
+    CDB_IBR_LOGICAL_PORT m_driver;
+    unsigned m_width = 1;
+    unsigned m_id = NO_ID;
+    uint32_t m_priority = 0;
+    unsigned m_flags = 0;
+    CDB_IBR_SIGNAL* m_operands[2] = {nullptr, nullptr};
+};
+
+// The signals of one solve, owned, with identifiers in order of addition
+// (0, 1, ...) and names given to some of them.
+class CDB_IBR_SIGNALS {
+public:
+    CDB_IBR_SIGNALS() = default;
+    ~CDB_IBR_SIGNALS();
+    CDB_IBR_SIGNALS(const CDB_IBR_SIGNALS&) = delete;
+    CDB_IBR_SIGNALS& operator=(const CDB_IBR_SIGNALS&) = delete;
+
+    // The held signal equal to `owned` (the caller then destroys its own), or
+    // `owned` itself, now held with the next identifier. Null gives null.
+    CDB_IBR_SIGNAL* add(CDB_IBR_SIGNAL* owned);
+    // Null when absent.
+    CDB_IBR_SIGNAL* get(const CDB_IBR_SIGNAL& probe) const;
+    CDB_IBR_SIGNAL* get(const CDB_IBR_SYMBOL& name) const;
+    CDB_IBR_SIGNAL* get(unsigned id) const { return id < m_signals.size() ? m_signals[id] : nullptr; }
+    bool exists(const CDB_IBR_SYMBOL& name) const { return get(name) != nullptr; }
+    // Whether the signal is one of this collection's (false for null).
+    bool exists(const CDB_IBR_SIGNAL* s) const { return s && s->m_id < m_signals.size() && m_signals[s->m_id] == s; }
+    bool named_signal_exists(const CDB_IBR_SIGNAL* s) const;
+    // Internal error when the name is taken or the signal is not held.
+    void add_named_signal(const CDB_IBR_SYMBOL& name, CDB_IBR_SIGNAL* s);
+    // The name given to a signal (the null symbol for none).
+    CDB_IBR_SYMBOL get_signal_name(const CDB_IBR_SIGNAL* s) const;
+    // The identifier of a held signal; internal error otherwise.
+    unsigned resolve(const CDB_IBR_SIGNAL* s) const;
+    // Writes the signal's debug line, then raises the text as an internal error.
+    [[noreturn]] void internal_error(const CDB_IBR_SIGNAL* s, const char* text) const;
+    // Every signal and every name, one debug line each.
+    void debug() const;
+    unsigned size() const { return static_cast<unsigned>(m_signals.size()); }
+
+private:
+    std::vector<CDB_IBR_SIGNAL*> m_signals;                   // by identifier
+    std::vector<std::pair<CDB_IBR_SYMBOL, unsigned>> m_names;  // name, identifier; in naming order
+};
+
+// Which signal occupies each port of one graph: a flat array by graph port
+// id, made once; copying one manager into another of the same graph
+// allocates nothing.
+class CDB_IBR_OCCUPANCY_MANAGER {
+public:
+    static constexpr unsigned VACANT = 0xFFFFFFFFu;
+
+    explicit CDB_IBR_OCCUPANCY_MANAGER(const CDB_IBR_GRAPH* graph);
+    CDB_IBR_OCCUPANCY_MANAGER(const CDB_IBR_OCCUPANCY_MANAGER&) = default;
+    // The same graph's array is overwritten in place.
+    CDB_IBR_OCCUPANCY_MANAGER& operator=(const CDB_IBR_OCCUPANCY_MANAGER& o);
+
+    const CDB_IBR_GRAPH* graph() const { return m_graph; }
+    // Each name must be a port of the graph (internal error "Unknown port %s").
+    bool is_vacant(const CDB_IBR_SYMBOL& name) const { return m_occupant[id_of(name)] == VACANT; }
+    bool is_occupied_by(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s) const {
+        const unsigned o = m_occupant[id_of(name)];
+        return o != VACANT && o == s->m_id;
+    }
+    bool can_occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s) const {
+        const unsigned o = m_occupant[id_of(name)];
+        return o == VACANT || o == s->m_id;
+    }
+    unsigned get_occupant(const CDB_IBR_SYMBOL& name) const { return m_occupant[id_of(name)]; }
+    // By graph port id (internal error "Unknown port id %u" for another).
+    unsigned get_occupant(unsigned port_id) const;
+    // Internal error "is_vacant(name)" when the port is taken.
+    void occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s);
+    bool try_occupy(const CDB_IBR_SYMBOL& name, const CDB_IBR_SIGNAL* s);
+    void reset();
+    // The occupied ports, one debug line each.
+    void debug() const;
+
+private:
+    unsigned id_of(const CDB_IBR_SYMBOL& name) const;
+    const CDB_IBR_GRAPH* m_graph;
+    std::vector<unsigned> m_occupant;  // by graph port id
+    // Port ids of names looked up before, by symbol id modulo the size: a
+    // search asks for the same few names again and again. Kept by an
+    // assignment from a manager of the same graph.
+    static constexpr unsigned MEMO_SIZE = 64;
+    mutable std::pair<unsigned, unsigned> m_memo[MEMO_SIZE];
 };

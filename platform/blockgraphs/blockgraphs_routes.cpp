@@ -45,9 +45,17 @@ bool CDB_IBR_BLOCK::set_routed(const CDB_IBR_SYMBOL_LIST& path, bool routed) {
 }
 
 bool CDB_IBR_BLOCK::route_fanout(const CDB_IBR_SYMBOL& source, const CDB_IBR_SYMBOL& sink) {
-    const unsigned from = m_graph->get_port_id(source);
-    const unsigned to = m_graph->get_port_id(sink);
+    return route_fanout(m_graph->get_port_id(source), m_graph->get_port_id(sink));
+}
+
+bool CDB_IBR_BLOCK::route_fanout(unsigned from, unsigned to) {
+    if (from >= m_graph->get_num_ports() || to >= m_graph->get_num_ports()) return false;
     if (from == CDB_IBR_GRAPH::NO_PORT || to == CDB_IBR_GRAPH::NO_PORT || from == to) return false;
+    // An edge of its own is the shortest path; no search is needed.
+    if (m_graph->has_edge(from, to)) {
+        m_routed[std::make_pair(from, to)] = true;
+        return true;
+    }
     std::vector<unsigned> previous(m_graph->get_num_ports(), CDB_IBR_GRAPH::NO_PORT);
     std::deque<unsigned> queue{from};
     previous[from] = from;

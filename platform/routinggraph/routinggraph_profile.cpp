@@ -124,6 +124,10 @@ void add_block_types(BUILD& b) {
         simple(596, {390, 394}, {{0, 19}, {1, 10}});
         simple(508, {1}, cell_ports(9));
     }
+    // The families whose LABs are built of LE_COMB cells but whose LAB input
+    // measurements name the whole logic cell LE list that type too (no block
+    // is of it: the LAB's sink stays its LE_COMB).
+    if (f != 14 && f != 15 && f != 44 && f != 56) simple(7, {1}, cell_ports(9));
     if (composite_io(f)) {
         BT io;
         io.type = DEV_ELEMENT_IO;
@@ -276,7 +280,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                    lab_lines = row_of(DYGR_PROFILE_ROLE_LAB_LINE),
                                    io_sinks = row_of(DYGR_PROFILE_ROLE_IO_SINK),
                                    leaves = row_of(DYGR_PROFILE_ROLE_CLOCK_LEAF),
-                                   lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT);
+                                   lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT),
+                                   clocks = row_of(DYGR_PROFILE_ROLE_CLOCK);
     const int le_comb_input = b.family->lab_data_inputs == 4 ? 17 : 15;
     // The edges: sources to local lines and wires, wires on to LAB lines,
     // periphery sinks and further wires, clocks to their leaves.
@@ -293,6 +298,10 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     case DYGR_PROFILE_ROLE_IO_SOURCE:
                         for (std::size_t l : locals) add_edge(e, b.element(l, x, y, k), t);
                         for (std::size_t w : wires) add_edge(e, b.element(w, x, y, k), t);
+                        // The first input of the left border drives the clock buffers of its row.
+                        if (role == DYGR_PROFILE_ROLE_IO_SOURCE && x == 0 && k == 0 && e.type == DEV_ELEMENT_IO_DATAIN)
+                            for (std::size_t c : clocks)
+                                for (int cx = 1; cx < nx - 1; ++cx) add_edge(e, b.element(c, cx, y, 0), t);
                         break;
                     case DYGR_PROFILE_ROLE_LOCAL:
                         for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, k), t);
@@ -305,7 +314,15 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                         const bool horizontal = e.direction == 1 || e.direction == 2;
                         const int ex = horizontal ? x + e.length : x;
                         const int ey = horizontal ? y : y + e.length;
-                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, ex, ey, k), t);
+                        // Wire k drives the LAB lines k, k + n, ... there (n wires of its row a
+                        // tile), the further ones through the LAB line's first driver, so that
+                        // every LAB line has a wire driving it.
+                        for (std::size_t l : lab_lines)
+                            for (int j = k; j < b.rows[l]->per_tile; j += b.rows[r]->per_tile) {
+                                const std::size_t before = e.edges.size();
+                                add_edge(e, b.element(l, ex, ey, j), t);
+                                if (j != k && e.edges.size() > before) e.edges.back().idriver = 0;
+                            }
                         for (std::size_t s : io_sinks) {
                             if (ex == nx - 2) add_edge(e, b.element(s, nx - 1, ey, k), t);
                             if (ey == ny - 2) add_edge(e, b.element(s, ex, ny - 1, k), t);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
@@ -51,6 +52,8 @@ struct STATE {
     std::vector<Tcl_Interp*> watched;
     SETUP setup;
     std::deque<PACKAGE> packages;
+    // Packages whose libraries are linked into the process: name, static name.
+    std::vector<std::pair<std::string, std::string>> linked;
 };
 
 STATE& state() {
@@ -197,11 +200,23 @@ void ktcl_end_package_setup() {
         package->name_space = setup.name_space;
     }
     package->version = setup.version;
-    package->module_tag = setup.module_tag;
-    if (package->bindings.empty()) {
-        for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row)
-            package->bindings.push_back(BINDING{row->handler, package->name_space + "::" + row->name,
-                                                &package->module_tag});
+    if (package->bindings.empty()) package->module_tag = setup.module_tag;
+    // A second library may add commands to a namespace that already has some
+    // (the project commands beside open_project): its new commands join the
+    // package, also in the interpreters that hold the package already.
+    const std::size_t known = package->bindings.size();
+    for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row) {
+        const std::string full_name = package->name_space + "::" + row->name;
+        bool present = false;
+        for (const BINDING& b : package->bindings) present = present || b.full_name == full_name;
+        if (!present) package->bindings.push_back(BINDING{row->handler, full_name, &package->module_tag});
+    }
+    for (Tcl_Interp* interp : package->created_in) {
+        if (Tcl_InterpDeleted(interp)) continue;
+        for (std::size_t i = known; i < package->bindings.size(); ++i) {
+            BINDING& b = package->bindings[i];
+            Tcl_CreateObjCommand(interp, b.full_name.c_str(), trampoline, &b, nullptr);
+        }
     }
     create_commands(*package, ktcl_get_interpreter());
 }
@@ -308,6 +323,67 @@ __attribute__((visibility("default"))) int Scriptbind_Init(Tcl_Interp* interp) {
         Tcl_CreateNamespace(interp, "::vornexa::scriptbind", nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::vornexa::scriptbind::load_package", load_package_cmd, nullptr, nullptr);
     return Tcl_PkgProvide(interp, "vornexa::scriptbind", "1.0");
+}
+
+void ktcl_register_linked_package(const char* package_name, const char* static_name) {
+    if (package_name == nullptr || static_name == nullptr) return;
+    for (auto& row : state().linked)
+        if (row.first == package_name) {
+            row.second = static_name;
+            return;
+        }
+    state().linked.emplace_back(package_name, static_name);
+}
+
+int ktcl_package_require(Tcl_Interp* interp, const char* name, const char* version, bool exact,
+                         bool import_commands) {
+    if (interp == nullptr) return TCL_ERROR;
+    if (name == nullptr || *name == '\0') {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("ktcl_package_require: no package name", -1));
+        return TCL_ERROR;
+    }
+    const std::string package = std::strstr(name, "::") ? name : std::string("::vornexa::") + name;
+    const bool versioned = version != nullptr && *version != '\0';
+    int rc = TCL_OK;
+    const std::string* static_name = nullptr;
+    for (const auto& row : state().linked)
+        if (row.first == package) static_name = &row.second;
+    // A linked library is always loaded (Tcl loads it once per interpreter):
+    // another library may have provided a package of the same name already.
+    if (static_name != nullptr ||
+        Tcl_PkgPresentEx(interp, package.c_str(), versioned ? version : nullptr, exact, nullptr) == nullptr) {
+        Tcl_ResetResult(interp);
+        // Every word goes as one list element: no name is read as script.
+        std::vector<Tcl_Obj*> words;
+        if (static_name != nullptr) {
+            words = {Tcl_NewStringObj("load", -1), Tcl_NewObj(), Tcl_NewStringObj(static_name->c_str(), -1)};
+        } else {
+            words = {Tcl_NewStringObj("package", -1), Tcl_NewStringObj("require", -1)};
+            if (exact && versioned) words.push_back(Tcl_NewStringObj("-exact", -1));
+            words.push_back(Tcl_NewStringObj(package.c_str(), -1));
+            if (versioned) words.push_back(Tcl_NewStringObj(version, -1));
+        }
+        for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
+        rc = Tcl_EvalObjv(interp, static_cast<int>(words.size()), words.data(), TCL_EVAL_GLOBAL);
+        for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
+        if (rc == TCL_OK && static_name != nullptr &&
+            Tcl_PkgPresentEx(interp, package.c_str(), versioned ? version : nullptr, exact, nullptr) == nullptr)
+            rc = TCL_ERROR;  // the library did not provide what was asked (its result says why)
+    }
+    if (rc == TCL_OK && import_commands) {
+        Tcl_Obj* words[4] = {Tcl_NewStringObj("namespace", -1), Tcl_NewStringObj("import", -1),
+                             Tcl_NewStringObj("-force", -1), Tcl_NewStringObj((package + "::*").c_str(), -1)};
+        for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
+        rc = Tcl_EvalObjv(interp, 4, words, TCL_EVAL_GLOBAL);
+        for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
+    }
+    if (rc == TCL_OK) Tcl_ResetResult(interp);
+    return rc;
+}
+
+int ktcl_tcl_eval(Tcl_Interp* interp, const char* command) {
+    if (interp == nullptr || command == nullptr) return TCL_ERROR;
+    return Tcl_EvalEx(interp, command, -1, TCL_EVAL_GLOBAL);
 }
 
 int ktcl_get_package_command_count(const char* name_space) {

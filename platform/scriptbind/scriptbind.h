@@ -161,6 +161,29 @@ void ktcl_error_msg(Tcl_Interp* interp, const char* format, ...) __attribute__((
 // so that it interleaves with puts; on the process's stdout without one.
 void ktcl_print_msg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// ---- packages and scripts of a host ------------------------------------------------
+
+// Tells the framework that the library of a package is linked into the
+// process: `package_name` ("::vornexa::misc") is then loaded with
+// `load {} static_name` (the library registered the static package) instead
+// of through a package index.
+void ktcl_register_linked_package(const char* package_name, const char* static_name);
+// Requires a package in the interpreter. A name without "::" is one of the
+// system's packages (::vornexa::<name>). A linked package (above) is always
+// loaded from the process (Tcl loads a library once per interpreter; another
+// library may have provided a package of that name), any other through
+// `package require` unless present (with `-exact` when `exact` and a version
+// are given). With `import_commands` the commands the
+// package's namespace exports are imported into the global namespace, so
+// that scripts call them by their plain names. Answers TCL_OK or TCL_ERROR
+// with the cause in the interpreter's result; a null interpreter or name
+// is TCL_ERROR.
+int ktcl_package_require(Tcl_Interp* interp, const char* name, const char* version, bool exact,
+                         bool import_commands);
+// Evaluates a command text at global level; answers Tcl's return code, the
+// result stays in the interpreter. A null interpreter or text is TCL_ERROR.
+int ktcl_tcl_eval(Tcl_Interp* interp, const char* command);
+
 // ---- hosts ------------------------------------------------------------------------
 
 // A host's interpreter: made and initialised (Tcl_FindExecutable, Tcl_Init)

@@ -269,8 +269,11 @@ TEST_F(AcfRevisionDefaults, AGlobalQueryFallsBackOnADefaultAssignmentMadeOnce) {
     ASSERT_TRUE(s->write_lock(true));
     ACF_MGR_INPUT_PARAMETERS q;
     q.set_variable_type(ACF_VARIABLE_TYPE_SMART_RECOMPILE);
-    EXPECT_EQ(nullptr, s->get_assignment_ptr(&q, true, false, false));  // no default asked for
+    // The global defaults were entered at load: found without asking for one.
+    ACF_ASSIGNMENT* entered = s->get_assignment_ptr(&q, true, false, false);
+    ASSERT_NE(nullptr, entered);
     ACF_ASSIGNMENT* a = s->get_assignment_ptr(&q, true, false, true);
+    EXPECT_EQ(entered, a);
     ASSERT_NE(nullptr, a);
     EXPECT_TRUE(a->is_default_value());
     EXPECT_FALSE(a->has_changed());

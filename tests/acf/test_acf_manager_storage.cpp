@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -386,7 +387,8 @@ TEST_F(AcfStorage, RemovalsByQueryAndByVariable) {
     EXPECT_TRUE(storage->remove_instance_assignment(&by_target));
     EXPECT_TRUE(a->is_removed());
     EXPECT_TRUE(storage->is_modified());
-    EXPECT_EQ(a, *storage->get_change_list_begin_iter());
+    // Last on the change list (the first lock put the versions of the new revision there).
+    EXPECT_EQ(a, *std::prev(storage->get_change_list_end_iter()));
     ACF_MGR_INPUT_PARAMETERS only_variable = query(ACF_VARIABLE_TYPE_LOCATION);
     EXPECT_TRUE(storage->remove_instance_assignment(&only_variable));
     EXPECT_TRUE(b->is_removed());

@@ -61,7 +61,11 @@ protected:
         manager = new RM(storage);
         settings = storage->get_active_revision_path();
         ASSERT_TRUE(storage->write_lock(true));
+        bare();
     }
+    // The reader and the writer over a bare index: the first lock's
+    // defaults and the versions of a new revision are taken away again.
+    void bare() { storage->reset_storage(false, true); }
     void TearDown() override {
         std::string why;
         EXPECT_TRUE(storage->verify_invariants(&why)) << why;
@@ -110,6 +114,7 @@ protected:
         storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
         manager = new RM(storage);
         ASSERT_TRUE(storage->write_lock(true));
+        bare();
     }
     ACF_ASSIGNMENT* global(ACF_VARIABLE_TYPE_ENUM v) {
         ACF_MGR_INPUT_PARAMETERS p;
@@ -309,8 +314,8 @@ TEST_F(AcfSettingsFiles, MissingUnreadableAndUnknownFiles) {
     ::mkdir((dir + "/folder.vsf").c_str(), 0777);
     EXPECT_FALSE(read(dir + "/folder.vsf", loading(true)));
     EXPECT_EQ(RM::UNKNOWN_ERROR, storage->get_last_error_status());
-    vxtest::write_file(dir + "/old.csf", "x");
-    EXPECT_FALSE(read(dir + "/old.csf", loading(true)));
+    vxtest::write_file(dir + "/notes.txt", "x");
+    EXPECT_FALSE(read(dir + "/notes.txt", loading(true)));
     EXPECT_EQ(RM::UNKNOWN_FILE_EXTENSION, storage->get_last_error_status());
     EXPECT_EQ((std::vector<std::string>{"125001@1", "125046@1", "125078@1"}), ids(capture));
     storage->write_unlock();

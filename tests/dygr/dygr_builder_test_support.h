@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,7 @@ struct PROFILE_OPTIONS {
     int nx = 8, ny = 8;
     bool low_power = false;
     int lab_data_inputs = 4;  // basic key 31; 0 leaves it unset
+    std::vector<int> low_power_types;  // routing element types marked low-power besides the LAB
 };
 
 // Options for a device of a family (and a base family, 0 for the catalogue's own).
@@ -112,6 +114,9 @@ public:
             desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(24), true);
             if (type == DEV_ELEMENT_LAB)
                 desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31), options.low_power);
+            else if (std::find(options.low_power_types.begin(), options.low_power_types.end(), type) !=
+                     options.low_power_types.end())
+                desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(31), true);
             basic->add_element(new DEV_ELEMENT_DESC(desc_body));
         }
         m_die = new DYGR_DIE_INFO();

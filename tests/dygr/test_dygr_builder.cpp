@@ -413,16 +413,50 @@ struct FAMILY_CASE {
 
 class DygrBuilderFamilies : public ::testing::TestWithParam<FAMILY_CASE> {};
 
-TEST_P(DygrBuilderFamilies, AProfileDeviceOfEveryServedBaseFamilyBuilds) {
+// A whole build over the profile die of every served base family: every row
+// of the element table and every LAB input and output mode gets a legal
+// delay in both power settings, and a second build from the FDI cache the
+// first wrote gives the same delay-model text.
+TEST_P(DygrBuilderFamilies, AProfileDeviceOfEveryServedBaseFamilyBuildsAndReplays) {
     const FAMILY_CASE& c = GetParam();
     PROFILE_OPTIONS o = family_options(c.family, c.base);
     o.low_power = true;
-    BUILDER_RUN run(o);
-    ASSERT_TRUE(run.device.ready());
-    BUILDER& builder = run.builder;
+    PROFILE_DEVICE device(o);
+    ASSERT_TRUE(device.ready());
+    const BUILDER::BUILDER_OPTIONS options;
+    std::string text;
+    {
+        auto body = device.new_body();
+        BUILDER builder(body.get(), &options);
+        builder.build();
+        EXPECT_EQ(c.base ? c.base : c.family, builder.get_base_family());
+        EXPECT_EQ("end_of_fdi_delay_sampling", stage_names(builder).back());
+        ASSERT_TRUE(builder.has_six_input_lab());
+        ASSERT_TRUE(builder.has_low_power_mode());
+        for (int p = 0; p < 2; ++p) {
+            const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(p);
+            for (const BUILDER::ELEMENT_INFO& row : builder.get_element_info()) {
+                const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(row.m_re_type);
+                ASSERT_NE(nullptr, e) << dstr_get_debug_string(row.m_re_type);
+                EXPECT_TRUE(e->get_average_linear_delays(setting).is_legal()) << dstr_get_debug_string(row.m_re_type);
+            }
+            ASSERT_EQ(6u, body->get_leim_switch_adjustment_delays().size());
+            for (int input = 12; input <= 17; ++input) {
+                const DYGR_DELAY& d = body->get_leim_switch_adjustment_delay(input, setting);
+                EXPECT_TRUE(d.is_legal() && d.rise_delay >= 0.0f && d.fall_delay >= 0.0f) << input << " " << p;
+            }
+            ASSERT_EQ(3u, body->get_lab_output_mode_delta_delays().size());
+            EXPECT_EQ(DYGR_DELAY(0.0f, 0.0f), body->get_lab_output_mode_delta_delay(9, setting)) << p;
+            for (int mode : {8, 10}) EXPECT_TRUE(body->get_lab_output_mode_delta_delay(mode, setting).is_legal()) << mode;
+        }
+        text = fdi_text(*body);
+    }
+    auto body = device.new_body();
+    BUILDER builder(body.get(), &options);
     builder.build();
-    EXPECT_EQ(c.base ? c.base : c.family, builder.get_base_family());
-    EXPECT_EQ("end_of_fdi_delay_sampling", stage_names(builder).back());
+    ASSERT_NE(nullptr, builder.get_fdi_cache());
+    EXPECT_TRUE(builder.get_fdi_cache()->is_data_loaded_from_pdb());
+    EXPECT_EQ(text, fdi_text(*body));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,6 +473,33 @@ TEST(DygrBuilder, PrenskItselfHasNoTimingModel) {
     auto body = device.new_body();
     const BUILDER::BUILDER_OPTIONS options;
     EXPECT_EQ("Unsupported architecture.", error_of([&] { BUILDER b(body.get(), &options); }));
+}
+
+}  // namespace
+namespace {
+
+// A die tall enough for a row of clock buffers (every 16th row from 8): the
+// buffers are driven from the border, so node sampling finds a class for them
+// and the whole build gives every row a legal delay.
+TEST(DygrBuilder, ADieWithClockBuffersBuilds) {
+    for (int family : {6, 42}) {
+        PROFILE_OPTIONS o = family_options(family);
+        o.nx = o.ny = 12;
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        EXPECT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+        bool clock_row = false;
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) clock_row |= row.m_re_type == DEV_ELEMENT_BLK_CLK_BUF;
+        EXPECT_TRUE(clock_row) << family;
+        for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(row.m_re_type);
+            ASSERT_NE(nullptr, e) << dstr_get_debug_string(row.m_re_type);
+            EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << dstr_get_debug_string(row.m_re_type);
+        }
+    }
 }
 
 }  // namespace

@@ -386,7 +386,7 @@ TEST_P(DygrLabDelays, LeimAdjustmentsAndOutputModeDeltasLandInTheBody) {
     auto body = device.new_body();
     const BUILDER::BUILDER_OPTIONS options;
     BUILDER b(body.get(), &options);
-    b.build();
+    b.build_setup();
     EXPECT_EQ(c.six, b.has_six_input_lab());
     const std::string defaults = preferences(*b.get_tim_interface());
     const CDB_PWR_TILE_SETTING_ENUM setting = static_cast<CDB_PWR_TILE_SETTING_ENUM>(0);
@@ -420,6 +420,115 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LAB_CASE{"TornalIISixInputs", 15, 0, 6, true}, LAB_CASE{"TornalIIFourInputs", 15, 0, 0, false},
                       LAB_CASE{"GavroltSixInputs", 53, 56, 4, true}, LAB_CASE{"GavroltFourInputs", 53, 56, 0, false}),
     [](const ::testing::TestParamInfo<LAB_CASE>& i) { return std::string(i.param.name); });
+
+// The LAB line of an input is the first whose LIM node reaches a LEIM alias
+// naming the port without "-1": the alias "-1_A" on LIM node 0 is passed
+// over for A, whose line is 1; B finds line 0, which nothing drives, and its
+// measurement is refused.
+TEST_F(DygrNodeSampling, AnAliasHoldingMinusOneIsPassedOver) {
+    dygrtest::PROFILE_OPTIONS o = family_options(15);
+    o.lab_data_inputs = 6;
+    CHAIN_DIE d(15);
+    d.t.leim_names = {"-1_A", "0_B", "0_A", "0_DC0"};
+    d.t.lim_names = {"0_LIM", "1_LIM"};
+    d.t.lim_connections = {2, 2};
+    d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 6, 2), d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 1));
+    d.add(DEV_ELEMENT_LOCAL, 6, 2, 0, 0, 0);
+    PROFILE_DEVICE device(o, d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    const unsigned lab = b.find_sampling_lab();
+    EXPECT_TRUE(b.compute_extra_leim_delay(lab, 12).is_legal());
+    EXPECT_EQ("new_delay.is_legal()", error_of([&] { b.compute_extra_leim_delay(lab, 13); }));
+    EXPECT_EQ("found", error_of([&] { b.compute_extra_leim_delay(lab, 16); }));
+}
+
+// The second power setting over a low-power profile die whose element-table
+// types are low-power every other one: only those get a value of their own
+// for it (the others keep the first pass's), and every group of a low-power
+// id type gets its copy.
+struct PASS_CASE {
+    const char* name;
+    int family;
+};
+
+void PrintTo(const PASS_CASE& c, std::ostream* os) { *os << c.name; }
+
+class DygrSecondPass : public DygrNodeSampling, public ::testing::WithParamInterface<PASS_CASE> {};
+
+TEST_P(DygrSecondPass, OnlyLowPowerTypesAreSampledAgain) {
+    dygrtest::PROFILE_OPTIONS o = family_options(GetParam().family);
+    o.low_power = true;
+    {
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        for (std::size_t k = 0; k < b.get_element_info().size(); k += 2)
+            o.low_power_types.push_back(b.get_element_info()[k].m_re_type);
+    }
+    PROFILE_DEVICE device(o);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build();
+    ASSERT_TRUE(b.has_low_power_mode());
+    int low_power = 0, other = 0, id_groups = 0;
+    for (const BUILDER::ELEMENT_INFO& row : b.get_element_info()) {
+        const DEV_ELEMENT_ENUM type = row.m_re_type;
+        const char* name = dstr_get_debug_string(type);
+        const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(type);
+        ASSERT_NE(nullptr, e) << name;
+        const bool lp = b.get_low_power_re().test(type);
+        (lp ? low_power : other) += 1;
+        EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << name;
+        EXPECT_EQ(lp, e->get_average_linear_delays()[1].is_legal()) << name;
+        if (const DYGR_FITTER_DELAY_ELEMENT_ID* id = e->cast_to_id_pattern())
+            for (const DYGR_MULTI_DELAY& group : id->get_simple_delays()) {
+                EXPECT_TRUE(group[0].is_legal()) << name;
+                EXPECT_EQ(lp, group[1].is_legal()) << name;
+                id_groups += lp;
+            }
+    }
+    EXPECT_GT(low_power, 0);
+    EXPECT_GT(other, 0);
+    EXPECT_GT(id_groups, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DygrSecondPass,
+                         ::testing::Values(PASS_CASE{"Belvor", 6}, PASS_CASE{"Corvash", 42}, PASS_CASE{"Mirl", 14}),
+                         [](const ::testing::TestParamInfo<PASS_CASE>& i) { return std::string(i.param.name); });
+
+// A constant type's fanout effect belongs to the first pass, in CORVASH to the
+// second: no element-table row is constant, so the sampler is called on the
+// LE buffers' row in the first pass.
+TEST_F(DygrNodeSampling, AConstantTypesFanoutEffectWaitsForTheSecondPassInCorvash) {
+    for (int family : {6, 42}) {
+        dygrtest::PROFILE_OPTIONS o = family_options(family);
+        o.low_power = true;
+        o.low_power_types = {DEV_ELEMENT_LE_BUFFER};
+        PROFILE_DEVICE device(o);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_TRUE(b.is_fanout_effect_type(DEV_ELEMENT_LE_BUFFER));
+        b.sample_constant_node_delays(DEV_ELEMENT_LE_BUFFER);
+        const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(DEV_ELEMENT_LE_BUFFER);
+        ASSERT_NE(nullptr, e) << family;
+        ASSERT_NE(nullptr, e->cast_to_constant_pattern()) << family;
+        EXPECT_TRUE(e->get_average_linear_delays()[0].is_legal()) << family;
+        EXPECT_EQ(family == 42, e->get_fanout_effect_delays().empty()) << family;
+    }
+}
 
 TEST_F(DygrNodeSampling, LeimDrivenPortTypesGetOneRouteFromTheLeimEach) {
     cfg_test_clear_all();
@@ -544,6 +653,96 @@ TEST_F(DygrNodeSampling, RouteExperimentsFindARouteWithItsOffsetAndSkipForbidden
     EXPECT_TRUE(lacking.m_forbidden_switches.test(DEV_ROUTING_SWITCH_FDIM_SEG4H));
     EXPECT_TRUE(b.has_lab_at_location(6, 2));
     EXPECT_FALSE(b.has_lab_at_location(0, 0));
+}
+
+// The strict sweep refuses a measured element that is not valid for
+// sampling and takes a later valid one; the relaxed sweep takes it when it is
+// the only route.
+TEST_F(DygrNodeSampling, TheRelaxedSweepAcceptsAnElementTheStrictOneRefuses) {
+    CHAIN_DIE d(6);
+    // An H4 nothing drives (dead) first, then one behind an LE buffer.
+    const unsigned dead = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, 0), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 2);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 3, 3), live = d.add(DEV_ELEMENT_H4, 3, 3, 4, 2, 1);
+    const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, 3, 4, 0, 0, 1);
+    d.edge(dead, far);
+    d.edge(s, live);
+    d.edge(live, near);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_FALSE(b.is_element_valid_for_sampling(d.gid(dead)));
+    ASSERT_TRUE(b.is_element_valid_for_sampling(d.gid(live)));
+    auto experiment = [](bool offset) {
+        EXPERIMENT e(false);
+        e.add_step(DEV_ELEMENT_H4, true);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = offset ? 4 : 0;
+        e.m_check_offset = offset;
+        return e;
+    };
+    EXPERIMENT any = experiment(false), right = experiment(true);
+    ASSERT_TRUE(b.prepare_route_experiment(any));
+    ASSERT_TRUE(b.prepare_route_experiment(right));
+    b.get_temp_route().assign(2, 0);
+    b.set_current_route_experiment(&any);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(live), d.gid(near)}), b.get_temp_route());
+    // Four tiles right only from the dead H4: the relaxed sweep.
+    b.set_current_route_experiment(&right);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(dead), d.gid(far)}), b.get_temp_route());
+}
+
+// Candidates counted against the limit: three LE buffers at (2, 2) with no
+// route and one at (3, 2) with one; a fifth at (5, 2), whose end two tiles
+// right lies outside the grid bounds, comes first and never counts.
+TEST_F(DygrNodeSampling, TheCandidateLimitCountsLocationsOrCandidates) {
+    CHAIN_DIE d(6);
+    d.add(DEV_ELEMENT_LE_BUFFER, 5, 2, 0, 0, 0);
+    for (int k = 0; k < 3; ++k) d.add(DEV_ELEMENT_LE_BUFFER, 2, 2, 0, 0, k);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 3, 2, 0, 0, 0), w = d.add(DEV_ELEMENT_H4, 3, 2, 2, 2);
+    const unsigned line = d.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    d.edge(s, w);
+    d.edge(w, line);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPERIMENT e(false);
+    e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+    e.add_step(DEV_ELEMENT_H4, false);
+    e.add_step(DEV_ELEMENT_LAB_LINE, true);
+    e.m_offset_x = 2;
+    e.m_check_offset = e.m_check_lab_at_end = true;
+    ASSERT_TRUE(b.prepare_route_experiment(e));
+    b.set_current_route_experiment(&e);
+    struct CASE {
+        int max;
+        bool distinct;
+        bool found;
+    };
+    // Counted candidates: (2, 2) three times, or once with distinct locations; then (3, 2).
+    const CASE cases[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, false, true},
+                          {0, true, false},  {1, true, true},   {INT_MAX, false, true}};
+    for (const CASE& c : cases) {
+        b.get_temp_route().assign(3, 0);
+        EXPECT_EQ(c.found, b.run_route_experiment(c.max, c.distinct)) << c.max << " " << c.distinct;
+        if (c.found) EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(line)}), b.get_temp_route());
+    }
+    // With max 0 the one counted candidate is the first inside the bounds: a route from it is found.
+    CHAIN_DIE first(6);
+    first.add(DEV_ELEMENT_LE_BUFFER, 5, 2, 0, 0, 0);
+    const unsigned s1 = first.add(DEV_ELEMENT_LE_BUFFER, 3, 2, 0, 0, 0);
+    first.add(DEV_ELEMENT_LE_BUFFER, 3, 3, 0, 0, 1);
+    const unsigned w1 = first.add(DEV_ELEMENT_H4, 3, 2, 2, 2), line1 = first.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    first.edge(s1, w1);
+    first.edge(w1, line1);
+    SAMPLED run1(first.t);
+    ASSERT_TRUE(run1.builder);
+    EXPERIMENT e1 = e;
+    ASSERT_TRUE(run1.builder->prepare_route_experiment(e1));
+    run1.builder->set_current_route_experiment(&e1);
+    run1.builder->get_temp_route().assign(3, 0);
+    EXPECT_TRUE(run1.builder->run_route_experiment(0, false));
 }
 
 }  // namespace

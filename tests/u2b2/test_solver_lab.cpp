@@ -2,6 +2,7 @@
 // element, its failure report, and the commit onto the "la_lab" graph.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,19 @@ TEST_F(SolverLab, PlainElementBesideAMappedOneKeepsTheFreeTables) {
     EXPECT_EQ(lab.get_hardware_ale(1)->get_mode(), 0);
 }
 
+// The text with each "@OTERM:<type>@" replaced by that output type
+// symbol's number in hexadecimal, as the listing prints it.
+static std::string with_oterm_ids(std::string text) {
+    for (std::size_t at = text.find("@OTERM:"); at != std::string::npos; at = text.find("@OTERM:", at)) {
+        const std::size_t end = text.find('@', at + 7);
+        if (end == std::string::npos) break;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", OTERM_SYMBOL(text.substr(at + 7, end - at - 7).c_str()).id());
+        text.replace(at, end + 1 - at, hex);
+    }
+    return text;
+}
+
 TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     atoms.lut(1, 6);
     atoms.lut(2, 6);
@@ -174,4 +188,32 @@ TEST_F(SolverLab, FailureReplaysThePopulatedElementAndDumps) {
     EXPECT_EQ(headers, vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/u2b2/solver_failed_ale_headers.txt"));
     EXPECT_EQ(listing.compare(0, populated.size(), populated), 0) << "the replay does not start from the load";
     EXPECT_EQ(dot.rfind("digraph netlist {", 0), 0u);
+    // The dump after the replay: the element as it failed. The listing names
+    // each net's driving port type by its symbol's number, which depends on
+    // what the process interned before; the golden file has @OTERM:<type>@.
+    const std::size_t last = listing.rfind("\nBlock ALM Inputs\n");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(listing.substr(last + 1),
+              with_oterm_ids(vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/u2b2/solver_failed_ale_listing.txt")));
+}
+
+TEST_F(SolverLab, ElementLeftEmptyKeepsNoBindingOfTheBlockBefore) {
+    atoms.lut(1, 3);
+    atoms.ff(2);
+    place(1, 0);
+    place(2, 1);
+    bind_view();
+    lab.populate_from_u2b_cfg(*cfg);
+    ASSERT_EQ(lab.get_hardware_ale(0)->m_lut_combout[0].m_atom_id, 1u);
+    cfg->remove_atom(1);
+    cfg->remove_atom(2);
+    lab.populate_from_u2b_cfg(*cfg);
+    const SOLVER_HARDWARE_ALE& ale = *lab.get_hardware_ale(0);
+    EXPECT_EQ(ale.m_lut_combout[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_lut_data_inputs[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_ff_out[0], solver_empty_binding());
+    EXPECT_EQ(ale.m_ff_clk[0], solver_empty_binding());
+    // A fresh element reads empty too (atom 0 is an atom).
+    SOLVER_HARDWARE_ALE fresh;
+    EXPECT_EQ(fresh.m_ff_d[3], solver_empty_binding());
 }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diagpost.h"
 #include "u2b2_netlist_debug.h"
@@ -361,8 +362,28 @@ void SOLVER_HARDWARE_NETLIST::disconnect(int output_block, int output_pin, int i
     if (output_pin_ptr->pin_fanout == 0) output_pin_ptr->ale_input_routed_by_output = SOLVER_UNCONNECTED;
 }
 
+namespace {
+// The type symbol of a driving term as ATOM_OTERM_ABSTRACTION::get_type()
+// gives it, interned once per port type: a net is looked up for every
+// connected pin of every element.
+VSYM driver_type(const ATOM_OTERM_ABSTRACTION& term) {
+    static const std::vector<VSYM> symbols = [] {
+        const DBS_TRANSLATOR& t = U2B2_NETLIST::u2b2_port_type_translator();
+        std::vector<VSYM> v(DB_MAX_OUTPUT_PORT_TYPE);
+        for (int type = 0; type < DB_MAX_OUTPUT_PORT_TYPE; ++type) {
+            const char* name = t.get_debug_string_name(static_cast<DB_OUTPUT_PORT_TYPE>(type));
+            if (name) v[type] = OTERM_SYMBOL(name);
+        }
+        return v;
+    }();
+    const int type = term.get_cdb_term()->get_any_usage_as();
+    if (type < 0 || type >= DB_MAX_OUTPUT_PORT_TYPE || symbols[type].is_null()) return term.get_type();
+    return symbols[type];
+}
+}  // namespace
+
 int SOLVER_HARDWARE_NETLIST::add_net(unsigned atom_id, const ATOM_OTERM_ABSTRACTION& term, int index) {
-    const VSYM port_type = term.get_type();
+    const VSYM port_type = driver_type(term);
     for (int inet = 2; inet < num_alm_nets; ++inet) {
         const SOLVER_HARDWARE_NET& net = m_nets[inet];
         if (net.atom_id == atom_id && net.port_type == port_type && net.port_index == index) return inet;

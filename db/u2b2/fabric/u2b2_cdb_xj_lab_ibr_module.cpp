@@ -19,24 +19,74 @@ constexpr std::size_t kNameSize = 256;
 
 bool bound(const CDB_IBR_LOGICAL_PORT& port) { return port.m_atom_id != kEmptySlot; }
 
+constexpr std::size_t kCommitRows = sizeof U2B2_ALM_TABLES::alm_commit_rows / sizeof U2B2_ALM_TABLES::alm_commit_rows[0];
+enum { FF_OUT, FF_DIN, FF_SDATA, FF_SCLEAR, FF_SLOAD, FF_CLK, FF_CE, FF_CLR, FF_PORTS };
+
+// The graph-port names the commit uses, for every ALE, interned once per
+// process (a LAB commit marks and binds a few hundred of them).
+struct COMMIT_NAMES {
+    CDB_IBR_SYMBOL rows[SOLVER_ALMS_PER_LAB][kCommitRows][2];
+    CDB_IBR_SYMBOL lut_pins[SOLVER_ALMS_PER_LAB][2][SOLVER_LUT_DATA_INPUTS];
+    CDB_IBR_SYMBOL combout[SOLVER_ALMS_PER_LAB][2];
+    CDB_IBR_SYMBOL cout[SOLVER_ALMS_PER_LAB][2];
+    CDB_IBR_SYMBOL atscout[SOLVER_ALMS_PER_LAB][2];
+    CDB_IBR_SYMBOL cin[SOLVER_ALMS_PER_LAB][2];
+    CDB_IBR_SYMBOL atscin[SOLVER_ALMS_PER_LAB][2];
+    CDB_IBR_SYMBOL ff[SOLVER_ALMS_PER_LAB][4][FF_PORTS];
+};
+
 // A commit-table name with the ALE digit in place of the 'X' at index 3.
-void ale_name(char (&out)[kNameSize], const char* name_template, int iale) {
+CDB_IBR_SYMBOL ale_name(const char* name_template, int iale) {
+    char out[kNameSize];
     std::snprintf(out, sizeof out, "%s", name_template);
     if (std::strlen(out) > 3) out[3] = static_cast<char>('0' + iale);
+    return CDB_IBR_SYMBOL(out);
 }
 
-void mark_routed(CDB_IBR_BLOCK* block, const char* source, const char* target) {
-    const CDB_IBR_SYMBOL ibr_src(source);
-    const CDB_IBR_SYMBOL ibr_dst(target);
+CDB_IBR_SYMBOL port_name(const char* format, int iale, int index) {
+    char name[kNameSize];
+    std::snprintf(name, sizeof name, format, iale, index);
+    return CDB_IBR_SYMBOL(name);
+}
+
+const COMMIT_NAMES& commit_names() {
+    static const COMMIT_NAMES* const names = [] {
+        COMMIT_NAMES* n = new COMMIT_NAMES();
+        static const char* const kFfFormats[FF_PORTS] = {"ale%d_ff%d_out",    "ale%d_ff%d_din",   "ale%d_ff%d_sdata",
+                                                         "ale%d_ff%d_sclear", "ale%d_ff%d_sload", "ale%d_ff%d_clk",
+                                                         "ale%d_ff%d_ce",     "ale%d_ff%d_clr"};
+        for (int i = 0; i < static_cast<int>(SOLVER_ALMS_PER_LAB); ++i) {
+            for (std::size_t r = 0; r < kCommitRows; ++r) {
+                n->rows[i][r][0] = ale_name(U2B2_ALM_TABLES::alm_commit_rows[r].source, i);
+                n->rows[i][r][1] = ale_name(U2B2_ALM_TABLES::alm_commit_rows[r].target, i);
+            }
+            for (int lut = 0; lut < 2; ++lut) {
+                for (int pin = 0; pin < SOLVER_LUT_DATA_INPUTS; ++pin) {
+                    char name[kNameSize];
+                    std::snprintf(name, sizeof name, "ale%d_lut%d_%c", i, lut, 'a' + pin);
+                    n->lut_pins[i][lut][pin] = CDB_IBR_SYMBOL(name);
+                }
+                n->combout[i][lut] = port_name("ale%d_lut%d_combout", i, lut);
+                n->cout[i][lut] = port_name("ale%d_lut%d_cout", i, lut);
+                n->atscout[i][lut] = port_name("ale%d_lut%d_atscout", i, lut);
+                n->cin[i][lut] = port_name("ale%d_lut%d_cin", i, lut);
+                n->atscin[i][lut] = port_name("ale%d_lut%d_atscin", i, lut);
+            }
+            for (int ff = 0; ff < 4; ++ff)
+                for (int k = 0; k < FF_PORTS; ++k) n->ff[i][ff][k] = port_name(kFfFormats[k], i, ff);
+        }
+        return n;
+    }();
+    return *names;
+}
+
+void mark_routed(CDB_IBR_BLOCK* block, const CDB_IBR_SYMBOL& ibr_src, const CDB_IBR_SYMBOL& ibr_dst) {
     block->set_routed(ibr_src, ibr_dst, true);
     VX_ASSERT(block->is_routed( ibr_src, ibr_dst ));
 }
 
-void bind(CDB_IBR_BLOCK* block, const CDB_IBR_LOGICAL_PORT& port, const char* format, int iale, int index) {
-    if (!bound(port)) return;
-    char name[kNameSize];
-    std::snprintf(name, sizeof name, format, iale, index);
-    block->bind_graph_port_to_logical_port(CDB_IBR_SYMBOL(name), port);
+void bind(CDB_IBR_BLOCK* block, const CDB_IBR_LOGICAL_PORT& port, const CDB_IBR_SYMBOL& name) {
+    if (bound(port)) block->bind_graph_port_to_logical_port(name, port);
 }
 }  // namespace
 
@@ -116,47 +166,41 @@ void SOLVER_HARDWARE_LAB::commit_decisions_to_ibr_graph(CDB_IBR_BLOCK* block) co
     GEN_PROFILER profile("U2B2_CDB", "ALE commit");
     VX_ASSERT(block != NULL);
     using U2B2_ALM_TABLES::alm_commit_rows;
+    const COMMIT_NAMES& names = commit_names();
     for (int i = 0; i < static_cast<int>(SOLVER_ALMS_PER_LAB); ++i) {
         const SOLVER_HARDWARE_ALE* ale = m_ales[i];
         const SOLVER_HARDWARE_NETLIST* n = ale->get_netlist();
-        for (const U2B2_ALM_TABLES::SOLVER_COMMIT_ROW& row : alm_commit_rows) {
+        for (std::size_t r = 0; r < kCommitRows; ++r) {
+            const U2B2_ALM_TABLES::SOLVER_COMMIT_ROW& row = alm_commit_rows[r];
             const SOLVER_HARDWARE_NETLIST_EDGE& e = n->get_input_pin(row.input_block, row.input_pin).edge;
             if (e.connecting_block != row.output_block || e.connecting_pin != row.output_pin) continue;
-            char ibr_src[kNameSize];
-            char ibr_dst[kNameSize];
-            ale_name(ibr_src, row.source, i);
-            ale_name(ibr_dst, row.target, i);
-            mark_routed(block, ibr_src, ibr_dst);
+            mark_routed(block, names.rows[i][r][0], names.rows[i][r][1]);
         }
         const unsigned* slots = &m_atoms[i * SOLVER_ATOMS_PER_ALM];
         if (slots[0] != kEmptySlot || slots[3] != kEmptySlot) {
             for (int lut = 0; lut < 2; ++lut) {
-                for (int pin = 0; pin < SOLVER_LUT_DATA_INPUTS; ++pin) {
-                    const CDB_IBR_LOGICAL_PORT& port = ale->m_lut_data_inputs[SOLVER_LUT_DATA_INPUTS * lut + pin];
-                    if (!bound(port)) continue;
-                    char name[kNameSize];
-                    std::snprintf(name, sizeof name, "ale%d_lut%d_%c", i, lut, 'a' + pin);
-                    block->bind_graph_port_to_logical_port(CDB_IBR_SYMBOL(name), port);
-                }
-                bind(block, ale->m_lut_combout[lut], "ale%d_lut%d_combout", i, lut);
-                bind(block, ale->m_lut_sumout[lut], "ale%d_lut%d_combout", i, lut);
-                bind(block, ale->m_lut_cout[lut], "ale%d_lut%d_cout", i, lut);
-                bind(block, ale->m_lut_shareout[lut], "ale%d_lut%d_atscout", i, lut);
-                bind(block, ale->m_lut_cin[lut], "ale%d_lut%d_cin", i, lut);
-                bind(block, ale->m_lut_sharein[lut], "ale%d_lut%d_atscin", i, lut);
+                for (int pin = 0; pin < SOLVER_LUT_DATA_INPUTS; ++pin)
+                    bind(block, ale->m_lut_data_inputs[SOLVER_LUT_DATA_INPUTS * lut + pin], names.lut_pins[i][lut][pin]);
+                bind(block, ale->m_lut_combout[lut], names.combout[i][lut]);
+                bind(block, ale->m_lut_sumout[lut], names.combout[i][lut]);
+                bind(block, ale->m_lut_cout[lut], names.cout[i][lut]);
+                bind(block, ale->m_lut_shareout[lut], names.atscout[i][lut]);
+                bind(block, ale->m_lut_cin[lut], names.cin[i][lut]);
+                bind(block, ale->m_lut_sharein[lut], names.atscin[i][lut]);
             }
         }
         static const int kRegisterSlots[4] = {1, 2, 4, 5};
         for (int ff = 0; ff < 4; ++ff) {
             if (slots[kRegisterSlots[ff]] == kEmptySlot) continue;
-            bind(block, ale->m_ff_out[ff], "ale%d_ff%d_out", i, ff);
-            bind(block, ale->m_ff_d[ff], "ale%d_ff%d_din", i, ff);
-            bind(block, ale->m_logical_to_sdata_map[ff], "ale%d_ff%d_sdata", i, ff);
-            bind(block, ale->m_ff_sclear[ff], "ale%d_ff%d_sclear", i, ff);
-            bind(block, ale->m_ff_sload[ff], "ale%d_ff%d_sload", i, ff);
-            bind(block, ale->m_ff_clk[ff], "ale%d_ff%d_clk", i, ff);
-            bind(block, ale->m_ff_ce[ff], "ale%d_ff%d_ce", i, ff);
-            bind(block, ale->m_ff_clr[ff], "ale%d_ff%d_clr", i, ff);
+            const CDB_IBR_SYMBOL* f = names.ff[i][ff];
+            bind(block, ale->m_ff_out[ff], f[FF_OUT]);
+            bind(block, ale->m_ff_d[ff], f[FF_DIN]);
+            bind(block, ale->m_logical_to_sdata_map[ff], f[FF_SDATA]);
+            bind(block, ale->m_ff_sclear[ff], f[FF_SCLEAR]);
+            bind(block, ale->m_ff_sload[ff], f[FF_SLOAD]);
+            bind(block, ale->m_ff_clk[ff], f[FF_CLK]);
+            bind(block, ale->m_ff_ce[ff], f[FF_CE]);
+            bind(block, ale->m_ff_clr[ff], f[FF_CLR]);
         }
         for (int lut = 0; lut < 2; ++lut) {
             const SOLVER_HARDWARE_NETLIST_BLOCK& b = n->get_block(ZW_ALE_NETLIST_LUT_0 + lut);
@@ -171,11 +215,7 @@ void SOLVER_HARDWARE_LAB::commit_decisions_to_ibr_graph(CDB_IBR_BLOCK* block) co
             if (num_inputs == 0) continue;  // a constant LUT
             VX_ASSERT(num_inputs == 1);
             VX_ASSERT(found_input != 6);
-            char source[kNameSize];
-            char target[kNameSize];
-            std::snprintf(source, sizeof source, "ale%d_lut%d_%c", i, lut, 'a' + found_input);
-            std::snprintf(target, sizeof target, "ale%d_lut%d_combout", i, lut);
-            mark_routed(block, source, target);
+            mark_routed(block, names.lut_pins[i][lut][found_input], names.combout[i][lut]);
         }
     }
 }

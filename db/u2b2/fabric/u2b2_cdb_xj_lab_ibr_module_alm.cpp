@@ -68,6 +68,7 @@ SOLVER_HARDWARE_ALE::SOLVER_HARDWARE_ALE()
     VX_ASSERT(meta_data_inited);
     m_ale_netlist = new SOLVER_HARDWARE_NETLIST(alm_desc);
     m_input_to_leim_map = solver_create_lut_input_to_leim_map();
+    reset();
 }
 
 SOLVER_HARDWARE_ALE::~SOLVER_HARDWARE_ALE() {
@@ -79,6 +80,15 @@ void SOLVER_HARDWARE_ALE::reset() {
     VX_ASSERT_TEXT(m_ale_netlist, "m_ale_netlist");
     m_ale_netlist->reset();
     m_mode = -1;
+    m_populated_from_a2c = false;
+    // An element the LAB leaves empty must not show the bindings of the
+    // block it was loaded for before.
+    empty_lut_bindings(0);
+    empty_lut_bindings(1);
+    const CDB_IBR_LOGICAL_PORT empty = solver_empty_binding();
+    for (CDB_IBR_LOGICAL_PORT* group : {m_ff_out, m_ff_d, m_logical_to_sdata_map, m_ff_sclear, m_ff_sload, m_ff_clk,
+                                        m_ff_clr, m_ff_ce})
+        for (int ff = 0; ff < 4; ++ff) group[ff] = empty;
 }
 
 void SOLVER_HARDWARE_ALE::load(const unsigned atoms[SOLVER_ATOMS_PER_ALM],

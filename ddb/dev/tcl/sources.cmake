@@ -43,4 +43,16 @@ package ifneeded ::vornexa::u2b2_core 1.0 [list apply {{dir} {
     load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
     ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:mapdirector>] U2b2_core
 }} $dir]
+package ifneeded ::vornexa::misc 1.0 [list apply {{dir} {
+    load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_projectpkg>] Vxprojectpkg
+}} $dir]
+package ifneeded ::vornexa::project 1.0 [list apply {{dir} {
+    load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_projectpkg>] Vxprojectpkg
+}} $dir]
+package ifneeded ::vornexa::project_ui 1.0 [list apply {{dir} {
+    load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
+    ::vornexa::scriptbind::load_package [file join $dir $<TARGET_FILE_NAME:vx_projectpkg>] Vxprojectpkg
+}} $dir]
 ")

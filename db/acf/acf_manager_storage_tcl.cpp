@@ -1,0 +1,325 @@
+// Tcl evaluation of the scripts and include files a revision names: the
+// constructor's loading of the project command package, the frame of one
+// evaluation (project commands moved aside, transient mode, the revision and
+// include file announced to the package, recursion and nesting guarded,
+// errors reported) and the door through which the package's assignment
+// commands reach this storage.
+//
+// Every command the storage sends goes as a list of words (Tcl_EvalObjv) and
+// the include file's directory is set through Tcl_SetVar2Ex, so a revision
+// name or a path is always one word, never script.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <tcl.h>
+
+#include "acf_manager_reader.h"
+#include "acf_maps.h"
+#include "acf_msgs.h"
+#include "acf_manager_storage_real.h"
+#include "acf_revision_manager.h"
+#include "basicutil.h"
+#include "diagpost.h"
+#include "filepaths.h"
+#include "projectpkg.h"
+#include "scriptbind.h"
+
+namespace {
+
+using RM = ACF_REVISION_MANAGER;
+
+// The longest full path a script may have.
+constexpr std::size_t k_max_path_length = 260;
+
+// How many top-level evaluations (of any storage) hide the project commands.
+int g_project_commands_hidden = 0;
+
+const char* kind_name_of(int kind) { return kind == 1 ? "vnp" : kind == 2 ? "sip" : ""; }
+
+// The renames go to the debug channel at its deepest level.
+void debug_command(const std::vector<std::string>& words) {
+    if (!msg_local_debug_is_on(MSG_D_LEVEL_3)) return;
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    msg_local_debug("ACF", MSG_D_LEVEL_3, "Evaluating: %s", text.c_str());
+}
+
+// Sends one command as its words at global level; the result is dropped.
+int send_command(Tcl_Interp* interp, const std::vector<std::string>& words) {
+    debug_command(words);
+    std::vector<Tcl_Obj*> objs;
+    objs.reserve(words.size());
+    for (const std::string& w : words) {
+        Tcl_Obj* o = Tcl_NewStringObj(w.data(), static_cast<int>(w.size()));
+        Tcl_IncrRefCount(o);
+        objs.push_back(o);
+    }
+    const int rc = Tcl_EvalObjv(interp, static_cast<int>(objs.size()), objs.data(), TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* o : objs) Tcl_DecrRefCount(o);
+    Tcl_ResetResult(interp);
+    return rc;
+}
+
+// Moves project_open, project_new and project_close aside while a top-level
+// evaluation runs (the first one hides them, the last one to end restores
+// them), so that a script cannot open or close the project under the storage.
+void rename_project_commands(Tcl_Interp* interp, bool hide) {
+    if (hide ? g_project_commands_hidden++ != 0 : (g_project_commands_hidden == 0 || --g_project_commands_hidden != 0))
+        return;
+    for (const char* name : {"project_open", "project_new", "project_close"}) {
+        const std::string renamed = std::string(name) + "_renamed";
+        if (hide)
+            send_command(interp, {"rename", name, renamed});
+        else
+            send_command(interp, {"rename", renamed, name});
+    }
+}
+
+// The directory of a full path, without its final '/' (except the root).
+std::string directory_of(const std::string& full_path) {
+    const std::string::size_type slash = full_path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : full_path.substr(0, slash);
+}
+
+// The storage as the project command package sees it during an evaluation.
+class ACF_TCL_TARGET : public PRJ_ASSIGNMENT_TARGET {
+public:
+    explicit ACF_TCL_TARGET(ACF_MANAGER_STORAGE_REAL* storage) : m_storage(storage) {}
+
+    std::string prj_revision_name() const override { return m_storage->get_active_revision_name(); }
+    void prj_set_transient_mode(bool on) override { m_storage->set_transient_assignments_mode(on); }
+
+    bool prj_assignment_command(int argc, const char* const* argv, const std::string& include_kind,
+                                const std::string& include_path, std::string* error) override {
+        const std::string command = argv[0];
+        ACF_MANAGER_READER reader;
+        const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, argv);
+        if (line == nullptr && reader.get_dropped_flag()) {
+            // Dropped as the reader drops such a line of a file (an obsolete
+            // name, an include argument given by hand): its message, no error.
+            std::list<MSG_BASE*> messages;
+            reader.move_messages_to(&messages);
+            const bool post = (m_storage->status_flags() & ACF_MANAGER_STORAGE_REAL::POST_MESSAGES) != 0;
+            for (MSG_BASE* m : messages) {
+                MSG_POST* message = dynamic_cast<MSG_POST*>(m);
+                if (post && message != nullptr) acf_post_and_delete_message(message, nullptr);
+                else delete m;
+            }
+            return true;
+        }
+        if (line == nullptr || !line->has(ACF_MGR_ASGN_LINE::KEYWORD)) {
+            *error = command + ": the words are no assignment the settings reader takes";
+            return false;
+        }
+        using LINE = ACF_MGR_ASGN_LINE;
+        const char* keyword = line->get(LINE::KEYWORD);
+        ACF_VARIABLE_TYPE_ENUM variable = ACF_VARIABLE_TYPE_NONE;
+        bool freeform = true;
+        if (!line->set_parameter) {
+            variable = acf_user_name_to_variable_type_enum(keyword);
+            if (variable != ACF_VARIABLE_TYPE_NONE &&
+                !acf_test_variable_trait_of(variable, ACF_VARIABLE_TRAIT_TYPE_IS_FREEFORM)) {
+                keyword = nullptr;
+                freeform = false;
+            }
+        }
+        if (!line->removed && !line->has(LINE::VALUE)) {
+            *error = command + ": no value given";
+            return false;
+        }
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(variable);
+        p.set_variable_string(keyword);
+        p.set_from(line->get(LINE::SOURCE));
+        p.set_to(line->get(LINE::TARGET));
+        p.set_value_string(line->get(LINE::VALUE));
+        p.set_entity_name(line->get(LINE::ENTITY));
+        p.set_section_identifier(line->get(LINE::SECTION_ID));
+        if (line->has(LINE::COMMENT)) p.set_comments(line->get(LINE::COMMENT));
+        p.set_is_ignored(line->disabled);
+        for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
+            if (!p.add_argument(a.type, a.value.empty() ? nullptr : a.value.c_str())) {
+                *error = command + ": an argument is not legal for this assignment";
+                return false;
+            }
+        }
+        // What an include file sets carries its path, where the variable takes it.
+        if (include_kind == "vnp") p.add_argument(ACF_ARGUMENT_TYPE_VNP, include_path.c_str());
+        if (include_kind == "sip") p.add_argument(ACF_ARGUMENT_TYPE_SIP, include_path.c_str());
+
+        RM* manager = m_storage->get_acf_revision_manager();
+        const bool instance = line->has(LINE::TARGET) || line->has(LINE::SOURCE);
+        if (line->removed) {
+            if (freeform) manager->remove_freeform_assignment(&p);
+            else if (instance) manager->remove_instance_assignment(&p);
+            else manager->remove_global_assignment(&p);
+            return true;
+        }
+        ACF_ASSIGNMENT* set = freeform ? manager->set_freeform_assignment(&p)
+                              : instance ? manager->set_instance_assignment(&p)
+                                         : manager->set_global_assignment(&p);
+        if (set == nullptr) {
+            *error = command + ": the assignment was refused (settings status " +
+                     std::to_string(static_cast<int>(m_storage->get_last_error_status())) + ")";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    ACF_MANAGER_STORAGE_REAL* m_storage;
+};
+
+}  // namespace
+
+void ACF_MANAGER_STORAGE_REAL::load_tcl_packages() {
+    if ((m_mode_flags & TCL_ENABLED) == 0) return;
+    Tcl_Interp* interp = ktcl_get_interpreter();
+    if (interp == nullptr) {
+        set_mode(TCL_ENABLED, false);
+        return;
+    }
+    ktcl_package_require(interp, "misc", nullptr, true, true);
+    ktcl_package_require(interp, gen_get_is_qt() ? "project_ui" : "project", nullptr, true, true);
+    ktcl_tcl_eval(interp, "enable_natural_bus_naming");
+    Tcl_ResetResult(interp);
+}
+
+void ACF_MANAGER_STORAGE_REAL::normalize_tcl_file_path(std::string* path) {
+    if (path == nullptr || path->empty()) return;
+    FIO_PATH p(*path);
+    if (p.has_directory()) p.become_simplified();
+    if (p.relative()) p = FIO_PATH(p.full_directory() + p.filename());
+    p.become_simplified();
+    *path = p.fullpath();
+}
+
+bool ACF_MANAGER_STORAGE_REAL::check_tcl_file(const char* path) {
+    std::string full = path ? path : "";
+    if (full.empty()) return false;
+    normalize_tcl_file_path(&full);
+    if (full.size() > k_max_path_length) {
+        m_last_error_status = RM::FILE_NAME_TOO_LONG;
+        post_storage_error(RM::FILE_NAME_TOO_LONG, nullptr, -1, nullptr, full.c_str(), nullptr, true);
+        m_last_error_status = RM::FILE_NAME_TOO_LONG;
+        return false;
+    }
+    FIO_FILE_STATUS status;
+    if (!FIO_FILE_SYSTEM::status(FIO_PATH(full), &status)) return false;
+    if ((status.mode & 0x100) == 0) {
+        m_last_error_status = RM::TCL_SCRIPT_NOT_READABLE;
+        post_storage_error(RM::TCL_SCRIPT_NOT_READABLE, nullptr, -1, nullptr, full.c_str(), nullptr, true);
+        m_last_error_status = RM::TCL_SCRIPT_NOT_READABLE;
+        return false;
+    }
+    return true;
+}
+
+bool ACF_MANAGER_STORAGE_REAL::evaluate_tcl_file(const char* file_name, int kind,
+                                                 const ACF_MGR_INPUT_PARAMETERS* query) {
+    const char* kind_name = kind_name_of(kind);
+    Tcl_Interp* interp = ktcl_get_interpreter();
+    VX_ASSERT_TEXT(interp != nullptr, "interp != NULL");
+    const std::string name = file_name ? file_name : "";
+    if (!check_tcl_file(name.c_str())) {
+        if (get_acf_revision_manager()->get_bool_data(RM::BOOL_DATA_0)) return false;
+        m_last_error_status = post_storage_error(RM::MISSING_TCL_FILE, nullptr, -1, query, name.c_str(), nullptr, false);
+        return true;
+    }
+    std::string full_path = name;
+    normalize_tcl_file_path(&full_path);
+    // A file is known by its canonical path, so that a link or another
+    // spelling of a file being evaluated is recursion too.
+    const std::string key = fio_canonical_path(FIO_PATH(full_path));
+    if (m_files_in_evaluation.count(key) != 0 || m_reading_files.size() >= MAX_TCL_FILE_NESTING) {
+        m_last_error_status = RM::TCL_SCRIPT_INFINITE_RECURSION;
+        post_storage_error(RM::TCL_SCRIPT_INFINITE_RECURSION, nullptr, -1, query, name.c_str(), nullptr, true);
+        m_last_error_status = RM::TCL_SCRIPT_INFINITE_RECURSION;
+        return false;
+    }
+    record_settings_file(full_path.c_str(), false);
+
+    const bool nested = !m_reading_dirs.empty();
+    const std::string directory = directory_of(full_path);
+    m_reading_files.push_back(full_path);
+    m_reading_dirs.push_back(directory);
+    m_reading_kinds.push_back(kind);
+    m_files_in_evaluation.insert(key);
+
+    ACF_TCL_TARGET target(this);
+    // Starts the context of a file: the package hears the revision and the
+    // include file, the script finds the include file's directory.
+    auto start_context = [&](int file_kind, const std::string& path, const std::string& dir) {
+        const char* k = kind_name_of(file_kind);
+        std::vector<std::string> words = {"set_vsf_mode", "-start", "-revision", m_revision_name};
+        if (*k) {
+            words.push_back(std::string("-") + k);
+            words.push_back(path);
+        }
+        send_command(interp, words);
+        if (*k) {
+            Tcl_Obj* value = Tcl_NewStringObj(dir.data(), static_cast<int>(dir.size()));
+            Tcl_IncrRefCount(value);
+            Tcl_SetVar2Ex(interp, "vornexa", (std::string(k) + "_path").c_str(), value, TCL_GLOBAL_ONLY);
+            Tcl_DecrRefCount(value);
+            Tcl_ResetResult(interp);
+        }
+    };
+    // Ends the run, also when an internal error leaves it: the variable of
+    // the include file goes, the stacks shrink, and the enclosing file's own
+    // context holds again, or the top-level frame is closed.
+    struct END_OF_RUN {
+        std::function<void()> run;
+        ~END_OF_RUN() { run(); }
+    };
+
+    if (!nested) {
+        prj_announce_target(&target);
+        rename_project_commands(interp, true);
+        send_command(interp, {"set_acf_manager", "-transient_assignments_mode", "enable"});
+        Tcl_EvalEx(interp, "foreach __vsf_reader__ [info vars ::*] { global $__vsf_reader__ }", -1, TCL_EVAL_GLOBAL);
+        Tcl_ResetResult(interp);
+    }
+    int rc = TCL_OK;
+    std::string error_info;
+    {
+        END_OF_RUN end{[&]() {
+            if (*kind_name) Tcl_UnsetVar2(interp, "vornexa", (std::string(kind_name) + "_path").c_str(), TCL_GLOBAL_ONLY);
+            m_reading_files.pop_back();
+            m_reading_dirs.pop_back();
+            m_reading_kinds.pop_back();
+            m_files_in_evaluation.erase(key);
+            if (nested) {
+                start_context(m_reading_kinds.back(), m_reading_files.back(), m_reading_dirs.back());
+            } else {
+                send_command(interp, {"set_vsf_mode", "-end"});
+                send_command(interp, {"set_acf_manager", "-transient_assignments_mode", "disable"});
+                rename_project_commands(interp, false);
+                prj_withdraw_target(&target);
+            }
+            Tcl_ResetResult(interp);
+        }};
+        start_context(kind, full_path, directory);
+        rc = Tcl_EvalFile(interp, full_path.c_str());
+        // The trace is taken at once: the commands that end the run must not
+        // replace it.
+        if (rc == TCL_ERROR) {
+            const char* info = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
+            error_info = info ? info : Tcl_GetStringResult(interp);
+        }
+    }
+    if (rc == TCL_ERROR) {
+        m_last_error_status = RM::TCL_SCRIPT_ERROR;
+        post_storage_error(RM::TCL_SCRIPT_ERROR, nullptr, -1, query, error_info.c_str(), nullptr, true);
+        m_last_error_status = RM::TCL_SCRIPT_ERROR;
+        return false;
+    }
+    return true;
+}

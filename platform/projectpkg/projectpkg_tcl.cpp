@@ -1,0 +1,214 @@
+// The commands of the project command package and its three Tcl packages.
+// Each handler records its words first and its answer last, so that a test
+// sees every call in order, failing ones included.
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "ktcl_package.h"
+#include "projectpkg.h"
+#include "projectpkg_state.h"
+
+namespace {
+
+const char* const k_source = "platform/projectpkg/projectpkg_tcl";
+
+// Records the call; the answer is filled in when the handler returns.
+class RECORDING {
+public:
+    RECORDING(int argc, const char** argv) : m_index(prj_state().log.size()) {
+        PRJ_COMMAND_RECORD record;
+        for (int i = 0; i < argc; ++i) record.words.emplace_back(argv[i] ? argv[i] : "");
+        record.code = TCL_ERROR;  // until the handler says otherwise
+        prj_state().log.push_back(std::move(record));
+    }
+    int answer(int code) {
+        if (m_index < prj_state().log.size()) prj_state().log[m_index].code = code;
+        return code;
+    }
+
+private:
+    std::size_t m_index;
+};
+
+int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
+    return recording.answer(TCL_ERROR);
+}
+
+// A command that only records its call (project_open, project_new,
+// project_close, enable_natural_bus_naming).
+int record_only(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    return recording.answer(TCL_OK);
+}
+
+// set_vsf_mode -start -revision name ?-vnp path | -sip path?, or set_vsf_mode -end.
+int set_vsf_mode(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    const char* usage = "wrong # args: should be \"set_vsf_mode -start -revision name ?-vnp path | -sip path? | -end\"";
+    bool start = false, end = false;
+    const char* revision = nullptr;
+    std::string kind, path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "-start") {
+            start = true;
+        } else if (word == "-end") {
+            end = true;
+        } else if (word == "-revision" || word == "-vnp" || word == "-sip") {
+            if (i + 1 >= argc) return fail(interp, recording, "set_vsf_mode: option " + word + " needs a value");
+            if (word == "-revision") {
+                revision = argv[++i];
+            } else {
+                if (!kind.empty())
+                    return fail(interp, recording, "set_vsf_mode: give only one of -vnp and -sip");
+                kind = word.substr(1);
+                path = argv[++i];
+            }
+        } else {
+            return fail(interp, recording,
+                        "bad option \"" + ktcl_echo_text(word) + "\": must be -start, -end, -revision, -vnp or -sip");
+        }
+    }
+    if (start == end || (start && revision == nullptr) || (end && (revision != nullptr || !kind.empty())))
+        return fail(interp, recording, usage);
+    PRJ_STATE& s = prj_state();
+    if (end) {
+        s.selected = nullptr;
+        s.include_kind.clear();
+        s.include_path.clear();
+        return recording.answer(TCL_OK);
+    }
+    PRJ_ASSIGNMENT_TARGET* found = nullptr;
+    for (auto it = s.targets.rbegin(); it != s.targets.rend() && found == nullptr; ++it)
+        if ((*it)->prj_revision_name() == revision) found = *it;
+    if (found == nullptr)
+        return fail(interp, recording,
+                    "set_vsf_mode: no file of revision \"" + ktcl_echo_text(revision) + "\" is being read");
+    s.selected = found;
+    s.include_kind = kind;
+    s.include_path = path;
+    return recording.answer(TCL_OK);
+}
+
+// set_acf_manager -transient_assignments_mode enable|disable, on the
+// innermost announced target.
+int set_acf_manager(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    if (argc != 3 || std::strcmp(argv[1], "-transient_assignments_mode") != 0)
+        return fail(interp, recording,
+                    "wrong # args: should be \"set_acf_manager -transient_assignments_mode enable|disable\"");
+    const bool enable = std::strcmp(argv[2], "enable") == 0;
+    if (!enable && std::strcmp(argv[2], "disable") != 0)
+        return fail(interp, recording,
+                    "bad value \"" + ktcl_echo_text(argv[2]) + "\" of -transient_assignments_mode: must be enable or disable");
+    PRJ_STATE& s = prj_state();
+    if (s.targets.empty()) return fail(interp, recording, "set_acf_manager: no revision's file is being read");
+    s.targets.back()->prj_set_transient_mode(enable);
+    return recording.answer(TCL_OK);
+}
+
+// The assignment commands: the words go to the selected target.
+int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    PRJ_STATE& s = prj_state();
+    if (s.selected == nullptr)
+        return fail(interp, recording,
+                    std::string(argv[0]) + ": no revision's file is being read (set_vsf_mode -start names one)");
+    std::string error;
+    if (!s.selected->prj_assignment_command(argc, argv, s.include_kind, s.include_path, &error))
+        return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
+    return recording.answer(TCL_OK);
+}
+
+// recorded_project_commands ?-clear?: the record, one {words code} list per
+// call, oldest first; -clear empties it afterwards.
+int recorded_project_commands(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    const bool clear = argc == 2 && std::strcmp(argv[1], "-clear") == 0;
+    if (argc > 2 || (argc == 2 && !clear)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("wrong # args: should be \"recorded_project_commands ?-clear?\"", -1));
+        return TCL_ERROR;
+    }
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (const PRJ_COMMAND_RECORD& r : prj_state().log) {
+        Tcl_Obj* words = Tcl_NewListObj(0, nullptr);
+        for (const std::string& w : r.words)
+            Tcl_ListObjAppendElement(nullptr, words, Tcl_NewStringObj(w.data(), static_cast<int>(w.size())));
+        Tcl_Obj* pair[2] = {words, Tcl_NewIntObj(r.code)};
+        Tcl_ListObjAppendElement(nullptr, list, Tcl_NewListObj(2, pair));
+    }
+    if (clear) prj_state().log.clear();
+    Tcl_SetObjResult(interp, list);
+    return TCL_OK;
+}
+
+KTCL_CALLBACK s_misc_commands[] = {
+    {record_only, "enable_natural_bus_naming", 0},
+    {nullptr, nullptr, 0},
+};
+
+// "project" and "project_ui" offer the same commands.
+KTCL_CALLBACK s_project_commands[] = {
+    {set_vsf_mode, "set_vsf_mode", 0},
+    {set_acf_manager, "set_acf_manager", 0},
+    {record_only, "project_open", 0},
+    {record_only, "project_new", 0},
+    {record_only, "project_close", 0},
+    {assignment_command, "set_global_assignment", 0},
+    {assignment_command, "set_instance_assignment", 0},
+    {assignment_command, "set_location_assignment", 0},
+    {assignment_command, "set_parameter", 0},
+    {recorded_project_commands, "recorded_project_commands", 0},
+    {nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int Vxprojectpkg_Init(Tcl_Interp* interp);
+
+namespace {
+
+// The three packages share the library's one entry point: Tcl loads a file
+// under one prefix only, so loading it sets all three up.
+const KTCL_PACKAGE_DESC k_misc = {"Vxprojectpkg", Vxprojectpkg_Init, "::vornexa::misc", "1.0", "vx_projectpkg",
+                                  "prj_misc", "PRJ", k_source, s_misc_commands};
+const KTCL_PACKAGE_DESC k_project = {"Vxprojectpkg", Vxprojectpkg_Init, "::vornexa::project", "1.0",
+                                     "vx_projectpkg", "prj_project", "PRJ", k_source, s_project_commands};
+const KTCL_PACKAGE_DESC k_project_ui = {"Vxprojectpkg", Vxprojectpkg_Init, "::vornexa::project_ui", "1.0",
+                                        "vx_projectpkg", "prj_project_ui", "PRJ", k_source, s_project_commands};
+
+void package_exit() {
+    ktcl_package_exit(k_project_ui);
+    ktcl_package_exit(k_project);
+    ktcl_package_exit(k_misc);
+}
+
+// The library's static initialiser: the static package, known to the
+// framework as linked into the process under the three package names.
+struct PRJ_STATIC_INIT {
+    PRJ_STATIC_INIT() {
+        ktcl_package_static_init(k_misc, package_exit);
+        // A library a stock tclsh loads is found through the package index.
+        if (!ktcl_is_dynamically_loading()) prj_register_linked_packages();
+    }
+} s_static_init;
+
+}  // namespace
+
+void prj_register_linked_packages() {
+    for (const KTCL_PACKAGE_DESC* d : {&k_misc, &k_project, &k_project_ui})
+        ktcl_register_linked_package(d->name_space, d->static_name);
+}
+
+extern "C" int Vxprojectpkg_Init(Tcl_Interp* interp) {
+    for (const KTCL_PACKAGE_DESC* d : {&k_misc, &k_project, &k_project_ui}) {
+        const int rc = ktcl_package_init(*d, interp);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}

@@ -1,0 +1,287 @@
+// The groundwork of the delay builder's wire-class switches: driver points
+// by direction (signed at the die's edge), the switch-type sets and driver
+// records of a profile die, the position of a switch on its driving wire,
+// and the switch-delay table by id with its limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dygr_builder_test_support.h"
+#include "dygr_chain_die.h"
+#include "dygr_fitter_delay_info_body.h"
+#include "dygr_fitter_delay_info_builder.h"
+#include "routinggraph.h"
+#include "startupopts.h"
+
+namespace {
+
+using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+using DRIVER = BUILDER::DRIVER_INFO;
+using dygrtest::CHAIN_DIE;
+using dygrtest::error_of;
+using dygrtest::family_options;
+
+DRIVER driver(int x, int y, int direction, int length) {
+    DRIVER d;
+    d.x = x;
+    d.y = y;
+    d.direction = direction;
+    d.length = length;
+    return d;
+}
+
+TEST(DygrWireClassSwitches, DriverPointsByDirection) {
+    struct CASE {
+        int x, y, length, direction;
+        DRIVER expected;
+    };
+    const CASE cases[] = {
+        {3, 2, 0, 0, driver(6, 2, 0, 0)},   {3, 2, 4, 1, driver(13, 2, 1, 4)}, {3, 2, 4, 2, driver(5, 2, 2, 4)},
+        {3, 2, 4, 3, driver(7, 1, 3, 4)},   {3, 2, 4, 4, driver(7, 6, 4, 4)},
+        // At the die's edge the driver lies before the first column or row.
+        {0, 2, 4, 2, driver(-1, 2, 2, 4)},  {2, 0, 4, 3, driver(5, -1, 3, 4)}};
+    for (const CASE& c : cases)
+        EXPECT_EQ(c.expected, BUILDER::make_driver_info(c.x, c.y, c.length, c.direction))
+            << c.x << "," << c.y << " dir " << c.direction;
+    EXPECT_EQ("invalid direction", error_of([] { BUILDER::make_driver_info(1, 1, 1, 7); }));
+    for (int direction : {5, 6, 8, -1})
+        EXPECT_EQ("Unrecognized DEV_DIRECTION_ENUM", error_of([direction] { BUILDER::make_driver_info(1, 1, 1, direction); }))
+            << direction;
+}
+
+TEST(DygrWireClassSwitches, TheSwitchDelayTableGivesOneIdPerPicosecondValue) {
+    EXPECT_EQ(12, BUILDER::delay_to_ps(12.9e-12f));
+    EXPECT_EQ(-3, BUILDER::delay_to_ps(-3.7e-12f));
+    EXPECT_EQ(0, BUILDER::delay_to_ps(0.4e-12f));
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), d.add(DEV_ELEMENT_LAB_LINE, 2, 2));
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPECT_EQ("!switch_delay_lookup.empty()", error_of([&] { b.get_switch_delay(0, 0); }));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    EXPECT_EQ(1, b.get_switch_delay_id(-4));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    const DYGR_DELAY delay = b.get_switch_delay(1, 0);
+    EXPECT_FLOAT_EQ(-4e-12f, delay.rise_delay);
+    EXPECT_FLOAT_EQ(25e-12f, delay.fall_delay);
+    EXPECT_EQ("switch delay id inside the switch-delay table", error_of([&] { b.get_switch_delay(2, 0); }));
+    // Ids run to 32767; a new value after that is refused.
+    for (int ps = 1000; b.get_switch_delay_table().size() < 32768u; ++ps) b.get_switch_delay_id(ps);
+    EXPECT_EQ(32767, b.get_switch_delay_id(1000 + 32765));
+    EXPECT_EQ("delay_size >= 0 && delay_size <= MAX_DELAY_ID", error_of([&] { b.get_switch_delay_id(-100); }));
+    EXPECT_EQ(0, b.get_switch_delay_id(25));
+    cfg_test_clear_all();
+}
+
+// The switch-type sets and one driver record per node of each type with length.
+TEST(DygrWireClassSwitches, TablesOfAProfileDie) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    b.init_wire_class_sampling_tables();
+    EXPECT_TRUE(b.get_wc_switch_src().test(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_FALSE(b.get_wc_switch_dest().test(DEV_ELEMENT_LE_BUFFER));
+    EXPECT_TRUE(b.get_wc_switch_dest().test(DEV_ELEMENT_WIRE_MUX));
+    EXPECT_FALSE(b.get_wc_switch_src().test(DEV_ELEMENT_WIRE_MUX));
+    EXPECT_TRUE(b.get_wire_with_length().test(DEV_ELEMENT_LAB_LINE));
+    for (std::size_t t = 0; t < b.get_wire_types().size(); ++t)
+        if (b.get_wire_types()[t] == WIRE_TYPE_INTERFACE) EXPECT_TRUE(b.get_wc_switch_dest().test(t)) << t;
+    const DYGR_ROUTE_INFO* routes = device.die()->get_route_info();
+    ASSERT_EQ(b.get_element_info().size(), b.get_driver_info().size());
+    int wires = 0;
+    for (std::size_t row = 0; row < b.get_element_info().size(); ++row) {
+        const BUILDER::ELEMENT_INFO& info = b.get_element_info()[row];
+        const std::vector<DRIVER>& records = b.get_driver_info()[row];
+        if (!b.get_wire_with_length().test(info.m_re_type)) {
+            EXPECT_TRUE(records.empty()) << dstr_get_debug_string(info.m_re_type);
+            continue;
+        }
+        ++wires;
+        ASSERT_EQ(static_cast<std::size_t>(info.m_nelem), records.size());
+        for (int k = 0; k < info.m_nelem; ++k) {
+            const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(routes->get_global_id(info.m_re_type, k));
+            EXPECT_EQ(BUILDER::make_driver_info(re->get_x(), re->get_y(), re->get_length(), re->get_direction()),
+                      records[k]);
+        }
+    }
+    EXPECT_GT(wires, 1);
+    EXPECT_EQ("m_driver_info.size() == 0", error_of([&] { b.init_wire_class_sampling_tables(); }));
+    EXPECT_TRUE(b.is_partial_wire_type(DEV_ELEMENT_H24));
+    EXPECT_FALSE(b.is_partial_wire_type(DEV_ELEMENT_H8));
+    cfg_test_clear_all();
+}
+
+// An H4 driven RIGHT from x 2 (driver at half column 3) and LAB lines along it.
+TEST(DygrWireClassSwitches, APartialWirePositionIsTheSwitchsDistanceFromTheDriver) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned at2 = d.add(DEV_ELEMENT_LAB_LINE, 2, 2, 0, 0, 0), at3 = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0);
+    const unsigned at5 = d.add(DEV_ELEMENT_LAB_LINE, 5, 2, 0, 0, 0), at6 = d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    d.edge(s, w);
+    for (unsigned l : {at2, at3, at5, at6}) d.edge(w, l);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPECT_EQ("m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]",
+              error_of([&] { b.get_partial_wire_position(d.gid(w), d.gid(at2)); }));
+    b.init_wire_class_sampling_tables();
+    // |2x - 3| / 2, truncated; at or beyond the wire's length: none.
+    EXPECT_EQ(0, b.get_partial_wire_position(d.gid(w), d.gid(at2)));
+    EXPECT_EQ(1, b.get_partial_wire_position(d.gid(w), d.gid(at3)));
+    EXPECT_EQ(3, b.get_partial_wire_position(d.gid(w), d.gid(at5)));
+    EXPECT_EQ(-1, b.get_partial_wire_position(d.gid(w), d.gid(at6)));
+    // A source without length has no position; a type that no switch drives is refused.
+    EXPECT_EQ(-1, b.get_partial_wire_position(d.gid(s), d.gid(w)));
+    EXPECT_EQ("m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]",
+              error_of([&] { b.get_partial_wire_position(d.gid(w), d.gid(s)); }));
+    cfg_test_clear_all();
+}
+
+// An H4 with two LAB lines (the second through the forbidden LIM_SNEAK) and,
+// through a WIRE_MUX, an H24 (that drives an H4 on to a LAB line): its
+// wire-class switches, with plain and with refined ids.
+TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM});
+    const unsigned sneak =
+        d.add(DEV_ELEMENT_LAB_LINE, 5, 2, 0, 0, 0, {DEV_ROUTING_SWITCH_LIM, DEV_ROUTING_SWITCH_LIM_SNEAK});
+    const unsigned end = d.add(DEV_ELEMENT_LAB_LINE, 6, 3, 0, 0, 1);
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 6, 2, 1, 2), next = d.add(DEV_ELEMENT_H24, 6, 2, 1, 2);
+    const unsigned on = d.add(DEV_ELEMENT_H4, 5, 4, 1, 2, 1), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 4, 0, 0, 2);
+    const unsigned orphan = d.add(DEV_ELEMENT_H4, 3, 5, 1, 2, 0);
+    d.edge(s, w);
+    d.edge(w, near);
+    d.edge(w, sneak, 0, 1);
+    d.edge(s, end);
+    d.edge(s, sneak);  // the LAB line's own sampling path, through its first driver
+    d.edge(w, mux);
+    d.edge(mux, next);
+    d.edge(next, on);
+    d.edge(on, far);
+    d.edge(orphan, far);
+    for (bool refined : {false, true}) {
+        dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        BUILDER::BUILDER_OPTIONS options;
+        options.m_use_refined_wire_class_ids = refined;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+        b.init_wire_class_sampling_tables();
+        const int16_t wire = b.get_base_wire_class_id(d.gid(w)), line = b.get_base_wire_class_id(d.gid(near));
+        ASSERT_GE(wire, 0);
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(1, b.get_fanout_edge_index(d.gid(w), d.gid(sneak)));
+        EXPECT_EQ("ifanout < fanout_size", error_of([&] { b.get_fanout_edge_index(d.gid(w), d.gid(end)); }));
+        const int first_new = b.get_num_basic_wcids();
+
+        std::vector<BUILDER::WIRE_CLASS_SWITCH> out(3);
+        b.get_wire_class_switches(d.gid(w), out);
+        ASSERT_EQ(3u, out.size()) << refined;
+        EXPECT_EQ(d.gid(near), out[0].to);
+        EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, out[0].mux);
+        EXPECT_EQ(d.gid(sneak), out[1].to);
+        EXPECT_EQ(d.gid(next), out[2].to);
+        EXPECT_EQ(d.gid(mux), out[2].mux);
+        EXPECT_EQ(b.get_base_wire_class_id(d.gid(next)), out[2].dest);
+        EXPECT_EQ(wire, out[2].src);
+        if (!refined) {
+            for (const BUILDER::WIRE_CLASS_SWITCH& sw : out) EXPECT_EQ(wire, sw.src);
+            EXPECT_EQ(line, out[0].dest);
+            // Refined destinations do not depend on the option: the forbidden driver gets its own id.
+            EXPECT_EQ(first_new, out[1].dest);
+            EXPECT_EQ(first_new + 1, b.get_num_basic_wcids());
+        } else {
+            // Positions 1 and 3 on the wire: a source id each.
+            EXPECT_EQ(first_new, out[0].src);
+            EXPECT_EQ(first_new + 1, out[1].src);
+            EXPECT_EQ(first_new + 2, out[1].dest);
+            EXPECT_EQ(DEV_ELEMENT_H4, b.get_wcid_to_re_type_map().at(out[0].src));
+            EXPECT_EQ(DEV_ELEMENT_LAB_LINE, b.get_wcid_to_re_type_map().at(out[1].dest));
+            // Asked again: the same ids.
+            b.get_wire_class_switches(d.gid(w), out);
+            EXPECT_EQ(first_new + 1, out[1].src);
+            EXPECT_EQ(first_new + 3, b.get_num_basic_wcids());
+            EXPECT_EQ(2u, b.get_refined_src_wire_class_id_map().size());
+            EXPECT_EQ(1u, b.get_refined_dest_wire_class_id_map().size());
+        }
+        EXPECT_EQ(line, b.refine_dest_wire_class_id(d.gid(w), d.gid(near), 0));
+        // The class record of a node's base id; none for a type sampled by id.
+        const BUILDER::WIRE_RC_CLASS* c = b.get_wire_class_of_node(d.gid(w));
+        ASSERT_NE(nullptr, c);
+        EXPECT_EQ(d.gid(w), c->sampled_gid);
+        EXPECT_EQ(nullptr, b.get_wire_class_of_node(d.gid(s)));
+        // A node's own delay: its class's for an rc type, its sampled one for an id type.
+        EXPECT_EQ(c->delay, b.get_node_delay(d.gid(w)));
+        const int s_row = [&] {
+            for (std::size_t r = 0; r < b.get_element_info().size(); ++r)
+                if (b.get_element_info()[r].m_re_type == DEV_ELEMENT_LE_BUFFER) return static_cast<int>(r);
+            return -1;
+        }();
+        ASSERT_GE(s_row, 0);
+        ASSERT_EQ(1, b.get_element_info()[s_row].m_sampling_method);
+        EXPECT_EQ(b.get_cached_all_route_delay()[s_row][0], b.get_node_delay(d.gid(s)));
+        EXPECT_TRUE(b.get_node_delay(d.gid(s)).is_legal());
+        EXPECT_EQ("gid != DEV_ILLEGAL_GLOBAL_ID", error_of([&] { b.get_node_delay(DEV_ILLEGAL_GLOBAL_ID); }));
+        // The route of a connection: the source before it, the LAB line after it.
+        std::vector<unsigned> route;
+        ASSERT_TRUE(b.get_wire_class_switch_route({d.gid(w), d.gid(near)}, route));
+        EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(near)}), route);
+        ASSERT_TRUE(b.get_wire_class_switch_route({d.gid(w), d.gid(mux), d.gid(next)}, route));
+        EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(mux), d.gid(next), d.gid(on), d.gid(far)}), route);
+        // An H4 nothing drives: its route starts at no route source.
+        EXPECT_FALSE(b.is_wire_class_switch_sampleable({d.gid(orphan), d.gid(far)}));
+        EXPECT_TRUE(b.is_wire_class_switch_sampleable({d.gid(w), d.gid(sneak)}));
+        if (refined) continue;
+        // The switch delay of a connection: the target's sampled delay less its own, for
+        // a wire with length plus the wire's excess (not for H4 to LAB_LINE).
+        BUILDER::SWITCH_MAP map;
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE)].is_front_delay_lumped = false;
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_H24)].is_front_delay_lumped = false;
+        auto minus = [](const DYGR_DELAY& a, const DYGR_DELAY& b) {
+            return DYGR_DELAY(a.rise_delay - b.rise_delay, a.fall_delay - b.fall_delay);
+        };
+        int first = -1;
+        BUILDER::SAMPLED_ROUTE sampled;
+        DYGR_DELAY delay;
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 0, true, map, first, sampled, delay));
+        ASSERT_EQ(3u, sampled.size());
+        EXPECT_EQ(1, first);
+        EXPECT_EQ(d.gid(near), sampled[2].first);
+        EXPECT_EQ(minus(sampled[2].second, b.get_node_delay(d.gid(near))), delay);
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 1, true, map, first, sampled, delay));
+        DYGR_DELAY expected = minus(sampled[3].second, b.get_node_delay(d.gid(next)));
+        expected += minus(sampled[1].second, b.get_node_delay(d.gid(w)));
+        EXPECT_EQ(expected, delay);
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 1, false, map, first, sampled, delay));
+        EXPECT_EQ(minus(sampled[3].second, b.get_node_delay(d.gid(next))), delay);
+        EXPECT_FALSE(b.sample_wire_class_switch({d.gid(orphan), d.gid(far)}, 2, true, map, first, sampled, delay));
+        EXPECT_TRUE(sampled.empty());
+        map[DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_H24)].is_front_delay_lumped = true;
+        EXPECT_EQ("!switch_map[switch_id].is_front_delay_lumped", error_of([&] {
+                      b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 3, true, map, first, sampled, delay);
+                  }));
+        map.erase(DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE));
+        EXPECT_EQ("the switch map has no switch H4 -> LAB_LINE", error_of([&] {
+                      b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay);
+                  }));
+    }
+    cfg_test_clear_all();
+}
+
+}  // namespace
