@@ -3,6 +3,10 @@
 
 #include "cellnetlist.h"
 
+#include <climits>
+#include <map>
+#include <tuple>
+
 namespace {
 
 const CDB_PARAM_VALUE* find(const CDB_ATOM_NODE* node, CDB_PARAM_KIND kind, int key, int i1 = 0, int i2 = 0) {
@@ -28,6 +32,12 @@ bool int_of(const CDB_PARAM_VALUE* v, int& value) {
     if (!v) return false;
     value = static_cast<int>(v->number);
     return true;
+}
+
+using SLICE_KEY = std::tuple<const CDB_ATOM_NODE*, int, int, int>;
+std::map<SLICE_KEY, CDB_RAM_SLICE_INFO>& slice_records() {
+    static std::map<SLICE_KEY, CDB_RAM_SLICE_INFO> records;
+    return records;
 }
 
 CGA_INTERFACE s_stored_parameters;
@@ -91,3 +101,24 @@ bool CGA_INTERFACE::get_int_at2(const CDB_ATOM_NODE* node, int key, int index1, 
 CGA_INTERFACE* cga_current_interface() { return s_current; }
 void cga_set_current_interface(CGA_INTERFACE* iface) { s_current = iface; }
 void cga_restore_default_interface() { s_current = &s_stored_parameters; }
+
+const CDB_RAM_SLICE_INFO* CGA_INTERFACE::get_ram_slice_info(const CDB_ATOM_NODE* node, int key, int index1,
+                                                           int index2) const {
+    if (!node) return nullptr;
+    const auto found = slice_records().find(SLICE_KEY(node, key, index1, index2));
+    return found == slice_records().end() ? nullptr : &found->second;
+}
+
+void cga_set_ram_slice_info(const CDB_ATOM_NODE* node, int key, int index1, int index2,
+                            const CDB_RAM_SLICE_INFO& info) {
+    slice_records()[SLICE_KEY(node, key, index1, index2)] = info;
+}
+
+void cga_clear_ram_slice_info(const CDB_ATOM_NODE* node) {
+    auto& records = slice_records();
+    for (auto it = records.lower_bound(SLICE_KEY(node, INT_MIN, INT_MIN, INT_MIN));
+         it != records.end() && std::get<0>(it->first) == node;)
+        it = records.erase(it);
+}
+
+void cga_clear_all_ram_slice_info() { slice_records().clear(); }

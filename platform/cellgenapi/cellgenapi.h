@@ -36,6 +36,19 @@ struct CGA_BIT_VALUE {
     std::vector<uint32_t> words;
 };
 
+// The compiler's slice record behind one data-out bit of a memory atom: the
+// port it reads, the data bit and the address range the slice holds.
+struct CDB_RAM_SLICE_INFO {
+    int m_port = 0;
+    int m_data_bit = 0;
+    int m_first_address = 0;
+    int m_last_address = 0;
+    bool operator==(const CDB_RAM_SLICE_INFO& o) const {
+        return m_port == o.m_port && m_data_bit == o.m_data_bit && m_first_address == o.m_first_address &&
+               m_last_address == o.m_last_address;
+    }
+};
+
 // Each query answers false when the atom has no such parameter.
 class CGA_INTERFACE {
 public:
@@ -52,6 +65,12 @@ public:
     virtual bool get_time(const CDB_ATOM_NODE* node, CGA_TIME_DATA_ENUM key, BIG_TIME& value) const;
     virtual bool get_int_at_alt(const CDB_ATOM_NODE* node, int key, int index, int& value) const;
     virtual bool get_int_at2(const CDB_ATOM_NODE* node, int key, int index1, int index2, int& value) const;
+    // The object parameter of a memory atom: its slice record by key and
+    // indices (key 3 and the bit for a logic-memory atom, key 0, the port
+    // and the bit for a block-RAM atom; index2 0 where unused); null when
+    // the atom has none. The record lives as long as the interface keeps it.
+    virtual const CDB_RAM_SLICE_INFO* get_ram_slice_info(const CDB_ATOM_NODE* node, int key, int index1,
+                                                         int index2) const;
 };
 
 // The current interface: the one over the atoms' stored parameters unless a
@@ -61,3 +80,10 @@ CGA_INTERFACE* cga_current_interface();
 // form puts back the stored-parameter interface.
 void cga_set_current_interface(CGA_INTERFACE* iface);
 void cga_restore_default_interface();
+// The slice records the stored-parameter interface answers: set one (it
+// replaces an earlier record of the same atom, key and indices), forget
+// those of one atom (a node about to be deleted), or forget all.
+void cga_set_ram_slice_info(const CDB_ATOM_NODE* node, int key, int index1, int index2,
+                            const CDB_RAM_SLICE_INFO& info);
+void cga_clear_ram_slice_info(const CDB_ATOM_NODE* node);
+void cga_clear_all_ram_slice_info();
