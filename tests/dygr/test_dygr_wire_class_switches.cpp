@@ -4,8 +4,12 @@
 // and the switch-delay table by id with its limit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "diagpost.h"
+#include "dygr_fitter_delay_element.h"
 
 #include "dygr_builder_test_support.h"
 #include "dygr_chain_die.h"
@@ -276,10 +280,222 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
         EXPECT_EQ("!switch_map[switch_id].is_front_delay_lumped", error_of([&] {
                       b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 3, true, map, first, sampled, delay);
                   }));
+        // A pair the map lacks is not front-lumped: the target's delay less its own.
         map.erase(DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE));
-        EXPECT_EQ("the switch map has no switch H4 -> LAB_LINE", error_of([&] {
-                      b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay);
-                  }));
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay));
+        EXPECT_EQ(minus(sampled[2].second, b.get_node_delay(d.gid(near))), delay);
+    }
+    cfg_test_clear_all();
+}
+
+// ---- the stage over profile dies --------------------------------------------------
+
+struct STAGE_CASE {
+    int family;
+    bool use_total;   // the family groups its pairs by element types
+    bool partial;     // partial wires are sampled in the first setting
+};
+
+std::string share_line(const BUILDER::WC_SWITCH_RUN& run) {
+    char line[64];
+    const float share =
+        run.total > 0 ? static_cast<float>(run.covered) / static_cast<float>(run.total) * 100.0f : 0.0f;
+    std::snprintf(line, sizeof line, "%.2f%% switches are using wcid->wcid sampling", static_cast<double>(share));
+    return line;
+}
+
+// The first setting's stage after node sampling, with no pair front-lumped:
+// every counted pair keeps its first connection and the base id of its
+// driving wire, the choice gives the pairs it simulates legal ids, the
+// partial-wire means reach the delay elements, and the summary lines tell
+// the counts.
+TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
+    const STAGE_CASE cases[] = {{6, false, true}, {42, true, false}, {48, true, true}, {44, false, true}};
+    for (const STAGE_CASE& c : cases) {
+        cfg_test_clear_all();
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        dygrtest::PROFILE_DEVICE device(family_options(c.family));
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); })) << c.family;
+        BUILDER::SWITCH_MAP switch_map;
+        b.set_switch_map(&switch_map);
+        BUILDER::WCID_SWITCH_MAP wcid_map;
+        BUILDER::WC_SWITCH_DELAY_SUMS sums;
+        MSG_CAPTURE capture;
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }))
+            << c.family;
+        const BUILDER::WC_SWITCH_RUN& run = b.get_wc_switch_run();
+        EXPECT_EQ(c.partial, run.partial) << c.family;
+        ASSERT_FALSE(run.wcid_switch_count.empty()) << c.family;
+        EXPECT_EQ(run.wcid_switch_count.size(), run.wcid_switch_conn.size());
+        // Default options: no refined source id; every switch carries its driving wire's base id.
+        EXPECT_TRUE(b.get_refined_src_wire_class_id_map().empty());
+        double total = 0;
+        for (const auto& kv : run.wcid_switch_count) {
+            total += kv.second;
+            const std::vector<uint32_t>& conn = run.wcid_switch_conn.at(kv.first);
+            ASSERT_TRUE(conn.size() == 2 || conn.size() == 3);
+            EXPECT_EQ(b.get_base_wire_class_id(conn.front()), kv.first.first) << c.family;
+            EXPECT_TRUE(b.is_wire_class_switch_sampleable(std::vector<unsigned>(conn.begin(), conn.end())));
+        }
+        EXPECT_EQ(total, run.total);
+        EXPECT_GT(run.num_paths_sampled, 0) << c.family;
+        EXPECT_GT(run.covered, 0.0) << c.family;
+        EXPECT_LE(run.covered, run.total);
+        // Every pair with ids for the setting reads its delay from the table.
+        int with_ids = 0;
+        for (const auto& kv : wcid_map) {
+            ASSERT_TRUE(kv.second[0].is_legal());
+            EXPECT_FALSE(kv.second[1].is_legal());
+            EXPECT_TRUE(b.get_switch_delay(kv.second[0].rise_delay_id, kv.second[0].fall_delay_id).is_legal());
+            ++with_ids;
+        }
+        EXPECT_GE(with_ids, run.num_paths_sampled);
+        if (!c.use_total) {
+            // Without groups, every pair above 0.1 % of its element-type pair's switches is simulated.
+            std::map<std::pair<int, int>, double> per_types;
+            auto type_of = [&](int16_t id) {
+                auto it = b.get_wcid_to_re_type_map().find(id);
+                return it == b.get_wcid_to_re_type_map().end() ? 0 : static_cast<int>(it->second);
+            };
+            for (const auto& kv : run.wcid_switch_count)
+                per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] += kv.second;
+            for (const auto& kv : run.wcid_switch_count)
+                if (kv.second > per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] * 0.001f)
+                    EXPECT_TRUE(wcid_map.count(kv.first)) << kv.first.first << "->" << kv.first.second;
+        }
+        // Sums add weighted delays, some below zero: their means are delays.
+        for (const auto& kv : sums) {
+            ASSERT_GT(kv.second.second, 0);
+            DYGR_DELAY mean = kv.second.first;
+            mean /= static_cast<float>(kv.second.second);
+            EXPECT_TRUE(mean.is_legal()) << kv.first.first << "->" << kv.first.second << " " << c.family;
+        }
+        // With the new wire fragging the partial-wire keys come from partial-wire sampling instead.
+        EXPECT_EQ(c.partial && !b.use_new_wire_fragging(), !run.partial_wire_delay_stats.empty()) << c.family;
+        for (const auto& kv : run.partial_wire_delay_stats) {
+            EXPECT_GT(kv.second.second, 0);
+            EXPECT_LE(kv.second.second, options.m_wc_instance_threshold);
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(kv.first.first);
+            ASSERT_NE(nullptr, e);
+            ASSERT_TRUE(e->has_wire_position_delay_at_pos(kv.first.second));
+            DYGR_DELAY mean = kv.second.first;
+            mean /= static_cast<float>(kv.second.second);
+            EXPECT_EQ(mean, e->get_wire_position_delay(kv.first.second));
+        }
+        for (const char* line : {"Start of wire class based delay sampling",
+                                 "Extracting wire class based switches from previous sampled routes",
+                                 "Gathering wire class based switches from the rest of the chip",
+                                 "End of wire class based delay sampling"})
+            EXPECT_TRUE(capture.has_debug(line)) << line;
+        EXPECT_TRUE(capture.has_debug(std::to_string(run.num_paths_sampled) + " paths sampled"));
+        EXPECT_TRUE(capture.has_debug(share_line(run))) << share_line(run);
+        EXPECT_TRUE(capture.has_debug("total number of wcids = " + std::to_string(b.get_num_basic_wcids())));
+        // The tables exist once: a second first-setting run is refused.
+        EXPECT_EQ("m_driver_info.size() == 0",
+                  error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    }
+    cfg_test_clear_all();
+}
+
+// Wire-class switch sampling off: the routes of node sampling alone, no
+// counts and no summary but the number of wcids.
+TEST(DygrWireClassStage, WithSamplingOffOnlyTheSampledRoutesCount) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    BUILDER::BUILDER_OPTIONS options;
+    options.m_use_wire_class_switch_sampling = false;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    const std::size_t routes = b.get_sampled_routes().size();
+    ASSERT_GT(routes, 0u);
+    MSG_CAPTURE capture;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    const BUILDER::WC_SWITCH_RUN& run = b.get_wc_switch_run();
+    EXPECT_FALSE(run.swept);
+    EXPECT_TRUE(run.wcid_switch_count.empty());
+    EXPECT_EQ(0, run.num_paths_sampled);
+    EXPECT_EQ(routes, b.get_sampled_routes().size());
+    // Node sampling's routes over wires at or past their end give pairs their ids.
+    for (const auto& kv : wcid_map) EXPECT_TRUE(kv.second[0].is_legal());
+    EXPECT_FALSE(capture.has_debug("Gathering wire class based switches from the rest of the chip"));
+    EXPECT_FALSE(capture.has_debug("paths sampled"));
+    EXPECT_FALSE(capture.has_debug("switches are using wcid->wcid sampling"));
+    EXPECT_TRUE(capture.has_debug("total number of wcids = " + std::to_string(b.get_num_basic_wcids())));
+    EXPECT_TRUE(capture.has_debug("End of wire class based delay sampling"));
+    cfg_test_clear_all();
+}
+
+// A die whose only switch starts at a node sampled by id: nothing is
+// counted, and the share prints 0.00 % rather than the quotient 0 / 0.
+TEST(DygrWireClassStage, NoCountedSwitchPrintsAZeroShare) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), d.add(DEV_ELEMENT_LAB_LINE, 2, 2));
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    MSG_CAPTURE capture;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    EXPECT_TRUE(b.get_wc_switch_run().wcid_switch_count.empty());
+    EXPECT_TRUE(capture.has_debug("0 paths sampled"));
+    EXPECT_TRUE(capture.has_debug("0.00% switches are using wcid->wcid sampling"));
+    EXPECT_FALSE(capture.has_debug("nan"));
+    cfg_test_clear_all();
+}
+
+// A whole build and its rebuild from the cache: the rebuild replays the
+// cached switches (no sweep), counts the same pairs and simulates the same
+// number of them.
+TEST(DygrWireClassStage, ARebuildReplaysTheCachedSwitches) {
+    for (int family : {6, 42}) {
+        cfg_test_clear_all();
+        dygrtest::PROFILE_DEVICE device(family_options(family));
+        ASSERT_TRUE(device.ready());
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER::WC_SWITCH_RUN fresh;
+        int wcids = 0;
+        {
+            auto body = device.new_body();
+            BUILDER b(body.get(), &options);
+            ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+            fresh = b.get_wc_switch_run();
+            wcids = b.get_num_basic_wcids();
+            EXPECT_FALSE(fresh.replayed);
+            ASSERT_NE(nullptr, b.get_fdi_cache());
+            EXPECT_FALSE(b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_WIRECLASS_SWITCH).empty());
+            EXPECT_EQ(1u, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_WIRECLASS_SAMPLING_DATA).size());
+        }
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+        ASSERT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+        const BUILDER::WC_SWITCH_RUN& again = b.get_wc_switch_run();
+        EXPECT_TRUE(again.replayed);
+        EXPECT_EQ(fresh.wcid_switch_count, again.wcid_switch_count);
+        EXPECT_EQ(fresh.wcid_switch_conn, again.wcid_switch_conn);
+        EXPECT_EQ(fresh.num_paths_sampled, again.num_paths_sampled);
+        EXPECT_EQ(fresh.num_sweep_samples, again.num_sweep_samples);
+        EXPECT_EQ(fresh.covered, again.covered);
+        EXPECT_EQ(wcids, b.get_num_basic_wcids());
     }
     cfg_test_clear_all();
 }
