@@ -848,7 +848,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_
         if (m_wc_run.partial) {
             if (m_use_new_wire_fragging) {
                 VX_ASSERT_TEXT(m_wc_run.partial_wire_delay_stats.size() == 0, "partial_wire_delay_stats.size() == 0");
-                note_call("sample_partial_wires");
+                sample_partial_wires(m_wc_run.partial_wire_delay_stats);
             }
             for (const auto& kv : m_wc_run.partial_wire_delay_stats) {
                 if (kv.second.second <= 0) continue;  // entered, never sampled
@@ -872,4 +872,182 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_based_switch_delays(WCID_
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "");
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "total number of wcids = %d\n", m_num_basic_wcids);
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "End of wire class based delay sampling");
+}
+
+// ---- partial wires --------------------------------------------------------------
+
+uint16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_logical_load_position(unsigned from, unsigned to) const {
+    VX_ASSERT_TEXT(from != DEV_ILLEGAL_GLOBAL_ID, "from_gid != DEV_ILLEGAL_GLOBAL_ID");
+    VX_ASSERT_TEXT(to != DEV_ILLEGAL_GLOBAL_ID, "to_gid != DEV_ILLEGAL_GLOBAL_ID");
+    const DYGR_ROUTE_ELEMENT* re = m_dygr_route_info->get_route_element(from);
+    VX_ASSERT_TEXT(re != nullptr, "src_re != NULL");
+    const int length = re->get_length();
+    const bool vertical = re->get_direction() == DIR_UP || re->get_direction() == DIR_DOWN;
+    const int n = vertical ? length + 1 : length;
+    const DYGR_ROUTE_TIMING_NODE* node = m_dygr_route_timing_info->get_timing_node(from);
+    if (!node) VX_INTERNAL_ERROR(("routing element " + std::to_string(from) + " has no timing node").c_str());
+    const int timing_length = node->get_length();
+    const int edges = re->get_first_purely_redundant_edge();
+    if (edges < 1) return NO_LOAD_POSITION;
+    int max_pos = -1, pos = 0;
+    bool found = false;
+    for (int e = 0; e < edges; ++e) {
+        const unsigned f = re->get_fanout_incl_purely_redundant_edges(e);
+        const int p = get_load_position(from, f);
+        max_pos = std::max(max_pos, p);
+        if (f == to) {
+            found = true;
+            pos = p;
+        } else if (!found && get_element_type(f) == DEV_ELEMENT_WIRE_MUX && get_load_position(f, to) >= 0) {
+            found = true;
+            pos = p;
+        }
+    }
+    if (!found) return NO_LOAD_POSITION;
+    if (length == 0) return 0;
+    int segment = n > 0 ? max_pos / n : 0;
+    if (segment == 0) segment = n > 0 ? timing_length / n : 0;
+    VX_ASSERT_TEXT(segment != 0, "segment_size != 0");
+    const float numerator = static_cast<float>(static_cast<double>(segment) * 0.5 + pos);
+    int logical = static_cast<int>(numerator / static_cast<float>(segment));
+    if (vertical) --logical;
+    if (logical >= 0 && logical <= length) return static_cast<uint16_t>(logical);
+    // A load in a vertical wire's first segment reads as position 0.
+    if (logical == -1) return 0;
+    VX_INTERNAL_ERROR("logical_pos >= 0 && logical_pos <= logical_length");
+}
+
+int32_t DYGR_FITTER_DELAY_INFO_BUILDER::get_load_at_position(unsigned gid, int position, bool avoid_mux) const {
+    VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
+    const DYGR_ROUTE_ELEMENT* re = m_dygr_route_info->get_route_element(gid);
+    VX_ASSERT_TEXT(re != nullptr, "re != NULL");
+    const int length = re->get_length();
+    VX_ASSERT_TEXT(length > 0, "logical_length > 0");
+    const int edges = re->get_first_purely_redundant_edge();
+    if (edges < 1) return -1;
+    const DYGR_ROUTE_TIMING_NODE* node = m_dygr_route_timing_info->get_timing_node(gid);
+    if (!node) VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has no timing node").c_str());
+    int32_t chosen = -1;
+    for (int e = 0; e < edges; ++e) {
+        const unsigned f = re->get_fanout_incl_purely_redundant_edges(e);
+        const DYGR_ROUTE_TIMING_NODE* fanout = m_dygr_route_timing_info->get_timing_node(f);
+        const DEV_ROUTING_SWITCH_ENUM driver =
+            fanout ? fanout->get_driver_type(node->get_load_idriver(e)) : static_cast<DEV_ROUTING_SWITCH_ENUM>(0);
+        const int load_pos = static_cast<int16_t>(get_logical_load_position(gid, f));
+        VX_ASSERT_TEXT(load_pos >= 0 && load_pos <= length, "cur_load_pos >= 0 && cur_load_pos <= logical_length");
+        if (load_pos != position || driver == DEV_ROUTING_SWITCH_MEAB_LIM || driver == DEV_ROUTING_SWITCH_MAC_LIM ||
+            driver == DEV_ROUTING_SWITCH_MRAM_LIM)
+            continue;
+        if (get_element_type(f) != DEV_ELEMENT_WIRE_MUX) {
+            chosen = static_cast<int32_t>(f);
+        } else if (!avoid_mux && chosen == -1) {
+            chosen = static_cast<int32_t>(f);
+        }
+    }
+    return chosen;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::is_partial_wire_sampleable(unsigned gid) const {
+    const DYGR_ROUTE_ELEMENT* re =
+        gid == DEV_ILLEGAL_GLOBAL_ID ? nullptr : m_dygr_route_info->get_route_element(gid);
+    VX_ASSERT_TEXT(re != nullptr, "re != NULL");
+    const int length = re->get_length();
+    if (length < 1) return false;
+    const int row = element_row_of(re->get_element_enum());
+    if (row == -1 || m_driver_info.empty() || m_driver_info[row].empty()) return false;
+    if (m_driver_info[row][static_cast<std::size_t>(get_index_in_type(gid))].length !=
+        m_element_info[row].m_representative_length)
+        return false;
+    if (get_load_at_position(gid, length, true) == -1) return false;
+    const int x = re->get_x(), y = re->get_y();
+    return x != 0 && x != m_place_info->get_nx() && y != 0 && y != m_place_info->get_ny();
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::sample_partial_wires(
+    std::map<PARTIAL_WIRE_KEY, std::pair<DYGR_DELAY, int32_t>>& stats) {
+    const std::size_t k_max_route = 50;
+    for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
+        const DEV_ELEMENT_ENUM t = static_cast<DEV_ELEMENT_ENUM>(tt);
+        if (!is_partial_wire_type(t) || m_dygr_route_info->get_num_element(t) == 0 || !m_is_wire_with_length.test(t))
+            continue;
+        const int row = element_row_of(t);
+        if (row == -1) continue;  // no row, no wire classes
+        const ELEMENT_INFO& info = m_element_info[row];
+        const int rep = std::max(info.m_representative_length, 0);
+        std::vector<DYGR_DELAY> sums(static_cast<std::size_t>(rep) + 1, DYGR_DELAY(0.0f, 0.0f));
+        std::vector<int32_t> counts(static_cast<std::size_t>(rep) + 1, 0);
+        std::set<int16_t> visited;
+        const unsigned n = m_dygr_route_info->get_num_element(t);
+        for (unsigned k = 0; k < n; ++k) {
+            const unsigned gid = m_dygr_route_info->get_global_id(t, k);
+            const WIRE_RC_CLASS* wire_class = get_wire_class_of_node(gid);
+            // An element without a class has nothing to stand for.
+            if (!wire_class) continue;
+            const int16_t w = get_or_create_wire_class_id(wire_class);
+            if (!visited.insert(w).second) continue;
+            const DYGR_ROUTE_ELEMENT* re = m_dygr_route_info->get_route_element(gid);
+            VX_ASSERT_TEXT(re != nullptr, "re != NULL");
+            if (!is_partial_wire_sampleable(gid)) continue;
+            const int length = re->get_length();
+            std::vector<DYGR_DELAY> delay(static_cast<std::size_t>(length) + 1, DYGR_DELAY::ILLEGAL_DYGR_DELAY);
+            bool rising = true;
+            int top = 0;
+            for (int p = 0; p <= length && rising; ++p) {
+                const int32_t to = get_load_at_position(gid, p, true);
+                if (to == -1) {
+                    VX_ASSERT_TEXT(p != length, "to_gid != DEV_ILLEGAL_GLOBAL_ID");
+                    continue;
+                }
+                std::vector<unsigned> route;
+                const int i = construct_sampling_path(gid, route, false, true);
+                if (route.empty() || i <= 0 || route.size() > k_max_route) continue;
+                std::vector<unsigned> back;
+                if (construct_sampling_path(static_cast<unsigned>(to), back, true, false) < 0) continue;
+                route.insert(route.end(), back.begin(), back.end());
+                if (route.size() > k_max_route) continue;
+                if (!m_is_route_src.test(get_element_type(route.front())) ||
+                    !m_is_route_sink.test(get_element_type(route.back())) ||
+                    get_element_type(route[static_cast<std::size_t>(i) - 1]) != info.m_preferred_fanin_re_type)
+                    continue;
+                const DYGR_DELAY d = simulate_path_delay(route, i, false);
+                VX_ASSERT_TEXT(d.is_legal(), "delay.is_legal()");
+                const int ps = delay_to_ps(d.fall_delay);
+                if (ps >= top) {
+                    delay[static_cast<std::size_t>(p)] = d;
+                    top = ps;
+                } else {
+                    rising = false;
+                }
+            }
+            for (int p = 0; p <= length; ++p) {
+                if (!delay[static_cast<std::size_t>(p)].is_legal()) continue;
+                const std::pair<int16_t, int16_t> key(w, static_cast<int16_t>(p));
+                VX_ASSERT_TEXT(m_wire_pos_delay_map.find(key) == m_wire_pos_delay_map.end(),
+                               "m_wire_pos_delay_map.find (wire_class_pos_pair) == m_wire_pos_delay_map.end()");
+                m_wire_pos_delay_map[key] = delay[static_cast<std::size_t>(p)];
+            }
+            const DYGR_DELAY full = delay[static_cast<std::size_t>(length)];
+            if (!rising || !full.is_legal()) continue;
+            const float weight = static_cast<float>(wire_class->num_nodes);
+            for (int p = 0; p <= length && p <= rep; ++p) {
+                DYGR_DELAY d = delay[static_cast<std::size_t>(p)];
+                if (!d.is_legal()) continue;
+                d.rise_delay = d.rise_delay / full.rise_delay * info.m_average_representative_delay.rise_delay;
+                d.fall_delay = d.fall_delay / full.fall_delay * info.m_average_representative_delay.fall_delay;
+                d *= weight;
+                sums[static_cast<std::size_t>(p)] += d;
+                counts[static_cast<std::size_t>(p)] += wire_class->num_nodes;
+            }
+        }
+        for (int p = 0; p <= rep; ++p) {
+            if (counts[static_cast<std::size_t>(p)] <= 0) continue;
+            const PARTIAL_WIRE_KEY key(t, static_cast<int16_t>(p));
+            VX_ASSERT_TEXT(stats.find(key) == stats.end(),
+                           "partial_wire_stats.find(partial_wire) == partial_wire_stats.end()");
+            DYGR_DELAY mean = sums[static_cast<std::size_t>(p)];
+            mean /= static_cast<float>(counts[static_cast<std::size_t>(p)]);
+            stats[key] = std::make_pair(mean, 1);
+        }
+    }
+    m_delays->set_wire_pos_delay_map(m_wire_pos_delay_map);
 }

@@ -430,6 +430,23 @@ public:
     void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
                                                WC_SWITCH_DELAY_SUMS& sums);
 
+    // ---- partial wires (dygr_builder_wire_class_switches.cpp) ----
+    static constexpr uint16_t NO_LOAD_POSITION = 65535;
+    // The logical position (0..length) on `from` at which `to` is loaded, directly
+    // or through a WIRE_MUX; NO_LOAD_POSITION when from does not load to.
+    uint16_t get_logical_load_position(unsigned from, unsigned to) const;
+    // A load of gid at a logical position (the last non-mux one; a mux only when
+    // allowed and no other matches); -1 for none.
+    int32_t get_load_at_position(unsigned gid, int position, bool avoid_mux) const;
+    bool is_partial_wire_sampleable(unsigned gid) const;
+    // Under the new wire fragging: per wire class and position the delay of a
+    // partial wire, into the builder's and the body's wire-position map, and per
+    // element type the weighted means into the statistics.
+    void sample_partial_wires(std::map<PARTIAL_WIRE_KEY, std::pair<DYGR_DELAY, int32_t>>& stats);
+    const std::map<std::pair<int16_t, int16_t>, DYGR_DELAY>& get_wire_pos_delay_map() const {
+        return m_wire_pos_delay_map;
+    }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -599,6 +616,7 @@ private:
     std::map<std::pair<int16_t, int16_t>, int16_t> m_refined_src_wire_class_id_map;
     std::map<std::pair<int16_t, int32_t>, int16_t> m_refined_dest_wire_class_id_map;
     WC_SWITCH_RUN m_wc_run;
+    std::map<std::pair<int16_t, int16_t>, DYGR_DELAY> m_wire_pos_delay_map;
     // The wire-class stage's steps.
     void sample_wire_class_switches_from_routes(WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map,
                                                 WC_SWITCH_DELAY_SUMS& sums);

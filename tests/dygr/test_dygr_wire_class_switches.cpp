@@ -376,7 +376,7 @@ TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
             EXPECT_TRUE(mean.is_legal()) << kv.first.first << "->" << kv.first.second << " " << c.family;
         }
         // With the new wire fragging the partial-wire keys come from partial-wire sampling instead.
-        EXPECT_EQ(c.partial && !b.use_new_wire_fragging(), !run.partial_wire_delay_stats.empty()) << c.family;
+        if (!b.use_new_wire_fragging()) EXPECT_EQ(c.partial, !run.partial_wire_delay_stats.empty()) << c.family;
         for (const auto& kv : run.partial_wire_delay_stats) {
             EXPECT_GT(kv.second.second, 0);
             EXPECT_LE(kv.second.second, options.m_wc_instance_threshold);
@@ -496,6 +496,119 @@ TEST(DygrWireClassStage, ARebuildReplaysTheCachedSwitches) {
         EXPECT_EQ(fresh.num_sweep_samples, again.num_sweep_samples);
         EXPECT_EQ(fresh.covered, again.covered);
         EXPECT_EQ(wcids, b.get_num_basic_wcids());
+    }
+    cfg_test_clear_all();
+}
+
+// ---- partial wires ----------------------------------------------------------------
+
+// An H4 driven RIGHT (loads at raw positions 0..120, so segments of 30), a V4
+// driven UP (five segments of 30), an H4 whose loads all sit at 0 (segments
+// from its timing length, 140 / 4) and a load through a WIRE_MUX.
+TEST(DygrPartialWires, LogicalLoadPositionsAndTheLoadAtAPosition) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l0 = d.add(DEV_ELEMENT_LAB_LINE, 2, 2, 0, 0, 0), l1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0);
+    const unsigned l1b = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 1), l2 = d.add(DEV_ELEMENT_LAB_LINE, 4, 2, 0, 0, 0);
+    const unsigned l4 = d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 5, 2, 1, 2), far = d.add(DEV_ELEMENT_H24, 5, 2, 1, 2);
+    const unsigned v = d.add(DEV_ELEMENT_V4, 3, 3, 4, 3);
+    const unsigned v0 = d.add(DEV_ELEMENT_LAB_LINE, 3, 3, 0, 0, 2), v1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 4, 0, 0, 2);
+    const unsigned v4 = d.add(DEV_ELEMENT_LAB_LINE, 3, 6, 0, 0, 2);
+    const unsigned z = d.add(DEV_ELEMENT_H4, 2, 5, 4, 2);
+    const unsigned z0 = d.add(DEV_ELEMENT_LAB_LINE, 2, 5, 0, 0, 0), z1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 5, 0, 0, 0);
+    d.edge(s, w);
+    d.edge(w, l0, 0);
+    d.edge(w, l1, 30);
+    d.edge(w, l1b, 44);
+    d.edge(w, l2, 45);  // halves round up
+    d.edge(w, mux, 90);
+    d.edge(mux, far);
+    d.edge(w, l4, 120);
+    d.edge(s, v);
+    d.edge(v, v0, 0);
+    d.edge(v, v1, 30);
+    d.edge(v, v4, 150);
+    d.edge(s, z);
+    d.edge(z, z0, 0);
+    d.edge(z, z1, 0);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    struct CASE {
+        unsigned from, to;
+        int expected;
+    };
+    const CASE cases[] = {
+        {w, l0, 0}, {w, l1, 1}, {w, l1b, 1}, {w, l2, 2}, {w, l4, 4}, {w, mux, 3},
+        {w, far, 3},  // through the mux: the mux's position
+        // A vertical wire: its first segment reads as 0 (not -1) in every family.
+        {v, v0, 0}, {v, v1, 0}, {v, v4, 4},
+        {z, z0, 0}, {z, z1, 0},
+        {s, w, 0},    // no length
+        {w, s, BUILDER::NO_LOAD_POSITION}, {l0, w, BUILDER::NO_LOAD_POSITION}};
+    for (const CASE& c : cases)
+        EXPECT_EQ(c.expected, b.get_logical_load_position(d.gid(c.from), d.gid(c.to))) << c.from << "->" << c.to;
+    EXPECT_EQ("to_gid != DEV_ILLEGAL_GLOBAL_ID",
+              error_of([&] { b.get_logical_load_position(d.gid(w), DEV_ILLEGAL_GLOBAL_ID); }));
+    // The last non-mux load at a position; a mux only when allowed and alone.
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l1b)), b.get_load_at_position(d.gid(w), 1, true));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l2)), b.get_load_at_position(d.gid(w), 2, false));
+    EXPECT_EQ(-1, b.get_load_at_position(d.gid(w), 3, true));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(mux)), b.get_load_at_position(d.gid(w), 3, false));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l4)), b.get_load_at_position(d.gid(w), 4, true));
+    EXPECT_EQ("logical_length > 0", error_of([&] { b.get_load_at_position(d.gid(s), 0, true); }));
+    cfg_test_clear_all();
+}
+
+// Under the new wire fragging the stage samples partial wires: one key per
+// (element type, position) with count 1, the wire-position map of the body a
+// copy of the builder's, and each class's delays rising with the position.
+TEST(DygrPartialWires, TheNewFraggingSamplesEachWireClassOnce) {
+    for (int family : {6, 15}) {
+        cfg_test_clear_all();
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+        dygrtest::PROFILE_DEVICE device(family_options(family));
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_TRUE(b.use_new_wire_fragging());
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+        BUILDER::SWITCH_MAP switch_map;
+        b.set_switch_map(&switch_map);
+        BUILDER::WCID_SWITCH_MAP wcid_map;
+        BUILDER::WC_SWITCH_DELAY_SUMS sums;
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }))
+            << family;
+        const auto& map = b.get_wire_pos_delay_map();
+        EXPECT_FALSE(map.empty()) << family;
+        EXPECT_EQ(map, *body->get_wire_pos_delay_map_ptr());
+        int16_t wcid = -1;
+        float top = 0.0f;
+        for (const auto& kv : map) {
+            EXPECT_TRUE(kv.second.is_legal());
+            if (kv.first.first != wcid) {
+                wcid = kv.first.first;
+                top = 0.0f;
+            }
+            EXPECT_GE(BUILDER::delay_to_ps(kv.second.fall_delay), BUILDER::delay_to_ps(top)) << wcid;
+            top = kv.second.fall_delay;
+        }
+        // On these dies every class's delay falls at the far end (a long wire's load there):
+        // its positions stay in the map, but no type mean arises.
+        const auto& stats = b.get_wc_switch_run().partial_wire_delay_stats;
+        for (const auto& kv : stats) {
+            EXPECT_EQ(1, kv.second.second);
+            EXPECT_TRUE(b.is_partial_wire_type(kv.first.first));
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(kv.first.first);
+            ASSERT_NE(nullptr, e);
+            EXPECT_EQ(kv.second.first, e->get_wire_position_delay(kv.first.second));
+        }
     }
     cfg_test_clear_all();
 }
