@@ -613,4 +613,43 @@ TEST(DygrPartialWires, TheNewFraggingSamplesEachWireClassOnce) {
     cfg_test_clear_all();
 }
 
+// Sampleable: a wire of its type's representative length, loaded at its far
+// end (not only through a WIRE_MUX), off the die's border rows and columns.
+TEST(DygrPartialWires, AWireIsSampleableAwayFromTheBorderWithAFarLoad) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2);
+    const unsigned good = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2), edge = d.add(DEV_ELEMENT_H4, 0, 3, 4, 2);
+    const unsigned unloaded = d.add(DEV_ELEMENT_H4, 2, 4, 4, 2), shorter = d.add(DEV_ELEMENT_H4, 2, 5, 2, 2);
+    const unsigned top = d.add(DEV_ELEMENT_H4, 2, 8, 4, 2);
+    int index = 0;
+    for (unsigned w : {good, edge, unloaded, shorter, top}) {
+        const DYGR_DIE_TABLES::ELEMENT& e = d.t.elements[w];
+        const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, e.x + 1, e.y == 8 ? 7 : e.y, 0, 0, index++);
+        const unsigned far = d.add(DEV_ELEMENT_LAB_LINE, e.x + e.length, e.y == 8 ? 7 : e.y, 0, 0, index++);
+        d.edge(s, w);
+        d.edge(w, near, 30);
+        d.edge(w, far, 30 * e.length);
+    }
+    // The unloaded wire's far end holds only a WIRE_MUX, which a sample avoids.
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 6, 4, 1, 2), next = d.add(DEV_ELEMENT_H24, 6, 4, 1, 2);
+    d.t.elements[unloaded].edges.pop_back();
+    --d.t.elements[unloaded].first_redundant;
+    d.edge(unloaded, mux, 120);
+    d.edge(mux, next);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    b.init_wire_class_sampling_tables();
+    EXPECT_TRUE(b.is_partial_wire_sampleable(d.gid(good)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(edge)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(unloaded)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(shorter)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(top)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(s)));  // no length
+    EXPECT_EQ("re != NULL", error_of([&] { b.is_partial_wire_sampleable(DEV_ILLEGAL_GLOBAL_ID); }));
+    cfg_test_clear_all();
+}
+
 }  // namespace
