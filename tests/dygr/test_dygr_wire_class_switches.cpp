@@ -652,4 +652,49 @@ TEST(DygrPartialWires, AWireIsSampleableAwayFromTheBorderWithAFarLoad) {
     cfg_test_clear_all();
 }
 
+// One H4 loaded by a LAB line at each of its five positions: its delays rise
+// along the wire, so the type's position delays are its own scaled to the
+// type's average representative delay at the far end.
+TEST(DygrPartialWires, ARisingWireGivesItsTypeScaledPositionDelays) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    d.edge(s, w);
+    for (int p = 0; p <= 4; ++p) d.edge(w, d.add(DEV_ELEMENT_LAB_LINE, 2 + p, 2, 0, 0, 0), 30 * p);
+    dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    const int16_t wcid = b.get_base_wire_class_id(d.gid(w));
+    const auto& map = b.get_wire_pos_delay_map();
+    ASSERT_EQ(5u, map.size());
+    const DYGR_DELAY full = map.at(std::make_pair(wcid, static_cast<int16_t>(4)));
+    const BUILDER::ELEMENT_INFO* info = nullptr;
+    for (const BUILDER::ELEMENT_INFO& row : b.get_element_info())
+        if (row.m_re_type == DEV_ELEMENT_H4) info = &row;
+    ASSERT_NE(nullptr, info);
+    const auto& stats = b.get_wc_switch_run().partial_wire_delay_stats;
+    ASSERT_EQ(5u, stats.size());
+    for (int p = 0; p <= 4; ++p) {
+        const DYGR_DELAY own = map.at(std::make_pair(wcid, static_cast<int16_t>(p)));
+        const auto& stat = stats.at(std::make_pair(DEV_ELEMENT_H4, static_cast<int16_t>(p)));
+        EXPECT_EQ(1, stat.second);
+        EXPECT_FLOAT_EQ(own.fall_delay / full.fall_delay * info->m_average_representative_delay.fall_delay,
+                        stat.first.fall_delay)
+            << p;
+        EXPECT_EQ(stat.first, body->get_fitter_delay_element(DEV_ELEMENT_H4)->get_wire_position_delay(p));
+    }
+    cfg_test_clear_all();
+}
+
 }  // namespace
