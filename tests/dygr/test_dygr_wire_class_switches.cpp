@@ -697,4 +697,30 @@ TEST(DygrPartialWires, ARisingWireGivesItsTypeScaledPositionDelays) {
     cfg_test_clear_all();
 }
 
+// In base family PRENSK no type has partial wires: nothing is sampled and the
+// body's wire-position map becomes an empty copy.
+TEST(DygrPartialWires, PrenskSamplesNoPartialWire) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(40, 56));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    body->add_entry_to_wire_pos_delay_map(3, 1, DYGR_DELAY(1e-11f, 1e-11f));
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    EXPECT_FALSE(b.is_partial_wire_type(DEV_ELEMENT_H4));
+    EXPECT_TRUE(b.get_wc_switch_run().partial_wire_delay_stats.empty());
+    EXPECT_TRUE(b.get_wire_pos_delay_map().empty());
+    EXPECT_TRUE(body->get_wire_pos_delay_map_ptr()->empty());
+    cfg_test_clear_all();
+}
+
 }  // namespace
