@@ -400,6 +400,53 @@ public:
         return m_refined_dest_wire_class_id_map;
     }
 
+    // ---- the wire-class switch stage (dygr_builder_wire_class_switches.cpp) ----
+    using WCID_PAIR = std::pair<int16_t, int16_t>;
+    using PARTIAL_WIRE_KEY = std::pair<DEV_ELEMENT_ENUM, int16_t>;
+    // The tables of one run of the stage: per wcid pair its switch count and
+    // first connection, the partial-wire statistics, the element-type pairs
+    // sampled element-based, the counters and the share of the summary.
+    struct WC_SWITCH_RUN {
+        std::map<WCID_PAIR, int32_t> wcid_switch_count;
+        std::map<WCID_PAIR, std::vector<uint32_t>> wcid_switch_conn;
+        std::map<PARTIAL_WIRE_KEY, std::pair<DYGR_DELAY, int32_t>> partial_wire_delay_stats;
+        std::set<std::pair<int32_t, int32_t>> re_pairs_sampled;
+        int num_sweep_samples = 0;    // connections simulated by the sweep or its replay
+        int num_paths_sampled = 0;    // wcid pairs simulated by the choice
+        double covered = 0.0, total = 0.0;
+        bool partial = false;
+        bool swept = false;           // the sweep or its replay ran
+        bool replayed = false;        // from the FDI cache
+    };
+    const WC_SWITCH_RUN& get_wc_switch_run() const { return m_wc_run; }
+    // The per-switch step of the sweep: counts the connection, or simulates it
+    // for its partial-wire, wire-class and element-based samples; true when simulated.
+    bool process_wire_class_switch(const std::vector<unsigned>& conn, const PARTIAL_WIRE_KEY& partial_key,
+                                   const WCID_PAIR& wcids, bool partial, bool wc, bool re, const SWITCH_MAP& switch_map,
+                                   WC_SWITCH_DELAY_SUMS& sums);
+    // Simulates a counted pair's connection and stores its ids for the current setting.
+    void sample_wcid_pair(const WCID_PAIR& pair, WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map,
+                          WC_SWITCH_DELAY_SUMS& sums);
+    void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
+                                               WC_SWITCH_DELAY_SUMS& sums);
+
+    // ---- partial wires (dygr_builder_wire_class_switches.cpp) ----
+    static constexpr uint16_t NO_LOAD_POSITION = 65535;
+    // The logical position (0..length) on `from` at which `to` is loaded, directly
+    // or through a WIRE_MUX; NO_LOAD_POSITION when from does not load to.
+    uint16_t get_logical_load_position(unsigned from, unsigned to) const;
+    // A load of gid at a logical position (the last non-mux one; a mux only when
+    // allowed and no other matches); -1 for none.
+    int32_t get_load_at_position(unsigned gid, int position, bool avoid_mux) const;
+    bool is_partial_wire_sampleable(unsigned gid) const;
+    // Under the new wire fragging: per wire class and position the delay of a
+    // partial wire, into the builder's and the body's wire-position map, and per
+    // element type the weighted means into the statistics.
+    void sample_partial_wires(std::map<PARTIAL_WIRE_KEY, std::pair<DYGR_DELAY, int32_t>>& stats);
+    const std::map<std::pair<int16_t, int16_t>, DYGR_DELAY>& get_wire_pos_delay_map() const {
+        return m_wire_pos_delay_map;
+    }
+
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
@@ -464,8 +511,6 @@ private:
     void write_wire_class_evaluation_file();
     void sample_periphery_switch_delays();
     void add_lumped_switch_pairs(SWITCH_MAP& re_pair_map);
-    void sample_wire_class_based_switch_delays(WCID_SWITCH_MAP& wcid_map, SWITCH_MAP& re_pair_map,
-                                               WC_SWITCH_DELAY_SUMS& sums);
     void sample_special_re_to_re_switches();
     void classify_switch_sampling_types();
     void annotate_switch_delays(WCID_SWITCH_MAP& wcid_map, GID_SWITCH_MAP& gid_map, SWITCH_MAP& re_pair_map,
@@ -570,6 +615,19 @@ private:
     std::map<int, int16_t> m_switch_delay_ids;
     std::map<std::pair<int16_t, int16_t>, int16_t> m_refined_src_wire_class_id_map;
     std::map<std::pair<int16_t, int32_t>, int16_t> m_refined_dest_wire_class_id_map;
+    WC_SWITCH_RUN m_wc_run;
+    std::map<std::pair<int16_t, int16_t>, DYGR_DELAY> m_wire_pos_delay_map;
+    // The wire-class stage's steps.
+    void sample_wire_class_switches_from_routes(WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map,
+                                                WC_SWITCH_DELAY_SUMS& sums);
+    void sweep_wire_class_switches(const SWITCH_MAP& switch_map, WC_SWITCH_DELAY_SUMS& sums);
+    void replay_wire_class_switches(const SWITCH_MAP& switch_map, WC_SWITCH_DELAY_SUMS& sums);
+    void install_refined_wire_class_maps();
+    void choose_wcid_pairs(WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map, WC_SWITCH_DELAY_SUMS& sums);
+    void simulate_wcid_pair(const WCID_PAIR& pair, WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map,
+                            WC_SWITCH_DELAY_SUMS& sums, bool sum_h4_lab_line);
+    void count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids);
+    void check_cached_connection(const std::vector<uint32_t>& conn) const;
 
     std::vector<std::string> m_stage_calls;
 };

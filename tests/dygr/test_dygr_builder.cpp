@@ -203,8 +203,8 @@ TEST(DygrBuilder, StubStagesRunInTheirOrder) {
             expected.push_back(node_samplers[row.m_sampling_method]);
         if (pass == 0) expected.push_back("write_node_sampling_stats");
         for (const char* s : {"sample_characteristic_switch_delays", "sample_periphery_switch_delays",
-                              "add_lumped_switch_pairs", "sample_wire_class_based_switch_delays",
-                              "sample_res_implicitly_driven_by_leims", "sample_special_re_to_re_switches"})
+                              "add_lumped_switch_pairs", "sample_res_implicitly_driven_by_leims",
+                              "sample_special_re_to_re_switches"})
             expected.push_back(s);
         if (pass == 0) expected.push_back("classify_switch_sampling_types");
         for (const char* s : {"annotate_switch_delays", "sample_leim_switch_adjustment_delays",
@@ -254,7 +254,8 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
         const DYGR_FDI_CACHE* cache = builder.get_fdi_cache();
         ASSERT_NE(nullptr, cache);
         for (int kind = 0; kind < NUM_DYGR_FDI_CACHE_TYPES; ++kind)
-            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 12,
+            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 8 ||
+                          kind == 12 || kind == 14,
                       cache->get_cache_type_loaded(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind)))
                 << kind;
         EXPECT_FALSE(cache->is_data_loaded_from_pdb());

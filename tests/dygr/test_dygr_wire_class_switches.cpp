@@ -4,8 +4,12 @@
 // and the switch-delay table by id with its limit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "diagpost.h"
+#include "dygr_fitter_delay_element.h"
 
 #include "dygr_builder_test_support.h"
 #include "dygr_chain_die.h"
@@ -276,11 +280,446 @@ TEST(DygrWireClassSwitches, SwitchesOutOfANodeWithPlainAndRefinedIds) {
         EXPECT_EQ("!switch_map[switch_id].is_front_delay_lumped", error_of([&] {
                       b.sample_wire_class_switch({d.gid(w), d.gid(mux), d.gid(next)}, 3, true, map, first, sampled, delay);
                   }));
+        // A pair the map lacks is not front-lumped: the target's delay less its own.
         map.erase(DYGR_ELEM_PAIR(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE));
-        EXPECT_EQ("the switch map has no switch H4 -> LAB_LINE", error_of([&] {
-                      b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay);
-                  }));
+        ASSERT_TRUE(b.sample_wire_class_switch({d.gid(w), d.gid(near)}, 3, true, map, first, sampled, delay));
+        EXPECT_EQ(minus(sampled[2].second, b.get_node_delay(d.gid(near))), delay);
     }
+    cfg_test_clear_all();
+}
+
+// ---- the stage over profile dies --------------------------------------------------
+
+struct STAGE_CASE {
+    int family;
+    bool use_total;   // the family groups its pairs by element types
+    bool partial;     // partial wires are sampled in the first setting
+};
+
+std::string share_line(const BUILDER::WC_SWITCH_RUN& run) {
+    char line[64];
+    const float share =
+        run.total > 0 ? static_cast<float>(run.covered) / static_cast<float>(run.total) * 100.0f : 0.0f;
+    std::snprintf(line, sizeof line, "%.2f%% switches are using wcid->wcid sampling", static_cast<double>(share));
+    return line;
+}
+
+// The first setting's stage after node sampling, with no pair front-lumped:
+// every counted pair keeps its first connection and the base id of its
+// driving wire, the choice gives the pairs it simulates legal ids, the
+// partial-wire means reach the delay elements, and the summary lines tell
+// the counts.
+TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
+    const STAGE_CASE cases[] = {{6, false, true}, {42, true, false}, {48, true, true}, {44, false, true}};
+    for (const STAGE_CASE& c : cases) {
+        cfg_test_clear_all();
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        dygrtest::PROFILE_DEVICE device(family_options(c.family));
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); })) << c.family;
+        BUILDER::SWITCH_MAP switch_map;
+        b.set_switch_map(&switch_map);
+        BUILDER::WCID_SWITCH_MAP wcid_map;
+        BUILDER::WC_SWITCH_DELAY_SUMS sums;
+        MSG_CAPTURE capture;
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }))
+            << c.family;
+        const BUILDER::WC_SWITCH_RUN& run = b.get_wc_switch_run();
+        EXPECT_EQ(c.partial, run.partial) << c.family;
+        ASSERT_FALSE(run.wcid_switch_count.empty()) << c.family;
+        EXPECT_EQ(run.wcid_switch_count.size(), run.wcid_switch_conn.size());
+        // Default options: no refined source id; every switch carries its driving wire's base id.
+        EXPECT_TRUE(b.get_refined_src_wire_class_id_map().empty());
+        double total = 0;
+        for (const auto& kv : run.wcid_switch_count) {
+            total += kv.second;
+            const std::vector<uint32_t>& conn = run.wcid_switch_conn.at(kv.first);
+            ASSERT_TRUE(conn.size() == 2 || conn.size() == 3);
+            EXPECT_EQ(b.get_base_wire_class_id(conn.front()), kv.first.first) << c.family;
+            EXPECT_TRUE(b.is_wire_class_switch_sampleable(std::vector<unsigned>(conn.begin(), conn.end())));
+        }
+        EXPECT_EQ(total, run.total);
+        EXPECT_GT(run.num_paths_sampled, 0) << c.family;
+        EXPECT_GT(run.covered, 0.0) << c.family;
+        EXPECT_LE(run.covered, run.total);
+        // Every pair with ids for the setting reads its delay from the table.
+        int with_ids = 0;
+        for (const auto& kv : wcid_map) {
+            ASSERT_TRUE(kv.second[0].is_legal());
+            EXPECT_FALSE(kv.second[1].is_legal());
+            EXPECT_TRUE(b.get_switch_delay(kv.second[0].rise_delay_id, kv.second[0].fall_delay_id).is_legal());
+            ++with_ids;
+        }
+        EXPECT_GE(with_ids, run.num_paths_sampled);
+        if (!c.use_total) {
+            // Without groups, every pair above 0.1 % of its element-type pair's switches is simulated.
+            std::map<std::pair<int, int>, double> per_types;
+            auto type_of = [&](int16_t id) {
+                auto it = b.get_wcid_to_re_type_map().find(id);
+                return it == b.get_wcid_to_re_type_map().end() ? 0 : static_cast<int>(it->second);
+            };
+            for (const auto& kv : run.wcid_switch_count)
+                per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] += kv.second;
+            for (const auto& kv : run.wcid_switch_count)
+                if (kv.second > per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] * 0.001f)
+                    EXPECT_TRUE(wcid_map.count(kv.first)) << kv.first.first << "->" << kv.first.second;
+        }
+        // Sums add weighted delays, some below zero: their means are delays.
+        for (const auto& kv : sums) {
+            ASSERT_GT(kv.second.second, 0);
+            DYGR_DELAY mean = kv.second.first;
+            mean /= static_cast<float>(kv.second.second);
+            EXPECT_TRUE(mean.is_legal()) << kv.first.first << "->" << kv.first.second << " " << c.family;
+        }
+        // With the new wire fragging the partial-wire keys come from partial-wire sampling instead.
+        if (!b.use_new_wire_fragging()) EXPECT_EQ(c.partial, !run.partial_wire_delay_stats.empty()) << c.family;
+        for (const auto& kv : run.partial_wire_delay_stats) {
+            EXPECT_GT(kv.second.second, 0);
+            EXPECT_LE(kv.second.second, options.m_wc_instance_threshold);
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(kv.first.first);
+            ASSERT_NE(nullptr, e);
+            ASSERT_TRUE(e->has_wire_position_delay_at_pos(kv.first.second));
+            DYGR_DELAY mean = kv.second.first;
+            mean /= static_cast<float>(kv.second.second);
+            EXPECT_EQ(mean, e->get_wire_position_delay(kv.first.second));
+        }
+        for (const char* line : {"Start of wire class based delay sampling",
+                                 "Extracting wire class based switches from previous sampled routes",
+                                 "Gathering wire class based switches from the rest of the chip",
+                                 "End of wire class based delay sampling"})
+            EXPECT_TRUE(capture.has_debug(line)) << line;
+        EXPECT_TRUE(capture.has_debug(std::to_string(run.num_paths_sampled) + " paths sampled"));
+        EXPECT_TRUE(capture.has_debug(share_line(run))) << share_line(run);
+        EXPECT_TRUE(capture.has_debug("total number of wcids = " + std::to_string(b.get_num_basic_wcids())));
+        // The tables exist once: a second first-setting run is refused.
+        EXPECT_EQ("m_driver_info.size() == 0",
+                  error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    }
+    cfg_test_clear_all();
+}
+
+// Wire-class switch sampling off: the routes of node sampling alone, no
+// counts and no summary but the number of wcids.
+TEST(DygrWireClassStage, WithSamplingOffOnlyTheSampledRoutesCount) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    BUILDER::BUILDER_OPTIONS options;
+    options.m_use_wire_class_switch_sampling = false;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    const std::size_t routes = b.get_sampled_routes().size();
+    ASSERT_GT(routes, 0u);
+    MSG_CAPTURE capture;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    const BUILDER::WC_SWITCH_RUN& run = b.get_wc_switch_run();
+    EXPECT_FALSE(run.swept);
+    EXPECT_TRUE(run.wcid_switch_count.empty());
+    EXPECT_EQ(0, run.num_paths_sampled);
+    EXPECT_EQ(routes, b.get_sampled_routes().size());
+    // Node sampling's routes over wires at or past their end give pairs their ids.
+    for (const auto& kv : wcid_map) EXPECT_TRUE(kv.second[0].is_legal());
+    EXPECT_FALSE(capture.has_debug("Gathering wire class based switches from the rest of the chip"));
+    EXPECT_FALSE(capture.has_debug("paths sampled"));
+    EXPECT_FALSE(capture.has_debug("switches are using wcid->wcid sampling"));
+    EXPECT_TRUE(capture.has_debug("total number of wcids = " + std::to_string(b.get_num_basic_wcids())));
+    EXPECT_TRUE(capture.has_debug("End of wire class based delay sampling"));
+    cfg_test_clear_all();
+}
+
+// A die whose only switch starts at a node sampled by id: nothing is
+// counted, and the share prints 0.00 % rather than the quotient 0 / 0.
+TEST(DygrWireClassStage, NoCountedSwitchPrintsAZeroShare) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    d.edge(d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), d.add(DEV_ELEMENT_LAB_LINE, 2, 2));
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    MSG_CAPTURE capture;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    EXPECT_TRUE(b.get_wc_switch_run().wcid_switch_count.empty());
+    EXPECT_TRUE(capture.has_debug("0 paths sampled"));
+    EXPECT_TRUE(capture.has_debug("0.00% switches are using wcid->wcid sampling"));
+    EXPECT_FALSE(capture.has_debug("nan"));
+    cfg_test_clear_all();
+}
+
+// A whole build and its rebuild from the cache: the rebuild replays the
+// cached switches (no sweep), counts the same pairs and simulates the same
+// number of them.
+TEST(DygrWireClassStage, ARebuildReplaysTheCachedSwitches) {
+    for (int family : {6, 42}) {
+        cfg_test_clear_all();
+        dygrtest::PROFILE_DEVICE device(family_options(family));
+        ASSERT_TRUE(device.ready());
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER::WC_SWITCH_RUN fresh;
+        int wcids = 0;
+        {
+            auto body = device.new_body();
+            BUILDER b(body.get(), &options);
+            ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+            fresh = b.get_wc_switch_run();
+            wcids = b.get_num_basic_wcids();
+            EXPECT_FALSE(fresh.replayed);
+            ASSERT_NE(nullptr, b.get_fdi_cache());
+            EXPECT_FALSE(b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_WIRECLASS_SWITCH).empty());
+            EXPECT_EQ(1u, b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_WIRECLASS_SAMPLING_DATA).size());
+        }
+        auto body = device.new_body();
+        BUILDER b(body.get(), &options);
+        ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+        ASSERT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+        const BUILDER::WC_SWITCH_RUN& again = b.get_wc_switch_run();
+        EXPECT_TRUE(again.replayed);
+        EXPECT_EQ(fresh.wcid_switch_count, again.wcid_switch_count);
+        EXPECT_EQ(fresh.wcid_switch_conn, again.wcid_switch_conn);
+        EXPECT_EQ(fresh.num_paths_sampled, again.num_paths_sampled);
+        EXPECT_EQ(fresh.num_sweep_samples, again.num_sweep_samples);
+        EXPECT_EQ(fresh.covered, again.covered);
+        EXPECT_EQ(wcids, b.get_num_basic_wcids());
+    }
+    cfg_test_clear_all();
+}
+
+// ---- partial wires ----------------------------------------------------------------
+
+// An H4 driven RIGHT (loads at raw positions 0..120, so segments of 30), a V4
+// driven UP (five segments of 30), an H4 whose loads all sit at 0 (segments
+// from its timing length, 140 / 4) and a load through a WIRE_MUX.
+TEST(DygrPartialWires, LogicalLoadPositionsAndTheLoadAtAPosition) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    const unsigned l0 = d.add(DEV_ELEMENT_LAB_LINE, 2, 2, 0, 0, 0), l1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 0);
+    const unsigned l1b = d.add(DEV_ELEMENT_LAB_LINE, 3, 2, 0, 0, 1), l2 = d.add(DEV_ELEMENT_LAB_LINE, 4, 2, 0, 0, 0);
+    const unsigned l4 = d.add(DEV_ELEMENT_LAB_LINE, 6, 2, 0, 0, 0);
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 5, 2, 1, 2), far = d.add(DEV_ELEMENT_H24, 5, 2, 1, 2);
+    const unsigned v = d.add(DEV_ELEMENT_V4, 3, 3, 4, 3);
+    const unsigned v0 = d.add(DEV_ELEMENT_LAB_LINE, 3, 3, 0, 0, 2), v1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 4, 0, 0, 2);
+    const unsigned v4 = d.add(DEV_ELEMENT_LAB_LINE, 3, 6, 0, 0, 2);
+    const unsigned z = d.add(DEV_ELEMENT_H4, 2, 5, 4, 2);
+    const unsigned z0 = d.add(DEV_ELEMENT_LAB_LINE, 2, 5, 0, 0, 0), z1 = d.add(DEV_ELEMENT_LAB_LINE, 3, 5, 0, 0, 0);
+    d.edge(s, w);
+    d.edge(w, l0, 0);
+    d.edge(w, l1, 30);
+    d.edge(w, l1b, 44);
+    d.edge(w, l2, 45);  // halves round up
+    d.edge(w, mux, 90);
+    d.edge(mux, far);
+    d.edge(w, l4, 120);
+    d.edge(s, v);
+    d.edge(v, v0, 0);
+    d.edge(v, v1, 30);
+    d.edge(v, v4, 150);
+    d.edge(s, z);
+    d.edge(z, z0, 0);
+    d.edge(z, z1, 0);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    struct CASE {
+        unsigned from, to;
+        int expected;
+    };
+    const CASE cases[] = {
+        {w, l0, 0}, {w, l1, 1}, {w, l1b, 1}, {w, l2, 2}, {w, l4, 4}, {w, mux, 3},
+        {w, far, 3},  // through the mux: the mux's position
+        // A vertical wire: its first segment reads as 0 (not -1) in every family.
+        {v, v0, 0}, {v, v1, 0}, {v, v4, 4},
+        {z, z0, 0}, {z, z1, 0},
+        {s, w, 0},    // no length
+        {w, s, BUILDER::NO_LOAD_POSITION}, {l0, w, BUILDER::NO_LOAD_POSITION}};
+    for (const CASE& c : cases)
+        EXPECT_EQ(c.expected, b.get_logical_load_position(d.gid(c.from), d.gid(c.to))) << c.from << "->" << c.to;
+    EXPECT_EQ("to_gid != DEV_ILLEGAL_GLOBAL_ID",
+              error_of([&] { b.get_logical_load_position(d.gid(w), DEV_ILLEGAL_GLOBAL_ID); }));
+    // The last non-mux load at a position; a mux only when allowed and alone.
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l1b)), b.get_load_at_position(d.gid(w), 1, true));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l2)), b.get_load_at_position(d.gid(w), 2, false));
+    EXPECT_EQ(-1, b.get_load_at_position(d.gid(w), 3, true));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(mux)), b.get_load_at_position(d.gid(w), 3, false));
+    EXPECT_EQ(static_cast<int32_t>(d.gid(l4)), b.get_load_at_position(d.gid(w), 4, true));
+    EXPECT_EQ("logical_length > 0", error_of([&] { b.get_load_at_position(d.gid(s), 0, true); }));
+    cfg_test_clear_all();
+}
+
+// Under the new wire fragging the stage samples partial wires: one key per
+// (element type, position) with count 1, the wire-position map of the body a
+// copy of the builder's, and each class's delays rising with the position.
+TEST(DygrPartialWires, TheNewFraggingSamplesEachWireClassOnce) {
+    for (int family : {6, 15}) {
+        cfg_test_clear_all();
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+        dygrtest::PROFILE_DEVICE device(family_options(family));
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build_setup();
+        ASSERT_TRUE(b.use_new_wire_fragging());
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+        BUILDER::SWITCH_MAP switch_map;
+        b.set_switch_map(&switch_map);
+        BUILDER::WCID_SWITCH_MAP wcid_map;
+        BUILDER::WC_SWITCH_DELAY_SUMS sums;
+        ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }))
+            << family;
+        const auto& map = b.get_wire_pos_delay_map();
+        EXPECT_FALSE(map.empty()) << family;
+        EXPECT_EQ(map, *body->get_wire_pos_delay_map_ptr());
+        int16_t wcid = -1;
+        float top = 0.0f;
+        for (const auto& kv : map) {
+            EXPECT_TRUE(kv.second.is_legal());
+            if (kv.first.first != wcid) {
+                wcid = kv.first.first;
+                top = 0.0f;
+            }
+            EXPECT_GE(BUILDER::delay_to_ps(kv.second.fall_delay), BUILDER::delay_to_ps(top)) << wcid;
+            top = kv.second.fall_delay;
+        }
+        // On these dies every class's delay falls at the far end (a long wire's load there):
+        // its positions stay in the map, but no type mean arises.
+        const auto& stats = b.get_wc_switch_run().partial_wire_delay_stats;
+        for (const auto& kv : stats) {
+            EXPECT_EQ(1, kv.second.second);
+            EXPECT_TRUE(b.is_partial_wire_type(kv.first.first));
+            const DYGR_FITTER_DELAY_ELEMENT* e = body->get_fitter_delay_element(kv.first.first);
+            ASSERT_NE(nullptr, e);
+            EXPECT_EQ(kv.second.first, e->get_wire_position_delay(kv.first.second));
+        }
+    }
+    cfg_test_clear_all();
+}
+
+// Sampleable: a wire of its type's representative length, loaded at its far
+// end (not only through a WIRE_MUX), off the die's border rows and columns.
+TEST(DygrPartialWires, AWireIsSampleableAwayFromTheBorderWithAFarLoad) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2);
+    const unsigned good = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2), edge = d.add(DEV_ELEMENT_H4, 0, 3, 4, 2);
+    const unsigned unloaded = d.add(DEV_ELEMENT_H4, 2, 4, 4, 2), shorter = d.add(DEV_ELEMENT_H4, 2, 5, 2, 2);
+    const unsigned top = d.add(DEV_ELEMENT_H4, 2, 8, 4, 2);
+    int index = 0;
+    for (unsigned w : {good, edge, unloaded, shorter, top}) {
+        const DYGR_DIE_TABLES::ELEMENT& e = d.t.elements[w];
+        const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, e.x + 1, e.y == 8 ? 7 : e.y, 0, 0, index++);
+        const unsigned far = d.add(DEV_ELEMENT_LAB_LINE, e.x + e.length, e.y == 8 ? 7 : e.y, 0, 0, index++);
+        d.edge(s, w);
+        d.edge(w, near, 30);
+        d.edge(w, far, 30 * e.length);
+    }
+    // The unloaded wire's far end holds only a WIRE_MUX, which a sample avoids.
+    const unsigned mux = d.add(DEV_ELEMENT_WIRE_MUX, 6, 4, 1, 2), next = d.add(DEV_ELEMENT_H24, 6, 4, 1, 2);
+    d.t.elements[unloaded].edges.pop_back();
+    --d.t.elements[unloaded].first_redundant;
+    d.edge(unloaded, mux, 120);
+    d.edge(mux, next);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    b.init_wire_class_sampling_tables();
+    EXPECT_TRUE(b.is_partial_wire_sampleable(d.gid(good)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(edge)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(unloaded)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(shorter)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(top)));
+    EXPECT_FALSE(b.is_partial_wire_sampleable(d.gid(s)));  // no length
+    EXPECT_EQ("re != NULL", error_of([&] { b.is_partial_wire_sampleable(DEV_ILLEGAL_GLOBAL_ID); }));
+    cfg_test_clear_all();
+}
+
+// One H4 loaded by a LAB line at each of its five positions: its delays rise
+// along the wire, so the type's position delays are its own scaled to the
+// type's average representative delay at the far end.
+TEST(DygrPartialWires, ARisingWireGivesItsTypeScaledPositionDelays) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2), w = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2);
+    d.edge(s, w);
+    for (int p = 0; p <= 4; ++p) d.edge(w, d.add(DEV_ELEMENT_LAB_LINE, 2 + p, 2, 0, 0, 0), 30 * p);
+    dygrtest::PROFILE_DEVICE device(family_options(6), d.t);
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    const int16_t wcid = b.get_base_wire_class_id(d.gid(w));
+    const auto& map = b.get_wire_pos_delay_map();
+    ASSERT_EQ(5u, map.size());
+    const DYGR_DELAY full = map.at(std::make_pair(wcid, static_cast<int16_t>(4)));
+    const BUILDER::ELEMENT_INFO* info = nullptr;
+    for (const BUILDER::ELEMENT_INFO& row : b.get_element_info())
+        if (row.m_re_type == DEV_ELEMENT_H4) info = &row;
+    ASSERT_NE(nullptr, info);
+    const auto& stats = b.get_wc_switch_run().partial_wire_delay_stats;
+    ASSERT_EQ(5u, stats.size());
+    for (int p = 0; p <= 4; ++p) {
+        const DYGR_DELAY own = map.at(std::make_pair(wcid, static_cast<int16_t>(p)));
+        const auto& stat = stats.at(std::make_pair(DEV_ELEMENT_H4, static_cast<int16_t>(p)));
+        EXPECT_EQ(1, stat.second);
+        EXPECT_FLOAT_EQ(own.fall_delay / full.fall_delay * info->m_average_representative_delay.fall_delay,
+                        stat.first.fall_delay)
+            << p;
+        EXPECT_EQ(stat.first, body->get_fitter_delay_element(DEV_ELEMENT_H4)->get_wire_position_delay(p));
+    }
+    cfg_test_clear_all();
+}
+
+// In base family PRENSK no type has partial wires: nothing is sampled and the
+// body's wire-position map becomes an empty copy.
+TEST(DygrPartialWires, PrenskSamplesNoPartialWire) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    cfg_test_set_value("fdi_enable_new_wire_fragging", "on");
+    dygrtest::PROFILE_DEVICE device(family_options(40, 56));
+    ASSERT_TRUE(device.ready());
+    auto body = device.new_body();
+    body->add_entry_to_wire_pos_delay_map(3, 1, DYGR_DELAY(1e-11f, 1e-11f));
+    const BUILDER::BUILDER_OPTIONS options;
+    BUILDER b(body.get(), &options);
+    b.build_setup();
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
+    BUILDER::SWITCH_MAP switch_map;
+    b.set_switch_map(&switch_map);
+    BUILDER::WCID_SWITCH_MAP wcid_map;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    ASSERT_EQ("(no error)", error_of([&] { b.sample_wire_class_based_switch_delays(wcid_map, switch_map, sums); }));
+    EXPECT_FALSE(b.is_partial_wire_type(DEV_ELEMENT_H4));
+    EXPECT_TRUE(b.get_wc_switch_run().partial_wire_delay_stats.empty());
+    EXPECT_TRUE(b.get_wire_pos_delay_map().empty());
+    EXPECT_TRUE(body->get_wire_pos_delay_map_ptr()->empty());
     cfg_test_clear_all();
 }
 
