@@ -452,11 +452,54 @@ struct PDB_K_OBJ : PDB_K_BY_TYPE {
     }
 };
 
+// A member that keeps a fixed array in a form of its own (most slots empty)
+// names the array as `pdb_array_type` and gives it out and takes it back
+// (pdb_array_out, pdb_array_in): it moves, and hashes, as that array. A
+// table of references also takes a reader's slots one by one in slot order
+// (pdb_array_in_begin empties it, pdb_array_in_slot sets a slot).
+template <class M, class = void>
+struct PDB_ARRAY_OF {
+    using type = M;
+};
+template <class M>
+struct PDB_ARRAY_OF<M, std::void_t<typename M::pdb_array_type>> {
+    using type = typename M::pdb_array_type;
+};
+
 // A fixed array of elements of kind K, in index order.
 template <class K>
 struct PDB_K_ARRAY {
     template <class M>
     static void xfer(PDB_SEGMENT& s, M& m) {
+        if constexpr (!std::is_array<M>::value) {
+            // Otherwise the array on the stack: the references of a read
+            // resolve at once (an archive names only objects read before),
+            // so none keeps the address of a slot.
+            using A = typename PDB_ARRAY_OF<M>::type;
+            std::size_t first = 0;
+            if constexpr (PDB_K_IS_REFERENCE<K>::value) {
+                // A reader takes the set slots in place, straight into the
+                // table; from a slot it does not take on, the array goes
+                // the general way.
+                if (s.is_reading() && !s.is_releasing()) {
+                    m.pdb_array_in_begin();
+                    first = s.take_set_references_in_place(
+                        std::extent<A>::value, PDB_K_IS_REFERENCE<K>::object_info(),
+                        [&m](std::size_t slot, void* object) { m.pdb_array_in_slot(slot, object); });
+                    if (first == std::extent<A>::value) return;
+                }
+            }
+            A a;
+            m.pdb_array_out(a);
+            xfer_array(s, a, first);
+            if (s.is_reading() || s.is_releasing()) m.pdb_array_in(a);
+        } else {
+            xfer_array(s, m);
+        }
+    }
+    // The array from element `first` on (a reader has taken those before).
+    template <class M>
+    static void xfer_array(PDB_SEGMENT& s, M& m, std::size_t first = 0) {
         static_assert(std::is_array<M>::value, "array member");
         using E = typename std::remove_extent<M>::type;
         if constexpr (PDB_K_IS_RAW<K, E>::value) {
@@ -469,7 +512,7 @@ struct PDB_K_ARRAY {
             // once, each other element one by one as below.
             if (!s.is_releasing()) {
                 constexpr std::size_t n = std::extent<M>::value;
-                std::size_t i = s.take_references_in_place(m + 0, n, PDB_K_IS_REFERENCE<K>::object_info());
+                std::size_t i = first + s.take_references_in_place(m + first, n - first, PDB_K_IS_REFERENCE<K>::object_info());
                 while (i < n) {
                     if (i >= 1) s.m_ref_distance = -static_cast<std::ptrdiff_t>(sizeof(E));
                     K::xfer(s, m[i]);
@@ -486,14 +529,16 @@ struct PDB_K_ARRAY {
     }
     template <class M>
     static unsigned hash(unsigned h) {
-        using E = typename std::remove_extent<M>::type;
+        using A = typename PDB_ARRAY_OF<M>::type;
+        using E = typename std::remove_extent<A>::type;
         h = K::template hash<E>(h);
-        return (h ^ (26214u ^ static_cast<unsigned>(std::extent<M>::value))) * PDB_HASH_PRIME;
+        return (h ^ (26214u ^ static_cast<unsigned>(std::extent<A>::value))) * PDB_HASH_PRIME;
     }
     template <class M>
     static unsigned min_bytes() {
-        using E = typename std::remove_extent<M>::type;
-        return static_cast<unsigned>(std::extent<M>::value) * K::template min_bytes<E>();
+        using A = typename PDB_ARRAY_OF<M>::type;
+        using E = typename std::remove_extent<A>::type;
+        return static_cast<unsigned>(std::extent<A>::value) * K::template min_bytes<E>();
     }
 };
 

@@ -115,8 +115,7 @@ void BM_pads_copied(benchmark::State& state) {
             body->m_2d_int_enum_is_valid = from->m_2d_int_enum_is_valid;
             body->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
             body->m_io_standards = from->m_io_standards;
-            std::copy(std::begin(from->m_io_standards_by_enum), std::end(from->m_io_standards_by_enum),
-                      std::begin(body->m_io_standards_by_enum));
+            body->m_io_standards_by_enum = from->m_io_standards_by_enum;
             info.add_pad(new DEV_PAD(body));
         }
         benchmark::DoNotOptimize(info.get_pad_list().data());

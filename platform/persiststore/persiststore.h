@@ -419,6 +419,40 @@ public:
         return i;
     }
 
+    // Reading in place, a table of up to `n` references most of which are
+    // null, kept in a form of its own: as take_references_in_place, but the
+    // nulls are passed over (two at a time) and `put(index, object)` is
+    // called for each object taken; answers how many slots it took.
+    template <class PUT>
+    std::size_t take_set_references_in_place(std::size_t n, PDB_OBJECT_INFO* info, PUT&& put) {
+        if (m_fast != FAST_READ || !info) return 0;
+        const std::size_t there = static_cast<std::size_t>(m_end - m_pos) / 4;
+        if (n > there) n = there;
+        const unsigned char* p = m_pos;
+        std::size_t i = 0;
+        while (i < n) {
+            if (i + 2 <= n) {
+                std::uint64_t pair;
+                std::memcpy(&pair, p + 4 * i, 8);
+                if (pair == 0) {
+                    i += 2;
+                    continue;
+                }
+            }
+            std::uint32_t tag;
+            std::memcpy(&tag, p + 4 * i, 4);
+            if (tag != 0) {
+                if (tag - 1u >= m_read_count) break;
+                const PDB_READ_ENTRY& e = m_read_objects[tag - 1u];
+                if (e.cls->object_info() != info) break;
+                put(i, e.storage);
+            }
+            ++i;
+        }
+        m_pos += 4 * i;
+        return i;
+    }
+
     // A pointer member, a reference (neither OWNING nor REQUIRED), an owner
     // or an owner that must hold an object: as xfer_pointer with m_owning and
     // m_required set so, but a reader resolves in place a null or a reference

@@ -240,6 +240,64 @@ TEST(IoStandards, PadTableSlotsMustNameHeldDescriptors) {
     EXPECT_TRUE(info->is_consistent());
 }
 
+// A pad's table keeps only its set slots (a few in place, more beyond):
+// set in any order, replaced, emptied in the middle, copied and moved
+// through an archive, every slot still names what was set there.
+TEST(IoStandards, PadTableSlotsHoldWhatWasSetInAnyOrderAndCount) {
+    std::unique_ptr<DEV_PAD_INFO_BODY> info(with_pads(1));
+    std::vector<DEV_IO_STANDARD_DESC*> held;
+    for (int k = 0; k < 20; ++k) {
+        held.push_back(descriptor(("held" + std::to_string(k)).c_str(), k + 1, true));
+        info->add_io_standard(held.back());
+    }
+    DEV_PAD_BODY* pad = info->get_pad(0)->get_body();
+    std::vector<DEV_IO_STANDARD_DESC*> expected(DEV_IO_STANDARD_MAX, nullptr);
+    auto same = [&](const DEV_PAD_BODY& body, const char* when) {
+        SCOPED_TRACE(when);
+        for (int slot = 0; slot < DEV_IO_STANDARD_MAX; ++slot)
+            ASSERT_EQ(expected[slot], body.m_io_standards_by_enum.get(slot)) << "slot " << slot;
+    };
+    struct STEP {
+        int slot;
+        int desc;  // index of `held`, -1 for null
+    };
+    const STEP steps[] = {
+        {104, 0}, {0, 1}, {63, 2}, {64, 3}, {5, 4}, {70, 5}, {1, 6}, {100, 7}, {33, 8}, {62, 9},
+        {65, 10}, {2, 11}, {90, 12},  // the thirteenth set slot goes beyond the in-place room
+        {3, 13}, {50, 14}, {77, 15}, {4, 16}, {103, 17}, {40, 18}, {41, 19},
+        {63, 0},  // replaced
+        {64, -1}, {5, -1}, {104, -1},  // emptied in the middle and at the ends
+        {7, -1},  // an empty slot emptied again
+        {104, 4}, {64, 5},
+    };
+    for (const STEP& step : steps) {
+        DEV_IO_STANDARD_DESC* desc = step.desc < 0 ? nullptr : held[step.desc];
+        pad->m_io_standards_by_enum[step.slot] = desc;
+        expected[step.slot] = desc;
+        same(*pad, ("after slot " + std::to_string(step.slot)).c_str());
+    }
+    DEV_PAD_BODY copy(nullptr);
+    copy.m_io_standards_by_enum = pad->m_io_standards_by_enum;
+    same(copy, "copied");
+    ASSERT_TRUE(info->is_consistent());
+
+    const std::string dir = vxtest::make_temp_dir("pad_table_slots");
+    ASSERT_FALSE(dir.empty());
+    const std::string ddb = dir + "/slots.ddb";
+    ASSERT_TRUE(info->write_pad_to_pdb(FIO_PATH(ddb), 6, CLW_COMPRESSION_ZLIB));
+    std::unique_ptr<DEV_PAD_INFO_BODY> back(DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(ddb)));
+    ASSERT_NE(nullptr, back);
+    const DEV_PAD_BODY* read = back->get_pad(0)->get_body();
+    for (int slot = 0; slot < DEV_IO_STANDARD_MAX; ++slot) {
+        SCOPED_TRACE(slot);
+        const DEV_IO_STANDARD_DESC* desc = read->m_io_standards_by_enum.get(slot);
+        ASSERT_EQ(expected[slot] == nullptr, desc == nullptr);
+        if (desc != nullptr) EXPECT_EQ(expected[slot]->get_body()->get_name(), desc->get_body()->get_name());
+    }
+    pad->remove_all_io_standards();
+    for (int slot = 0; slot < DEV_IO_STANDARD_MAX; ++slot) EXPECT_EQ(nullptr, pad->m_io_standards_by_enum.get(slot));
+}
+
 TEST(IoRules, LookupByRule) {
     DEV_PAD_INFO_BODY info(0);
     auto* first = new DEV_IO_RULE(new DEV_IO_RULE_BODY());

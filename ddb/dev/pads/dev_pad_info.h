@@ -5,6 +5,8 @@
 // owns, and the archive stores the bodies member by member.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,87 @@ public:
 
 // ---- pads ---------------------------------------------------------------------
 
+// The IO standard slots of a pad: for each IO standard, the descriptor the
+// pad holds for it, or null. A pad holds a few of the IO standards, so the
+// table keeps a bit per slot and the descriptors of the set slots in slot
+// order (in place up to k_in_place of them), not a pointer per slot: the
+// pads of a device, made and read by the thousand, stay small. The archive
+// moves it as the array of every slot.
+class VX_EXPORT DEV_IO_STANDARD_SLOTS {
+public:
+    static constexpr std::size_t k_slots = DEV_IO_STANDARD_MAX;
+    static constexpr std::uint32_t k_in_place = 12;
+    using pdb_array_type = DEV_IO_STANDARD_DESC* [k_slots];
+
+    // A slot taken for assignment (`slots[e] = desc`).
+    class SLOT {
+    public:
+        SLOT(DEV_IO_STANDARD_SLOTS& slots, std::size_t slot) : m_slots(slots), m_slot(slot) {}
+        SLOT& operator=(DEV_IO_STANDARD_DESC* desc) {
+            m_slots.set(m_slot, desc);
+            return *this;
+        }
+        operator DEV_IO_STANDARD_DESC*() const { return m_slots.get(m_slot); }
+
+    private:
+        DEV_IO_STANDARD_SLOTS& m_slots;
+        std::size_t m_slot;
+    };
+
+    DEV_IO_STANDARD_SLOTS() = default;
+    DEV_IO_STANDARD_SLOTS(const DEV_IO_STANDARD_SLOTS& other) { *this = other; }
+    DEV_IO_STANDARD_SLOTS& operator=(const DEV_IO_STANDARD_SLOTS& other);
+    ~DEV_IO_STANDARD_SLOTS() { delete[] m_spill; }
+
+    // The descriptor of slot `slot` (< k_slots), or null.
+    DEV_IO_STANDARD_DESC* get(std::size_t slot) const {
+        return has(slot) ? descs()[rank(slot)] : nullptr;
+    }
+    DEV_IO_STANDARD_DESC* operator[](std::size_t slot) const { return get(slot); }
+    SLOT operator[](std::size_t slot) { return SLOT(*this, slot); }
+    // Sets slot `slot` (< k_slots) to `desc`; null empties it.
+    void set(std::size_t slot, DEV_IO_STANDARD_DESC* desc);
+    // Every slot null.
+    void clear() {
+        m_bits[0] = m_bits[1] = 0;
+        m_count = 0;
+    }
+    // The descriptors of the set slots, in slot order.
+    std::uint32_t count() const { return m_count; }
+    DEV_IO_STANDARD_DESC* const* descs() const { return m_spill ? m_spill : m_in_place; }
+
+    // The archive's form: every slot in order; a reader's slots one by one,
+    // in slot order, into the emptied table.
+    void pdb_array_out(pdb_array_type& slots) const;
+    void pdb_array_in(const pdb_array_type& slots);
+    void pdb_array_in_begin() { clear(); }
+    void pdb_array_in_slot(std::size_t slot, void* desc) {
+        if (m_count == m_capacity) reserve(m_count + 1);
+        descs()[m_count++] = static_cast<DEV_IO_STANDARD_DESC*>(desc);
+        m_bits[slot >> 6] |= std::uint64_t(1) << (slot & 63);
+    }
+
+private:
+    static_assert(DEV_IO_STANDARD_MAX <= 128, "two words of slot bits");
+    bool has(std::size_t slot) const { return (m_bits[slot >> 6] >> (slot & 63)) & 1u; }
+    // The set slots below `slot`.
+    std::uint32_t rank(std::size_t slot) const {
+        const std::uint64_t below = (std::uint64_t(1) << (slot & 63)) - 1;
+        return slot < 64 ? static_cast<std::uint32_t>(__builtin_popcountll(m_bits[0] & below))
+                         : static_cast<std::uint32_t>(__builtin_popcountll(m_bits[0]) +
+                                                      __builtin_popcountll(m_bits[1] & below));
+    }
+    DEV_IO_STANDARD_DESC** descs() { return m_spill ? m_spill : m_in_place; }
+    // Room for `n` descriptors, the ones held kept.
+    void reserve(std::uint32_t n);
+
+    std::uint64_t m_bits[2] = {0, 0};
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capacity = k_in_place;
+    DEV_IO_STANDARD_DESC** m_spill = nullptr;  // beyond k_in_place descriptors
+    DEV_IO_STANDARD_DESC* m_in_place[k_in_place];
+};
+
 // One pad. BOOL, INT and STRING keys that the pad does not set are read from
 // its default pad body (and so along the chain); 2D_INT and STRING_HASH keys
 // and the IO standards are the pad's own.
@@ -230,7 +313,7 @@ public:
     DEV_TYPED_STORE<DEV_PAD_2D_INT_DATA_ENUM> m_2d_int_data;
     DEV_TYPED_STORE<DEV_PAD_STRING_HASH_DATA_ENUM> m_string_hash_data;
     DEV_TYPED_STORE<DEV_PAD_INT_DATA_ENUM> m_int_data;
-    DEV_IO_STANDARD_DESC* m_io_standards_by_enum[DEV_IO_STANDARD_MAX];
+    DEV_IO_STANDARD_SLOTS m_io_standards_by_enum;
 };
 
 class VX_EXPORT DEV_PAD : public PDB_OBJECT<DEV_PAD> {

@@ -148,6 +148,74 @@ bool DEV_IO_RULE_BODY::has_shape() const {
            dev_typed_has_shape<DEV_IO_RULE_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
 }
 
+// ---- DEV_IO_STANDARD_SLOTS -------------------------------------------------------------
+
+DEV_IO_STANDARD_SLOTS& DEV_IO_STANDARD_SLOTS::operator=(const DEV_IO_STANDARD_SLOTS& other) {
+    if (this == &other) return *this;
+    reserve(other.m_count);
+    std::copy(other.descs(), other.descs() + other.m_count, descs());
+    m_bits[0] = other.m_bits[0];
+    m_bits[1] = other.m_bits[1];
+    m_count = other.m_count;
+    return *this;
+}
+
+void DEV_IO_STANDARD_SLOTS::reserve(std::uint32_t n) {
+    if (n <= m_capacity) return;
+    const std::uint32_t capacity = std::max<std::uint32_t>(n, 2 * m_capacity);
+    auto* spill = new DEV_IO_STANDARD_DESC*[capacity];
+    std::copy(descs(), descs() + m_count, spill);
+    delete[] m_spill;
+    m_spill = spill;
+    m_capacity = capacity;
+}
+
+void DEV_IO_STANDARD_SLOTS::set(std::size_t slot, DEV_IO_STANDARD_DESC* desc) {
+    if (slot >= k_slots) body_error("io_standard_enum < DEV_IO_STANDARD_MAX");
+    const std::uint32_t at = rank(slot);
+    const std::uint64_t bit = std::uint64_t(1) << (slot & 63);
+    if (has(slot)) {
+        if (desc != nullptr) {
+            descs()[at] = desc;
+            return;
+        }
+        DEV_IO_STANDARD_DESC** d = descs();
+        std::copy(d + at + 1, d + m_count, d + at);
+        --m_count;
+        m_bits[slot >> 6] &= ~bit;
+        return;
+    }
+    if (desc == nullptr) return;
+    reserve(m_count + 1);
+    DEV_IO_STANDARD_DESC** d = descs();
+    std::copy_backward(d + at, d + m_count, d + m_count + 1);
+    d[at] = desc;
+    ++m_count;
+    m_bits[slot >> 6] |= bit;
+}
+
+void DEV_IO_STANDARD_SLOTS::pdb_array_out(pdb_array_type& slots) const {
+    std::fill(std::begin(slots), std::end(slots), nullptr);
+    const DEV_IO_STANDARD_DESC* const* d = descs();
+    std::uint32_t k = 0;
+    for (std::size_t w = 0; w < 2; ++w)
+        for (std::uint64_t bits = m_bits[w]; bits != 0; bits &= bits - 1)
+            slots[64 * w + static_cast<std::size_t>(__builtin_ctzll(bits))] = const_cast<DEV_IO_STANDARD_DESC*>(d[k++]);
+}
+
+void DEV_IO_STANDARD_SLOTS::pdb_array_in(const pdb_array_type& slots) {
+    std::uint32_t n = 0;
+    for (const DEV_IO_STANDARD_DESC* desc : slots) n += desc != nullptr;
+    clear();
+    reserve(n);
+    DEV_IO_STANDARD_DESC** d = descs();
+    for (std::size_t slot = 0; slot < k_slots; ++slot) {
+        if (slots[slot] == nullptr) continue;
+        d[m_count++] = slots[slot];
+        m_bits[slot >> 6] |= std::uint64_t(1) << (slot & 63);
+    }
+}
+
 // ---- DEV_PAD_BODY -------------------------------------------------------------------
 
 DEV_PAD_BODY::DEV_PAD_BODY() : DEV_PAD_BODY(nullptr) {}
@@ -158,7 +226,6 @@ DEV_PAD_BODY::DEV_PAD_BODY(DEV_PAD_BODY* default_pad_body) : m_id(DEV_PAD_ILLEGA
     fresh_table<DEV_PAD_STRING_DATA_ENUM>(m_string_data, m_string_enum_is_valid);
     fresh_table<DEV_PAD_2D_INT_DATA_ENUM>(m_2d_int_data, m_2d_int_enum_is_valid);
     fresh_table<DEV_PAD_STRING_HASH_DATA_ENUM>(m_string_hash_data, m_string_hash_enum_is_valid);
-    for (DEV_IO_STANDARD_DESC*& slot : m_io_standards_by_enum) slot = nullptr;
 }
 
 DEV_PAD_BODY::~DEV_PAD_BODY() = default;
@@ -168,9 +235,10 @@ void DEV_PAD_BODY::add_io_standard(DEV_IO_STANDARD_DESC* desc) {
     const DEV_IO_STANDARD_ENUM e = desc->get_io_standard_enum();
     if (static_cast<unsigned>(e) >= static_cast<unsigned>(DEV_IO_STANDARD_MAX))
         body_error("io_standard_enum < DEV_IO_STANDARD_MAX");
-    if (m_io_standards_by_enum[e] != nullptr) body_error("Attempt to assign 2nd IO std desc to existing IO std enum on pad");
+    if (m_io_standards_by_enum.get(e) != nullptr)
+        body_error("Attempt to assign 2nd IO std desc to existing IO std enum on pad");
     m_io_standards.push_back(desc);
-    m_io_standards_by_enum[e] = desc;
+    m_io_standards_by_enum.set(e, desc);
 }
 
 void DEV_PAD_BODY::remove_io_standard(DEV_IO_STANDARD_DESC* desc) {
@@ -181,20 +249,20 @@ void DEV_PAD_BODY::remove_io_standard(DEV_IO_STANDARD_DESC* desc) {
         const int e = desc->m_body->get_int_data(k_io_std_enum_key);
         // Only this descriptor's own slot: another descriptor of the same IO
         // standard that the pad holds keeps its slot.
-        if (static_cast<unsigned>(e) < static_cast<unsigned>(DEV_IO_STANDARD_MAX) && m_io_standards_by_enum[e] == desc)
-            m_io_standards_by_enum[e] = nullptr;
+        if (static_cast<unsigned>(e) < static_cast<unsigned>(DEV_IO_STANDARD_MAX) && m_io_standards_by_enum.get(e) == desc)
+            m_io_standards_by_enum.set(e, nullptr);
     }
 }
 
 void DEV_PAD_BODY::remove_all_io_standards() {
     m_io_standards.clear();
-    for (DEV_IO_STANDARD_DESC*& slot : m_io_standards_by_enum) slot = nullptr;
+    m_io_standards_by_enum.clear();
 }
 
 DEV_IO_STANDARD_DESC* DEV_PAD_BODY::get_io_standard_desc_by_enum(DEV_IO_STANDARD_ENUM io_standard_enum) const {
     if (!io_standard_in_range(io_standard_enum))
         body_error("io_standard_enum > DEV_IO_STANDARD_INVALID && io_standard_enum < DEV_IO_STANDARD_MAX");
-    return m_io_standards_by_enum[io_standard_enum];
+    return m_io_standards_by_enum.get(static_cast<std::size_t>(io_standard_enum));
 }
 
 bool DEV_PAD_BODY::has_shape() const {
@@ -437,18 +505,10 @@ bool DEV_PAD_INFO_BODY::is_consistent(std::size_t descriptors_read) const {
         for (const DEV_IO_STANDARD_DESC* d : pad->m_body->m_io_standards)
             if (d == nullptr || !held(d)) return false;
         if (all_held) continue;
-        // Most slots of the table are null: eight at a time are passed over
-        // when all are, without a branch on each.
-        constexpr std::size_t n = DEV_IO_STANDARD_MAX, block = 8;
-        const DEV_IO_STANDARD_DESC* const* slots = pad->m_body->m_io_standards_by_enum;
-        for (std::size_t b = 0; b < n; b += block) {
-            const std::size_t end = std::min(n, b + block);
-            std::uintptr_t any = 0;
-            for (std::size_t k = b; k < end; ++k) any |= reinterpret_cast<std::uintptr_t>(slots[k]);
-            if (any == 0) continue;
-            for (std::size_t k = b; k < end; ++k)
-                if (!held(slots[k])) return false;
-        }
+        // The table keeps only its set slots.
+        const DEV_IO_STANDARD_SLOTS& slots = pad->m_body->m_io_standards_by_enum;
+        for (std::uint32_t k = 0; k < slots.count(); ++k)
+            if (!held(slots.descs()[k])) return false;
     }
     for (const DEV_IO_STANDARD_DESC* d : m_default_io_standards_by_enum)
         if (!held(d)) return false;
