@@ -281,3 +281,142 @@ TEST(XjLabTranslate, UnknownLutModeOnTheRecordIsAnInternalError) {
     EXPECT_NE(std::string::npos, internal_error_of([&] { translator.translate_alm(&config, 0, atoms, &chip, nullptr); })
                                      .find("alm_path != NULL"));
 }
+
+namespace {
+
+// The family-41 design of LABs: one record per LAB (its atoms located on
+// layer 0), each populated by the creator, then translated into a chip of the
+// test device whose one LAB instance stands for it.
+class XjLabDesign : public soltest::SolverTest {
+protected:
+    void SetUp() override {
+        SolverTest::SetUp();
+        ASSERT_TRUE(work.entered());
+        if (U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::destroy_instance();
+        U2B2_CFG_DB_MANAGER::create_instance();
+        std::string error;
+        entry.reset(cdb_read_atom_netlist(fixture("caldrix_labs_lcb.atoms").c_str(), &error));
+        ASSERT_NE(entry, nullptr) << error;
+        abstraction.reset(new U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION(entry->get_atom_netlist()));
+        view.reset(U2B2_NETLIST_FACTORY::create(nullptr, entry->get_atom_netlist(), nullptr));
+        bridge.reset(new U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP(view.get(), nullptr));
+        device = make_xj_lab_device();
+        std::ifstream in(fixture("caldrix_labs.place"));
+        ASSERT_TRUE(in);
+        std::string line;
+        const DBS_TRANSLATOR translator;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            std::string verb;
+            unsigned atom = 0;
+            fields >> verb >> atom;
+            if (verb == "place") {
+                int x = 0, y = 0, z = 0;
+                ASSERT_TRUE(fields >> x >> y >> z) << line;
+                U2B2_CFG_DB_MANAGER::get_instance()->set_location(atom, GEN_COORD(x, y, z, 0));
+                std::unique_ptr<U2B2_CONFIG>& record = labs[x];
+                if (!record) {
+                    record.reset(new U2B2_CONFIG(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab")));
+                    record->set_netlist_abstraction(abstraction.get());
+                    record->set_netlist_bridge(bridge.get());
+                    record->set_hpath(device->get_path("LAB_X1_Y1"));
+                    record->properties().set_symbol(VSYM("UID"), VSYM("LAB_X1_Y1"));
+                }
+                record->add_atom(atom);
+            } else if (verb == "route") {
+                std::string port, name;
+                ASSERT_TRUE(fields >> port >> name) << line;
+                CDB_ATOM_ITERM* term = nullptr;
+                for (auto it = entry->get_atom_netlist()->begin_node_list();
+                     it != entry->get_atom_netlist()->end_node_list(); ++it)
+                    if (*it && (*it)->get_id() == atom)
+                        for (CDB_ATOM_ITERM* t : (*it)->get_iterms())
+                            if (t && port == translator.get_input_port_type_string(t->get_port_type())) term = t;
+                ASSERT_NE(term, nullptr) << line;
+                A2C_INTERFACE::get_instance()->set_atom_mapping(term, VSYM(name.c_str()));
+            }
+        }
+    }
+    void TearDown() override {
+        labs.clear();
+        if (U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::destroy_instance();
+        SolverTest::TearDown();
+    }
+
+    soltest::SCOPED_WORK_DIR work{"xj_lab_design"};
+    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry;
+    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION> abstraction;
+    std::unique_ptr<U2B2_NETLIST::NETLIST> view;
+    std::unique_ptr<U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE> bridge;
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::map<int, std::unique_ptr<U2B2_CONFIG>> labs;  // by x
+};
+
+}  // namespace
+
+// Every LAB of the design translates and validates; each ALM's "lut_mode"
+// starts with the prefix of its solved mode, an ALM holding a LUT whose
+// output is used gets a mask that is not 0, and an ALM without atoms and
+// without wire LUT gets mask 0.
+TEST_F(XjLabDesign, EveryLabTranslatesWithTheModesOfItsAlms) {
+    static const std::map<std::string, std::string> prefix = {
+        {"XJ_ALM_ARITHMETIC_MODE", "ARITH"},  {"XJ_ALM_ARITHMETIC_ATSC_MODE", "ARITH_ATSC"},
+        {"XJ_ALM_FRACTURED_MODE", "FRAC"},    {"XJ_ALM_NORMAL_MODE", "LUT6_SLM"},
+        {"XJ_ALM_7LUT_TOP", "LUT7_BLE0"},     {"XJ_ALM_7LUT_BOTTOM", "LUT7_BLE1"},
+        {"XJ_ALM_NO_LUT_MODE", "FRACTURED"}};
+    U2B2_XJ_LAB_CONFIG_CREATOR_MODULE creator;
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    ASSERT_EQ(4u, labs.size());
+    for (auto& lab : labs) {
+        SCOPED_TRACE("LAB x " + std::to_string(lab.first));
+        U2B2_CONFIG* record = lab.second.get();
+        creator.populate_config(record, entry.get(), device.get());
+        DBCM_SPARSE_CHIP chip(device.get());
+        translator.translate(record, &chip);
+        bool atoms_in[10] = {};
+        for (unsigned atom : *record) atoms_in[record->get_location(atom, false).get_z() / 6] = true;
+        for (int iale = 0; iale < 10; ++iale) {
+            const std::string mode = record->properties().get_symbol(creator.alm_mode_property(iale)).cname();
+            const std::string lut_mode = setting(chip, *device, alm_path(iale) + "/xlut", "lut_mode");
+            const std::string& expected = prefix.at(mode);
+            EXPECT_EQ(expected, lut_mode.substr(0, expected.size())) << "ALM " << iale << " " << mode;
+            const std::string mask =
+                chip.get_instance(device->get_path(alm_path(iale) + "/xlut")).get_bitvec(BCM_SYMBOL("lut_mask")).to_string();
+            const bool has_lut = mode != "XJ_ALM_NO_LUT_MODE";
+            if (has_lut)
+                EXPECT_NE(std::string(64, '0'), mask) << "ALM " << iale;
+            else if (!atoms_in[iale])
+                EXPECT_EQ(std::string(64, '0'), mask) << "ALM " << iale;
+        }
+    }
+}
+
+// The fractured LAB: its registers' clocks come from the LAB clocks, so
+// every ALM with a register has a clock other than "DISABLE_REG" on the
+// half that holds it; the control routing is written too.
+TEST_F(XjLabDesign, RegistersGetTheirClockSelection) {
+    U2B2_XJ_LAB_CONFIG_CREATOR_MODULE creator;
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    U2B2_CONFIG* record = labs.at(1).get();
+    creator.populate_config(record, entry.get(), device.get());
+    DBCM_SPARSE_CHIP chip(device.get());
+    translator.translate(record, &chip);
+    int clocked = 0;
+    for (unsigned atom : *record) {
+        const int z = record->get_location(atom, false).get_z();
+        const int frag = z % 6;
+        if (frag == 0 || frag == 3) continue;  // LUT cells
+        const U2B2_NETLIST::NODE_PTR node = view->get_node(atom);
+        if (node->get_type() != ATOM_TYPE_SYMBOL("CALDRIX_FF")) continue;
+        U2B2_NETLIST::ITERM_PTR clk = node->get_iterm_by_type(ITERM_SYMBOL("CLK"), 0);
+        if (!clk.get() || !clk->is_connected()) continue;
+        // Registers 0 and 3 of the ALM (fragments 1, 5) sit on the top half's clock, 1 and 2 on the bottom's.
+        const int ff = frag == 1 ? 0 : frag == 2 ? 1 : frag == 4 ? 2 : 3;
+        const char* reg = ff == 0 || ff == 3 ? "/xreg0" : "/xreg1";
+        EXPECT_NE("DISABLE_REG", setting(chip, *device, alm_path(z / 6) + reg, "regclk")) << "atom " << atom;
+        ++clocked;
+    }
+    EXPECT_GT(clocked, 0);
+    EXPECT_NE("<unset>", setting(chip, *device, "LAB_X1_Y1/xsecmux/xlabclk/xleim", "smxclk0_ens"));
+}

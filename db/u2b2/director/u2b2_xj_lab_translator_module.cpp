@@ -509,8 +509,12 @@ bool U2B2_XJ_LAB_TRANSLATOR_MODULE::is_ale_ibr_input_connected(const U2B2_CONFIG
                                                                int binding) const {
     const CDB_IBR_BLOCK* block = config->get_ibr_block();
     if (!block) return false;
+    // Connected: a routed edge reaches the port (every ALM port has graph
+    // fan-in; only the committed routing tells which are used).
     const unsigned id = block->get_port_id(m_ale_ports[iale][binding]);
-    return block->begin_fanin(id) != block->end_fanin(id);
+    for (auto it = block->begin_fanin(id); it != block->end_fanin(id); ++it)
+        if (block->is_routed(*it, id)) return true;
+    return false;
 }
 
 bool U2B2_XJ_LAB_TRANSLATOR_MODULE::is_ale_ibr_output_connected(const U2B2_CONFIG* config, int iale,
@@ -518,7 +522,9 @@ bool U2B2_XJ_LAB_TRANSLATOR_MODULE::is_ale_ibr_output_connected(const U2B2_CONFI
     const CDB_IBR_BLOCK* block = config->get_ibr_block();
     if (!block) return false;
     const unsigned id = block->get_port_id(m_ale_ports[iale][binding]);
-    return block->begin_fanout(id) != block->end_fanout(id);
+    for (auto it = block->begin_fanout(id); it != block->end_fanout(id); ++it)
+        if (block->is_routed(id, *it)) return true;
+    return false;
 }
 
 bool U2B2_XJ_LAB_TRANSLATOR_MODULE::is_atom_input_connected(const U2B2_NETLIST::NODE* node, int input_type) const {

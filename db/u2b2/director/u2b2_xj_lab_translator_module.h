@@ -67,7 +67,8 @@ public:
     uint64_t get_alm_lutmask(const U2B2_CONFIG* config, int top_atom, int bottom_atom, int iale,
                              const BCM_SYMBOL& mode) const;
 
-    // The routing questions about ALM iale's bindings; false without a block.
+    // The routing questions about ALM iale's bindings (routed edges of the
+    // committed routing); false without a block.
     bool is_ale_ibr_edge_used(const U2B2_CONFIG* config, int iale, int src, int dst) const;
     bool is_ale_ibr_input_connected(const U2B2_CONFIG* config, int iale, int binding) const;
     bool is_ale_ibr_output_connected(const U2B2_CONFIG* config, int iale, int binding) const;
