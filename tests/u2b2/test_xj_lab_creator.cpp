@@ -20,12 +20,15 @@
 #include "u2b2_netlist_factory.h"
 #include "u2b2_solver_test_support.h"
 #include "u2b2_work_dir.h"
+#include "u2b2_test_support.h"
 #include "u2b2_xj_lab_config_creator_module.h"
 #include "vx_test_support.h"
 
 using namespace soltest;
 
 namespace {
+
+using devtest::internal_error_of;
 
 std::string fixture(const char* name) { return std::string(VX_TEST_DATA_DIR) + "/u2b2/" + name; }
 
@@ -226,4 +229,156 @@ TEST_F(XjLabCreator, DotFileOnlyUnderTheDebugSwitch) {
     const std::string dot = vxtest::read_file(".._lab21.lab.ibr.dot");
     EXPECT_NE(std::string::npos, dot.find("digraph")) << "the file stays in the working directory";
     EXPECT_FALSE(std::ifstream("../lab21.lab.ibr.dot").good());
+}
+
+// ---- port maps -------------------------------------------------------------------------------
+
+#include "dbcm_chip.h"
+#include "dbcm_device.h"
+#include "u2b2_logical_port.h"
+#include "u2b2_port_map_db.h"
+
+namespace {
+
+// A device whose LAB "LAB_X1_Y1" has the inputs lsima, lsimb, labclka, the
+// outputs leout0, leout1 and an element xsub with the input din.
+std::unique_ptr<DBCM_DEVICE> make_port_map_device() {
+    std::unique_ptr<DBCM_DEVICE> d(new DBCM_DEVICE("xjportdev"));
+    IHC_BLOCK* sub = d->create_block(BCM_SYMBOL("xj_sub"));
+    sub->add_port("din", IHC_PORT_TYPE_INPUT);
+    IHC_BLOCK* lab = d->create_block(BCM_SYMBOL("la_lab"));
+    for (const char* p : {"lsima", "lsimb", "labclka"}) lab->add_port(p, IHC_PORT_TYPE_INPUT);
+    for (const char* p : {"leout0", "leout1"}) lab->add_port(p, IHC_PORT_TYPE_OUTPUT);
+    lab->add_sub_block(sub, "xsub");
+    d->get_or_create_intent(BCM_SYMBOL("xj_sub"));
+    d->get_or_create_intent(BCM_SYMBOL("la_lab"));
+    d->add_bcm_intent_instance(BCM_SYMBOL("la_lab"), BCM_SYMBOL("LAB_X1_Y1"));
+    return d;
+}
+
+std::string read_text(const std::string& path) { return vxtest::read_file(path); }
+
+class XjLabPortMap : public XjLabCreator {
+protected:
+    void SetUp() override {
+        XjLabCreator::SetUp();
+        std::string error;
+        const std::string text = read_text(fixture("xj_lab_port_map.graph"));
+        graph = CDB_IBR_GRAPH::parse("xj_lab_port_map.graph", text.data(), text.size(), &error);
+        ASSERT_NE(nullptr, graph) << error;
+        block.reset(new CDB_IBR_BLOCK(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph.get()));
+        device = make_port_map_device();
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        chip->get_instance(BCM_SYMBOL("LAB_X1_Y1"));  // made before the const look-up
+        record.reset(new_record("LAB_X1_Y1"));
+        record->add_atom(100);
+        record->add_atom(102);
+        record->set_ibr_block(block.get());
+    }
+    void bind(const char* graph_port, unsigned atom, const char* type, bool output = false) {
+        const VSYM symbol = output ? VSYM(OTERM_SYMBOL(type)) : VSYM(ITERM_SYMBOL(type));
+        ASSERT_TRUE(block->bind_graph_port_to_logical_port(CDB_IBR_SYMBOL(graph_port),
+                                                           CDB_IBR_LOGICAL_PORT{atom, symbol, 0}));
+    }
+    VGL::UID32 port(const char* path, const char* name) const {
+        return device->get_port_id(device->get_path(path), BCM_SYMBOL(name));
+    }
+    static U2B2_LOGICAL_PORT in(unsigned atom, const char* type) {
+        return U2B2_LOGICAL_PORT(atom, ITERM_SYMBOL(type), 0);
+    }
+    static U2B2_LOGICAL_PORT out(unsigned atom, const char* type) {
+        return U2B2_LOGICAL_PORT(atom, OTERM_SYMBOL(type), 0);
+    }
+    static std::vector<VGL::UID32> ids(const U2B2_PORT_MAP_DB& db, const U2B2_LOGICAL_PORT& p,
+                                       U2B2_PORT_MAP_TYPE_ENUM type) {
+        const auto& v = db.get(p, type);
+        return std::vector<VGL::UID32>(v.begin(), v.end());
+    }
+
+    std::unique_ptr<CDB_IBR_GRAPH> graph;
+    std::unique_ptr<CDB_IBR_BLOCK> block;
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+    std::unique_ptr<U2B2_CONFIG> record;
+    U2B2_XJ_LAB_CONFIG_CREATOR_MODULE creator;
+};
+
+}  // namespace
+
+// Atom 100 (a LUT) and 102 (a register): inputs through a cycle, a port of
+// an element below the LAB, a timing-port mark, an output, a term without
+// graph port and the register's clock.
+TEST_F(XjLabPortMap, BothMapsFollowTheRouting) {
+    bind("lut_in", 100, "DATAA");
+    bind("ff_d", 102, "REG_DATA_IN");
+    bind("ff_clk", 102, "CLK");
+    bind("ff_q", 102, "REGOUT", true);
+    U2B2_PORT_MAP_DB db;
+    creator.port_map_timing(&db, record.get(), chip.get());
+    creator.port_map_top_level(&db, record.get(), chip.get());
+    const VGL::UID32 lsima = port("LAB_X1_Y1", "lsima"), lsimb = port("LAB_X1_Y1", "lsimb");
+    const VGL::UID32 labclka = port("LAB_X1_Y1", "labclka"), leout0 = port("LAB_X1_Y1", "leout0");
+    const VGL::UID32 din = port("LAB_X1_Y1/xsub", "din");
+    const struct {
+        U2B2_LOGICAL_PORT port;
+        std::vector<VGL::UID32> timing, top_level;
+        bool timing_unmapped;
+    } cases[] = {
+        {in(100, "DATAA"), {lsima}, {lsima}, false},       // through the cycle stage <-> loop
+        {in(102, "REG_DATA_IN"), {din}, {lsimb}, false},   // timing stops below the LAB, top level goes on
+        {in(102, "CLK"), {labclka}, {labclka}, false},     // timing port is the LAB's own
+        {out(102, "REGOUT"), {leout0}, {leout0}, false},
+        {in(100, "DATAB"), {}, {}, true},                  // no graph port: timing unmap, no top-level entry
+        {in(102, "ENA"), {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.port.get_atom_id()) + " " + c.port.get_port_id().cname());
+        EXPECT_EQ(c.timing, ids(db, c.port, TIMING));
+        EXPECT_EQ(c.top_level, ids(db, c.port, TOP_LEVEL));
+        EXPECT_EQ(c.timing_unmapped, db.has_timing_unmap(c.port));
+        EXPECT_FALSE(db.has_unmap(c.port));
+    }
+    const U2B2_LOGICAL_PORT reg = U2B2_LOGICAL_PORT_FACTORY::create_register_port(102, "CLK", 0);
+    EXPECT_EQ(std::vector<VGL::UID32>{labclka}, ids(db, reg, TIMING)) << "the register's clock port";
+    EXPECT_TRUE(ids(db, reg, TOP_LEVEL).empty());
+    ASSERT_EQ(1u, db.get_logical_registers_for_atom(102).size());
+}
+
+TEST_F(XjLabPortMap, SeveralPortsAndSeveralTopLevelPortsAreInternalErrors) {
+    {
+        bind("lut_in", 100, "DATAA");
+        bind("stage", 100, "DATAA");
+        U2B2_PORT_MAP_DB db;
+        EXPECT_NE(std::string::npos,
+                  internal_error_of([&] { creator.port_map_timing(&db, record.get(), chip.get()); })
+                      .find("Atom 100 has 2 port maps"));
+    }
+    block.reset(new CDB_IBR_BLOCK(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph.get()));
+    record->set_ibr_block(block.get());
+    bind("two_in", 100, "DATAA");
+    {
+        U2B2_PORT_MAP_DB db;
+        creator.port_map_timing(&db, record.get(), chip.get());
+        EXPECT_EQ(std::vector<VGL::UID32>{port("LAB_X1_Y1", "lsima")}, ids(db, in(100, "DATAA"), TIMING))
+            << "a timing walk takes the first found";
+        EXPECT_NE(std::string::npos,
+                  internal_error_of([&] { creator.port_map_top_level(&db, record.get(), chip.get()); })
+                      .find("There were 2 mappings for iterm DATAA on atom 100"));
+    }
+    block.reset(new CDB_IBR_BLOCK(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph.get()));
+    record->set_ibr_block(block.get());
+    bind("two_out", 102, "REGOUT", true);
+    U2B2_PORT_MAP_DB db;
+    EXPECT_NE(std::string::npos, internal_error_of([&] { creator.port_map_top_level(&db, record.get(), chip.get()); })
+                                     .find("There were 2 mappings for oterm REGOUT on atom 102"));
+}
+
+TEST_F(XjLabPortMap, EmptyRecordMapsNothing) {
+    U2B2_PORT_MAP_DB db;
+    std::unique_ptr<U2B2_CONFIG> empty(new_record("LAB_X1_Y1"));
+    creator.port_map_timing(&db, empty.get(), chip.get());
+    creator.port_map_top_level(&db, empty.get(), chip.get());
+    EXPECT_EQ(db.begin_timing_port_map(), db.end_timing_port_map());
+    EXPECT_EQ(db.begin_timing_unport_map(), db.end_timing_unport_map());
+    EXPECT_EQ(db.begin_unport_map(), db.end_unport_map());
 }

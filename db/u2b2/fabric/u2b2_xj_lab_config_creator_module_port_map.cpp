@@ -27,7 +27,6 @@ struct XJ_LAB_PORT_MAP_SYMBOLS {
     VSYM ff = ATOM_TYPE_SYMBOL("CALDRIX_FF");
     VSYM ff_clk = ITERM_SYMBOL(
         U2B2_NETLIST::u2b2_port_type_translator().get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(7)));
-    VSYM reg = VSYM::use(VSYM::use_namespace("REGISTER"), "");
 };
 
 const XJ_LAB_PORT_MAP_SYMBOLS& symbols() {
@@ -192,7 +191,10 @@ void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::port_map_timing(U2B2_PORT_MAP_DB* db, co
         found.clear();
         find_timing_input(block, graph_ports[0], &found);
         if (found.empty()) continue;
-        db->map(U2B2_LOGICAL_PORT(atom, s.reg, 0), resolve(*found[0], instance, device), TIMING);
+        // The symbol table has no empty-named symbols: the register's port is
+        // named after its clock input's type.
+        db->map(U2B2_LOGICAL_PORT_FACTORY::create_register_port(atom, s.ff_clk.cname(), 0),
+                resolve(*found[0], instance, device), TIMING);
     }
 }
 
