@@ -420,3 +420,105 @@ TEST_F(XjLabDesign, RegistersGetTheirClockSelection) {
     EXPECT_GT(clocked, 0);
     EXPECT_NE("<unset>", setting(chip, *device, "LAB_X1_Y1/xsecmux/xlabclk/xleim", "smxclk0_ens"));
 }
+
+namespace {
+
+// One ALM (0) with the given edges of the la_lab graph routed.
+struct ALM_CASE {
+    const char* name;
+    const char* mode;
+    std::vector<std::pair<const char*, const char*>> routed;
+    std::vector<std::pair<std::string, std::string>> expected;  // element/attribute -> value
+    uint64_t mask;
+};
+
+class XjLabAlm : public testing::TestWithParam<ALM_CASE> {};
+
+}  // namespace
+
+TEST_P(XjLabAlm, SettingsFromRoutedEdges) {
+    const ALM_CASE& c = GetParam();
+    std::unique_ptr<DBCM_DEVICE> device = make_xj_lab_device();
+    DBCM_SPARSE_CHIP chip(device.get());
+    const CDB_IBR_GRAPH* graph = CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("la_lab"));
+    ASSERT_NE(nullptr, graph);
+    CDB_IBR_BLOCK block(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph);
+    for (const auto& e : c.routed)
+        ASSERT_TRUE(block.set_routed(CDB_IBR_SYMBOL(e.first), CDB_IBR_SYMBOL(e.second), true)) << e.first << " " << e.second;
+    U2B2_CONFIG config(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+    config.set_ibr_block(&block);
+    config.properties().set_symbol(VSYM("ALM_0_LUT_MODE"), VSYM(c.mode));
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    const int atoms[6] = {-1, -1, -1, -1, -1, -1};
+    translator.translate_alm(&config, 0, atoms, &chip, device->get_path(alm_path(0)));
+    for (const auto& e : c.expected) {
+        const std::size_t slash = e.first.find('/');
+        EXPECT_EQ(e.second, setting(chip, *device, alm_path(0) + "/" + e.first.substr(0, slash),
+                                    e.first.substr(slash + 1).c_str()))
+            << e.first;
+    }
+    uint64_t mask = 0;
+    const VTL_BOOL_VECTOR& bits = chip.get_instance(device->get_path(alm_path(0) + "/xlut")).get_bitvec(BCM_SYMBOL("lut_mask"));
+    for (uint32_t i = 0; i < 64; ++i)
+        if (bits.test(i)) mask |= 1ull << i;
+    EXPECT_EQ(c.mask, mask);
+}
+
+const ALM_CASE kAlmCases[] = {
+    {"FracturedWithoutFeedback", "XJ_ALM_FRACTURED_MODE", {}, {{"xlut/lut_mode", "FRACTURED"}}, 0},
+    {"FracturedWithFeedback", "XJ_ALM_FRACTURED_MODE", {{"ale0_ff0_out", "ale0_ble0_qfb_sel"}},
+     {{"xlut/lut_mode", "FRAC_REGFBK_BLE0_T0"}}, 0},
+    {"NoLutWithFeedbackKeepsDefault", "XJ_ALM_NO_LUT_MODE", {{"ale0_ff2_out", "ale0_ble1_qfb_sel"}},
+     {{"xlut/lut_mode", "default_REGFBK_BLE1_B0"}}, 0},
+    {"BothFeedbacks", "XJ_ALM_NORMAL_MODE",
+     {{"ale0_ff1_out", "ale0_ble0_qfb_sel"}, {"ale0_ff3_out", "ale0_ble1_qfb_sel"}},
+     {{"xlut/lut_mode", "LUT6_SLM_REGFBK_BOTH_T1_B1"}}, 0},
+    {"LabClocksZeroAndTwoGiveNclk2", "XJ_ALM_NO_LUT_MODE",
+     {{"lab_clk0_clk", "ale0_clkin_0"}, {"lab_clk2_clk", "ale0_clkin_2"}, {"ale0_clkin_0", "ale0_clksel_top"},
+      {"ale0_clkin_2", "ale0_clksel_top"}, {"ale0_clksel_top", "ale0_ff0_clk"}},
+     {{"xreg0/regclk", "NCLK_2"}, {"xreg1/regclk", "DISABLE_REG"}}, 0},
+    {"LutWithSynchronousClearIsLoadAndClear", "XJ_ALM_NO_LUT_MODE",
+     {{"ale0_lut0_combout", "ale0_ff0_din"}, {"ale0_sclear", "ale0_ff0_sclear"}},
+     {{"xreg0/register_mode_tbff0", "REG_LUTOUT_SLOAD_SCLR0"}, {"xreg0/register_mode_tbff1", "REG_LUTOUT_SLOAD_SCLR"},
+      {"xreg1/register_mode_tbff0", "REG_LUTOUT0"}}, 0},
+    {"LutOutputToAnotherFanoutSelectsTheRegister", "XJ_ALM_NO_LUT_MODE", {{"ale0_lut0_combout", "ale0_ff0_din"}},
+     {{"xleout0/leout0", "REGOUT_TBFF0"}, {"xleout0/leout1", "REGOUT_TBFF1"}, {"xleout1/leout0", "NLUTOUT_TBFF0"}},
+     0},
+    {"LutOutputToTheElementOutput", "XJ_ALM_NO_LUT_MODE", {{"ale0_lut0_combout", "ale0_out0"}},
+     {{"xleout0/leout0", "NLUTOUT_TBFF0"}, {"xleout0/leout1", "REGOUT_TBFF1"}}, 0},
+    // A wire LUT: the half's 32 entries hold the complement of the pin's
+    // projection mask (0x55.. for pin a, 0x33.. for pin b), the other half 0.
+    {"WireLutTopThroughPinA", "XJ_ALM_FRACTURED_MODE", {{"ale0_lut0_a", "ale0_lut0_combout"}}, {}, 0xAAAAAAAAull},
+    {"WireLutBottomThroughPinB", "XJ_ALM_FRACTURED_MODE", {{"ale0_lut1_b", "ale0_lut1_combout"}}, {},
+     0xCCCCCCCC00000000ull},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XjLabAlm, testing::ValuesIn(kAlmCases),
+                         [](const testing::TestParamInfo<ALM_CASE>& i) { return std::string(i.param.name); });
+
+TEST(XjLabAlmErrors, WireLutOnPinEAndTwoWirePins) {
+    std::unique_ptr<DBCM_DEVICE> device = make_xj_lab_device();
+    DBCM_SPARSE_CHIP chip(device.get());
+    const CDB_IBR_GRAPH* graph = CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("la_lab"));
+    ASSERT_NE(nullptr, graph);
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    const int atoms[6] = {-1, -1, -1, -1, -1, -1};
+    const struct {
+        std::vector<const char*> pins;
+        const char* mode;
+        const char* error;
+    } cases[] = {{{"ale0_lut0_e"}, "XJ_ALM_FRACTURED_MODE", "wirelut_pin != E_U2B2_XJ_ALE_LUT0_E"},
+                 {{"ale0_lut0_a", "ale0_lut0_b"}, "XJ_ALM_FRACTURED_MODE", "wirelut_pin == -1"},
+                 {{"ale0_lut0_a"}, "XJ_ALM_NORMAL_MODE", "lut_mode == lut_mode_fractured || lut_mode == lut_mode_none"}};
+    for (const auto& c : cases) {
+        CDB_IBR_BLOCK block(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph);
+        for (const char* pin : c.pins) ASSERT_TRUE(block.set_routed(CDB_IBR_SYMBOL(pin), CDB_IBR_SYMBOL("ale0_lut0_combout"), true));
+        U2B2_CONFIG config(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+        config.set_ibr_block(&block);
+        config.properties().set_symbol(VSYM("ALM_0_LUT_MODE"), VSYM(c.mode));
+        EXPECT_NE(std::string::npos,
+                  internal_error_of([&] { translator.translate_alm(&config, 0, atoms, &chip, device->get_path(alm_path(0))); })
+                      .find(c.error))
+            << c.error;
+    }
+}
