@@ -522,3 +522,31 @@ TEST(XjLabAlmErrors, WireLutOnPinEAndTwoWirePins) {
             << c.error;
     }
 }
+
+// The atom grid: a sub-location past the 60 positions, two atoms on one
+// position and an atom of another LAB stop the translation.
+TEST_F(XjLabDesign, AtomGridRefusesBadSubLocations) {
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    U2B2_CONFIG* record = labs.at(2).get();
+    ASSERT_GE(std::distance(record->begin(), record->end()), 2);
+    const unsigned first = *record->begin(), second = *std::next(record->begin());
+    const GEN_COORD at = record->get_location(first, false);
+    const struct {
+        const char* name;
+        GEN_COORD place;
+        const char* error;
+    } cases[] = {{"sub 60", GEN_COORD(at.get_x(), at.get_y(), 60, 0), "sub >= 0 && sub < ales_per_lab * atoms_per_ale"},
+                 {"twice", at, "ale_atom_ids[ iale ][ iale_frag ] == -1"},
+                 {"other x", GEN_COORD(at.get_x() + 1, at.get_y(), 13, 0),
+                  "my_top_level_coord.get_x() == top_level_coord.get_x()"},
+                 {"other y", GEN_COORD(at.get_x(), at.get_y() + 1, 13, 0),
+                  "my_top_level_coord.get_y() == top_level_coord.get_y()"}};
+    const GEN_COORD kept = record->get_location(second, false);
+    for (const auto& c : cases) {
+        U2B2_CFG_DB_MANAGER::get_instance()->set_location(second, c.place);
+        DBCM_SPARSE_CHIP chip(device.get());
+        EXPECT_NE(std::string::npos, internal_error_of([&] { translator.translate(record, &chip); }).find(c.error))
+            << c.name;
+    }
+    U2B2_CFG_DB_MANAGER::get_instance()->set_location(second, kept);
+}
