@@ -21,6 +21,7 @@
 #include "u2b2_cfg_db_manager.h"
 #include "u2b2_config.h"
 #include "u2b2_lcb_test_support.h"
+#include "u2b2_mapping_test_support.h"
 #include "u2b2_netlist_factory.h"
 #include "u2b2_solver_test_support.h"
 #include "u2b2_work_dir.h"
@@ -549,4 +550,55 @@ TEST_F(XjLabDesign, AtomGridRefusesBadSubLocations) {
             << c.name;
     }
     U2B2_CFG_DB_MANAGER::get_instance()->set_location(second, kept);
+}
+
+namespace {
+
+// Element types and top-level locations by atom id; nothing else is asked.
+class GROUPING_NETLIST : public U2B2_NETLIST::NETLIST {
+public:
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_begin() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_end() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_PTR get_node(unsigned) const override { return U2B2_NETLIST::NODE_PTR(); }
+    bool has_location(unsigned id) const override { return places.count(id) != 0; }
+    DBCM_COORDINATE get_location(unsigned id, bool) const override { return places.at(id); }
+    VSYM get_element_type(unsigned id, bool) const override { return types.at(id); }
+    VSYM get_phys_impl(unsigned) const override { return VSYM(); }
+    uint64_t get_lutmask(unsigned) const override { return 0; }
+    uint64_t get_adder_lutmask(unsigned) const override { return 0; }
+    std::map<unsigned, DBCM_COORDINATE> places;
+    std::map<unsigned, VSYM> types;
+};
+
+}  // namespace
+
+// Atoms of the logic-block element types go to their LAB's record; an atom
+// whose LAB has no record (its module disabled or not built) stays ungrouped;
+// other element types are skipped.
+TEST(XjLabGroup, AtomsJoinTheirLabsRecordOrStayUngrouped) {
+    // The environment makes its own singletons.
+    if (U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::destroy_instance();
+    if (A2C_INTERFACE::get_instance()) A2C_INTERFACE::destroy_instance();
+    if (DBCM_BUNDLE_SINGLETON::get_instance()) DBCM_BUNDLE_SINGLETON::destroy_instance();
+    if (DBCM_DB_MANAGER::get_instance()) DBCM_DB_MANAGER::destroy_instance();
+    u2test::MAP_ENV env;
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    U2B2_CFG_DB db;
+    db.add_config(BCM_SYMBOL("LAB_X1_Y0"), new U2B2_CONFIG(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab")));
+    GROUPING_NETLIST netlist;
+    const struct {
+        unsigned atom;
+        const char* type;
+        int x;
+    } atoms[] = {{1, "LAB", 1}, {2, "FF", 1}, {3, "LAB", 2}, {4, "IO", 1}, {5, "MLAB", 1}};
+    std::set<unsigned> ids;
+    for (const auto& a : atoms) {
+        netlist.types[a.atom] = LOCATION_ELEMENT_SYMBOL(a.type);
+        netlist.places[a.atom] = DBCM_COORDINATE(a.x, 0, 0, 0);
+        ids.insert(a.atom);
+    }
+    translator.group_atoms(&ids, &netlist, env.bcm_device.get(), &db);
+    const U2B2_CONFIG* record = db.get_config(BCM_SYMBOL("LAB_X1_Y0"));
+    EXPECT_EQ((std::vector<unsigned>{1, 2, 5}), std::vector<unsigned>(record->begin(), record->end()));
+    EXPECT_FALSE(db.config_exists(BCM_SYMBOL("LAB_X2_Y0"))) << "atom 3 left ungrouped, no record made";
 }
