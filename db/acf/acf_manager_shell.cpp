@@ -89,14 +89,18 @@ public:
             return false;
         }
         const std::string vpf = path + extension;
-        if (create && FIO_FILE_SYSTEM::exists(FIO_PATH(vpf))) {
-            // A new project never replaces one: its revisions would be lost.
-            *error = command + ": the project file \"" + vpf + "\" exists (project_open opens it)";
-            return false;
-        }
         const std::string rev = revision != nullptr ? revision : create ? name : std::string();
         ACF_MANAGER* manager = ACF_MANAGER::get_acf_manager();
         CAUGHT_MESSAGES caught;
+        if (create && FIO_FILE_SYSTEM::exists(FIO_PATH(vpf))) {
+            // A new project never replaces one (its revisions would be lost):
+            // a new revision joins the existing project instead.
+            if (revision == nullptr || manager->is_revision_listed_in_project(vpf.c_str(), revision)) {
+                *error = command + ": the project file \"" + vpf + "\" exists (project_open opens it)";
+                return false;
+            }
+            return add_revision(manager, caught, directory, name, vpf, revision, error);
+        }
         const ACF_REVISION_MANAGER::ERROR_STATUS status =
             manager->open_project(directory, name, rev, create, create, true, false, false);
         if (status != ACF_REVISION_MANAGER::NO_ERROR_STATUS) {
@@ -116,6 +120,34 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Opens the existing project, adds the revision, makes it the active one
+    // and writes its files.
+    static bool add_revision(ACF_MANAGER* manager, CAUGHT_MESSAGES& caught, const std::string& directory,
+                             const std::string& name, const std::string& vpf, const char* revision,
+                             std::string* error) {
+        using ES = ACF_REVISION_MANAGER::ERROR_STATUS;
+        ES status = manager->open_project(directory, name, std::string(), false, false, true, false, false);
+        if (status == ES::NO_ERROR_STATUS) status = manager->add_revision_to_project(revision, false, nullptr);
+        // Its settings file is written by the commit below: opened without the file checks.
+        if (status == ES::NO_ERROR_STATUS) {
+            manager->close_project(false);
+            status = manager->open_project(directory, name, revision, true, true, true, false, false);
+        }
+        bool written = false;
+        if (status == ES::NO_ERROR_STATUS && manager->write_lock(true)) {
+            written = manager->commit_files_to_disk(false, false);
+            manager->write_unlock(false);
+        }
+        if (written) return true;
+        *error = caught.text_or("project_new: revision \"" + std::string(revision) + "\" cannot be added to \"" +
+                                vpf + "\"" +
+                                (status == ES::NO_ERROR_STATUS
+                                     ? std::string(": its files cannot be written")
+                                     : " (settings status " + std::to_string(static_cast<int>(status)) + ")"));
+        if (manager->is_project_open()) manager->close_project(false);
+        return false;
     }
 
     bool prj_close(bool commit, std::string* error) override {
