@@ -83,6 +83,42 @@ show [list get_part_info $part -package -pin_count -package_suffix_string]
 heading "Its family"
 show [list report_family_info $family]
 
+heading "Its settings"
+# The sample project the build made through the project package
+# (build/sample_project/) is copied to build/settings_tour/ and opened; its
+# first revision takes the part just shown and a pin location on a bus bit.
+# Dated lines (the project's creation time) are left out of what is printed.
+package require ::vornexa::project
+namespace import ::vornexa::project::*
+proc settings_lines {path} {
+    set f [open $path r]
+    set lines [split [read $f] \n]
+    close $f
+    lmap line $lines {
+        if {$line eq "" || [string match #* $line] || [string match *PROJECT_CREATION_TIME_DATE* $line]} continue
+        set line
+    }
+}
+set build_dir [file dirname [file normalize $libdir]]
+set tour_dir [file join $build_dir settings_tour]
+file delete -force $tour_dir
+file copy [file join $build_dir sample_project] $tour_dir
+show [list project_open [file join $tour_dir sample.vpf] -revision base]
+show [list set_global_assignment -name FAMILY [lindex [get_part_info $part -family] 0]]
+show [list set_global_assignment -name DEVICE $part]
+show [list set_location_assignment PIN_21 -to {data[3]}]
+show project_close
+puts "base.vsf:"
+foreach line [settings_lines [file join $tour_dir base.vsf]] { puts "    $line" }
+puts "sample.vpf lists: [lmap line [settings_lines [file join $tour_dir sample.vpf]] {
+    if {![regexp {^PROJECT_REVISION = "(.*)"$} $line -> name]} continue
+    set name
+}]"
+show [list project_open [file join $tour_dir sample] -revision fast]
+puts "fast.vsf:"
+foreach line [settings_lines [file join $tour_dir fast.vsf]] { puts "    $line" }
+show {project_close -dont_commit}
+
 if {!$interactive} exit
 
 # A prompt with the package loaded: complete commands are evaluated at the

@@ -12,6 +12,12 @@
 #include "vx_export.h"
 
 class ACF_MANAGER_STORAGE;
+class ACF_MANAGER_STORAGE_REAL;
+
+// One set command's words (the command name first) applied to the storage as
+// a line of its settings file reads (acf_manager_storage_tcl.cpp).
+bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
+                                  std::string* error);
 
 // One cached revision: its storage (owned) and the side managers that
 // retain it.
@@ -58,6 +64,10 @@ public:
     // open or the commit failed. The revision stays cached.
     bool close_project(bool commit);
     bool commit_files_to_disk(bool notify, bool second_flag);
+    // One set command of the shell (its words, the command name first) on
+    // the active revision; the caller holds the write lock. False with
+    // `error` set when the words are refused (acf_manager_shell.cpp).
+    bool set_from_command_words(int argc, const char* const* argv, std::string* error);
     ERROR_STATUS add_revision_to_project(const char* revision, bool copy_from_base, const char* base_revision);
     ERROR_STATUS remove_revision_from_project(const char* revision, bool delete_settings_file);
     ERROR_STATUS set_active_revision_name(const char* revision, bool commit_new_revision, bool move_to_top);

@@ -19,6 +19,7 @@
 
 #include <tcl.h>
 
+#include "acf_manager.h"
 #include "acf_manager_reader.h"
 #include "acf_maps.h"
 #include "acf_msgs.h"
@@ -178,6 +179,12 @@ private:
 };
 
 }  // namespace
+
+bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
+                                  std::string* error) {
+    ACF_TCL_TARGET target(storage);
+    return target.prj_assignment_command(argc, argv, std::string(), std::string(), error);
+}
 
 void ACF_MANAGER_STORAGE_REAL::load_tcl_packages() {
     if ((m_mode_flags & TCL_ENABLED) == 0) return;

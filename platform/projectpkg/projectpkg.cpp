@@ -39,3 +39,11 @@ PRJ_ASSIGNMENT_TARGET* prj_get_selected_target() { return state().selected; }
 const std::vector<PRJ_COMMAND_RECORD>& prj_get_command_log() { return state().log; }
 
 void prj_clear_command_log() { state().log.clear(); }
+
+PRJ_PROJECT_HANDLER* prj_set_project_handler(PRJ_PROJECT_HANDLER* handler) {
+    PRJ_PROJECT_HANDLER* previous = state().handler;
+    state().handler = handler;
+    return previous;
+}
+
+PRJ_PROJECT_HANDLER* prj_get_project_handler() { return state().handler; }

@@ -52,3 +52,27 @@ void prj_clear_command_log();
 // initialiser of the library does so), so that a host's
 // ktcl_package_require finds them without a package index.
 void prj_register_linked_packages();
+
+// What the assignment manager offers the shell's project commands outside an
+// evaluation: project_new, project_open and project_close, and the set
+// commands on the open project's active revision. The settings library
+// installs one when it loads; without one the project commands only record.
+class PRJ_PROJECT_HANDLER {
+public:
+    virtual ~PRJ_PROJECT_HANDLER() = default;
+    // Opens (create false) or creates the project whose project file is
+    // `project_file` (".vpf" optional); `revision` null for the default.
+    // False with `error` set when it cannot.
+    virtual bool prj_open(bool create, const std::string& project_file, const char* revision,
+                          std::string* error) = 0;
+    // Commits (unless told not to) and closes the open project.
+    virtual bool prj_close(bool commit, std::string* error) = 0;
+    // True while a project is open.
+    virtual bool prj_is_open() const = 0;
+    // One set command on the open project's active revision, under its write lock.
+    virtual bool prj_assignment_command(int argc, const char* const* argv, std::string* error) = 0;
+};
+
+// Installs the handler (null: none); answers the previous one.
+PRJ_PROJECT_HANDLER* prj_set_project_handler(PRJ_PROJECT_HANDLER* handler);
+PRJ_PROJECT_HANDLER* prj_get_project_handler();

@@ -12,6 +12,7 @@ struct PRJ_STATE {
     std::string include_kind;  // "", "vnp" or "sip"
     std::string include_path;
     std::vector<PRJ_COMMAND_RECORD> log;
+    PRJ_PROJECT_HANDLER* handler = nullptr;
 };
 
 PRJ_STATE& prj_state();

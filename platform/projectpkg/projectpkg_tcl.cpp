@@ -1,6 +1,8 @@
 // The commands of the project command package and its three Tcl packages.
 // Each handler records its words first and its answer last, so that a test
 // sees every call in order, failing ones included.
+#include <dlfcn.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -41,6 +43,56 @@ int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text) {
 int record_only(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     RECORDING recording(argc, argv);
     Tcl_ResetResult(interp);
+    return recording.answer(TCL_OK);
+}
+
+// project_new PATH ?-revision R? and project_open PATH ?-revision R?: opened
+// through the installed handler (only recorded without one).
+int open_command(bool create, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    PRJ_PROJECT_HANDLER* handler = prj_get_project_handler();
+    if (handler == nullptr) return recording.answer(TCL_OK);
+    const std::string command = argv[0];
+    const char* path = nullptr;
+    const char* revision = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-revision") == 0) {
+            if (i + 1 >= argc) return fail(interp, recording, command + ": option -revision needs a value");
+            if (revision != nullptr) return fail(interp, recording, command + ": option -revision given twice");
+            revision = argv[++i];
+        } else if (path == nullptr && argv[i][0] != '-') {
+            path = argv[i];
+        } else {
+            return fail(interp, recording,
+                        "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
+        }
+    }
+    if (path == nullptr)
+        return fail(interp, recording, "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
+    std::string error;
+    if (!handler->prj_open(create, path, revision, &error)) return fail(interp, recording, error);
+    return recording.answer(TCL_OK);
+}
+
+int project_open(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    return open_command(false, interp, argc, argv);
+}
+int project_new(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    return open_command(true, interp, argc, argv);
+}
+
+// project_close ?-dont_commit?: committed (unless told not to) and closed
+// through the installed handler (only recorded without one).
+int close_command(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+    RECORDING recording(argc, argv);
+    Tcl_ResetResult(interp);
+    PRJ_PROJECT_HANDLER* handler = prj_get_project_handler();
+    if (handler == nullptr) return recording.answer(TCL_OK);
+    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "-dont_commit") != 0))
+        return fail(interp, recording, "wrong # args: should be \"project_close ?-dont_commit?\"");
+    std::string error;
+    if (!handler->prj_close(argc == 1, &error)) return fail(interp, recording, error);
     return recording.answer(TCL_OK);
 }
 
@@ -117,6 +169,13 @@ int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** ar
     RECORDING recording(argc, argv);
     Tcl_ResetResult(interp);
     PRJ_STATE& s = prj_state();
+    // Outside an evaluation the set commands go to the open project.
+    if (s.selected == nullptr && s.targets.empty() && s.handler != nullptr && s.handler->prj_is_open()) {
+        std::string error;
+        if (!s.handler->prj_assignment_command(argc, argv, &error))
+            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
+        return recording.answer(TCL_OK);
+    }
     if (s.selected == nullptr)
         return fail(interp, recording,
                     std::string(argv[0]) + ": no revision's file is being read (set_vsf_mode -start names one)");
@@ -156,9 +215,9 @@ KTCL_CALLBACK s_misc_commands[] = {
 KTCL_CALLBACK s_project_commands[] = {
     {set_vsf_mode, "set_vsf_mode", 0},
     {set_acf_manager, "set_acf_manager", 0},
-    {record_only, "project_open", 0},
-    {record_only, "project_new", 0},
-    {record_only, "project_close", 0},
+    {project_open, "project_open", 0},
+    {project_new, "project_new", 0},
+    {close_command, "project_close", 0},
     {assignment_command, "set_global_assignment", 0},
     {assignment_command, "set_instance_assignment", 0},
     {assignment_command, "set_location_assignment", 0},
@@ -205,7 +264,21 @@ void prj_register_linked_packages() {
         ktcl_register_linked_package(d->name_space, d->static_name);
 }
 
+// Loaded into a stock tclsh, the package loads the settings library beside
+// it, whose handler makes the project commands real. It stays loaded for
+// the life of the process (its manager holds the open project).
+void load_settings_library() {
+    if (prj_get_project_handler() != nullptr) return;
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&load_settings_library), &info) == 0 || info.dli_fname == nullptr) return;
+    std::string path = info.dli_fname;
+    const std::string::size_type slash = path.rfind('/');
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + VX_SETTINGSTORE_FILE;
+    dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
 extern "C" int Vxprojectpkg_Init(Tcl_Interp* interp) {
+    if (ktcl_is_dynamically_loading()) load_settings_library();
     for (const KTCL_PACKAGE_DESC* d : {&k_misc, &k_project, &k_project_ui}) {
         const int rc = ktcl_package_init(*d, interp);
         if (rc != 0) return rc;

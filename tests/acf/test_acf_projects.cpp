@@ -224,4 +224,65 @@ TEST_F(Projects, OtherRevisionAssignmentOneCallStorage) {
     EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("other_b"));
 }
 
+TEST_F(Projects, OpenReadsEachRevisionsAssignmentsBack) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    EXPECT_EQ("from_a;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_b"));
+    EXPECT_EQ("from_b;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    // Back to the first: its cached storage, not a mix of the two files.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    EXPECT_EQ("from_a;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_TRUE(set(m, "changed_a"));
+    m.write_unlock(false);
+    EXPECT_TRUE(m.close_project(true));
+
+    // A second manager reads what the first one committed.
+    TEST_MANAGER other;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, other.open_project(dir, "chip", "rev_a", false, false, false, false, false));
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_SEARCH_PATH);
+    ASSERT_TRUE(other.read_lock());
+    ACF_ASSIGNMENT_LIST out;
+    other.get_global_assignment_coll(&p, &out, false);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_STREQ("changed_a", out.front()->get_value(false));
+    other.read_unlock();
+    EXPECT_TRUE(other.close_project(false));
+}
+
+TEST_F(Projects, ABrokenSettingsFileFailsWith29AndItsStorageIsDeleted) {
+    const std::string broken = "set_global_assignment -name SEARCH_PATH half\nset_global_assignment -name NO_SUCH_NAME_XYZ 1\n";
+    vxtest::write_file(dir + "/rev_b.vsf", broken);
+    struct CASE {
+        const char* what;
+        bool ui;
+        std::size_t posted, prompts;
+    };
+    const CASE cases[] = {{"plain process: an error", false, 1, 0}, {"graphical process: a prompt", true, 0, 1}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        gen_set_is_ui_process(c.ui);
+        MSG_CAPTURE capture;
+        EXPECT_EQ(ES::ERROR_IN_SETTINGS_FILE, m.open_project(dir, "chip", "rev_b", false, false, true, false, false));
+        EXPECT_FALSE(m.is_project_open());
+        EXPECT_EQ(0u, m.cached());  // nothing half-read stays behind
+        EXPECT_EQ(broken, slurp(dir + "/rev_b.vsf"));  // and nothing was written
+        auto count = [](const std::vector<MSG_POSTED>& v, int id) {
+            std::size_t n = 0;
+            for (const MSG_POSTED& x : v) n += x.id == id;
+            return n;
+        };
+        EXPECT_EQ(1u, count(capture.posted(), 125048));  // the failing line, with file and line
+        EXPECT_EQ(c.posted, count(capture.posted(), 125080));
+        EXPECT_EQ(c.prompts, count(capture.prompts(), 125081));
+    }
+    gen_set_is_ui_process(false);
+    // Mended on disk, the revision opens and its value is the file's.
+    vxtest::write_file(dir + "/rev_b.vsf", "set_global_assignment -name SEARCH_PATH mended\n");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_b"));
+    EXPECT_EQ("mended;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    EXPECT_EQ(1u, m.cached());
+}
+
 }  // namespace

@@ -1,0 +1,208 @@
+// The shell's project commands outside an evaluation: project_new and
+// project_open open through the process-wide manager, the set commands set
+// in its active revision under its write lock, project_close commits and
+// closes. The handler is installed in the project command package while the
+// library is loaded. A failure answers the text of the message the manager
+// posted for it (caught here, so that it reaches the script as its error).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acf_manager.h"
+#include "acf_manager_storage_real.h"
+#include "diagpost.h"
+#include "filepaths.h"
+#include "projectpkg.h"
+
+namespace {
+
+// Collects what is posted or prompted while it lives, instead of showing it.
+class CAUGHT_MESSAGES {
+public:
+    CAUGHT_MESSAGES() {
+        m_post = msg_set_post_sink([this](const MSG_POSTED& m) { m_texts.push_back(m.text); });
+        m_prompt = msg_set_prompt_sink([this](const MSG_POSTED& m) { m_texts.push_back(m.text); });
+    }
+    ~CAUGHT_MESSAGES() {
+        msg_set_post_sink(m_post);
+        msg_set_prompt_sink(m_prompt);
+    }
+    CAUGHT_MESSAGES(const CAUGHT_MESSAGES&) = delete;
+    CAUGHT_MESSAGES& operator=(const CAUGHT_MESSAGES&) = delete;
+    // The caught texts, one a line, or `fallback` when none was posted.
+    std::string text_or(const std::string& fallback) const {
+        std::string all;
+        for (const std::string& t : m_texts) all += (all.empty() ? "" : "\n") + t;
+        return all.empty() ? fallback : all;
+    }
+
+private:
+    std::vector<std::string> m_texts;
+    MSG_POST_SINK m_post, m_prompt;
+};
+
+std::string current_directory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+class ACF_SHELL_PROJECTS : public PRJ_PROJECT_HANDLER {
+public:
+    bool prj_open(bool create, const std::string& project_file, const char* revision,
+                  std::string* error) override {
+        const std::string command = create ? "project_new" : "project_open";
+        if (project_file.empty()) {
+            *error = command + ": the project file name is empty";
+            return false;
+        }
+        std::string path = project_file;
+        if (path[0] != '/') {
+            const std::string cwd = current_directory();
+            if (cwd.empty()) {
+                *error = command + ": the current directory cannot be read (" + std::strerror(errno) + ")";
+                return false;
+            }
+            path = cwd + "/" + path;
+        }
+        // PATH names the project file; its ".vpf" may be left out.
+        const std::string extension = ".vpf";
+        if (path.size() > extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+            path.resize(path.size() - extension.size());
+        const std::string::size_type slash = path.rfind('/');
+        const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+        const std::string name = path.substr(slash + 1);
+        if (name.empty()) {
+            *error = command + ": \"" + project_file + "\" names no project file";
+            return false;
+        }
+        struct stat st;
+        if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            *error = command + ": the directory \"" + directory + "\" does not exist";
+            return false;
+        }
+        const std::string vpf = path + extension;
+        const std::string rev = revision != nullptr ? revision : create ? name : std::string();
+        ACF_MANAGER* manager = ACF_MANAGER::get_acf_manager();
+        CAUGHT_MESSAGES caught;
+        if (create && FIO_FILE_SYSTEM::exists(FIO_PATH(vpf))) {
+            // A new project never replaces one (its revisions would be lost):
+            // a new revision joins the existing project instead.
+            if (revision == nullptr || manager->is_revision_listed_in_project(vpf.c_str(), revision)) {
+                *error = command + ": the project file \"" + vpf + "\" exists (project_open opens it)";
+                return false;
+            }
+            return add_revision(manager, caught, directory, name, vpf, revision, error);
+        }
+        const ACF_REVISION_MANAGER::ERROR_STATUS status =
+            manager->open_project(directory, name, rev, create, create, true, false, false);
+        if (status != ACF_REVISION_MANAGER::NO_ERROR_STATUS) {
+            *error = caught.text_or(command + ": \"" + vpf + "\" cannot be opened (settings status " +
+                                    std::to_string(static_cast<int>(status)) + ")");
+            return false;
+        }
+        // A new project's files are written at once.
+        bool written = !create;
+        if (create && manager->write_lock(true)) {
+            written = manager->commit_files_to_disk(false, false);
+            manager->write_unlock(false);
+        }
+        if (!written) {
+            *error = caught.text_or(command + ": the files of \"" + vpf + "\" cannot be written");
+            manager->close_project(false);
+            return false;
+        }
+        return true;
+    }
+
+    // Opens the existing project, adds the revision, makes it the active one
+    // and writes its files.
+    static bool add_revision(ACF_MANAGER* manager, CAUGHT_MESSAGES& caught, const std::string& directory,
+                             const std::string& name, const std::string& vpf, const char* revision,
+                             std::string* error) {
+        using ES = ACF_REVISION_MANAGER::ERROR_STATUS;
+        ES status = manager->open_project(directory, name, std::string(), false, false, true, false, false);
+        if (status == ES::NO_ERROR_STATUS) status = manager->add_revision_to_project(revision, false, nullptr);
+        // Its settings file is written by the commit below: opened without the file checks.
+        if (status == ES::NO_ERROR_STATUS) {
+            manager->close_project(false);
+            status = manager->open_project(directory, name, revision, true, true, true, false, false);
+        }
+        bool written = false;
+        if (status == ES::NO_ERROR_STATUS && manager->write_lock(true)) {
+            written = manager->commit_files_to_disk(false, false);
+            manager->write_unlock(false);
+        }
+        if (written) return true;
+        *error = caught.text_or("project_new: revision \"" + std::string(revision) + "\" cannot be added to \"" +
+                                vpf + "\"" +
+                                (status == ES::NO_ERROR_STATUS
+                                     ? std::string(": its files cannot be written")
+                                     : " (settings status " + std::to_string(static_cast<int>(status)) + ")"));
+        if (manager->is_project_open()) manager->close_project(false);
+        return false;
+    }
+
+    bool prj_close(bool commit, std::string* error) override {
+        ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
+        if (manager == nullptr || !manager->is_project_open()) {
+            *error = "project_close: no project is open";
+            return false;
+        }
+        CAUGHT_MESSAGES caught;
+        if (!manager->close_project(commit)) {
+            *error = caught.text_or("project_close: the project's files cannot be written");
+            return false;
+        }
+        return true;
+    }
+
+    bool prj_is_open() const override {
+        ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
+        return manager != nullptr && manager->is_project_open();
+    }
+
+    bool prj_assignment_command(int argc, const char* const* argv, std::string* error) override {
+        ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
+        const std::string command = argv[0];
+        if (manager == nullptr || !manager->is_project_open()) {
+            *error = command + ": no project is open";
+            return false;
+        }
+        CAUGHT_MESSAGES caught;
+        if (!manager->write_lock(true)) {
+            *error = caught.text_or(command + ": the open revision cannot be locked for writing");
+            return false;
+        }
+        const bool done = manager->set_from_command_words(argc, argv, error);
+        manager->write_unlock(true);
+        if (!done) *error = caught.text_or(*error);
+        return done;
+    }
+};
+
+struct SHELL_INSTALL {
+    ACF_SHELL_PROJECTS handler;
+    SHELL_INSTALL() { prj_set_project_handler(&handler); }
+    ~SHELL_INSTALL() {
+        if (prj_get_project_handler() == &handler) prj_set_project_handler(nullptr);
+    }
+} s_shell_install;
+
+}  // namespace
+
+bool ACF_MANAGER::set_from_command_words(int argc, const char* const* argv, std::string* error) {
+    auto* storage = dynamic_cast<ACF_MANAGER_STORAGE_REAL*>(get_storage());
+    if (storage == nullptr) {
+        *error = std::string(argv[0]) + ": no project is open";
+        return false;
+    }
+    return acf_storage_assignment_words(storage, argc, argv, error);
+}
