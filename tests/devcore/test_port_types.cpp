@@ -56,6 +56,27 @@ TEST(PortTypes, FixedOutputNames) {
     }
 }
 
+// The RAM terms the memory binders compare by name sit at the numbers the RAM
+// queries switch on (port A's inputs, port B's twelve above, the data outputs).
+TEST(PortTypes, RamTermsAtTheNumbersTheQueriesRead) {
+    const NAMED inputs[] = {{81, "PORTADATAIN"},        {88, "PORTAWE"},         {89, "PORTARE"},
+                            {92, "PORTAADDR"},          {107, "PORTABYTEENAMASKS"}, {171, "PORTAADDRSTALL"},
+                            {93, "PORTBDATAIN"},        {100, "PORTBWE"},        {101, "PORTBRE"},
+                            {104, "PORTBADDR"},         {108, "PORTBBYTEENAMASKS"}, {172, "PORTBADDRSTALL"}};
+    DBS_TRANSLATOR tr;
+    for (const NAMED& n : inputs) {
+        SCOPED_TRACE(n.name);
+        EXPECT_STREQ(n.name, tr.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(n.value)));
+        EXPECT_EQ(n.value, tr.get_input_port_type_by_string(n.name));
+    }
+    const NAMED outputs[] = {{41, "PORTADATAOUT"}, {42, "PORTBDATAOUT"}};
+    for (const NAMED& n : outputs) {
+        SCOPED_TRACE(n.name);
+        EXPECT_STREQ(n.name, tr.get_debug_string_name(static_cast<DB_OUTPUT_PORT_TYPE>(n.value)));
+        EXPECT_EQ(n.value, tr.get_output_port_type_by_string(n.name));
+    }
+}
+
 TEST(PortTypes, TablesRunWithoutGapsAndDistinctNamesBelowTheLimits) {
     EXPECT_EQ(1027, DB_INPUT_TYPE_COUNT);
     EXPECT_EQ(253, DB_OUTPUT_TYPE_COUNT);

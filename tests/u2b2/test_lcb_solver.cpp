@@ -529,7 +529,7 @@ class LcbTranslate : public LcbTest {
 protected:
     void SetUp() override {
         LcbTest::SetUp();
-        rows = read_setting_rows(std::string(VX_TEST_DATA_DIR) + "/u2b2/lcb_settings.tsv");
+        rows = read_setting_rows(std::string(VX_REGISTRY_DIR) + "/u2b2/lcb_settings.tsv");
         ASSERT_EQ(rows.size(), 19u);
         device = make_lcb_device(rows);
         chip.reset(new DBCM_DENSE_CHIP(device.get()));

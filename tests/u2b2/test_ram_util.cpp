@@ -7,10 +7,12 @@
 
 #include "cellnetlist.h"
 #include "netlistcore_ram.h"
+#include "portstrings.h"
 #include "startupopts.h"
 #include "u2b2_atom_netlist.h"
 #include "u2b2_ram_test_support.h"
 #include "u2b2_ram_util.h"
+#include "u2b2_test_support.h"
 
 namespace {
 
@@ -322,3 +324,63 @@ TEST(RamCopy, ChecksTheWholeRangeBeforeWriting) {
 }
 
 }  // namespace
+
+// A RAM atom made through the atom view: its terms carry the type names the
+// binders compare, and those types' numbers are the ones the clock and clear
+// queries answer for (port A on clock 0, port B here on clock 1 and clear 1).
+TEST(RamUtilAtomView, RealRamTermsNameTheTypesTheQueriesRead) {
+    u2test::NETLIST_BUILDER b;
+    CDB_ATOM_NODE* ram = b.atom(1, CDB_ATOM_CALDRIX_RAM, "top|ram");
+    struct TERM {
+        DB_INPUT_PORT_TYPE type;
+        const char* name;
+        int clock;
+    };
+    const TERM inputs[] = {
+        {DB_INPUT_PORTADATAIN, "PORTADATAIN", 33},   {DB_INPUT_PORTAADDR, "PORTAADDR", 33},
+        {DB_INPUT_PORTABYTEENAMASKS, "PORTABYTEENAMASKS", 33}, {DB_INPUT_PORTAWE, "PORTAWE", 33},
+        {DB_INPUT_PORTARE, "PORTARE", 33},           {DB_INPUT_PORTAADDRSTALL, "PORTAADDRSTALL", 33},
+        {DB_INPUT_PORTBDATAIN, "PORTBDATAIN", 34},   {DB_INPUT_PORTBADDR, "PORTBADDR", 34},
+        {DB_INPUT_PORTBBYTEENAMASKS, "PORTBBYTEENAMASKS", 34}, {DB_INPUT_PORTBWE, "PORTBWE", 34},
+        {DB_INPUT_PORTBRE, "PORTBRE", 34},           {DB_INPUT_PORTBADDRSTALL, "PORTBADDRSTALL", 34}};
+    for (const TERM& t : inputs) u2test::NETLIST_BUILDER::iterm(ram, t.type);
+    u2test::NETLIST_BUILDER::oterm(ram, DB_OUTPUT_PORTADATAOUT);
+    u2test::NETLIST_BUILDER::oterm(ram, DB_OUTPUT_PORTBDATAOUT);
+    auto flags = [&](int port, std::initializer_list<int> on) {
+        CDB_PARAM_VALUE v;
+        v.bits.assign(87, false);
+        for (int n : on) v.bits[n] = true;
+        ram->set_parameter(CDB_PARAM_KEY{CDB_PARAM_BITS_AT, 0, port, 0}, v);
+    };
+    flags(0, {3, 9, 20, 21});           // simple dual port; output and input registers cleared
+    flags(1, {9, 11, 20, 21, 24, 25, 26, 27});  // port B on clock 1 and clear 1
+    U2B2_NETLIST::ATOM_NETLIST view(b.netlist.get(), nullptr);
+    const NODE_PTR node = view.get_node(1);
+    const DBS_TRANSLATOR names;
+    std::size_t seen = 0;
+    for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next(), ++seen) {
+        ASSERT_LT(seen, std::size(inputs));
+        const TERM& t = inputs[seen];
+        SCOPED_TRACE(t.name);
+        const U2B2_NETLIST::ITERM_PTR term = it->get();
+        EXPECT_EQ(term->get_type(), ITERM_SYMBOL(t.name));
+        const DB_INPUT_PORT_TYPE number = names.get_input_port_type_by_string(term->get_type().cname());
+        EXPECT_EQ(t.type, number);
+        EXPECT_EQ(t.clock, static_cast<int>(U2B2_RAM_UTIL::get_clock_used(node, number)));
+    }
+    EXPECT_EQ(std::size(inputs), seen);
+    EXPECT_EQ(37, static_cast<int>(U2B2_RAM_UTIL::get_clear_used(node, DB_INPUT_PORTABYTEENAMASKS)));
+    EXPECT_EQ(38, static_cast<int>(U2B2_RAM_UTIL::get_clear_used(node, DB_INPUT_PORTBBYTEENAMASKS)));
+    const struct {
+        const char* name;
+        int clock, clear;
+    } outputs[] = {{"PORTADATAOUT", 33, 37}, {"PORTBDATAOUT", 34, 38}};
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.name);
+        const U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(OTERM_SYMBOL(o.name), 0);
+        ASSERT_NE(nullptr, term.get());
+        const DB_OUTPUT_PORT_TYPE number = names.get_output_port_type_by_string(term->get_type().cname());
+        EXPECT_EQ(o.clock, static_cast<int>(U2B2_RAM_UTIL::get_clock_used(node, number)));
+        EXPECT_EQ(o.clear, static_cast<int>(U2B2_RAM_UTIL::get_clear_used(node, number)));
+    }
+}

@@ -26,6 +26,7 @@
 #include "u2b2_blc_walker.h"
 #include "scriptbind.h"
 #include "u2b2_a2c_interface.h"
+#include "u2b2_atom_netlist.h"
 #include "u2b2_cdb_tcl_impl.h"
 #include "u2b2_mapping_test_support.h"
 #include "u2b2_cfg_db_manager.h"
@@ -109,6 +110,39 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     }
     U2B2_CFG_DB_MANAGER::destroy_instance();
     A2C_INTERFACE::destroy_instance();
+}
+
+// The family-41 design's registers carry the control mixes of the LAB's
+// control block: one shared clock, two clock-enable pairs (the same enable,
+// inverted at one), a global clear, a synchronous clear and an inverted load.
+TEST(SampleDesignControls, Family41RegistersCarryTheControlMixes) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    ASSERT_TRUE(DMGR_UTILITY::create_device(dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2")));
+    DYGR_DIE_INFO* die = DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info();
+    ASSERT_NE(nullptr, die);
+    ASSERT_TRUE(die->load(1));
+    std::string error;
+    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(
+        cdb_read_atom_netlist((std::string(VX_SAMPLE_DESIGNS_DIR) + "/caldrix01.atoms").c_str(), &error));
+    ASSERT_TRUE(entry) << error;
+    U2B2_NETLIST::ATOM_NETLIST view(entry->get_atom_netlist(), nullptr);
+    const struct {
+        unsigned atom;
+        const char* type;
+        bool inverted, global;
+        unsigned driver;  // 0: undriven
+    } terms[] = {{3, "CLK", false, false, 1}, {3, "ENA", true, false, 2},   {3, "ACLR", false, true, 0},
+                 {4, "CLK", false, false, 1}, {4, "ENA", false, false, 2},  {4, "SCLR", false, false, 8},
+                 {4, "SLOAD", true, false, 0}};
+    for (const auto& t : terms) {
+        SCOPED_TRACE(std::to_string(t.atom) + " " + t.type);
+        const U2B2_NETLIST::ITERM_PTR term = view.get_node(t.atom)->get_iterm_by_type(ITERM_SYMBOL(t.type), 0);
+        ASSERT_NE(nullptr, term.get());
+        EXPECT_EQ(t.inverted, term->is_inverted());
+        EXPECT_EQ(t.global, term->is_global());
+        const U2B2_NETLIST::OTERM_PTR driver = term->get_driver();
+        EXPECT_EQ(t.driver, driver.get() ? driver->get_node()->get_id() : 0u);
+    }
 }
 
 // The family-8 memory's record populated from its atoms over the sample

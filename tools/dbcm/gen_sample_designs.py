@@ -36,6 +36,24 @@ def lut_params(prefix, arith):
     return ["param bool fractured_lut 0", "param enum arith_mode %d" % arith] if prefix == "SIMBRAV" else []
 
 
+# The family-41 registers' control inputs: one clock shared by both (atom
+# 1's output), their clock enables on one driver (atom 2's output), inverted
+# at the first register, so two clock-enable pairs; a global clear at the
+# first, a synchronous clear (from the memory) and an inverted synchronous
+# load at the second.
+REGISTER_CONTROLS = {"CALDRIX": (["iterm CLK 0", "iterm ENA 0 inverted", "iterm ACLR 0 global"],
+                                 ["iterm CLK 0", "iterm ENA 0", "iterm SCLR 0", "iterm SLOAD 0 inverted"])}
+CONTROL_FANOUT = {"CALDRIX": {1: ["3 CLK 0", "4 CLK 0"], 2: ["3 ENA 0", "4 ENA 0"], 8: ["4 SCLR 0"]}}
+
+
+def connections(prefix):
+    extra = CONTROL_FANOUT.get(prefix, {})
+    rows = [(1, "COMB_OUT", ["3 DATAIN 0"]), (2, "COMB_OUT", ["4 DATAIN 0"]), (3, "REGOUT", ["5 DATAA 0"]),
+            (4, "REGOUT", ["8 DATAIN 0"]), (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]),
+            (8, "DATAOUT", ["1 DATAA 0"])]
+    return ["connect %d %s 0 %s" % (atom, out, sink) for atom, out, sinks in rows for sink in sinks + extra.get(atom, [])]
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -54,10 +72,12 @@ def atoms(part, prefix):
     ] + lut_params(prefix, 0) + [
         "atom 3 %s top|reg0 FF 1 1 4" % ff,
         "iterm DATAIN 0",
+    ] + REGISTER_CONTROLS.get(prefix, ([], []))[0] + [
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, []) + [
         "atom 4 %s top|reg1 FF 1 1 5" % ff,
         "iterm DATAIN 0",
+    ] + REGISTER_CONTROLS.get(prefix, ([], []))[1] + [
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, [])
     # An unplaced carry chain: the first cell's carry input is tied to GND.
@@ -79,14 +99,7 @@ def atoms(part, prefix):
         "oterm DATAOUT 0",
         "param int data_width 16",
         "param enum physical_port 2",
-        "connect 1 COMB_OUT 0 3 DATAIN 0",
-        "connect 2 COMB_OUT 0 4 DATAIN 0",
-        "connect 3 REGOUT 0 5 DATAA 0",
-        "connect 4 REGOUT 0 8 DATAIN 0",
-        "connect 5 CARRY_OUT 0 6 CARRY_IN 0",
-        "connect 6 CARRY_OUT 0 7 CARRY_IN 0",
-        "connect 8 DATAOUT 0 1 DATAA 0",
-    ]
+    ] + connections(prefix)
     return "\n".join(lines) + "\n"
 
 

@@ -80,14 +80,43 @@ MAPPING_DEVICES = [
 ]
 
 
-def mapping_block(block_type):
+# The family-41 LAB's control-block elements: (block type, [(instance,
+# sub-block type)]), children before their parents; the LAB itself holds
+# "xsecmux". The leaves carry the settings of the control-block writers'
+# table (u2b2/lcb_settings.tsv).
+LCB_BLOCKS = [
+    ("lcb_xleim", []), ("lcb_xbuffers", []), ("lcb_xclkgen", []), ("lcb_xtdf", []),
+    ("lcb_xatsc", []), ("lcb_xclear_pkreg", []), ("lcb_xbbias_inv", []),
+    ("lcb_xlabclk", [("xleim", "lcb_xleim"), ("xbuffers", "lcb_xbuffers"), ("xclkgen0", "lcb_xclkgen"),
+                     ("xclkgen1", "lcb_xclkgen"), ("xclkgen2", "lcb_xclkgen"), ("xtdf", "lcb_xtdf")]),
+    ("lcb_xsecmux", [("xlabclk", "lcb_xlabclk"), ("xatsc", "lcb_xatsc"), ("xclear_pkreg", "lcb_xclear_pkreg"),
+                     ("xbbias_inv", "lcb_xbbias_inv")]),
+]
+
+
+def lcb_blocks():
+    lines = []
+    for block_type, subs in LCB_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def mapping_block(block_type, control_block=False):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
-    DSP's operands, a UIB's lanes (sizes of our own)."""
+    DSP's operands, a UIB's lanes (sizes of our own). With control_block the
+    logic block also holds the control-block elements (family 41)."""
     if block_type in ("la_lab", "la_mlab"):
         # lsima: the input the family-8 logic-block creator maps its atoms' inputs to.
         lines = ["# A logic block of the mapping flow.", "block " + block_type,
                  "  in clk ena lsima " + " ".join("d%d" % i for i in range(4)), "  out q0 q1",
-                 "  sub le0 le", "  sub le1 le", "end", "block le", "  in a b c d clk", "  out o", "end"]
+                 "  sub le0 le", "  sub le1 le"]
+        if control_block:
+            lines.append("  sub xsecmux lcb_xsecmux")
+        lines += ["end", "block le", "  in a b c d clk", "  out o", "end"]
+        if control_block:
+            lines += lcb_blocks()
     elif block_type.startswith("mm_"):
         lines = ["# A memory block of the mapping flow.", "block " + block_type,
                  "  in clk we " + " ".join("addr%d" % i for i in range(6)) + " din0 din1", "  out dout0 dout1", "end"]
@@ -130,6 +159,23 @@ def m10k_attributes(data):
             values.append(M10K_TRUE_DUAL_PORT)
         rows.append((row["setting"], values))
     return rows
+
+
+def lcb_attributes(data):
+    """The control-block leaves' settings, by block type, in the table's
+    order; values separated by commas."""
+    known = {t for t, subs in LCB_BLOCKS if not subs}
+    path = os.path.join(data, "u2b2", "lcb_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or cells[0] not in known or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected a control-block type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return "\n".join(out) + "\n"
 
 
 def mapping_attributes(data, block_types):
@@ -177,11 +223,14 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for block_type in block_types:
             src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, block_type))
-            genlib.write_if_changed(src, mapping_block(block_type))
+            genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab"))
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
         if device == "SIMBRAVE01":
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
                                     mapping_attributes(registry, block_types))
+        else:
+            genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
+                                    lcb_attributes(registry))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 
