@@ -36,7 +36,7 @@ std::string fixture(const char* name) { return std::string(VX_TEST_DATA_DIR) + "
 using devtest::internal_error_of;
 
 // A device with one LAB "LAB_X1_Y1": the control-block elements with the
-// settings of tests/data/u2b2/lcb_settings.tsv (and the idle clock settings),
+// settings of h/data/u2b2/lcb_settings.tsv (and the idle clock settings),
 // two halves of five ALMs, each with its LUT, output and register elements.
 std::unique_ptr<DBCM_DEVICE> make_xj_lab_device() {
     std::unique_ptr<DBCM_DEVICE> d(new DBCM_DEVICE("xjlabdev"));
@@ -78,7 +78,7 @@ std::unique_ptr<DBCM_DEVICE> make_xj_lab_device() {
                           "lcb_xbbias_inv", "lcb_xlabclk", "lcb_xsecmux", "xj_xlut", "xj_xleout", "xj_xreg", "xj_xale",
                           "xj_xhalf", "la_lab"})
         d->get_or_create_intent(BCM_SYMBOL(t));
-    std::vector<lcbtest::SETTING_ROW> rows = lcbtest::read_setting_rows(fixture("lcb_settings.tsv"));
+    std::vector<lcbtest::SETTING_ROW> rows = lcbtest::read_setting_rows(std::string(VX_REGISTRY_DIR) + "/u2b2/lcb_settings.tsv");
     const char* idle[][2] = {{"rsmux_sel6", "LSIMA"},           {"rsmux_sel3", "LSIMD"},
                              {"smxclk0_inputs", "LABCLKA0"},    {"smxclk1_inputs", "LABCLKA1"},
                              {"smxclk2_inputs", "LABCLKA2"},    {"smxclk0_ens", "LSIMC_INV"},
