@@ -57,10 +57,21 @@ COMMENT_SPAN comment_span(const char* text) {
         ++p;
         if (*p == ' ') ++p;
     }
-    const char* end = p + std::strlen(p);
-    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
-    const std::size_t size = static_cast<std::size_t>(end - p);
-    return {p, size, std::memchr(p, '\n', size) != nullptr || std::memchr(p, '\r', size) != nullptr};
+    // One pass: the end after the last character that stays, and whether a
+    // line break lies before it.
+    const char* end = p;
+    bool line_break = false;
+    bool break_before_end = false;
+    for (const char* q = p; *q != '\0'; ++q) {
+        const char c = *q;
+        if (c == '\n' || c == '\r') {
+            line_break = true;
+        } else if (c != ' ' && c != '\t') {
+            end = q + 1;
+            break_before_end = line_break;
+        }
+    }
+    return {p, static_cast<std::size_t>(end - p), break_before_end};
 }
 
 // Stores the kept comment; false when nothing is left.
@@ -76,12 +87,6 @@ bool store_comment(ACF_ASSIGNMENT_IMPL& body, const char* text) {
         if (c == '\n' || c == '\r') c = ' ';
     body.store(body.comment, kept);
     return true;
-}
-
-bool has_lower_case(const char* s) {
-    for (; *s; ++s)
-        if (*s >= 'a' && *s <= 'z') return true;
-    return false;
 }
 
 bool equal_text(const char* a, const char* b, bool exact) {
@@ -500,10 +505,13 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
     const ACF_VALUE_TYPE_ENUM type = acf_get_value_type(body.variable);
     if (text != nullptr && type != ACF_VALUE_TYPE_TIME && type != ACF_VALUE_TYPE_FREQUENCY &&
         acf_convert_old_value_to_new(body.variable, text, static_cast<DEV_FAMILY_ENUM>(58)) == nullptr) {
-        if (!has_lower_case(text) || acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))
-            body.store(body.value, text);
+        bool lower = false;
+        std::size_t size = 0;
+        for (; text[size] != '\0'; ++size) lower |= text[size] >= 'a' && text[size] <= 'z';
+        if (lower && !acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))
+            body.store_upper(body.value, text, size);
         else
-            body.store_upper(body.value, text, std::strlen(text));
+            body.store(body.value, text, size);
         body.changed = 1;
         return true;
     }
