@@ -57,21 +57,10 @@ COMMENT_SPAN comment_span(const char* text) {
         ++p;
         if (*p == ' ') ++p;
     }
-    // One pass: the end after the last character that stays, and whether a
-    // line break lies before it.
-    const char* end = p;
-    bool line_break = false;
-    bool break_before_end = false;
-    for (const char* q = p; *q != '\0'; ++q) {
-        const char c = *q;
-        if (c == '\n' || c == '\r') {
-            line_break = true;
-        } else if (c != ' ' && c != '\t') {
-            end = q + 1;
-            break_before_end = line_break;
-        }
-    }
-    return {p, static_cast<std::size_t>(end - p), break_before_end};
+    const char* end = p + std::strlen(p);
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    const std::size_t size = static_cast<std::size_t>(end - p);
+    return {p, size, std::memchr(p, '\n', size) != nullptr || std::memchr(p, '\r', size) != nullptr};
 }
 
 // Stores the kept comment; false when nothing is left.
