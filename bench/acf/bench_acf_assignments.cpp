@@ -8,10 +8,11 @@
 // - making (and deleting) 10^5 assignments with value and comment against
 //   new (and delete) of a struct of the same std::strings (goal: within 2x),
 //   with its floor (report only): the same allocations alone, a block of the
-//   facade and body's size and a copy of each of the two texts.
+//   facade and body's size with the two texts copied into its text room.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -194,20 +195,34 @@ BENCHMARK(BM_MakeAssignmentsPlainStruct)->Unit(benchmark::kMillisecond);
 
 // The floor of making assignments: the allocations an assignment with value
 // and comment takes, and nothing else. The facade and its body share one
-// 120-byte block; each of the two texts is an owned copy. They are freed as an
-// assignment frees them: the texts, then the block.
+// 120-byte block, whose last 48 bytes hold texts; each of the two texts is
+// copied there when it fits in what is left, else into an array of its own.
+// They are freed as an assignment frees them: the arrays, then the block.
 constexpr std::size_t ASSIGNMENT_BLOCK_SIZE = 120;
+constexpr std::size_t ASSIGNMENT_TEXT_ROOM = 48;
 
 struct ALLOCATIONS_ONLY {
     char* value;
     char* comment;
+    std::size_t room_used;
+    char* room() { return reinterpret_cast<char*>(this) + ASSIGNMENT_BLOCK_SIZE - ASSIGNMENT_TEXT_ROOM; }
+    bool in_room(const char* p) { return p >= room() && p < room() + ASSIGNMENT_TEXT_ROOM; }
+    char* copy_text(const std::string& text) {
+        const std::size_t size = text.size() + 1;
+        char* copy;
+        if (size <= ASSIGNMENT_TEXT_ROOM - room_used) {
+            copy = room() + room_used;
+            room_used += size;
+        } else {
+            copy = new char[size];
+        }
+        std::memcpy(copy, text.c_str(), size);
+        return copy;
+    }
+    void free_text(char* text) {
+        if (!in_room(text)) delete[] text;
+    }
 };
-
-char* copy_text(const std::string& text) {
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 void BM_MakeAssignmentsAllocationsOnly(benchmark::State& state) {
     const std::vector<FIELDS>& f = fields();
@@ -215,15 +230,15 @@ void BM_MakeAssignmentsAllocationsOnly(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < N; ++i) {
             void* block = ::operator new(ASSIGNMENT_BLOCK_SIZE);
-            auto* texts = static_cast<ALLOCATIONS_ONLY*>(block);
-            texts->value = copy_text(f[i].value);
-            texts->comment = copy_text(f[i].keyword);
+            auto* texts = new (block) ALLOCATIONS_ONLY{nullptr, nullptr, 0};
+            texts->value = texts->copy_text(f[i].value);
+            texts->comment = texts->copy_text(f[i].keyword);
             made[i] = block;
         }
         for (void* block : made) {
             auto* texts = static_cast<ALLOCATIONS_ONLY*>(block);
-            delete[] texts->value;
-            delete[] texts->comment;
+            texts->free_text(texts->value);
+            texts->free_text(texts->comment);
             ::operator delete(block);
         }
         benchmark::ClobberMemory();

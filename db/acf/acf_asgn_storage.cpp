@@ -674,7 +674,7 @@ void ACF_ASGN_STORAGE::select_file_entries(std::vector<ACF_ASGN_STORAGE_COMMENT_
     for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : m_file_order) {
         const ACF_ASSIGNMENT* a = entry->m_assignment;
         // An assignment's file: its own, or the revision's settings file.
-        const char* file = a ? (empty_text(a->m_impl->file_name) ? revision_path : a->m_impl->file_name)
+        const char* file = a ? (empty_text(a->m_impl->file_name()) ? revision_path : a->m_impl->file_name())
                              : entry->m_file_name;
         if (empty_text(file)) {
             if (!take_unnamed) continue;

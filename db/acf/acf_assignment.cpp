@@ -78,12 +78,6 @@ bool store_comment(ACF_ASSIGNMENT_IMPL& body, const char* text) {
     return true;
 }
 
-bool has_lower_case(const char* s) {
-    for (; *s; ++s)
-        if (*s >= 'a' && *s <= 'z') return true;
-    return false;
-}
-
 bool equal_text(const char* a, const char* b, bool exact) {
     return exact ? std::strcmp(a, b) == 0 : gen_stricmp(a, b) == 0;
 }
@@ -128,12 +122,12 @@ ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(take_room(th
     body.store(body.source, text_or_null(other.source));
     body.store(body.target, text_or_null(other.target));
     body.store(body.value, text_or_null(other.value));
-    body.store(body.section_identifier, text_or_null(other.section_identifier));
-    body.store(body.entity, text_or_null(other.entity));
+    body.store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier, other.section_identifier());
+    body.store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::entity, other.entity());
     body.store(body.command, text_or_null(other.command));
     body.store(body.comment, text_or_null(other.comment));
-    body.store(body.keyword, text_or_null(other.keyword));
-    if (other.arguments) body.arguments = new ACF_ASSIGNMENT_IMPL::ARGUMENTS(*other.arguments);
+    body.store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::keyword, other.keyword());
+    if (other.arguments()) body.arguments_to_fill() = *other.arguments();
     body.family = other.family;
 }
 
@@ -145,6 +139,9 @@ namespace {
 
 constexpr std::size_t k_body_offset =
     (sizeof(ACF_ASSIGNMENT) + alignof(ACF_ASSIGNMENT_IMPL) - 1) / alignof(ACF_ASSIGNMENT_IMPL) * alignof(ACF_ASSIGNMENT_IMPL);
+// A body and the text room behind it.
+constexpr std::size_t k_body_size = sizeof(ACF_ASSIGNMENT_IMPL) + ACF_ASSIGNMENT_IMPL::ROOM;
+static_assert(k_body_offset + k_body_size <= 120, "an assignment is one block of at most 120 bytes");
 
 // The facade that the last operator new of this thread made room for.
 thread_local void* t_room_for = nullptr;
@@ -152,7 +149,7 @@ thread_local void* t_room_for = nullptr;
 }  // namespace
 
 void* ACF_ASSIGNMENT::operator new(std::size_t size) {
-    void* p = ::operator new(k_body_offset + sizeof(ACF_ASSIGNMENT_IMPL));
+    void* p = ::operator new(k_body_offset + k_body_size);
     (void)size;
     t_room_for = p;
     return p;
@@ -166,21 +163,19 @@ ACF_ASSIGNMENT_IMPL* ACF_ASSIGNMENT::take_room(ACF_ASSIGNMENT* facade) {
     return reinterpret_cast<ACF_ASSIGNMENT_IMPL*>(reinterpret_cast<char*>(facade) + k_body_offset);
 }
 
-// m_impl is the room (no body in it) or null (a body goes on the heap).
+// m_impl is the room (no body in it) or null (a body goes on the heap, with
+// its text room).
 void ACF_ASSIGNMENT::make_body(bool pooled) {
-    if (m_impl != nullptr)
-        m_impl = new (m_impl) ACF_ASSIGNMENT_IMPL(pooled);
-    else
-        m_impl = new ACF_ASSIGNMENT_IMPL(pooled);
+    void* block = m_impl != nullptr ? static_cast<void*>(m_impl) : ::operator new(k_body_size);
+    m_impl = ACF_ASSIGNMENT_IMPL::make_in(block, pooled);
 }
 
 // Leaves m_impl the empty room, or null.
 void ACF_ASSIGNMENT::destroy_body() {
     if (m_impl == nullptr) return;
-    if (static_cast<void*>(m_impl) == reinterpret_cast<char*>(this) + k_body_offset) {
-        m_impl->~ACF_ASSIGNMENT_IMPL();
-    } else {
-        delete m_impl;
+    m_impl->~ACF_ASSIGNMENT_IMPL();
+    if (static_cast<void*>(m_impl) != reinterpret_cast<char*>(this) + k_body_offset) {
+        ::operator delete(static_cast<void*>(m_impl));
         m_impl = nullptr;
     }
 }
@@ -201,14 +196,14 @@ void ACF_ASSIGNMENT::build(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM 
     ACF_ASSIGNMENT_IMPL& body = *m_impl;
     body.removed = body.ignored = body.is_default = body.changed = body.transient = 0;
     body.storage = storage;
-    body.family = static_cast<DEV_FAMILY_ENUM>(58);
+    body.family = 58;
     body.ignored = ignored;
     body.variable = variable;
     body.store(body.source, node_text(source));
     body.store(body.target, node_text(target));
     body.transient = get_manager_storage()->get_transient_assignments_mode();
     if (value != nullptr) set_value(value);
-    if (keyword && *keyword && is_freeform()) body.store(body.keyword, keyword);
+    if (keyword && *keyword && is_freeform()) body.store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::keyword, keyword);
     if (comment && *comment) store_comment(body, comment);
     body.changed = 0;
 }
@@ -240,11 +235,11 @@ bool ACF_ASSIGNMENT::is_transient() const {
 const char* ACF_ASSIGNMENT::get_source() const { return text_or_empty(m_impl->source); }
 const char* ACF_ASSIGNMENT::get_target() const { return text_or_empty(m_impl->target); }
 const char* ACF_ASSIGNMENT::get_comments() const { return text_or_empty(m_impl->comment); }
-const char* ACF_ASSIGNMENT::get_section_identifier() const { return text_or_null(m_impl->section_identifier); }
-const char* ACF_ASSIGNMENT::get_entity_name() const { return text_or_null(m_impl->entity); }
+const char* ACF_ASSIGNMENT::get_section_identifier() const { return text_or_null(m_impl->section_identifier()); }
+const char* ACF_ASSIGNMENT::get_entity_name() const { return text_or_null(m_impl->entity()); }
 
 const char* ACF_ASSIGNMENT::get_variable_string() const {
-    if (non_empty(m_impl->keyword)) return m_impl->keyword;
+    if (non_empty(m_impl->keyword())) return m_impl->keyword();
     return acf_get_variable_user_name(m_impl->variable);
 }
 
@@ -270,26 +265,26 @@ const char* ACF_ASSIGNMENT::get_variable_tcl_set_function() const {
 }
 
 bool ACF_ASSIGNMENT::is_argument_valid(ACF_ARGUMENT_TYPE_ENUM argument) const {
-    return acf_is_argument_valid_for_variable(m_impl->variable, present(m_impl->section_identifier),
-                                              present(m_impl->entity), argument);
+    return acf_is_argument_valid_for_variable(m_impl->variable, present(m_impl->section_identifier()),
+                                              present(m_impl->entity()), argument);
 }
 
 bool ACF_ASSIGNMENT::test_section_type_of(ACF_CATEGORY_SECTION_TYPE_ENUM section_type) const {
     return acf_test_category_section_type(m_impl->variable, section_type, present(m_impl->source),
-                                          present(m_impl->target), present(m_impl->entity));
+                                          present(m_impl->target), present(m_impl->entity()));
 }
 
 bool ACF_ASSIGNMENT::test_target_type_of(ACF_FILE_CATEGORY_TARGET_TYPE_ENUM target_type) const {
-    return acf_test_file_category_target_type(m_impl->variable, target_type, present(m_impl->entity),
-                                              present(m_impl->section_identifier));
+    return acf_test_file_category_target_type(m_impl->variable, target_type, present(m_impl->entity()),
+                                              present(m_impl->section_identifier()));
 }
 
 bool ACF_ASSIGNMENT::test_category_trait_of(ACF_CATEGORY_TRAIT_TYPE_ENUM trait) const {
     return acf_test_category_trait_of(m_impl->variable, trait, non_empty(m_impl->source), non_empty(m_impl->target),
-                                      non_empty(m_impl->entity), non_empty(m_impl->section_identifier));
+                                      non_empty(m_impl->entity()), non_empty(m_impl->section_identifier()));
 }
 
-DEV_FAMILY_ENUM ACF_ASSIGNMENT::get_family_enum() const { return m_impl->family; }
+DEV_FAMILY_ENUM ACF_ASSIGNMENT::get_family_enum() const { return static_cast<DEV_FAMILY_ENUM>(m_impl->family); }
 
 const char* ACF_ASSIGNMENT::get_actual_value() const { return text_or_empty(m_impl->value); }
 
@@ -300,9 +295,9 @@ const char* ACF_ASSIGNMENT::get_value(bool actual) const {
         acf_test_variable_trait_of(m_impl->variable, ACF_VARIABLE_TRAIT_TYPE_RESOLVE_FILENAME)) {
         const FIO_PATH found = gen_find_file(m_impl->value);
         if (!found.fullpath().empty()) {
-            if (!m_impl->resolved_path) m_impl->resolved_path = new std::string();
-            *m_impl->resolved_path = found.fullpath();
-            return m_impl->resolved_path->c_str();
+            std::string& kept = m_impl->resolved_path();
+            kept = found.fullpath();
+            return kept.c_str();
         }
     }
     return m_impl->value;
@@ -316,32 +311,33 @@ const char* ACF_ASSIGNMENT::get_unmodified_value(bool actual) const {
 const char* ACF_ASSIGNMENT::get_default_value() const {
     if (non_empty(m_impl->target)) return "";
     const char* value = get_manager_storage()->get_assignment_default_value(
-        m_impl->variable, text_or_null(m_impl->section_identifier), present(m_impl->entity), m_impl->family);
+        m_impl->variable, text_or_null(m_impl->section_identifier()), present(m_impl->entity()),
+        static_cast<DEV_FAMILY_ENUM>(m_impl->family));
     return value ? value : "";
 }
 
 const char* ACF_ASSIGNMENT::get_acf_file_name() const {
-    if (non_empty(m_impl->file_name)) return m_impl->file_name;
+    if (non_empty(m_impl->file_name())) return m_impl->file_name();
     const char* path = get_manager_storage()->get_active_revision_path();
     return path ? path : "";
 }
 
-bool ACF_ASSIGNMENT::does_any_arguments_exist() const { return m_impl->arguments && !m_impl->arguments->empty(); }
+bool ACF_ASSIGNMENT::does_any_arguments_exist() const { return m_impl->arguments() && !m_impl->arguments()->empty(); }
 
 bool ACF_ASSIGNMENT::does_argument_exist(ACF_ARGUMENT_TYPE_ENUM argument) const {
-    return m_impl->arguments && m_impl->arguments->count(argument) != 0;
+    return m_impl->arguments() && m_impl->arguments()->count(argument) != 0;
 }
 
 const char* ACF_ASSIGNMENT::get_argument_value(ACF_ARGUMENT_TYPE_ENUM argument) const {
-    if (!m_impl->arguments) return nullptr;
-    auto it = m_impl->arguments->find(argument);
-    return it == m_impl->arguments->end() ? nullptr : it->second.c_str();
+    if (!m_impl->arguments()) return nullptr;
+    auto it = m_impl->arguments()->find(argument);
+    return it == m_impl->arguments()->end() ? nullptr : it->second.c_str();
 }
 
 void ACF_ASSIGNMENT::get_arguments(std::vector<ACF_ARGUMENT_TYPE_ENUM>* arguments) const {
     VX_ASSERT_TEXT(arguments != nullptr, "arguments != NULL");
-    if (!m_impl->arguments) return;
-    for (const auto& a : *m_impl->arguments) arguments->push_back(a.first);
+    if (!m_impl->arguments()) return;
+    for (const auto& a : *m_impl->arguments()) arguments->push_back(a.first);
 }
 
 void ACF_ASSIGNMENT::fill_in_input_parameter(ACF_MGR_INPUT_PARAMETERS* input_params) const {
@@ -352,23 +348,23 @@ void ACF_ASSIGNMENT::fill_in_input_parameter(ACF_MGR_INPUT_PARAMETERS* input_par
     input_params->set_value_string(text_or_empty(m_impl->value));
     input_params->set_from(text_or_empty(m_impl->source));
     input_params->set_to(text_or_empty(m_impl->target));
-    input_params->set_entity_name(text_or_null(m_impl->entity));
-    input_params->set_section_identifier(text_or_null(m_impl->section_identifier));
+    input_params->set_entity_name(text_or_null(m_impl->entity()));
+    input_params->set_section_identifier(text_or_null(m_impl->section_identifier()));
     input_params->set_comments(text_or_empty(m_impl->comment));
     input_params->set_is_ignored(m_impl->ignored);
-    if (m_impl->arguments)
-        for (const auto& a : *m_impl->arguments) input_params->add_argument(a.first, a.second.c_str());
+    if (m_impl->arguments())
+        for (const auto& a : *m_impl->arguments()) input_params->add_argument(a.first, a.second.c_str());
 }
 
 ACF_ASSIGNMENT::ERROR_STATUS ACF_ASSIGNMENT::is_legal() const {
     ACF_MGR_INPUT_PARAMETERS params;
     params.set_variable_type(m_impl->variable);
-    if (is_freeform() && present(m_impl->keyword)) params.set_variable_string(m_impl->keyword);
+    if (is_freeform() && present(m_impl->keyword())) params.set_variable_string(m_impl->keyword());
     params.set_value_string(text_or_null(m_impl->value));
     params.set_from(text_or_null(m_impl->source));
     params.set_to(text_or_null(m_impl->target));
-    params.set_entity_name(text_or_null(m_impl->entity));
-    params.set_section_identifier(text_or_null(m_impl->section_identifier));
+    params.set_entity_name(text_or_null(m_impl->entity()));
+    params.set_section_identifier(text_or_null(m_impl->section_identifier()));
     ACF_MANAGER_STORAGE* storage = get_manager_storage();
     bool legal;
     if (is_freeform())
@@ -410,13 +406,13 @@ bool ACF_ASSIGNMENT::set_ignore_status(bool ignored) {
 
 bool ACF_ASSIGNMENT::add_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* text) {
     text = acf_convert_old_argument_value(argument, text);
-    if (!acf_is_argument_legal(argument, text, m_impl->variable, present(m_impl->section_identifier),
-                               present(m_impl->entity)))
+    if (!acf_is_argument_legal(argument, text, m_impl->variable, present(m_impl->section_identifier()),
+                               present(m_impl->entity())))
         return false;
-    if (!m_impl->arguments) m_impl->arguments = new ACF_ASSIGNMENT_IMPL::ARGUMENTS();
-    auto it = m_impl->arguments->find(argument);
-    if (it == m_impl->arguments->end()) {
-        m_impl->arguments->emplace(argument, text ? text : "");
+    ACF_ASSIGNMENT_IMPL::ARGUMENTS& carried = m_impl->arguments_to_fill();
+    auto it = carried.find(argument);
+    if (it == carried.end()) {
+        carried.emplace(argument, text ? text : "");
         m_impl->changed = 1;
         return true;
     }
@@ -431,17 +427,17 @@ bool ACF_ASSIGNMENT::add_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* t
 }
 
 bool ACF_ASSIGNMENT::remove_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* text) {
-    if (!m_impl->arguments) return false;
-    auto it = m_impl->arguments->find(argument);
-    if (it == m_impl->arguments->end()) return false;
+    if (!m_impl->arguments()) return false;
+    auto it = m_impl->arguments()->find(argument);
+    if (it == m_impl->arguments()->end()) return false;
     if (text && *text && gen_stricmp(text, it->second.c_str()) != 0) return false;
-    m_impl->arguments->erase(it);
+    m_impl->arguments()->erase(it);
     m_impl->changed = 1;
     return true;
 }
 
 void ACF_ASSIGNMENT::clear_arguments() {
-    if (m_impl->arguments) m_impl->arguments->clear();
+    if (m_impl->arguments()) m_impl->arguments()->clear();
     m_impl->changed = 1;
 }
 
@@ -492,13 +488,19 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
         const bool exact = acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE);
         if (equal_text(text, body.value, exact)) return false;
     }
-    // Most values are stored as given: no time, no rename, nothing to
-    // upper-case (renames are found ignoring case).
+    // Most values are no time and no old name: they are stored as given, or
+    // upper-cased unless the variable is case-sensitive (renames are found
+    // ignoring case, so the upper-cased text is no old name either).
     const ACF_VALUE_TYPE_ENUM type = acf_get_value_type(body.variable);
     if (text != nullptr && type != ACF_VALUE_TYPE_TIME && type != ACF_VALUE_TYPE_FREQUENCY &&
-        acf_convert_old_value_to_new(body.variable, text, static_cast<DEV_FAMILY_ENUM>(58)) == nullptr &&
-        (!has_lower_case(text) || acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))) {
-        body.store(body.value, text);
+        acf_convert_old_value_to_new(body.variable, text, static_cast<DEV_FAMILY_ENUM>(58)) == nullptr) {
+        bool lower = false;
+        std::size_t size = 0;
+        for (; text[size] != '\0'; ++size) lower |= text[size] >= 'a' && text[size] <= 'z';
+        if (lower && !acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))
+            body.store_upper(body.value, text, size);
+        else
+            body.store(body.value, text, size);
         body.changed = 1;
         return true;
     }
@@ -532,39 +534,44 @@ bool ACF_ASSIGNMENT::set_section_identifier(const char* text) {
     const bool assignment_takes_section_id = acf_test_file_category_target_type(
         body.variable, static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(6), false, false);
     if (!assignment_takes_section_id) {
-        VX_ASSERT_TEXT(assignment_takes_section_id || m_impl->section_identifier == nullptr,
+        VX_ASSERT_TEXT(assignment_takes_section_id || m_impl->section_identifier() == nullptr,
                        "assignment_takes_section_id || m_impl->get_section_identifier() == NULL");
         return false;
     }
-    return set_entity_name_or_identifier(body.section_identifier, text);
+    return set_entity_name_or_identifier(false, text);
 }
 
-bool ACF_ASSIGNMENT::set_entity_name(const char* text) { return set_entity_name_or_identifier(m_impl->entity, text); }
+bool ACF_ASSIGNMENT::set_entity_name(const char* text) {
+    return set_entity_name_or_identifier(true, text);
+}
 
-bool ACF_ASSIGNMENT::set_entity_name_or_identifier(const char*& field, const char* text) {
+bool ACF_ASSIGNMENT::set_entity_name_or_identifier(bool entity, const char* text) {
+    const ACF_ASSIGNMENT_IMPL::EXTRA_TEXT member =
+        entity ? &ACF_ASSIGNMENT_IMPL::EXTRAS::entity : &ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier;
+    const char* field = m_impl->extra(member);
     if (present(field) && text != nullptr && std::strcmp(field, text) == 0) return false;
-    m_impl->store(field, (text && *text) ? text : nullptr);
+    m_impl->store_extra(member, (text && *text) ? text : nullptr);
     m_impl->changed = 1;
     return true;
 }
 
 void ACF_ASSIGNMENT::clear_section_identifier() {
-    if (!present(m_impl->section_identifier)) return;
-    m_impl->clear(m_impl->section_identifier);
+    if (!present(m_impl->section_identifier())) return;
+    m_impl->clear_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier);
     m_impl->changed = 1;
 }
 
 void ACF_ASSIGNMENT::set_old_section_info(const char* section_identifier, const char* file_path, bool take_entity) {
     m_impl->changed = 1;
-    if (section_identifier && *section_identifier) m_impl->store(m_impl->section_identifier, section_identifier);
-    if (take_entity && file_path && *file_path) m_impl->store(m_impl->entity, FIO_PATH(file_path).base().c_str());
+    if (section_identifier && *section_identifier) m_impl->store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier, section_identifier);
+    if (take_entity && file_path && *file_path) m_impl->store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::entity, FIO_PATH(file_path).base().c_str());
 }
 
 void ACF_ASSIGNMENT::set_acf_file_name(const char* text) {
     if (text == nullptr || *text == '\0') return;
-    m_impl->clear(m_impl->file_name);
+    m_impl->clear_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::file_name);
     if (!acf_os_based_compare(text, get_manager_storage()->get_active_revision_path()))
-        m_impl->store(m_impl->file_name, text);
+        m_impl->store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::file_name, text);
 }
 
 const char* ACF_ASSIGNMENT::get_original_tcl_command_text() const {
@@ -577,13 +584,13 @@ void ACF_ASSIGNMENT::set_variable_original_tcl_command_from_file(const char* tex
 }
 
 bool ACF_ASSIGNMENT::set_family_enum() {
-    if (!acf_is_argument_valid_for_variable(m_impl->variable, present(m_impl->section_identifier),
-                                            present(m_impl->entity), ACF_ARGUMENT_TYPE_FAMILY))
+    if (!acf_is_argument_valid_for_variable(m_impl->variable, present(m_impl->section_identifier()),
+                                            present(m_impl->entity()), ACF_ARGUMENT_TYPE_FAMILY))
         return true;
     const char* text = get_argument_value(ACF_ARGUMENT_TYPE_FAMILY);
     if (text == nullptr) return true;
     if (!dstr_exists_dev_family_enum_by_string(text)) return false;
-    m_impl->family = dstr_get_dev_family_enum_by_string(text);
+    m_impl->family = static_cast<std::uint16_t>(dstr_get_dev_family_enum_by_string(text));
     return true;
 }
 

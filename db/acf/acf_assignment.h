@@ -149,7 +149,8 @@ private:
     bool replace_value_string_if_rename_is_required(std::string& value) const;
     bool replace_value_string_with_default_if_debug(std::string& value) const;
 
-    bool set_entity_name_or_identifier(const char*& field, const char* text);
+    // Sets the entity (`entity`) or the section identifier.
+    bool set_entity_name_or_identifier(bool entity, const char* text);
     void add_option_and_value_to_tcl_command(std::string* returned_tcl_command, const char* option_name,
                                              const std::string* value) const;
     void add_argument_to_tcl_command(std::string* returned_tcl_command, ACF_ARGUMENT_TYPE_ENUM argument) const;

@@ -71,7 +71,7 @@ void ACF_ASSIGNMENT::get_variable_tcl_set_command(std::string* returned_tcl_comm
         const char* user_name = acf_get_variable_user_name(body.variable);
         const char* name = user_name ? user_name : "";
         if (is_freeform()) {
-            const char* k = (body.keyword && *body.keyword) ? body.keyword : name;
+            const char* k = (body.keyword() && *body.keyword()) ? body.keyword() : name;
             if (*k) name = k;
         }
         out.append(" -name ");
@@ -85,21 +85,21 @@ void ACF_ASSIGNMENT::get_variable_tcl_set_command(std::string* returned_tcl_comm
     }
     if (body.source) append_option(out, "-from", body.source);
     if (body.target) append_option(out, "-to", body.target);
-    if (body.entity) {
+    if (body.entity()) {
         const char* implicit = implicit_entity;
         if (implicit == nullptr) implicit = get_manager_storage()->get_top_level_entity_name().c_str();
-        if (std::strcmp(body.entity, implicit) != 0) append_option(out, "-entity", body.entity);
+        if (std::strcmp(body.entity(), implicit) != 0) append_option(out, "-entity", body.entity());
     }
-    if (body.arguments)
-        for (const auto& a : *body.arguments)
+    if (body.arguments())
+        for (const auto& a : *body.arguments())
             if (acf_test_argument_trait_of(a.first, ACF_ARGUMENT_TRAIT_TYPE_EDGE_OPTION))
                 add_argument_to_tcl_command(&out, a.first);
-    if (body.section_identifier) append_option(out, "-section_id", body.section_identifier);
+    if (body.section_identifier()) append_option(out, "-section_id", body.section_identifier());
     if (body.ignored) out.append(" -disable");
     if (body.removed) out.append(" -remove");
     if (body.comment) append_option(out, "-comment", body.comment);
-    if (body.arguments)
-        for (const auto& a : *body.arguments)
+    if (body.arguments())
+        for (const auto& a : *body.arguments())
             if (!acf_test_argument_trait_of(a.first, ACF_ARGUMENT_TRAIT_TYPE_EDGE_OPTION))
                 add_argument_to_tcl_command(&out, a.first);
 }

@@ -249,6 +249,69 @@ TEST_P(ACF_ASSIGNMENT_TEXTS, FlagsAndInputParameters) {
     EXPECT_EQ("input_params != NULL", internal_error([&] { a->fill_in_input_parameter(nullptr); }));
 }
 
+// Short texts share the assignment's own block, longer ones have arrays of
+// their own: replacing, clearing and copying texts of every length (and a
+// text taken from the field it replaces) leaves each field its own text.
+TEST_P(ACF_ASSIGNMENT_TEXTS, ReplacedTextsKeepTheirNeighbours) {
+    const std::string long_text(70, 'X');
+    ACF_ASSIGNMENT* a = storage.make(k_none, "KEY", "src", "dst", "V0", "note");
+    struct STEP {
+        const char* value;
+        const char* comment;
+        const char* entity;
+        const char* section;
+    };
+    const STEP steps[] = {
+        {"V1", nullptr, "ent", nullptr},
+        {"A_LONGER_VALUE_0123456789", "a comment of some length", nullptr, "SEC"},
+        {long_text.c_str(), nullptr, long_text.c_str(), nullptr},
+        {"", "", "", ""},
+        {"V2", "c", "e", "S"},
+        {"V_MIDDLE_0123456789012345678901234", long_text.c_str(), nullptr, "SEC2"},
+        {"V3", "x", "ent2", nullptr},
+    };
+    std::string want_value = "V0", want_comment = "note", want_entity, want_section;
+    bool has_entity = false, has_section = false;
+    for (const STEP& s : steps) {
+        SCOPED_TRACE(s.value);
+        A::set_value(a, s.value);
+        want_value = s.value;
+        if (s.comment) {
+            A::set_comment(a, s.comment);
+            want_comment = s.comment;
+        }
+        if (s.entity) {
+            A::set_entity_name(a, s.entity);
+            want_entity = s.entity;
+            has_entity = *s.entity != '\0';
+        }
+        if (s.section) {
+            A::set_section_identifier(a, s.section);
+            want_section = s.section;
+            has_section = *s.section != '\0';
+        }
+        EXPECT_STREQ(want_value.c_str(), A::get_actual_value(a));
+        EXPECT_STREQ(want_comment.c_str(), a->get_comments());
+        EXPECT_STREQ("src", a->get_source());
+        EXPECT_STREQ("dst", a->get_target());
+        EXPECT_STREQ(has_entity ? want_entity.c_str() : nullptr, a->get_entity_name());
+        EXPECT_STREQ(has_section ? want_section.c_str() : nullptr, a->get_section_identifier());
+        ACF_ASSIGNMENT_FACTORY factory(&storage);
+        ACF_ASSIGNMENT* copy = factory.copy_assignment(a);
+        EXPECT_STREQ(want_value.c_str(), A::get_actual_value(copy));
+        EXPECT_STREQ(want_comment.c_str(), copy->get_comments());
+        EXPECT_STREQ(has_entity ? want_entity.c_str() : nullptr, copy->get_entity_name());
+        A::destroy(copy);
+    }
+    // A value taken from the value itself, its tail.
+    const std::string tail = std::string(A::get_actual_value(a) + 1);
+    EXPECT_TRUE(A::set_value(a, A::get_actual_value(a) + 1));
+    EXPECT_EQ(tail, A::get_actual_value(a));
+    EXPECT_TRUE(A::set_section_identifier(a, ""));
+    EXPECT_EQ(nullptr, a->get_section_identifier());
+    EXPECT_STREQ("x", a->get_comments());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pool, ACF_ASSIGNMENT_TEXTS, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Pooled" : "Owned"; });
 
