@@ -20,6 +20,7 @@
 #include "acf_family_info.h"
 #include "acf_manager.h"
 #include "acf_manager_storage.h"
+#include "acf_manager_storage_real.h"
 #include "acf_msgs.h"
 #include "acf_msgs_auto.h"
 #include "basicutil.h"
@@ -32,42 +33,8 @@ namespace {
 const char k_revision_prefix[] = "PROJECT_REVISION = \"";
 const char k_defaults_format_suffix[] = "_assignment_defaults.vdf";
 
-// Writes `text` to a temporary file beside `file` and renames it over the
-// file. A new file gets 0666 less the umask, a replaced one keeps its
-// permission bits; a link is followed. False, with the old file untouched
-// and no temporary file left, when any step fails.
-bool replace_file(const std::string& file, const std::string& text) {
-    struct stat old_status;
-    const bool replacing = ::stat(file.c_str(), &old_status) == 0;
-    const std::string path = replacing ? fio_canonical_path(FIO_PATH(file)) : file;
-    static unsigned counter = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = !replacing || ::fchmod(fd, old_status.st_mode & 07777) == 0;
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
-}
-
+// The project file is replaced whole (acf_replace_file: a temporary file renamed
+// over it; on failure the old file is untouched).
 bool write_project_file(const char* prj_path, const std::list<std::string>* revisions) {
     VX_ASSERT_TEXT(prj_path != nullptr, "prj_path != NULL");
     std::ostringstream out;
@@ -79,7 +46,7 @@ bool write_project_file(const char* prj_path, const std::list<std::string>* revi
     if (revisions)
         for (const std::string& r : *revisions)
             if (!r.empty()) out << k_revision_prefix << r << "\"\n";
-    if (replace_file(prj_path, out.str())) return true;
+    if (acf_replace_file(prj_path, out.str())) return true;
     acf_post_and_delete_message(acf_new_msg_wacf_unable_to_open_output_file(prj_path), nullptr);
     return false;
 }
