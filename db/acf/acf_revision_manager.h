@@ -103,7 +103,7 @@ public:
     bool is_read_locked() const;
     void broadcast_change_notification();
     // The storage's synchronize; when it read the revision's files, the
-    // special cases are resolved.
+    // assignments the manager keeps up to date are brought up to date.
     bool synchronize();
 
     // ---- lookups ----

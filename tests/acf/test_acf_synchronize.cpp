@@ -2,8 +2,8 @@
 // locks that find nothing changed, re-reads of an edited settings file or a
 // touched `source` file (an edit within the same second too), a re-read
 // that meets failing lines, deleted and unopenable files, read locks held
-// again; the defaults entered at load; and the special cases the revision
-// manager resolves after a read.
+// again; the defaults entered at load; and the assignments the revision
+// manager keeps up to date after a read.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -32,7 +32,7 @@ using STORAGE = ACF_MANAGER_STORAGE_REAL;
 
 const std::string k_data = ACF_TEST_DATA_DIR;
 
-// The revision manager with its special cases at hand.
+// The revision manager with its kept-up-to-date assignments at hand.
 struct MANAGER : RM {
     explicit MANAGER(ACF_MANAGER_STORAGE* s) : RM(s) {}
     using RM::resolve_special_cases;
@@ -421,7 +421,7 @@ TEST_F(AcfSynchronize, SettingAFamilyDependentVariableRemovesItsDefaultAssignmen
     manager->write_unlock(false);
 }
 
-// ---- special cases ------------------------------------------------------------------------------
+// ---- assignments the manager keeps up to date ---------------------------------------------------
 
 TEST_F(AcfSynchronize, ANewRevisionRecordsItsVersionsAndCreationTime) {
     open("", false);
