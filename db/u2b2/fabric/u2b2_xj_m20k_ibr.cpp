@@ -86,21 +86,9 @@ void U2B2_XJ_M20K_IBR_SOLVER::bind(const CDB_IBR_SYMBOL& graph_port, const CDB_I
                            graph_port.cname(), port.m_port_type.cname(), port.m_index, port.m_atom_id);
 }
 
+// The RAM queries' own table of address widths by data-width mode.
 unsigned U2B2_XJ_M20K_IBR_SOLVER::get_address_width_by_data_width_mode(unsigned mode) const {
-    switch (mode) {
-        case 0: return 0;
-        case 1: return 14;
-        case 2: return 13;
-        case 4:
-        case 5: return 12;
-        case 8:
-        case 10: return 11;
-        case 16:
-        case 20: return 10;
-        case 32:
-        case 40: return 9;
-        default: VX_INTERNAL_ERRORF("Unexpected RAM data width mode %d", static_cast<int>(mode));
-    }
+    return U2B2_RAM_UTIL::get_address_width_by_data_width_mode(mode);
 }
 
 unsigned U2B2_XJ_M20K_IBR_SOLVER::get_num_bits_to_connect_per_input(unsigned mode) const {
