@@ -3,10 +3,13 @@
 // of its revisions (acf_project_file.cpp).
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "acf_manager_storage.h"
 #include "acf_revision_manager.h"
 #include "acf_table_auto_sys.h"
 #include "vx_export.h"
@@ -55,6 +58,73 @@ public:
     DEV_FAMILY_ENUM get_project_family_enum() const;
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                              bool flag, DEV_FAMILY_ENUM family);
+    // The rest forward the same way (acf_manager_queries.cpp); with no
+    // project open the null storage answers (false, 0, null or nothing).
+    bool have_any_assignments_of_category_type_changed(ACF_CATEGORY_TRAIT_TYPE_ENUM trait, int64_t time);
+    bool is_modified() const;
+    int64_t get_latest_actual_time_of_files();
+    bool is_read_only();
+    int64_t get_latest_change_time_of_feature(ACF_FEATURE_TYPE_ENUM feature);
+    bool reset_filters();
+    bool set_family_filter(DEV_FAMILY_ENUM family);
+    bool set_variable_trait_filter(ACF_VARIABLE_TRAIT_TYPE_ENUM trait);
+    bool set_category_trait_filter(ACF_CATEGORY_TRAIT_TYPE_ENUM trait);
+    bool set_ase_category_filter(ASE_CATEGORY_ENUM category);
+    bool set_allow_ignored_assignments_filter(bool allow);
+    bool set_file_category_filter(ACF_FILE_CATEGORY_ENUM category);
+    bool set_section_category_filter(ACF_CATEGORY_SECTION_TYPE_ENUM category);
+    bool is_legal_global_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters);
+    bool is_legal_instance_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters);
+    bool is_legal_freeform_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters);
+    void clear_read_assignment_collection();
+    ACF_ASSIGNMENT_LIST::const_iterator get_change_list_begin_iter() const;
+    ACF_ASSIGNMENT_LIST::const_iterator get_change_list_end_iter() const;
+    // Every assignment of the revision (`include_removed` as the storage's
+    // first flag; globals, instances and freeform ones all taken).
+    void get_all_assignments(ACF_ASSIGNMENT_LIST* list, bool include_removed);
+    ACF_ASSIGNMENT* change_top_level_entity(const char* entity_name);
+    bool is_assignment_deleted(const ACF_ASSIGNMENT* assignment) const;
+    void set_transient_assignments_mode(bool on);
+    bool get_transient_assignments_mode() const;
+    DEV_PART_ENUM get_project_part_enum() const;
+
+    // ---- queries and actions of the manager itself ----
+    // The freeform test for variable NONE, else the instance test when a
+    // target is given and the global test when not.
+    bool is_legal_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters);
+    // These fill the list only while the manager holds its read or write
+    // lock, and then answer whether it is not empty; without a lock the
+    // list is untouched and the answer false.
+    bool get_list_of_current_entities(ACF_STRING_LIST* entity_list);
+    bool get_list_of_include_files(ACF_STRING_LIST* include_files);
+    bool get_list_of_section_identifiers(ACF_CATEGORY_SECTION_TYPE_ENUM category,
+                                         ACF_STRING_LIST* section_identifiers_list, const char* entity);
+    bool check_if_assignments_exist_for_section(ACF_CATEGORY_SECTION_TYPE_ENUM category, const char* identifier);
+    // Whether an assignment of the change list has the category trait.
+    bool test_category_trait_on_changed_assignments(ACF_CATEGORY_TRAIT_TYPE_ENUM trait);
+    // Rewrites the revision file ordered by file category; only with a
+    // project open and no lock held.
+    bool write_revision_file_using_file_category_model();
+    // Reads an absolute path into the storage's read-assignment collection
+    // (`clear_first` empties it first; `variables` null reads all); the
+    // collection, owned by the storage, or null.
+    ACF_ASSIGNMENT_LIST* read_assignment_setting_file(const char* file_name, const ACF_VARIABLE_TYPE_COLL* variables,
+                                                      bool clear_first);
+    // In the user-interface process with a project open and no lock held:
+    // whether a settings file changed on disk since it was read; `prompt`
+    // asks 125082, `reread` reads the files again.
+    bool has_any_settings_file_changed_since_last_read(bool prompt, bool reread);
+    // The kinds of a file category's information: both give its title.
+    enum FILE_CATEGORY_INFO : int { FILE_CATEGORY_TITLE = 0, FILE_CATEGORY_HEADING = 1 };
+    static const char* get_file_category_info(ACF_FILE_CATEGORY_ENUM category, int kind);
+
+    // ---- bulk removals: the number removed; only under the write lock ----
+    // The assignments whose section identifier is `section_identifier`
+    // (ignoring case) and, when `entity` is given, whose entity is it.
+    uint32_t remove_all_assignments_in_section(const char* section_identifier, const char* entity);
+    // The assignments carrying `argument` and, when `value` is given, with
+    // that value (with case for a case-sensitive argument).
+    uint32_t remove_all_assignments_with_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* value);
 
     // ---- projects and revisions (acf_manager_projects.cpp) ----
     ERROR_STATUS open_project(const std::string& directory, const std::string& project_name,
@@ -136,6 +206,19 @@ protected:
     // two spellings of one directory give one key).
     static std::string storage_key(const std::string& directory, const std::string& project,
                                    const std::string& revision);
+
+    // A new revision from a base (acf_manager_new_revision.cpp): the base's
+    // settings file read into `storage` (current and write-locked) and its
+    // assignments set there; a comment holding "Copyright" clears
+    // `write_header`; the renamed revision-based files are listed as pairs
+    // of full paths (from, to).
+    void copy_base_revision_assignments(ACF_MANAGER_STORAGE_REAL* storage, const char* base_revision,
+                                        const char* new_revision, bool* write_header,
+                                        std::list<std::pair<std::string, std::string>>* renamed_files);
+    // Copies each listed file that exists to its new path; only regular
+    // files of the project directory, into it, never over a file.
+    static void copy_revision_based_files(const std::string& project_file,
+                                          const std::list<std::pair<std::string, std::string>>& renamed_files);
 
     ERROR_STATUS internal_open_create_project(const std::string& directory, const std::string& project_name,
                                               const std::string& revision, bool create_or_convert,

@@ -291,15 +291,46 @@ ES ACF_MANAGER::add_revision_to_project(const char* revision, bool copy_from_bas
     if (!is_legal_file_name(revision)) return ILLEGAL_CHARACTERS_IN_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
     if (is_read_locked() || is_write_locked()) return MANAGER_IS_LOCKED;
-    const char* project = get_project_full_path();
-    if (is_revision_listed_in_project(project, revision)) return REVISION_ALREADY_IN_PROJECT;
+    const std::string project = get_project_full_path();
+    if (is_revision_listed_in_project(project.c_str(), revision)) return REVISION_ALREADY_IN_PROJECT;
     const bool with_base = copy_from_base && !empty(base_revision);
+    std::string base;
     if (with_base) {
         if (!is_legal_file_name(base_revision)) return ILLEGAL_CHARACTERS_IN_NAME;
-        if (!is_revision_listed_in_project(project, base_revision)) return REVISION_NOT_INCLUDED_IN_PROJECT;
+        if (!is_revision_listed_in_project(project.c_str(), base_revision)) return REVISION_NOT_INCLUDED_IN_PROJECT;
+        // The project file's spelling names the base's files.
+        std::list<std::string> listed;
+        get_list_of_revisions_for_project(project.c_str(), &listed);
+        base = base_revision;
+        for (const std::string& r : listed)
+            if (same_revision_name(r.c_str(), base_revision)) base = r;
+        // The active base is committed first so that its settings file is current.
+        if (same_revision_name(base.c_str(), get_active_revision_name()) && write_lock(false)) {
+            commit_files_to_disk(true, false);
+            write_unlock(true);
+        }
     }
-    move_revision_to_bottom_of_project_file_list(project, revision);
-    if (with_base) duplicate_base_vdf_for_new_revision(base_revision, revision);
+    move_revision_to_bottom_of_project_file_list(project.c_str(), revision);
+
+    ACF_MANAGER_STORAGE* previous = get_storage();
+    auto* storage = new ACF_MANAGER_STORAGE_REAL(project.c_str(), revision, this, true);
+    set_current_storage_to(storage);
+    if (with_base) duplicate_base_vdf_for_new_revision(base.c_str(), revision);
+    std::list<std::pair<std::string, std::string>> renamed_files;
+    if (write_lock(false)) {
+        bool header = true;
+        if (with_base) {
+            storage->copy_device_from(previous);
+            copy_base_revision_assignments(storage, base.c_str(), revision, &header, &renamed_files);
+        }
+        storage->set_first_option_flag(header);
+        storage->write_settings_files(true, false);
+        if (!storage->get_read_assignment_collection()->empty()) storage->clear_read_assignment_collection();
+        write_unlock(true);
+    }
+    copy_revision_based_files(project, renamed_files);
+    set_current_storage_to(previous);
+    delete storage;
     return NO_ERROR_STATUS;
 }
 

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "acf_family_info.h"
@@ -51,10 +53,13 @@ bool write_project_file(const char* prj_path, const std::list<std::string>* revi
     return false;
 }
 
-void append_unique(std::list<std::string>* out, const std::string& name) {
-    for (const std::string& listed : *out)
-        if (ACF_MANAGER::same_revision_name(listed.c_str(), name.c_str())) return;
-    out->push_back(name);
+// The key under which two revision names are one (same_revision_name): the
+// name up to its first NUL with ASCII letters in lower case.
+std::string folded_name(const std::string& name) {
+    std::string key(name.c_str());
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return key;
 }
 
 // The revision of one line of a project file, "" when the line names none.
@@ -72,12 +77,16 @@ std::string revision_of_line(std::string line) {
     return fio_get_extension_type(value) == FIO_EXTENSION_SETTINGS ? value.base() : value.filename();
 }
 
+// Appends the revisions of the file not yet in `out`; the names seen are
+// kept in a hash set, so that a long list reads in linear time.
 void read_project_file(const std::string& path, std::list<std::string>* out) {
+    std::unordered_set<std::string> seen;
+    for (const std::string& listed : *out) seen.insert(folded_name(listed));
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        const std::string name = revision_of_line(line);
-        if (!name.empty()) append_unique(out, name);
+        std::string name = revision_of_line(line);
+        if (!name.empty() && seen.insert(folded_name(name)).second) out->push_back(std::move(name));
     }
 }
 

@@ -184,6 +184,203 @@ TEST_F(Projects, RevisionOperations) {
     EXPECT_TRUE(FIO_FILE_SYSTEM::exists(FIO_PATH(vpf)));
 }
 
+// A revision made from a base: the base's assignments and comments are
+// copied (the active base committed first), the ones not to be copied are
+// left out, the base's default-settings file is copied under the new name
+// but never over a file, and the new revision is listed, not opened.
+TEST_F(Projects, AddRevisionFromABaseCopiesItsAssignments) {
+    vxtest::write_file(dir + "/rev_b.vsf",
+                       "# Copyright of the base, with rev_b_assignment_defaults.vdf named\n"
+                       "set_global_assignment -name ORIGINAL_VORNEXA_VERSION \"0.1\"\n"
+                       "set_global_assignment -name SEARCH_PATH from_b\n"
+                       "set_global_assignment -name USE_COMPILER_SETTINGS ON\n"
+                       "set_location_assignment PIN_7 -to clk\n");
+    vxtest::write_file(dir + "/rev_b_assignment_defaults.vdf", "defaults of b\n");
+    vxtest::write_file(dir + "/rev_a_assignment_defaults.vdf", "defaults of a\n");
+    vxtest::write_file(dir + "/kept_assignment_defaults.vdf", "already here\n");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    // A change of the active revision not yet committed.
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_TRUE(set(m, "unsaved_a"));
+    m.write_unlock(false);
+
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("rev_c", true, "REV_B"));
+    const std::string c = slurp(dir + "/rev_c.vsf");
+    EXPECT_NE(std::string::npos, c.find("SEARCH_PATH from_b")) << c;
+    EXPECT_NE(std::string::npos, c.find("PIN_7 -to clk")) << c;
+    EXPECT_EQ(std::string::npos, c.find("USE_COMPILER_SETTINGS ON")) << c;  // not copied to a new file
+    EXPECT_EQ(std::string::npos, c.find("\"0.1\"")) << c;                // the running version instead
+    EXPECT_NE(std::string::npos, c.find(acf_get_version_text())) << c;
+    // The base's comment, naming the new default-settings file; its
+    // copyright line stands in for the header.
+    EXPECT_NE(std::string::npos, c.find("# Copyright of the base, with rev_c_assignment_defaults.vdf named")) << c;
+    EXPECT_EQ(std::string::npos, c.find("Date created")) << c;
+    EXPECT_EQ("defaults of b\n", slurp(dir + "/rev_c_assignment_defaults.vdf"));
+    EXPECT_STREQ("rev_a", m.get_active_revision_name());
+    EXPECT_EQ(1u, m.cached());
+    std::list<std::string> listed;
+    m.get_list_of_revisions_for_project(&listed);
+    EXPECT_EQ((std::list<std::string>{"rev_a", "rev_b", "rev_c"}), listed);
+
+    // From the active base: its change is committed before the copy.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("kept", true, "rev_a"));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_a.vsf").find("unsaved_a"));
+    EXPECT_NE(std::string::npos, slurp(dir + "/kept.vsf").find("SEARCH_PATH unsaved_a"));
+    EXPECT_EQ("already here\n", slurp(dir + "/kept_assignment_defaults.vdf"));  // never over a file
+    // Without a base: an empty settings file of its own.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("bare", false, "rev_a"));
+    EXPECT_EQ(std::string::npos, slurp(dir + "/bare.vsf").find("SEARCH_PATH"));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/bare_assignment_defaults.vdf")));
+    // The new revisions open with what was copied.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_c"));
+    EXPECT_EQ("from_b;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+}
+
+// The manager's own queries need a lock; the bulk removals the write lock.
+TEST_F(Projects, QueriesUnderLocksAndBulkRemovals) {
+    vxtest::write_file(dir + "/rev_a.vsf",
+                       "set_global_assignment -name EDA_SIMULATION_TOOL ON -section_id s1\n"
+                       "set_global_assignment -name EDA_SIMULATION_TOOL OFF -section_id sim_b\n"
+                       "set_parameter -name WIDTH_P 8 -section_id S1 -entity core\n"
+                       "set_parameter -name WIDTH_Q 4 -section_id S1 -entity alu\n"
+                       "set_instance_assignment -name IO_STANDARD ON -to a -tag Mine\n"
+                       "set_instance_assignment -name IO_STANDARD ON -to b -tag mine\n"
+                       "set_global_assignment -name SMART_RECOMPILE ON -entity alu -tag other\n"
+                       "source extra.vsf\n");
+    vxtest::write_file(dir + "/extra.vsf", "set_global_assignment -name TOP_LEVEL_ENTITY top\n");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    ACF_STRING_LIST files{"kept"}, entities, identifiers;
+    // Without a lock nothing is filled, even with a project open.
+    EXPECT_FALSE(m.get_list_of_include_files(&files));
+    EXPECT_EQ((ACF_STRING_LIST{"kept"}), files);
+    EXPECT_FALSE(m.get_list_of_current_entities(&entities));
+    EXPECT_TRUE(entities.empty());
+    EXPECT_EQ(0u, m.remove_all_assignments_in_section("s1", ""));
+    ASSERT_TRUE(m.read_lock());
+    files.clear();
+    EXPECT_TRUE(m.get_list_of_include_files(&files));
+    ASSERT_EQ(1u, files.size());
+    EXPECT_NE(std::string::npos, files.front().find("extra.vsf"));
+    EXPECT_TRUE(m.get_list_of_current_entities(&entities));
+    m.read_unlock();
+    EXPECT_EQ(0u, m.remove_all_assignments_with_argument(ACF_ARGUMENT_TYPE_CREATED_BY, nullptr));
+
+    auto count_all = [&] {
+        ACF_ASSIGNMENT_LIST all;
+        m.get_all_assignments(&all, false);
+        return all.size();
+    };
+    ASSERT_TRUE(m.write_lock(true));
+    const std::size_t before = count_all();
+    struct CASE {
+        const char* what;
+        uint32_t removed, expected;
+    };
+    const CASE cases[] = {
+        {"section of no entity named", m.remove_all_assignments_in_section("", nullptr), 0},
+        {"S1 of the entity core only", m.remove_all_assignments_in_section("S1", "core"), 1},
+        {"S1 in any case, every entity", m.remove_all_assignments_in_section("S1", ""), 2},
+        {"no argument", m.remove_all_assignments_with_argument(ACF_ARGUMENT_TYPE_NONE, nullptr), 0},
+        {"a case-sensitive tag", m.remove_all_assignments_with_argument(ACF_ARGUMENT_TYPE_CREATED_BY, "mine"), 1},
+        {"any tag at all", m.remove_all_assignments_with_argument(ACF_ARGUMENT_TYPE_CREATED_BY, ""), 2},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(c.expected, c.removed) << c.what;
+    EXPECT_EQ(before - 6, count_all());
+    // Each removal is a change of the revision.
+    std::size_t changed = 0;
+    for (auto it = m.get_change_list_begin_iter(); it != m.get_change_list_end_iter(); ++it) changed += (*it)->is_removed();
+    EXPECT_EQ(6u, changed);
+    m.write_unlock(false);
+    EXPECT_TRUE(m.close_project(true));
+    const std::string written = slurp(dir + "/rev_a.vsf");
+    EXPECT_EQ(std::string::npos, written.find("-tag")) << written;
+    EXPECT_EQ(std::string::npos, written.find("WIDTH_")) << written;
+    EXPECT_NE(std::string::npos, written.find("sim_b")) << written;
+}
+
+// The forwarders answer the null storage's values with no project open and
+// the revision's with one; the file-category titles take kinds 0 and 1.
+TEST_F(Projects, ForwardersAndFileCategoryTitles) {
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_NUM_PARALLEL_PROCESSORS);
+    p.set_value_string("4");
+    EXPECT_FALSE(m.is_modified());
+    EXPECT_FALSE(m.is_read_only());
+    EXPECT_EQ(0, m.get_latest_actual_time_of_files());
+    EXPECT_FALSE(m.reset_filters());
+    EXPECT_FALSE(m.is_legal_assignment(&p));
+    EXPECT_EQ(m.get_change_list_begin_iter(), m.get_change_list_end_iter());
+    EXPECT_EQ(nullptr, m.change_top_level_entity("top"));
+    EXPECT_EQ(DEV_PART_GENERIC, m.get_project_part_enum());
+    ACF_ASSIGNMENT_LIST all;
+    m.get_all_assignments(&all, true);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(nullptr, m.read_assignment_setting_file("relative.vsf", nullptr, true));
+
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    EXPECT_TRUE(m.is_legal_assignment(&p)) << m.get_last_error_status();
+    p.set_to("clk");
+    EXPECT_FALSE(m.is_legal_assignment(&p));  // the variable takes no target
+    m.set_transient_assignments_mode(true);
+    EXPECT_TRUE(m.get_transient_assignments_mode());
+    m.set_transient_assignments_mode(false);
+    const auto global_trait = static_cast<ACF_CATEGORY_TRAIT_TYPE_ENUM>(0);
+    ASSERT_TRUE(m.write_lock(true));
+    ASSERT_TRUE(set(m, "changed"));
+    EXPECT_TRUE(m.is_modified());
+    EXPECT_TRUE(m.test_category_trait_on_changed_assignments(global_trait));
+    // Another file read into the collection, not into the revision.
+    vxtest::write_file(dir + "/other.vsf", "set_global_assignment -name SEARCH_PATH elsewhere\n");
+    ACF_ASSIGNMENT_LIST* read = m.read_assignment_setting_file((dir + "/other.vsf").c_str(), nullptr, true);
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(1u, read->size());
+    EXPECT_STREQ("elsewhere", read->front()->get_value(false));
+    m.clear_read_assignment_collection();
+    m.write_unlock(false);
+    EXPECT_EQ("changed;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+    // Refused under a lock; done without one (the change list is cleared).
+    ASSERT_TRUE(m.read_lock());
+    EXPECT_FALSE(m.write_revision_file_using_file_category_model());
+    m.read_unlock();
+    EXPECT_TRUE(m.write_revision_file_using_file_category_model());
+    EXPECT_EQ(m.get_change_list_begin_iter(), m.get_change_list_end_iter());
+    EXPECT_FALSE(m.test_category_trait_on_changed_assignments(global_trait));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_a.vsf").find("SEARCH_PATH changed"));
+
+    struct TITLE {
+        int category, kind;
+        const char* title;
+    };
+    const TITLE titles[] = {{0, 0, "Project-Wide Assignments"}, {4, 1, "Fitter Assignments"},
+                            {20, 0, "Equivalence Checker Assignments"}, {4, 2, nullptr}, {4, -1, nullptr}};
+    for (const TITLE& t : titles) {
+        const char* got = ACF_MANAGER::get_file_category_info(static_cast<ACF_FILE_CATEGORY_ENUM>(t.category), t.kind);
+        if (t.title == nullptr) EXPECT_EQ(nullptr, got) << t.category << "/" << t.kind;
+        else EXPECT_STREQ(t.title, got) << t.category << "/" << t.kind;
+    }
+}
+
+// In the user-interface process a settings file changed on disk is seen
+// (and prompted for) while no lock is held; elsewhere never.
+TEST_F(Projects, ChangedSettingsFileSeenInTheGraphicalProcess) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    ASSERT_TRUE(m.read_lock());  // taken before the edit: a lock re-reads changed files
+    vxtest::write_file(dir + "/rev_a.vsf", "set_global_assignment -name SEARCH_PATH edited_outside\n");
+    gen_set_is_ui_process(true);
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(m.has_any_settings_file_changed_since_last_read(true, false));  // a lock is held
+    m.read_unlock();
+    gen_set_is_ui_process(false);
+    EXPECT_FALSE(m.has_any_settings_file_changed_since_last_read(true, true));  // not the graphical process
+    gen_set_is_ui_process(true);
+    EXPECT_TRUE(m.has_any_settings_file_changed_since_last_read(true, true));
+    ASSERT_EQ(1u, capture.prompts().size());
+    EXPECT_EQ(125082, capture.prompts()[0].id);
+    EXPECT_FALSE(m.has_any_settings_file_changed_since_last_read(false, false));  // read again
+    gen_set_is_ui_process(false);
+    EXPECT_EQ("edited_outside;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+}
+
 TEST_F(Projects, SideRevisionsRetainTwiceWriteOnce) {
     ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
     ASSERT_TRUE(m.write_lock(true));

@@ -1,0 +1,147 @@
+// Loading and unloading the settings library: what its start-up unit makes
+// at load, and the order in which its exit handlers run at unload. This test
+// does not link the library; it loads it with dlopen and watches, from the
+// debug lines of the general string pool, what is already gone at each step.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+#include "diagpost.h"
+#include "diagpost_messages.h"
+#include "heapsvc.h"
+#include "notifyhub.h"
+#include "startupopts.h"
+
+namespace {
+
+const char k_notification[] = "ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED";
+
+bool id_registered(unsigned id) {
+    for (const MSG_REGISTERED_ID& r : msg_registered_ids())
+        if (r.id == id) return true;
+    return false;
+}
+
+bool notification_registered() {
+    for (NTF_ID id = 1; id < 4096; ++id) {
+        const std::string name = ntf_get_notification_name(id);
+        if (name == k_notification) return true;
+        if (name.empty()) return false;
+    }
+    return false;
+}
+
+// One debug line of the pool at unload, with what existed when it came.
+struct STEP {
+    std::string line;
+    bool ids_registered;
+    bool factory;
+    bool manager;
+};
+
+class LoadOrder : public ::testing::Test {
+protected:
+    void SetUp() override { cfg_test_set_value("acf_debug_string_pool", "on"); }
+    void TearDown() override { cfg_test_clear_value("acf_debug_string_pool"); }
+
+    void* load() {
+        void* lib = dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return nullptr;
+        get_factory = reinterpret_cast<const void* (*)()>(dlsym(lib, "_ZN19ACF_MANAGER_FACTORY11get_factoryEv"));
+        peek_manager = reinterpret_cast<void* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER16peek_acf_managerEv"));
+        get_manager = reinterpret_cast<void* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER15get_acf_managerEv"));
+        peek_pool = reinterpret_cast<void* (*)()>(dlsym(lib, "_Z28acf_peek_general_string_poolv"));
+        return lib;
+    }
+
+    // Unloads the library, recording the pool's lines: the steps of the
+    // manager's teardown that clear or destroy the general pool.
+    std::vector<STEP> unload(void* lib) {
+        std::vector<STEP> steps;
+        const MSG_DEBUG_SINK previous = msg_set_debug_sink([&](const char*, int, const std::string& text) {
+            if (text.find("ACF_STRING_POOL 'GENERAL_POOL'") == std::string::npos) return;
+            steps.push_back({text, id_registered(125000), get_factory() != nullptr, peek_manager() != nullptr});
+        });
+        dlclose(lib);
+        msg_set_debug_sink(previous);
+        return steps;
+    }
+
+    const void* (*get_factory)() = nullptr;
+    void* (*peek_manager)() = nullptr;
+    void* (*get_manager)() = nullptr;
+    void* (*peek_pool)() = nullptr;
+};
+
+bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+TEST_F(LoadOrder, LoadMakesTheUnitsObjectsAndUnloadTakesThemDownInReverse) {
+    ASSERT_FALSE(id_registered(125000));
+    ASSERT_FALSE(notification_registered());
+    const std::size_t tags_before = mem_registered_module_tags().size();
+
+    void* lib = load();
+    ASSERT_NE(nullptr, lib) << dlerror();
+    ASSERT_NE(nullptr, get_factory);
+    ASSERT_NE(nullptr, peek_manager);
+    ASSERT_NE(nullptr, get_manager);
+    ASSERT_NE(nullptr, peek_pool);
+    // At load: the memory initialiser's tag, the general pool, the factory,
+    // the notification and the 94 message ids, the first and last of them
+    // in registration order; the process-wide manager waits for its first use.
+    const std::vector<std::string> tags = mem_registered_module_tags();
+    ASSERT_GT(tags.size(), tags_before);
+    EXPECT_EQ("ACF", tags.back());
+    EXPECT_NE(nullptr, peek_pool());
+    EXPECT_NE(nullptr, get_factory());
+    EXPECT_EQ(nullptr, peek_manager());
+    EXPECT_TRUE(notification_registered());
+    const std::vector<MSG_REGISTERED_ID> ids = msg_registered_ids();
+    std::vector<unsigned> ours;
+    for (const MSG_REGISTERED_ID& r : ids)
+        if ((r.id >= 125000 && r.id <= 125100) || r.id == 12364) ours.push_back(r.id);
+    ASSERT_EQ(94u, ours.size());
+    EXPECT_EQ(125000u, ours.front());
+    EXPECT_EQ(125100u, ours.back());
+
+    // Unloaded without the process-wide manager: only the factory and the
+    // tables go. The message ids went first; the factory is gone before the
+    // pool is cleared once and destroyed.
+    std::vector<STEP> steps = unload(lib);
+    EXPECT_EQ(nullptr, dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) << "the library stayed loaded";
+    ASSERT_EQ(3u, steps.size());
+    EXPECT_TRUE(starts(steps[0].line, "STATS FOR ACF_STRING_POOL 'GENERAL_POOL'")) << steps[0].line;
+    EXPECT_NE(std::string::npos, steps[1].line.find("IS BEING DESTROYED")) << steps[1].line;
+    EXPECT_TRUE(starts(steps[2].line, "STATS FOR ACF_STRING_POOL 'GENERAL_POOL'")) << steps[2].line;
+    for (const STEP& s : steps) {
+        EXPECT_FALSE(s.ids_registered) << s.line;
+        EXPECT_FALSE(s.factory) << s.line;
+        EXPECT_FALSE(s.manager) << s.line;
+    }
+    EXPECT_FALSE(id_registered(125000));
+
+    // With the process-wide manager: it goes first (its destruction clears
+    // the pool while the factory still exists), then the factory, then the
+    // tables and the pool.
+    lib = load();
+    ASSERT_NE(nullptr, lib) << dlerror();
+    EXPECT_TRUE(id_registered(125000));
+    ASSERT_NE(nullptr, get_manager());
+    EXPECT_EQ(get_manager(), peek_manager());
+    steps = unload(lib);
+    EXPECT_EQ(nullptr, dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_NOLOAD));
+    ASSERT_EQ(4u, steps.size());
+    EXPECT_TRUE(starts(steps[0].line, "STATS FOR ACF_STRING_POOL 'GENERAL_POOL'")) << steps[0].line;
+    EXPECT_TRUE(steps[0].factory);
+    EXPECT_FALSE(steps[0].ids_registered);
+    EXPECT_TRUE(starts(steps[1].line, "STATS FOR ACF_STRING_POOL 'GENERAL_POOL'")) << steps[1].line;
+    EXPECT_FALSE(steps[1].factory);
+    EXPECT_FALSE(steps[1].manager);
+    EXPECT_NE(std::string::npos, steps[2].line.find("IS BEING DESTROYED")) << steps[2].line;
+    EXPECT_TRUE(starts(steps[3].line, "STATS FOR ACF_STRING_POOL 'GENERAL_POOL'")) << steps[3].line;
+}
+
+}  // namespace
