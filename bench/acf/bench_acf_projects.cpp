@@ -13,6 +13,7 @@
 #include <string>
 
 #include "acf/acf_no_project.h"
+#include "acf_assignment.h"
 #include "acf_manager.h"
 #include "acf_manager_seam.h"
 #include "acf_manager_storage_real.h"
@@ -30,7 +31,8 @@ constexpr int REVISIONS = 10000;
 using acftest::setup_without_project;
 
 // The project of the open benchmark: chip.vpf listing rev_a, whose settings
-// file holds N pin lines; and a project file of REVISIONS revisions.
+// file holds N pin lines; a project file of REVISIONS revisions; and the
+// small project of the global integer.
 struct FILES {
     std::string dir, settings, many;
     FILES() {
@@ -47,6 +49,9 @@ struct FILES {
         std::string list = "# Revisions\n\n";
         for (int i = 0; i < REVISIONS; ++i) list += "PROJECT_REVISION = \"revision_" + std::to_string(i) + "\"\n";
         vxtest::write_file(many, list);
+        vxtest::write_file(scratch.path("small.vpf"), "PROJECT_REVISION = \"small\"\n");
+        vxtest::write_file(scratch.path("small.vsf"), "set_global_assignment -name NUM_PARALLEL_PROCESSORS 12\n"
+                                                      "set_global_assignment -name SEARCH_PATH lib\n");
     }
     static FILES& get() {
         static FILES files;
@@ -99,12 +104,8 @@ BENCHMARK(BM_StorageReadAlone)->Unit(benchmark::kMillisecond);
 
 void BM_GlobalIntThroughProcessManager(benchmark::State& state) {
     setup_without_project();
-    vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("acf_projects_int");
-    vxtest::write_file(scratch.path("small.vpf"), "PROJECT_REVISION = \"small\"\n");
-    vxtest::write_file(scratch.path("small.vsf"), "set_global_assignment -name NUM_PARALLEL_PROCESSORS 12\n"
-                                                  "set_global_assignment -name SEARCH_PATH lib\n");
     ACF_MANAGER* manager = ACF_MANAGER::get_acf_manager();
-    if (manager->open_project(scratch.dir(), "small", "small", false, false, false, false, false) !=
+    if (manager->open_project(FILES::get().dir, "small", "small", false, false, false, false, false) !=
             ACF_REVISION_MANAGER::NO_ERROR_STATUS ||
         !manager->read_lock()) {
         state.SkipWithError("the open failed");
@@ -164,13 +165,69 @@ void BM_PlainLineReading(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLineReading)->Unit(benchmark::kMicrosecond);
 
+// The floor of the project-file read (report only): the same line reading
+// plus the list the call returns, each line's name (the text between its
+// quotes) appended without looking at it.
+void BM_LinesIntoListFloor(benchmark::State& state) {
+    const FILES& files = FILES::get();
+    for (auto _ : state) {
+        std::ifstream in(files.many, std::ios::binary);
+        std::string line;
+        std::list<std::string> names;
+        while (std::getline(in, line)) {
+            const std::size_t open = line.find('"');
+            if (open != std::string::npos) names.emplace_back(line, open + 1, line.size() - open - 2);
+        }
+        benchmark::DoNotOptimize(names.size());
+    }
+    state.SetItemsProcessed(state.iterations() * REVISIONS);
+}
+BENCHMARK(BM_LinesIntoListFloor)->Unit(benchmark::kMicrosecond);
+
+// The floor of the global integer (report only): the revision storage's own
+// lookup of the same global assignment plus atoi of its value, the least any
+// manager call must do.
+struct PEEK : ACF_MANAGER {
+    static ACF_MANAGER_STORAGE* storage_of(ACF_MANAGER* manager) {
+        auto get = &PEEK::get_storage;
+        return (manager->*get)();
+    }
+};
+
+void BM_StorageLookupPlusAtoiFloor(benchmark::State& state) {
+    setup_without_project();
+    ACF_MANAGER* manager = ACF_MANAGER::get_acf_manager();
+    if (manager->open_project(FILES::get().dir, "small", "small", false, false, false, false, false) !=
+            ACF_REVISION_MANAGER::NO_ERROR_STATUS ||
+        !manager->read_lock()) {
+        state.SkipWithError("the open failed");
+        return;
+    }
+    ACF_MANAGER_STORAGE* storage = PEEK::storage_of(manager);
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_NUM_PARALLEL_PROCESSORS);
+    for (auto _ : state) {
+        const ACF_ASSIGNMENT* a = storage->get_assignment_ptr(&p, true, false, false);
+        benchmark::DoNotOptimize(a ? std::atoi(a->get_value(false)) : 0);
+    }
+    manager->read_unlock();
+    manager->close_project(false);
+}
+BENCHMARK(BM_StorageLookupPlusAtoiFloor);
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("open_project of 10^5 assignments / the storage's read alone", "BM_OpenProject",
                     "BM_StorageReadAlone", 1.2);
     rep.print_ratio("get_global_int_assignment / map find plus atoi", "BM_GlobalIntThroughProcessManager",
                     "BM_MapFindPlusAtoi", 3.0);
+    rep.print_ratio("get_global_int_floor_storage_lookup_vs_map_find", "BM_StorageLookupPlusAtoiFloor",
+                    "BM_MapFindPlusAtoi");
+    rep.print_ratio("get_global_int_vs_floor", "BM_GlobalIntThroughProcessManager", "BM_StorageLookupPlusAtoiFloor");
     rep.print_ratio("project file of 10^4 revisions / plain line reading", "BM_ReadProjectFile",
                     "BM_PlainLineReading", 3.0);
+    rep.print_ratio("project_file_floor_lines_into_list_vs_plain_reading", "BM_LinesIntoListFloor",
+                    "BM_PlainLineReading");
+    rep.print_ratio("project_file_vs_floor", "BM_ReadProjectFile", "BM_LinesIntoListFloor");
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,40 +54,137 @@ bool write_project_file(const char* prj_path, const std::list<std::string>* revi
     return false;
 }
 
-// The key under which two revision names are one (same_revision_name): the
-// name up to its first NUL with ASCII letters in lower case.
-std::string folded_name(const std::string& name) {
-    std::string key(name.c_str());
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return key;
-}
-
-// The revision of one line of a project file, "" when the line names none.
-// The name runs from the opening quote to the next quote, or to the end of
-// the line when it has no closing one.
-std::string revision_of_line(std::string line) {
-    gen_remove_leading_and_trailing_spaces(line);
-    if (line.empty() || (line.size() >= 2 && line[0] == '#')) return "";
+// The revision of one line of a project file (without its line break),
+// empty when the line names none. The name runs from the opening quote to
+// the next quote, or to the end of the line when it has no closing one.
+// Blanks around the line are ignored. A plain name is a view into the line;
+// a name with a dot or a slash is made in `made` (a settings file named in
+// place of the revision gives its revision; any other dot belongs to the
+// name: "v1.2" stays "v1.2").
+std::string_view revision_of_line(std::string_view line, std::string* made) {
+    std::size_t b = 0, e = line.size();
+    while (b < e && line[b] == ' ') ++b;
+    while (e > b && line[e - 1] == ' ') --e;
+    line = line.substr(b, e - b);
+    if (line.empty() || (line.size() >= 2 && line[0] == '#')) return {};
     const std::size_t prefix = sizeof k_revision_prefix - 1;
-    if (line.compare(0, prefix, k_revision_prefix) != 0) return "";
-    const std::size_t close = line.find('"', prefix);
-    FIO_PATH value(line.substr(prefix, close == std::string::npos ? std::string::npos : close - prefix));
-    // A settings file named in place of the revision gives its revision;
-    // any other dot belongs to the name ("v1.2" stays "v1.2").
-    return fio_get_extension_type(value) == FIO_EXTENSION_SETTINGS ? value.base() : value.filename();
+    if (line.size() < prefix || line.compare(0, prefix, std::string_view(k_revision_prefix, prefix)) != 0) return {};
+    std::string_view value = line.substr(prefix);
+    const std::size_t close = value.find('"');
+    if (close != std::string_view::npos) value = value.substr(0, close);
+    bool plain = true;
+    for (const char c : value) plain = plain && c != '.' && c != '/';
+    if (plain) return value;
+    const FIO_PATH path{std::string(value)};
+    *made = fio_get_extension_type(path) == FIO_EXTENSION_SETTINGS ? path.base() : path.filename();
+    return *made;
 }
 
-// Appends the revisions of the file not yet in `out`; the names seen are
-// kept in a hash set, so that a long list reads in linear time.
+// Two revision names are one when same_revision_name says so: equal up to
+// their first NUL, ASCII letters ignoring case.
+std::string_view name_key(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == '\0') return name.substr(0, i);
+    return name;
+}
+unsigned char folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+uint64_t folded_hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : s) h = (h ^ folded(static_cast<unsigned char>(c))) * 1099511628211ull;
+    return h;
+}
+bool folded_equal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(static_cast<unsigned char>(a[i])) != folded(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+// The revision names seen, by that rule: an open-addressing table of views,
+// grown by doubling. A view may point into a buffer that goes before the
+// table: the caller points it at the kept name with rebind_last.
+class SEEN_NAMES {
+public:
+    explicit SEEN_NAMES(std::size_t expected) {
+        std::size_t n = 16;
+        while (n < 2 * expected) n *= 2;
+        m_slots.assign(n, SLOT());
+    }
+    // Enters the key; false when an equal one is there already.
+    bool insert(std::string_view key) {
+        if (2 * (m_size + 1) > m_slots.size()) grow();
+        const uint64_t h = folded_hash(key);
+        m_last = find(key, h);
+        if (m_slots[m_last].used) return false;
+        m_slots[m_last] = SLOT{key, h, true};
+        ++m_size;
+        return true;
+    }
+    // Points the key entered last at an equal text that lives longer.
+    void rebind_last(std::string_view key) { m_slots[m_last].key = key; }
+
+private:
+    struct SLOT {
+        std::string_view key;
+        uint64_t hash = 0;
+        bool used = false;
+    };
+    std::size_t find(std::string_view key, uint64_t h) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+            const SLOT& slot = m_slots[i];
+            if (!slot.used || (slot.hash == h && folded_equal(slot.key, key))) return i;
+        }
+    }
+    void grow() {
+        std::vector<SLOT> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const SLOT& slot : old) {
+            if (!slot.used) continue;
+            std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
+            while (m_slots[i].used) i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+    std::vector<SLOT> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_last = 0;
+};
+
+// Appends the revisions of the file not yet in `out`. The file is read
+// whole and split at its line breaks; the names seen are kept in a hash set
+// of views into `out` (list elements stay in place), so that a long list
+// reads in linear time.
 void read_project_file(const std::string& path, std::list<std::string>* out) {
-    std::unordered_set<std::string> seen;
-    for (const std::string& listed : *out) seen.insert(folded_name(listed));
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string name = revision_of_line(line);
-        if (!name.empty() && seen.insert(folded_name(name)).second) out->push_back(std::move(name));
+    if (!in) return;
+    std::string text;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        in.read(&text[0], static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever is there beyond the size first seen (a file still growing).
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
+    // Room for a revision per line (a revision line has 20 bytes or more).
+    SEEN_NAMES seen(out->size() + text.size() / 20);
+    for (const std::string& listed : *out) seen.insert(name_key(listed));
+    std::string made;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view name = revision_of_line(std::string_view(text).substr(at, end - at), &made);
+        at = end + 1;
+        if (name.empty() || !seen.insert(name_key(name))) continue;
+        out->emplace_back(name);
+        seen.rebind_last(name_key(out->back()));
     }
 }
 

@@ -92,6 +92,22 @@ TEST_F(ProjectFile, ReaderRulesOnAHandWrittenFile) {
     EXPECT_EQ(std::string::npos, slurp(copy).find("REV1"));
 }
 
+// The names already in the list are not appended again (ignoring case, and
+// up to a NUL as the name comparison reads them); the last line needs no
+// line break.
+TEST_F(ProjectFile, AppendsOnlyNamesNotYetListed) {
+    std::string a = "bin", b = "BIN";
+    a += '\0';
+    a += "x";
+    b += '\0';
+    b += "y";
+    spit(vpf, "PROJECT_REVISION = \"rev1\"\nPROJECT_REVISION = \"new\"\nPROJECT_REVISION = \"" + b +
+                  "\"\nPROJECT_REVISION = \"New\"\nPROJECT_REVISION = \"last\"");
+    std::list<std::string> out{"REV1", "keep", a};
+    m.get_list_of_revisions_for_project(vpf.c_str(), &out);
+    EXPECT_EQ((std::list<std::string>{"REV1", "keep", a, "new", "last"}), out);
+}
+
 TEST_F(ProjectFile, LongAndBinaryLinesAreReadWhole) {
     const std::string long_name(2000, 'n');
     std::string binary = "bin";
