@@ -2,6 +2,9 @@
 // revisions and side revisions, on project directories in the build tree.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -24,6 +27,7 @@ namespace {
 using ES = ACF_REVISION_MANAGER::ERROR_STATUS;
 
 struct TEST_MANAGER : ACF_MANAGER {
+    using ACF_MANAGER::copy_revision_based_files;
     using ACF_REVISION_MANAGER::get_storage;
     std::size_t cached() const { return m_acf_manager_storage_map.size(); }
 };
@@ -234,6 +238,53 @@ TEST_F(Projects, AddRevisionFromABaseCopiesItsAssignments) {
     // The new revisions open with what was copied.
     ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_c"));
     EXPECT_EQ("from_b;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
+}
+
+// The files renamed after a new revision are copied only from regular files
+// of the project directory, into it, and never over a file.
+TEST_F(Projects, RevisionBasedFilesAreCopiedOnlyInsideTheProjectDirectory) {
+    const std::string outside = vxtest::make_temp_dir("acf_outside");
+    ASSERT_FALSE(outside.empty());
+    vxtest::write_file(dir + "/rev_a.tcl", "base script\n");
+    vxtest::write_file(dir + "/rev_a.txt", "base notes\n");
+    vxtest::write_file(dir + "/rev_c.txt", "already here\n");
+    vxtest::write_file(outside + "/rev_a.sdc", "outside\n");
+    ASSERT_EQ(0, ::mkdir((dir + "/sub").c_str(), 0777));
+    vxtest::write_file(dir + "/sub/rev_a.qip", "in a subdirectory\n");
+    ASSERT_EQ(0, ::mkdir((dir + "/rev_a.d").c_str(), 0777));
+    ASSERT_EQ(0, ::symlink(outside.c_str(), (dir + "/link").c_str()));
+    struct CASE {
+        const char* what;
+        std::string from, to;
+        bool copied;
+    };
+    const CASE cases[] = {
+        {"a file of the directory", dir + "/rev_a.tcl", dir + "/rev_c.tcl", true},
+        {"into a subdirectory", dir + "/sub/rev_a.qip", dir + "/sub/rev_c.qip", true},
+        {"over a file", dir + "/rev_a.txt", dir + "/rev_c.txt", false},
+        {"from outside", outside + "/rev_a.sdc", dir + "/rev_c.sdc", false},
+        {"out through ..", dir + "/rev_a.tcl", dir + "/../rev_c.tcl", false},
+        {"out through a link", dir + "/rev_a.tcl", dir + "/link/rev_c.tcl", false},
+        {"a directory", dir + "/rev_a.d", dir + "/rev_c.d", false},
+        {"a missing file", dir + "/rev_a.none", dir + "/rev_c.none", false},
+    };
+    std::list<std::pair<std::string, std::string>> pairs;
+    for (const CASE& c : cases) pairs.emplace_back(c.from, c.to);
+    TEST_MANAGER::copy_revision_based_files(vpf, pairs);
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool there = FIO_FILE_SYSTEM::exists(FIO_PATH(c.to));
+        if (c.copied) {
+            EXPECT_TRUE(there);
+            EXPECT_EQ(slurp(c.from), slurp(c.to));
+        } else if (std::string(c.what) == "over a file") {
+            EXPECT_EQ("already here\n", slurp(c.to));
+        } else if (std::string(c.what) != "a directory") {
+            EXPECT_FALSE(there);
+        }
+    }
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(outside + "/rev_c.tcl")));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/rev_c.d")));
 }
 
 // The manager's own queries need a lock; the bulk removals the write lock.
