@@ -10,19 +10,6 @@
 using RBC_HARPEX_CODES = RBC_LEGAL_VALUES<int32_t>;
 using RBC_HARPEX_WIDTHS = RBC_LEGAL_VALUES<uint32_t>;
 
-// The record of both channel-width getters: the hint, two bools (the second
-// the double-width switch), the byte-order kind and the PMA width.
-struct RBC_HARPEX_WIDTH_RECORD {
-    int32_t hint;
-    bool single_width;
-    bool double_width;
-    int32_t kind;
-    uint32_t pma_width;
-    bool hint_valid, single_valid, double_valid, kind_valid, pma_valid;
-};
-static_assert(offsetof(RBC_HARPEX_WIDTH_RECORD, kind) == 8 && offsetof(RBC_HARPEX_WIDTH_RECORD, hint_valid) == 16,
-              "hint, two bools, kind, PMA width, five valid bytes");
-
 // An empty list gets mode 0 (NONE); a list that starts with 0 is kept; a list
 // that starts with another mode is an internal error of `source`.
 void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* source);

@@ -6,7 +6,17 @@
 #include "rbc_harpex_hssi_pcs.h"
 #include "rbc_hssi_util.h"
 #include "rbc_report.h"
-#include "vx_export.h"
+#include "rbc_getters_auto.h"
+
+// A getter's body over the record its row in h/data/rbc/rbc_harpex_hssi_tx_pcs_getters.tsv declares,
+// members named by byte position (w a signed and u an unsigned 32-bit value, b a
+// bool, ok a valid byte).
+#define RBC_PCS_BODY(part)                                                                                     \
+    bool rbc_get_##part##_config_legal_values_rule::body(                                                      \
+        RBCGEN_FLOW_TYPE_ENUM, const rbc_get_##part##_config_legal_values_rule::RBC_PARAM_VALUES* p,           \
+        const rbc_get_##part##_config_legal_values_rule::RBC_ACF_VALUES*,                                      \
+        const rbc_get_##part##_config_legal_values_rule::RBC_CONNECT_STATES*, const RBC_RULE_FLAGS* flags,     \
+        rbc_get_##part##_config_legal_values_rule::LEGAL_VALUES* legal_values)
 
 namespace {
 
@@ -22,21 +32,6 @@ unsigned width_bit(uint64_t w) {
         if (k_widths[k] == w) return 1u << k;
     return 0;
 }
-
-struct HINT_RECORD {
-    int32_t hint;
-    bool hint_valid;
-};
-
-// hint, a bool, two unsigned widths.
-struct MODE_RECORD {
-    int32_t hint;
-    bool flag;
-    uint32_t width;
-    uint32_t data_width;
-    bool hint_valid, flag_valid, width_valid, data_width_valid;
-};
-static_assert(sizeof(MODE_RECORD) == 20, "hint, bool, two widths, four valid bytes");
 
 
 void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
@@ -156,15 +151,14 @@ bool rbc_harpex_widths_by_hint(int32_t hint, bool double_width, RBC_HARPEX_WIDTH
     }
 }
 
-extern "C" VX_EXPORT bool rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const HINT_RECORD* param_values, const void*, const void*, const RBC_RULE_FLAGS* flags,
-    void*, RBC_LEGAL_VALUES<bool>* legal_values) {
+RBC_PCS_BODY(cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi) {
+    const auto* const param_values = p;
     if (flags_set(flags)) {
         legal_values->push_back(true);
         legal_values->push_back(false);
         return false;
     }
-    if (rbc_byte_is_set(param_values->hint_valid) && param_values->hint == 8) {
+    if (rbc_byte_is_set(param_values->ok4) && param_values->w0 == 8) {
         legal_values->push_back(false);
     } else {
         legal_values->push_back(true);
@@ -173,27 +167,18 @@ extern "C" VX_EXPORT bool rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harp
     return true;
 }
 
-extern "C" VX_EXPORT bool rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM flow, const HINT_RECORD* param_values, const void* acf_values, const void* connect_states,
-    const RBC_RULE_FLAGS* flags, void* unused, RBC_LEGAL_VALUES<bool>* legal_values) {
-    return rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values(
-        flow, param_values, acf_values, connect_states, flags, unused, legal_values);
-}
-
-extern "C" VX_EXPORT bool rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_LEGAL_VALUES<bool>* legal_values) {
-    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->flag_valid)) return false;
-    const int32_t h = rbc_get_protocol_hint_class(p->hint);
+RBC_PCS_BODY(tx_pcs_use_double_data_mode_harpex_hssi) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->ok16) || !rbc_byte_is_set(p->ok17)) return false;
+    const int32_t h = rbc_get_protocol_hint_class(p->w0);
     if (h == 0) {
         legal_values->push_back(false);
     } else if (h == 1 || h == 7) {
         legal_values->push_back(true);
         legal_values->push_back(false);
     } else if (h == 9) {
-        legal_values->push_back(!rbc_byte_is_set(p->flag));
-    } else if (rbc_byte_is_set(p->width_valid) && rbc_byte_is_set(p->data_width_valid)) {
-        legal_values->push_back(p->width > p->data_width);
+        legal_values->push_back(!rbc_byte_is_set(p->b4));
+    } else if (rbc_byte_is_set(p->ok18) && rbc_byte_is_set(p->ok19)) {
+        legal_values->push_back(p->u8 > p->u12);
     } else {
         legal_values->push_back(false);
         legal_values->push_back(true);
@@ -203,48 +188,45 @@ extern "C" VX_EXPORT bool rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config
 
 namespace {
 
-__attribute__((noinline)) void enc_8b10b_hint_7(const MODE_RECORD* p, RBC_HARPEX_CODES* legal_values) {
-    if (rbc_byte_is_set(p->flag_valid) && rbc_byte_is_set(p->flag)) legal_values->push_back(0);
-    if (rbc_byte_is_set(p->data_width_valid) && p->data_width % 8 == 0)
+template <class RECORD>
+__attribute__((noinline)) void enc_8b10b_hint_7(const RECORD* p, RBC_HARPEX_CODES* legal_values) {
+    if (rbc_byte_is_set(p->ok17) && rbc_byte_is_set(p->b4)) legal_values->push_back(0);
+    if (rbc_byte_is_set(p->ok19) && p->u12 % 8 == 0)
         rbc_harpex_8b10b_none_test(legal_values, k_source);
-    if (rbc_byte_is_set(p->width_valid) && p->width % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
+    if (rbc_byte_is_set(p->ok18) && p->u8 % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
     if (legal_values->empty()) push_all(legal_values, {0, 1});
 }
 
 }  // namespace
 
-extern "C" VX_EXPORT bool rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_HARPEX_CODES* legal_values) {
-    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid)) return false;
+RBC_PCS_BODY(tx_pcs_enc_8b10b_mode_harpex_hssi) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->ok16)) return false;
     // Hint 7 is none of the shared modes' hints; its steps are out of line so
     // that the modes' appends keep the call short.
-    if (p->hint == 7)
+    if (p->w0 == 7)
         enc_8b10b_hint_7(p, legal_values);
     else
-        modes_in_place(p->hint, rbc_byte_is_set(p->width_valid), p->width, rbc_byte_is_set(p->data_width_valid),
-                       p->data_width, legal_values, k_source);
+        modes_in_place(p->w0, rbc_byte_is_set(p->ok18), p->u8, rbc_byte_is_set(p->ok19),
+                       p->u12, legal_values, k_source);
     return true;
 }
 
-extern "C" VX_EXPORT bool rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const RBC_HARPEX_WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_HARPEX_WIDTHS* legal_values) {
-    if (flags_set(flags) || !rbc_byte_is_set(p->hint_valid) || !rbc_byte_is_set(p->single_valid)) return false;
-    const bool kind_valid = rbc_byte_is_set(p->kind_valid);
-    const bool pma_valid = rbc_byte_is_set(p->pma_valid);
-    if (p->hint == 7) {
-        rbc_harpex_width_set(rbc_byte_is_set(p->double_valid), rbc_byte_is_set(p->double_width), kind_valid, p->kind,
-                             pma_valid, p->pma_width, legal_values, k_source);
-    } else if (p->hint == 8) {
+RBC_PCS_BODY(tx_pcs_channel_width_harpex_hssi) {
+    if (flags_set(flags) || !rbc_byte_is_set(p->ok16) || !rbc_byte_is_set(p->ok17)) return false;
+    const bool kind_valid = rbc_byte_is_set(p->ok19);
+    const bool pma_valid = rbc_byte_is_set(p->ok20);
+    if (p->w0 == 7) {
+        rbc_harpex_width_set(rbc_byte_is_set(p->ok18), rbc_byte_is_set(p->b5), kind_valid, p->w8,
+                             pma_valid, p->u12, legal_values, k_source);
+    } else if (p->w0 == 8) {
         auto push = [&](std::initializer_list<uint32_t> v) { legal_values->insert(legal_values->end(), v); };
-        if (!pma_valid || (p->pma_width == 10 && !kind_valid))
+        if (!pma_valid || (p->u12 == 10 && !kind_valid))
             push({8, 10, 16, 20});
-        else if (p->pma_width == 10)
-            push(p->kind == 1 || p->kind == 2 ? std::initializer_list<uint32_t>{8, 16}
+        else if (p->u12 == 10)
+            push(p->w8 == 1 || p->w8 == 2 ? std::initializer_list<uint32_t>{8, 16}
                                               : std::initializer_list<uint32_t>{10, 20});
     } else {
-        rbc_harpex_widths_by_hint(p->hint, rbc_byte_is_set(p->single_width), legal_values);
+        rbc_harpex_widths_by_hint(p->w0, rbc_byte_is_set(p->b4), legal_values);
     }
     return true;
 }

@@ -9,7 +9,17 @@
 #include "rbc_qvr_hssi_pcs.h"
 #include "rbc_report.h"
 #include "rulecasts.h"
-#include "vx_export.h"
+#include "rbc_getters_auto.h"
+
+// A getter's body over the record its row in h/data/rbc/rbc_qvr_hssi_tx_pcs_getters.tsv declares,
+// members named by byte position (w a signed and u an unsigned 32-bit value, b a
+// bool, ok a valid byte).
+#define RBC_PCS_BODY(part)                                                                                     \
+    bool rbc_get_##part##_config_legal_values_rule::body(                                                      \
+        RBCGEN_FLOW_TYPE_ENUM, const rbc_get_##part##_config_legal_values_rule::RBC_PARAM_VALUES* p,           \
+        const rbc_get_##part##_config_legal_values_rule::RBC_ACF_VALUES*,                                      \
+        const rbc_get_##part##_config_legal_values_rule::RBC_CONNECT_STATES*, const RBC_RULE_FLAGS* flags,     \
+        rbc_get_##part##_config_legal_values_rule::LEGAL_VALUES* legal_values)
 
 namespace {
 
@@ -22,43 +32,6 @@ template <class T>
 void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
     out->insert(out->end(), values.begin(), values.end());
 }
-
-struct BONDING_RECORD {
-    int32_t hint, w4;
-    bool b8;
-    bool hint_valid, w4_valid, b8_valid;
-};
-static_assert(offsetof(BONDING_RECORD, hint_valid) == 9, "the hint's valid byte at 9");
-
-struct HINT_RECORD {
-    int32_t hint;
-    bool hint_valid;
-};
-
-struct DOUBLE_DATA_RECORD {
-    int32_t hint;
-    uint32_t w4, w8;
-    bool hint_valid, w4_valid, w8_valid;
-};
-static_assert(offsetof(DOUBLE_DATA_RECORD, hint_valid) == 12, "valid bytes at 12 to 14");
-
-struct MODE_RECORD {
-    int32_t hint;
-    bool b4;
-    uint32_t w8, w12;
-    bool hint_valid, b4_valid, w8_valid, w12_valid;
-};
-static_assert(offsetof(MODE_RECORD, hint_valid) == 16, "valid bytes at 16 to 19");
-
-struct WIDTH_RECORD {
-    bool b0;
-    int32_t w4, hint;
-    bool b12;
-    uint32_t w16;
-    bool b0_valid, w4_valid, hint_valid, b12_valid, w16_valid;
-};
-static_assert(offsetof(WIDTH_RECORD, hint) == 8 && offsetof(WIDTH_RECORD, b0_valid) == 20,
-              "b0, w4, hint w8, b12, w16, valid bytes at 20 to 24");
 
 // Widths as bits of a mask: 8, 10, 16, 20, 32, 40.
 constexpr uint32_t k_widths[] = {8, 10, 16, 20, 32, 40};
@@ -156,15 +129,13 @@ void rbc_qvr_8b10b_none_test(RBC_QVR_CODES* legal_values, const char* source) {
     if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const BONDING_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_QVR_CODES* legal_values) {
+RBC_PCS_BODY(txpcs_channel_bonding_qvr_hssi) {
     const int32_t family = rbc_qvr_current_family();
-    if (set(p->hint_valid)) {
-        switch (p->hint) {
+    if (set(p->ok9)) {
+        switch (p->w0) {
             case 6: case 11: case 12: case 13: case 16: case 17: case 19: legal_values->push_back(0); break;
             default:
-                switch (rbc_get_protocol_hint_class(p->hint)) {
+                switch (rbc_get_protocol_hint_class(p->w0)) {
                     case 0: case 20: case 21: legal_values->push_back(0); break;
                     case 1: legal_values->push_back(1); break;
                     case 8: push(legal_values, {0, 1}); break;
@@ -181,27 +152,23 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_va
     return !flags_set(flags);
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const HINT_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_LEGAL_VALUES<bool>* legal_values) {
+RBC_PCS_BODY(txpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
     if (flags_set(flags)) return false;
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
     if (!has_device) return true;
-    if (!set(p->hint_valid))
+    if (!set(p->ok4))
         push(legal_values, {false, true});
     else
-        legal_values->push_back(rbc_get_protocol_hint_class(p->hint) == 10 && family != 42);
+        legal_values->push_back(rbc_get_protocol_hint_class(p->w0) == 10 && family != 42);
     return true;
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const DOUBLE_DATA_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_LEGAL_VALUES<bool>* legal_values) {
+RBC_PCS_BODY(txpcs_use_double_data_mode_qvr_hssi) {
     // The class is asked only for its internal errors.
-    if (set(p->hint_valid)) (void)rbc_get_protocol_hint_class(p->hint);
-    if (set(p->w4_valid) && set(p->w8_valid))
-        legal_values->push_back(p->w4 > p->w8);
+    if (set(p->ok12)) (void)rbc_get_protocol_hint_class(p->w0);
+    if (set(p->ok13) && set(p->ok14))
+        legal_values->push_back(p->u4 > p->u8);
     else
         push(legal_values, {false, true});
     return !flags_set(flags);
@@ -266,40 +233,36 @@ void rbc_qvr_8b10b_modes(int32_t hint, bool b4, bool w8_valid, uint32_t w8, bool
     }
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const MODE_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_QVR_CODES* legal_values) {
-    if (set(p->hint_valid))
-        rbc_qvr_8b10b_modes(p->hint, set(p->b4_valid) && set(p->b4), set(p->w8_valid), p->w8, set(p->w12_valid),
-                            p->w12, false, false, legal_values, k_source);
+RBC_PCS_BODY(txpcs_8b10b_mode_qvr_hssi) {
+    if (set(p->ok16))
+        rbc_qvr_8b10b_modes(p->w0, set(p->ok17) && set(p->b4), set(p->ok18), p->u8, set(p->ok19),
+                            p->u12, false, false, legal_values, k_source);
     return !flags_set(flags);
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const WIDTH_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_LEGAL_VALUES<int32_t>* legal_values) {
+RBC_PCS_BODY(txpcs_pcs_pld_width_qvr_hssi) {
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
     if (flags_set(flags)) return false;
-    if (!has_device || !set(p->hint_valid)) return true;
+    if (!has_device || !set(p->ok22)) return true;
     const bool f42 = family == 42;
-    if (rbc_qvr_widths_by_hint(p->hint, set(p->b12_valid) && set(p->b12), f42, legal_values)) return true;
-    switch (p->hint) {
+    if (rbc_qvr_widths_by_hint(p->w8, set(p->ok23) && set(p->b12), f42, legal_values)) return true;
+    switch (p->w8) {
         case 8: {
-            const bool e = set(p->w4_valid) && (p->w4 == 1 || p->w4 == 2);
-            if (!set(p->w16_valid)) {
+            const bool e = set(p->ok21) && (p->w4 == 1 || p->w4 == 2);
+            if (!set(p->ok24)) {
                 push(legal_values, {8, 10, 16, 20, 32, 40});
-            } else if (p->w16 == 10) {
+            } else if (p->u16 == 10) {
                 if (e)
                     push(legal_values, {8, 16});
-                else if (set(p->w4_valid))
+                else if (set(p->ok21))
                     push(legal_values, {10, 20});
                 else
                     push(legal_values, {8, 10, 16, 20});
-            } else if (p->w16 == 20) {
+            } else if (p->u16 == 20) {
                 if (e)
                     push(legal_values, f42 ? std::initializer_list<int32_t>{16} : std::initializer_list<int32_t>{16, 32});
-                else if (set(p->w4_valid))
+                else if (set(p->ok21))
                     push(legal_values, f42 ? std::initializer_list<int32_t>{20} : std::initializer_list<int32_t>{20, 40});
                 else
                     push(legal_values,
@@ -309,27 +272,21 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_valu
         }
         default: break;
     }
-    if (rbc_get_protocol_hint_class(p->hint) != 7) return true;
-    rbc_qvr_width_set(set(p->b0_valid), set(p->b0), set(p->w4_valid), p->w4, set(p->w16_valid), p->w16, f42, false,
+    if (rbc_get_protocol_hint_class(p->w8) != 7) return true;
+    rbc_qvr_width_set(set(p->ok20), set(p->b0), set(p->ok21), p->w4, set(p->ok24), p->u16, f42, false,
                       false, legal_values, k_source);
     return true;
 }
 
 namespace {
 
-struct LIMIT_RECORD {
-    int32_t w0, w4;
-    bool b8, b9;
-    bool w0_valid, w4_valid, b8_valid, b9_valid;
-};
-static_assert(offsetof(LIMIT_RECORD, w0_valid) == 10, "w0, w4, b8, b9, valid bytes at 10 to 13");
-
 // The current part's speed and temperature grades, when the limits apply at
 // all: no flag, a current device with an orderable part, w0 given, b9 set and
 // w4 given as 4.
-bool limit_grades(const LIMIT_RECORD* p, const RBC_RULE_FLAGS* flags, int32_t* speed, int32_t* temperature) {
+template <class RECORD>
+bool limit_grades(const RECORD* p, const RBC_RULE_FLAGS* flags, int32_t* speed, int32_t* temperature) {
     if (flags_set(flags) || !DMGR_UTILITY::get_current_device()) return false;
-    if (!set(p->w0_valid) || !set(p->b9) || !set(p->w4_valid) || p->w4 != 4) return false;
+    if (!set(p->ok10) || !set(p->b9) || !set(p->ok11) || p->w4 != 4) return false;
     const DEV_PART_ENUM part = rbc_get_current_part();
     if (static_cast<int32_t>(part) >= static_cast<int32_t>(DEV_PART_GENERIC) ||
         static_cast<int32_t>(part) <= static_cast<int32_t>(DEV_PART_INVALID))
@@ -342,9 +299,7 @@ bool limit_grades(const LIMIT_RECORD* p, const RBC_RULE_FLAGS* flags, int32_t* s
 
 }  // namespace
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const LIMIT_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_QVR_CODES* legal_values) {
+RBC_PCS_BODY(txpcs_protocol_hint_speed_grade_limit_qvr_hssi) {
     int32_t s = 0, t = 0;
     if (!limit_grades(p, flags, &s, &t) || !set(p->b8)) return false;
     const bool slow = (p->w0 == 1 && s >= 13) || (p->w0 == 2 && (t == 2 ? s >= 13 : s >= 12));
@@ -352,9 +307,7 @@ extern "C" VX_EXPORT bool rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi
     return slow;
 }
 
-extern "C" VX_EXPORT bool rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const LIMIT_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
-    RBC_QVR_CODES* legal_values) {
+RBC_PCS_BODY(txpcs_channel_bonding_speed_grade_limit_qvr_hssi) {
     int32_t s = 0, t = 0;
     if (!limit_grades(p, flags, &s, &t) || p->w0 != 10 || !set(p->b8)) return false;
     if (s >= 13) {

@@ -51,60 +51,25 @@ std::vector<TARGET>& targets() {
 KIND kind_of(const std::string& element) {
     if (element == "bool") return KIND::BOOLS;
     if (element == "unsigned") return KIND::WIDTHS;
-    if (element == "range") return KIND::RANGES;
+    if (element == "range" || element == "int_range") return KIND::RANGES;
     if (element == "pattern") return KIND::PATTERNS;
     return KIND::CODES;
 }
 
-// A class row's record length from its members by byte position (w0, b4,
-// ok5), padded to four bytes when it holds a word.
+// A record's length from its members by byte position (w0, u8, b4, ok5),
+// padded to four bytes when it holds a word.
 std::size_t class_record_size(const std::string& params) {
     if (params == "-") return 0;
     std::size_t size = 0;
     bool wide = false;
     for (const std::string& m : split(params, ", ")) {
         const std::size_t digits = m.find_first_of("0123456789");
-        const bool word = m.compare(0, digits, "w") == 0;
+        const bool word = m.compare(0, digits, "w") == 0 || m.compare(0, digits, "u") == 0;
         size = std::max(size, std::stoul(m.substr(digits)) + (word ? 4 : 1));
         wide = wide || word;
     }
     return wide ? (size + 3) / 4 * 4 : size;
 }
-
-// The hand-written getters, their record lengths and containers.
-const std::pair<const char*, std::pair<std::size_t, KIND>> k_hand_written[] = {
-    {"rbc_get_cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values", {8, KIND::BOOLS}},
-    {"rbc_get_cmu_tx_xaui_sm_backward_compatible_enable_harpex_hssi_config_legal_values", {8, KIND::BOOLS}},
-    {"rbc_get_tx_pcs_use_double_data_mode_harpex_hssi_config_legal_values", {20, KIND::BOOLS}},
-    {"rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values", {20, KIND::CODES}},
-    {"rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
-    {"rbc_get_rx_pcs_self_test_mode_harpex_hssi_config_legal_values", {16, KIND::CODES}},
-    {"rbc_get_rx_pcs_align_pattern_length_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
-    {"rbc_get_rx_pcs_dec_8b10b_mode_harpex_hssi_config_legal_values", {20, KIND::CODES}},
-    {"rbc_get_rx_pcs_byte_order_mode_harpex_hssi_config_legal_values", {28, KIND::CODES}},
-    {"rbc_get_rx_pcs_bit_slip_enable_harpex_hssi_config_legal_values", {20, KIND::BOOLS}},
-    {"rbc_get_rx_pcs_use_alignment_state_machine_harpex_hssi_config_legal_values", {16, KIND::BOOLS}},
-    {"rbc_get_rx_pcs_channel_width_harpex_hssi_config_legal_values", {24, KIND::WIDTHS}},
-    {"rbc_get_txpcs_channel_bonding_qvr_hssi_config_legal_values", {12, KIND::CODES}},
-    {"rbc_get_txpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values", {8, KIND::BOOLS}},
-    {"rbc_get_txpcs_use_double_data_mode_qvr_hssi_config_legal_values", {16, KIND::BOOLS}},
-    {"rbc_get_txpcs_8b10b_mode_qvr_hssi_config_legal_values", {20, KIND::CODES}},
-    {"rbc_get_txpcs_pcs_pld_width_qvr_hssi_config_legal_values", {28, KIND::CODES}},
-    {"rbc_get_txpcs_protocol_hint_speed_grade_limit_qvr_hssi_config_legal_values", {16, KIND::CODES}},
-    {"rbc_get_txpcs_channel_bonding_speed_grade_limit_qvr_hssi_config_legal_values", {16, KIND::CODES}},
-    {"rbc_get_pcs_pld_width_qvr_hssi_config_legal_values", {28, KIND::CODES}},
-    {"rbc_get_rxpcs_8b10b_mode_qvr_hssi_config_legal_values", {24, KIND::CODES}},
-    {"rbc_get_rxpcs_use_double_data_mode_qvr_hssi_config_legal_values", {20, KIND::BOOLS}},
-    {"rbc_get_rxpcs_cga_uint_run_length_qvr_hssi_config_legal_values", {16, KIND::RANGES}},
-    {"rbc_get_rxpcs_clk2_mux_select_qvr_hssi_config_legal_values", {28, KIND::CODES}},
-    {"rbc_get_rxpcs_self_test_mode_qvr_hssi_config_legal_values", {16, KIND::CODES}},
-    {"rbc_get_rxpcs_disable_auto_idle_insertion_qvr_hssi_config_legal_values", {16, KIND::BOOLS}},
-    {"rbc_get_rxpcs_pipe_auto_speed_nego_enable_qvr_hssi_config_legal_values", {8, KIND::BOOLS}},
-    {"rbc_get_rxpcs_channel_bonding_qvr_hssi_config_legal_values", {8, KIND::CODES}},
-    {"rbc_get_rxpcs_wa_bitslip_enable_qvr_hssi_config_legal_values", {28, KIND::BOOLS}},
-    {"rbc_get_rxpcs_wa_align_pattern_length_qvr_hssi_config_legal_values", {40, KIND::CODES}},
-    {"rbc_get_rxpcs_byte_order_mode_qvr_hssi_config_legal_values", {36, KIND::CODES}},
-};
 
 bool allowed_error(const TARGET& t, const ERR_MSG_EXCEPTION& e) {
     static const char* const k_class[] = {
@@ -152,27 +117,25 @@ bool same_twice(const TARGET& t, const unsigned char* record, const unsigned cha
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static LIBRARY rules(RBC_LIBRARY);
+    // The class rows and the hand-written rows (shape 8) of the PCS tables.
     for (const char* table : {"/rbc_qvr_hssi_rx_pcs.tsv", "/rbc_qvr_hssi_tx_pcs.tsv", "/rbc_harpex_hssi_tx_pcs.tsv",
-                              "/rbc_harpex_hssi_rx_pcs.tsv"}) {
+                              "/rbc_harpex_hssi_rx_pcs.tsv", "/rbc_qvr_hssi_rx_pcs_getters.tsv",
+                              "/rbc_qvr_hssi_tx_pcs_getters.tsv", "/rbc_harpex_hssi_tx_pcs_getters.tsv",
+                              "/rbc_harpex_hssi_rx_pcs_getters.tsv"}) {
         const std::string path = std::string(RBC_TABLE_DIR) + table;
         std::ifstream in(path);
         if (!in) std::abort();
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
             const std::vector<std::string> c = split(line, "\t");
-            if (n == 1 || c.size() != 7 || c[1] != "class") continue;
+            if (n == 1 || c.size() != 7 || (c[1] != "class" && c[1] != "8")) continue;
             for (const std::string& cell : split(c[0], ", "))
                 for (const std::string& name : expand(cell)) {
                     GETTER g = rules.getter(name);
                     if (!g) std::abort();
-                    targets().push_back({g, class_record_size(c[3]), kind_of(c[2]), false});
+                    targets().push_back({g, class_record_size(c[3]), kind_of(c[2]), c[1] == "8"});
                 }
         }
-    }
-    for (const auto& h : k_hand_written) {
-        GETTER g = rules.getter(h.first);
-        if (!g) std::abort();
-        targets().push_back({g, h.second.first, h.second.second, true});
     }
     return 0;
 }

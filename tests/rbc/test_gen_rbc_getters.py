@@ -190,9 +190,11 @@ class GeneratorTest(unittest.TestCase):
                     rule_row("rbc_get_r, rbc_get_s", shape="8", element="time_range", params="int n, time rate",
                              decision="acf 2, connect 1, export db/rbc/x.cpp", flags="-"),
                     rule_row("rbc_get_t", shape="8", element="unsigned_range", params="int n, time rate",
-                             decision="export db/rbc/y.cpp", flags="-")):
+                             decision="export db/rbc/y.cpp", flags="-"),
+                    rule_row("rbc_get_p", shape="8", element="bool", params="w0, b4, u8, b12, ok20, ok22",
+                             decision="export db/rbc/z.cpp", flags="-")):
             append(p, row)
-        self.count("rbc_common_pcs_pma_interface_rules.tsv", 14, 17)
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 15, 18)
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
         header = self.generated(".h")
@@ -218,6 +220,11 @@ class GeneratorTest(unittest.TestCase):
         wrapper = "return rbc_get_r_rule::body(flow, param_values, acf_values, connect_states, flags, legal_values);"
         self.assertEqual(source.count(wrapper), 2)
         self.assertIn("rbc_get_t_rule::body(flow, param_values,", source)
+        # A record by byte position: the bytes between members unread, each
+        # member checked at its byte.
+        self.assertIn("    int32_t w0;\n    bool b4;\n    uint32_t u8;\n    bool b12;\n    unsigned char unread_13[7];\n"
+                      "    bool ok20;\n    unsigned char unread_21[1];\n    bool ok22;\n};\n", header)
+        self.assertIn('static_assert(offsetof(RBC_PARAM_VALUES, ok22) == 22, "ok22 sits at byte 22");', header)
         self.assertNotIn("namespace rbc_get_r_rule {", source)
         with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
             script = f.read()
@@ -385,6 +392,16 @@ class GeneratorTest(unittest.TestCase):
              "is not an enumeration, a port record or one of"),
             (rule_row("rbc_get_a", shape="8", params="time x, int x", decision="export a.cpp", flags="-"),
              "x is named twice"),
+            (rule_row("rbc_get_a", shape="8", params="w0, u6, ok10", decision="export a.cpp", flags="-"),
+             "u6 is a 32-bit value off its 4-byte alignment"),
+            (rule_row("rbc_get_a", shape="8", params="w0, b2, ok8", decision="export a.cpp", flags="-"),
+             "b2 overlaps or precedes the member before it"),
+            (rule_row("rbc_get_a", shape="8", params="w0, ok5, b4", decision="export a.cpp", flags="-"),
+             "b4 overlaps or precedes the member before it"),
+            (rule_row("rbc_get_a", shape="8", params="w0, b4", decision="export a.cpp", flags="-"),
+             "at least one valid byte"),
+            (rule_row("rbc_get_a", shape="8", params="w0, x4, ok8", decision="export a.cpp", flags="-"),
+             "'x4' is not a member by byte position"),
         ]
         for row, message in cases:
             with self.subTest(row=row):

@@ -511,6 +511,8 @@ class Behaviour:
         self.bar_letters = []  # "bar cell X": the BAR matrix cells whose names it takes
         # A hand-written getter: its assignment values, connection states and source.
         self.acf_count, self.connect_count, self.source = 0, 0, None
+        # A hand-written getter's record by byte position: (kind, byte) pairs.
+        self.members = None
         # A gated rule's debug line: the format, written with "true" or "false".
         self.debug_format = None
 
@@ -826,10 +828,15 @@ def parse_hand_written(path, line, names, element, cells):
     if not (ENUM_RE.match(element) or element in PORT_ELEMENTS or element in ELEMENT_KINDS):
         raise TableError(path, line, "element %r is not an enumeration, a port record or one of %s"
                          % (element, ", ".join(ELEMENT_KINDS)))
-    params = parse_params(path, line, params_cell, allow_pad=True)
+    members = None
+    if POSITION_MEMBER_RE.fullmatch(params_cell.split(",")[0].strip()):
+        members, params = parse_position_members(path, line, params_cell), []
+    else:
+        params = parse_params(path, line, params_cell, allow_pad=True)
     if flags_cell != "-" or gate != "-":
         raise TableError(path, line, "a hand-written getter tests its flags itself: flags and gate must be '-'")
     b = Behaviour(path, line, names, 8, element, params, [], (), "after", "-")
+    b.members = members
     seen = set()
     for part in (p.strip() for p in decision.split(",")):
         words = part.split()
@@ -851,6 +858,52 @@ def parse_hand_written(path, line, names, element, cells):
         raise TableError(path, line, "decision %r: a hand-written getter names its source ('export SOURCE')"
                          % decision)
     return b
+
+
+# A hand-written getter's record by byte position, as the rule engine lays it
+# out: "w0, b4, u8, ok12, ok13" (w a signed and u an unsigned 32-bit value,
+# b a one-byte bool, ok a valid byte). Members come in increasing byte order;
+# bytes between them are bytes the getter does not read.
+POSITION_MEMBER_RE = re.compile(r"(w|u|b|ok)(\d{1,3})")
+POSITION_MEMBER_TYPES = {"w": ("int32_t", 4), "u": ("uint32_t", 4), "b": ("bool", 1), "ok": ("bool", 1)}
+
+
+def parse_position_members(path, line, text):
+    members, end = [], 0
+    for part in (p.strip() for p in text.split(",")):
+        m = POSITION_MEMBER_RE.fullmatch(part)
+        if not m:
+            raise TableError(path, line, "params %r: %r is not a member by byte position (w0, u4, b8, ok9)"
+                             % (text, part))
+        kind, offset = m.group(1), int(m.group(2))
+        size = POSITION_MEMBER_TYPES[kind][1]
+        if offset % size:
+            raise TableError(path, line, "params %r: %s is a 32-bit value off its 4-byte alignment" % (text, part))
+        if offset < end:
+            raise TableError(path, line, "params %r: %s overlaps or precedes the member before it" % (text, part))
+        members.append((kind, offset))
+        end = offset + size
+    if not any(k == "ok" for k, _ in members):
+        raise TableError(path, line, "params %r: a record by byte position has at least one valid byte" % text)
+    return members
+
+
+def position_record_text(members):
+    """The record of a hand-written getter by byte position, each member
+    checked at its byte."""
+    out, end = ["struct RBC_PARAM_VALUES {\n"], 0
+    for kind, offset in members:
+        ctype, size = POSITION_MEMBER_TYPES[kind]
+        aligned = (end + size - 1) // size * size
+        if offset > aligned:
+            out.append("    unsigned char unread_%d[%d];\n" % (end, offset - end))
+        out.append("    %s %s%d;\n" % (ctype, kind, offset))
+        end = offset + size
+    out.append("};\n")
+    for kind, offset in members:
+        out.append("static_assert(offsetof(RBC_PARAM_VALUES, %s%d) == %d, \"%s%d sits at byte %d\");\n"
+                   % (kind, offset, offset, kind, offset, offset))
+    return "".join(out)
 
 
 def parse_fixed_list(path, line, names, element, cells):
@@ -1078,6 +1131,8 @@ def header_text(behaviours):
     members = [b for b in behaviours if rbc_pll_member_shapes.owns(b)]
     behaviours = [b for b in behaviours if not rbc_pll_member_shapes.owns(b)]
     out = [HEAD, "#pragma once\n\n#include \"rbc_getter_types.h\"\n#include \"vx_export.h\"\n\n"]
+    if any(b.members for b in behaviours if b.shape == 8):
+        out.append("#include <cstddef>\n\n")
     enums = sorted({b.element for b in behaviours if ENUM_RE.match(b.element) and b.element not in PORT_ELEMENTS})
     if enums:
         # Declared, not defined: the headers of several tables declare one
@@ -1092,16 +1147,19 @@ def header_text(behaviours):
             continue
         out.append("// %s, %s:%d\nnamespace %s {\n" % (SHAPES[b.shape], os.path.basename(b.path), b.line,
                                                       b.namespace))
-        out.append("struct RBC_PARAM_VALUES {\n")
-        for p in b.params:
-            if p.kind == "pad":
-                out.append("    unsigned char %s[%d];\n" % (p.name, p.size))
-            else:
-                out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
-        for p in b.params:
-            if p.kind != "pad":
-                out.append("    bool %s;\n" % p.valid_name)
-        out.append("};\n")
+        if b.shape == 8 and b.members:
+            out.append(position_record_text(b.members))
+        else:
+            out.append("struct RBC_PARAM_VALUES {\n")
+            for p in b.params:
+                if p.kind == "pad":
+                    out.append("    unsigned char %s[%d];\n" % (p.name, p.size))
+                else:
+                    out.append("    %s %s;\n" % (PARAM_KINDS[p.kind], p.name))
+            for p in b.params:
+                if p.kind != "pad":
+                    out.append("    bool %s;\n" % p.valid_name)
+            out.append("};\n")
         if b.acf_count:
             out.append("struct RBC_ACF_VALUES {\n    RBC_ACF_VALUE values[%d];\n};\n" % b.acf_count)
         else:
