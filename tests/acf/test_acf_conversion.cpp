@@ -444,6 +444,24 @@ TEST_F(Conversion, ExistingSettingsFiles) {
     EXPECT_FALSE(exists("delta.vsf"));
 }
 
+TEST_F(Conversion, ASettingsFileIsPutBackWhenItsRevisionIsNotWritten) {
+    // A directory no manager opens a project in: no revision is written.
+    const std::string sub = dir + "/it's";
+    fs::create_directory(sub);
+    vxtest::write_file(sub + "/board.vornexa", "COMPILER_ACTION_POINTS { CAP_NAME = alpha; }");
+    vxtest::write_file(sub + "/alpha.csf", "COMPILER_SETTINGS { FAMILY = F; }");
+    vxtest::write_file(sub + "/alpha.vsf", "# kept\n");
+    ACF_ASSIGNMENT_FACTORY factory(process_manager()->get_storage());
+    MSG_CAPTURE capture;
+    EXPECT_FALSE(CP(&factory).convert_project(sub + "/board.vornexa", ""));
+    EXPECT_EQ(vxtest::read_file(sub + "/alpha.vsf"), "# kept\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(sub)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha.csf", "alpha.vsf", "board.vornexa"}));
+    for (const std::string& p : posted(capture)) EXPECT_NE(p, "125059:0");
+}
+
 TEST_F(Conversion, LockedOrOpenManagerConvertsNothing) {
     copy_fixture();
     // A project open in the manager: its own entry point refuses.
