@@ -33,13 +33,14 @@ namespace fs = std::filesystem;
 
 const std::string k_data = std::string(VX_TEST_DATA_DIR) + "/acf/";
 
-// The manager's conversion entry point and its storage, for the tests.
+// A manager of the test's own with the conversion entry point and its
+// storage in reach (the conversion itself asks the process-wide manager).
 struct TEST_MANAGER : ACF_MANAGER {
     using ACF_MANAGER::convert_project;
     using ACF_REVISION_MANAGER::get_storage;
 };
 
-TEST_MANAGER* process_manager() { return static_cast<TEST_MANAGER*>(ACF_MANAGER::get_acf_manager()); }
+ACF_MANAGER* process_manager() { return ACF_MANAGER::get_acf_manager(); }
 
 // "id:sub-message count" of each posted message.
 std::vector<std::string> posted(const MSG_CAPTURE& capture) {
@@ -89,7 +90,7 @@ protected:
     // "revision:cap[+]/sap[+]" of each planned revision, "+" when the entry
     // has the settings file of that name, "(base)" when it has another.
     std::string plan(const std::string& revision, const std::string& project = "board") {
-        ACF_ASSIGNMENT_FACTORY factory(process_manager()->get_storage());
+        ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
         CP conversion(&factory);
         EXPECT_TRUE(conversion.plan_revisions(dir + "/" + project + ".vornexa", revision));
         return dump(conversion);
@@ -112,7 +113,7 @@ protected:
     std::string values(ACF_VARIABLE_TYPE_ENUM v) {
         ACF_MGR_INPUT_PARAMETERS p;
         p.set_variable_type(v);
-        TEST_MANAGER* m = process_manager();
+        ACF_MANAGER* m = process_manager();
         if (!m->read_lock()) return "<no lock>";
         ACF_ASSIGNMENT_LIST out;
         m->get_global_assignment_coll(&p, &out, false);
@@ -125,6 +126,7 @@ protected:
     acftest::NO_PROJECT no_project;
     ACF_CATALOGUE_MANAGER* previous = nullptr;
     std::string dir;
+    TEST_MANAGER local;
 };
 
 // ---- the fixture project, converted as the manager opens it ----
@@ -132,7 +134,7 @@ protected:
 TEST_F(Conversion, FixtureProjectConvertedOnOpen) {
     copy_fixture();
     MSG_CAPTURE capture;
-    TEST_MANAGER* m = process_manager();
+    ACF_MANAGER* m = process_manager();
     ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "board", "", true, false, false, false, false));
 
     // One revision per action point: fast (with its simulator settings),
@@ -222,7 +224,7 @@ TEST_F(Conversion, PlanningTable) {
 }
 
 TEST_F(Conversion, PairingBySimulatorUses) {
-    ACF_ASSIGNMENT_FACTORY factory(process_manager()->get_storage());
+    ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
     write("board.vornexa", "");
     write("cfg.csf", "");
     write("b.ssf", "");
@@ -265,7 +267,7 @@ TEST_F(Conversion, PairingBySimulatorUses) {
 
 TEST_F(Conversion, InternalErrors) {
     EXPECT_EQ(acftest::internal_error([] { CP c(nullptr); }), "acf_assignment_factory != NULL");
-    ACF_ASSIGNMENT_FACTORY factory(process_manager()->get_storage());
+    ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
     CP c(&factory);
     EXPECT_EQ(acftest::internal_error([&] { c.find_action_point_file_name(nullptr, FIO_EXTENSION_OLD_COMPILER_SETTINGS); }),
               "ap_name != NULL");
@@ -284,7 +286,7 @@ class ConversionReads : public Conversion {
 protected:
     void SetUp() override {
         Conversion::SetUp();
-        factory = new ACF_ASSIGNMENT_FACTORY(process_manager()->get_storage());
+        factory = new ACF_ASSIGNMENT_FACTORY(local.get_storage());
         conversion = new CP(factory);
         ASSERT_TRUE(conversion->plan_revisions(dir + "/board.vornexa", "board"));
     }
@@ -407,7 +409,7 @@ TEST_F(Conversion, RevisionNamedOrPlannedIsTheTopLevelEntity) {
         for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove(e.path());
         if (c.old_project) write("board.vornexa", "COMPILER_ACTION_POINTS { CAP_NAME = alpha; }");
         write(std::string(c.old_project ? "alpha" : c.revision) + ".csf", "COMPILER_SETTINGS { FAMILY = F; }");
-        ASSERT_TRUE(process_manager()->convert_project(dir + "/board.vornexa", c.revision));
+        ASSERT_TRUE(local.convert_project(dir + "/board.vornexa", c.revision));
         const std::string vsf = read(std::string(c.old_project ? "alpha" : c.revision) + ".vsf");
         EXPECT_NE(vsf.find(std::string("TOP_LEVEL_ENTITY ") + c.entity), std::string::npos) << vsf;
     }
@@ -422,7 +424,7 @@ TEST_F(Conversion, ExistingSettingsFiles) {
     MSG_CAPTURE capture;
     // With old settings (alpha.csf and the project file) the settings file
     // is replaced and nothing else is left behind.
-    ASSERT_TRUE(process_manager()->convert_project(dir + "/board.vornexa", ""));
+    ASSERT_TRUE(local.convert_project(dir + "/board.vornexa", ""));
     EXPECT_EQ(read("alpha.vsf").find("# replaced"), std::string::npos);
     EXPECT_NE(read("alpha.vsf").find("FAMILY F"), std::string::npos);
     // beta has the old project file's settings too, so it is rewritten.
@@ -434,13 +436,13 @@ TEST_F(Conversion, ExistingSettingsFiles) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove(e.path());
     write("gamma.vsf", "# kept\n");
     write("board.vpf", "PROJECT_REVISION = \"other\"\n");
-    EXPECT_FALSE(process_manager()->convert_project(dir + "/board.vornexa", "gamma"));
+    EXPECT_FALSE(local.convert_project(dir + "/board.vornexa", "gamma"));
     EXPECT_EQ(read("gamma.vsf"), "# kept\n");
     std::list<std::string> listed;
     process_manager()->get_list_of_revisions_for_project((dir + "/board.vpf").c_str(), &listed);
     EXPECT_EQ(listed, (std::list<std::string>{"gamma", "other"}));
     // And without a settings file nothing is written at all.
-    EXPECT_FALSE(process_manager()->convert_project(dir + "/board.vornexa", "delta"));
+    EXPECT_FALSE(local.convert_project(dir + "/board.vornexa", "delta"));
     EXPECT_FALSE(exists("delta.vsf"));
 }
 
@@ -451,7 +453,7 @@ TEST_F(Conversion, ASettingsFileIsPutBackWhenItsRevisionIsNotWritten) {
     vxtest::write_file(sub + "/board.vornexa", "COMPILER_ACTION_POINTS { CAP_NAME = alpha; }");
     vxtest::write_file(sub + "/alpha.csf", "COMPILER_SETTINGS { FAMILY = F; }");
     vxtest::write_file(sub + "/alpha.vsf", "# kept\n");
-    ACF_ASSIGNMENT_FACTORY factory(process_manager()->get_storage());
+    ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
     MSG_CAPTURE capture;
     EXPECT_FALSE(CP(&factory).convert_project(sub + "/board.vornexa", ""));
     EXPECT_EQ(vxtest::read_file(sub + "/alpha.vsf"), "# kept\n");
@@ -464,30 +466,30 @@ TEST_F(Conversion, ASettingsFileIsPutBackWhenItsRevisionIsNotWritten) {
 
 TEST_F(Conversion, LockedOrOpenManagerConvertsNothing) {
     copy_fixture();
-    // A project open in the manager: its own entry point refuses.
     const std::string open_dir = vxtest::make_temp_dir("acf_conversion_open");
     for (const char* f : {"chip.vpf", "rev_a.vsf", "rev_b.vsf"})
         vxtest::write_file(open_dir + "/" + f, vxtest::read_file(k_data + "project/two_revisions/" + f));
-    TEST_MANAGER* m = process_manager();
-    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(open_dir, "chip", "rev_a", false, false, false, false, false));
-    EXPECT_FALSE(m->convert_project(dir + "/board.vornexa", ""));
+    // A project open in the manager: its entry point refuses.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, local.open_project(open_dir, "chip", "rev_a", false, false, false, false, false));
+    EXPECT_FALSE(local.convert_project(dir + "/board.vornexa", ""));
+    EXPECT_TRUE(local.close_project(false));
     // The process-wide manager read- or write-locked: the conversion refuses.
-    ACF_ASSIGNMENT_FACTORY factory(m->get_storage());
+    ACF_MANAGER* m = process_manager();
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(open_dir, "chip", "rev_a", false, false, false, false, false));
     ASSERT_TRUE(m->read_lock());
-    EXPECT_FALSE(CP(&factory).convert_project(dir + "/board.vornexa", ""));
+    EXPECT_FALSE(local.convert_project(dir + "/board.vornexa", ""));
     m->read_unlock();
     ASSERT_TRUE(m->write_lock(false));
-    EXPECT_FALSE(CP(&factory).convert_project(dir + "/board.vornexa", ""));
+    EXPECT_FALSE(local.convert_project(dir + "/board.vornexa", ""));
     m->write_unlock(false);
     EXPECT_FALSE(exists("board.vpf"));
     EXPECT_FALSE(exists("fast.vsf"));
     // A relative path, or no old project file and no revision: nothing.
-    EXPECT_TRUE(m->close_project(false));
-    EXPECT_FALSE(m->convert_project("board.vornexa", ""));
-    EXPECT_FALSE(m->convert_project(dir + "/none.vornexa", ""));
+    EXPECT_FALSE(local.convert_project("board.vornexa", ""));
+    EXPECT_FALSE(local.convert_project(dir + "/none.vornexa", ""));
     EXPECT_FALSE(exists("board.vpf"));
-    // Unlocked and closed: the same call converts.
-    EXPECT_TRUE(m->convert_project(dir + "/board.vornexa", ""));
+    // Unlocked: the same call converts.
+    EXPECT_TRUE(local.convert_project(dir + "/board.vornexa", ""));
 }
 
 // ---- the revisions of an old project file ----
@@ -513,10 +515,10 @@ TEST_F(Conversion, RevisionsListedByAnOldProjectFile) {
 TEST_F(Conversion, ImportIntoANewRevision) {
     write("chip.psf", "DEFAULT_LOGIC_OPTIONS { IP_TOOL_NAME = imported; }");
     write("chip.csf", "COMPILER_SETTINGS { FAMILY = \"Tornal IV GX\"; }");
-    TEST_MANAGER* m = process_manager();
+    ACF_MANAGER* m = process_manager();
     // A manager not write-locked imports nothing.
     {
-        ACF_ASSIGNMENT_FACTORY factory(m->get_storage());
+        ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
         CP(&factory).import_old_settings_files("chip", dir + "/fresh.vsf");
     }
     // Opening a revision without settings file takes the old settings of
