@@ -112,8 +112,10 @@ ES ACF_MANAGER::internal_open_create_project(const std::string& directory, const
     if (storage->is_write_locked()) {
         resolve_special_cases();
         // A revision without a settings file yet takes the old-format
-        // settings of the project (only into the process-wide manager).
-        if (!storage->get_converted_flag() && !FIO_FILE_SYSTEM::exists(Q)) {
+        // settings of the project. The import enters them into the
+        // process-wide manager, so only that manager's own opening asks for
+        // it (another manager's would fill the process-wide one's revision).
+        if (is_process_wide() && !storage->get_converted_flag() && !FIO_FILE_SYSTEM::exists(Q)) {
             ACF_ASSIGNMENT_FACTORY factory(storage);
             ACF_CONVERT_PROJECT(&factory).import_old_settings_files(P.base(), Q.fullpath());
         }

@@ -521,6 +521,17 @@ TEST_F(Conversion, ImportIntoANewRevision) {
         ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
         CP(&factory).import_old_settings_files("chip", dir + "/fresh.vsf");
     }
+    // Another manager's opening imports nothing, not into the revision the
+    // process-wide manager holds write-locked either.
+    const std::string open_dir = vxtest::make_temp_dir("acf_conversion_open");
+    for (const char* f : {"chip.vpf", "rev_a.vsf", "rev_b.vsf"})
+        vxtest::write_file(open_dir + "/" + f, vxtest::read_file(k_data + "project/two_revisions/" + f));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(open_dir, "chip", "rev_a", false, false, false, false, false));
+    ASSERT_TRUE(m->write_lock(false));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, local.open_project(dir, "chip", "fresh", false, true, false, false, false));
+    m->write_unlock(false);
+    EXPECT_EQ(values(ACF_VARIABLE_TYPE_IP_TOOL_NAME), "");
+    ASSERT_TRUE(m->close_project(false));
     // Opening a revision without settings file takes the old settings of
     // the project's name.
     ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "chip", "fresh", false, true, false, false, false));
