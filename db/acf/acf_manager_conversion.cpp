@@ -114,7 +114,8 @@ void acf_read_old_project_revisions(const char* project_path, ACF_MANAGER_STORAG
     ACF_ASSIGNMENT_FACTORY factory(storage);
     std::unique_ptr<ACF_FILE> file(acf_read_acf_file(project_path, ACF_FILE_TYPE_PROJECT_FILE, &factory));
     if (!file) return;
-    for (ACF_SECTION_TYPE_ENUM type : {ACF_SECTION_TYPE_COMPILER_ACTION_POINTS, ACF_SECTION_TYPE_SIMULATOR_ACTION_POINTS}) {
+    for (ACF_SECTION_TYPE_ENUM type :
+         {ACF_SECTION_TYPE_COMPILER_ACTION_POINTS, ACF_SECTION_TYPE_SIMULATOR_ACTION_POINTS}) {
         const ACF_SECTION* section = file->find_section(type, nullptr);
         if (section == nullptr) continue;
         for (const ACF_ASSIGNMENT* a : *section->get_assignment_list(ACF_VARIABLE_TYPE_NONE)) {
@@ -246,7 +247,8 @@ void ACF_CONVERT_PROJECT::collect_sap_use_cap_info() {
         VX_ASSERT_TEXT(u != nullptr, "sap_use_cap_info != NULL");
         m_sap_use_cap_info.push_back(u);
         u->sap_name = s;
-        const std::string found = acf_find_file_ignoring_case(FIO_PATH(project_file_path(s, FIO_EXTENSION_OLD_SIMULATOR_SETTINGS)));
+        const std::string found =
+            acf_find_file_ignoring_case(FIO_PATH(project_file_path(s, FIO_EXTENSION_OLD_SIMULATOR_SETTINGS)));
         if (found.empty()) continue;
         u->ssf_file = found;
         std::unique_ptr<ACF_FILE> file(
@@ -265,23 +267,24 @@ void ACF_CONVERT_PROJECT::build_cap_sap_info() {
         e->cap_name = c;
         e->csf_file = project_file_path(c, FIO_EXTENSION_OLD_COMPILER_SETTINGS);
         m_cap_sap_info.push_back(e);
+        // The first use that passes the first test any use passes.
         const ACF_SAP_USE_CAP_INFO* chosen = nullptr;
-        int test = 0;
-        for (test = 1; test <= 3 && chosen == nullptr; ++test)
+        int chosen_by = 0;
+        for (int test = 1; test <= 3 && chosen == nullptr; ++test)
             for (const ACF_SAP_USE_CAP_INFO* u : m_sap_use_cap_info) {
                 const bool ok = test == 1   ? same_name(u->sap_name, c) && same_name(u->use_cap, c)
                                 : test == 2 ? same_name(u->use_cap, c)
                                             : same_name(u->sap_name, c) && u->use_cap.empty();
                 if (ok) {
                     chosen = u;
+                    chosen_by = test;
                     break;
                 }
             }
         if (chosen == nullptr) continue;
         e->sap_name = chosen->sap_name;
-        // `test` went one past the test that chose.
-        e->ssf_file = test - 1 == 3 ? project_file_path(chosen->sap_name, FIO_EXTENSION_OLD_SIMULATOR_SETTINGS)
-                                    : chosen->ssf_file;
+        e->ssf_file = chosen_by == 3 ? project_file_path(chosen->sap_name, FIO_EXTENSION_OLD_SIMULATOR_SETTINGS)
+                                     : chosen->ssf_file;
     }
 }
 
@@ -421,7 +424,8 @@ bool ACF_CONVERT_PROJECT::read_library_entity_settings_files(ACF_ASSIGNMENT_LIST
     VX_ASSERT_TEXT(esf_assignment_coll != nullptr, "esf_assignment_coll");
     std::string libraries;
     for (const ACF_ASSIGNMENT* a : *psf_assignment_coll)
-        if (a != nullptr && a->get_type() == ACF_VARIABLE_TYPE_NONDEFAULT_LIBS) libraries = a->get_unmodified_value(false);
+        if (a != nullptr && a->get_type() == ACF_VARIABLE_TYPE_NONDEFAULT_LIBS)
+            libraries = a->get_unmodified_value(false);
     if (libraries.empty()) return false;
     bool found = false;
     std::size_t begin = 0;

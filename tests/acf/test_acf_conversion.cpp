@@ -185,9 +185,10 @@ TEST_F(Conversion, PlanningTable) {
         {"no old project file: the named revision pairs its settings of that name",
          {{"rev.csf", "COMPILER_SETTINGS { FAMILY = F; }"}, {"rev.ssf", ""}}, "rev", "rev:rev+/rev+"},
         {"no old project file and no settings files", {}, "rev", "rev:rev+/rev+"},
-        {"a simulator action point of its own name", {{"board.vornexa", "COMPILER_ACTION_POINTS { CAP_NAME = alpha; }"
-                                                                         " SIMULATOR_ACTION_POINTS { SAP_NAME = alpha; }"},
-                                                        {"alpha.ssf", ""}},
+        {"a simulator action point of its own name",
+         {{"board.vornexa",
+           "COMPILER_ACTION_POINTS { CAP_NAME = alpha; } SIMULATOR_ACTION_POINTS { SAP_NAME = alpha; }"},
+          {"alpha.ssf", ""}},
          "", "alpha:alpha+/alpha+"},
         {"a project file named like an action point takes the next number",
          {{"board.vornexa", two_caps}, {"alpha.vpf", ""}, {"beta.vpf", ""}, {"beta1.vpf", ""}}, "",
@@ -269,9 +270,11 @@ TEST_F(Conversion, InternalErrors) {
     EXPECT_EQ(acftest::internal_error([] { CP c(nullptr); }), "acf_assignment_factory != NULL");
     ACF_ASSIGNMENT_FACTORY factory(local.get_storage());
     CP c(&factory);
-    EXPECT_EQ(acftest::internal_error([&] { c.find_action_point_file_name(nullptr, FIO_EXTENSION_OLD_COMPILER_SETTINGS); }),
+    EXPECT_EQ(acftest::internal_error(
+                  [&] { c.find_action_point_file_name(nullptr, FIO_EXTENSION_OLD_COMPILER_SETTINGS); }),
               "ap_name != NULL");
-    EXPECT_EQ(acftest::internal_error([&] { c.read_old_settings_file(dir + "/", "x", ACF_FILE_TYPE_PROJECT_FILE, nullptr); }),
+    EXPECT_EQ(acftest::internal_error(
+                  [&] { c.read_old_settings_file(dir + "/", "x", ACF_FILE_TYPE_PROJECT_FILE, nullptr); }),
               "read_asgn_coll != NULL");
     ACF_ASSIGNMENT_LIST list;
     EXPECT_EQ(acftest::internal_error([&] { c.read_library_entity_settings_files(nullptr, &list); }),
@@ -429,7 +432,8 @@ TEST_F(Conversion, ExistingSettingsFiles) {
     EXPECT_NE(read("alpha.vsf").find("FAMILY F"), std::string::npos);
     // beta has the old project file's settings too, so it is rewritten.
     EXPECT_EQ(read("beta.vsf").find("# kept"), std::string::npos);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"alpha.csf", "alpha.vsf", "beta.vsf", "board.vornexa", "board.vpf"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"alpha.csf", "alpha.vsf", "beta.vsf", "board.vornexa", "board.vpf"}));
 
     // No old settings at all (no old project file, no settings files of the
     // revision): an existing settings file is only moved to the top.
