@@ -23,9 +23,9 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The path as given when a file is there; else the first name (in byte
-// order) of its directory that equals its file name ignoring case; else "".
-std::string find_file_ignoring_case(const FIO_PATH& path) {
+}  // namespace
+
+std::string acf_find_file_ignoring_case(const FIO_PATH& path) {
     if (is_regular_file(path.fullpath())) return path.fullpath();
     const std::string name = path.filename();
     std::string directory = path.fullpath().substr(0, path.fullpath().size() - name.size());
@@ -39,8 +39,6 @@ std::string find_file_ignoring_case(const FIO_PATH& path) {
     closedir(dir);
     return best.empty() ? std::string() : directory + best;
 }
-
-}  // namespace
 
 ACF_FILE::ACF_FILE(const char* path, ACF_FILE_TYPE_ENUM file_type, ACF_ASSIGNMENT_FACTORY* factory)
     : m_path(path ? path : ""), m_file_type(file_type), m_assignment_factory(factory) {
@@ -160,7 +158,7 @@ ACF_FILE* acf_read_acf_file(const char* filename, ACF_FILE_TYPE_ENUM file_type, 
     FIO_PATH full(filename);
     if (full.relative()) full = FIO_PATH(full.full_directory() + full.filename());
     full.become_simplified();
-    const std::string found = find_file_ignoring_case(full);
+    const std::string found = acf_find_file_ignoring_case(full);
     if (found.empty()) return nullptr;
     ACF_FILE* file = new ACF_FILE(found.c_str(), file_type, factory);
     try {

@@ -18,6 +18,7 @@
 class ACF_FILE;
 class ACF_SECTION;
 class MSG_BASE;
+class FIO_PATH;
 
 using ACF_SECTION_LIST = std::vector<ACF_SECTION*>;
 using ACF_FILE_ASSIGNMENT_LIST = std::vector<ACF_ASSIGNMENT*>;
@@ -126,6 +127,11 @@ private:
     std::vector<ACF_ASSIGNMENT*> m_refused_assignments;
     ACF_ASSIGNMENT_FACTORY* m_assignment_factory;
 };
+
+// The path as given when a regular file is there; else the first name (in
+// byte order) of its directory that equals its file name ignoring case,
+// with that directory; else "".
+VX_EXPORT std::string acf_find_file_ignoring_case(const FIO_PATH& path);
 
 // Reads a file of the section syntax. Null when no file exists at the name
 // (the exact name first, else the one file of its directory whose name equals

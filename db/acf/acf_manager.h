@@ -167,6 +167,8 @@ public:
     // The first listed revision whose settings file exists, else the
     // workspace file's CurrentCAP, else "".
     std::string get_active_cap_from_vpf_or_vws_file(const char* prj_path);
+    // The CurrentCAP value of the project's workspace file, else "".
+    static std::string get_current_cap_from_vws_file(const char* prj_path);
     void get_active_revision_for_project(const std::string& directory, const std::string& project_name,
                                          const std::string& revision, std::string* out);
     bool check_for_revision_files(const char* project_path);
@@ -227,9 +229,12 @@ protected:
                                               bool move_to_top);
     void display_message_when_open_failed(ERROR_STATUS status, const std::string& project_file,
                                           const std::string& revision);
-    // The conversion of old-format projects is not built: it does nothing
-    // and answers false.
+    // Converts the old project file (given any extension: the old project
+    // kind is put on) into revisions and a project file when no project is
+    // open, the path is absolute and the file exists or a revision is named
+    // (acf_manager_conversion.cpp). True when a revision was written.
     bool convert_project(const std::string& old_project_file, const std::string& revision);
+    friend class ACF_CONVERT_PROJECT;
     // The key of a revision of the open project.
     std::string key_of_open_project(const char* revision) const;
 

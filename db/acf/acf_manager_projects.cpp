@@ -8,6 +8,7 @@
 #include <string>
 
 #include "acf_manager.h"
+#include "acf_manager_conversion.h"
 #include "acf_manager_storage.h"
 #include "acf_manager_storage_real.h"
 #include "acf_msgs.h"
@@ -28,8 +29,6 @@ std::string with_slash(const std::string& directory) {
 bool empty(const char* s) { return s == nullptr || *s == '\0'; }
 
 }  // namespace
-
-bool ACF_MANAGER::convert_project(const std::string&, const std::string&) { return false; }
 
 std::string ACF_MANAGER::key_of_open_project(const char* revision) const {
     std::string key;
@@ -112,6 +111,14 @@ ES ACF_MANAGER::internal_open_create_project(const std::string& directory, const
     }
     if (storage->is_write_locked()) {
         resolve_special_cases();
+        // A revision without a settings file yet takes the old-format
+        // settings of the project. The import enters them into the
+        // process-wide manager, so only that manager's own opening asks for
+        // it (another manager's would fill the process-wide one's revision).
+        if (is_process_wide() && !storage->get_converted_flag() && !FIO_FILE_SYSTEM::exists(Q)) {
+            ACF_ASSIGNMENT_FACTORY factory(storage);
+            ACF_CONVERT_PROJECT(&factory).import_old_settings_files(P.base(), Q.fullpath());
+        }
         storage->post_deferred_messages();
         storage->write_unlock();
     }

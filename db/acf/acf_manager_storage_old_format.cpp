@@ -7,6 +7,7 @@
 
 #include "acf_context.h"
 #include "acf_file.h"
+#include "acf_manager_conversion.h"
 #include "acf_manager_storage_real.h"
 #include "diagpost.h"
 #include "filepaths.h"
@@ -29,21 +30,16 @@ const char* or_null(const char* text) { return text && *text ? text : nullptr; }
 
 }  // namespace
 
-bool ACF_MANAGER_STORAGE_REAL::read_section_syntax_assignments(const char* file_name, const char* base_name,
-                                                               ACF_FILE_TYPE_ENUM file_type,
-                                                               ACF_ASSIGNMENT_LIST* list) {
-    VX_ASSERT_TEXT(file_name != nullptr, "file_name != NULL");
+void ACF_CONVERT_PROJECT::copy_section_syntax_assignments(ACF_FILE* file, ACF_ASSIGNMENT_FACTORY* factory,
+                                                          ACF_ASSIGNMENT_LIST* list) {
+    VX_ASSERT_TEXT(file != nullptr, "acf_file != NULL");
     VX_ASSERT_TEXT(list != nullptr, "asgn_list != NULL");
-    FIO_PATH path(file_name);
-    if (base_name) path.base(base_name);
-    path.extension(acf_file_type_to_fio_extension_type(file_type));
-    std::unique_ptr<ACF_FILE> file(acf_read_acf_file(path.fullpath().c_str(), file_type, m_assignment_factory));
-    if (!file) return false;
+    const ACF_FILE_TYPE_ENUM file_type = file->get_file_type();
     ACF_ASSIGNMENT_LIST device_options, chip;
     for (ACF_SECTION* section : *file->get_sections(ACF_SECTION_TYPE_NONE, nullptr)) {
         const bool keeps_identifier = acf_section_takes_identifier(file_type, section->get_type());
         for (ACF_ASSIGNMENT* a : *section->get_assignment_list(ACF_VARIABLE_TYPE_NONE)) {
-            ACF_ASSIGNMENT* copy = m_assignment_factory->copy_assignment(a);
+            ACF_ASSIGNMENT* copy = factory->copy_assignment(a);
             if (section->get_type() == ACF_SECTION_TYPE_DEFAULT_DEVICE_OPTIONS) {
                 device_options.push_back(copy);
             } else if (section->get_type() == ACF_SECTION_TYPE_CHIP) {
@@ -62,6 +58,19 @@ bool ACF_MANAGER_STORAGE_REAL::read_section_syntax_assignments(const char* file_
             copy->clear_section_identifier();
             list->push_back(copy);
         }
+}
+
+bool ACF_MANAGER_STORAGE_REAL::read_section_syntax_assignments(const char* file_name, const char* base_name,
+                                                               ACF_FILE_TYPE_ENUM file_type,
+                                                               ACF_ASSIGNMENT_LIST* list) {
+    VX_ASSERT_TEXT(file_name != nullptr, "file_name != NULL");
+    VX_ASSERT_TEXT(list != nullptr, "asgn_list != NULL");
+    FIO_PATH path(file_name);
+    if (base_name) path.base(base_name);
+    path.extension(acf_file_type_to_fio_extension_type(file_type));
+    std::unique_ptr<ACF_FILE> file(acf_read_acf_file(path.fullpath().c_str(), file_type, m_assignment_factory));
+    if (!file) return false;
+    ACF_CONVERT_PROJECT::copy_section_syntax_assignments(file.get(), m_assignment_factory, list);
     return true;
 }
 

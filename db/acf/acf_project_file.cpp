@@ -22,6 +22,7 @@
 
 #include "acf_family_info.h"
 #include "acf_manager.h"
+#include "acf_manager_conversion.h"
 #include "acf_manager_storage.h"
 #include "acf_manager_storage_real.h"
 #include "acf_msgs.h"
@@ -230,8 +231,7 @@ void ACF_MANAGER::get_list_of_revisions_for_project(const char* project_path, st
     if (out == nullptr || !FIO_FILE_SYSTEM::exists(FIO_PATH(project_path))) return;
     const FIO_EXTENSION_TYPE kind = fio_get_extension_type(FIO_PATH(project_path));
     if (kind == FIO_EXTENSION_PROJECT) read_project_file(project_path, out);
-    // An old project file lists its revisions in sections that only the
-    // section-syntax reader reads; until it exists such a file lists none.
+    else if (kind == FIO_EXTENSION_OLD_PROJECT) acf_read_old_project_revisions(project_path, get_storage(), out);
 }
 
 void ACF_MANAGER::get_list_of_revisions_for_project(std::list<std::string>* out) {
@@ -298,6 +298,11 @@ std::string ACF_MANAGER::get_active_cap_from_vpf_or_vws_file(const char* prj_pat
         for (const std::string& r : listed)
             if (FIO_FILE_SYSTEM::exists(settings_file_of(project.fullpath().c_str(), r))) return r;
     }
+    return get_current_cap_from_vws_file(prj_path);
+}
+
+std::string ACF_MANAGER::get_current_cap_from_vws_file(const char* prj_path) {
+    VX_ASSERT_TEXT(prj_path != nullptr, "prj_path != NULL");
     const FIO_PATH workspace = with_kind(prj_path, FIO_EXTENSION_WORKSPACE);
     if (!FIO_FILE_SYSTEM::exists(workspace)) return "";
     std::ifstream in(workspace.fullpath(), std::ios::binary);

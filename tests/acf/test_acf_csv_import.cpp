@@ -101,6 +101,37 @@ TEST_F(AcfCsvImport, HeadersInAnyCaseAndNamedAssignments) {
     EXPECT_STREQ(freeform->get_value(true), "hello");
 }
 
+// A variable whose targets need an entity (status 12 without one) takes the
+// revision's top-level entity when the line names none; a line's own entity
+// is kept and is not retried.
+TEST_F(AcfCsvImport, EntityRetryTakesTheTopLevelEntity) {
+    MSG_CAPTURE capture;
+    EXPECT_TRUE(import("To,Entity,Assignment Name,Value\n"
+                       "node_a,,KORTAGE_PARAMETER,On\n"
+                       "node_b,alu,KORTAGE_PARAMETER,On\n"));
+    EXPECT_EQ(posted(capture), (std::vector<std::string>{"125065:2"}));  // both lines imported
+    ACF_MGR_INPUT_PARAMETERS root;
+    root.set_variable_type(ACF_VARIABLE_TYPE_ROOT);
+    const ACF_ASSIGNMENT* top = storage->get_assignment_ptr(&root, true, false, true);
+    ASSERT_NE(top, nullptr);
+    const std::string top_entity = top->get_value(true);
+    ASSERT_FALSE(top_entity.empty());
+    struct CASE {
+        const char* to;
+        std::string entity;
+        bool found;
+    };
+    for (const CASE& c : {CASE{"node_a", top_entity, true}, CASE{"node_a", "", false}, CASE{"node_b", "alu", true},
+                          CASE{"node_b", top_entity, false}}) {
+        SCOPED_TRACE(std::string(c.to) + "@" + c.entity);
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(ACF_VARIABLE_TYPE_KORTAGE_PARAMETER);
+        p.set_to(c.to);
+        if (!c.entity.empty()) p.set_entity_name(c.entity.c_str());
+        EXPECT_EQ(storage->get_assignment_ptr(&p, false, false, false) != nullptr, c.found);
+    }
+}
+
 TEST_F(AcfCsvImport, QuotedCommaAndDisabledLines) {
     EXPECT_TRUE(import("To,Location,Enabled\n\"bus[0],x\",PIN_1,No\npin_c,PIN_3,yes\n"));
     storage->set_allow_ignored_assignments_filter(true);

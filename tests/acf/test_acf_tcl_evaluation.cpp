@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acf_assignment.h"
+#include "acf_manager_conversion.h"
 #include "acf_manager_storage_real.h"
 #include "acf_no_project.h"
 #include "acf_revision_manager.h"
@@ -525,6 +526,25 @@ TEST_F(AcfTclEvaluation, ImportsNamingScriptsRunNothing) {
     EXPECT_EQ(of(ACF_VARIABLE_TYPE_VNP_FILE).size(), 1u);
     EXPECT_EQ(tcl_var(interp, "marks_run_ran"), "<unset>");
     EXPECT_TRUE(prj_get_command_log().empty());
+}
+
+TEST_F(AcfTclEvaluation, ConvertingAnOldProjectNamingScriptsRunsNothing) {
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    vxtest::write_file(dir + "/board.vornexa",
+                       "COMPILER_ACTION_POINTS { CAP_NAME = alpha; } FILES { VNP_FILE = marks_run.tcl; }\n");
+    vxtest::write_file(dir + "/board.psf", "DEFAULT_LOGIC_OPTIONS { SOURCE_TCL_SCRIPT_FILE = marks_run.tcl; }\n");
+    // (Opening each new revision runs the project's own start-up command;
+    // the script would leave its mark.)
+    ACF_ASSIGNMENT_FACTORY factory(storage);
+    const bool converted = ACF_CONVERT_PROJECT(&factory).convert_project(dir + "/board.vornexa", "");
+    ASSERT_EQ(::chdir(previous), 0);
+    EXPECT_TRUE(converted);
+    const std::string vsf = vxtest::read_file(dir + "/alpha.vsf");
+    EXPECT_NE(vsf.find("SOURCE_TCL_SCRIPT_FILE marks_run.tcl"), std::string::npos);
+    EXPECT_NE(vsf.find("VNP_FILE marks_run.tcl"), std::string::npos);
+    EXPECT_EQ(tcl_var(interp, "marks_run_ran"), "<unset>");
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+set marks_run_ran 1
