@@ -11,8 +11,10 @@
 // same links followed through flat arrays; classifying every node of the rc
 // rows by RC against a plain loop reading what the RC lookup reads; node
 // sampling replayed from the FDI cache against the fresh stage, with the
-// same delay-model text. Report only: generating the die, the search time of
-// the characteristic switch experiments.
+// same delay-model text; compressing 8000 distinct switch delays against
+// putting the same rounded values into a std::set per resolution. Report
+// only: generating the die, the search time of the characteristic switch
+// experiments.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -21,9 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "diagpost.h"
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -561,6 +565,63 @@ void BM_NodeSamplingReplay(benchmark::State& state) {
     }
 }
 
+// ---- switch-delay compression ----
+
+// 8000 distinct switch delays of 0..7999 ps, as the builder's table holds them
+// (whole picoseconds x 1e-12 in single precision).
+const std::vector<float>& compression_delays() {
+    static const std::vector<float> delays = [] {
+        std::vector<float> d;
+        for (int ps = 0; ps < 8000; ++ps) d.push_back(static_cast<float>(ps) * 1e-12f);
+        return d;
+    }();
+    return delays;
+}
+
+// The table's compression: the rounded values at 1, 2, 4, 8 and 16 ps (at
+// 8 ps 0..7999 ps still give 1001 values), the conversion of every old id and
+// the compressed lookup; the resolution beyond 10 ps then stops the build,
+// which is caught here.
+void BM_CompressSwitchDelays(benchmark::State& state) {
+    const std::vector<float>& delays = compression_delays();
+    std::vector<uint16_t> conv;
+    std::vector<int32_t> lookup;
+    int32_t resolution = 0;
+    for (auto _ : state) {
+        try {
+            BUILDER::compress_switch_delays(delays, conv, lookup, resolution);
+        } catch (const ERR_MSG_EXCEPTION&) {
+        }
+        benchmark::DoNotOptimize(conv.data());
+        benchmark::DoNotOptimize(lookup.data());
+    }
+    state.counters["values"] = static_cast<double>(lookup.size());
+}
+
+// The baseline: the same rounded values (half away from zero, single
+// precision) put into a std::set per resolution until at most 1000 remain.
+void BM_RoundedDelaysIntoSets(benchmark::State& state) {
+    const std::vector<float>& delays = compression_delays();
+    for (auto _ : state) {
+        float r = 1e-12f;
+        std::size_t n = 0;
+        do {
+            std::set<int64_t> values;
+            for (float d : delays) {
+                const float sign = d >= 0.0f ? 1.0f : -1.0f;
+                const float half = (sign * r) * 0.5f;
+                const float shifted = half + d;
+                values.insert(static_cast<int64_t>(shifted / r));
+            }
+            n = values.size();
+            r *= 2.0f;
+        } while (n > 1000);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+BENCHMARK(BM_CompressSwitchDelays)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NodeSamplingReplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ClassifyRcNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -612,6 +673,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (runs.experiment_seconds >= 0)
         std::printf("report characteristic switch experiments: %d searched in %.3f s\n", runs.experiments,
                     runs.experiment_seconds);
+    rep.print_ratio("switch-delay compression / rounded values into std::set", "BM_CompressSwitchDelays/iterations:200",
+                    "BM_RoundedDelaysIntoSets/iterations:200", 1.5);
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }

@@ -713,6 +713,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::evaluate_wire_classes(int row) {
         const float mean = static_cast<float>(total) / static_cast<float>(values.size());
         float squares = 0.0f;
         for (int v : values) squares += (static_cast<float>(v) - mean) * (static_cast<float>(v) - mean);
+        e.mean = mean;
         e.variance = squares / static_cast<float>(values.size());
         e.count = static_cast<int>(values.size());
         m_wire_class_evaluations.push_back(e);

@@ -269,6 +269,7 @@ public:
         std::string re_type;
         int16_t wcid = 0;
         int min_ps = 0, max_ps = 0;
+        float mean = 0.0f;  // of the class's sampled delays, in picoseconds
         float variance = 0.0f;
         int count = 0;
     };
@@ -446,6 +447,41 @@ public:
     const std::map<std::pair<int16_t, int16_t>, DYGR_DELAY>& get_wire_pos_delay_map() const {
         return m_wire_pos_delay_map;
     }
+
+    // ---- echo files (dygr_builder_echo_files.cpp) ----
+    // The wire classes node sampling formed, one row per class with a
+    // representative and a legal delay; and the evaluation of each class's
+    // elements. A file that cannot be created is skipped without a message.
+    void write_wire_class_summary(const std::string& file_name);
+    void write_wire_class_evaluation(const std::string& file_name);
+
+    // ---- test routes (dygr_builder_test_routes.cpp) ----
+    // Samples the routes of a file of routing-element ids (one a line, a
+    // route ended by an empty line or the end of the file) with every prefix
+    // of each to the debug channel, then stops with an internal error; a
+    // missing file returns at once.
+    void sample_test_routes(const std::string& file_name);
+    // The routing-element id at the start of a test-route line (leading
+    // blanks skipped, text after the number ignored); false for no number,
+    // a negative one or one beyond 32 bits.
+    static bool parse_test_route_id(const std::string& line, uint32_t& gid);
+    // One route and each of its prefixes, extended to a route sink, sampled to the debug channel.
+    void sample_test_route(const std::vector<unsigned>& path);
+
+    // ---- switch-delay compression (dygr_builder_switch_compression.cpp) ----
+    // The switch delays of a table (seconds, by id) at the finest resolution
+    // (1, 2, 4 or 8 ps) that leaves at most 1000 distinct values: per old id
+    // its compressed id, per compressed id its delay in whole picoseconds,
+    // and the resolution in whole picoseconds.
+    static void compress_switch_delays(const std::vector<float>& delays, std::vector<uint16_t>& id_conv_lookup,
+                                       std::vector<int32_t>& compressed_lookup, int32_t& resolution_ps);
+    // Compresses the builder's switch-delay table, renumbers the three switch
+    // maps and gives the body their switch properties, the compressed lookup
+    // and the resolution.
+    void finish_switch_delays(SWITCH_MAP& re_pair_map, GID_SWITCH_MAP& gid_map, WCID_SWITCH_MAP& wcid_map);
+    const std::vector<uint16_t>& get_id_conv_lookup() const { return m_id_conv_lookup; }
+    const std::vector<int32_t>& get_compressed_switch_delay_lookup() const { return m_compressed_switch_delay_lookup; }
+    int32_t get_switch_delay_resolution() const { return m_switch_delay_resolution; }
 
     // The stub stages run so far, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
@@ -628,6 +664,11 @@ private:
                             WC_SWITCH_DELAY_SUMS& sums, bool sum_h4_lab_line);
     void count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids);
     void check_cached_connection(const std::vector<uint32_t>& conn) const;
+
+    // ---- switch-delay compression ----
+    std::vector<uint16_t> m_id_conv_lookup;
+    std::vector<int32_t> m_compressed_switch_delay_lookup;
+    int32_t m_switch_delay_resolution = 0;
 
     std::vector<std::string> m_stage_calls;
 };

@@ -223,10 +223,11 @@ TEST(DygrBuilder, EchoSwitchesSizeTheEvaluationLists) {
     ASSERT_TRUE(run.device.ready());
     BUILDER& builder = run.builder;
     EXPECT_EQ(32767u, builder.get_num_wcid_evaluation_gid_lists());
+    // Without a "test_route.txt" the build goes on; both echo files are written.
     builder.build();
-    const std::vector<std::string>& calls = builder.get_stage_calls();
-    for (const char* s : {"sample_test_routes", "write_wire_class_summary_file", "write_wire_class_evaluation_file"})
-        EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), s)) << s;
+    EXPECT_TRUE(has_stage(builder, "end_of_fdi_delay_sampling"));
+    for (const char* s : {"_fdi_wire_class_summary.echo", "_fdi_wire_class_evaluation.echo"})
+        EXPECT_TRUE(std::ifstream(run.device.dir() + "/" + builder.get_file_prefix() + s).good()) << s;
 }
 
 TEST(DygrBuilder, DisabledCacheLeavesNoTrace) {
