@@ -5,18 +5,8 @@
 
 #include "rbc_harpex_hssi_pcs.h"
 #include "rbc_hssi_util.h"
+#include "rbc_pcs_body.h"
 #include "rbc_report.h"
-#include "rbc_getters_auto.h"
-
-// A getter's body over the record its row in h/data/rbc/rbc_harpex_hssi_tx_pcs_getters.tsv declares,
-// members named by byte position (w a signed and u an unsigned 32-bit value, b a
-// bool, ok a valid byte).
-#define RBC_PCS_BODY(part)                                                                                     \
-    bool rbc_get_##part##_config_legal_values_rule::body(                                                      \
-        RBCGEN_FLOW_TYPE_ENUM, const rbc_get_##part##_config_legal_values_rule::RBC_PARAM_VALUES* p,           \
-        const rbc_get_##part##_config_legal_values_rule::RBC_ACF_VALUES*,                                      \
-        const rbc_get_##part##_config_legal_values_rule::RBC_CONNECT_STATES*, const RBC_RULE_FLAGS* flags,     \
-        rbc_get_##part##_config_legal_values_rule::LEGAL_VALUES* legal_values)
 
 namespace {
 
