@@ -20,6 +20,8 @@
 #include "u2b2_ram_test_support.h"
 #include "u2b2_xj_lutram_config_creator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
+#include "u2b2_uib_config_helper.h"
+#include "u2b2_xj_uib_config_creator_module.h"
 
 namespace {
 
@@ -601,4 +603,65 @@ TEST_F(Selection, HeldPortsAndInversions) {
     EXPECT_FALSE(u.uses_write_port(0, in(33), in(39))) << "clock path 12";
     EXPECT_FALSE(u.query_atom_port(-1, in(40)));
     EXPECT_EQ("atom_id != -1", error_of([&] { u.is_input_inverted(-1, in(40)); }));
+}
+
+// ---- the UIB creator under a registrar of the test ------------------------------------------------
+
+namespace {
+
+// The UIB translator comes later: its module pairs the creator with a
+// translator that groups nothing and writes nothing.
+class IDLE_TRANSLATOR : public U2B2_TRANSLATOR_MODULE {
+public:
+    void group_atoms(std::set<unsigned>*, U2B2_NETLIST::NETLIST*, const DBCM_DEVICE*, U2B2_CFG_DB*) override {}
+    void translate(U2B2_CONFIG*, DBCM_CHIP*) override {}
+};
+
+class TEST_UIB_REGISTRAR : public U2B2_MODULE_REGISTRAR {
+public:
+    U2B2_MODULE* create(DEV_FAMILY_ENUM family) override {
+        const int f = static_cast<int>(family);
+        if (f != 41 && f != 10) return nullptr;
+        return U2B2_MODULE::create(BCM_SYMBOL("uib"), new U2B2_XJ_UIB_CONFIG_CREATOR_MODULE(), new IDLE_TRANSLATOR());
+    }
+};
+TEST_UIB_REGISTRAR s_test_uib_registrar;
+
+}  // namespace
+
+TEST_F(MlabTest, UibCreatorRunsUnderATestRegistrar) {
+    U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
+    registry->register_modules(static_cast<DEV_FAMILY_ENUM>(10));
+    ASSERT_TRUE(registry->module_is_loaded(BCM_SYMBOL("mlab")));
+    ASSERT_TRUE(registry->module_is_loaded(BCM_SYMBOL("uib")));
+    U2B2_MODULE* module = registry->get_module(BCM_SYMBOL("uib"));
+    EXPECT_TRUE(module->run_on_empty_blocks());
+    device->create_block(BCM_SYMBOL("ui_uib"));
+    device->get_or_create_intent(BCM_SYMBOL("ui_uib"));
+    device->add_bcm_intent_instance(BCM_SYMBOL("ui_uib"), BCM_SYMBOL("UIB_X4_Y4"));
+    U2B2_CFG_DB db;
+    module->create_configs(device->get_intent_instance(device->get_path("UIB_X4_Y4")), &db);
+    module->create_configs(device->get_intent_instance(device->get_path("MLAB_X4_Y1")), &db);
+    ASSERT_EQ(1, std::distance(db.begin(), db.end()));
+    U2B2_CONFIG* config = db.begin()->second;
+    EXPECT_STREQ("uib", config->get_module().cname());
+    ATOM& w = netlist.add(1, 4);
+    w.basic_type = "UIB_WDRC";
+    w.x = 4;
+    w.y = 4;
+    IN_TERM clk{"CLK0", 0};
+    clk.global = true;
+    w.inputs.push_back(clk);
+    ramtest::BRIDGE bridge(&netlist);
+    config->set_netlist_bridge(&bridge);
+    config->add_atom(1);
+    U2B2_CFG_DB_MANAGER::get_or_create_instance()->set_location(1, GEN_COORD(4, 4, 4, 0));
+    entry.set_device_name("CALDRIX01");
+    module->populate_config(config, &entry, device.get());
+    const U2B2_LUTRAM_CONFIG_HELPER keys;
+    EXPECT_EQ(1, keys.get_slice_int_property(config, 4, "ATOM_ID"));
+    EXPECT_EQ(1, static_cast<int>(U2B2_UIB_CONFIG_HELPER().get_port_path_info(config, 1, in(33), 0)))
+        << "a global clock of the write side: clkmx0";
+    config->remove_atom(1);
+    registry->unregister_modules();
 }

@@ -13,11 +13,40 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include "dbcm_attribute.h"
 #include "dbcm_device.h"
-#include "u2b2_lcb_test_support.h"
 
 namespace mlabtest {
+
+struct SETTING_ROW {
+    std::string block_type;
+    std::string setting;
+    std::vector<std::string> values;
+};
+
+// The rows of a settings table (block type, setting, comma-separated values).
+inline std::vector<SETTING_ROW> read_setting_rows(const std::string& path) {
+    std::vector<SETTING_ROW> rows;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        SETTING_ROW row;
+        std::string values, v;
+        std::getline(fields, row.block_type, '\t');
+        std::getline(fields, row.setting, '\t');
+        std::getline(fields, values);
+        std::istringstream split(values);
+        while (std::getline(split, v, ',')) row.values.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 // Block ports of the test's "la_mlab" type.
 const std::vector<std::string> MLAB_INPUTS = {"clka", "clkb", "lsim0", "lsim1", "clr", "din0", "din1"};
@@ -73,7 +102,7 @@ inline std::unique_ptr<DBCM_DEVICE> make_mlab_device(const std::vector<std::stri
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> settings;
     std::vector<std::pair<std::string, std::string>> order;
     for (const char* file : {"/u2b2/lcb_settings.tsv", "/u2b2/mlab_settings.tsv"})
-        for (const lcbtest::SETTING_ROW& row : lcbtest::read_setting_rows(std::string(VX_REGISTRY_DIR) + file)) {
+        for (const SETTING_ROW& row : read_setting_rows(std::string(VX_REGISTRY_DIR) + file)) {
             const auto key = std::make_pair(row.block_type, row.setting);
             if (!settings.count(key)) order.push_back(key);
             std::vector<std::string>& values = settings[key];

@@ -40,7 +40,13 @@ const U2B2_NETLIST::NETLIST* U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::atom_netlist
 }
 
 int U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::slice_atom(unsigned slice) const {
-    return U2B2_LUTRAM_CONFIG_HELPER().get_slice_int_property(m_config, slice, "ATOM_ID");
+    if (slice >= NUM_SLICES) return U2B2_LUTRAM_CONFIG_HELPER().get_slice_int_property(m_config, slice, "ATOM_ID");
+    if (!m_slices_read) {
+        const U2B2_LUTRAM_CONFIG_HELPER helper;
+        for (unsigned s = 0; s < NUM_SLICES; ++s) m_slice_atoms[s] = helper.get_slice_int_property(m_config, s, "ATOM_ID");
+        m_slices_read = true;
+    }
+    return m_slice_atoms[slice];
 }
 
 int U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::first_used_slice() const {
@@ -50,7 +56,12 @@ int U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::first_used_slice() const {
 }
 
 int U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::input_path(int atom, int port) const {
-    return U2B2_LUTRAM_CONFIG_HELPER().get_port_path_info(m_config, static_cast<unsigned>(atom), in(port), 0);
+    const auto key = std::make_pair(atom, port);
+    const auto found = m_paths.find(key);
+    if (found != m_paths.end()) return found->second;
+    const int path = U2B2_LUTRAM_CONFIG_HELPER().get_port_path_info(m_config, static_cast<unsigned>(atom), in(port), 0);
+    m_paths.emplace(key, path);
+    return path;
 }
 
 // ---- atom and port tests -------------------------------------------------------------------------
@@ -118,12 +129,14 @@ std::string U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::slice_mode(unsigned slice) co
 }
 
 std::string U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::get_lut_mode(unsigned ale) const {
+    if (ale < NUM_ALES && !m_lut_modes[ale].empty()) return m_lut_modes[ale];
     const std::string physical_mode_setting = slice_mode(2 * ale);
     if (slice_has_atom(2 * ale + 1)) {
         const std::string neighbor_physical_mode_setting = slice_mode(2 * ale + 1);
         VX_ASSERT_TEXT(physical_mode_setting == neighbor_physical_mode_setting,
                        "physical_mode_setting == neighbor_physical_mode_setting");
     }
+    if (ale < NUM_ALES) m_lut_modes[ale] = physical_mode_setting;
     return physical_mode_setting;
 }
 
@@ -239,9 +252,12 @@ std::string U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::get_leout(unsigned slice, uns
 // ---- block-wide ----------------------------------------------------------------------------------
 
 bool U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::block_uses_write_port() const {
-    for (unsigned s = 0; s < NUM_SLICES; ++s)
-        if (slice_has_atom(s) && uses_write_port(s, in(CLOCK0), in(ENABLE0))) return true;
-    return false;
+    if (m_write_use < 0) {
+        m_write_use = 0;
+        for (unsigned s = 0; s < NUM_SLICES && !m_write_use; ++s)
+            if (slice_has_atom(s) && uses_write_port(s, in(CLOCK0), in(ENABLE0))) m_write_use = 1;
+    }
+    return m_write_use == 1;
 }
 
 std::string U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR_UTIL::get_secmux_lutram() const {

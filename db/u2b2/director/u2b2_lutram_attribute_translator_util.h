@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "portstrings.h"
 #include "u2b2_netlist.h"
@@ -73,4 +75,11 @@ private:
     static DB_INPUT_PORT_TYPE enable_type(unsigned index);
 
     U2B2_CONFIG* m_config;
+    // The record does not change while it is translated: what was read or
+    // decided once is kept for the utility's life.
+    mutable bool m_slices_read = false;
+    mutable int m_slice_atoms[NUM_SLICES] = {};
+    mutable std::map<std::pair<int, int>, int> m_paths;  // (atom, input type) -> path
+    mutable std::string m_lut_modes[NUM_ALES];
+    mutable int m_write_use = -1;  // -1 not yet decided
 };
