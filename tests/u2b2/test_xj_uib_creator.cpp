@@ -241,6 +241,10 @@ TEST_F(Uib, HelperSlicesAndControlPaths) {
         EXPECT_EQ(0u, bad.config().properties().size());
     }
     EXPECT_EQ("config != NULL", error_of([&] { helper.get_atom_int_property(nullptr, 1, "X"); }));
+    // A record without a bridge is an internal error, not a crash.
+    config->set_netlist_bridge(nullptr);
+    EXPECT_EQ("bridge != NULL", error_of([&] { helper.populate_atom_slice_index(config, 1); }));
+    EXPECT_EQ("bridge != NULL", error_of([&] { helper.set_ucb_input_port_info(config, 1); }));
 }
 
 // ---- the creator --------------------------------------------------------------------------------

@@ -27,9 +27,17 @@ const U2B2_LUTRAM_CONFIG_HELPER& lutram() {
 
 enum SIDE { SIDE_WRITE, SIDE_READ, SIDE_OTHER };
 
+// The atom netlist of the record's bridge (an internal error, not a crash,
+// without one).
+const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) {
+    const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
+    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
+    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
+    return bridge->m_atom_netlist;
+}
+
 SIDE side_of(const U2B2_CONFIG* config, unsigned atom) {
-    const auto* bridge = static_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
-    U2B2_NETLIST::NODE_PTR node = bridge->m_atom_netlist->get_node(atom);
+    U2B2_NETLIST::NODE_PTR node = atom_netlist_of(config)->get_node(atom);
     VX_ASSERT_TEXT(node.get() != nullptr, "node != NULL");
     const VSYM type = node->get_basic_type();
     if (type == BASIC_ATOM_TYPE_SYMBOL("UIB_WDRC")) return SIDE_WRITE;
@@ -107,8 +115,7 @@ U2B2_UIB_CONFIG_HELPER::UCB_PORT_TYPE U2B2_UIB_CONFIG_HELPER::get_port_path_info
 
 void U2B2_UIB_CONFIG_HELPER::populate_atom_slice_index(U2B2_CONFIG* config, unsigned atom) const {
     VX_ASSERT_TEXT(config != nullptr, "config != NULL");
-    const auto* bridge = static_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
-    const DBCM_COORDINATE at = bridge->m_atom_netlist->get_location(atom, false);
+    const DBCM_COORDINATE at = atom_netlist_of(config)->get_location(atom, false);
     const int z = at.get_z();
     VX_ASSERT_TEXT(z >= 0, "slice_z_location >= 0");
     VX_ASSERT_TEXT(z < U2B2_UIB_CONFIG_HELPER_MAX_SLICES, "slice_z_location < U2B2_UIB_CONFIG_HELPER_MAX_SLICES");

@@ -9,20 +9,12 @@
 #include "u2b2_config.h"
 #include "u2b2_netlist_debug.h"
 
-const char* const U2B2_XJ_UIB_IBR_SOLVER::datain_suffixes[NUM_DATA_SUFFIXES] = {"_leima", "_leimdc0", "_leime0",
-                                                                                  "_leimf0"};
-const char* const U2B2_XJ_UIB_IBR_SOLVER::dataout_suffixes[NUM_DATA_SUFFIXES] = {"_uibouta_l", "_uiboutb_l",
-                                                                                   "_uibouta_r", "_uiboutb_r"};
+const char* const U2B2_XJ_UIB_IBR_SOLVER::datain_suffixes[NUM_DATA_SUFFIXES] = {U2B2_UIB_DATAIN_SUFFIXES};
+const char* const U2B2_XJ_UIB_IBR_SOLVER::dataout_suffixes[NUM_DATA_SUFFIXES] = {U2B2_UIB_DATAOUT_SUFFIXES};
 const U2B2_UIB_CONTROL_PORT_MAP U2B2_XJ_UIB_IBR_SOLVER::write_control_ports[NUM_WRITE_CONTROLS] = {
-    {"CLK0", "lsimc", "clkmx0"},   {"CLK1", "lsima", "clkmx2"}, {"EXT_CLK", "INVALID", "clkmx3"},
-    {"ENA0", "lsime", "INVALID"}, {"ACLR", "lsimb", "INVALID"},
-};
+    U2B2_UIB_WRITE_CONTROL_ROWS};
 const U2B2_UIB_CONTROL_PORT_MAP U2B2_XJ_UIB_IBR_SOLVER::read_control_ports[NUM_READ_CONTROLS] = {
-    {"CLK0", "lsimd", "clkmx1"},
-    {"CLK1", "lsima", "clkmx2"},
-    {"ENA0", "lsimf", "INVALID"},
-    {"ACLR", "lsimb", "INVALID"},
-};
+    U2B2_UIB_READ_CONTROL_ROWS};
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "blockgraphs.h"
 #include "u2b2_netlist.h"
+#include "u2b2_uib_tables_auto.h"
 #include "vx_export.h"
 
 class U2B2_CONFIG;
@@ -23,8 +24,9 @@ struct U2B2_UIB_CONTROL_PORT_MAP {
 class VX_EXPORT U2B2_XJ_UIB_IBR_SOLVER {
 public:
     static constexpr unsigned NUM_DATA_SUFFIXES = 4;
-    static constexpr unsigned NUM_WRITE_CONTROLS = 5;
-    static constexpr unsigned NUM_READ_CONTROLS = 4;
+    // The tables are data (h/data/u2b2/uib_control_ports.tsv, uib_data_suffixes.tsv).
+    static constexpr unsigned NUM_WRITE_CONTROLS = U2B2_UIB_NUM_WRITE_CONTROLS;
+    static constexpr unsigned NUM_READ_CONTROLS = U2B2_UIB_NUM_READ_CONTROLS;
     static const char* const datain_suffixes[NUM_DATA_SUFFIXES];
     static const char* const dataout_suffixes[NUM_DATA_SUFFIXES];
     static const U2B2_UIB_CONTROL_PORT_MAP write_control_ports[NUM_WRITE_CONTROLS];
