@@ -486,3 +486,16 @@ TEST_F(LutramCreator, PortMapsFromTheBindings) {
     EXPECT_TRUE(none.begin_timing_port_map() == none.end_timing_port_map());
     EXPECT_TRUE(none.begin_top_level_port_map() == none.end_top_level_port_map());
 }
+
+TEST_F(LutramCreator, NoBlockAtTheLowestAtomsPlace) {
+    memory(1, 0, false);
+    // An atom the store has not located (no layer): the manager has no block there.
+    U2B2_CFG_DB_MANAGER::get_or_create_instance();
+    ramtest::BRIDGE bridge(&netlist);
+    U2B2_CONFIG config(BCM_SYMBOL("mlab"), BCM_SYMBOL("la_mlab"));
+    config.set_netlist_bridge(&bridge);
+    config.add_atom(1);
+    U2B2_XJ_LUTRAM_CONFIG_CREATOR_MODULE creator;
+    EXPECT_EQ("config->m_block != NULL", error_of([&] { creator.populate_config(&config, &entry, nullptr); }));
+    config.remove_atom(1);
+}
