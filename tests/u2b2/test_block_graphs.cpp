@@ -130,7 +130,7 @@ TEST(BlockGraphs, BlocksBindPortsAndMarkRoutedEdges) {
 
 TEST(BlockGraphs, ManagerKeepsOneBlockPerPlaceTypeAndLayer) {
     CDB_IBR_MANAGER manager(nullptr);
-    const CDB_IBR_SYMBOL lab("la_lab"), mlab("ui_uib");
+    const CDB_IBR_SYMBOL lab("la_lab"), mlab("mm_m10k");
     const auto family = static_cast<DEV_FAMILY_ENUM>(41);
     CDB_IBR_BLOCK* b0 = manager.get_block_at(GEN_COORD(1, 1, 0, 0), lab, family);
     ASSERT_NE(nullptr, b0);

@@ -38,6 +38,7 @@ struct IN_TERM {
     bool vcc = false;
     bool gnd = false;
     bool has_driver = false;
+    bool inverted = false;
     DRIVER driver;
     // The type as a symbol, made on first use.
     VSYM symbol() const {
@@ -72,6 +73,13 @@ struct ATOM {
     std::map<int, int> enums;
     VTL_BOOL_VECTOR flags[2] = {VTL_BOOL_VECTOR(87), VTL_BOOL_VECTOR(87)};
     VTL_BOOL_VECTOR content;
+    // The memory-mode cell parameters: integers and bit vectors by key, the
+    // two atom queries by port type, the place and the location element.
+    std::map<int, int> alt_ints;
+    std::map<int, VTL_BOOL_VECTOR> alt_bits;
+    std::map<int, bool> query1, query2;
+    int x = 1, y = 1;
+    std::string element;
     std::vector<IN_TERM> inputs;
     std::vector<OUT_TERM> outputs;
 
@@ -139,6 +147,7 @@ public:
     bool is_vcc_or_gnd() const override { return m_term->vcc || m_term->gnd; }
     bool is_global() const override { return m_term->global; }
     bool is_connected() const override { return m_term->connected; }
+    bool is_inverted() const override { return m_term->inverted; }
     OTERM_PTR get_driver() const override {
         if (!m_term->has_driver) return OTERM_PTR();
         return OTERM_PTR(new T_OTERM(m_netlist, m_term->driver.atom_id,
@@ -172,8 +181,8 @@ class T_NODE : public NODE {
 public:
     T_NODE(const NETLIST_OF_ATOMS* netlist, const ATOM* atom) : m_netlist(netlist), m_atom(atom) {}
     unsigned get_id() const override { return m_atom->id; }
-    bool atom_query_1(DB_INPUT_PORT_TYPE) const override { not_implemented(__LINE__); }
-    bool atom_query_2(DB_INPUT_PORT_TYPE) const override { not_implemented(__LINE__); }
+    bool atom_query_1(DB_INPUT_PORT_TYPE t) const override { return query(m_atom->query1, t); }
+    bool atom_query_2(DB_INPUT_PORT_TYPE t) const override { return query(m_atom->query2, t); }
     ITERM_ITERATOR_PTR iterm_begin() const override { return iterms(0); }
     ITERM_ITERATOR_PTR iterm_end() const override { return iterms(m_atom->inputs.size()); }
     OTERM_ITERATOR_PTR oterm_begin() const override { return oterms(0); }
@@ -200,13 +209,21 @@ public:
         return m_atom->flags[index];
     }
     int get_cga_int(CGA_INT_DATA_ENUM) const override { missing(); }
-    int get_cga_int_alt(int) const override { missing(); }
+    int get_cga_int_alt(int key) const override {
+        const auto found = m_atom->alt_ints.find(key);
+        if (found == m_atom->alt_ints.end()) missing();
+        return found->second;
+    }
     int get_cga_int_at(int key, int index) const override {
         const auto found = m_atom->ints.find({key, index});
         if (found == m_atom->ints.end()) return 0;
         return found->second;
     }
-    VTL_BOOL_VECTOR get_cga_bits_alt(int) const override { missing(); }
+    VTL_BOOL_VECTOR get_cga_bits_alt(int key) const override {
+        const auto found = m_atom->alt_bits.find(key);
+        if (found == m_atom->alt_bits.end()) missing();
+        return found->second;
+    }
     VTL_ENUM_BASE get_cga_enum(CGA_ENUM_DATA_ENUM key) const override {
         const auto found = m_atom->enums.find(static_cast<int>(key));
         return VTL_ENUM_BASE(found == m_atom->enums.end() ? 0 : found->second);
@@ -221,6 +238,10 @@ public:
     std::string get_location_name() const override { return "X1_Y1_N" + std::to_string(m_atom->z); }
 
 private:
+    static bool query(const std::map<int, bool>& answers, DB_INPUT_PORT_TYPE t) {
+        const auto found = answers.find(static_cast<int>(t));
+        return found != answers.end() && found->second;
+    }
     ITERM_ITERATOR_PTR iterms(std::size_t at) const {
         const NETLIST_OF_ATOMS* netlist = m_netlist;
         const ATOM* atom = m_atom;
@@ -259,9 +280,14 @@ public:
     }
     bool has_location(unsigned id) const override { return m_atoms.count(id) != 0; }
     DBCM_COORDINATE get_location(unsigned id, bool) const override {
-        return DBCM_COORDINATE(1, 1, m_atoms.at(id).z, 0);
+        const ATOM& atom = m_atoms.at(id);
+        return DBCM_COORDINATE(atom.x, atom.y, atom.z, 0);
     }
-    VSYM get_element_type(unsigned, bool) const override { not_implemented(__LINE__); }
+    VSYM get_element_type(unsigned id, bool) const override {
+        const ATOM& atom = m_atoms.at(id);
+        if (atom.element.empty()) not_implemented(__LINE__);
+        return LOCATION_ELEMENT_SYMBOL(atom.element);
+    }
     VSYM get_phys_impl(unsigned) const override { not_implemented(__LINE__); }
     uint64_t get_lutmask(unsigned) const override { return 0; }
     uint64_t get_adder_lutmask(unsigned) const override { return 0; }
@@ -301,8 +327,9 @@ public:
           m_config(BCM_SYMBOL("test"), BCM_SYMBOL(block_type)) {
         for (unsigned id : atoms) {
             m_config.add_atom(id);
+            const DBCM_COORDINATE at = netlist.get_location(id, false);
             U2B2_CFG_DB_MANAGER::get_or_create_instance()->set_location(
-                id, GEN_COORD(1, 1, netlist.get_location(id, false).get_z(), 0));
+                id, GEN_COORD(at.get_x(), at.get_y(), at.get_z(), 0));
         }
         m_config.set_netlist_bridge(&m_bridge);
         m_config.set_ibr_block(&m_block);

@@ -159,7 +159,10 @@ void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::populate_non_empty(U2B2_CONFIG* config, 
     // The block of the LAB at the first atom's (x, y) and layer: one block per
     // LAB whichever cell the lowest atom sits on.
     const GEN_COORD at = config->get_location(*config->begin(), false);
-    config->set_ibr_block(ibr->get_block_at(GEN_COORD(at.get_x(), at.get_y(), 0, at.get_i()), CDB_IBR_SYMBOL("la_lab"),
+    // The block of the record's own type: a memory-mode block holding logic
+    // is handed here with its "la_mlab" record.
+    config->set_ibr_block(ibr->get_block_at(GEN_COORD(at.get_x(), at.get_y(), 0, at.get_i()),
+                                            CDB_IBR_SYMBOL(config->get_type().cname()),
                                             static_cast<DEV_FAMILY_ENUM>(CALDRIX_IBR_FAMILY)));
     config->properties().set_bool(s.hslp, true);
     CDB_IBR_BLOCK* block = config->get_ibr_block();
