@@ -177,7 +177,12 @@ const CDB_IBR_GRAPH& empty_graph() {
 }  // namespace
 
 CDB_IBR_BLOCK::CDB_IBR_BLOCK(const CDB_IBR_SYMBOL& type, const GEN_COORD& location, const CDB_IBR_GRAPH* graph)
-    : m_type(type), m_location(location), m_graph(graph ? graph : &empty_graph()) {}
+    : m_type(type),
+      m_location(location),
+      m_graph(graph ? graph : &empty_graph()),
+      m_pool(new std::pmr::unsynchronized_pool_resource()),
+      m_bindings(m_pool.get()),
+      m_routed(m_pool.get()) {}
 
 CDB_IBR_SYMBOL CDB_IBR_BLOCK::get_port_name(unsigned id) const {
     const CDB_IBR_PORT* port = m_graph->get_port(id);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -194,8 +196,11 @@ private:
             return (static_cast<std::size_t>(e.first) << 32) ^ e.second;
         }
     };
-    std::unordered_map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>, LOGICAL_PORT_HASH> m_bindings;
-    std::unordered_map<std::pair<unsigned, unsigned>, bool, EDGE_HASH> m_routed;
+    // The two tables' entries come from a pool of the block's own: a commit
+    // makes hundreds of them one by one, and they go with the block.
+    std::unique_ptr<std::pmr::unsynchronized_pool_resource> m_pool;
+    std::pmr::unordered_map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>, LOGICAL_PORT_HASH> m_bindings;
+    std::pmr::unordered_map<std::pair<unsigned, unsigned>, bool, EDGE_HASH> m_routed;
 };
 
 // The blocks of one device, made on first request and owned.
