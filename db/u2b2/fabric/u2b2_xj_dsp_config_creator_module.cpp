@@ -327,10 +327,11 @@ void U2B2_XJ_DSP_CONFIG_CREATOR_MODULE::populate_config_inverter(const U2B2_CONF
                 VX_INTERNAL_ERRORF("IP bus %d bit %d is no data-input position", ip, ip_bit);
             const uint32_t pos = offsets[ip] + static_cast<uint32_t>(ip_bit);
             const bool inv = populate_is_iterm_inverted(chip_node, term, type);
-            value.set_value(pos, inv);
-            // A position counts as taken only once an inverted term landed on it.
+            // Every term takes its position: a second term there is an error
+            // whatever the inversion of either.
             if (seen.test(pos)) VX_INTERNAL_ERROR("!dsp_proginv_set[prog_inv_index]");
-            seen.set_value(pos, inv);
+            seen.set(pos);
+            value.set_value(pos, inv);
         }
     }
     const XJ_DSP_SYMBOLS& s = symbols();
