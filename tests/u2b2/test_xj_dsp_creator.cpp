@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "dbcm_chip.h"
+#include "devcore_test_support.h"
 #include "u2b2_dsp_test_support.h"
+#include "vx_test_support.h"
 #include "u2b2_logical_port.h"
 #include "u2b2_port_map_db.h"
 #include "u2b2_xj_dsp_config_creator_module.h"
@@ -276,10 +278,24 @@ TEST(XjDspChain, ChainOutputAndTheLegalityOfTheChainInput) {
             EXPECT_NE(std::string::npos, c.p->error.find(c.expected)) << c.p->error;
         }
     }
-    // A chain output that drives nothing gives "REGULAR" and no legality test.
-    std::unique_ptr<POPULATED> alone = populate({DSP_ATOM().set("bool", 465, 1).oterm("DSP_CHAIN_OUT", 0, 0)});
-    EXPECT_EQ("", alone->error);
-    EXPECT_EQ("REGULAR", sym(*alone->record, "DSP_CHAIN"));
+    // The last atom of a chain (its chain output drives nothing, or it has
+    // none) is checked on its own chain input too.
+    std::unique_ptr<POPULATED> alone = populate({DSP_ATOM().set("enum", 131, 4).set("bool", 465, 1).oterm("DSP_CHAIN_OUT", 0, 0)});
+    EXPECT_NE(std::string::npos, alone->error.find("iterm != NULL")) << alone->error;
+    std::unique_ptr<POPULATED> no_output = populate({DSP_ATOM().set("bool", 465, 1)});
+    EXPECT_NE(std::string::npos, no_output->error.find("invalid DSP mode for")) << no_output->error;
+    DSP_ATOM last(1), first(3);
+    last.set("enum", 131, 4).set("bool", 465, 1).iterm("DSP_CHAIN_IN", 0, 63);
+    first.oterm("DSP_CHAIN_OUT", 0, 63);
+    std::vector<std::string> links;
+    for (int i = 0; i < 64; ++i) links.push_back("connect 3 DSP_CHAIN_OUT " + std::to_string(i) + " 1 DSP_CHAIN_IN " + std::to_string(i));
+    std::unique_ptr<POPULATED> legal_last = populate({last, first}, links);
+    EXPECT_EQ("", legal_last->error);
+    EXPECT_EQ("REGULAR", sym(*legal_last->record, "DSP_CHAIN"));
+    links.back() = "connect 0 DSP_CHAIN_OUT 63 1 DSP_CHAIN_IN 63";
+    DSP_ATOM zero(0);
+    zero.oterm("DSP_CHAIN_OUT", 0, 63);
+    EXPECT_NE(std::string::npos, populate({last, first, zero}, links)->error.find("driving_mac_id == tmp_atom->get_id()"));
     // A driver of another basic type names it.
     DSP_ATOM mac(1);
     mac.set("enum", 131, 4).set("bool", 465, 1).oterm("DSP_CHAIN_OUT", 0, 0).iterm("DSP_CHAIN_IN", 0, 63);

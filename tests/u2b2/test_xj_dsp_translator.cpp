@@ -12,7 +12,9 @@
 #include <string>
 
 #include "u2b2_dsp_block_settings_auto.h"
+#include "devcore_test_support.h"
 #include "u2b2_dsp_test_support.h"
+#include "vx_test_support.h"
 #include "u2b2_xj_dsp_config_creator_module.h"
 #include "u2b2_xj_dsp_translator_module.h"
 

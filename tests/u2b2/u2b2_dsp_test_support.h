@@ -5,8 +5,6 @@
 // routing ports and the 81 settings of h/data/u2b2_core/dsp_block_settings.tsv.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <map>
 #include <memory>
@@ -19,12 +17,10 @@
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_device.h"
-#include "devcore_test_support.h"
 #include "u2b2_cfg_db.h"
 #include "u2b2_atom_netlist_abstraction.h"
 #include "u2b2_config.h"
 #include "u2b2_netlist_factory.h"
-#include "vx_test_support.h"
 
 namespace dsptest {
 

@@ -231,6 +231,9 @@ void U2B2_XJ_DSP_CONFIG_CREATOR_MODULE::populate_chining(const U2B2_NETLIST::NOD
     const XJ_DSP_SYMBOLS& s = symbols();
     U2B2_NETLIST::OTERM_PTR chain_out = node->get_oterm_by_type(s.chain_out, 0);
     if (!chain_out.get()) {
+        // The last atom of a chain drives no chain: its own chain input is
+        // checked all the same.
+        populate_chining_legality(node, properties);
         properties.set_symbol(s.chain, s.regular);
         return;
     }
@@ -247,6 +250,7 @@ void U2B2_XJ_DSP_CONFIG_CREATOR_MODULE::populate_chining(const U2B2_NETLIST::NOD
         chain = cga_bool(dest_mac_atom.get(), 465);
         populate_chining_legality(node, properties);
     }
+    if (fanout_counter == 0) populate_chining_legality(node, properties);
     properties.set_symbol(s.chain, chain ? s.chain_value : s.regular);
 }
 
