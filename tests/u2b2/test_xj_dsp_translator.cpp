@@ -11,11 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "basicutil.h"
+#include "dev_device.h"
 #include "u2b2_dsp_block_settings_auto.h"
 #include "devcore_test_support.h"
 #include "u2b2_dsp_test_support.h"
 #include "vx_test_support.h"
 #include "u2b2_xj_dsp_config_creator_module.h"
+#include "u2b2_logical_port.h"
+#include "u2b2_port_map_db.h"
 #include "u2b2_xj_dsp_translator_module.h"
 
 namespace {
@@ -318,8 +322,12 @@ TEST_F(XjDspTranslate, PropertyErrors) {
         c.change(r->properties());
         const std::string error = translate(r.get());
         EXPECT_NE(std::string::npos, error.find(c.error)) << error;
-        if (std::string(c.name) == "sub-location") EXPECT_EQ("TWO_18X19", setting(*chip, *device, "dsp_mode"));
-        if (std::string(c.name) == "clock select missing") EXPECT_EQ(c.error, error) << "the name alone";
+        if (std::string(c.name) == "sub-location") {
+            EXPECT_EQ("TWO_18X19", setting(*chip, *device, "dsp_mode"));
+        }
+        if (std::string(c.name) == "clock select missing") {
+            EXPECT_EQ(c.error, error) << "the name alone";
+        }
     }
 }
 
@@ -352,4 +360,31 @@ TEST_F(XjDspTranslate, RecordWithoutPathIsLeftAlone) {
     U2B2_CONFIG r(BCM_SYMBOL("dsp"), BCM_SYMBOL("ds_dsp"));
     EXPECT_EQ("", translate(&r));
     EXPECT_EQ("<unset>", setting(*chip, *device, "dsp_mode"));
+}
+
+// The family-41 sample device's DSP block holds every setting the translator
+// writes and the routing buses of the port maps: the fixture block translated
+// into it validates, and one data input maps onto its "leim" bus.
+TEST(XjDspSampleDevice, FixtureBlockTranslatesAndMapsOntoTheSampleBlock) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2")));
+    ASSERT_NE(nullptr, device);
+    DSP_NETLIST net;
+    std::string error;
+    ASSERT_TRUE(net.read_file(fixture("caldrix_dsp.atoms"), &error)) << error;
+    std::unique_ptr<U2B2_CONFIG> r = net.record({1}, device->get_path("ds_dsp_x1_y1"));
+    U2B2_XJ_DSP_CONFIG_CREATOR_MODULE creator;
+    creator.populate_config(r.get(), net.entry.get(), device.get());
+    DBCM_SPARSE_CHIP chip(device.get());
+    U2B2_XJ_DSP_TRANSLATOR_MODULE translator;
+    ASSERT_EQ("", internal_error_of([&] { translator.translate(r.get(), &chip); }));
+    DBCM_INSTANCE& instance = chip.get_instance(device->get_path("ds_dsp_x1_y1"));
+    std::vector<std::string> messages;
+    EXPECT_TRUE(instance.validate(messages)) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ("ONE_27X27", std::string(instance.get_symbol(BCM_SYMBOL("dsp_mode")).cname()));
+    U2B2_PORT_MAP_DB db;
+    ASSERT_EQ("", internal_error_of([&] { creator.port_map_top_level(&db, r.get(), &chip); }));
+    const U2B2_PORT_MAP_DB::ID_VECTOR& ids = db.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("DSP_AX"), 9), TOP_LEVEL);
+    ASSERT_EQ(1u, ids.size());
+    EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x1_y1"), BCM_SYMBOL("leim[58]")), ids.front());
 }
