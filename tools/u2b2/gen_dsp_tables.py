@@ -77,7 +77,10 @@ def integer(path, line, text, low=None, high=None):
         value = int(text, 10)
     except ValueError:
         raise TableError("%s:%d: %r is not an integer" % (path, line, text))
-    if (low is not None and value < low) or (high is not None and value > high):
+    if high is None:
+        if low is not None and value < low:
+            raise TableError("%s:%d: %d lies below %d" % (path, line, value, low))
+    elif (low is not None and value < low) or value > high:
         raise TableError("%s:%d: %d lies outside %d to %d" % (path, line, value, low, high))
     return value
 
