@@ -13,6 +13,8 @@
 
 #include "basicutil.h"
 #include "dev_device.h"
+#include "familyhelper.h"
+#include "routinggraph.h"
 #include "u2b2_dsp_block_settings_auto.h"
 #include "devcore_test_support.h"
 #include "u2b2_dsp_test_support.h"
@@ -387,4 +389,35 @@ TEST(XjDspSampleDevice, FixtureBlockTranslatesAndMapsOntoTheSampleBlock) {
     const U2B2_PORT_MAP_DB::ID_VECTOR& ids = db.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("DSP_AX"), 9), TOP_LEVEL);
     ASSERT_EQ(1u, ids.size());
     EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x1_y1"), BCM_SYMBOL("leim[58]")), ids.front());
+}
+
+// The family-41 sample design's DSP atom through the creator and translator
+// into the sample device: its block validates, one setting and one mapping
+// onto "leim".
+TEST(XjDspSampleDevice, SampleDesignDspAtomTranslatesAndMaps) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2");
+    ASSERT_TRUE(DMGR_UTILITY::create_device(part));
+    ASSERT_TRUE(DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info()->load(1));
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(part));
+    ASSERT_NE(nullptr, device);
+    DSP_NETLIST net;
+    std::string error;
+    ASSERT_TRUE(net.read_file(std::string(VX_SAMPLE_DESIGNS_DIR) + "/caldrix01.atoms", &error)) << error;
+    std::unique_ptr<U2B2_CONFIG> r = net.record({9}, device->get_path("ds_dsp_x1_y1"));
+    U2B2_XJ_DSP_CONFIG_CREATOR_MODULE creator;
+    creator.populate_config(r.get(), net.entry.get(), device.get());
+    DBCM_SPARSE_CHIP chip(device.get());
+    U2B2_XJ_DSP_TRANSLATOR_MODULE translator;
+    ASSERT_EQ("", internal_error_of([&] { translator.translate(r.get(), &chip); }));
+    DBCM_INSTANCE& instance = chip.get_instance(device->get_path("ds_dsp_x1_y1"));
+    std::vector<std::string> messages;
+    EXPECT_TRUE(instance.validate(messages)) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ("TWO_18X19", std::string(instance.get_symbol(BCM_SYMBOL("dsp_mode")).cname()));
+    EXPECT_EQ("SELECT_CLK_SMUX0_FOR_AX17_0", std::string(instance.get_symbol(BCM_SYMBOL("dsp_clk_ctrl_ax17_0")).cname()));
+    U2B2_PORT_MAP_DB db;
+    ASSERT_EQ("", internal_error_of([&] { creator.port_map_top_level(&db, r.get(), &chip); }));
+    const U2B2_PORT_MAP_DB::ID_VECTOR& ids = db.get(U2B2_LOGICAL_PORT(9, ITERM_SYMBOL("DSP_AX"), 0), TOP_LEVEL);
+    ASSERT_EQ(1u, ids.size());
+    EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x1_y1"), BCM_SYMBOL("leim[18]")), ids.front());
 }
