@@ -109,7 +109,8 @@ TEST(XjDspModes, EachModeItsWordAndStyleOrTheModeError) {
         const char* word;
         int style;  // -1: the mode error
     } cases[] = {{2, "M18X18_FULL", 0},  {4, "M18X18_SUMOF2", 0}, {5, "M18X18_SYSTOLIC", 0}, {7, "M18X18_PLUS36", 0},
-                 {9, "M27X27", 1},       {3, "MAC_MODE_03", -1},  {6, "MAC_MODE_06", -1},    {8, "MAC_MODE_08", -1}};
+                 {9, "M27X27", 1},       {3, "MAC_MODE_03", -1},  {6, "MAC_MODE_06", -1},    {8, "MAC_MODE_08", -1},
+                 {13, "MAC_MODE_13", -1}};  // a chain mode that never reaches the chain check
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::unique_ptr<POPULATED> p = populate({DSP_ATOM().set("enum", 131, c.mode)});

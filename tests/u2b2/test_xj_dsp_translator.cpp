@@ -329,6 +329,9 @@ TEST_F(XjDspTranslate, PropertyErrors) {
         }
         if (std::string(c.name) == "clock select missing") {
             EXPECT_EQ(c.error, error) << "the name alone";
+            EXPECT_EQ("SELECT_CLK_SMUX0_FOR_PLSYSREG", setting(*chip, *device, "dsp_clk_ctrl_plsysreg"))
+                << "the clock selects before it are written";
+            EXPECT_EQ("<unset>", setting(*chip, *device, "dsp_clk_ctrl_opreg"));
         }
     }
 }

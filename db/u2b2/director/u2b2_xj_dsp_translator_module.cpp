@@ -202,8 +202,8 @@ void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate(U2B2_CONFIG* config, DBCM_CHIP* ch
     translate_fixed_settings(instance, properties);
 }
 
-void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate_step(int step, DBCM_INSTANCE& instance,
-                                                   VSYM_PROPERTY_TABLE& properties) {
+void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate_step(int step, DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties,
+                                                   BCM_SYMBOL free_mux) {
     const XJ_DSP_TRANSLATOR_SYMBOLS& s = symbols();
     for (unsigned k = 0; k < U2B2_DSP_NUM_BLOCK_SETTINGS; ++k) {
         const U2B2_DSP_BLOCK_SETTING_ROW& row = U2B2_DSP_BLOCK_SETTINGS[k];
@@ -213,6 +213,8 @@ void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate_step(int step, DBCM_INSTANCE& inst
                                                  BCM_SYMBOL(U2B2_DSP_BLOCK_VALUES[row.first].setting_value));
             continue;
         }
+        // A clock select holding "NO_CLOCK" takes the free mux just before it is read.
+        if (!free_mux.is_null()) replace_no_clock(properties, s.properties[k], free_mux);
         // The record and its value table live on the stack for this setting.
         U2B2_XJ_DSP_BCM_ALIGMENT alignment;
         alignment.m_dsp_attribute = s.attributes[k];
@@ -277,12 +279,7 @@ void U2B2_XJ_DSP_TRANSLATOR_MODULE::replace_no_clock(VSYM_PROPERTY_TABLE& proper
 
 void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate_register_clocks(DBCM_INSTANCE& instance,
                                                               VSYM_PROPERTY_TABLE& properties) {
-    const XJ_DSP_TRANSLATOR_SYMBOLS& s = symbols();
-    const BCM_SYMBOL mux = find_free_clock_mux(properties);
-    for (unsigned k = 0; k < U2B2_DSP_NUM_BLOCK_SETTINGS; ++k)
-        if (U2B2_DSP_BLOCK_SETTINGS[k].step == U2B2_DSP_STEP_REGISTER_CLOCKS)
-            replace_no_clock(properties, s.properties[k], mux);
-    translate_step(U2B2_DSP_STEP_REGISTER_CLOCKS, instance, properties);
+    translate_step(U2B2_DSP_STEP_REGISTER_CLOCKS, instance, properties, find_free_clock_mux(properties));
 }
 
 void U2B2_XJ_DSP_TRANSLATOR_MODULE::translate_clock_sources(DBCM_INSTANCE& instance,

@@ -63,8 +63,10 @@ public:
     static void replace_no_clock(VSYM_PROPERTY_TABLE& properties, BCM_SYMBOL property, BCM_SYMBOL mux);
 
 private:
-    // The settings of one step, in table order.
-    void translate_step(int step, DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties);
+    // The settings of one step, in table order; with a free mux each
+    // property's "NO_CLOCK" is replaced by it just before the property is read.
+    void translate_step(int step, DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties,
+                        BCM_SYMBOL free_mux = BCM_SYMBOL());
     void translate_dsp_mode(DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties);
     void translate_preadder(DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties);
     void translate_sign(DBCM_INSTANCE& instance, VSYM_PROPERTY_TABLE& properties);
