@@ -47,10 +47,11 @@ TABLES = [
 
 # The DSP creator's own tables: (file name, [(column, type)]). The generated
 # header declares a row struct U2B2_DSP_<NAME>_ROW with the columns as members
-# (int for "int" and "flag", const char* for "name") and the array
+# (int for "int", "flag" and "index", const char* for "name"; an "index"
+# cell holds its row's number) and the array
 # <NAME>[U2B2_DSP_ROWS_<NAME>] defined in the rows file.
 GENERIC = [
-    ("dsp_register_banks", [("bank", "int"), ("clock_control", "int"), ("shared", "flag")]),
+    ("dsp_register_banks", [("bank", "index"), ("clock_control", "int"), ("shared", "flag")]),
     ("dsp_register_clock_table", [("parameter", "int"), ("bank", "int")]),
     ("dsp_input_register_clock_table",
      [("group", "flag"), ("condition", "flag"), ("value", "flag"), ("parameter", "int"), ("bank", "int")]),
@@ -59,7 +60,7 @@ GENERIC = [
     ("dsp_clock_input_sources", [("port_type", "int"), ("bit", "int"), ("key", "name")]),
     ("dsp_sign_keys", [("key", "name"), ("group0", "int"), ("group1", "int")]),
     ("dsp_cascade_keys", [("key", "name"), ("group0", "int"), ("group1", "int")]),
-    ("dsp_coefficient_parameters", [("field", "int"), ("first_set", "int"), ("second_set", "int")]),
+    ("dsp_coefficient_parameters", [("field", "index"), ("first_set", "int"), ("second_set", "int")]),
     ("dsp_control_input_map", [("port_type", "int"), ("bit", "int"), ("ip_bus", "int")]),
     ("dsp_result_routing", [("port_type", "int"), ("low", "int"), ("high", "int"), ("routing_output", "flag")]),
     ("dsp_default_keys", [("key", "name")]),
@@ -166,10 +167,15 @@ def generate(data_dir):
         structs.append("struct %s { %s };" % (row_type, members))
         structs.append("VX_EXPORT extern const %s %s[%s];" % (row_type, name.upper(), count_name))
         definitions.append("const %s %s[%s] = {" % (row_type, name.upper(), count_name))
-        for path, line, cells in rows:
+        for number, (path, line, cells) in enumerate(rows):
             values = []
             for (column, kind), cell in zip(columns, cells):
-                if kind == "name":
+                if kind == "index":
+                    if integer(path, line, cell) != number:
+                        raise TableError("%s:%d: row %d holds the %s %s, not %d" % (path, line, number, column, cell,
+                                                                                   number))
+                    values.append(cell)
+                elif kind == "name":
                     if not NAME_RE.match(cell):
                         raise TableError("%s:%d: %r is no name" % (path, line, cell))
                     values.append(genlib.c_string(cell))

@@ -17,6 +17,10 @@
 
 namespace {
 
+// Every bank has its row; the coefficient fields fill the 144-bit vectors.
+static_assert(U2B2_DSP_ROWS_DSP_REGISTER_BANKS >= IP_REGISTER_BYPASS_INVALID, "a row per register bank");
+static_assert(U2B2_DSP_ROWS_DSP_COEFFICIENT_PARAMETERS == 8, "eight 18-bit coefficient fields");
+
 struct XJ_DSP_SYMBOLS {
     BCM_SYMBOL uid{"UID"};
     BCM_SYMBOL module{"dsp"};
@@ -416,6 +420,8 @@ void U2B2_XJ_DSP_CONFIG_CREATOR_MODULE::register_bank_handle(const U2B2_NETLIST:
     }
     const BCM_SYMBOL& name = clock_name(clock);
     const U2B2_DSP_REGISTER_BANKS_ROW& row = DSP_REGISTER_BANKS[bank];
+    VX_ASSERT_TEXT(row.clock_control < static_cast<int>(U2B2_DSP_ROWS_IP_CLOCK_CONTROL_TO_STRING_TABLE),
+                   "clock control of the bank in IP_CLOCK_CONTROL_TO_STRING_TABLE");
     const BCM_SYMBOL control(IP_CLOCK_CONTROL_TO_STRING_TABLE[row.clock_control].string_name);
     if (!properties.has_symbol(control)) {
         properties.set_bool(name, true);
