@@ -6,14 +6,17 @@
 # project, reads the mapping design of the family-8 sample device
 # (build/designs beside the sample database), maps it (the chips go into the
 # project database in OUT_DIR), shows its port maps and settings and places
-# its unplaced carry chain's first cell.
+# its unplaced carry chain's first cell; last, in a run of its own, it maps
+# the family-41 design's DSP block and shows one of its settings and one
+# mapping onto the block's "leim" bus.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
 #   DDB_DIR: the sample device database (build/devicedb)
 #   OUT_DIR: where the chip archive and the dot file are written
+# (with a fourth argument "dsp" only the family-41 DSP part runs, in OUT_DIR)
 
-lassign $argv libdir ddb out
+lassign $argv libdir ddb out part
 lappend auto_path [file normalize $libdir]
 set version [package require ::vornexa::dbcm]
 namespace import ::vornexa::dbcm::*
@@ -39,6 +42,27 @@ proc show {command {max ""}} {
 }
 
 puts "package require ::vornexa::dbcm -> $version"
+
+# The family-41 DSP part: the design's logic blocks are not mapped on that
+# family yet, so the directory's vornexa.ini switches the module "lab" off and
+# the run maps the DSP atom (atom 9, at the DSP block at (4, 3)) alone.
+if {$part eq "dsp"} {
+    set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
+    package require ::vornexa::u2b2_cdb
+    package require ::vornexa::u2b2_core
+    namespace import ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
+    cd [file normalize $out]
+    show {::vornexa::project::open_project dbcm_tour_dsp rev1}
+    show [list ::vornexa::atoms::read_atom_netlist $design]
+    show {u2b2_initialize}
+    show {u2b2_read_atom_netlist}
+    show [list u2b2_read_re_netlist [file join [file dirname $design] caldrix01.rcf]]
+    show {u2b2_run_prototype}
+    show {get_port_mapping -atom_id 9 -port ITERM::DSP_AX -offset 0 -top_level}
+    show {dbcm_sync}
+    show {get_setting -instance ds_dsp_x1_y1 -attribute dsp_mode}
+    exit 0
+}
 
 # The build writes one archive per device of the sample family (those with an
 # RPI-mux file beside them) and of the sample mapping devices.
@@ -143,3 +167,18 @@ show {get_setting -instance la_lab_x1_y1 -attribute xale0__xleout0__leout0}
 show {get_setting -instance mm_m10k_x1_y1 -attribute CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT}
 # Atom 5 heads the design's carry chain, which the placement left unplaced.
 show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
+
+heading "The DSP block of the family-41 sample design"
+# A run of its own (the module switch is read once per process), in a
+# directory whose vornexa.ini switches the family-41 logic blocks off.
+set dsp_dir [file join [file normalize $out] dsp]
+file delete -force $dsp_dir
+file mkdir $dsp_dir
+set f [open [file join $dsp_dir vornexa.ini] w]
+puts $f "u2b2_module_disable = lab"
+close $f
+set here [pwd]
+cd $dsp_dir
+puts [exec [info nameofexecutable] [file normalize [info script]] [file normalize $libdir] [file normalize $ddb] \
+          $dsp_dir dsp 2>@1]
+cd $here

@@ -4,12 +4,17 @@ VSYM_PROPERTY_TABLE* VSYM_PROPERTY_TABLE::create() { return new VSYM_PROPERTY_TA
 
 VSYM_PROPERTY_TABLE::~VSYM_PROPERTY_TABLE() = default;
 
-void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) { m_values[name.id()] = {KIND_INT32, value, VSYM()}; }
+void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) {
+    m_values[name.id()] = {KIND_INT32, value, VSYM(), VTL_BOOL_VECTOR()};
+}
 void VSYM_PROPERTY_TABLE::set_bool(const VSYM& name, bool value) {
-    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM()};
+    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM(), VTL_BOOL_VECTOR()};
 }
 void VSYM_PROPERTY_TABLE::set_symbol(const VSYM& name, const VSYM& value) {
-    m_values[name.id()] = {KIND_SYMBOL, 0, value};
+    m_values[name.id()] = {KIND_SYMBOL, 0, value, VTL_BOOL_VECTOR()};
+}
+void VSYM_PROPERTY_TABLE::set_bitvec(const VSYM& name, const VTL_BOOL_VECTOR& value) {
+    m_values[name.id()] = {KIND_BITVEC, 0, VSYM(), value};
 }
 bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) { return m_values.erase(name.id()) != 0; }
 
@@ -34,6 +39,13 @@ bool VSYM_PROPERTY_TABLE::find_symbol(const VSYM& name, VSYM& value) const {
     auto it = m_values.find(name.id());
     if (it == m_values.end() || it->second.kind != KIND_SYMBOL) return false;
     value = it->second.symbol;
+    return true;
+}
+
+bool VSYM_PROPERTY_TABLE::find_bitvec(const VSYM& name, VTL_BOOL_VECTOR& value) const {
+    auto it = m_values.find(name.id());
+    if (it == m_values.end() || it->second.kind != KIND_BITVEC) return false;
+    value = it->second.bits;
     return true;
 }
 

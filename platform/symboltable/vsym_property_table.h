@@ -1,4 +1,4 @@
-// A table of named values (integers, booleans, symbols) that one step of the
+// A table of named values (integers, booleans, symbols, bit vectors) that one step of the
 // mapping flow leaves for another; reads and writes are virtual so that a
 // host can supply its own table.
 #pragma once
@@ -7,10 +7,11 @@
 #include <map>
 
 #include "vsym.h"
+#include "vtl_bool_vector_sys.h"
 
 class VSYM_PROPERTY_TABLE {
 public:
-    enum KIND { KIND_NONE = 0, KIND_INT32, KIND_BOOL, KIND_SYMBOL };
+    enum KIND { KIND_NONE = 0, KIND_INT32, KIND_BOOL, KIND_SYMBOL, KIND_BITVEC };
 
     // A new, empty table; the caller deletes it.
     static VSYM_PROPERTY_TABLE* create();
@@ -20,6 +21,7 @@ public:
     virtual void set_int32(const VSYM& name, int32_t value);
     virtual void set_bool(const VSYM& name, bool value);
     virtual void set_symbol(const VSYM& name, const VSYM& value);
+    virtual void set_bitvec(const VSYM& name, const VTL_BOOL_VECTOR& value);
     virtual bool remove(const VSYM& name);
     // What the name holds (KIND_NONE when nothing).
     virtual KIND get_kind(const VSYM& name) const;
@@ -27,6 +29,7 @@ public:
     virtual bool find_int32(const VSYM& name, int32_t& value) const;
     virtual bool find_bool(const VSYM& name, bool& value) const;
     virtual bool find_symbol(const VSYM& name, VSYM& value) const;
+    virtual bool find_bitvec(const VSYM& name, VTL_BOOL_VECTOR& value) const;
     virtual std::size_t size() const { return m_values.size(); }
 
     // The value, or 0 / false / the null symbol when the name holds none.
@@ -34,6 +37,11 @@ public:
     bool get_bool(const VSYM& name) const;
     VSYM get_symbol(const VSYM& name) const;
     bool exists(const VSYM& name) const { return get_kind(name) != KIND_NONE; }
+    // Whether the name holds a value of that kind (the table's schema).
+    bool has_int32(const VSYM& name) const { return get_kind(name) == KIND_INT32; }
+    bool has_bool(const VSYM& name) const { return get_kind(name) == KIND_BOOL; }
+    bool has_symbol(const VSYM& name) const { return get_kind(name) == KIND_SYMBOL; }
+    bool has_bitvec(const VSYM& name) const { return get_kind(name) == KIND_BITVEC; }
 
 protected:
     VSYM_PROPERTY_TABLE() = default;
@@ -45,6 +53,7 @@ private:
         KIND kind;
         int32_t number;  // integers and booleans
         VSYM symbol;
+        VTL_BOOL_VECTOR bits;  // bit vectors
     };
     std::map<unsigned, VALUE> m_values;  // by name id
 };

@@ -84,4 +84,29 @@ TEST(Symbols, PropertyValuesReadBackByName) {
     EXPECT_FALSE(t->exists(width));
 }
 
+TEST(Symbols, BitVectorPropertiesReadBackByKind) {
+    std::unique_ptr<VSYM_PROPERTY_TABLE> t(VSYM_PROPERTY_TABLE::create());
+    const VSYM bits("bits"), mode("mode");
+    VTL_BOOL_VECTOR v(6);
+    v.set(0);
+    t->set_bitvec(bits, v);
+    t->set_symbol(mode, BCM_SYMBOL("x"));
+    v.set(5);  // the table holds its own copy
+    VTL_BOOL_VECTOR out;
+    ASSERT_TRUE(t->find_bitvec(bits, out));
+    EXPECT_EQ("000001", out.to_string());
+    VTL_BOOL_VECTOR untouched(3);
+    EXPECT_FALSE(t->find_bitvec(mode, untouched)) << "a symbol is no bit vector";
+    EXPECT_EQ(3u, untouched.size());
+    EXPECT_TRUE(t->has_bitvec(bits));
+    EXPECT_FALSE(t->has_symbol(bits));
+    EXPECT_TRUE(t->has_symbol(mode));
+    EXPECT_FALSE(t->has_bitvec(mode));
+    EXPECT_FALSE(t->has_bool(mode));
+    EXPECT_FALSE(t->has_int32(bits));
+    t->set_int32(bits, 3);  // a write of another kind replaces the vector
+    EXPECT_TRUE(t->has_int32(bits));
+    EXPECT_FALSE(t->find_bitvec(bits, out));
+}
+
 }  // namespace

@@ -24,6 +24,12 @@ CASES = [
     ("datain_to_leim_mapping", "0\t0\t17\tle im\t58\t0\t1", "is no routing resource name"),
     ("dataout_to_macout_mapping", "17\t0\t37\tmacoutl\t0\t2\t1", "2 lies outside 0 to 1"),
     ("ip_clock_source_to_string_table", "1\tNO_CLOCK", "ip_clock_source_to_string_table.tsv:2: row 0 holds the value 1"),
+    ("dsp_register_banks", "0\t0\t2", "dsp_register_banks.tsv:2: 2 lies outside 0 to 1"),
+    ("dsp_register_banks", "1\t0\t0", "dsp_register_banks.tsv:2: row 0 holds the bank 1, not 0"),
+    ("dsp_inversion_control_inputs", "3195\t0", "dsp_inversion_control_inputs.tsv:2: 2 cells, not 3"),
+    ("dsp_op_style_map_27x27", "0\t0\t406\t-9\t26\t0\t0\t17", "dsp_op_style_map_27x27.tsv:2: -9 lies below 0"),
+    ("dsp_default_keys", "DSP MODE", "dsp_default_keys.tsv:2: 'DSP MODE' is no name"),
+    ("dsp_coefficient_parameters", "0\t-360\t353", "dsp_coefficient_parameters.tsv:2: -360 lies below 0"),
 ]
 
 

@@ -47,6 +47,7 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
+    unsigned atoms;  // the family-41 design adds a DSP atom (9)
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -62,7 +63,7 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     std::string error;
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist((base + ".atoms").c_str(), &error));
     ASSERT_TRUE(entry) << error;
-    EXPECT_EQ(8u, entry->get_atom_netlist()->size());
+    EXPECT_EQ(GetParam().atoms, entry->get_atom_netlist()->size());
     std::string text;
     ASSERT_TRUE(cdb_format_atom_netlist(*entry, &text, &error)) << error;
     EXPECT_EQ(read(base + ".atoms"), text);
@@ -102,8 +103,10 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
         DEV_ELEMENT_ENUM element;
     } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
                   {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
-                  {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB}};
+                  {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB},
+                  {9, DEV_ELEMENT_MP_MAC}};
     for (const auto& p : placed) {
+        if (p.atom > GetParam().atoms) continue;
         const GEN_COORD at = manager->get_location(p.atom, false);
         const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
         EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
@@ -300,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
-                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2"},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2"}),
+                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 9}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

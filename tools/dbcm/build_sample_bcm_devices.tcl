@@ -37,7 +37,8 @@ set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
 # the settings of <device>_attributes.txt beside the manifest (lines
-# "<intent> <attribute> <value>...").
+# "<intent> <attribute> <value>...", or "<intent> <attribute> -direct <bits>"
+# for a DIRECT attribute).
 proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
@@ -55,6 +56,10 @@ proc build_mapping_device {dir device attributes} {
         foreach line [split [read $f] \n] {
             if {[llength $line] < 3} continue
             set values [lassign $line bcm attribute]
+            if {[lindex $values 0] eq "-direct"} {
+                must {add_bcm_attribute -bcm $bcm -attribute $attribute -type DIRECT -settings 0 -bits 0 -size [lindex $values 1]}
+                continue
+            }
             must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0}
             foreach value $values {
                 must {add_bcm_attribute_setting -bcm $bcm -attribute $attribute -setting $value}

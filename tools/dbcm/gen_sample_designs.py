@@ -4,7 +4,8 @@
 LAB at (1, 1), an unplaced carry
 chain of three logic cells and a memory placed at the memory block at (4, 1)
 (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and CLR0, its outputs
-registered by CLK1); the family-8 registers with the parameters its
+registered by CLK1), on family 41 also a DSP atom at the DSP block at (4, 3)
+fed by the registers; the family-8 registers with the parameters its
 logic-block translator reads, their outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
@@ -44,14 +45,52 @@ def lut_params(prefix, arith):
 REGISTER_CONTROLS = {"CALDRIX": (["iterm CLK 0", "iterm ENA 0 inverted", "iterm ACLR 0 global"],
                                  ["iterm CLK 0", "iterm ENA 0", "iterm SCLR 0", "iterm SLOAD 0 inverted"])}
 CONTROL_FANOUT = {"CALDRIX": {1: ["3 CLK 0", "4 CLK 0"], 2: ["3 ENA 0", "4 ENA 0"], 8: ["4 SCLR 0"]}}
+# The family-41 DSP block's operands, from the registers.
+DSP_FANOUT = {"CALDRIX": {3: ["9 DSP_AX 0"], 4: ["9 DSP_BX 0"]}}
 
 
 def connections(prefix):
     extra = CONTROL_FANOUT.get(prefix, {})
+    dsp = DSP_FANOUT.get(prefix, {})
     rows = [(1, "COMB_OUT", ["3 DATAIN 0"]), (2, "COMB_OUT", ["4 DATAIN 0"]), (3, "REGOUT", ["5 DATAA 0"]),
             (4, "REGOUT", ["8 DATAIN 0"]), (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]),
             (8, "DATAOUT", ["1 DATAA 0"])]
-    return ["connect %d %s 0 %s" % (atom, out, sink) for atom, out, sinks in rows for sink in sinks + extra.get(atom, [])]
+    out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, [])]
+    return out
+
+
+# The family-41 design's DSP block: an 18x19 multiplier at the DSP block at
+# (4, 3) (the device's one DSP place), its operands from the registers. The
+# parameters are those the DSP creator reads, named as the atom text writes
+# them (blockenumtext/cga_keys.tsv), by kind and key: the input and output
+# registers on clock 0.
+DSP_BOOL_PARAMS = ["use_chainadder", "cascade_in_enable", "param_0475", "preadder_subtract_a", "preadder_subtract_b",
+                   "param_0478", "cascade_out_enable", "signed_a", "signed_b", "signed_c", "signed_d",
+                   "double_accumulation"]
+DSP_INT_PARAMS = ["load_const_value", "dsp_sub_location", "coef_b_0", "coef_a_4", "coef_b_6", "coef_a_7", "coef_a_2",
+                  "coef_a_6", "coef_b_2", "coef_a_0", "coef_b_1", "coef_a_5", "coef_b_5", "coef_a_1", "coef_b_7",
+                  "coef_b_3", "coef_a_3", "coef_b_4"]
+# Clock parameters of the registers in use (AX, BX and the output) are 1.
+DSP_ENUM_PARAMS = [("param_0148", 0), ("param_0149", 1), ("param_0150", 1), ("param_0151", 0), ("param_0152", 1),
+                   ("param_0153", 0), ("param_0154", 0), ("param_0155", 1), ("param_0157", 0), ("param_0158", 0),
+                   ("param_0159", 0), ("param_0160", 0), ("param_0161", 1), ("param_0162", 1), ("param_0163", 0),
+                   ("param_0164", 1), ("param_0165", 0), ("param_0187", 0)]
+
+
+def dsp_params(mode):
+    rows = ["param bool %s 0" % name for name in DSP_BOOL_PARAMS]
+    rows += ["param int %s 0" % name for name in DSP_INT_PARAMS]
+    rows.append("param enum operation_mode %d" % mode)
+    rows += ["param enum %s %d" % row for row in DSP_ENUM_PARAMS]
+    return rows
+
+
+def dsp_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["atom 9 CALDRIX_MAC top|dsp0 MP_MAC 4 3 0", "iterm DSP_AX 0", "iterm DSP_BX 0", "iterm CLK 0",
+            "oterm DSP_RESULTA 0"] + dsp_params(2)
 
 
 def atoms(part, prefix):
@@ -99,7 +138,7 @@ def atoms(part, prefix):
         "oterm DATAOUT 0",
         "param int data_width 16",
         "param enum physical_port 2",
-    ] + connections(prefix)
+    ] + dsp_atoms(prefix) + connections(prefix)
     return "\n".join(lines) + "\n"
 
 

@@ -121,9 +121,15 @@ def mapping_block(block_type, control_block=False):
         lines = ["# A memory block of the mapping flow.", "block " + block_type,
                  "  in clk we " + " ".join("addr%d" % i for i in range(6)) + " din0 din1", "  out dout0 dout1", "end"]
     elif block_type == "ds_dsp":
+        # Beside its operands the routing buses the DSP port maps land on.
+        buses_in = [("leim", 150), ("labclk", 5), ("cascadein", 27), ("chainin", 64)]
+        buses_out = [("macoutl", 38), ("macoutr", 37), ("cascadeout", 27), ("chainout", 64)]
         lines = ["# A DSP block of the mapping flow.", "block ds_dsp",
                  "  in clk " + " ".join("ax%d" % i for i in range(4)) + " " + " ".join("ay%d" % i for i in range(4)),
-                 "  out " + " ".join("r%d" % i for i in range(4)), "end"]
+                 "  out " + " ".join("r%d" % i for i in range(4))]
+        lines += ["  in " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_in]
+        lines += ["  out " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_out]
+        lines.append("end")
     else:
         lines = ["# A UIB block of the mapping flow.", "block ui_uib", "  in clk wdata0 wdata1", "  out rdata0 rdata1",
                  "end"]
@@ -175,6 +181,34 @@ def lcb_attributes(data):
         if len(cells) != 3 or cells[0] not in known or not cells[1] or not all(cells[2].split(",")):
             sys.exit("%s:%d: expected a control-block type, a setting and its values" % (path, lineno))
         out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return "\n".join(out) + "\n"
+
+
+def dsp_attributes(data):
+    """The DSP block's settings the DSP translator writes: its CUSTOM
+    settings with their values (each once, in the table's order) and its
+    DIRECT ones as "<attribute> -direct <bits>"."""
+    path = os.path.join(data, "u2b2_core", "dsp_block_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["step", "setting", "kind", "width", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 5 or not cells[1]:
+            sys.exit("%s:%d: expected a step, a setting, its kind, width and values" % (path, lineno))
+        step, setting, kind, width, text = cells
+        if kind == "bitvec":
+            out.append("ds_dsp %s -direct %s" % (setting, width))
+            continue
+        values = []
+        for pair in text.split(";"):
+            value = pair.split("=")[-1]
+            if value and value not in values:
+                values.append(value)
+        if not values:
+            sys.exit("%s:%d: a setting without values" % (path, lineno))
+        out.append("ds_dsp %s %s" % (setting, " ".join(values)))
     return "\n".join(out) + "\n"
 
 
@@ -230,7 +264,7 @@ def main():
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    lcb_attributes(registry))
+                                    lcb_attributes(registry) + dsp_attributes(registry))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 
