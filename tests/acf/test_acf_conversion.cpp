@@ -556,4 +556,39 @@ TEST_F(Conversion, ImportIntoANewRevision) {
     EXPECT_EQ(values(ACF_VARIABLE_TYPE_IP_TOOL_NAME), "own;");
 }
 
+// Opened to be committed at once: the imported revision is written, then
+// read again from its new file (its assignments are the file's), once.
+TEST_F(Conversion, ImportedRevisionCommittedAndReadAgain) {
+    write("chip.psf", "DEFAULT_LOGIC_OPTIONS { IP_TOOL_NAME = imported; }");
+    write("chip.csf", "COMPILER_SETTINGS { FAMILY = \"Tornal IV GX\"; }");
+    ACF_MANAGER* m = process_manager();
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "chip", "fresh", false, true, false, true, false));
+    const std::string vsf = read("fresh.vsf");
+    EXPECT_NE(vsf.find("set_global_assignment -name IP_TOOL_NAME imported"), std::string::npos) << vsf;
+    EXPECT_NE(vsf.find("set_global_assignment -name FAMILY \"Tornal IV GX\"\n"), std::string::npos) << vsf;
+    EXPECT_NE(read("chip.vpf").find("PROJECT_REVISION = \"fresh\""), std::string::npos);
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_IP_TOOL_NAME);
+    ASSERT_TRUE(m->read_lock());
+    ACF_ASSIGNMENT_LIST out;
+    m->get_global_assignment_coll(&p, &out, false);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_STREQ(out.front()->get_value(false), "imported");
+    EXPECT_EQ(FIO_PATH(out.front()->get_acf_file_name()).filename(), "fresh.vsf");
+    m->read_unlock();
+    ASSERT_TRUE(m->close_project(true));
+    EXPECT_EQ(read("fresh.vsf"), vsf);  // nothing left to write
+
+    // A revision whose file cannot be written (its directory is missing)
+    // opens with what was imported in memory; it is not read again and again.
+    // The failed writes are told (125002, the project and settings files).
+    const std::string missing = dir + "/no_such_dir";
+    MSG_CAPTURE capture;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(missing, "chip", "fresh", false, true, false, true, false));
+    EXPECT_TRUE(m->is_project_open());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(posted(capture), (std::vector<std::string>{"125002:0", "125002:0"}));
+    ASSERT_TRUE(m->close_project(false));
+}
+
 }  // namespace
