@@ -40,7 +40,6 @@ ES ACF_MANAGER::internal_open_create_project(const std::string& directory, const
                                              const std::string& revision, bool create_or_convert,
                                              bool ignore_open_project, bool skip_file_checks,
                                              bool revision_was_derived, bool commit_new_revision, bool move_to_top) {
-    (void)commit_new_revision;
     if (directory.empty() || project_name.empty()) return EMPTY_NAME;
     if (directory_has_illegal_characters(directory.c_str()) || !is_legal_file_name(project_name.c_str()) ||
         !is_legal_file_name(revision.c_str()))
@@ -95,32 +94,52 @@ ES ACF_MANAGER::internal_open_create_project(const std::string& directory, const
     if (move_to_top) move_revision_to_top_of_project_file_list(P.fullpath().c_str(), name.c_str());
 
     ES status = NO_ERROR_STATUS;
-    auto* storage = new ACF_MANAGER_STORAGE_REAL(P.fullpath().c_str(), name.c_str(), this, true);
-    set_current_storage_to(storage);
-    storage->set_opening_flag(true);
-    if (!storage->write_lock(true)) {
-        status = WRITE_LOCK_REQUIRED;
-    }
-    if (storage->get_last_error_status() == ERROR_IN_SETTINGS_FILE) {
-        status = ERROR_IN_SETTINGS_FILE;
-        storage->post_deferred_messages();
-        if (storage->is_write_locked()) storage->write_unlock();
+    ACF_MANAGER_STORAGE_REAL* storage = nullptr;
+    // Read until a revision stands as written: a revision converted from
+    // old-format settings and committed is read once more from its new file.
+    for (;;) {
+        storage = new ACF_MANAGER_STORAGE_REAL(P.fullpath().c_str(), name.c_str(), this, true);
+        set_current_storage_to(storage);
+        storage->set_opening_flag(true);
+        if (!storage->write_lock(true)) {
+            status = WRITE_LOCK_REQUIRED;
+        }
+        if (storage->get_last_error_status() == ERROR_IN_SETTINGS_FILE) {
+            status = ERROR_IN_SETTINGS_FILE;
+            storage->post_deferred_messages();
+            if (storage->is_write_locked()) storage->write_unlock();
+            set_current_storage_to(nullptr);
+            delete storage;
+            return status;
+        }
+        if (storage->is_write_locked()) {
+            resolve_special_cases();
+            // A revision without a settings file yet takes the old-format
+            // settings of the project. The import enters them into the
+            // process-wide manager, so only that manager's own opening asks for
+            // it (another manager's would fill the process-wide one's revision).
+            if (is_process_wide() && !storage->get_converted_flag() && !FIO_FILE_SYSTEM::exists(Q)) {
+                {
+                    ACF_ASSIGNMENT_FACTORY factory(storage);
+                    ACF_CONVERT_PROJECT(&factory).import_old_settings_files(P.base(), Q.fullpath());
+                }
+                // Marked converted only once its file is written: a revision
+                // whose file cannot be written would be imported and read
+                // again without end. It then keeps the import in memory, for
+                // the next commit to write.
+                if (commit_new_revision && commit_files_to_disk(true, false) && FIO_FILE_SYSTEM::exists(Q))
+                    storage->set_converted_flag(true);
+            }
+            // The import's messages are told once, also when the revision is
+            // read again from its new file (that reading does not repeat them).
+            storage->post_deferred_messages();
+            storage->write_unlock();
+            storage->clear_change_list();
+        }
+        if (!storage->get_converted_flag()) break;
+        storage->set_converted_flag(false);
         set_current_storage_to(nullptr);
         delete storage;
-        return status;
-    }
-    if (storage->is_write_locked()) {
-        resolve_special_cases();
-        // A revision without a settings file yet takes the old-format
-        // settings of the project. The import enters them into the
-        // process-wide manager, so only that manager's own opening asks for
-        // it (another manager's would fill the process-wide one's revision).
-        if (is_process_wide() && !storage->get_converted_flag() && !FIO_FILE_SYSTEM::exists(Q)) {
-            ACF_ASSIGNMENT_FACTORY factory(storage);
-            ACF_CONVERT_PROJECT(&factory).import_old_settings_files(P.base(), Q.fullpath());
-        }
-        storage->post_deferred_messages();
-        storage->write_unlock();
     }
     if (status != NO_ERROR_STATUS) {
         set_current_storage_to(nullptr);

@@ -73,11 +73,9 @@ protected:
         gen_test_set_clock(-1);
         acf_catalogue_set_manager(previous);
     }
-    // Copies the fixture project into the scratch directory.
-    void copy_fixture() {
-        for (const fs::directory_entry& e : fs::directory_iterator(k_data + "old_project"))
-            fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
-    }
+    // Copies the fixture project (with its library directory) into the
+    // scratch directory.
+    void copy_fixture() { fs::copy(k_data + "old_project", dir, fs::copy_options::recursive); }
     void write(const std::string& name, const std::string& text) { vxtest::write_file(dir + "/" + name, text); }
     bool exists(const std::string& name) const { return fs::exists(dir + "/" + name); }
     std::string read(const std::string& name) const { return vxtest::read_file(dir + "/" + name); }
@@ -137,37 +135,45 @@ TEST_F(Conversion, FixtureProjectConvertedOnOpen) {
     ACF_MANAGER* m = process_manager();
     ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "board", "", true, false, false, false, false));
 
-    // One revision per action point: fast (with its simulator settings),
-    // small (its broken compiler settings file skipped) and timing (the
-    // workspace's current compiler action point, small, as its settings).
+    // One revision per compiler action point: fast (with its simulator
+    // settings) and small (its broken compiler settings file skipped), which
+    // takes the simulator settings of timing, whose USE_CAP names it: timing
+    // gets no revision of its own. The project's USER_LIBRARIES names the
+    // library directory lib, whose entity settings are entered.
     EXPECT_EQ(read("board.vpf"), vxtest::read_file(k_data + "converted/board.vpf"));
     EXPECT_EQ(read("fast.vsf"), vxtest::read_file(k_data + "converted/fast.vsf"));
     // Every old file stays; nothing but the new files is added.
     EXPECT_EQ(listing(), (std::vector<std::string>{"board.psf", "board.vornexa", "board.vpf", "board.vws", "fast.csf",
-                                                   "fast.ssf", "fast.vsf", "marks_run.tcl", "small.csf", "small.vsf",
-                                                   "timing.ssf", "timing.vsf", "top.esf"}));
+                                                   "fast.ssf", "fast.vsf", "lib", "marks_run.tcl", "small.csf",
+                                                   "small.vsf", "timing.ssf", "top.esf"}));
+    EXPECT_EQ(fs::directory_iterator(dir + "/lib")->path().filename(), "alu.esf");
     // The small revision has the project-level settings, no chip settings.
     const std::string small = read("small.vsf");
     EXPECT_NE(small.find("IP_TOOL_NAME \"bench tools\""), std::string::npos);
+    EXPECT_NE(small.find("USER_LIBRARIES \"lib;\""), std::string::npos);
     EXPECT_EQ(small.find("DEVICE"), std::string::npos);
-    // The action points' names (CAP_NAME, SAP_NAME) are read but never entered.
-    EXPECT_EQ(read("fast.vsf").find("-name COMPILER_SETTINGS"), std::string::npos);
-    EXPECT_EQ(read("fast.vsf").find("-name SIMULATOR_SETTINGS"), std::string::npos);
+    // The action points' names (CAP_NAME, SAP_NAME, USE_CAP) are read but
+    // never entered.
+    for (const std::string& f : {std::string("fast.vsf"), std::string("small.vsf")}) {
+        EXPECT_EQ(read(f).find("-name COMPILER_SETTINGS"), std::string::npos) << f;
+        EXPECT_EQ(read(f).find("-name SIMULATOR_SETTINGS"), std::string::npos) << f;
+        EXPECT_EQ(read(f).find("-name USE_COMPILER_SETTINGS"), std::string::npos) << f;
+    }
 
-    // 125050 for the broken file, once per revision reading it (small and
-    // timing); 125059 once; 125077 with the refused statements by file.
-    ASSERT_EQ(posted(capture), (std::vector<std::string>{"125050:0", "125050:0", "125059:0", "125077:2"}));
+    // 125050 for the broken file, read by the small revision; 125059 once;
+    // 125077 with the refused statements by file.
+    ASSERT_EQ(posted(capture), (std::vector<std::string>{"125050:0", "125059:0", "125077:2"}));
     EXPECT_NE(capture.posted()[0].text.find(dir + "/small.csf"), std::string::npos);
-    EXPECT_EQ(capture.posted()[2].text,
+    EXPECT_EQ(capture.posted()[1].text,
               "Converted project " + dir + "/board.vornexa to the new Vornexa software file format. Using newly "
               "created Vornexa Project File " + dir + "/board.vpf and Vornexa Settings File in place of all old "
               "project files (with extensions .vornexa, .psf, .csf, .ssf, .esf).");
-    EXPECT_EQ(sub_texts(capture.posted()[3]),
+    EXPECT_EQ(sub_texts(capture.posted()[2]),
               dir + "/board.psf{set_parameter -name NO_SUCH_OPTION 1;}" + dir +
                   "/fast.csf{set_location_assignment PIN_1 -section_id board;}");
 
     // The manager opened the first listed revision.
-    EXPECT_STREQ(m->get_active_revision_name(), "timing");
+    EXPECT_STREQ(m->get_active_revision_name(), "small");
     EXPECT_EQ(values(ACF_VARIABLE_TYPE_IP_TOOL_NAME), "bench tools;");
 }
 
@@ -340,10 +346,10 @@ TEST_F(ConversionReads, ChipSettingsComeLast) {
 }
 
 TEST_F(ConversionReads, LibraryEntitySettingsFiles) {
-    // Libraries are named relative to the project directory. (The names are
-    // in capitals: the registry types USER_LIBRARIES as on/off, whose values
-    // read in capitals.)
-    for (const char* d : {"LIB_A", "LIB_B", "LIB_C", "LIB_D"}) fs::create_directory(dir + "/" + d);
+    // Libraries are named relative to the project directory, in the
+    // spelling of the value (a directory list is text, not on/off).
+    for (const char* d : {"LIB_A", "LIB_B", "LIB_C", "LIB_D", "lib_e"}) fs::create_directory(dir + "/" + d);
+    vxtest::write_file(dir + "/lib_e/shift.esf", "OPTIONS_FOR_NODES_AND_ENTITIES { n : MESSAGE_DISABLE = 4; }");
     vxtest::write_file(dir + "/LIB_A/alu.esf", "OPTIONS_FOR_NODES_AND_ENTITIES { n : MESSAGE_DISABLE = 1; }");
     vxtest::write_file(dir + "/LIB_B/fifo.esf", "OPTIONS_FOR_NODES_AND_ENTITIES { n : MESSAGE_DISABLE = 2; }");
     vxtest::write_file(dir + "/LIB_C/rest.esf", "OPTIONS_FOR_NODES_AND_ENTITIES { n : MESSAGE_DISABLE = 3; }");
@@ -357,6 +363,8 @@ TEST_F(ConversionReads, LibraryEntitySettingsFiles) {
         {"LIB_A;LIB_B/;", true, "MESSAGE_DISABLE=1@alu MESSAGE_DISABLE=2@fifo"},
         // The text after the last ";" is no library; nor is a list without one.
         {"LIB_A;LIB_C", true, "MESSAGE_DISABLE=1@alu"},
+        {"lib_e;", true, "MESSAGE_DISABLE=4@shift"},
+        {"LIB_E;", false, ""},
         {"LIB_C", false, ""},
         // Empty pieces, a directory without entity files, a missing one and a file.
         {";;LIB_D;NO_SUCH_DIR;LIB_FILE;", false, ""},
@@ -546,6 +554,41 @@ TEST_F(Conversion, ImportIntoANewRevision) {
     ASSERT_TRUE(m->close_project(false));
     ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "chip", "kept", false, true, false, false, false));
     EXPECT_EQ(values(ACF_VARIABLE_TYPE_IP_TOOL_NAME), "own;");
+}
+
+// Opened to be committed at once: the imported revision is written, then
+// read again from its new file (its assignments are the file's), once.
+TEST_F(Conversion, ImportedRevisionCommittedAndReadAgain) {
+    write("chip.psf", "DEFAULT_LOGIC_OPTIONS { IP_TOOL_NAME = imported; }");
+    write("chip.csf", "COMPILER_SETTINGS { FAMILY = \"Tornal IV GX\"; }");
+    ACF_MANAGER* m = process_manager();
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(dir, "chip", "fresh", false, true, false, true, false));
+    const std::string vsf = read("fresh.vsf");
+    EXPECT_NE(vsf.find("set_global_assignment -name IP_TOOL_NAME imported"), std::string::npos) << vsf;
+    EXPECT_NE(vsf.find("set_global_assignment -name FAMILY \"Tornal IV GX\"\n"), std::string::npos) << vsf;
+    EXPECT_NE(read("chip.vpf").find("PROJECT_REVISION = \"fresh\""), std::string::npos);
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_IP_TOOL_NAME);
+    ASSERT_TRUE(m->read_lock());
+    ACF_ASSIGNMENT_LIST out;
+    m->get_global_assignment_coll(&p, &out, false);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_STREQ(out.front()->get_value(false), "imported");
+    EXPECT_EQ(FIO_PATH(out.front()->get_acf_file_name()).filename(), "fresh.vsf");
+    m->read_unlock();
+    ASSERT_TRUE(m->close_project(true));
+    EXPECT_EQ(read("fresh.vsf"), vsf);  // nothing left to write
+
+    // A revision whose file cannot be written (its directory is missing)
+    // opens with what was imported in memory; it is not read again and again.
+    // The failed writes are told (125002, the project and settings files).
+    const std::string missing = dir + "/no_such_dir";
+    MSG_CAPTURE capture;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m->open_project(missing, "chip", "fresh", false, true, false, true, false));
+    EXPECT_TRUE(m->is_project_open());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(posted(capture), (std::vector<std::string>{"125002:0", "125002:0"}));
+    ASSERT_TRUE(m->close_project(false));
 }
 
 }  // namespace

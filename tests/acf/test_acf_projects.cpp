@@ -240,6 +240,45 @@ TEST_F(Projects, AddRevisionFromABaseCopiesItsAssignments) {
     EXPECT_EQ("from_b;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
 }
 
+// Files the base names after itself (SDC_FILE, PIN_FILE) are named after the
+// new revision and copied, in their own directory; a file variable without
+// that trait keeps its value and file, a record of the base's own runs
+// (ROUTING_BACK_ANNOTATION_FILE) is not copied at all.
+TEST_F(Projects, AddRevisionFromABaseRenamesTheFilesNamedAfterIt) {
+    vxtest::write_file(dir + "/rev_b.vsf",
+                       "set_global_assignment -name SDC_FILE rev_b.sdc\n"
+                       "set_global_assignment -name PIN_FILE pins/rev_b.pin\n"
+                       "set_global_assignment -name VERILOG_FILE rev_b.v\n"
+                       "set_global_assignment -name ROUTING_BACK_ANNOTATION_FILE rev_b.rba\n");
+    vxtest::write_file(dir + "/rev_b.sdc", "constraints of b\n");
+    ASSERT_EQ(0, ::mkdir((dir + "/pins").c_str(), 0777));
+    vxtest::write_file(dir + "/pins/rev_b.pin", "pins of b\n");
+    vxtest::write_file(dir + "/rev_b.v", "module b;\n");
+    vxtest::write_file(dir + "/rev_b.rba", "routing of b\n");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("rev_c", true, "Rev_B"));
+    const std::string c = slurp(dir + "/rev_c.vsf");
+    EXPECT_NE(std::string::npos, c.find("-name SDC_FILE rev_c.sdc\n")) << c;
+    EXPECT_NE(std::string::npos, c.find("-name PIN_FILE pins/rev_c.pin\n")) << c;
+    EXPECT_NE(std::string::npos, c.find("-name VERILOG_FILE rev_b.v")) << c;
+    EXPECT_EQ(std::string::npos, c.find("ROUTING_BACK_ANNOTATION_FILE")) << c;
+    EXPECT_EQ("constraints of b\n", slurp(dir + "/rev_c.sdc"));
+    EXPECT_EQ("pins of b\n", slurp(dir + "/pins/rev_c.pin"));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/rev_c.v")));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/rev_c.rba")));
+    // The base keeps its files and values.
+    EXPECT_EQ("constraints of b\n", slurp(dir + "/rev_b.sdc"));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("SDC_FILE rev_b.sdc"));
+
+    // A file named after the new revision already there is not replaced;
+    // the value is named after the new revision all the same.
+    vxtest::write_file(dir + "/rev_d.sdc", "own constraints of d\n");
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.add_revision_to_project("rev_d", true, "rev_b"));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_d.vsf").find("-name SDC_FILE rev_d.sdc\n"));
+    EXPECT_EQ("own constraints of d\n", slurp(dir + "/rev_d.sdc"));
+}
+
 // The files renamed after a new revision are copied only from regular files
 // of the project directory, into it, and never over a file.
 TEST_F(Projects, RevisionBasedFilesAreCopiedOnlyInsideTheProjectDirectory) {
