@@ -37,6 +37,7 @@ struct IN_TERM {
     bool global = false;
     bool vcc = false;
     bool gnd = false;
+    bool inverted = false;
     bool has_driver = false;
     DRIVER driver;
     // The type as a symbol, made on first use.
@@ -138,6 +139,7 @@ public:
     bool is_gnd() const override { return m_term->gnd; }
     bool is_vcc_or_gnd() const override { return m_term->vcc || m_term->gnd; }
     bool is_global() const override { return m_term->global; }
+    bool is_inverted() const override { return m_term->inverted; }
     bool is_connected() const override { return m_term->connected; }
     OTERM_PTR get_driver() const override {
         if (!m_term->has_driver) return OTERM_PTR();
