@@ -123,63 +123,58 @@ const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge_of(const U2B2_CONFIG*
 
 // ---- ASM_LUTMASK ---------------------------------------------------------------------------
 
+namespace {
+
+// The entries whose input k is 1.
+constexpr uint64_t kInputOne[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
+                                   0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+
+// Entry i moved to the entry with inputs a and b exchanged (a < b).
+uint64_t exchange_inputs(uint64_t bits, int a, int b) {
+    // Entries with input a 1 and input b 0 trade places with those with a 0 and b 1.
+    const uint64_t low = kInputOne[a] & ~kInputOne[b];
+    const unsigned shift = (1u << b) - (1u << a);
+    return (bits & ~(low | (low << shift))) | ((bits & low) << shift) | ((bits >> shift) & low);
+}
+
+}  // namespace
+
 void ASM_LUTMASK::merge(const ASM_LUTMASK& other) {
-    if (size() != other.size()) VX_INTERNAL_ERROR("Illegal call to merge two different sized LUTMASKS");
-    for (uint32_t i = 0; i < size(); ++i) {
-        if (!other.is_locked(i)) continue;
-        if (is_locked(i)) {
-            if (get_value(i) != other.get_value(i)) VX_INTERNAL_ERROR("Error in merging. Locked bit differs");
-        } else {
-            m_locked.set(i);
-            m_value.set_value(i, other.get_value(i));
-        }
-    }
+    if ((m_locked & other.m_locked & (m_value ^ other.m_value)) != 0)
+        VX_INTERNAL_ERROR("Error in merging. Locked bit differs");
+    const uint64_t taken = other.m_locked & ~m_locked;
+    m_value = (m_value & ~taken) | (other.m_value & taken);
+    m_locked |= other.m_locked;
 }
 
 void ASM_LUTMASK::set_value(uint32_t index, bool value) {
     VX_ASSERT_TEXT(index < size(), "index < size()");
-    if (is_locked(index)) {
-        VX_ASSERT_TEXT(m_value.test(index) == value, "m_value[index] == value");
+    const uint64_t bit = 1ull << index;
+    if (m_locked & bit) {
+        VX_ASSERT_TEXT(((m_value & bit) != 0) == value, "m_value[index] == value");
         return;
     }
-    m_locked.set(index);
-    m_value.set_value(index, value);
+    m_locked |= bit;
+    m_value = value ? (m_value | bit) : (m_value & ~bit);
 }
 
 void ASM_LUTMASK::swap_inputs(int a, int b) {
     if (!(a < b) || a < 0 || b > 5) VX_INTERNAL_ERROR("Illegal call to swap inputs");
-    VTL_BOOL_VECTOR value(size()), locked(size());
-    for (uint32_t i = 0; i < size(); ++i) {
-        const uint32_t bit_a = (i >> a) & 1u, bit_b = (i >> b) & 1u;
-        const uint32_t j = (i & ~((1u << a) | (1u << b))) | (bit_a << b) | (bit_b << a);
-        value.set_value(j, m_value.test(i));
-        locked.set_value(j, m_locked.test(i));
-    }
-    m_value = value;
-    m_locked = locked;
+    m_value = exchange_inputs(m_value, a, b);
+    m_locked = exchange_inputs(m_locked, a, b);
 }
 
 void ASM_LUTMASK::unlock_unless_input(int k, bool v) {
-    for (uint32_t i = 0; i < size(); ++i)
-        if ((((i >> k) & 1u) != 0) != v) m_locked.clear(i);
+    if (k < 0 || k > 5) return;
+    m_locked &= v ? kInputOne[k] : ~kInputOne[k];
 }
 
 bool ASM_LUTMASK::is_independent_of_input(int k) const {
-    for (uint32_t i = 0; i < size(); ++i) {
-        if ((i >> k) & 1u) continue;
-        const uint32_t j = i | (1u << k);
-        if (is_locked(i) && is_locked(j) && get_value(i) != get_value(j)) return false;
-    }
-    return true;
-}
-
-void ASM_LUTMASK::invert() { m_value = ~m_value; }
-
-uint64_t ASM_LUTMASK::to_mask() const {
-    uint64_t mask = 0;
-    for (uint32_t i = 0; i < size() && i < 64; ++i)
-        if (is_locked(i) && get_value(i)) mask |= 1ull << i;
-    return mask;
+    if (k < 0 || k > 5) return true;
+    const unsigned shift = 1u << k;
+    // Pairs (i, i + 2^k) with input k 0 at i, both locked, values apart.
+    const uint64_t both = m_locked & (m_locked >> shift) & ~kInputOne[k];
+    return ((m_value ^ (m_value >> shift)) & both) == 0;
 }
 
 // ---- registrar and translator ---------------------------------------------------------------
