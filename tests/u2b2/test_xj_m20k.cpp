@@ -501,6 +501,47 @@ TEST_F(XjM20kTranslate, WidthSumsDecideWideAndAWideBlockStreamsNothingThrough) {
     }
 }
 
+// Two atoms of port-A widths 10 and 10 are not wide, 10 and 11 are: in the
+// fixed test mode, whose LEIM inputs need no binding.
+TEST_F(XjM20kTranslate, TwoAtomsWidthsTenAndTenOrElevenInTheTestMode) {
+    for (const int second : {10, 11}) {
+        SCOPED_TRACE(second);
+        NETLIST_OF_ATOMS atoms;
+        ram_atom(atoms, 1, 0, 3, 10, 20);
+        ram_atom(atoms, 2, 1, 3, second, 20);
+        RECORD record(atoms, "mm_m20k", {1, 2});
+        record.config().set_ibr_block(nullptr);
+        record.config().properties().set_bool(VSYM("UTST_MODE"), true);
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        ASSERT_EQ("", translate(record, false));
+        EXPECT_EQ(second == 11, translator.get_block().wide);
+        EXPECT_EQ(25, translator.get_leim_map().find(100).value().first);
+        EXPECT_EQ("XSECMUX__XMUXS0B__XWE__OUT_SEL_INV_IN0", get("xsecmux__xmuxs0b__xwe__m20k_3to1_inv_sel"));
+        EXPECT_EQ("XSECMUX__XMUXS0B__XCLK__CLK_SEL_CK1", get("xsecmux__xmuxs0b__xclk__m20k_clk_sel_s0"));
+    }
+}
+
+// An initialised x32 block with ECC: the four ECC settings and its rows as
+// codewords of its contents.
+TEST_F(XjM20kTranslate, EccBlockWritesCodewordRows) {
+    ATOM& atom = ram_atom(netlist, 1, 0, 3, 32, 32);
+    atom.flag(0, 2).flag(0, 80).addresses(0, 0, 511);
+    atom.content = VTL_BOOL_VECTOR(32 * 512);
+    for (uint32_t i = 0; i < atom.content.size(); i += 7) atom.content.set(i);
+    RECORD record(netlist, "mm_m20k", {1});
+    ASSERT_EQ("", translate(record));
+    EXPECT_EQ("XCORE__ECC_ON_PIPELINE", get("xcore__m20k_ecc"));
+    EXPECT_EQ("XCORE__ECC_ENC_WRAPBACK_ON", get("xcore__m20k_ecc_enc_wrapback"));
+    EXPECT_EQ("XCORE__ENCODER_ON", get("xcore__m20k_ecc_encoder"));
+    EXPECT_EQ("XCORE__ECC_WRAPBACK_ON", get("xcore__m20k_ecc_wrapback"));
+    EXPECT_EQ("XCORE__A_X40_MODE", get("xcore__m20k_a_data_width"));
+    std::vector<VTL_BOOL_VECTOR> expected;
+    XJ::build_eram_rows(atom.content, 32, 32, false, true, &expected);
+    DBCM_INSTANCE& inst = chip->get_instance(device->get_path(M20K_PATH));
+    for (unsigned r = 0; r < 128; r += 31)
+        EXPECT_EQ(expected[r].to_string(), inst.get_bitvec(BCM_SYMBOL(U2B2_XJ_M20K_ERAM_ROWS[r])).to_string()) << r;
+}
+
 // Write mode 79 (read before write) by RAM mode and switches.
 TEST_F(XjM20kTranslate, ReadBeforeWriteByRamModeAndSwitch) {
     const struct {
