@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "basicutil.h"
 #include "chipentries.h"
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_device.h"
+#include "dev_device.h"
 #include "devcore_test_support.h"
 #include "startupopts.h"
 #include "u2b2_cfg_db.h"
@@ -911,4 +913,42 @@ TEST(XjM20kGroup, MemoryAtomsJoinTheirBlocksRecord) {
     EXPECT_NE(std::string::npos, internal_error_of([&] { translator.group_atoms(&stray, &netlist, env.bcm_device.get(), &db); })
                                      .find("Could not find intent instance at (3,3,0)"));
     db.get_config(BCM_SYMBOL("LAB_X1_Y0"))->remove_atom(1);
+}
+
+// The family-41 sample device's memory block takes every value the
+// translator writes: an empty record's defaults and cleared rows, and a
+// block in the fixed test mode with its settings and rows.
+TEST(XjM20kSampleDevice, TranslatesIntoTheSampleDevicesMemoryBlock) {
+    if (!U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::create_instance();
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2")));
+    ASSERT_NE(nullptr, device);
+    U2B2_XJ_M20K_CONFIG_CREATOR_MODULE creator;
+    U2B2_CFG_DB db;
+    for (auto it = device->top_level_intent_instance_begin(); !it.is_end(); ++it)
+        creator.create_configs(it.get_value(), &db);
+    U2B2_CONFIG* empty = db.get_config(BCM_SYMBOL("mm_m20k_x1_y1"));
+    ASSERT_NE(nullptr, empty);
+    U2B2_XJ_M20K_TRANSLATOR_MODULE translator;
+    DBCM_SPARSE_CHIP chip(device.get());
+    ASSERT_EQ("", internal_error_of([&] { translator.translate(empty, &chip); }));
+    DBCM_INSTANCE& inst = chip.get_instance(device->get_path("mm_m20k_x1_y1"));
+    EXPECT_EQ(BCM_SYMBOL("XCORE__SIMPLE_DUAL_PORT"), inst.get_symbol(BCM_SYMBOL("xcore__m20k_true_dual_port")));
+    EXPECT_EQ(std::string(160, '0'), inst.get_bitvec(BCM_SYMBOL("xcore__xmem__m20k_eram_r127")).to_string());
+
+    NETLIST_OF_ATOMS netlist;
+    ATOM& atom = ram_atom(netlist, 1, 0, 29, 40, 40);
+    atom.flag(0, 2).addresses(0, 0, 511).flag(1, 9).flag(1, 24);
+    atom.content = VTL_BOOL_VECTOR(40 * 512);
+    atom.content.set(3);
+    RECORD record(netlist, "mm_m20k", {1});
+    record.config().set_ibr_block(nullptr);
+    record.config().properties().set_bool(VSYM("UTST_MODE"), true);
+    record.config().set_hpath(device->get_path("mm_m20k_x1_y1"));
+    DBCM_SPARSE_CHIP second(device.get());
+    ASSERT_EQ("", internal_error_of([&] { translator.translate(&record.config(), &second); }));
+    DBCM_INSTANCE& block = second.get_instance(device->get_path("mm_m20k_x1_y1"));
+    EXPECT_EQ(BCM_SYMBOL("XCORE__TRUE_DUAL_PORT"), block.get_symbol(BCM_SYMBOL("xcore__m20k_true_dual_port")));
+    EXPECT_EQ(BCM_SYMBOL("XCORE__B_REGISTER_OUTPUT"), block.get_symbol(BCM_SYMBOL("xcore__m20k_b_output_sel")));
+    EXPECT_TRUE(block.get_bitvec(BCM_SYMBOL("xcore__xmem__m20k_eram_r0")).test(3)) << "bit 0 of address 3: row 0, column 3";
 }

@@ -37,7 +37,8 @@ set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
 # the settings of <device>_attributes.txt beside the manifest (lines
-# "<intent> <attribute> <value>...").
+# "<intent> <attribute> <value>...") and the direct settings of
+# <device>_direct_attributes.txt (lines "<intent> <attribute> <size>").
 proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
@@ -59,6 +60,17 @@ proc build_mapping_device {dir device attributes} {
             foreach value $values {
                 must {add_bcm_attribute_setting -bcm $bcm -attribute $attribute -setting $value}
             }
+        }
+        close $f
+    }
+    # Direct settings: lines "<intent> <attribute> <size>" of <device>_direct_attributes.txt.
+    set direct [file join [file dirname $attributes] ${device}_direct_attributes.txt]
+    if {[file exists $direct]} {
+        set f [open $direct]
+        foreach line [split [read $f] \n] {
+            if {[llength $line] != 3} continue
+            lassign $line bcm attribute size
+            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type DIRECT -settings 0 -bits 0 -size $size}
         }
         close $f
     }

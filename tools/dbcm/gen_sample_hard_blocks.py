@@ -12,7 +12,8 @@ The sizes grow with the device's place in its family, so that no two devices
 are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
 file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb, and
 the settings the mapping translators write into its intents,
-<device, lower case>_attributes.txt. The text forms and attribute lists go
+<device, lower case>_attributes.txt (and the direct settings, with their
+sizes, <device, lower case>_direct_attributes.txt). The text forms and attribute lists go
 beside the manifest; vornexa_ihc_build turns the text forms into the
 hard-block files.
 
@@ -178,6 +179,31 @@ def lcb_attributes(data):
     return "\n".join(out) + "\n"
 
 
+# The family-41 memory block's memory rows: direct settings of 160 bits.
+M20K_ROWS, M20K_ROW_BITS = 128, 160
+
+
+def m20k_attributes(data):
+    """The family-41 memory block's settings (u2b2_core/m20k_settings.tsv),
+    lines "mm_m20k <setting> <value>..." in the table's order."""
+    path = os.path.join(data, "u2b2_core", "m20k_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 2 or not cells[0] or not all(cells[1].split(",")):
+            sys.exit("%s:%d: expected a setting and its values" % (path, lineno))
+        out.append("mm_m20k %s %s" % (cells[0], " ".join(cells[1].split(","))))
+    return "\n".join(out) + "\n"
+
+
+def m20k_direct_attributes():
+    """Lines "mm_m20k <row> <bits>" of the memory block's rows."""
+    return "".join("mm_m20k xcore__xmem__m20k_eram_r%d %d\n" % (n, M20K_ROW_BITS) for n in range(M20K_ROWS))
+
+
 def mapping_attributes(data, block_types):
     """Lines "<intent> <attribute> <value>..." of the settings the mapping
     translators write (family 8: the logic blocks, plain and memory-mode,
@@ -230,7 +256,10 @@ def main():
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    lcb_attributes(registry))
+                                    lcb_attributes(registry) + m20k_attributes(registry))
+            genlib.write_if_changed(
+                os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_direct_attributes.txt"),
+                m20k_direct_attributes())
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 
