@@ -952,3 +952,40 @@ TEST(XjM20kSampleDevice, TranslatesIntoTheSampleDevicesMemoryBlock) {
     EXPECT_EQ(BCM_SYMBOL("XCORE__B_REGISTER_OUTPUT"), block.get_symbol(BCM_SYMBOL("xcore__m20k_b_output_sel")));
     EXPECT_TRUE(block.get_bitvec(BCM_SYMBOL("xcore__xmem__m20k_eram_r0")).test(3)) << "bit 0 of address 3: row 0, column 3";
 }
+
+// Over the sample device and the built-in memory graph, the bound ports of
+// an x20 atom map to the memory block's ports of the graph ports' names.
+TEST(XjM20kSampleDevice, PortMapsReachTheSampleBlocksPorts) {
+    if (!U2B2_CFG_DB_MANAGER::get_instance()) U2B2_CFG_DB_MANAGER::create_instance();
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2")));
+    ASSERT_NE(nullptr, device);
+    NETLIST_OF_ATOMS netlist;
+    ATOM& atom = ram_atom(netlist, 1, 0, 3, 20, 20);
+    atom.in("PORTADATAIN", 20).out("PORTBDATAOUT", 20).in("PORTAADDR", 10);
+    atom.inputs.push_back(driven("CLK0", 5));
+    RECORD record(netlist, "mm_m20k", {1});
+    record.config().set_hpath(device->get_path("mm_m20k_x1_y1"));
+    ASSERT_EQ("", internal_error_of([&] { U2B2_XJ_M20K_IBR_SOLVER(&record.config()).populate_ibr(); }));
+    DBCM_SPARSE_CHIP chip(device.get());
+    chip.get_instance(device->get_path("mm_m20k_x1_y1"));  // made before the const look-up
+    U2B2_XJ_M20K_CONFIG_CREATOR_MODULE creator;
+    U2B2_PORT_MAP_DB db;
+    ASSERT_EQ("", internal_error_of([&] {
+        creator.port_map_timing(&db, &record.config(), &chip);
+        creator.port_map_top_level(&db, &record.config(), &chip);
+    }));
+    const BCM_HPATH* path = device->get_path("mm_m20k_x1_y1");
+    auto ids = [&](const U2B2_LOGICAL_PORT& p, U2B2_PORT_MAP_TYPE_ENUM type) {
+        const auto& v = db.get(p, type);
+        return std::vector<VGL::UID32>(v.begin(), v.end());
+    };
+    using P = std::vector<VGL::UID32>;
+    const P din4{device->get_port_id(path, BCM_SYMBOL("A_DIN4"))};
+    EXPECT_EQ(din4, ids(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("PORTADATAIN"), 4), TOP_LEVEL));
+    EXPECT_EQ(din4, ids(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("PORTADATAIN"), 4), TIMING));
+    const P dout19{device->get_port_id(path, BCM_SYMBOL("B_DOUT19"))};
+    EXPECT_EQ(dout19, ids(U2B2_LOGICAL_PORT(1, OTERM_SYMBOL("PORTBDATAOUT"), 19), TOP_LEVEL));
+    const P clk{device->get_port_id(path, BCM_SYMBOL("LEIMCLK0"))};
+    EXPECT_EQ(clk, ids(U2B2_LOGICAL_PORT_FACTORY::create_register_port(1, "register_clock0", 0), TIMING));
+}

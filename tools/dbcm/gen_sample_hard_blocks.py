@@ -104,7 +104,28 @@ def lcb_blocks():
     return lines
 
 
-def mapping_block(block_type, control_block=False):
+def graph_block_ports(data, block_type):
+    """The block ports ("bcm=.:<port>") of the routing graph of the block
+    type under blockgraphs/, in the graph's order; empty without a graph."""
+    path = os.path.join(data, "blockgraphs", block_type + ".graph")
+    if not os.path.exists(path):
+        return []
+    ports = []
+    with open(path) as f:
+        for lineno, line in enumerate(f, start=1):
+            words = line.split()
+            if not words or words[0] != "port":
+                continue
+            for w in words[2:]:
+                if w.startswith("bcm=.:"):
+                    name = w[len("bcm=.:"):]
+                    if not name.replace("_", "").isalnum():
+                        sys.exit("%s:%d: block port %r is no port name" % (path, lineno, name))
+                    ports.append(name)
+    return ports
+
+
+def mapping_block(block_type, control_block=False, graph_ports=()):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
     DSP's operands, a UIB's lanes (sizes of our own). With control_block the
     logic block also holds the control-block elements (family 41)."""
@@ -118,6 +139,13 @@ def mapping_block(block_type, control_block=False):
         lines += ["end", "block le", "  in a b c d clk", "  out o", "end"]
         if control_block:
             lines += lcb_blocks()
+    elif block_type == "mm_m20k" and graph_ports:
+        # The family-41 memory block's ports are those its routing graph's
+        # ports stand for: the port maps resolve them on the device.
+        inputs = [p for p in graph_ports if "_DOUT" not in p]
+        outputs = [p for p in graph_ports if "_DOUT" in p]
+        lines = ["# A memory block of the mapping flow, with its routing graph's block ports.", "block mm_m20k",
+                 "  in " + " ".join(inputs), "  out " + " ".join(outputs), "end"]
     elif block_type.startswith("mm_"):
         lines = ["# A memory block of the mapping flow.", "block " + block_type,
                  "  in clk we " + " ".join("addr%d" % i for i in range(6)) + " din0 din1", "  out dout0 dout1", "end"]
@@ -220,6 +248,11 @@ def mapping_attributes(data, block_types):
     return "\n".join(out) + "\n" if out else ""
 
 
+def graph_ports(registry, device, block_type):
+    """The family-41 memory block takes its ports from its routing graph."""
+    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type == "mm_m20k" else []
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -249,7 +282,8 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for block_type in block_types:
             src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, block_type))
-            genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab"))
+            genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab",
+                                                       graph_ports(registry, device, block_type)))
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
         if device == "SIMBRAVE01":
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
