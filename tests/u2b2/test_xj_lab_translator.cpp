@@ -645,6 +645,40 @@ TEST(XjLabLutmask, ExactAdderMasks) {
         << "no output of the adder used: the half stays empty";
 }
 
+// The traced mask functions: each step's line, the masks from their highest
+// entry down; the results are those of the untraced calls.
+TEST(XjLabLutmask, TracedRotationsWriteTheirSteps) {
+    std::vector<std::string> lines;
+    MSG_DEBUG_SINK previous =
+        msg_set_debug_sink([&lines](const char*, int, const std::string& text) { lines.push_back(text); });
+    const int swap_ab[6] = {1, 0, -1, -1, -1, -1};
+    const uint64_t a = 0xAAAAAAAAAAAAAAAAull;
+    const uint64_t normal = U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab, true);
+    const std::vector<std::string> normal_lines = lines;
+    lines.clear();
+    const uint64_t adder = U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(0xAAAA2222ull, swap_ab, false, true);
+    const std::vector<std::string> adder_lines = lines;
+    lines.clear();
+    U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab);
+    msg_set_debug_sink(previous);
+    EXPECT_TRUE(lines.empty()) << "untraced calls write nothing";
+    EXPECT_EQ(U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab), normal);
+    EXPECT_EQ(0xCCCC4444ull, adder);
+    std::string a64;
+    for (int i = 0; i < 32; ++i) a64 += "10";
+    const std::vector<std::string> expected_normal = {"Get Normal Lutmask", "LUT pin rotation map", "0 -> 1", "1 -> 0",
+                                                      "2 -> -1", "3 -> -1", "4 -> -1", "5 -> -1", a64,
+                                                      "Swapping 0 and 1"};
+    EXPECT_EQ(expected_normal, normal_lines);
+    const std::vector<std::string> expected_adder = {
+        "Get Adder Lutmask", "LUT pin rotation map", "0 -> 1", "1 -> 0", "2 -> -1", "3 -> -1", "4 -> -1", "5 -> -1",
+        "LOGICAL LUT Mask 10101010101010100010001000100010",
+        "LUT 0 1010101010101010", "LUT 0 Swapping 0 and 1", "LUT 0 1100110011001100",
+        "LUT 1 0010001000100010", "LUT 1 Swapping 0 and 1", "LUT 1 0100010001000100",
+        "FINAL LUT 11001100110011000100010001000100"};
+    EXPECT_EQ(expected_adder, adder_lines);
+}
+
 // The atom grid: a sub-location past the 60 positions, two atoms on one
 // position and an atom of another LAB stop the translation.
 TEST_F(XjLabDesign, AtomGridRefusesBadSubLocations) {

@@ -5,6 +5,7 @@
 // "mm_m20k" instance carries the settings of h/data/u2b2_core/m20k_settings.tsv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -542,6 +543,41 @@ TEST_F(XjM20kTranslate, EccBlockWritesCodewordRows) {
     DBCM_INSTANCE& inst = chip->get_instance(device->get_path(M20K_PATH));
     for (unsigned r = 0; r < 128; r += 31)
         EXPECT_EQ(expected[r].to_string(), inst.get_bitvec(BCM_SYMBOL(U2B2_XJ_M20K_ERAM_ROWS[r])).to_string()) << r;
+}
+
+// The debug lines of a translation: per atom its width modes and side, the
+// LEIM results, the signal table, the memory rows (or why there are none).
+TEST_F(XjM20kTranslate, DebugLines) {
+    std::vector<std::string> lines;
+    MSG_DEBUG_SINK previous =
+        msg_set_debug_sink([&lines](const char*, int, const std::string& text) { lines.push_back(text); });
+    ATOM& atom = ram_atom(netlist, 1, 0, 3, 20, 20);
+    atom.flag(0, 2).addresses(0, 0, 1023);
+    atom.content = VTL_BOOL_VECTOR(20 * 1024);
+    atom.content.set(0);
+    atom.inputs.push_back(driven("CLK0", 5));
+    RECORD record(netlist, "mm_m20k", {1});
+    const std::string error = translate(record);
+    NETLIST_OF_ATOMS plain;
+    ram_atom(plain, 1, 0, 3, 20, 20);
+    RECORD uninitialised(plain, "mm_m20k", {1});
+    chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+    const std::string second = translate(uninitialised);
+    msg_set_debug_sink(previous);
+    ASSERT_EQ("", error);
+    ASSERT_EQ("", second);
+    auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (const char* line : {"atom no.1 - a_width_mode = 20 \n", "atom no.1 - b_width_mode = 20 \n",
+                             "this atom is for A side \n", "U2B2: get_leim_from_ibr - set CLK0 with 0",
+                             "U2B2: get_leim_from_ibr - Skipped inversion for, CLR1", "signal_info for port 1",
+                             "U2B2_XJ_M20K_CORECLK = 33", "s1_clk for port 0", "s1_clk, outclk_leim = 0",
+                             "s1_clr, addclr_phys = 9224", "translate_eram_bitvec, addr_wide_offset = 10",
+                             "Exiting translate_eram_bitvec, RAM not initialized."})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_TRUE(has("Row 0:  " + std::string(159, '0') + "1")) << "bit 0 of address 0 at row bit 0";
+    EXPECT_EQ(128, std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Row ", 0) == 0; }));
 }
 
 // Write mode 79 (read before write) by RAM mode and switches.

@@ -579,22 +579,53 @@ uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::switch_inputs(uint64_t mask, int i, int 
     return result;
 }
 
-uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(uint64_t mask, const int* rotation) {
+namespace {
+
+// The low `bits` entries of a mask as '1'/'0', the highest first.
+std::string mask_text(uint64_t mask, int bits) {
+    std::string text(static_cast<std::size_t>(bits), '0');
+    for (int i = 0; i < bits; ++i)
+        if ((mask >> i) & 1u) text[static_cast<std::size_t>(bits - 1 - i)] = '1';
+    return text;
+}
+
+void trace_rotation_map(const int* rotation) {
+    u2b2_director_debug("LUT pin rotation map");
+    for (int k = 0; k < 6; ++k) u2b2_director_debug("%d -> %d", k, rotation[k]);
+}
+
+// Six rounds; in each, pin i moves to entry i's pin; `before_swap` sees the
+// mask and the two inputs before each exchange.
+template <typename BEFORE_SWAP>
+uint64_t rotate_by_map(uint64_t mask, const int* rotation, BEFORE_SWAP before_swap) {
     int map[6];
     for (int k = 0; k < 6; ++k) map[k] = rotation[k];
     for (int round = 0; round < 6; ++round)
         for (int i = 0; i < 6; ++i) {
             const int t = map[i];
             if (t < 0 || t == i) continue;
-            mask = switch_inputs(mask, i, t);
+            before_swap(mask, i, t);
+            mask = U2B2_XJ_LAB_TRANSLATOR_MODULE::switch_inputs(mask, i, t);
             map[i] = map[t];
             map[t] = t;
         }
     return mask;
 }
 
+}  // namespace
+
+uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(uint64_t mask, const int* rotation, bool trace) {
+    if (!trace) return rotate_by_map(mask, rotation, [](uint64_t, int, int) {});
+    u2b2_director_debug("Get Normal Lutmask");
+    trace_rotation_map(rotation);
+    return rotate_by_map(mask, rotation, [](uint64_t m, int i, int t) {
+        u2b2_director_debug("%s", mask_text(m, 64).c_str());
+        u2b2_director_debug("Swapping %d and %d", i, t);
+    });
+}
+
 uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(uint64_t mask, const int* rotation,
-                                                             bool shared_arithmetic) {
+                                                             bool shared_arithmetic, bool trace) {
     int r0[6], r1[6];
     for (int k = 0; k < 6; ++k) r0[k] = r1[k] = rotation[k];
     if (!shared_arithmetic) {
@@ -609,9 +640,24 @@ uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(uint64_t mask, cons
         VX_ASSERT_TEXT(rotation[4] == -1, "lut_pin_rotation[ 0 ][ 4 ] == -1");
         VX_ASSERT_TEXT(rotation[5] == -1, "lut_pin_rotation[ 0 ][ 5 ] == -1");
     }
-    const uint64_t sub0 = rotate_lutmask((mask >> 16) & 0xffffu, r0);
-    const uint64_t sub1 = rotate_lutmask(mask & 0xffffu, r1);
-    return (sub0 << 16) | sub1;
+    if (trace) {
+        u2b2_director_debug("Get Adder Lutmask");
+        trace_rotation_map(rotation);
+        u2b2_director_debug("LOGICAL LUT Mask %s", mask_text(mask, 32).c_str());
+    }
+    uint64_t sub[2] = {(mask >> 16) & 0xffffu, mask & 0xffffu};
+    const int* maps[2] = {r0, r1};
+    for (int lut = 0; lut < 2; ++lut) {
+        sub[lut] = rotate_by_map(sub[lut], maps[lut], [trace, lut](uint64_t m, int i, int t) {
+            if (!trace) return;
+            u2b2_director_debug("LUT %d %s", lut, mask_text(m, 16).c_str());
+            u2b2_director_debug("LUT %d Swapping %d and %d", lut, i, t);
+        });
+        if (trace) u2b2_director_debug("LUT %d %s", lut, mask_text(sub[lut], 16).c_str());
+    }
+    const uint64_t result = (sub[0] << 16) | sub[1];
+    if (trace) u2b2_director_debug("FINAL LUT %s", mask_text(result, 32).c_str());
+    return result;
 }
 
 // ---- LUT masks -----------------------------------------------------------------------------------

@@ -77,10 +77,13 @@ public:
     // half's LUT it was routed to, or -1 when unconnected.
     void get_lut_pin_rotation(const U2B2_CONFIG* config, int iale, int half, const U2B2_NETLIST::NODE* node,
                               int* rotation) const;
-    // An atom's six-input mask with input i moved to pin rotation[i].
-    static uint64_t rotate_lutmask(uint64_t mask, const int* rotation);
-    // An adder mask of two 16-entry sub-LUTs (the first in the upper half).
-    static uint64_t rotate_adder_lutmask(uint64_t mask, const int* rotation, bool shared_arithmetic);
+    // An atom's six-input mask with input i moved to pin rotation[i]. With
+    // `trace` each step goes to the debug channel.
+    static uint64_t rotate_lutmask(uint64_t mask, const int* rotation, bool trace = false);
+    // An adder mask of two 16-entry sub-LUTs (the first, LUT 0, in the upper
+    // half). With `trace` each step goes to the debug channel.
+    static uint64_t rotate_adder_lutmask(uint64_t mask, const int* rotation, bool shared_arithmetic,
+                                         bool trace = false);
     // Exchanges inputs i and j of a six-input mask.
     static uint64_t switch_inputs(uint64_t mask, int i, int j);
 
