@@ -44,7 +44,7 @@ constexpr int32_t WRITE_READ_BEFORE = 79;
 
 const char* const SLOT_NAMES[XJ::NUM_SLOTS] = {"INCLK",  "DINCLK",        "INCLK_ENABLE", "CORECLK",
                                                "CORECLK_ENABLE", "OUTCLK", "OUTCLK_ENABLE", "ADDCLR",
-                                               "OUTCLR", "RE",   "WE"};
+                                               "OUTCLR", "RE", "WE"};
 
 bool in_a_set(int32_t leim) {
     switch (leim) {
