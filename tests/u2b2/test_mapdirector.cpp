@@ -35,6 +35,7 @@
 #include "u2b2_xj_dsp_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
+#include "u2b2_xj_m20k_translator_module.h"
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_instance.h"
@@ -181,11 +182,11 @@ const DISABLE_CASE kDisableCases[] = {
     {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma m10k"},
     {"UnknownKey", "nosuch", 8, "alpha beta gamma lab m10k"},
     {"OnlyCommas", ",,", 8, "alpha beta gamma lab m10k"},
-    {"OtherFamily", "beta", 41, "alpha dsp lab mlab"},
+    {"OtherFamily", "beta", 41, "alpha dsp lab m20k mlab"},
     {"NoModuleForFamily", nullptr, 77, ""},
-    {"DisableEveryModule", "alpha,dsp,lab,mlab", 41, ""},
-    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dsp mlab"},
-    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha lab mlab"},
+    {"DisableEveryModule", "alpha,dsp,lab,m20k,mlab", 41, ""},
+    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dsp m20k mlab"},
+    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha lab m20k mlab"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases),
@@ -194,14 +195,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
-    ASSERT_EQ(10u, registry->registrars().size());
+    ASSERT_EQ(11u, registry->registrars().size());
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[1]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[2]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[3]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[4]));
-    EXPECT_EQ(&s_alpha, registry->registrars()[5]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[9]);
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_M20K_REGISTRAR*>(registry->registrars()[2]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[3]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[4]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[5]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[6]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[10]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",

@@ -382,3 +382,12 @@ TEST_F(XjLabPortMap, EmptyRecordMapsNothing) {
     EXPECT_EQ(db.begin_timing_unport_map(), db.end_timing_unport_map());
     EXPECT_EQ(db.begin_unport_map(), db.end_unport_map());
 }
+
+// A timing walk that ends at a block port whose relative path names an
+// element the LAB does not hold stops with "path".
+TEST_F(XjLabPortMap, BlockPortBelowAnElementTheLabLacksIsAPathError) {
+    bind("bad_d", 102, "REG_DATA_IN");
+    U2B2_PORT_MAP_DB db;
+    EXPECT_NE(std::string::npos,
+              internal_error_of([&] { creator.port_map_timing(&db, record.get(), chip.get()); }).find("path"));
+}

@@ -4,6 +4,7 @@
 // (tests/data/u2b2/caldrix_labs*) translated after the creator's population.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "u2b2_lcb_test_support.h"
 #include "u2b2_mapping_test_support.h"
 #include "u2b2_netlist_factory.h"
+#include "u2b2_ram_test_support.h"
 #include "u2b2_solver_test_support.h"
 #include "u2b2_work_dir.h"
 #include "u2b2_xj_lab_config_creator_module.h"
@@ -492,6 +494,12 @@ const ALM_CASE kAlmCases[] = {
     {"WireLutTopThroughPinA", "XJ_ALM_FRACTURED_MODE", {{"ale0_lut0_a", "ale0_lut0_combout"}}, {}, 0xAAAAAAAAull},
     {"WireLutBottomThroughPinB", "XJ_ALM_FRACTURED_MODE", {{"ale0_lut1_b", "ale0_lut1_combout"}}, {},
      0xCCCCCCCC00000000ull},
+    // Shift data from the half's E input: "E", a packed register without
+    // clear; its neighbour takes the LUT-output mode.
+    {"ShiftDataFromTheEInput", "XJ_ALM_NO_LUT_MODE", {{"ale0_leime0", "ale0_ff0_sdata"}},
+     {{"xreg0/ef_input_sel", "E"}, {"xreg0/register_mode_tbff0", "PKREG_NOSCLR0"},
+      {"xreg0/register_mode_tbff1", "REG_LUTOUT"}},
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XjLabAlm, testing::ValuesIn(kAlmCases),
@@ -522,6 +530,153 @@ TEST(XjLabAlmErrors, WireLutOnPinEAndTwoWirePins) {
                       .find(c.error))
             << c.error;
     }
+}
+
+// The register elements' refusals: shift data from both E and F; a clock
+// enable selected without its clock while the clock selector has another
+// input; a clock selected from a line nothing drives.
+TEST(XjLabAlmErrors, InputSelectAndRegisterClock) {
+    std::unique_ptr<DBCM_DEVICE> device = make_xj_lab_device();
+    DBCM_SPARSE_CHIP chip(device.get());
+    const CDB_IBR_GRAPH* graph = CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("la_lab"));
+    ASSERT_NE(nullptr, graph);
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    const int atoms[6] = {-1, -1, -1, -1, -1, -1};
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> routed;
+        const char* error;
+    } cases[] = {
+        {"E and F", {{"ale0_leime0", "ale0_ff0_sdata"}, {"ale0_leimf1", "ale0_ff1_sdata"}},
+         "! ( is_ale_ibr_edge_used( cfg, iale, f_leim_out, top_ff_sdata ) || "},
+        {"enable without its clock",
+         {{"lab_clk0_ce", "ale0_cein_0"}, {"ale0_cein_0", "ale0_cesel_top"}, {"lab_clk1_clk", "ale0_clkin_1"},
+          {"ale0_clkin_1", "ale0_clksel_top"}},
+         "( is_ale_ibr_edge_used( cfg, iale, labclk_0, clk_sel ) ||"},
+        {"clock line without source", {{"ale0_clkin_2", "ale0_clksel_top"}},
+         "is_ale_ibr_input_connected( cfg, iale, labclk_2 ) || is_ale_ibr_input_connected( cfg, iale, labce_2 )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDB_IBR_BLOCK block(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), graph);
+        for (const auto& e : c.routed)
+            ASSERT_TRUE(block.set_routed(CDB_IBR_SYMBOL(e.first), CDB_IBR_SYMBOL(e.second), true)) << e.first;
+        U2B2_CONFIG config(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+        config.set_ibr_block(&block);
+        config.properties().set_symbol(VSYM("ALM_0_LUT_MODE"), VSYM("XJ_ALM_NO_LUT_MODE"));
+        const std::string error =
+            internal_error_of([&] { translator.translate_alm(&config, 0, atoms, &chip, device->get_path(alm_path(0))); });
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+    }
+}
+
+namespace {
+
+// A LUT atom (id 1) of a small netlist with its own masks, on ALM 0's top
+// half: its DATAA and DATAB bound to the LUT pins given, both pins and the
+// LUT output routed.
+class LUT_NETLIST : public ramtest::NETLIST_OF_ATOMS {
+public:
+    uint64_t get_lutmask(unsigned) const override { return lutmask; }
+    uint64_t get_adder_lutmask(unsigned) const override { return adder_lutmask; }
+    uint64_t lutmask = 0, adder_lutmask = 0;
+};
+
+uint64_t top_half_mask(uint64_t lutmask, uint64_t adder_lutmask, const char* mode, bool swapped, bool carry_out) {
+    LUT_NETLIST netlist;
+    netlist.lutmask = lutmask;
+    netlist.adder_lutmask = adder_lutmask;
+    ramtest::ATOM& atom = netlist.add(1, 0);
+    atom.basic_type = "LCELL_COMB";
+    atom.inputs.push_back(ramtest::IN_TERM{"DATAA", 0});
+    atom.inputs.push_back(ramtest::IN_TERM{"DATAB", 0});
+    if (carry_out) atom.outputs.push_back(ramtest::OUT_TERM{"CARRY_OUT", 0});
+    ramtest::BRIDGE bridge(&netlist);
+    CDB_IBR_BLOCK block(CDB_IBR_SYMBOL("la_lab"), GEN_COORD(1, 1, 0, 0), CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL("la_lab")));
+    block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL(swapped ? "ale0_lut0_b" : "ale0_lut0_a"),
+                                          CDB_IBR_LOGICAL_PORT{1, ITERM_SYMBOL("DATAA"), 0});
+    block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL(swapped ? "ale0_lut0_a" : "ale0_lut0_b"),
+                                          CDB_IBR_LOGICAL_PORT{1, ITERM_SYMBOL("DATAB"), 0});
+    block.set_routed(CDB_IBR_SYMBOL("ale0_leima"), CDB_IBR_SYMBOL("ale0_lut0_a"), true);
+    block.set_routed(CDB_IBR_SYMBOL("ale0_leimb"), CDB_IBR_SYMBOL("ale0_lut0_b"), true);
+    block.set_routed(CDB_IBR_SYMBOL("ale0_lut0_combout"), CDB_IBR_SYMBOL("ale0_out0"), true);
+    U2B2_CONFIG config(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+    config.set_ibr_block(&block);
+    config.set_netlist_bridge(&bridge);
+    U2B2_XJ_LAB_TRANSLATOR_MODULE translator;
+    return translator.get_alm_lutmask(&config, 1, -1, 0, BCM_SYMBOL(mode));
+}
+
+// a AND NOT b over the atom's inputs; the binding swaps a and b, so pin a
+// carries the atom's b: 0x4444... on the pins. The LUT's mask is stored
+// inverted. With the input sweep, only the entries with the unused inputs c
+// to f at 0 stay set (entries 0, 1, 3); with the sweep skipped, all of them.
+constexpr uint64_t A_AND_NOT_B = 0x2222222222222222ull;
+
+}  // namespace
+
+TEST(XjLabLutmask, ExactRegularMaskWithTheInputSweep) {
+    EXPECT_EXIT(
+        {
+            cfg_test_clear_value("cut_lcell_always_skip_lut_input_sweep");
+            const uint64_t mask = top_half_mask(A_AND_NOT_B, 0, "XJ_ALM_NORMAL_MODE", true, false);
+            std::exit(mask == 0xBull ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(XjLabLutmask, ExactRegularMaskWithTheInputSweepSkipped) {
+    EXPECT_EXIT(
+        {
+            cfg_test_set_value("cut_lcell_always_skip_lut_input_sweep", "on");
+            const uint64_t mask = top_half_mask(A_AND_NOT_B, 0, "XJ_ALM_NORMAL_MODE", true, false);
+            std::exit(mask == 0xBBBBBBBBBBBBBBBBull ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The adder path (the atom's carry output is used): the two 16-entry
+// sub-LUTs (a in the upper, a AND NOT b in the lower) move with the pins and
+// the lower 32 entries hold them inverted.
+TEST(XjLabLutmask, ExactAdderMasks) {
+    EXPECT_EQ(0x5555DDDDull, top_half_mask(0, 0xAAAA2222ull, "XJ_ALM_ARITHMETIC_MODE", false, true));
+    EXPECT_EQ(0x3333BBBBull, top_half_mask(0, 0xAAAA2222ull, "XJ_ALM_ARITHMETIC_MODE", true, true));
+    EXPECT_EQ(0ull, top_half_mask(0, 0xAAAA2222ull, "XJ_ALM_ARITHMETIC_MODE", true, false))
+        << "no output of the adder used: the half stays empty";
+}
+
+// The traced mask functions: each step's line, the masks from their highest
+// entry down; the results are those of the untraced calls.
+TEST(XjLabLutmask, TracedRotationsWriteTheirSteps) {
+    std::vector<std::string> lines;
+    MSG_DEBUG_SINK previous =
+        msg_set_debug_sink([&lines](const char*, int, const std::string& text) { lines.push_back(text); });
+    const int swap_ab[6] = {1, 0, -1, -1, -1, -1};
+    const uint64_t a = 0xAAAAAAAAAAAAAAAAull;
+    const uint64_t normal = U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab, true);
+    const std::vector<std::string> normal_lines = lines;
+    lines.clear();
+    const uint64_t adder = U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(0xAAAA2222ull, swap_ab, false, true);
+    const std::vector<std::string> adder_lines = lines;
+    lines.clear();
+    U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab);
+    msg_set_debug_sink(previous);
+    EXPECT_TRUE(lines.empty()) << "untraced calls write nothing";
+    EXPECT_EQ(U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(a, swap_ab), normal);
+    EXPECT_EQ(0xCCCC4444ull, adder);
+    std::string a64;
+    for (int i = 0; i < 32; ++i) a64 += "10";
+    const std::vector<std::string> expected_normal = {"Get Normal Lutmask", "LUT pin rotation map", "0 -> 1", "1 -> 0",
+                                                      "2 -> -1", "3 -> -1", "4 -> -1", "5 -> -1", a64,
+                                                      "Swapping 0 and 1"};
+    EXPECT_EQ(expected_normal, normal_lines);
+    const std::vector<std::string> expected_adder = {
+        "Get Adder Lutmask", "LUT pin rotation map", "0 -> 1", "1 -> 0", "2 -> -1", "3 -> -1", "4 -> -1", "5 -> -1",
+        "LOGICAL LUT Mask 10101010101010100010001000100010",
+        "LUT 0 1010101010101010", "LUT 0 Swapping 0 and 1", "LUT 0 1100110011001100",
+        "LUT 1 0010001000100010", "LUT 1 Swapping 0 and 1", "LUT 1 0100010001000100",
+        "FINAL LUT 11001100110011000100010001000100"};
+    EXPECT_EQ(expected_adder, adder_lines);
 }
 
 // The atom grid: a sub-location past the 60 positions, two atoms on one

@@ -37,6 +37,7 @@ struct IN_TERM {
     bool global = false;
     bool vcc = false;
     bool gnd = false;
+    bool inverted = false;
     bool has_driver = false;
     bool inverted = false;
     DRIVER driver;
@@ -146,6 +147,7 @@ public:
     bool is_gnd() const override { return m_term->gnd; }
     bool is_vcc_or_gnd() const override { return m_term->vcc || m_term->gnd; }
     bool is_global() const override { return m_term->global; }
+    bool is_inverted() const override { return m_term->inverted; }
     bool is_connected() const override { return m_term->connected; }
     bool is_inverted() const override { return m_term->inverted; }
     OTERM_PTR get_driver() const override {

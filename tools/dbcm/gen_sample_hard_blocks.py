@@ -12,7 +12,8 @@ The sizes grow with the device's place in its family, so that no two devices
 are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
 file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb, and
 the settings the mapping translators write into its intents,
-<device, lower case>_attributes.txt. The text forms and attribute lists go
+<device, lower case>_attributes.txt (a direct setting as
+"<intent> <attribute> -direct <bits>"). The text forms and attribute lists go
 beside the manifest; vornexa_ihc_build turns the text forms into the
 hard-block files.
 
@@ -103,7 +104,28 @@ def lcb_blocks():
     return lines
 
 
-def mapping_block(block_type, control_block=False):
+def graph_block_ports(data, block_type):
+    """The block ports ("bcm=.:<port>") of the routing graph of the block
+    type under blockgraphs/, in the graph's order; empty without a graph."""
+    path = os.path.join(data, "blockgraphs", block_type + ".graph")
+    if not os.path.exists(path):
+        return []
+    ports = []
+    with open(path) as f:
+        for lineno, line in enumerate(f, start=1):
+            words = line.split()
+            if not words or words[0] != "port":
+                continue
+            for w in words[2:]:
+                if w.startswith("bcm=.:"):
+                    name = w[len("bcm=.:"):]
+                    if not name.replace("_", "").isalnum():
+                        sys.exit("%s:%d: block port %r is no port name" % (path, lineno, name))
+                    ports.append(name)
+    return ports
+
+
+def mapping_block(block_type, control_block=False, graph_ports=()):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
     DSP's operands, a UIB's lanes (sizes of our own). With control_block the
     logic block also holds the control-block elements (family 41)."""
@@ -117,6 +139,13 @@ def mapping_block(block_type, control_block=False):
         lines += ["end", "block le", "  in a b c d clk", "  out o", "end"]
         if control_block:
             lines += lcb_blocks()
+    elif block_type == "mm_m20k" and graph_ports:
+        # The family-41 memory block's ports are those its routing graph's
+        # ports stand for: the port maps resolve them on the device.
+        inputs = [p for p in graph_ports if "_DOUT" not in p]
+        outputs = [p for p in graph_ports if "_DOUT" in p]
+        lines = ["# A memory block of the mapping flow, with its routing graph's block ports.", "block mm_m20k",
+                 "  in " + " ".join(inputs), "  out " + " ".join(outputs), "end"]
     elif block_type.startswith("mm_"):
         lines = ["# A memory block of the mapping flow.", "block " + block_type,
                  "  in clk we " + " ".join("addr%d" % i for i in range(6)) + " din0 din1", "  out dout0 dout1", "end"]
@@ -212,6 +241,31 @@ def dsp_attributes(data):
     return "\n".join(out) + "\n"
 
 
+# The family-41 memory block's memory rows: direct settings of 160 bits.
+M20K_ROWS, M20K_ROW_BITS = 128, 160
+
+
+def m20k_attributes(data):
+    """The family-41 memory block's settings (u2b2_core/m20k_settings.tsv),
+    lines "mm_m20k <setting> <value>..." in the table's order."""
+    path = os.path.join(data, "u2b2_core", "m20k_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 2 or not cells[0] or not all(cells[1].split(",")):
+            sys.exit("%s:%d: expected a setting and its values" % (path, lineno))
+        out.append("mm_m20k %s %s" % (cells[0], " ".join(cells[1].split(","))))
+    return "\n".join(out) + "\n"
+
+
+def m20k_direct_attributes():
+    """Lines "mm_m20k <row> -direct <bits>" of the memory block's rows."""
+    return "".join("mm_m20k xcore__xmem__m20k_eram_r%d -direct %d\n" % (n, M20K_ROW_BITS) for n in range(M20K_ROWS))
+
+
 def mapping_attributes(data, block_types):
     """Lines "<intent> <attribute> <value>..." of the settings the mapping
     translators write (family 8: the logic blocks, plain and memory-mode,
@@ -226,6 +280,11 @@ def mapping_attributes(data, block_types):
             continue
         out += ["%s %s %s" % (block_type, name, " ".join(values)) for name, values in rows]
     return "\n".join(out) + "\n" if out else ""
+
+
+def graph_ports(registry, device, block_type):
+    """The family-41 memory block takes its ports from its routing graph."""
+    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type == "mm_m20k" else []
 
 
 def main():
@@ -257,14 +316,16 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for block_type in block_types:
             src = os.path.join(os.path.dirname(os.path.abspath(manifest)), "%s_ihc_%s.ihc" % (name, block_type))
-            genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab"))
+            genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab",
+                                                       graph_ports(registry, device, block_type)))
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
         if device == "SIMBRAVE01":
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    lcb_attributes(registry) + dsp_attributes(registry))
+                                    lcb_attributes(registry) + dsp_attributes(registry) +
+                                    m20k_attributes(registry) + m20k_direct_attributes())
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 

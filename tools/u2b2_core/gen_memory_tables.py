@@ -7,7 +7,11 @@ usage: gen_memory_tables.py DATA_DIR OUT_DIR
 
 DATA_DIR holds memory_control_ports.tsv (signal, port type, LEIM property,
 port property, 1 when the M10K table has the row), m10k_cga_defaults.tsv and
-m20k_xcore_defaults.tsv (setting, default value). The outputs are
+m20k_xcore_defaults.tsv (setting, default value), m20k_eram_tables.tsv (the
+placement tables of the M20K memory rows, T1 to T4, and the column orders C40
+and C20: comma-separated entries, -1 for an unused entry) and
+m20k_ecc_matrix.tsv (per check bit 0 to 7, the 40 codeword positions it sums,
+'1' or '0' each). The outputs are
 u2b2_memory_tables_auto.h and .cpp in OUT_DIR.
 """
 import os
@@ -17,6 +21,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 from genlib import TsvError, c_string, read_tsv, write_if_changed  # noqa: E402
 
 M20K_ROWS = 128
+# Table name -> (entry count, largest entry).
+ERAM_TABLES = {"T1": (20, 19), "T2": (20, 15), "T3": (40, 39), "T4": (40, 35), "C40": (4, 3), "C20": (8, 7)}
 
 
 def table(path, columns):
@@ -28,6 +34,44 @@ def table(path, columns):
         raise SystemExit("memory table error: %s:%d: %s" % (e.path, e.line, e.kind))
 
 
+def eram_tables(path):
+    rows = table(path, ["table", "entries"])
+    found = {}
+    for line, (name, text) in enumerate(rows, start=2):
+        if name not in ERAM_TABLES:
+            raise SystemExit("memory table error: %s:%d: unknown table %r" % (path, line, name))
+        if name in found:
+            raise SystemExit("memory table error: %s:%d: table %s given twice" % (path, line, name))
+        count, largest = ERAM_TABLES[name]
+        try:
+            entries = [int(e) for e in text.split(",")]
+        except ValueError:
+            raise SystemExit("memory table error: %s:%d: entries %r are not integers" % (path, line, text))
+        if len(entries) != count:
+            raise SystemExit("memory table error: %s:%d: table %s has %d entries, not %d" % (
+                path, line, name, len(entries), count))
+        if any(e < -1 or e > largest for e in entries):
+            raise SystemExit("memory table error: %s:%d: table %s has an entry outside -1..%d" % (
+                path, line, name, largest))
+        found[name] = entries
+    for name in ERAM_TABLES:
+        if name not in found:
+            raise SystemExit("memory table error: %s: table %s is missing" % (path, name))
+    return found
+
+
+def ecc_matrix(path):
+    rows = table(path, ["check_bit", "positions"])
+    if len(rows) != 8:
+        raise SystemExit("memory table error: %s: %d check bits, not 8" % (path, len(rows)))
+    for line, (bit, positions) in enumerate(rows, start=2):
+        if bit != str(line - 2):
+            raise SystemExit("memory table error: %s:%d: check bit %r out of order" % (path, line, bit))
+        if len(positions) != 40 or set(positions) - set("01"):
+            raise SystemExit("memory table error: %s:%d: positions must be 40 characters of 0 and 1" % (path, line))
+    return [r[1] for r in rows]
+
+
 def main(argv):
     if len(argv) != 3:
         raise SystemExit(__doc__)
@@ -37,6 +81,8 @@ def main(argv):
     m10k = [r for r in ports if r[4] == "1"]
     m10k_defaults = table(os.path.join(data, "m10k_cga_defaults.tsv"), ["setting", "default"])
     m20k_defaults = table(os.path.join(data, "m20k_xcore_defaults.tsv"), ["setting", "default"])
+    placement = eram_tables(os.path.join(data, "m20k_eram_tables.tsv"))
+    matrix = ecc_matrix(os.path.join(data, "m20k_ecc_matrix.tsv"))
     for i, r in enumerate(ports, start=2):
         if not r[1].isdigit():
             raise SystemExit("memory table error: %s:%d: port type %r is no number" % (
@@ -59,7 +105,16 @@ def main(argv):
          "VX_EXPORT extern const U2B2_SETTING_DEFAULT U2B2_QM_M10K_CGA_DEFAULTS[U2B2_QM_M10K_NUM_CGA_DEFAULTS];",
          "VX_EXPORT extern const int32_t U2B2_XJ_M20K_CONTROL_PORT_TYPES[U2B2_XJ_M20K_NUM_CONTROL_PORT_TYPES];",
          "VX_EXPORT extern const U2B2_SETTING_DEFAULT U2B2_XJ_M20K_XCORE_DEFAULTS[U2B2_XJ_M20K_NUM_XCORE_DEFAULTS];",
-         "VX_EXPORT extern const char* const U2B2_XJ_M20K_ERAM_ROWS[U2B2_XJ_M20K_NUM_ERAM_ROWS];"]
+         "VX_EXPORT extern const char* const U2B2_XJ_M20K_ERAM_ROWS[U2B2_XJ_M20K_NUM_ERAM_ROWS];\n",
+         "// The placement tables of the memory rows (-1: entry unused) and the column orders.",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_T1[20];",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_T2[20];",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_T3[40];",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_T4[40];",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_C40[4];",
+         "VX_EXPORT extern const int32_t U2B2_XJ_M20K_ERAM_C20[8];",
+         "// Check bit j of an x32 ECC codeword sums position i where row j has bit i set (bit i: position i).",
+         "VX_EXPORT extern const uint64_t U2B2_XJ_M20K_ECC_MATRIX[8];"]
     c = ["// Generated by tools/u2b2_core/gen_memory_tables.py from h/data/u2b2_core; do not edit.",
          '#include "u2b2_memory_tables_auto.h"\n',
          'const char* const U2B2_QM_M10K_PORT_PREFIXES[2] = {"A_", "B_"};\n',
@@ -75,6 +130,13 @@ def main(argv):
              ", ".join(r[1] for r in ports))
     c.append("const char* const U2B2_XJ_M20K_ERAM_ROWS[U2B2_XJ_M20K_NUM_ERAM_ROWS] = {")
     c += ['    "xcore__xmem__m20k_eram_r%d",' % n for n in range(M20K_ROWS)]
+    c.append("};\n")
+    for name in ("T1", "T2", "T3", "T4", "C40", "C20"):
+        entries = placement[name]
+        c.append("const int32_t U2B2_XJ_M20K_ERAM_%s[%d] = {%s};" % (name, len(entries), ", ".join(map(str, entries))))
+    c.append("")
+    c.append("const uint64_t U2B2_XJ_M20K_ECC_MATRIX[8] = {")
+    c += ["    0x%010xull," % sum(1 << i for i, ch in enumerate(row) if ch == "1") for row in matrix]
     c.append("};")
     write_if_changed(os.path.join(out, "u2b2_memory_tables_auto.h"), "\n".join(h) + "\n")
     write_if_changed(os.path.join(out, "u2b2_memory_tables_auto.cpp"), "\n".join(c) + "\n")

@@ -11,6 +11,7 @@
 #include "u2b2_xj_dsp_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
+#include "u2b2_xj_m20k_translator_module.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -28,7 +29,10 @@ U2B2_QM_M10K_REGISTRAR s_u2b2_qm_m10k_registrar;
 
 const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);
 
-// Row 7 "lab" (families 41 and 10), after the M20K registrar's place.
+// Row 6 "m20k" (families 41 and 10).
+U2B2_XJ_M20K_REGISTRAR s_u2b2_xj_m20k_registrar;
+
+// Row 7 "lab" (families 41 and 10).
 U2B2_XJ_LAB_REGISTRAR s_u2b2_xj_lab_registrar;
 // Row 8 "mlab" (families 41 and 10), right after the Caldrix logic block.
 U2B2_XJ_LUTRAM_REGISTRAR s_u2b2_xj_lutram_registrar;

@@ -123,63 +123,58 @@ const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge_of(const U2B2_CONFIG*
 
 // ---- ASM_LUTMASK ---------------------------------------------------------------------------
 
+namespace {
+
+// The entries whose input k is 1.
+constexpr uint64_t kInputOne[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
+                                   0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+
+// Entry i moved to the entry with inputs a and b exchanged (a < b).
+uint64_t exchange_inputs(uint64_t bits, int a, int b) {
+    // Entries with input a 1 and input b 0 trade places with those with a 0 and b 1.
+    const uint64_t low = kInputOne[a] & ~kInputOne[b];
+    const unsigned shift = (1u << b) - (1u << a);
+    return (bits & ~(low | (low << shift))) | ((bits & low) << shift) | ((bits >> shift) & low);
+}
+
+}  // namespace
+
 void ASM_LUTMASK::merge(const ASM_LUTMASK& other) {
-    if (size() != other.size()) VX_INTERNAL_ERROR("Illegal call to merge two different sized LUTMASKS");
-    for (uint32_t i = 0; i < size(); ++i) {
-        if (!other.is_locked(i)) continue;
-        if (is_locked(i)) {
-            if (get_value(i) != other.get_value(i)) VX_INTERNAL_ERROR("Error in merging. Locked bit differs");
-        } else {
-            m_locked.set(i);
-            m_value.set_value(i, other.get_value(i));
-        }
-    }
+    if ((m_locked & other.m_locked & (m_value ^ other.m_value)) != 0)
+        VX_INTERNAL_ERROR("Error in merging. Locked bit differs");
+    const uint64_t taken = other.m_locked & ~m_locked;
+    m_value = (m_value & ~taken) | (other.m_value & taken);
+    m_locked |= other.m_locked;
 }
 
 void ASM_LUTMASK::set_value(uint32_t index, bool value) {
     VX_ASSERT_TEXT(index < size(), "index < size()");
-    if (is_locked(index)) {
-        VX_ASSERT_TEXT(m_value.test(index) == value, "m_value[index] == value");
+    const uint64_t bit = 1ull << index;
+    if (m_locked & bit) {
+        VX_ASSERT_TEXT(((m_value & bit) != 0) == value, "m_value[index] == value");
         return;
     }
-    m_locked.set(index);
-    m_value.set_value(index, value);
+    m_locked |= bit;
+    m_value = value ? (m_value | bit) : (m_value & ~bit);
 }
 
 void ASM_LUTMASK::swap_inputs(int a, int b) {
     if (!(a < b) || a < 0 || b > 5) VX_INTERNAL_ERROR("Illegal call to swap inputs");
-    VTL_BOOL_VECTOR value(size()), locked(size());
-    for (uint32_t i = 0; i < size(); ++i) {
-        const uint32_t bit_a = (i >> a) & 1u, bit_b = (i >> b) & 1u;
-        const uint32_t j = (i & ~((1u << a) | (1u << b))) | (bit_a << b) | (bit_b << a);
-        value.set_value(j, m_value.test(i));
-        locked.set_value(j, m_locked.test(i));
-    }
-    m_value = value;
-    m_locked = locked;
+    m_value = exchange_inputs(m_value, a, b);
+    m_locked = exchange_inputs(m_locked, a, b);
 }
 
 void ASM_LUTMASK::unlock_unless_input(int k, bool v) {
-    for (uint32_t i = 0; i < size(); ++i)
-        if ((((i >> k) & 1u) != 0) != v) m_locked.clear(i);
+    if (k < 0 || k > 5) return;
+    m_locked &= v ? kInputOne[k] : ~kInputOne[k];
 }
 
 bool ASM_LUTMASK::is_independent_of_input(int k) const {
-    for (uint32_t i = 0; i < size(); ++i) {
-        if ((i >> k) & 1u) continue;
-        const uint32_t j = i | (1u << k);
-        if (is_locked(i) && is_locked(j) && get_value(i) != get_value(j)) return false;
-    }
-    return true;
-}
-
-void ASM_LUTMASK::invert() { m_value = ~m_value; }
-
-uint64_t ASM_LUTMASK::to_mask() const {
-    uint64_t mask = 0;
-    for (uint32_t i = 0; i < size() && i < 64; ++i)
-        if (is_locked(i) && get_value(i)) mask |= 1ull << i;
-    return mask;
+    if (k < 0 || k > 5) return true;
+    const unsigned shift = 1u << k;
+    // Pairs (i, i + 2^k) with input k 0 at i, both locked, values apart.
+    const uint64_t both = m_locked & (m_locked >> shift) & ~kInputOne[k];
+    return ((m_value ^ (m_value >> shift)) & both) == 0;
 }
 
 // ---- registrar and translator ---------------------------------------------------------------
@@ -584,22 +579,53 @@ uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::switch_inputs(uint64_t mask, int i, int 
     return result;
 }
 
-uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(uint64_t mask, const int* rotation) {
+namespace {
+
+// The low `bits` entries of a mask as '1'/'0', the highest first.
+std::string mask_text(uint64_t mask, int bits) {
+    std::string text(static_cast<std::size_t>(bits), '0');
+    for (int i = 0; i < bits; ++i)
+        if ((mask >> i) & 1u) text[static_cast<std::size_t>(bits - 1 - i)] = '1';
+    return text;
+}
+
+void trace_rotation_map(const int* rotation) {
+    u2b2_director_debug("LUT pin rotation map");
+    for (int k = 0; k < 6; ++k) u2b2_director_debug("%d -> %d", k, rotation[k]);
+}
+
+// Six rounds; in each, pin i moves to entry i's pin; `before_swap` sees the
+// mask and the two inputs before each exchange.
+template <typename BEFORE_SWAP>
+uint64_t rotate_by_map(uint64_t mask, const int* rotation, BEFORE_SWAP before_swap) {
     int map[6];
     for (int k = 0; k < 6; ++k) map[k] = rotation[k];
     for (int round = 0; round < 6; ++round)
         for (int i = 0; i < 6; ++i) {
             const int t = map[i];
             if (t < 0 || t == i) continue;
-            mask = switch_inputs(mask, i, t);
+            before_swap(mask, i, t);
+            mask = U2B2_XJ_LAB_TRANSLATOR_MODULE::switch_inputs(mask, i, t);
             map[i] = map[t];
             map[t] = t;
         }
     return mask;
 }
 
+}  // namespace
+
+uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_lutmask(uint64_t mask, const int* rotation, bool trace) {
+    if (!trace) return rotate_by_map(mask, rotation, [](uint64_t, int, int) {});
+    u2b2_director_debug("Get Normal Lutmask");
+    trace_rotation_map(rotation);
+    return rotate_by_map(mask, rotation, [](uint64_t m, int i, int t) {
+        u2b2_director_debug("%s", mask_text(m, 64).c_str());
+        u2b2_director_debug("Swapping %d and %d", i, t);
+    });
+}
+
 uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(uint64_t mask, const int* rotation,
-                                                             bool shared_arithmetic) {
+                                                             bool shared_arithmetic, bool trace) {
     int r0[6], r1[6];
     for (int k = 0; k < 6; ++k) r0[k] = r1[k] = rotation[k];
     if (!shared_arithmetic) {
@@ -614,9 +640,24 @@ uint64_t U2B2_XJ_LAB_TRANSLATOR_MODULE::rotate_adder_lutmask(uint64_t mask, cons
         VX_ASSERT_TEXT(rotation[4] == -1, "lut_pin_rotation[ 0 ][ 4 ] == -1");
         VX_ASSERT_TEXT(rotation[5] == -1, "lut_pin_rotation[ 0 ][ 5 ] == -1");
     }
-    const uint64_t sub0 = rotate_lutmask((mask >> 16) & 0xffffu, r0);
-    const uint64_t sub1 = rotate_lutmask(mask & 0xffffu, r1);
-    return (sub0 << 16) | sub1;
+    if (trace) {
+        u2b2_director_debug("Get Adder Lutmask");
+        trace_rotation_map(rotation);
+        u2b2_director_debug("LOGICAL LUT Mask %s", mask_text(mask, 32).c_str());
+    }
+    uint64_t sub[2] = {(mask >> 16) & 0xffffu, mask & 0xffffu};
+    const int* maps[2] = {r0, r1};
+    for (int lut = 0; lut < 2; ++lut) {
+        sub[lut] = rotate_by_map(sub[lut], maps[lut], [trace, lut](uint64_t m, int i, int t) {
+            if (!trace) return;
+            u2b2_director_debug("LUT %d %s", lut, mask_text(m, 16).c_str());
+            u2b2_director_debug("LUT %d Swapping %d and %d", lut, i, t);
+        });
+        if (trace) u2b2_director_debug("LUT %d %s", lut, mask_text(sub[lut], 16).c_str());
+    }
+    const uint64_t result = (sub[0] << 16) | sub[1];
+    if (trace) u2b2_director_debug("FINAL LUT %s", mask_text(result, 32).c_str());
+    return result;
 }
 
 // ---- LUT masks -----------------------------------------------------------------------------------

@@ -15,14 +15,15 @@
 class DBCM_INSTANCE;
 
 // A six-input truth table whose entries are each locked to a value or free.
+// Entry i is bit i of two words (value, locked).
 class VX_EXPORT ASM_LUTMASK {
 public:
-    ASM_LUTMASK() : m_value(64), m_locked(64) {}
+    ASM_LUTMASK() = default;
     virtual ~ASM_LUTMASK() = default;
 
-    uint32_t size() const { return m_value.size(); }
-    bool is_locked(uint32_t index) const { return m_locked.test(index); }
-    bool get_value(uint32_t index) const { return m_value.test(index); }
+    uint32_t size() const { return 64; }
+    bool is_locked(uint32_t index) const { return index < 64 && ((m_locked >> index) & 1u) != 0; }
+    bool get_value(uint32_t index) const { return index < 64 && ((m_value >> index) & 1u) != 0; }
     // Locks every entry locked in `other` to its value; a locked entry of
     // this mask must agree.
     void merge(const ASM_LUTMASK& other);
@@ -33,13 +34,13 @@ public:
     void unlock_unless_input(int k, bool v);
     bool is_independent_of_input(int k) const;
     // Flips every value bit, locked or not.
-    void invert();
+    void invert() { m_value = ~m_value; }
     // Bit i: entry i's value, 0 for a free entry.
-    uint64_t to_mask() const;
+    uint64_t to_mask() const { return m_value & m_locked; }
 
 private:
-    VTL_BOOL_VECTOR m_value;
-    VTL_BOOL_VECTOR m_locked;
+    uint64_t m_value = 0;
+    uint64_t m_locked = 0;
 };
 
 class VX_EXPORT U2B2_XJ_LAB_REGISTRAR : public U2B2_MODULE_REGISTRAR {
@@ -76,10 +77,13 @@ public:
     // half's LUT it was routed to, or -1 when unconnected.
     void get_lut_pin_rotation(const U2B2_CONFIG* config, int iale, int half, const U2B2_NETLIST::NODE* node,
                               int* rotation) const;
-    // An atom's six-input mask with input i moved to pin rotation[i].
-    static uint64_t rotate_lutmask(uint64_t mask, const int* rotation);
-    // An adder mask of two 16-entry sub-LUTs (the first in the upper half).
-    static uint64_t rotate_adder_lutmask(uint64_t mask, const int* rotation, bool shared_arithmetic);
+    // An atom's six-input mask with input i moved to pin rotation[i]. With
+    // `trace` each step goes to the debug channel.
+    static uint64_t rotate_lutmask(uint64_t mask, const int* rotation, bool trace = false);
+    // An adder mask of two 16-entry sub-LUTs (the first, LUT 0, in the upper
+    // half). With `trace` each step goes to the debug channel.
+    static uint64_t rotate_adder_lutmask(uint64_t mask, const int* rotation, bool shared_arithmetic,
+                                         bool trace = false);
     // Exchanges inputs i and j of a six-input mask.
     static uint64_t switch_inputs(uint64_t mask, int i, int j);
 
