@@ -39,7 +39,6 @@ struct IN_TERM {
     bool gnd = false;
     bool inverted = false;
     bool has_driver = false;
-    bool inverted = false;
     DRIVER driver;
     // The type as a symbol, made on first use.
     VSYM symbol() const {
@@ -149,7 +148,6 @@ public:
     bool is_global() const override { return m_term->global; }
     bool is_inverted() const override { return m_term->inverted; }
     bool is_connected() const override { return m_term->connected; }
-    bool is_inverted() const override { return m_term->inverted; }
     OTERM_PTR get_driver() const override {
         if (!m_term->has_driver) return OTERM_PTR();
         return OTERM_PTR(new T_OTERM(m_netlist, m_term->driver.atom_id,
