@@ -145,8 +145,8 @@ enum : unsigned { PAD_ID = 1, OBUF_ID, CORE_ID, DLY_ID, DLY2_ID, FF_ID, DDIO_ID,
                   OE_DDIO_ID, SERDES_ID };
 constexpr int P = 5;
 
-ATOMS& ff(ATOMS& a, unsigned id, int x, int slot) {
-    return a.atom(id, "CALDRIX_FF", x, P, slot).in(19).in(7).in(8).in(6).in(1).in(29).in(31).out(10);
+ATOMS& ff(ATOMS& a, unsigned id, int x, int slot, const char* clock = "") {
+    return a.atom(id, "CALDRIX_FF", x, P, slot).in(19).in(7, 0, clock).in(8).in(6).in(1).in(29).in(31).out(10);
 }
 ATOMS& ddio_out(ATOMS& a, unsigned id, int slot, int sync = 0, int async = 0) {
     return a.atom(id, "CALDRIX_DDIO_OUT", DDR_X, P, slot).in(549).in(548).in(7).in(8).in(71).in(72).out(3)
@@ -319,6 +319,288 @@ TEST_F(Io48Tile, OutputPathRefusals) {
         c.build(atoms);
         EXPECT_EQ(c.error, populate_error(atoms));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- input path ---------------------------------------------------------------------------
+
+constexpr unsigned PAD_B_ID = 20;
+
+ATOMS& ddio_in(ATOMS& a, unsigned id, int slot, int sync = 0, int async = 0) {
+    return a.atom(id, "CALDRIX_DDIO_IN", DDR_X, P, slot).in(19).in(7).in(8).in(71).in(72).out(510).out(509)
+        .param("enum", 81, sync).param("enum", 82, async);
+}
+
+struct INPUT_CASE {
+    const char* name;
+    std::function<void(ATOMS&)> build;
+    const char* mode;
+    bool delay;
+    const char* sync_async;
+    std::vector<unsigned> ireg;
+    std::vector<unsigned> in_dly;
+    const char* ncein;
+    const char* fr_in_clk;
+};
+
+TEST_F(Io48Tile, InputPathOutcomes) {
+    const INPUT_CASE cases[] = {
+        {"core logic", [](ATOMS& a) { a.core(CORE_ID).connect(OBUF_ID, 114, CORE_ID, 19); },
+         "COMBI_MODE", false, "NO_RESET/NO_RESET", {PAD_ID, OBUF_ID}, {}, "0", "-"},
+        {"delay chain, core logic",
+         [](ATOMS& a) {
+             dly(a.core(CORE_ID), DLY_ID, DLY_A).connect(OBUF_ID, 114, DLY_ID, 19).connect(DLY_ID, 3, CORE_ID, 19);
+         },
+         "COMBI_MODE", true, "NO_RESET/NO_RESET", {PAD_ID, OBUF_ID, DLY_ID}, {}, "0", "-"},
+        {"register of the IO, inverted clock, async clear",
+         [](ATOMS& a) {
+             ff(a.core(CORE_ID), FF_ID, DDR_X, FF_IN, "inverted").connect(OBUF_ID, 114, FF_ID, 19);
+             a.connect(CORE_ID, 3, FF_ID, 6);
+         },
+         "REG_MODE", false, "NO_RESET/CLEAR", {PAD_ID, OBUF_ID, FF_ID}, {}, "1", "1"},
+        {"register of another implementation",
+         [](ATOMS& a) { ff(a, FF_ID, DDR_X, FF_PLAIN).connect(OBUF_ID, 114, FF_ID, 19); },
+         "COMBI_MODE", false, "NO_RESET/NO_RESET", {PAD_ID, OBUF_ID}, {}, "0", "-"},
+        {"two delay chains, register",
+         [](ATOMS& a) {
+             dly(dly(ff(a, FF_ID, DDR_X, FF_IN), DLY_ID, DLY_A), DLY2_ID, DLY_B);
+             a.connect(OBUF_ID, 114, DLY_ID, 19).connect(DLY_ID, 3, DLY2_ID, 19).connect(DLY2_ID, 3, FF_ID, 19);
+         },
+         "REG_MODE", true, "NO_RESET/NO_RESET", {PAD_ID, OBUF_ID, FF_ID}, {DLY2_ID}, "1", "0"},
+        {"full-rate DDIO with reset parameters",
+         [](ATOMS& a) {
+             ddio_in(a.core(CORE_ID), DDIO_ID, DDIO_A, 2, 1).connect(OBUF_ID, 114, DDIO_ID, 19);
+             a.connect(DDIO_ID, 510, CORE_ID, 19);
+         },
+         "FR_MODE", false, "PRESET/CLEAR", {PAD_ID, OBUF_ID, DDIO_ID}, {}, "1", "0"},
+        {"half-rate DDIO",
+         [](ATOMS& a) {
+             ddio_in(ddio_in(ddio_in(a, DDIO_ID, DDIO_A), HI_ID, DDIO_B), LO_ID, DDIO_C);
+             a.connect(OBUF_ID, 114, DDIO_ID, 19).connect(DDIO_ID, 510, HI_ID, 19).connect(DDIO_ID, 509, LO_ID, 19);
+         },
+         "HR_MODE", false, "NO_RESET/NO_RESET", {PAD_ID, OBUF_ID, DDIO_ID, HI_ID, LO_ID}, {}, "1", "0"},
+    };
+    for (const INPUT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ATOMS atoms;
+        atoms.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        c.build(atoms);
+        U2B2_CONFIG* tile = populate(atoms);
+        ASSERT_NE(tile, nullptr);
+        const U2B2_CONFIG* reg = ENV::child(tile, ENV::gpio(P));
+        const U2B2_CONFIG* ireg = ENV::child(reg, "xio_gpio_ireg");
+        EXPECT_EQ(c.mode, ENV::symbol(ireg, "mode"));
+        EXPECT_EQ(c.delay, ireg->properties().get_bool(VSYM("has_delay_chain")));
+        EXPECT_EQ(c.sync_async, ENV::symbol(ireg, "sync_mode") + "/" + ENV::symbol(ireg, "async_mode"));
+        EXPECT_EQ(c.ireg, ENV::atoms_of(ireg));
+        EXPECT_EQ(c.in_dly, ENV::atoms_of(ENV::child(reg, "xin_dlychn0")));
+        auto flag = [](const U2B2_CONFIG* r) {
+            bool value = false;
+            return r->properties().find_bool(VSYM("is_inverted"), value) ? (value ? "1" : "0") : "-";
+        };
+        EXPECT_STREQ(c.ncein, flag(ENV::child(ireg, "xinv_ncein")));
+        EXPECT_STREQ(c.fr_in_clk, flag(ENV::child(ireg, "xinv_fr_in_clk")));
+        EXPECT_FALSE(ireg->properties().exists(VSYM("fr_hr")));
+        if (std::string(c.mode) == "HR_MODE") {
+            EXPECT_EQ(HI_ID, static_cast<unsigned>(ireg->properties().get_int32(VSYM("hr_ddio_hi"))));
+            EXPECT_EQ(LO_ID, static_cast<unsigned>(ireg->properties().get_int32(VSYM("hr_ddio_lo"))));
+        }
+        const U2B2_CONFIG* pair = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_ddrio_buf_x2_5");
+        EXPECT_EQ("INPUT", ENV::symbol(pair, "IO_MODE_0"));
+        EXPECT_EQ("SE_NON_VOLT_REF", ENV::symbol(pair, "IO_STD_TYPE_0"));
+        EXPECT_TRUE(pair->properties().get_bool(VSYM("IS_WKPULLUP_0")));
+        EXPECT_FALSE(pair->properties().get_bool(VSYM("IS_RZQ_0")));
+    }
+}
+
+TEST_F(Io48Tile, InputPathRefusalsAndTheDifferentialBuffer) {
+    // A complementary pad: it joins the input register and the buffer pair
+    // records the standard as differential.
+    ATOMS diff;
+    diff.atom(PAD_ID, "CALDRIX_IO_PAD", DDR_X, P, PAD).out(116);
+    diff.atom(PAD_B_ID, "CALDRIX_IO_PAD", DDR_X, 4, PAD).out(116);
+    diff.atom(OBUF_ID, "CALDRIX_IO_IBUF", DDR_X, P, IBUF).in(10).in(11).out(114);
+    diff.connect(PAD_ID, 116, OBUF_ID, 10).connect(PAD_B_ID, 116, OBUF_ID, 11);
+    U2B2_CONFIG* tile = populate(diff);
+    const U2B2_CONFIG* ireg = ENV::child(tile, ENV::gpio(P) + "/xio_gpio_ireg");
+    EXPECT_EQ((std::vector<unsigned>{PAD_ID, OBUF_ID, PAD_B_ID}), ENV::atoms_of(ireg));
+    EXPECT_EQ("DIFFERENTIAL",
+              ENV::symbol(ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_ddrio_buf_x2_5"), "IO_STD_TYPE_0"));
+
+    const struct {
+        const char* name;
+        std::function<void(ATOMS&)> build;
+        const char* error;
+    } cases[] = {
+        {"complementary input without a pad",
+         [](ATOMS& a) {
+             a.atom(PAD_ID, "CALDRIX_IO_PAD", DDR_X, P, PAD).out(116);
+             a.atom(OBUF_ID, "CALDRIX_IO_IBUF", DDR_X, P, IBUF).in(10).in(11).out(114);
+             a.connect(PAD_ID, 116, OBUF_ID, 10);
+         },
+         "!pad_oterm_b.is_null()"},
+        {"DDIO whose high output drives nothing",
+         [](ATOMS& a) {
+             a.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+             ddio_in(a, DDIO_ID, DDIO_A).connect(OBUF_ID, 114, DDIO_ID, 19);
+         },
+         "Atom 7: port DDIO_HI_OUT drives nothing"},
+        {"register without a clock input",
+         [](ATOMS& a) {
+             a.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+             a.atom(FF_ID, "CALDRIX_FF", DDR_X, P, FF_IN).in(19).out(10).connect(OBUF_ID, 114, FF_ID, 19);
+         },
+         "Atom 6: port CLK is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ATOMS atoms;
+        c.build(atoms);
+        EXPECT_EQ(c.error, populate_error(atoms));
+    }
+}
+
+// ---- buffer pairs -------------------------------------------------------------------------
+
+TEST_F(Io48Tile, BufferPairsByPadIndexAndTheBidirectionalPad) {
+    ATOMS atoms;
+    atoms.output_pad(1, 2, DDR_X, 47).core(3).connect(3, 3, 2, 9);
+    atoms.input_pad(4, 5, DDR_X, 6).core(6).connect(5, 114, 6, 19);
+    // Pad 30 drives an input buffer and is driven by an output buffer.
+    atoms.atom(7, "CALDRIX_IO_PAD", DDR_X, 30, PAD).in(24).out(116);
+    atoms.atom(8, "CALDRIX_IO_OBUF", DDR_X, 30, OBUF).in(9).in(21).out(114);
+    atoms.atom(9, "CALDRIX_IO_IBUF", DDR_X, 30, IBUF).in(10).out(114);
+    atoms.core(12).connect(8, 114, 7, 24).connect(7, 116, 9, 10).connect(9, 114, 12, 19);
+    // Pad 10 driven by the buffer of pad 11: another IO, no walk.
+    atoms.atom(10, "CALDRIX_IO_PAD", DDR_X, 10, PAD).in(24);
+    atoms.atom(11, "CALDRIX_IO_OBUF", DDR_X, 11, OBUF).in(9).in(21).out(114).connect(11, 114, 10, 24);
+    U2B2_CONFIG* tile = populate(atoms);
+    const U2B2_CONFIG* pair47 = ENV::child(tile, "xio_lane_ddr_wrapper_3/xio_ddrio_buf_x2_5");
+    EXPECT_EQ(std::vector<unsigned>{2}, ENV::atoms_of(pair47));
+    EXPECT_EQ("OUTPUT", ENV::symbol(pair47, "IO_MODE_1"));
+    EXPECT_EQ("<none>", ENV::symbol(pair47, "IO_MODE_0"));
+    const U2B2_CONFIG* pair6 = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_ddrio_buf_x2_0");
+    EXPECT_EQ(std::vector<unsigned>{5}, ENV::atoms_of(pair6));
+    EXPECT_EQ("INPUT", ENV::symbol(pair6, "IO_MODE_1"));
+    // Both buffers of pad 30 (lane 2, position 6) share half 1 of pair 0.
+    const U2B2_CONFIG* pair30 = ENV::child(tile, "xio_lane_ddr_wrapper_2/xio_ddrio_buf_x2_0");
+    EXPECT_EQ((std::vector<unsigned>{8, 9}), ENV::atoms_of(pair30));
+    EXPECT_EQ("BIDIR", ENV::symbol(pair30, "IO_MODE_1"));
+    EXPECT_EQ("COMBI_MODE", ENV::symbol(ENV::child(tile, ENV::gpio(30) + "/xio_gpio_oreg"), "mode"));
+    EXPECT_EQ("COMBI_MODE", ENV::symbol(ENV::child(tile, ENV::gpio(30) + "/xio_gpio_ireg"), "mode"));
+    // The pad driven from another IO starts no walk.
+    EXPECT_EQ("<none>", ENV::symbol(ENV::child(tile, ENV::gpio(10) + "/xio_gpio_oreg"), "mode"));
+    EXPECT_TRUE(ENV::atoms_of(ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_ddrio_buf_x2_4")).empty());
+}
+
+// ---- serializers, lanes, IO PLLs -----------------------------------------------------------
+
+constexpr unsigned TREE_ID = 30;
+
+// A receiver at pad `pad` of the LVDS tile: pad, input buffer, serializer
+// `id` fed by it and clocked by the clock tree on fast-clock index `fclk`.
+ATOMS& receiver(ATOMS& a, unsigned id, int pad, int mode = 1, int fclk = 0) {
+    a.atom(100 + pad, "CALDRIX_IO_PAD", LVDS_X, pad, PAD).out(116);
+    a.atom(200 + pad, "CALDRIX_IO_IBUF", LVDS_X, pad, IBUF).in(10).out(114);
+    a.connect(100 + pad, 116, 200 + pad, 10);
+    a.atom(id, "CALDRIX_IO_SERDES_DPA", LVDS_X, -1, static_cast<int>(id % 6)).in(3375).in(8263, 0).in(8263, 1);
+    a.param("enum", 8539, mode).param("bool", 42, 1).param("bool", 39, 0).param("bool", 40, 1);
+    a.param("bool", 568, 0).param("int", 516, 7).param("int", 38, 8).param("int", 517, 2);
+    return a.connect(200 + pad, 114, id, 3375).connect(TREE_ID, 3, id, 8263, 0, fclk);
+}
+ATOMS& clock_tree(ATOMS& a) { return a.atom(TREE_ID, "CALDRIX_LVDS_CLOCK_TREE", LVDS_X, -1, 6).out(3); }
+
+TEST_F(Io48Tile, ReceiverAtPad13IsSerializer6OfLane1) {
+    ATOMS atoms;
+    receiver(clock_tree(atoms), 40, 13);
+    U2B2_CONFIG* tile = populate(atoms, LVDS_X);
+    const U2B2_CONFIG* serdes = ENV::child(tile, "xio_lane_lvds_wrapper_1/xio_serdes_dpa0");
+    EXPECT_EQ(std::vector<unsigned>{40}, ENV::atoms_of(serdes));
+    EXPECT_EQ("DPA_MODE_FIFO", ENV::symbol(serdes, "mode"));
+    const VSYM_PROPERTY_TABLE& p = serdes->properties();
+    EXPECT_EQ(6, p.get_int32(VSYM("serdes_dpa_index")));
+    EXPECT_TRUE(p.get_bool(VSYM("align_to_rising_edge_only")));
+    EXPECT_FALSE(p.get_bool(VSYM("lose_lock_on_one_change")));
+    EXPECT_TRUE(p.get_bool(VSYM("reset_fifo_at_first_lock")));
+    EXPECT_FALSE(p.get_bool(VSYM("enable_clock_pin_mode")));
+    EXPECT_EQ(7, p.get_int32(VSYM("bitslip_rollover")));
+    EXPECT_EQ(8, p.get_int32(VSYM("data_width")));
+    EXPECT_EQ(2, p.get_int32(VSYM("loopback_mode")));
+    const U2B2_CONFIG* center = ENV::child(tile, "xio_center");
+    EXPECT_EQ("TILE_LVDS", ENV::symbol(center, "mode"));
+    EXPECT_EQ(std::vector<unsigned>{TREE_ID}, ENV::atoms_of(center));
+    const std::string lane = "xio_lane_lvds_wrapper_1/xio_12_lane/";
+    EXPECT_EQ("PIN_DPA_MASTER", ENV::symbol(ENV::child(tile, lane + "ioereg_top_0_/ioereg_pnr"), "pin_usage"));
+    EXPECT_EQ("PIN_DPA_SLAVE", ENV::symbol(ENV::child(tile, lane + "ioereg_top_1_/ioereg_pnr"), "pin_usage"));
+    EXPECT_EQ("DQ_PHY_MODE", ENV::symbol(ENV::child(tile, lane + "ioereg_top_1_/gpio_wrapper/gpio_reg"), "mode"));
+    // The input walk stops at the serializer: no input register is recorded.
+    EXPECT_EQ("<none>", ENV::symbol(ENV::child(tile, ENV::gpio(13, true) + "/xio_gpio_ireg"), "mode"));
+    EXPECT_EQ(std::vector<unsigned>{213},
+              ENV::atoms_of(ENV::child(tile, "xio_lane_lvds_wrapper_1/xio_lvdsio_buf_x2_1")));
+}
+
+TEST_F(Io48Tile, SerializerCases) {
+    {  // Two serializers, the fast clock of one on index 1: one clock tree on the centre.
+        ATOMS atoms;
+        receiver(receiver(clock_tree(atoms), 40, 0), 41, 2, 3, 1);
+        U2B2_CONFIG* tile = populate(atoms, LVDS_X);
+        EXPECT_EQ(std::vector<unsigned>{TREE_ID}, ENV::atoms_of(ENV::child(tile, "xio_center")));
+        EXPECT_EQ("DPA_MODE_CDR", ENV::symbol(ENV::child(tile, "xio_lane_lvds_wrapper_0/xio_serdes_dpa1"), "mode"));
+        EXPECT_EQ(1, ENV::child(tile, "xio_lane_lvds_wrapper_0/xio_serdes_dpa1")
+                         ->properties()
+                         .get_int32(VSYM("serdes_dpa_index")));
+    }
+    const struct {
+        const char* name;
+        std::function<void(ATOMS&)> build;
+        const char* error;
+    } cases[] = {
+        {"mode 2", [](ATOMS& a) { receiver(clock_tree(a), 40, 4, 2); }, "SERDES_DPA is OFF_MODE"},
+        {"no fast clock",
+         [](ATOMS& a) {
+             receiver(a.atom(TREE_ID, "CALDRIX_LCELL_COMB", CORE_X, 0, 0).out(3), 40, 4);
+         },
+         "lvds_clock_tree_node->get_basic_type() == lvds_clock_tree"},
+        {"transmitter of a buffer without pad",
+         [](ATOMS& a) {
+             clock_tree(a).atom(3, "CALDRIX_IO_OBUF", LVDS_X, -1, 5).in(9).in(21).out(114);
+             a.atom(40, "CALDRIX_IO_SERDES_DPA", LVDS_X, -1, 0).in(8263).out(4604).param("enum", 8539, 0);
+             a.connect(40, 4604, 3, 9).connect(TREE_ID, 3, 40, 8263);
+         },
+         "pad_idx != -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ATOMS atoms;
+        c.build(atoms);
+        EXPECT_EQ(c.error, populate_error(atoms, LVDS_X));
+    }
+}
+
+TEST_F(Io48Tile, LaneRecordsAndTheIoPll) {
+    ATOMS atoms;
+    atoms.output_pad(1, 2, DDR_X, 25);
+    atoms.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).in(19, 0, "vcc").out(3, 0);
+    atoms.connect(50, 3, 2, 9);
+    atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2);
+    U2B2_CONFIG* tile = populate(atoms);
+    const U2B2_CONFIG* lane = ENV::child(tile, "xio_lane_ddr_wrapper_2/xio_12_lane");
+    EXPECT_EQ(std::vector<unsigned>{50}, ENV::atoms_of(lane));
+    EXPECT_EQ(2, lane->properties().get_int32(VSYM("io_lane_idx")));
+    EXPECT_EQ("<none>", ENV::symbol(ENV::child(tile, ENV::gpio(25) + "/xio_gpio_oreg"), "mode"))
+        << "the output walk stops at the lane";
+    EXPECT_EQ(std::vector<unsigned>{60}, ENV::atoms_of(ENV::child(tile, "xio_center")));
+
+    fresh();
+    ATOMS lonely;
+    lonely.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).in(19, 0, "vcc").out(3, 0);
+    EXPECT_EQ("pad_idx >= 0 && pad_idx < 48", populate_error(lonely));
 }
 
 }  // namespace
