@@ -18,8 +18,8 @@ using STRINGS = std::vector<std::string>;
 
 namespace {
 
-const std::string DDR = "fpga/IO48_DDR_X1Y0";
-const std::string LVDS = "fpga/IO48_LVDS_X2Y0";
+const std::string DDR = "IO48_DDR_X1Y0";
+const std::string LVDS = "IO48_LVDS_X2Y0";
 
 class Io48Tile : public ::testing::Test {
 protected:
@@ -601,6 +601,243 @@ TEST_F(Io48Tile, LaneRecordsAndTheIoPll) {
     ATOMS lonely;
     lonely.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).in(19, 0, "vcc").out(3, 0);
     EXPECT_EQ("pad_idx >= 0 && pad_idx < 48", populate_error(lonely));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- GPIO register port maps --------------------------------------------------------------
+
+class Io48TileMaps : public Io48Tile {
+protected:
+    // One term's records: top and timing each "" (none), "-" (unmapped) or
+    // the port's path below the tile.
+    void expect(unsigned atom, int type, bool input, const std::string& top, const std::string& timing,
+                unsigned index = 0) {
+        const std::string name = input ? in_name(type) : out_name(type);
+        SCOPED_TRACE("atom " + std::to_string(atom) + " " + name);
+        const VSYM sym = input ? VSYM(ITERM_SYMBOL(name)) : VSYM(OTERM_SYMBOL(name));
+        const U2B2_LOGICAL_PORT logical(atom, sym, index);
+        auto side = [&](const std::string& want, bool top_level) {
+            const STRINGS got = env().mapped(atom, name, input, top_level, index);
+            const bool unmapped = top_level ? env().port_map_db.has_unmap(logical)
+                                            : env().port_map_db.has_timing_unmap(logical);
+            if (want == "-") {
+                EXPECT_TRUE(unmapped) << (top_level ? "top" : "timing");
+                EXPECT_TRUE(got.empty());
+            } else if (want.empty()) {
+                EXPECT_FALSE(unmapped) << (top_level ? "top" : "timing");
+                EXPECT_TRUE(got.empty()) << (got.empty() ? "" : got[0]);
+            } else {
+                EXPECT_FALSE(unmapped);
+                EXPECT_EQ(STRINGS{base + "/" + want}, got) << (top_level ? "top" : "timing");
+            }
+        };
+        side(top, true);
+        side(timing, false);
+    }
+    U2B2_CONFIG* mapped_tile(const ATOMS& atoms, int x = DDR_X) {
+        U2B2_CONFIG* tile = populate(atoms, x);
+        if (tile) both_maps(tile);
+        base = x == DDR_X ? DDR : LVDS;
+        return tile;
+    }
+    std::string base;
+    const std::string R = ENV::gpio(P) + "/";
+};
+
+TEST_F(Io48TileMaps, OutputRegisterRows) {
+    {
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P).core(CORE_ID).connect(CORE_ID, 3, OBUF_ID, 9);
+        mapped_tile(a);
+        expect(OBUF_ID, 9, true, "iod_pb5_out[0]", R + "xio_gpio_oreg/iodout[0]");
+        expect(OBUF_ID, 114, false, "-", "-");
+        expect(PAD_ID, 24, true, "-", "-");
+        expect(OBUF_ID, 21, true, "", "");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        dly(a.core(CORE_ID), DLY_ID, DLY_A).connect(CORE_ID, 3, DLY_ID, 19).connect(DLY_ID, 3, OBUF_ID, 9);
+        mapped_tile(a);
+        expect(OBUF_ID, 9, true, "-", R + "xio_gpio_oreg/iodout[0]");
+        expect(DLY_ID, 19, true, "", "");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT).connect(FF_ID, 10, OBUF_ID, 9);
+        a.connect(CORE_ID, 3, FF_ID, 6).connect(CORE_ID, 3, FF_ID, 29).connect(CORE_ID, 3, FF_ID, 8);
+        a.connect(CORE_ID, 3, FF_ID, 19);
+        mapped_tile(a);
+        const std::string O = R + "xio_gpio_oreg/";
+        expect(FF_ID, 19, true, "iod_pb5_out[0]", O + "iodout[0]");
+        expect(FF_ID, 7, true, "fr_out_clk[5]", O + "fr_out_clk");
+        expect(FF_ID, 8, true, "nceout[5]", O + "nceout");
+        expect(FF_ID, 6, true, "naclr[5]", O + "naclr");
+        expect(FF_ID, 29, true, "nsclr[5]", O + "nsclr");
+        expect(FF_ID, 1, true, "", "");
+        expect(FF_ID, 31, true, "", "");
+        expect(FF_ID, 10, false, "-", O + "din");
+        expect(OBUF_ID, 9, true, "-", O + "iodout[0]");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ddio_out(a.core(CORE_ID), DDIO_ID, DDIO_A, 1, 1).connect(DDIO_ID, 3, OBUF_ID, 9);
+        a.connect(CORE_ID, 3, DDIO_ID, 549).connect(CORE_ID, 3, DDIO_ID, 71).connect(CORE_ID, 3, DDIO_ID, 72);
+        mapped_tile(a);
+        const std::string O = R + "xio_gpio_oreg/";
+        expect(DDIO_ID, 7, true, "fr_out_clk[5]", O + "fr_out_clk");
+        expect(DDIO_ID, 549, true, "iod_pb5_out[0]", O + "iodout[0]");
+        expect(DDIO_ID, 548, true, "iod_pb5_out[1]", O + "iodout[1]");
+        expect(DDIO_ID, 3, false, "-", O + "din");
+        expect(DDIO_ID, 71, true, "naclr[5]", O + "naclr");
+        expect(DDIO_ID, 72, true, "nsclr[5]", O + "nsclr");
+        expect(DDIO_ID, 8, true, "", "");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ddio_out(ddio_out(ddio_out(a, DDIO_ID, DDIO_A), HI_ID, DDIO_B), LO_ID, DDIO_C);
+        a.connect(DDIO_ID, 3, OBUF_ID, 9).connect(HI_ID, 3, DDIO_ID, 549).connect(LO_ID, 3, DDIO_ID, 548);
+        mapped_tile(a);
+        const std::string O = R + "xio_gpio_oreg/";
+        expect(HI_ID, 7, true, "hr_out_clk[5]", O + "hr_out_clk");
+        expect(HI_ID, 3, false, "-", O + "xio_gpio_halfrate_oreg_ereg_0/hrate_out_data");
+        expect(HI_ID, 549, true, "iod_pb5_out[0]", O + "iodout[0]");
+        expect(HI_ID, 548, true, "iod_pb5_out[2]", O + "iodout[2]");
+        expect(LO_ID, 7, true, "hr_out_clk[5]", O + "hr_out_clk");
+        expect(LO_ID, 3, false, "-", O + "xio_gpio_halfrate_oreg_ereg_1/hrate_out_data");
+        expect(LO_ID, 549, true, "iod_pb5_out[1]", O + "iodout[1]");
+        expect(LO_ID, 548, true, "iod_pb5_out[3]", O + "iodout[3]");
+        expect(DDIO_ID, 7, true, "fr_out_clk[5]", O + "fr_out_clk");
+        expect(DDIO_ID, 3, false, "-", O + "din");
+        expect(DDIO_ID, 549, true, "-", O + "xio_gpio_ddio_out/din[0]");
+        expect(DDIO_ID, 548, true, "-", O + "xio_gpio_ddio_out/din[1]");
+    }
+}
+
+TEST_F(Io48TileMaps, InputRegisterRows) {
+    {
+        ATOMS a;
+        a.input_pad(PAD_ID, OBUF_ID, DDR_X, P).core(CORE_ID).connect(OBUF_ID, 114, CORE_ID, 19);
+        mapped_tile(a);
+        expect(OBUF_ID, 10, true, "-", "-");
+        expect(OBUF_ID, 114, false, "cdata_pb5_in[0]", R + "xio_gpio_ireg/ireg_cdatain[0]");
+        expect(PAD_ID, 116, false, "-", "-");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ff(a.core(CORE_ID), FF_ID, DDR_X, FF_IN).connect(OBUF_ID, 114, FF_ID, 19).connect(FF_ID, 10, CORE_ID, 19);
+        a.connect(CORE_ID, 3, FF_ID, 1).connect(CORE_ID, 3, FF_ID, 31).connect(CORE_ID, 3, FF_ID, 8);
+        mapped_tile(a);
+        const std::string I = R + "xio_gpio_ireg/";
+        expect(OBUF_ID, 114, false, "-", I + "ireg_cdatain[0]");
+        expect(FF_ID, 10, false, "cdata_pb5_in[1]", I + "ireg_cdatain[1]");
+        expect(FF_ID, 7, true, "fr_in_clk[5]", I + "fr_in_clk");
+        expect(FF_ID, 8, true, "ncein[5]", I + "ncein");
+        expect(FF_ID, 1, true, "naclr[5]", I + "naclr");
+        expect(FF_ID, 31, true, "nsclr[5]", I + "nsclr");
+        expect(FF_ID, 19, true, "-", I + "ireg_din0");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ddio_in(a.core(CORE_ID), DDIO_ID, DDIO_A).connect(OBUF_ID, 114, DDIO_ID, 19).connect(DDIO_ID, 510, CORE_ID, 19);
+        mapped_tile(a);
+        const std::string I = R + "xio_gpio_ireg/";
+        expect(DDIO_ID, 7, true, "fr_in_clk[5]", I + "fr_in_clk");
+        expect(DDIO_ID, 510, false, "cdata_pb5_in[0]", I + "ireg_cdatain[0]");
+        expect(DDIO_ID, 509, false, "cdata_pb5_in[1]", I + "ireg_cdatain[1]");
+        expect(DDIO_ID, 19, true, "-", I + "ireg_din0");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.input_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ddio_in(ddio_in(ddio_in(a, DDIO_ID, DDIO_A), HI_ID, DDIO_B), LO_ID, DDIO_C);
+        a.connect(OBUF_ID, 114, DDIO_ID, 19).connect(DDIO_ID, 510, HI_ID, 19).connect(DDIO_ID, 509, LO_ID, 19);
+        mapped_tile(a);
+        const std::string I = R + "xio_gpio_ireg/";
+        expect(HI_ID, 7, true, "hr_in_clk[5]", I + "hr_in_clk");
+        expect(HI_ID, 510, false, "cdata_pb5_in[3]", I + "ireg_cdatain[3]");
+        expect(HI_ID, 509, false, "cdata_pb5_in[1]", I + "ireg_cdatain[1]");
+        expect(HI_ID, 19, true, "-", I + "xio_gpio_hrate_in0/din");
+        expect(LO_ID, 510, false, "cdata_pb5_in[2]", I + "ireg_cdatain[2]");
+        expect(LO_ID, 509, false, "cdata_pb5_in[0]", I + "ireg_cdatain[0]");
+        expect(LO_ID, 19, true, "-", I + "xio_gpio_hrate_in1/din");
+        expect(DDIO_ID, 7, true, "fr_in_clk[5]", I + "fr_in_clk");
+        expect(DDIO_ID, 19, true, "-", I + "ireg_din0");
+        expect(DDIO_ID, 509, false, "-", I + "xio_gpio_ddio_in/dout[1]");
+        expect(DDIO_ID, 510, false, "-", I + "xio_gpio_ddio_in/dout[0]");
+    }
+}
+
+TEST_F(Io48TileMaps, OutputEnableRegisterRows) {
+    {
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ff(ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT), OE_FF_ID, DDR_X, FF_OE);
+        a.connect(FF_ID, 10, OBUF_ID, 9).connect(OE_FF_ID, 10, OBUF_ID, 21).connect(CORE_ID, 3, OE_FF_ID, 19);
+        a.connect(CORE_ID, 3, OE_FF_ID, 6);
+        mapped_tile(a);
+        const std::string E = R + "xio_gpio_ereg/";
+        expect(OBUF_ID, 21, true, "-", E + "noe[0]");
+        expect(OE_FF_ID, 19, true, "noe_pb5[0]", E + "noe[0]");
+        expect(OE_FF_ID, 7, true, "fr_out_clk[5]", E + "fr_out_clk");
+        expect(OE_FF_ID, 6, true, "naclr_pb[5]", E + "naclr");
+        expect(OE_FF_ID, 10, false, "-", E + "oeb");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+        ddio_out(ddio_out(a.core(CORE_ID), DDIO_ID, DDIO_A), OE_DDIO_ID, DDIO_B, 0, 1);
+        ff(a, OE_FF_ID, DDR_X, FF_OE);
+        a.connect(DDIO_ID, 3, OBUF_ID, 9).connect(CORE_ID, 3, DDIO_ID, 549);
+        a.connect(OE_FF_ID, 10, OBUF_ID, 21).connect(OE_DDIO_ID, 3, OE_FF_ID, 19).connect(CORE_ID, 3, OE_FF_ID, 6);
+        mapped_tile(a);
+        const std::string E = R + "xio_gpio_ereg/";
+        expect(OE_FF_ID, 19, true, "-", "-");
+        expect(OE_DDIO_ID, 7, true, "hr_out_clk[5]", E + "hr_out_clk");
+        expect(OE_DDIO_ID, 549, true, "noe_pb5[0]", E + "noe[0]");
+        expect(OE_DDIO_ID, 548, true, "noe_pb5[1]", E + "noe[1]");
+        expect(OE_DDIO_ID, 3, false, "-", E + "xio_gpio_halfrate_oreg_ereg/hrate_out_data");
+        expect(OE_FF_ID, 6, true, "naclr_pb[5]", E + "naclr");
+    }
+    {
+        fresh();
+        ATOMS a;
+        a.output_pad(PAD_ID, OBUF_ID, DDR_X, P).core(CORE_ID).core(OE_CORE_ID);
+        a.connect(CORE_ID, 3, OBUF_ID, 9).connect(OE_CORE_ID, 3, OBUF_ID, 21);
+        mapped_tile(a);
+        expect(OBUF_ID, 21, true, "noe_pb5[0]", R + "xio_gpio_ereg/noe[0]");
+    }
+}
+
+TEST_F(Io48TileMaps, RegisterMapRefusals) {
+    ATOMS a;
+    a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT).connect(FF_ID, 10, OBUF_ID, 9);
+    U2B2_CONFIG* tile = populate(a);
+    U2B2_CONFIG* oreg = ENV::child(tile, ENV::gpio(P) + "/xio_gpio_oreg");
+    oreg->properties().set_symbol(VSYM("mode"), VSYM("DDR_MODE"));
+    EXPECT_EQ("mode_symbol == SDR_MODE",
+              internal_error_of([&] { env().creator.port_map_timing(&env().port_map_db, tile, env().chip); }));
+    oreg->properties().set_symbol(VSYM("mode"), VSYM("SDR_MODE"));
+    tile->properties().set_int32(VSYM(std::to_string(FF_ID)), -1);
+    EXPECT_EQ("pad_idx != -1",
+              internal_error_of([&] { env().creator.port_map_top_level(&env().port_map_db, tile, env().chip); }));
 }
 
 }  // namespace
