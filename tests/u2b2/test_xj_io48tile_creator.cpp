@@ -145,8 +145,9 @@ enum : unsigned { PAD_ID = 1, OBUF_ID, CORE_ID, DLY_ID, DLY2_ID, FF_ID, DDIO_ID,
                   OE_DDIO_ID, SERDES_ID };
 constexpr int P = 5;
 
-ATOMS& ff(ATOMS& a, unsigned id, int x, int slot, const char* clock = "") {
-    return a.atom(id, "CALDRIX_FF", x, P, slot).in(19).in(7, 0, clock).in(8).in(6).in(1).in(29).in(31).out(10);
+ATOMS& ff(ATOMS& a, unsigned id, int x, int slot, const char* clock = "", const char* enable = "") {
+    return a.atom(id, "CALDRIX_FF", x, P, slot).in(19).in(7, 0, clock).in(8, 0, enable).in(6).in(1).in(29).in(31)
+        .out(10);
 }
 ATOMS& ddio_out(ATOMS& a, unsigned id, int slot, int sync = 0, int async = 0) {
     return a.atom(id, "CALDRIX_DDIO_OUT", DDR_X, P, slot).in(549).in(548).in(7).in(8).in(71).in(72).out(3)
@@ -838,6 +839,203 @@ TEST_F(Io48TileMaps, RegisterMapRefusals) {
     tile->properties().set_int32(VSYM(std::to_string(FF_ID)), -1);
     EXPECT_EQ("pad_idx != -1",
               internal_error_of([&] { env().creator.port_map_top_level(&env().port_map_db, tile, env().chip); }));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- serializer, lane and IO PLL maps, the frame, inversion bits ---------------------------
+
+TEST_F(Io48TileMaps, SerializerRowsAndIndexRules) {
+    // A receiver at pad 13 (serializer 6) with one term of each kind added.
+    ATOMS b;
+    receiver(clock_tree(b), 40, 13);
+    b.in(8258).in(3371, 5).in(8260).in(6858).out(9080).out(4604).out(7744).out(4599, 5);
+    b.core(70).core(71).core(72).core(73).core(74);
+    b.connect(70, 3, 40, 8258).connect(70, 3, 40, 3371, 0, 5).connect(70, 3, 40, 8260).connect(70, 3, 40, 6858);
+    b.connect(40, 9080, 71, 19).connect(40, 4604, 72, 19).connect(40, 7744, 73, 19).connect(40, 4599, 74, 19, 5);
+    mapped_tile(b, LVDS_X);
+    const std::string S = "xio_lane_lvds_wrapper_1/xio_serdes_dpa0/";
+    expect(40, 8258, true, "bslipcntl_pp[6]", S + "bslipcntl");
+    expect(40, 8263, true, "-", S + "fclk_in[0]");
+    expect(40, 3375, true, "-", S + "lvdsin");
+    expect(40, 3371, true, "par_in_pp6[5]", S + "par_in[5]", 5);
+    expect(40, 8260, true, "", "");
+    expect(40, 6858, true, "-", S + "loaden_in[0]");
+    expect(40, 9080, false, "bslipmax_pp[6]", S + "bslipmax");
+    expect(40, 4604, false, "", S + "lvdsout");
+    expect(40, 7744, false, "pclk_pp[6]", S + "pclk");
+    expect(40, 4599, false, "par_out_pp6[5]", S + "par_out[5]", 5);
+
+    // Serializer 12 (pad 24) has no tile clock output; a transmitter takes
+    // the second fast-clock and load-enable ports.
+    fresh();
+    ATOMS c;
+    clock_tree(c).core(73);
+    c.atom(101, "CALDRIX_IO_PAD", LVDS_X, 24, PAD).in(24);
+    c.atom(201, "CALDRIX_IO_OBUF", LVDS_X, 24, OBUF).in(9).in(21).out(114).connect(201, 114, 101, 24);
+    c.atom(40, "CALDRIX_IO_SERDES_DPA", LVDS_X, -1, 0).in(8263).in(6858).out(4604).out(7744);
+    c.param("enum", 8539, 0).param("bool", 42, 0).param("bool", 39, 0).param("bool", 40, 0).param("bool", 568, 0);
+    c.param("int", 516, 0).param("int", 38, 4).param("int", 517, 0);
+    c.connect(40, 4604, 201, 9).connect(TREE_ID, 3, 40, 8263).connect(TREE_ID, 3, 40, 6858).connect(40, 7744, 73, 19);
+    mapped_tile(c, LVDS_X);
+    const std::string T = "xio_lane_lvds_wrapper_2/xio_serdes_dpa0/";
+    expect(40, 7744, false, "", T + "pclk");
+    expect(40, 8263, true, "-", T + "fclk_in[1]");
+    expect(40, 6858, true, "-", T + "loaden_in[1]");
+    expect(40, 4604, false, "", T + "lvdsout");
+
+    fresh();
+    ATOMS d;
+    receiver(clock_tree(d), 40, 13).in(19);
+    d.core(70).connect(70, 3, 40, 19);
+    U2B2_CONFIG* tile = populate(d, LVDS_X);
+    EXPECT_EQ("Unknown serdes_dpa iport REG_DATA_IN",
+              internal_error_of([&] { env().creator.port_map_timing(&env().port_map_db, tile, env().chip); }));
+}
+
+TEST_F(Io48TileMaps, LaneRowsAndIndexRules) {
+    ATOMS a;
+    a.output_pad(1, 2, DDR_X, 25);
+    a.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).out(3, 0).in(8226, 13).in(8233, 6).in(19, 3).in(8192).in(8190, 1)
+        .in(8236).in(8228, 2).out(9060).out(9056, 9);
+    a.core(70).core(71).core(72);
+    a.connect(50, 3, 2, 9).connect(70, 3, 50, 8226, 0, 13).connect(70, 3, 50, 8233, 0, 6).connect(70, 3, 50, 19, 0, 3);
+    a.connect(70, 3, 50, 8192).connect(70, 3, 50, 8190, 0, 1).connect(70, 3, 50, 8236).connect(70, 3, 50, 8228, 0, 2);
+    a.connect(50, 9060, 71, 19).connect(50, 9056, 72, 19, 9);
+    U2B2_CONFIG* tile = populate(a);
+    {
+        MSG_CAPTURE capture;
+        both_maps(tile);
+    }
+    base = DDR;
+    const std::string L = "xio_lane_ddr_wrapper_2/xio_12_lane/";
+    expect(50, 8226, true, "iod_pb25_out[5]", L + "data_from_core[13]", 13);
+    expect(50, 8233, true, "noe_pb25[2]", L + "oeb_from_core[6]", 6);
+    expect(50, 19, true, "-", L + "dq_sstl_in[6]", 3);
+    expect(50, 8192, true, "nlm_clk", L + "nlm_clk");
+    expect(50, 8190, true, "-", L + "ac_hmc[1]", 1);
+    expect(50, 8236, true, "reset_n_lane[2]", L + "reset_n");
+    expect(50, 8228, true, "dqs_burst_core_pl2[2]", L + "dqs_burst_core[2]", 2);
+    expect(50, 9060, false, "-", L + "dbc2ctl_wb_retire_ptr_vld");
+    expect(50, 9056, false, "cdata_pb25_in[1]", L + "data_to_core[9]", 9);
+    expect(50, 3, false, "-", L + "codin_p[0]");
+
+    fresh();
+    ATOMS b;
+    b.output_pad(1, 2, DDR_X, 25);
+    b.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).out(3, 0).in(7);
+    b.core(70).connect(50, 3, 2, 9).connect(70, 3, 50, 7);
+    U2B2_CONFIG* bad = populate(b);
+    EXPECT_EQ("Unknown io_12_lane iport CLK",
+              internal_error_of([&] { env().creator.port_map_top_level(&env().port_map_db, bad, env().chip); }));
+}
+
+TEST_F(Io48TileMaps, LaneWarningsInTheTimingPassOnly) {
+    ATOMS a;
+    a.output_pad(1, 2, DDR_X, 25);
+    a.atom(50, "CALDRIX_IO_12_LANE", DDR_X, -1, 1).out(3, 0);
+    a.connect(50, 3, 2, 9);
+    U2B2_CONFIG* tile = populate(a);
+    std::vector<std::string> lines;
+    msg_set_debug_sink([&](const char*, int, const std::string& text) { lines.push_back(text); });
+    env().creator.port_map_top_level(&env().port_map_db, tile, env().chip);
+    const std::size_t after_top = lines.size();
+    env().creator.port_map_timing(&env().port_map_db, tile, env().chip);
+    msg_set_debug_sink(nullptr);
+    int warnings = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("Warning: DQ_OUT mapped to codin_p") != std::string::npos) {
+            EXPECT_GE(i, after_top);
+            ++warnings;
+        }
+    EXPECT_EQ(1, warnings);
+}
+
+TEST_F(Io48TileMaps, IoPllRowsOfThePllRecord) {
+    ATOMS a;
+    a.core(70).core(71).core(72);
+    a.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2).in(7342).in(3154, 2).in(19).out(4538, 3).out(4349);
+    a.atom(61, "CALDRIX_IOPLL", DDR_X, -1, 3).in(3050);
+    a.connect(70, 3, 60, 7342).connect(70, 3, 60, 3154, 0, 2).connect(70, 3, 60, 19).connect(70, 3, 61, 3050);
+    a.connect(60, 4538, 71, 19, 3).connect(60, 4349, 72, 19);
+    U2B2_CONFIG* tile = populate(a);
+    // The IO PLLs join the centre; the tile translator moves them to the
+    // PLL's record before the maps.
+    EXPECT_EQ((std::vector<unsigned>{60, 61}), ENV::atoms_of(ENV::child(tile, "xio_center")));
+    both_maps(tile);
+    base = DDR;
+    expect(60, 7342, true, "", "");
+    ENV::child(tile, "xio_center/pm_iopll")->add_atom(60);
+    ENV::child(tile, "xio_center/pm_iopll")->add_atom(61);
+    both_maps(tile);
+    const std::string C = "xio_center/pm_iopll/";
+    expect(60, 7342, true, "coreclk", C + "coreclkin");
+    expect(60, 3154, true, "-", C + "ioclkin[2]", 2);
+    expect(60, 19, true, "", "");
+    expect(60, 4538, false, "pllcout[3]", C + "pllcout[3]", 3);
+    expect(60, 4349, false, "pll_locked", C + "lock");
+    expect(61, 3050, true, "nreset", C + "nreset");
+}
+
+TEST_F(Io48TileMaps, InversionBitsFollowTheTopLevelMap) {
+    ATOMS a;
+    a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    // The clock enable comes inverted, the data plain; the clock is
+    // unconnected; the register's output is unmapped at the top level.
+    ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT, "", "inverted").connect(FF_ID, 10, OBUF_ID, 9);
+    a.connect(CORE_ID, 3, FF_ID, 19).connect(CORE_ID, 3, FF_ID, 8);
+    U2B2_CONFIG* tile = populate(a);
+    both_maps(tile);
+    const BCM_HPATH* tile_path = env().bcm->get_path("IO48_DDR_X1Y0");
+    const VGL::UID32 data = env().bcm->get_port_id(tile_path, BCM_SYMBOL("iod_pb5_out[0]"));
+    const VGL::UID32 enable = env().bcm->get_port_id(tile_path, BCM_SYMBOL("nceout[5]"));
+    const VGL::UID32 clock = env().bcm->get_port_id(tile_path, BCM_SYMBOL("fr_out_clk[5]"));
+    ASSERT_TRUE(data.is_valid() && enable.is_valid() && clock.is_valid());
+    for (VGL::UID32 id : {data, enable, clock}) env().bcm->add_port_to_rpi_mux_mapping(id, "RPI_INV");
+    env().creator.rpi_map(&env().port_map_db, tile, env().chip);
+    const DBCM_RPI& rpi = env().chip->get_rpi(tile_path);
+    EXPECT_TRUE(rpi.has_rpi_setting(data));
+    EXPECT_FALSE(rpi.get_rpi_bit(data));
+    EXPECT_TRUE(rpi.has_rpi_setting(enable));
+    EXPECT_TRUE(rpi.get_rpi_bit(enable));
+    EXPECT_FALSE(rpi.has_rpi_setting(clock)) << "an unconnected input sets no bit";
+
+    // A second top-level port of the input: no bit.
+    fresh();
+    ATOMS b;
+    b.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    ff(b.core(CORE_ID), FF_ID, DDR_X, FF_OUT).connect(FF_ID, 10, OBUF_ID, 9);
+    b.connect(CORE_ID, 3, FF_ID, 19);
+    U2B2_CONFIG* twice = populate(b);
+    both_maps(twice);
+    const BCM_HPATH* path = env().bcm->get_path("IO48_DDR_X1Y0");
+    const VGL::UID32 d = env().bcm->get_port_id(path, BCM_SYMBOL("iod_pb5_out[0]"));
+    env().bcm->add_port_to_rpi_mux_mapping(d, "RPI_IOD5_INV");
+    env().port_map_db.map(U2B2_LOGICAL_PORT(FF_ID, ITERM_SYMBOL(in_name(19)), 0), d, TOP_LEVEL);
+    env().creator.rpi_map(&env().port_map_db, twice, env().chip);
+    EXPECT_FALSE(env().chip->get_rpi(path).has_rpi_setting(d));
+}
+
+TEST_F(Io48TileMaps, EveryMappedIdOfAFullTileIsARealPort) {
+    ATOMS a;
+    for (int pad = 0; pad < PADS; pad += 5) {
+        const unsigned base_id = 1000 + 20 * static_cast<unsigned>(pad);
+        a.output_pad(base_id, base_id + 1, DDR_X, pad).core(base_id + 2).connect(base_id + 2, 3, base_id + 1, 9);
+        a.core(base_id + 3).connect(base_id + 3, 3, base_id + 1, 21);
+    }
+    U2B2_CONFIG* tile = populate(a);
+    both_maps(tile);
+    int checked = 0;
+    for (unsigned atom : *tile)
+        for (int kind = 0; kind < 2; ++kind)
+            for (int type : {9, 21})
+                for (const std::string& path : env().mapped(atom, in_name(type), true, kind == 1)) {
+                    EXPECT_NE("<invalid>", path) << atom;
+                    ++checked;
+                }
+    EXPECT_EQ(2 * 2 * 10, checked);
 }
 
 }  // namespace
