@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "devcore_test_support.h"
 #include "u2b2_io48tile_test_support.h"
 
 using namespace io48test;
+using devtest::internal_error_of;
 using ACCESS = U2B2_XJ_IO48TILE_TEST_ACCESS;
 using STRINGS = std::vector<std::string>;
 
@@ -25,11 +27,11 @@ class Io48Tile : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(env().tables_loaded);
-        ASSERT_TRUE(env().blocks_read);
+        ASSERT_TRUE(env().blocks_read) << env().load_error;
     }
     // Loads, makes the tile record of x and populates it.
     U2B2_CONFIG* populate(const ATOMS& atoms, int x = DDR_X) {
-        EXPECT_TRUE(env().load(atoms));
+        EXPECT_TRUE(env().load(atoms)) << env().load_error;
         U2B2_CONFIG* tile = env().tile(x);
         EXPECT_NE(tile, nullptr);
         if (tile) env().creator.populate_config(tile, nullptr, nullptr);
@@ -37,7 +39,7 @@ protected:
     }
     // The internal error of populating (empty when none).
     std::string populate_error(const ATOMS& atoms, int x = DDR_X) {
-        EXPECT_TRUE(env().load(atoms));
+        EXPECT_TRUE(env().load(atoms)) << env().load_error;
         U2B2_CONFIG* tile = env().tile(x);
         return internal_error_of([&] { env().creator.populate_config(tile, nullptr, nullptr); });
     }
@@ -90,7 +92,7 @@ TEST_F(Io48Tile, EmptyTileNeedsItsBridgeAndRecordsNothing) {
     U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP no_netlist(nullptr, nullptr);
     tile->set_netlist_bridge(&no_netlist);
     EXPECT_EQ("atom_netlist != NULL", internal_error_of([&] { env().creator.populate_config(tile, nullptr, nullptr); }));
-    ASSERT_TRUE(env().load(ATOMS()));
+    ASSERT_TRUE(env().load(ATOMS())) << env().load_error;
     tile->set_netlist_bridge(env().bridge.get());
     EXPECT_EQ("", internal_error_of([&] { env().creator.populate_config(tile, nullptr, nullptr); }));
     EXPECT_EQ(1u, tile->properties().size());  // the UID alone
@@ -124,7 +126,7 @@ TEST_F(Io48Tile, PadIndexFaultsAreInternalErrors) {
 
     ATOMS one;
     one.atom(1, "CALDRIX_IO_PAD", DDR_X, 0, PAD);
-    ASSERT_TRUE(env().load(one));
+    ASSERT_TRUE(env().load(one)) << env().load_error;
     U2B2_CONFIG* tile = env().tile(DDR_X);
     DMGR_UTILITY::set_current_device(nullptr);
     EXPECT_EQ("There is no current device to locate atoms on", internal_error_of([&] { env().creator.populate_config(tile, nullptr, nullptr); }));
@@ -256,7 +258,9 @@ TEST_F(Io48Tile, OutputPathOutcomes) {
             EXPECT_EQ(HI_ID, static_cast<unsigned>(oreg->properties().get_int32(VSYM("hr_ddio_hi"))));
             EXPECT_EQ(LO_ID, static_cast<unsigned>(oreg->properties().get_int32(VSYM("hr_ddio_lo"))));
         }
-        if (std::string(c.ereg_mode) == "REG_DLY_MODE") EXPECT_EQ("HALF_RATE", ENV::symbol(ereg, "fr_hr"));
+        if (std::string(c.ereg_mode) == "REG_DLY_MODE") {
+            EXPECT_EQ("HALF_RATE", ENV::symbol(ereg, "fr_hr"));
+        }
         // The buffer joins its buffer pair, half 0 of pair 5.
         const U2B2_CONFIG* pair = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_ddrio_buf_x2_5");
         EXPECT_EQ(std::vector<unsigned>{OBUF_ID}, ENV::atoms_of(pair));
@@ -269,7 +273,7 @@ TEST_F(Io48Tile, OutputPathBehindASerializerRecordsNothing) {
     atoms.output_pad(PAD_ID, OBUF_ID, LVDS_X, P);
     atoms.atom(SERDES_ID, "CALDRIX_IO_SERDES_DPA", LVDS_X, -1, 0).out(4604).connect(SERDES_ID, 4604, OBUF_ID, 9);
     atoms.param("enum", 8539, 2);  // refused only when the serializer itself is walked
-    EXPECT_TRUE(env().load(atoms));
+    EXPECT_TRUE(env().load(atoms)) << env().load_error;
     U2B2_CONFIG* tile = env().tile(LVDS_X);
     tile->remove_atom(SERDES_ID);
     env().creator.populate_config(tile, nullptr, nullptr);
@@ -1036,6 +1040,30 @@ TEST_F(Io48TileMaps, EveryMappedIdOfAFullTileIsARealPort) {
                     ++checked;
                 }
     EXPECT_EQ(2 * 2 * 10, checked);
+
+    // Every term of a fully used tile, both maps.
+    fresh();
+    ATOMS full;
+    full.full_ddr_tile();
+    U2B2_CONFIG* all = populate(full);
+    both_maps(all);
+    int ports = 0;
+    for (unsigned atom : *all) {
+        U2B2_NETLIST::NODE_PTR node = env().view->get_node(atom);
+        for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next())
+            for (int kind = 0; kind < 2; ++kind)
+                for (const std::string& path : env().mapped(atom, it->get()->get_type().cname(), true, kind == 1)) {
+                    EXPECT_NE("<invalid>", path) << atom << " " << it->get()->get_type().cname();
+                    ++ports;
+                }
+        for (auto it = node->oterm_begin(), end = node->oterm_end(); it->not_equal(*end); it->next())
+            for (int kind = 0; kind < 2; ++kind)
+                for (const std::string& path : env().mapped(atom, it->get()->get_type().cname(), false, kind == 1)) {
+                    EXPECT_NE("<invalid>", path) << atom << " " << it->get()->get_type().cname();
+                    ++ports;
+                }
+    }
+    EXPECT_GT(ports, 48 * 12);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 // chip; and a builder of atom netlists in the stand-in's text form.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,6 @@
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "dev_pad_info.h"
-#include "devcore_test_support.h"
 #include "dstr_translator.h"
 #include "familyhelper.h"
 #include "hardblocks.h"
@@ -36,7 +35,6 @@
 #include "u2b2_netlist_factory.h"
 #include "u2b2_port_map_db.h"
 #include "u2b2_xj_io48tile_config_creator_module.h"
-#include "vx_test_support.h"
 
 // The creator's private members, for the tests.
 struct U2B2_XJ_IO48TILE_TEST_ACCESS {
@@ -50,8 +48,6 @@ struct U2B2_XJ_IO48TILE_TEST_ACCESS {
 };
 
 namespace io48test {
-
-using devtest::internal_error_of;
 
 constexpr int DDR_X = 1;
 constexpr int LVDS_X = 2;
@@ -69,6 +65,13 @@ constexpr int FF_IMPLS[3] = {395, 396, 394};
 enum SLOT { PAD = 0, OBUF, IBUF, DLY_A, DLY_B, DDIO_A, DDIO_B, DDIO_C, FF_OUT, FF_OE, FF_IN, FF_PLAIN };
 
 inline std::string fixture(const char* name) { return std::string(VX_TEST_DATA_DIR) + "/u2b2/" + name; }
+
+inline std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline const char* in_name(int type) {
     static const DBS_TRANSLATOR t;
@@ -130,6 +133,31 @@ public:
     // A core cell that drives (output 3) or reads (input 19) a signal.
     ATOMS& core(unsigned id) {
         return atom(id, "CALDRIX_LCELL_COMB", CORE_X, 0, 0).in(19).out(3);
+    }
+
+    // Every pad of the DDR tile bidirectional with a registered output,
+    // output enable and input (core cell 1 drives the registers, core cell
+    // id + 6 reads the input): 288 atoms of the tile.
+    ATOMS& full_ddr_tile() {
+        core(1);
+        for (int p = 0; p < PADS; ++p) {
+            const unsigned id = 100 + 10 * static_cast<unsigned>(p);
+            atom(id, "CALDRIX_IO_PAD", DDR_X, p, PAD).in(24).out(116);
+            atom(id + 1, "CALDRIX_IO_OBUF", DDR_X, p, OBUF).in(9).in(21).out(114);
+            atom(id + 2, "CALDRIX_IO_IBUF", DDR_X, p, IBUF).in(10).out(114);
+            for (int slot : {FF_OUT, FF_OE, FF_IN})
+                atom(id + 3 + static_cast<unsigned>(slot - FF_OUT), "CALDRIX_FF", DDR_X, p, slot).in(19).in(7).in(8)
+                    .out(10);
+            core(id + 6);
+            connect(id + 1, 114, id, 24).connect(id, 116, id + 2, 10);
+            connect(id + 3, 10, id + 1, 9).connect(id + 4, 10, id + 1, 21).connect(id + 2, 114, id + 5, 19);
+            connect(id + 5, 10, id + 6, 19);
+            for (unsigned ff = id + 3; ff <= id + 5; ++ff) {
+                connect(1, 3, ff, 7).connect(1, 3, ff, 8);
+                if (ff != id + 5) connect(1, 3, ff, 19);
+            }
+        }
+        return *this;
     }
 
 private:
@@ -218,9 +246,9 @@ public:
 
         bcm.reset(new DBCM_DEVICE("io48tile_sample"));
         std::string error;
-        blocks_read = ihc_read_text_form(vxtest::read_file(fixture("io48tile.ihc")), *bcm->get_ihc_factory_manager(),
+        blocks_read = ihc_read_text_form(read_text(fixture("io48tile.ihc")), *bcm->get_ihc_factory_manager(),
                                          &error) != nullptr;
-        EXPECT_TRUE(blocks_read) << error;
+        if (!blocks_read) load_error = error;
         IHC_BLOCK* other = bcm->create_block(BCM_SYMBOL("other_blk"));
         other->add_port("a", IHC_PORT_TYPE_INPUT);
         for (const char* name : {"io_48_ddr_tile", "io_48_lvds_tile", "other_blk"})
@@ -258,11 +286,11 @@ public:
     unsigned gid(int x, int z) const { return die->get_place_info()->get_global_id(0, x, 0, z); }
 
     // Reads the netlist and locates every placed atom in the store.
-    ::testing::AssertionResult load(const ATOMS& atoms) {
-        std::string error;
+    // False, with `load_error` set, when the text is refused.
+    bool load(const ATOMS& atoms) {
         const std::string text = atoms.text();
-        entry.reset(cdb_parse_atom_netlist("tile.atoms", text.c_str(), text.size(), &error));
-        if (!entry) return ::testing::AssertionFailure() << error;
+        entry.reset(cdb_parse_atom_netlist("tile.atoms", text.c_str(), text.size(), &load_error));
+        if (!entry) return false;
         CDB_ATOM_NETLIST* netlist = entry->get_atom_netlist();
         for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
             if (!*it || (*it)->get_location_index() == 0xFFFFFFFFu) continue;
@@ -273,7 +301,7 @@ public:
         }
         view.reset(U2B2_NETLIST_FACTORY::create(nullptr, netlist, nullptr));
         bridge.reset(new U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP(view.get(), nullptr));
-        return ::testing::AssertionSuccess();
+        return true;
     }
 
     // The record of the tile at x, made by the creator, holding every atom
@@ -342,6 +370,7 @@ public:
     DEV_PAD_INFO_BODY* pads = nullptr;
     bool tables_loaded = false;
     bool blocks_read = false;
+    std::string load_error;
     std::unique_ptr<DBCM_DEVICE> bcm;
     DBCM_CHIP* chip = nullptr;
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry;

@@ -30,11 +30,26 @@ namespace {
 // The term-type symbol of every table row, made once.
 struct ROW_SYMBOLS {
     std::vector<VSYM> gpio;
+    std::vector<VSYM> gpio_atom;  // the basic atom type of each GPIO row
     std::vector<VSYM> block;
-    BCM_SYMBOL atom_types[6] = {"IO_OBUF", "IO_IBUF", "IO_PAD", "DDIO_OUT", "DDIO_IN", "FF"};
+    // Per register, the atom types of its rows in the order they first
+    // appear, each with its rows in table order.
+    struct TYPE_ROWS {
+        VSYM type;
+        std::vector<int> rows;
+    };
+    std::vector<TYPE_ROWS> by_register[3];
     ROW_SYMBOLS() {
-        for (const IO48_GPIO_ROW& row : k_io48_gpio_rows)
+        for (int r = 0; r < k_io48_gpio_row_count; ++r) {
+            const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
             gpio.push_back(row.input ? VSYM(input_type(row.port)) : VSYM(output_type(row.port)));
+            gpio_atom.push_back(BASIC_ATOM_TYPE_SYMBOL(row.atom));
+            std::vector<TYPE_ROWS>& types = by_register[row.reg];
+            auto it = types.begin();
+            while (it != types.end() && it->type != gpio_atom.back()) ++it;
+            if (it == types.end()) it = types.insert(types.end(), TYPE_ROWS{gpio_atom.back(), {}});
+            it->rows.push_back(r);
+        }
         for (const IO48_BLOCK_ROW& row : k_io48_block_rows)
             block.push_back(row.input ? VSYM(input_type(row.port)) : VSYM(output_type(row.port)));
     }
@@ -44,8 +59,6 @@ const ROW_SYMBOLS& row_symbols() {
     static const ROW_SYMBOLS s;
     return s;
 }
-
-VSYM basic_type_of_row(const IO48_GPIO_ROW& row) { return BASIC_ATOM_TYPE_SYMBOL(row.atom); }
 
 const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge_of(const U2B2_CONFIG* config) {
     return dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
@@ -366,10 +379,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         info.m_top_level = package.m_top_level;
         info.m_node = node_of(package.m_netlist, atom);
         const VSYM type = info.m_node->get_basic_type();
-        bool known = false;
-        for (const IO48_GPIO_ROW& row : k_io48_gpio_rows)
-            if (row.reg == reg && basic_type_of_row(row) == type) known = true;
-        if (!known) continue;
+        const std::vector<int>* type_rows = nullptr;
+        for (const ROW_SYMBOLS::TYPE_ROWS& t : rs.by_register[reg])
+            if (t.type == type) type_rows = &t.rows;
+        if (!type_rows) continue;
 
         auto fetch_pad = [&]() {
             const int pad_idx = get_pad_idx(atom, tile_properties);
@@ -418,9 +431,8 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
             }
         }
 
-        for (int r = 0; r < k_io48_gpio_row_count; ++r) {
+        for (int r : *type_rows) {
             const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
-            if (row.reg != reg || basic_type_of_row(row) != type) continue;
             if (row.rate_case != IO48_CASE_NONE && row.rate_case != IO48_CASE_ALL && row.rate_case != rate_case)
                 continue;
             bool applies = true;
