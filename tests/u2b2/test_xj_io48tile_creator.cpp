@@ -1067,3 +1067,34 @@ TEST_F(Io48TileMaps, EveryMappedIdOfAFullTileIsARealPort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Io48TileMaps, EachPassWritesItsOwnMapAndDelayChainBlocksNone) {
+    ATOMS a;
+    a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    dly(ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT), DLY_ID, DLY_A);
+    a.connect(FF_ID, 10, DLY_ID, 19).connect(DLY_ID, 3, OBUF_ID, 9).connect(CORE_ID, 3, FF_ID, 19);
+    U2B2_CONFIG* tile = populate(a);
+    EXPECT_EQ(std::vector<unsigned>{DLY_ID}, ENV::atoms_of(ENV::child(tile, ENV::gpio(P) + "/xio_gpio_out_dly_chn")));
+    env().creator.port_map_timing(&env().port_map_db, tile, env().chip);
+    for (unsigned atom : *tile) {
+        U2B2_NETLIST::NODE_PTR node = env().view->get_node(atom);
+        for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
+            const std::string type = it->get()->get_type().cname();
+            EXPECT_TRUE(env().mapped(atom, type, true, true).empty()) << atom << " " << type;
+            EXPECT_FALSE(env().port_map_db.has_unmap(U2B2_LOGICAL_PORT(atom, ITERM_SYMBOL(type), 0)));
+            if (atom == DLY_ID) {
+                EXPECT_TRUE(env().mapped(atom, type, true, false).empty());
+            }
+        }
+    }
+    // The top-level pass then adds its own records beside the timing ones.
+    env().creator.port_map_top_level(&env().port_map_db, tile, env().chip);
+    base = DDR;
+    expect(FF_ID, 19, true, "iod_pb5_out[0]", R + "xio_gpio_oreg/iodout[0]");
+    expect(DLY_ID, 19, true, "", "");
+    expect(DLY_ID, 3, false, "", "");
+}
+
+}  // namespace
