@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "cellgenapi.h"
 #include "dbcm_device.h"
@@ -45,6 +46,13 @@ std::string decimal_key(unsigned atom_id) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(atom_id));
     return buffer;
+}
+
+VSYM atom_key(unsigned atom_id) {
+    static std::unordered_map<unsigned, VSYM> keys;
+    auto it = keys.find(atom_id);
+    if (it == keys.end()) it = keys.emplace(atom_id, VSYM(decimal_key(atom_id))).first;
+    return it->second;
 }
 
 std::string indexed_name(const char* format, int index) {
@@ -274,7 +282,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* tile, 
             VX_ASSERT_TEXT(pad->is_valid_int_enum(pad_int_enum), "pad->is_valid_int_enum(pad_int_enum)");
             pad_idx = pad->get_int_data(pad_int_enum);
         }
-        properties.set_int32(VSYM(decimal_key(atom)), pad_idx);
+        properties.set_int32(atom_key(atom), pad_idx);
     }
 
     const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(tile->get_netlist_bridge());
@@ -321,7 +329,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* tile, 
 int U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::get_pad_idx(unsigned atom_id,
                                                         const VSYM_PROPERTY_TABLE& tile_properties) const {
     int32_t pad_idx = -1;
-    if (!tile_properties.find_int32(VSYM(decimal_key(atom_id)), pad_idx))
+    if (!tile_properties.find_int32(atom_key(atom_id), pad_idx))
         VX_INTERNAL_ERRORF("Atom %u has no pad index in the IO tile record", atom_id);
     return pad_idx;
 }
@@ -332,8 +340,8 @@ bool U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::is_same_io(NETLIST* netlist, const 
     const VSYM element = netlist->get_element_type(atom_b, true);
     if (element != s.io_48_ddr_tile_element && element != s.io_48_lvds_tile_element) return false;
     int32_t pad_b = -1, pad_a = -1;
-    if (!tile_properties.find_int32(VSYM(decimal_key(atom_b)), pad_b)) return false;
-    if (!tile_properties.find_int32(VSYM(decimal_key(atom_a)), pad_a)) return false;
+    if (!tile_properties.find_int32(atom_key(atom_b), pad_b)) return false;
+    if (!tile_properties.find_int32(atom_key(atom_a), pad_a)) return false;
     // -1 is no pad: two atoms without one are not one IO.
     return pad_a == pad_b && pad_a != -1;
 }

@@ -107,7 +107,9 @@ struct SYMBOLS {
 
 const SYMBOLS& symbols();
 
-// The property key of an atom's pad index: its id in decimal.
+// The property key of an atom's pad index: its id in decimal, made once per
+// atom (population and the maps ask it several times for each atom).
 std::string decimal_key(unsigned atom_id);
+VSYM atom_key(unsigned atom_id);
 
 }  // namespace io48
