@@ -47,9 +47,16 @@ struct CALLS {
         U2B2_LOGICAL_PORT port;
         const BCM_HPATH* path;
         BCM_SYMBOL name;
+        bool input;
+        VSYM type;
+    };
+    struct UNMAP {
+        U2B2_LOGICAL_PORT port;
+        bool input;
+        VSYM type;
     };
     std::vector<MAP> maps;
-    std::vector<U2B2_LOGICAL_PORT> unmaps;
+    std::vector<UNMAP> unmaps;
 };
 
 CALLS prepared(bool top_level) {
@@ -63,20 +70,22 @@ CALLS prepared(bool top_level) {
     const DBCM_DEVICE* device = f.env->bcm.get();
     for (unsigned atom : *f.tile) {
         U2B2_NETLIST::NODE_PTR node = f.env->view->get_node(atom);
-        auto take = [&](const U2B2_LOGICAL_PORT& logical) {
+        auto take = [&](const U2B2_LOGICAL_PORT& logical, bool input, const VSYM& type) {
             for (VGL::UID32 id : db.get(logical, top_level ? TOP_LEVEL : TIMING)) {
                 const std::string full = device->get_port_name(id);
-                calls.maps.push_back({logical, device->get_port_path(id), BCM_SYMBOL(full)});
+                calls.maps.push_back({logical, device->get_port_path(id), BCM_SYMBOL(full), input, type});
             }
-            if (top_level ? db.has_unmap(logical) : db.has_timing_unmap(logical)) calls.unmaps.push_back(logical);
+            if (top_level ? db.has_unmap(logical) : db.has_timing_unmap(logical))
+                calls.unmaps.push_back({logical, input, type});
         };
         for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
             U2B2_NETLIST::ITERM_PTR term = it->get();
-            if (term.get()) take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()));
+            if (term.get()) take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()), true, term->get_type());
         }
         for (auto it = node->oterm_begin(), end = node->oterm_end(); it->not_equal(*end); it->next()) {
             U2B2_NETLIST::OTERM_PTR term = it->get();
-            if (term.get()) take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()));
+            if (term.get())
+                take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()), false, term->get_type());
         }
     }
     return calls;
@@ -103,22 +112,59 @@ void bare_calls(benchmark::State& state, bool top_level) {
         db.reset();
         for (const CALLS::MAP& m : calls.maps)
             db.map(m.port, device->get_port_id(m.path, m.name), top_level ? TOP_LEVEL : TIMING);
-        for (const U2B2_LOGICAL_PORT& p : calls.unmaps) {
+        for (const CALLS::UNMAP& u : calls.unmaps) {
             if (top_level)
-                db.unmap(p);
+                db.unmap(u.port);
             else
-                db.timing_unmap(p);
+                db.timing_unmap(u.port);
         }
     }
     state.counters["maps"] = static_cast<double>(calls.maps.size());
     state.counters["unmaps"] = static_cast<double>(calls.unmaps.size());
 }
 
+// The floor under the maps: the same calls, each term first fetched from its
+// atom's node through the netlist view, its type and index read, as any map
+// over the view must.
+void view_floor(benchmark::State& state, bool top_level) {
+    FULL_TILE& f = full_tile();
+    const CALLS calls = prepared(top_level);
+    const DBCM_DEVICE* device = f.env->bcm.get();
+    U2B2_NETLIST::NETLIST* view = f.env->view.get();
+    U2B2_PORT_MAP_DB db;
+    auto term_port = [&](const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
+        U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
+        benchmark::DoNotOptimize(node->get_basic_type());
+        if (input) {
+            U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
+            return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+        }
+        U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
+        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+    };
+    for (auto _ : state) {
+        db.reset();
+        for (const CALLS::MAP& m : calls.maps)
+            db.map(term_port(m.port, m.input, m.type), device->get_port_id(m.path, m.name),
+                   top_level ? TOP_LEVEL : TIMING);
+        for (const CALLS::UNMAP& u : calls.unmaps) {
+            if (top_level)
+                db.unmap(term_port(u.port, u.input, u.type));
+            else
+                db.timing_unmap(term_port(u.port, u.input, u.type));
+        }
+    }
+}
+
 void BM_TopLevelMap(benchmark::State& state) { map_kind(state, true); }
 void BM_TopLevelBareCalls(benchmark::State& state) { bare_calls(state, true); }
 void BM_TimingMap(benchmark::State& state) { map_kind(state, false); }
 void BM_TimingBareCalls(benchmark::State& state) { bare_calls(state, false); }
+void BM_TopLevelViewFloor(benchmark::State& state) { view_floor(state, true); }
+void BM_TimingViewFloor(benchmark::State& state) { view_floor(state, false); }
 BENCHMARK(BM_TopLevelMap);
+BENCHMARK(BM_TopLevelViewFloor);
+BENCHMARK(BM_TimingViewFloor);
 BENCHMARK(BM_TopLevelBareCalls);
 BENCHMARK(BM_TimingMap);
 BENCHMARK(BM_TimingBareCalls);
@@ -173,6 +219,14 @@ int main(int argc, char** argv) {
                       "BM_TopLevelBareCalls", 2);
         r.print_ratio("IO tile timing map vs its get_port_id and map/unmap calls alone", "BM_TimingMap",
                       "BM_TimingBareCalls", 2);
+        // The floor: the same calls with each term read through the netlist
+        // view first; the 2x goals lie at or below it.
+        r.print_ratio("floor: IO tile top-level calls with the view's term reads vs alone", "BM_TopLevelViewFloor",
+                      "BM_TopLevelBareCalls", 2);
+        r.print_ratio("floor: IO tile timing calls with the view's term reads vs alone", "BM_TimingViewFloor",
+                      "BM_TimingBareCalls", 2);
+        r.print_ratio("IO tile top-level map vs its floor", "BM_TopLevelMap", "BM_TopLevelViewFloor", 2);
+        r.print_ratio("IO tile timing map vs its floor", "BM_TimingMap", "BM_TimingViewFloor", 2);
         r.print_time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", 1, 0.5e-3);
         r.print_time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", 1, 0.5e-3);
         r.print_ratio("IO tile populate_config vs one pass over its atoms", "BM_Populate", "BM_OnePassOverTheAtoms",
