@@ -60,8 +60,9 @@ def port_types(portstrings):
 
 def rows(path, columns):
     try:
-        for line, cells in genlib.read_tsv(path, header=columns, columns=len(columns), skip_blank=True,
-                                           skip_comments=True):
+        for line, cells in genlib.read_tsv(path, header=columns, skip_blank=True, skip_comments=True):
+            if len(cells) != len(columns):
+                fail(path, line, "%d cells, not %d" % (len(cells), len(columns)))
             yield line, dict(zip(columns, cells))
     except genlib.TsvError as e:
         sys.exit(str(e))
