@@ -8,14 +8,15 @@
 namespace {
 
 // A name table's positions by name, built once on first use: the input
-// table has about a thousand names and the mapping flow resolves a port type
-// by name for every term it looks up. A name listed twice keeps its first
+// table has about a thousand names (and a few sparse ones above them) and
+// the mapping flow resolves a port type by name for every term it looks up. A name listed twice keeps its first
 // position, as a search from the front would find it.
 class NAME_INDEX {
 public:
-    NAME_INDEX(const char* const* names, int count) {
-        m_positions.reserve(static_cast<std::size_t>(count));
+    NAME_INDEX(const char* const* names, int count, const DBS_PORT_TYPE_NAME* high, int high_count) {
+        m_positions.reserve(static_cast<std::size_t>(count + high_count));
         for (int i = 0; i < count; ++i) m_positions.emplace(std::string_view(names[i]), i);
+        for (int i = 0; i < high_count; ++i) m_positions.emplace(std::string_view(high[i].name), high[i].value);
     }
     // Position of a name, -1 when absent.
     int find(const char* name) const {
@@ -29,12 +30,22 @@ private:
 };
 
 const NAME_INDEX& input_names() {
-    static const NAME_INDEX index(k_db_input_type_names, DB_INPUT_TYPE_COUNT);
+    static const NAME_INDEX index(k_db_input_type_names, DB_INPUT_TYPE_COUNT, k_db_input_sparse_names,
+                                  k_db_input_sparse_count);
     return index;
 }
 const NAME_INDEX& output_names() {
-    static const NAME_INDEX index(k_db_output_type_names, DB_OUTPUT_TYPE_COUNT);
+    static const NAME_INDEX index(k_db_output_type_names, DB_OUTPUT_TYPE_COUNT, k_db_output_sparse_names,
+                                  k_db_output_sparse_count);
     return index;
+}
+
+// The name of a type above the dense table, "" when the sparse table lacks it.
+const char* sparse_name(const DBS_PORT_TYPE_NAME* names, int count, int type) {
+    const DBS_PORT_TYPE_NAME* end = names + count;
+    const DBS_PORT_TYPE_NAME* it =
+        std::lower_bound(names, end, type, [](const DBS_PORT_TYPE_NAME& a, int v) { return a.value < v; });
+    return it != end && it->value == type ? it->name : "";
 }
 
 }  // namespace
@@ -52,10 +63,12 @@ DB_OUTPUT_PORT_TYPE DBS_TRANSLATOR::get_output_port_type_by_string(const char* n
     return static_cast<DB_OUTPUT_PORT_TYPE>(output_names().find(name));
 }
 const char* DBS_TRANSLATOR::get_input_port_type_string(DB_INPUT_PORT_TYPE type) const {
-    return type >= 0 && type < DB_INPUT_TYPE_COUNT ? k_db_input_type_names[type] : "";
+    if (type >= 0 && type < DB_INPUT_TYPE_COUNT) return k_db_input_type_names[type];
+    return sparse_name(k_db_input_sparse_names, k_db_input_sparse_count, type);
 }
 const char* DBS_TRANSLATOR::get_output_port_type_string(DB_OUTPUT_PORT_TYPE type) const {
-    return type >= 0 && type < DB_OUTPUT_TYPE_COUNT ? k_db_output_type_names[type] : "";
+    if (type >= 0 && type < DB_OUTPUT_TYPE_COUNT) return k_db_output_type_names[type];
+    return sparse_name(k_db_output_sparse_names, k_db_output_sparse_count, type);
 }
 
 bool DBS_TRANSLATOR::exists_wysiwyg_type_by_string(const char* name) const {

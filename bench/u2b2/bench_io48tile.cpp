@@ -1,0 +1,235 @@
+// The 48-pad IO tile creator on a fully used DDR tile (every pad bidirectional
+// with a registered output, a registered output enable and a registered input:
+// 288 atoms of the tile, about 900 mapped terms a map): each map kind against
+// the same get_port_id and map / unmap calls made alone with the names and
+// logical ports prepared, and against 0.5 ms a tile; populate_config against
+// one pass over the tile's atoms reading every term and its driver or first
+// fanout through the netlist view with one property write per atom.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diagpost.h"
+#include "u2b2/u2b2_io48tile_test_support.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+using namespace io48test;
+
+struct FULL_TILE {
+    std::unique_ptr<ENV> env;
+    U2B2_CONFIG* tile = nullptr;
+    unsigned atoms = 0;
+};
+
+FULL_TILE& full_tile() {
+    static FULL_TILE* t = [] {
+        auto* f = new FULL_TILE();
+        f->env.reset(new ENV());
+        ATOMS a;
+        a.full_ddr_tile();
+        if (!f->env->load(a)) std::abort();
+        f->tile = f->env->tile(DDR_X);
+        f->env->creator.populate_config(f->tile, nullptr, nullptr);
+        f->atoms = static_cast<unsigned>(std::distance(f->tile->begin(), f->tile->end()));
+        return f;
+    }();
+    return *t;
+}
+
+// The calls one map kind makes, prepared from a run of it.
+struct CALLS {
+    struct MAP {
+        U2B2_LOGICAL_PORT port;
+        const BCM_HPATH* path;
+        BCM_SYMBOL name;
+        bool input;
+        VSYM type;
+    };
+    struct UNMAP {
+        U2B2_LOGICAL_PORT port;
+        bool input;
+        VSYM type;
+    };
+    std::vector<MAP> maps;
+    std::vector<UNMAP> unmaps;
+};
+
+CALLS prepared(bool top_level) {
+    FULL_TILE& f = full_tile();
+    U2B2_PORT_MAP_DB db;
+    if (top_level)
+        f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
+    else
+        f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
+    CALLS calls;
+    const DBCM_DEVICE* device = f.env->bcm.get();
+    for (unsigned atom : *f.tile) {
+        U2B2_NETLIST::NODE_PTR node = f.env->view->get_node(atom);
+        auto take = [&](const U2B2_LOGICAL_PORT& logical, bool input, const VSYM& type) {
+            for (VGL::UID32 id : db.get(logical, top_level ? TOP_LEVEL : TIMING)) {
+                const std::string full = device->get_port_name(id);
+                calls.maps.push_back({logical, device->get_port_path(id), BCM_SYMBOL(full), input, type});
+            }
+            if (top_level ? db.has_unmap(logical) : db.has_timing_unmap(logical))
+                calls.unmaps.push_back({logical, input, type});
+        };
+        for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
+            U2B2_NETLIST::ITERM_PTR term = it->get();
+            if (term.get()) take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()), true, term->get_type());
+        }
+        for (auto it = node->oterm_begin(), end = node->oterm_end(); it->not_equal(*end); it->next()) {
+            U2B2_NETLIST::OTERM_PTR term = it->get();
+            if (term.get())
+                take(U2B2_LOGICAL_PORT(atom, term->get_type(), term->get_index()), false, term->get_type());
+        }
+    }
+    return calls;
+}
+
+void map_kind(benchmark::State& state, bool top_level) {
+    FULL_TILE& f = full_tile();
+    U2B2_PORT_MAP_DB db;
+    for (auto _ : state) {
+        db.reset();
+        if (top_level)
+            f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
+        else
+            f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
+    }
+}
+
+void bare_calls(benchmark::State& state, bool top_level) {
+    FULL_TILE& f = full_tile();
+    const CALLS calls = prepared(top_level);
+    const DBCM_DEVICE* device = f.env->bcm.get();
+    U2B2_PORT_MAP_DB db;
+    for (auto _ : state) {
+        db.reset();
+        for (const CALLS::MAP& m : calls.maps)
+            db.map(m.port, device->get_port_id(m.path, m.name), top_level ? TOP_LEVEL : TIMING);
+        for (const CALLS::UNMAP& u : calls.unmaps) {
+            if (top_level)
+                db.unmap(u.port);
+            else
+                db.timing_unmap(u.port);
+        }
+    }
+    state.counters["maps"] = static_cast<double>(calls.maps.size());
+    state.counters["unmaps"] = static_cast<double>(calls.unmaps.size());
+}
+
+// The floor under the maps: the same calls, each term first fetched from its
+// atom's node through the netlist view, its type and index read, as any map
+// over the view must.
+void view_floor(benchmark::State& state, bool top_level) {
+    FULL_TILE& f = full_tile();
+    const CALLS calls = prepared(top_level);
+    const DBCM_DEVICE* device = f.env->bcm.get();
+    U2B2_NETLIST::NETLIST* view = f.env->view.get();
+    U2B2_PORT_MAP_DB db;
+    auto term_port = [&](const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
+        U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
+        benchmark::DoNotOptimize(node->get_basic_type());
+        if (input) {
+            U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
+            return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+        }
+        U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
+        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+    };
+    for (auto _ : state) {
+        db.reset();
+        for (const CALLS::MAP& m : calls.maps)
+            db.map(term_port(m.port, m.input, m.type), device->get_port_id(m.path, m.name),
+                   top_level ? TOP_LEVEL : TIMING);
+        for (const CALLS::UNMAP& u : calls.unmaps) {
+            if (top_level)
+                db.unmap(term_port(u.port, u.input, u.type));
+            else
+                db.timing_unmap(term_port(u.port, u.input, u.type));
+        }
+    }
+}
+
+void BM_TopLevelMap(benchmark::State& state) { map_kind(state, true); }
+void BM_TopLevelBareCalls(benchmark::State& state) { bare_calls(state, true); }
+void BM_TimingMap(benchmark::State& state) { map_kind(state, false); }
+void BM_TimingBareCalls(benchmark::State& state) { bare_calls(state, false); }
+void BM_TopLevelViewFloor(benchmark::State& state) { view_floor(state, true); }
+void BM_TimingViewFloor(benchmark::State& state) { view_floor(state, false); }
+BENCHMARK(BM_TopLevelMap);
+BENCHMARK(BM_TopLevelViewFloor);
+BENCHMARK(BM_TimingViewFloor);
+BENCHMARK(BM_TopLevelBareCalls);
+BENCHMARK(BM_TimingMap);
+BENCHMARK(BM_TimingBareCalls);
+
+void BM_Populate(benchmark::State& state) {
+    FULL_TILE& f = full_tile();
+    for (auto _ : state) f.env->creator.populate_config(f.tile, nullptr, nullptr);
+    state.counters["atoms"] = f.atoms;
+}
+BENCHMARK(BM_Populate);
+
+// The floor: every term of every atom with its driver or first fanout, one
+// property write per atom.
+void BM_OnePassOverTheAtoms(benchmark::State& state) {
+    FULL_TILE& f = full_tile();
+    // A table of its own: the tile's pad indices must stay for the maps.
+    std::unique_ptr<VSYM_PROPERTY_TABLE> own(VSYM_PROPERTY_TABLE::create());
+    VSYM_PROPERTY_TABLE& properties = *own;
+    std::vector<VSYM> keys;
+    for (unsigned atom : *f.tile) keys.push_back(VSYM(std::to_string(atom)));
+    for (auto _ : state) {
+        unsigned sum = 0;
+        std::size_t k = 0;
+        for (unsigned atom : *f.tile) {
+            U2B2_NETLIST::NODE_PTR node = f.env->view->get_node(atom);
+            sum += node->get_basic_type().id();
+            for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
+                U2B2_NETLIST::ITERM_PTR term = it->get();
+                if (!term.get() || !term->is_connected()) continue;
+                U2B2_NETLIST::OTERM_PTR driver = term->get_driver();
+                if (driver.get()) sum += driver->get_node()->get_id();
+            }
+            for (auto it = node->oterm_begin(), end = node->oterm_end(); it->not_equal(*end); it->next()) {
+                U2B2_NETLIST::OTERM_PTR term = it->get();
+                if (!term.get() || !term->has_fanout()) continue;
+                U2B2_NETLIST::ITERM_ITERATOR_PTR first = term->fanout_begin();
+                sum += first->get()->get_node()->get_id();
+            }
+            properties.set_int32(keys[k++], static_cast<int32_t>(sum & 0xFF));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_OnePassOverTheAtoms);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
+    return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
+        r.print_ratio("IO tile top-level map vs its get_port_id and map/unmap calls alone", "BM_TopLevelMap",
+                      "BM_TopLevelBareCalls", 2);
+        r.print_ratio("IO tile timing map vs its get_port_id and map/unmap calls alone", "BM_TimingMap",
+                      "BM_TimingBareCalls", 2);
+        // The floor: the same calls with each term read through the netlist
+        // view first; the 2x goals lie at or below it.
+        r.print_ratio("floor: IO tile top-level calls with the view's term reads vs alone", "BM_TopLevelViewFloor",
+                      "BM_TopLevelBareCalls", 2);
+        r.print_ratio("floor: IO tile timing calls with the view's term reads vs alone", "BM_TimingViewFloor",
+                      "BM_TimingBareCalls", 2);
+        r.print_ratio("IO tile top-level map vs its floor", "BM_TopLevelMap", "BM_TopLevelViewFloor", 2);
+        r.print_ratio("IO tile timing map vs its floor", "BM_TimingMap", "BM_TimingViewFloor", 2);
+        r.print_time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", 1, 0.5e-3);
+        r.print_time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", 1, 0.5e-3);
+        r.print_ratio("IO tile populate_config vs one pass over its atoms", "BM_Populate", "BM_OnePassOverTheAtoms",
+                      4);
+    });
+}
