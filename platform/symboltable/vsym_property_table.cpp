@@ -1,15 +1,17 @@
 #include "vsym_property_table.h"
 
+#include <algorithm>
+
 VSYM_PROPERTY_TABLE* VSYM_PROPERTY_TABLE::create() { return new VSYM_PROPERTY_TABLE(); }
 
 VSYM_PROPERTY_TABLE::~VSYM_PROPERTY_TABLE() = default;
 
-void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) { m_values[name.id()] = {KIND_INT32, value, VSYM()}; }
+void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) { m_values[name.id()] = {KIND_INT32, value, VSYM(), name}; }
 void VSYM_PROPERTY_TABLE::set_bool(const VSYM& name, bool value) {
-    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM()};
+    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM(), name};
 }
 void VSYM_PROPERTY_TABLE::set_symbol(const VSYM& name, const VSYM& value) {
-    m_values[name.id()] = {KIND_SYMBOL, 0, value};
+    m_values[name.id()] = {KIND_SYMBOL, 0, value, name};
 }
 bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) { return m_values.erase(name.id()) != 0; }
 
@@ -51,4 +53,13 @@ VSYM VSYM_PROPERTY_TABLE::get_symbol(const VSYM& name) const {
     VSYM v;
     find_symbol(name, v);
     return v;
+}
+
+std::vector<std::pair<VSYM, VSYM>> VSYM_PROPERTY_TABLE::symbol_entries() const {
+    std::vector<std::pair<VSYM, VSYM>> out;
+    for (const auto& entry : m_values)
+        if (entry.second.kind == KIND_SYMBOL) out.emplace_back(entry.second.key, entry.second.symbol);
+    std::sort(out.begin(), out.end(),
+              [](const std::pair<VSYM, VSYM>& a, const std::pair<VSYM, VSYM>& b) { return a.first < b.first; });
+    return out;
 }

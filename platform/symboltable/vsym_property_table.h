@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "vsym.h"
 
@@ -35,6 +37,9 @@ public:
     VSYM get_symbol(const VSYM& name) const;
     bool exists(const VSYM& name) const { return get_kind(name) != KIND_NONE; }
 
+    // Every symbol-valued entry as (key, value), in key order (VSYM::operator<).
+    virtual std::vector<std::pair<VSYM, VSYM>> symbol_entries() const;
+
 protected:
     VSYM_PROPERTY_TABLE() = default;
     VSYM_PROPERTY_TABLE(const VSYM_PROPERTY_TABLE&) = delete;
@@ -45,6 +50,7 @@ private:
         KIND kind;
         int32_t number;  // integers and booleans
         VSYM symbol;
+        VSYM key;
     };
     std::map<unsigned, VALUE> m_values;  // by name id
 };
