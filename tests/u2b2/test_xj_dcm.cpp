@@ -17,7 +17,9 @@
 #include "dbcm_instance.h"
 #include "dbcm_intent.h"
 #include "diagpost.h"
+#include "u2b2_atom_netlist.h"
 #include "u2b2_blc_walker.h"
+#include "u2b2_cfg_db_manager.h"
 #include "u2b2_cfg_db.h"
 #include "u2b2_config.h"
 #include "u2b2_module.h"
@@ -84,7 +86,7 @@ std::unique_ptr<DBCM_DEVICE> make_dcm_device() {
     d->add_uid_mapping(BCM_SYMBOL("DCM_MID"), 110, 2, 0);
     d->add_uid_mapping(BCM_SYMBOL("DCM_B111"), 111, 0, 0);
     d->add_uid_mapping(BCM_SYMBOL("DCM_B112"), 112, 0, 0);
-    d->add_uid_mapping(BCM_SYMBOL("LAB_X1_Y1"), 1, 1, 0);
+    d->add_uid_mapping(BCM_SYMBOL("LAB_X1_Y1"), 0, 1, 0);
     return d;
 }
 
@@ -367,6 +369,260 @@ TEST_F(XjDcm, RegisterMappingsCommitWithRunningIndices) {
     // A copy holds the same mappings.
     U2B2_XJ_DCM_CONFIG_CREATOR_MODULE copy(creator);
     EXPECT_EQ(copy.register_mappings().size(), 3u);
+}
+
+// ---- populate over a walked forest ------------------------------------------
+
+const DB_INPUT_PORT_TYPE kDatain = static_cast<DB_INPUT_PORT_TYPE>(0);
+const DB_OUTPUT_PORT_TYPE kDataout = static_cast<DB_OUTPUT_PORT_TYPE>(1);
+
+struct TEST_BRIDGE : U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL {
+    explicit TEST_BRIDGE(U2B2_NETLIST::NETLIST* atoms) : ATOM_ROUTE_NETLIST_BRIDGE_IMPL(atoms, nullptr) {}
+    U2B2_NETLIST::NODE_PTR get_equivalent_re_node(const U2B2_NETLIST::OTERM_PTR&) const override {
+        return U2B2_NETLIST::NODE_PTR();
+    }
+    U2B2_NETLIST::NODE_PTR get_equivalent_re_node(const U2B2_NETLIST::ITERM_PTR&) const override {
+        return U2B2_NETLIST::NODE_PTR();
+    }
+};
+
+// The test graph's LAB place block at (1, 1) stands for the bottom tile
+// DCM_WALK (cc_dcm_io_b_0); its two LEs are the sub-blocks GCLK_CLUSTER_2 and
+// GCLK_CLUSTER_9. Routing elements (LOCAL):
+//   0 clkin[0] -> 1 MUX_INPUT[11] (in GCLK_CLUSTER_2)       from input clkin
+//   2 CLOCK_OUT[0] (in GCLK_CLUSTER_9) -> 3 gclk_tribuf[9]  from bidirectional pad
+//   4 gclk[10] -> 5 gclk_tribuf[10]                         from input gclk
+//   6 <root name> -> 7 atom 1's data input                  from input data
+class XjDcmWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), 10));
+        route = env->die->get_route_info();
+        place = env->die->get_place_info();
+        lab = env->place_gid(1, 1, 0);
+        for (const unsigned gid : place->get_blocks_at_coordinate(1, 1))
+            if (place->get_place_block(gid)->get_element_enum() == DEV_ELEMENT_LE && le.size() < 2) le.push_back(gid);
+        ASSERT_EQ(le.size(), 2u);
+        device = make_dcm_device();
+        IHC_BLOCK* b = device->get_block(BCM_SYMBOL("cc_dcm_io_b_0"));
+        b->add_port("gclk[3]", IHC_PORT_TYPE_INPUT);
+        device->add_bcm_intent_instance(BCM_SYMBOL("cc_dcm_io_b_0"), BCM_SYMBOL("DCM_WALK"));
+        device->finalize_block();
+        device->add_uid_mapping(BCM_SYMBOL("DCM_WALK"), 1, 1, 0);
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        walker.reset(new U2B2_BLC_WALKER());
+        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
+        // The records of another fixture may have made one at their end.
+        manager = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+        db.reset(new U2B2_CFG_DB());
+        a1 = builder.atom(1, static_cast<CDB_ATOM_TYPE>(0));
+        u2test::NETLIST_BUILDER::iterm(a1, kDatain, 0);
+        // Atom 2, at the second LE, is in the record of one test only.
+        a2 = builder.atom(2, static_cast<CDB_ATOM_TYPE>(0));
+        u2test::NETLIST_BUILDER::iterm(a2, kDatain, 0);
+        for (unsigned i = 0; i < 2; ++i) {
+            const DYGR_PLACE_BLOCK* pb = place->get_place_block(le[i]);
+            manager->set_location(i + 1, GEN_COORD(pb->get_x(), pb->get_y(), pb->get_z(), 0));
+        }
+        view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
+        bridge.reset(new TEST_BRIDGE(view.get()));
+        for (unsigned i = 0; i < 8; ++i) {
+            env->die->set_location(element(i), 1, 1, 0);
+            env->die->set_location_index(element(i), static_cast<int>(i));
+        }
+        place->get_hierarchy_info()->set_parent(le[0], lab);
+        place->get_hierarchy_info()->set_parent(le[1], lab);
+        env->die->set_element_name(le[0], 13, "GCLK_CLUSTER_2");
+        env->die->set_element_name(le[1], 13, "GCLK_CLUSTER_9");
+        name(0, "clkin[0]", true);
+        name(1, "MUX_INPUT[11]", false, 0);
+        name(2, "CLOCK_OUT[0]", true, 1);
+        name(3, "gclk_tribuf[9]");
+        name(4, "gclk[10]", true);
+        name(5, "gclk_tribuf[10]");
+        name(7, "d_in");
+        child(root(0), 1);
+        child(root(2), 3);
+        child(root(4), 5);
+        route->set_block_icd_port_gid(lab, "INPUT", "clkin", element(0));
+        route->set_block_icd_port_gid(lab, "BIDIR", "pad", element(2));
+        route->set_block_icd_port_gid(lab, "INPUT", "gclk", element(4));
+        route->set_block_icd_port_gid(lab, "INPUT", "data", element(6));
+        route->set_block_port_info(element(7), le[0], kDatain, 0);
+        creator.create_configs(device->get_intent_instance(device->get_path("DCM_WALK")), db.get());
+        record = db->get_config(BCM_SYMBOL("DCM_WALK"));
+        record->set_netlist_bridge(bridge.get());
+    }
+    void TearDown() override {
+        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        db.reset();  // the records leave the manager first
+        U2B2_CFG_DB_MANAGER::destroy_instance();
+    }
+    unsigned element(unsigned i) const { return env->route_gid(DEV_ELEMENT_LOCAL, i); }
+    // Element i as a port of the tile (interface: a top-level port), or of
+    // LE `sub` (its path the LE's name).
+    void name(unsigned i, const std::string& port, bool interface = false, int sub = -1) {
+        if (sub >= 0) {
+            route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LE, "INPUT", port);
+            const DYGR_PLACE_BLOCK* b = place->get_place_block(le[sub]);
+            env->die->set_location(element(i), b->get_x(), b->get_y(), b->get_z());
+            env->die->set_location_index(element(i), static_cast<int>(i));
+        } else {
+            route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT", port);
+        }
+        if (interface)
+            route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT", port);
+    }
+    VGL::UID32 root(unsigned i) { return entry.get_blc_re_network()->add_root(VGL::UID32(element(i))); }
+    VGL::UID32 child(VGL::UID32 parent, unsigned i) {
+        return entry.get_blc_re_network()->add_child(parent, VGL::UID32(element(i)));
+    }
+    // The data port's root element named `text`, leading to atom 1.
+    void data_root(const std::string& text) {
+        name(6, text, true);
+        child(root(6), 7);
+    }
+    static std::string property(const U2B2_CONFIG* config, const char* name) {
+        VSYM value;
+        if (!config->properties().find_symbol(U2B2_XJ_DCM_CONFIG_CREATOR_MODULE::vsym(name), value))
+            return "<unset>";
+        return value.cname();
+    }
+
+    std::unique_ptr<u2test::DEVICE_ENV> env;
+    DYGR_ROUTE_INFO* route = nullptr;
+    DYGR_PLACE_INFO* place = nullptr;
+    unsigned lab = 0;
+    std::vector<unsigned> le;
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+    std::unique_ptr<U2B2_BLC_WALKER> walker;
+    U2B2_CFG_DB_MANAGER* manager = nullptr;
+    u2test::NETLIST_BUILDER builder;
+    CDB_ATOM_NODE* a1 = nullptr;
+    CDB_ATOM_NODE* a2 = nullptr;
+    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
+    std::unique_ptr<TEST_BRIDGE> bridge;
+    CDB_CHIP_DB_ENTRY entry{0};
+    std::unique_ptr<U2B2_CFG_DB> db;
+    U2B2_CONFIG* record = nullptr;
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+};
+
+TEST_F(XjDcmWalk, PopulateWalksInputAndBidirectionalPorts) {
+    data_root("DATA");
+    MSG_CAPTURE capture;
+    creator.populate_config(record, &entry, device.get());
+    EXPECT_TRUE(capture.has_debug("::populate_config DCM_WALK"));
+    // From clkin: the clock mux of cluster 2.
+    EXPECT_EQ(property(record->get_child(BCM_SYMBOL("gmux2")), "att_premuxsel"), "GCLK_INPUT_11");
+    EXPECT_EQ(property(record->get_child(BCM_SYMBOL("gmux2")), "att_gclkmuxsel"), "IN11");
+    // From the bidirectional pad: cluster 9's clock output onto gclk_tribuf.
+    EXPECT_EQ(property(record, "att_gclktri9_pre"), "GCLK9");
+    EXPECT_EQ(property(record, "att_gclktri9_final_up"), "GCLK9A_UP");
+    EXPECT_EQ(property(record, "att_gclktri9_final_dn"), "TRI9_DN");
+    // From gclk: a clock line, tri-stated, its bus lines passing.
+    EXPECT_EQ(property(record, "att_gclktri10_pre"), "TRISTATE10");
+    EXPECT_EQ(property(record, "att_gclktri10_final_up"), "GCLK10A_UP");
+    // Each edge once: the second pass finds the input trees walked.
+    int mux_edges = 0;
+    for (const std::string& line : capture.debug_lines()) mux_edges += line == "Edge: clkin[0] => MUX_INPUT[11]";
+    EXPECT_EQ(mux_edges, 1);
+    // A record of another type is left alone.
+    U2B2_CONFIG lab_record;
+    lab_record.set_hpath(device->get_path("LAB_X1_Y1"));
+    capture.clear();
+    creator.populate_config(&lab_record, &entry, device.get());
+    EXPECT_TRUE(capture.debug_lines().empty());
+}
+
+struct MAP_CASE {
+    const char* name;
+    const char* root;      // the data port's root element
+    const char* mapped;    // the port mapped to, null: the error below
+    const char* error;
+};
+
+class XjDcmPortMap : public XjDcmWalk, public ::testing::WithParamInterface<MAP_CASE> {};
+
+TEST_P(XjDcmPortMap, TopLevelNamesKeepClockIndicesOnly) {
+    const MAP_CASE& c = GetParam();
+    data_root(c.root);
+    record->add_atom(1);
+    creator.populate_config(record, &entry, device.get());
+    U2B2_PORT_MAP_DB pm;
+    const U2B2_LOGICAL_PORT logical = U2B2_ATOM_PORT(1, kDatain, 0);
+    const U2B2_PORT_MAP_TYPE_ENUM top = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(1);
+    const U2B2_PORT_MAP_TYPE_ENUM timing = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(0);
+    if (!c.mapped) {
+        MSG_CAPTURE capture;
+        EXPECT_EQ(internal_error_of([&] { creator.port_map_top_level(&pm, record, chip.get()); }), c.error);
+        EXPECT_TRUE(capture.has_debug("Port data[2] does not have a zero index"));
+        return;
+    }
+    MSG_CAPTURE capture;
+    creator.port_map_timing(&pm, record, chip.get());
+    creator.port_map_top_level(&pm, record, chip.get());
+    const VGL::UID32 id = device->get_port_id(device->get_path("DCM_WALK"), BCM_SYMBOL(c.mapped));
+    ASSERT_EQ(pm.get(logical, top).size(), 1u);
+    EXPECT_EQ(pm.get(logical, top)[0].m_val, id.m_val);
+    ASSERT_EQ(pm.get(logical, timing).size(), 1u);
+    EXPECT_EQ(pm.get(logical, timing)[0].m_val, id.m_val);
+    EXPECT_TRUE(capture.has_debug("::port_map_timing DCM_WALK"));
+    EXPECT_TRUE(capture.has_debug("::port_map_top_level DCM_WALK"));
+    EXPECT_TRUE(capture.has_debug(std::string(" Portname: ") + c.mapped));
+    EXPECT_TRUE(capture.has_debug("End of unmaps"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XjDcmPortMap,
+                         ::testing::Values(MAP_CASE{"ClockIndexKept", "GCLK[3]", "gclk[3]", nullptr},
+                                           MAP_CASE{"PlainName", "DATA", "data", nullptr},
+                                           MAP_CASE{"ZeroIndexDropped", "DATA[0]", "data", nullptr},
+                                           MAP_CASE{"OtherIndexRefused", "DATA[2]", nullptr,
+                                                    "top_level_port_index == 0"}),
+                         [](const ::testing::TestParamInfo<MAP_CASE>& i) { return std::string(i.param.name); });
+
+TEST_F(XjDcmWalk, UnmapsInTheTopLevelMapOnly) {
+    // data -> atom 1; atom 1's output (element 8) -> atom 2 (element 9), so
+    // atom 2's input and atom 1's output are reached from no top-level port.
+    u2test::NETLIST_BUILDER::oterm(a1, kDataout, 0)->insert_fanout(a2->get_input_term_by_type(kDatain, 0));
+    for (unsigned i = 8; i < 10; ++i) {
+        env->die->set_location(element(i), 1, 1, 0);
+        env->die->set_location_index(element(i), static_cast<int>(i));
+    }
+    name(8, "a1_out");
+    name(9, "a2_in");
+    child(root(8), 9);
+    route->set_block_port_gid(le[0], kDataout, 0, element(8));
+    route->set_block_port_info(element(9), le[1], kDatain, 0);
+    data_root("DATA");
+    record->add_atom(1);
+    record->add_atom(2);
+    creator.populate_config(record, &entry, device.get());
+    U2B2_PORT_MAP_DB pm;
+    const U2B2_LOGICAL_PORT in1 = U2B2_ATOM_PORT(1, kDatain, 0);
+    const U2B2_LOGICAL_PORT in2 = U2B2_ATOM_PORT(2, kDatain, 0);
+    const U2B2_LOGICAL_PORT out1 = U2B2_ATOM_PORT(1, kDataout, 0);
+    MSG_CAPTURE capture;
+    creator.port_map_timing(&pm, record, chip.get());
+    EXPECT_FALSE(pm.has_unmap(in2));
+    EXPECT_FALSE(pm.has_timing_unmap(in2));
+    creator.port_map_top_level(&pm, record, chip.get());
+    EXPECT_TRUE(pm.has_unmap(in2));
+    EXPECT_TRUE(pm.has_unmap(out1));
+    EXPECT_FALSE(pm.has_unmap(in1));
+    EXPECT_EQ(pm.get(in1, static_cast<U2B2_PORT_MAP_TYPE_ENUM>(1)).size(), 1u);
+    // The lines of one tile's maps, in order.
+    std::vector<std::string> lines;
+    bool in_top = false;
+    for (const std::string& line : capture.debug_lines()) {
+        if (line == "::port_map_top_level DCM_WALK") in_top = true;
+        if (in_top && (line == "Maps:" || line == "End of maps" || line == "Unmaps:" || line == "\tPortunmap:" ||
+                       line == "\tPortmap:" || line == " Portname: data" || line == "End of unmaps"))
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Maps:", "\tPortmap:", " Portname: data", "End of maps", "Unmaps:",
+                                               "\tPortunmap:", "\tPortunmap:", "End of unmaps"}));
 }
 
 // ---- translator -------------------------------------------------------------------
