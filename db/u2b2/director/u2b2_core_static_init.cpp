@@ -9,6 +9,7 @@
 #include "u2b2_qm_lab_translator_module.h"
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_dcm_translator_module.h"
+#include "u2b2_xj_hssi_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "vtl_bool_vector_sys.h"
 
@@ -25,6 +26,8 @@ U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
 U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
 // Row 3 "dcm" (families 41 and 10).
 U2B2_XJ_DCM_REGISTRAR s_u2b2_xj_dcm_registrar;
+// Row 4 "hssi" (families 41 and 10).
+U2B2_XJ_HSSI_REGISTRAR s_u2b2_xj_hssi_registrar;
 U2B2_QM_M10K_REGISTRAR s_u2b2_qm_m10k_registrar;
 
 const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);
