@@ -16,6 +16,7 @@
 #include "dbcm_intent.h"
 #include "dbcm_rpi.h"
 #include "diagpost.h"
+#include "startupopts.h"
 #include "u2b2_atom_netlist.h"
 #include "u2b2_blc_walker.h"
 #include "u2b2_cfg_db.h"
@@ -347,6 +348,24 @@ TEST_F(XjHssi, TransceiverWithoutTopLevelMap) {
     creator.rpi_map(&pm, txrx, chip.get());
     EXPECT_FALSE(pm.has_unmap(U2B2_ATOM_PORT(2, kDatain, 0)));
     for (const std::string& line : capture.debug_lines()) EXPECT_EQ(line.find("ATOM -->"), std::string::npos);
+}
+
+// Run by CTest a second time in a directory whose vornexa.ini switches the
+// debug lines and the timing maps on; skipped elsewhere.
+class XjHssiIniFile : public XjHssi {};
+
+TEST_F(XjHssiIniFile, SwitchesReadAtLoad) {
+    if (!cfg_key_exists("u2b2_xj_hssi_disable_timing_maps")) GTEST_SKIP() << "no vornexa.ini here";
+    EXPECT_TRUE(CREATOR::debug_switch());
+    EXPECT_FALSE(CREATOR::timing_maps_disabled());
+    data_root("data");
+    MSG_CAPTURE capture;
+    U2B2_CONFIG* aux = populated_aux();
+    EXPECT_TRUE(db->config_exists(BCM_SYMBOL("xpcs")));
+    U2B2_PORT_MAP_DB pm;
+    creator.port_map_timing(&pm, aux, chip.get());
+    EXPECT_EQ(pm.get(U2B2_ATOM_PORT(1, kDatain, 0), kTiming).size(), 1u);
+    EXPECT_TRUE(capture.has_debug("HSSI port_map_top_level for HSSI_AUX"));
 }
 
 // ---- translator ----------------------------------------------------------------------
