@@ -27,6 +27,7 @@
 #include "u2b2_test_support.h"
 #include "u2b2_xj_dcm_config_creator_module.h"
 #include "u2b2_xj_dcm_translator_module.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -612,17 +613,16 @@ TEST_F(XjDcmWalk, UnmapsInTheTopLevelMapOnly) {
     EXPECT_TRUE(pm.has_unmap(out1));
     EXPECT_FALSE(pm.has_unmap(in1));
     EXPECT_EQ(pm.get(in1, static_cast<U2B2_PORT_MAP_TYPE_ENUM>(1)).size(), 1u);
-    // The lines of one tile's maps, in order.
-    std::vector<std::string> lines;
+    // The lines of one tile's top-level maps against the golden.
+    std::string text;
     bool in_top = false;
     for (const std::string& line : capture.debug_lines()) {
         if (line == "::port_map_top_level DCM_WALK") in_top = true;
-        if (in_top && (line == "Maps:" || line == "End of maps" || line == "Unmaps:" || line == "\tPortunmap:" ||
-                       line == "\tPortmap:" || line == " Portname: data" || line == "End of unmaps"))
-            lines.push_back(line);
+        if (!in_top) continue;
+        text += line + "\n";
+        if (line == "End of unmaps") break;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"Maps:", "\tPortmap:", " Portname: data", "End of maps", "Unmaps:",
-                                               "\tPortunmap:", "\tPortunmap:", "End of unmaps"}));
+    EXPECT_EQ(text, vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/u2b2/dcm_tile_maps.golden"));
 }
 
 // ---- translator -------------------------------------------------------------------
