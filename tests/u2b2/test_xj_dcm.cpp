@@ -6,7 +6,9 @@
 // grouping and its defaults-then-properties writing; the registrar.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -626,6 +628,45 @@ TEST_F(XjDcmWalk, UnmapsInTheTopLevelMapOnly) {
 }
 
 // ---- translator -------------------------------------------------------------------
+
+// Element types and top-level locations by atom id; nothing else is asked.
+class GROUPING_NETLIST : public U2B2_NETLIST::NETLIST {
+public:
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_begin() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_end() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_PTR get_node(unsigned) const override { return U2B2_NETLIST::NODE_PTR(); }
+    bool has_location(unsigned id) const override { return places.count(id) != 0; }
+    DBCM_COORDINATE get_location(unsigned id, bool) const override { return places.at(id); }
+    VSYM get_element_type(unsigned id, bool) const override { return types.at(id); }
+    VSYM get_phys_impl(unsigned) const override { return VSYM(); }
+    uint64_t get_lutmask(unsigned) const override { return 0; }
+    uint64_t get_adder_lutmask(unsigned) const override { return 0; }
+    void add(unsigned id, const char* element, int x, int y) {
+        types[id] = LOCATION_ELEMENT_SYMBOL(element);
+        places[id] = DBCM_COORDINATE(x, y, 0, 0);
+    }
+    std::map<unsigned, DBCM_COORDINATE> places;
+    std::map<unsigned, VSYM> types;
+};
+
+TEST_F(XjDcm, GroupingByTileElement) {
+    U2B2_XJ_DCM_TRANSLATOR_MODULE translator;
+    GROUPING_NETLIST netlist;
+    netlist.add(1, "CC_DCM_IO_T", 110, 3);
+    netlist.add(2, "CC_DCM_IO_B_0", 111, 0);
+    netlist.add(3, "LAB", 0, 1);
+    std::set<unsigned> ids{1, 2, 3};
+    MSG_CAPTURE capture;
+    translator.group_atoms(&ids, &netlist, device.get(), &db);
+    EXPECT_TRUE(tile("DCM_TOP")->has_atom(1));
+    EXPECT_TRUE(tile("DCM_B111")->has_atom(2));
+    EXPECT_TRUE(capture.has_debug("::group_atoms: added atom (atom_id=2 type=) to DCM_B111"));
+    // A tile element where the device has no instance: the lookup's error.
+    netlist.add(4, "CC_DCM_IO_M_1", 50, 50);
+    std::set<unsigned> lost{4};
+    EXPECT_EQ(internal_error_of([&] { translator.group_atoms(&lost, &netlist, device.get(), &db); }),
+              "Could not find intent instance at (50,50,0)");
+}
 
 std::string setting(DBCM_CHIP& chip, const DBCM_DEVICE& d, const std::string& path, const char* attribute) {
     DBCM_INSTANCE& inst = chip.get_instance(d.get_path(path));

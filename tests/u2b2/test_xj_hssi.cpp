@@ -6,7 +6,9 @@
 // bits; the translator's prefixes and its silent translate; the registrar.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -381,6 +383,42 @@ TEST(XjHssiTranslator, ElementPrefixes) {
         EXPECT_EQ(U2B2_XJ_HSSI_TRANSLATOR_MODULE::is_transceiver_element(c.element), c.qualifies);
     }
     EXPECT_FALSE(U2B2_XJ_HSSI_TRANSLATOR_MODULE::is_transceiver_element(nullptr));
+}
+
+// Element types and top-level locations by atom id; nothing else is asked.
+class GROUPING_NETLIST : public U2B2_NETLIST::NETLIST {
+public:
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_begin() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_ITERATOR_PTR node_end() const override { return U2B2_NETLIST::NODE_ITERATOR_PTR(); }
+    U2B2_NETLIST::NODE_PTR get_node(unsigned) const override { return U2B2_NETLIST::NODE_PTR(); }
+    bool has_location(unsigned id) const override { return places.count(id) != 0; }
+    DBCM_COORDINATE get_location(unsigned id, bool) const override { return places.at(id); }
+    VSYM get_element_type(unsigned id, bool) const override { return types.at(id); }
+    VSYM get_phys_impl(unsigned) const override { return VSYM(); }
+    uint64_t get_lutmask(unsigned) const override { return 0; }
+    uint64_t get_adder_lutmask(unsigned) const override { return 0; }
+    void add(unsigned id, const char* element, int x, int y) {
+        types[id] = LOCATION_ELEMENT_SYMBOL(element);
+        places[id] = DBCM_COORDINATE(x, y, 0, 0);
+    }
+    std::map<unsigned, DBCM_COORDINATE> places;
+    std::map<unsigned, VSYM> types;
+};
+
+TEST_F(XjHssi, GroupingByElementPrefix) {
+    create_all();
+    U2B2_XJ_HSSI_TRANSLATOR_MODULE translator;
+    GROUPING_NETLIST netlist;
+    netlist.add(1, "HSSI_PMA_CHANNEL", 1, 1);
+    netlist.add(2, "LC_PLL", 0, 1);
+    netlist.add(3, "XHSSI", 1, 1);
+    std::set<unsigned> ids{1, 2, 3};
+    MSG_CAPTURE capture;
+    translator.group_atoms(&ids, &netlist, device.get(), db.get());
+    const U2B2_CONFIG* aux = db->get_config(BCM_SYMBOL("HSSI_AUX"));
+    EXPECT_EQ(std::vector<unsigned>(aux->begin(), aux->end()), std::vector<unsigned>{1});
+    EXPECT_TRUE(db->get_config(BCM_SYMBOL("HSSI_TILE0"))->has_atom(2));
+    EXPECT_TRUE(capture.has_debug("::group_atoms: added atom (atom_id=1 type=) to HSSI_AUX"));
 }
 
 TEST(XjHssiTranslator, TranslateWritesOnlyItsLine) {
