@@ -370,6 +370,25 @@ TEST_F(XjHssiIniFile, SwitchesReadAtLoad) {
     EXPECT_TRUE(capture.has_debug("HSSI port_map_top_level for HSSI_AUX"));
 }
 
+TEST_F(XjHssi, MembersBesideTheFlow) {
+    create_all();
+    U2B2_CONFIG* aux = db->get_config(BCM_SYMBOL("HSSI_AUX"));
+    creator.populate_config(aux, &entry, device.get());  // stores the device
+    EXPECT_EQ(creator.get_config_type(aux), BCM_SYMBOL("hssi_aux_top"));
+    EXPECT_EQ(CREATOR::indexed_vsym("att_%u", 7).get_full_name(), "cc_HSSI::att_7");
+    EXPECT_EQ(CREATOR::indexed_bsym("ch%u", 3), BCM_SYMBOL("ch3"));
+    MSG_CAPTURE capture;
+    creator.set_attribute(aux, CREATOR::vsym("mode"), CREATOR::vsym("ON"));
+    EXPECT_TRUE(capture.has_debug(" hssi_aux_top.mode => ON"));
+    creator.add_register_mapping(1, VSYM("clk"), VGL::UID32(4));
+    creator.add_unregister_mapping(1, VSYM("clk"), VGL::UID32(5));
+    ASSERT_EQ(creator.register_mappings().size(), 2u);
+    EXPECT_TRUE(creator.register_mappings()[1].m_unregister);
+    U2B2_PORT_MAP_DB pm;
+    creator.commit_register_mappings_for_atom(&pm, 1);
+    EXPECT_TRUE(pm.get_logical_registers_for_atom(1).empty());
+}
+
 // ---- translator ----------------------------------------------------------------------
 
 TEST(XjHssiTranslator, ElementPrefixes) {

@@ -3,6 +3,7 @@
 // module's list test.
 #include "u2b2_xj_hssi_config_creator_module.h"
 
+#include <cstdio>
 #include <set>
 
 #include "dbcm_chip.h"
@@ -327,4 +328,42 @@ void U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::rpi_map(const U2B2_PORT_MAP_DB* db, con
             set_rpi_for_iterm(node, term, ids_of_port[0], chip);
         }
     }
+}
+
+// ---- members the flow does not call ---------------------------------------------
+
+BCM_SYMBOL U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::get_config_type(const U2B2_CONFIG* config) const {
+    VX_ASSERT(m_device != nullptr);
+    return m_device->get_intent_instance(bcm_path(config))->get_type();
+}
+
+VSYM U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::vsym(const char* name) {
+    return VSYM::use(VSYM::use_namespace("cc_HSSI"), name);
+}
+
+VSYM U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::indexed_vsym(const char* format, unsigned n) {
+    char buffer[100];
+    std::snprintf(buffer, sizeof buffer, format, n);
+    return vsym(buffer);
+}
+
+BCM_SYMBOL U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::indexed_bsym(const char* format, unsigned n) {
+    char buffer[100];
+    std::snprintf(buffer, sizeof buffer, format, n);
+    return BCM_SYMBOL(buffer);
+}
+
+void U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::set_attribute(U2B2_CONFIG* config, const VSYM& attribute,
+                                                       const VSYM& value) {
+    config->properties().set_symbol(attribute, value);
+    u2b2_netlist_debug(" %s.%s => %s", config->get_type().cname(), attribute.cname(), value.cname());
+}
+
+void U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::add_register_mapping(unsigned atom, VSYM port, VGL::UID32 physical_port) {
+    m_register_mappings.push_back({atom, port, physical_port, false});
+}
+
+void U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::add_unregister_mapping(unsigned atom, VSYM port,
+                                                                VGL::UID32 physical_port) {
+    m_register_mappings.push_back({atom, port, physical_port, true});
 }

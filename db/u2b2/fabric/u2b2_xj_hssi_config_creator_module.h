@@ -65,6 +65,21 @@ public:
         return is_top_level_hssi_bcm(type, kind);
     }
 
+    // Members kept beside the clock-network creator's: names in the namespace
+    // "cc_HSSI", a property setter whose debug line names the record's type,
+    // and register mappings that are held but never committed (the two commit
+    // operations do nothing). Nothing in the mapping flow calls them.
+    BCM_SYMBOL get_config_type(const U2B2_CONFIG* config) const;
+    static VSYM vsym(const char* name);
+    static VSYM indexed_vsym(const char* format, unsigned n);
+    static BCM_SYMBOL indexed_bsym(const char* format, unsigned n);
+    void set_attribute(U2B2_CONFIG* config, const VSYM& attribute, const VSYM& value);
+    void add_register_mapping(unsigned atom, VSYM port, VGL::UID32 physical_port);
+    void add_unregister_mapping(unsigned atom, VSYM port, VGL::UID32 physical_port);
+    void commit_register_mappings_for_atom(U2B2_PORT_MAP_DB*, unsigned) {}
+    void commit_register_mapping(U2B2_PORT_MAP_DB*, REGISTER_MAPPING, unsigned short) {}
+    const std::vector<REGISTER_MAPPING>& register_mappings() const { return m_register_mappings; }
+
 private:
     void create_configs(const DBCM_INTENT* intent, const BCM_HPATH* path, U2B2_CFG_DB* db);
     void intuit_port_maps(U2B2_CONFIG* config, CDB_CHIP_DB_ENTRY* entry, const DBCM_DEVICE* device,
