@@ -257,29 +257,41 @@ void U2B2_XJ_DCM_CONFIG_CREATOR_MODULE::port_map_helper(U2B2_PORT_MAP_DB* db, co
     u2b2_netlist_debug("Maps:");
     if (m_walker == nullptr) VX_INTERNAL_ERROR("m_walker != NULL");
     const U2B2_TOP_LEVEL_PORT_MAP& map = m_walker->get_top_level_port_map(block);
+    // Asked once: the per-port lines (and the port names they print) are
+    // made only when they are written.
+    const bool debug = msg_local_debug_is_on(MSG_D_LEVEL_2);
+    // Many atom ports share a top-level port: the name's port is resolved
+    // once per run of equal names.
+    const std::string* last = nullptr;
+    std::string name;
+    VGL::UID32 id;
     for (auto it = map.begin(); !it.is_end(); ++it) {
         const U2B2_ATOM_PORT& atom_port = it.get_key();
         if (!config->has_atom(atom_port.get_atom_id())) continue;
-        std::string lower = it.get_value();
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string base;
-        int index = 0;
-        U2B2_BLC_WALKER::parse_indexed_name(lower, &base, &index);
-        std::string name;
-        if (has_clock_keyword(base)) {
-            name = lower;
-        } else {
-            if (index != 0) {
-                u2b2_netlist_debug("Port %s does not have a zero index", lower.c_str());
-                VX_INTERNAL_ERROR("top_level_port_index == 0");
+        if (last == nullptr || *last != it.get_value()) {
+            std::string lower = it.get_value();
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string base;
+            int index = 0;
+            U2B2_BLC_WALKER::parse_indexed_name(lower, &base, &index);
+            if (has_clock_keyword(base)) {
+                name = lower;
+            } else {
+                if (index != 0) {
+                    u2b2_netlist_debug("Port %s does not have a zero index", lower.c_str());
+                    VX_INTERNAL_ERROR("top_level_port_index == 0");
+                }
+                name = base;
             }
-            name = base;
+            id = device->get_port_id(bcm_path(config), BCM_SYMBOL(name));
+            last = &it.get_value();
         }
-        const U2B2_LOGICAL_PORT logical = atom_port;
-        db->map(logical, device->get_port_id(bcm_path(config), BCM_SYMBOL(name)), kind);
-        u2b2_netlist_debug("\tPortmap:");
-        u2b2_netlist_debug(" Portname: %s", name.c_str());
-        atom_port.print();
+        db->map(U2B2_LOGICAL_PORT(atom_port), id, kind);
+        if (debug) {
+            u2b2_netlist_debug("\tPortmap:");
+            u2b2_netlist_debug(" Portname: %s", name.c_str());
+            atom_port.print();
+        }
     }
     u2b2_netlist_debug("End of maps");
     u2b2_netlist_debug("Unmaps:");
@@ -288,8 +300,10 @@ void U2B2_XJ_DCM_CONFIG_CREATOR_MODULE::port_map_helper(U2B2_PORT_MAP_DB* db, co
         const U2B2_ATOM_PORT& atom_port = it.get_key();
         const U2B2_LOGICAL_PORT logical = atom_port;
         if (kind_value == 1) db->unmap(logical);
-        u2b2_netlist_debug("\tPortunmap:");
-        atom_port.print();
+        if (debug) {
+            u2b2_netlist_debug("\tPortunmap:");
+            atom_port.print();
+        }
     }
     u2b2_netlist_debug("End of unmaps");
 }
