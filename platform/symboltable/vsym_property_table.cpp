@@ -1,20 +1,22 @@
 #include "vsym_property_table.h"
 
+#include <algorithm>
+
 VSYM_PROPERTY_TABLE* VSYM_PROPERTY_TABLE::create() { return new VSYM_PROPERTY_TABLE(); }
 
 VSYM_PROPERTY_TABLE::~VSYM_PROPERTY_TABLE() = default;
 
 void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) {
-    m_values[name.id()] = {KIND_INT32, value, VSYM(), VTL_BOOL_VECTOR()};
+    m_values[name.id()] = {KIND_INT32, value, VSYM(), VTL_BOOL_VECTOR(), name};
 }
 void VSYM_PROPERTY_TABLE::set_bool(const VSYM& name, bool value) {
-    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM(), VTL_BOOL_VECTOR()};
+    m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM(), VTL_BOOL_VECTOR(), name};
 }
 void VSYM_PROPERTY_TABLE::set_symbol(const VSYM& name, const VSYM& value) {
-    m_values[name.id()] = {KIND_SYMBOL, 0, value, VTL_BOOL_VECTOR()};
+    m_values[name.id()] = {KIND_SYMBOL, 0, value, VTL_BOOL_VECTOR(), name};
 }
 void VSYM_PROPERTY_TABLE::set_bitvec(const VSYM& name, const VTL_BOOL_VECTOR& value) {
-    m_values[name.id()] = {KIND_BITVEC, 0, VSYM(), value};
+    m_values[name.id()] = {KIND_BITVEC, 0, VSYM(), value, name};
 }
 bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) { return m_values.erase(name.id()) != 0; }
 
@@ -63,4 +65,13 @@ VSYM VSYM_PROPERTY_TABLE::get_symbol(const VSYM& name) const {
     VSYM v;
     find_symbol(name, v);
     return v;
+}
+
+std::vector<std::pair<VSYM, VSYM>> VSYM_PROPERTY_TABLE::symbol_entries() const {
+    std::vector<std::pair<VSYM, VSYM>> out;
+    for (const auto& entry : m_values)
+        if (entry.second.kind == KIND_SYMBOL) out.emplace_back(entry.second.key, entry.second.symbol);
+    std::sort(out.begin(), out.end(),
+              [](const std::pair<VSYM, VSYM>& a, const std::pair<VSYM, VSYM>& b) { return a.first < b.first; });
+    return out;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "vsym.h"
 #include "vtl_bool_vector_sys.h"
@@ -43,6 +45,9 @@ public:
     bool has_symbol(const VSYM& name) const { return get_kind(name) == KIND_SYMBOL; }
     bool has_bitvec(const VSYM& name) const { return get_kind(name) == KIND_BITVEC; }
 
+    // Every symbol-valued entry as (key, value), in key order (VSYM::operator<).
+    virtual std::vector<std::pair<VSYM, VSYM>> symbol_entries() const;
+
 protected:
     VSYM_PROPERTY_TABLE() = default;
     VSYM_PROPERTY_TABLE(const VSYM_PROPERTY_TABLE&) = delete;
@@ -54,6 +59,7 @@ private:
         int32_t number;  // integers and booleans
         VSYM symbol;
         VTL_BOOL_VECTOR bits;  // bit vectors
+        VSYM key;  // the name, for listings in key order
     };
     std::map<unsigned, VALUE> m_values;  // by name id
 };

@@ -8,7 +8,9 @@
 #include "u2b2_module.h"
 #include "u2b2_qm_lab_translator_module.h"
 #include "u2b2_qm_m10k_translator_module.h"
+#include "u2b2_xj_dcm_translator_module.h"
 #include "u2b2_xj_dsp_translator_module.h"
+#include "u2b2_xj_hssi_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
 #include "u2b2_xj_m20k_translator_module.h"
@@ -25,6 +27,10 @@ U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
 
 // Rows 1 "lab" and 5 "m10k" (family 8); the registrars of the other rows take their places as they are built.
 U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
+// Row 3 "dcm" (families 41 and 10).
+U2B2_XJ_DCM_REGISTRAR s_u2b2_xj_dcm_registrar;
+// Row 4 "hssi" (families 41 and 10).
+U2B2_XJ_HSSI_REGISTRAR s_u2b2_xj_hssi_registrar;
 U2B2_QM_M10K_REGISTRAR s_u2b2_qm_m10k_registrar;
 
 const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);

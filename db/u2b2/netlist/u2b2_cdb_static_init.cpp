@@ -12,7 +12,9 @@
 #include "u2b2_cdb_tcl_args_auto.h"
 #include "portstrings.h"
 #include "u2b2_atom_netlist_abstraction.h"
+#include "startupopts.h"
 #include "u2b2_logical_port.h"
+#include "u2b2_xj_hssi_common_module.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ const VSYM U2B2_LOGICAL_PORT::ITERM = VSYM::use_namespace("ITERM");
 const VSYM U2B2_LOGICAL_PORT::OTERM = VSYM::use_namespace("OTERM");
 const VSYM U2B2_LOGICAL_PORT::REGISTER = VSYM::use_namespace("REGISTER");
 const unsigned U2B2_LOGICAL_PORT::ILLEGAL = 4294967295u;
+
+// The transceiver module's switches (read once, here).
+bool U2B2_XJ_HSSI_COMMON_MODULE::m_debug = cfg_is_on("u2b2_xj_hssi_debug", false);
+bool U2B2_XJ_HSSI_COMMON_MODULE::m_disable_timing_maps = cfg_is_on("u2b2_xj_hssi_disable_timing_maps", true);
 
 extern THR_MUTEX g_u2b2_cdb_u2b2_port_map_type_enum_translator_mutex;
 

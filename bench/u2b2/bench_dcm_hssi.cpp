@@ -1,0 +1,213 @@
+// The clock-network and transceiver creators' populate against one bare walk
+// of the same forest by the same walker with a visitor that does nothing:
+// a forest of 10^3 elements (fan-out 4) from the block's input clkin, its
+// elements named gclk[9], gclk_tribuf[9] and MUX_INPUT[3] in turn, so that
+// the clock creator's edge rules write settings on most edges. The clock
+// creator walks its inputs twice, the transceiver creator its port list
+// again in the second pass; both within 3x of the bare walk. And the clock
+// tile's top-level map over a forest whose leaves are the inputs of two
+// atoms (about 750 mapped atom ports) against the same get_port_id and map
+// calls made alone with prepared names and logical ports (within 2x).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "dbcm_bundle.h"
+#include "dbcm_chip.h"
+#include "dbcm_device.h"
+#include "u2b2_atom_netlist.h"
+#include "u2b2_blc_walker.h"
+#include "u2b2_cfg_db.h"
+#include "u2b2_cfg_db_manager.h"
+#include "u2b2_config.h"
+#include "u2b2_port_map_db.h"
+#include "u2b2_test_support.h"
+#include "u2b2_xj_dcm_config_creator_module.h"
+#include "u2b2_xj_hssi_config_creator_module.h"
+#include "vx_bench_ratio.h"
+
+namespace {
+
+constexpr unsigned kNodes = 1000;
+const DB_INPUT_PORT_TYPE kDatain = static_cast<DB_INPUT_PORT_TYPE>(0);
+const U2B2_PORT_MAP_TYPE_ENUM kTop = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(1);
+
+struct ATOMS_ONLY_BRIDGE : U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL {
+    explicit ATOMS_ONLY_BRIDGE(U2B2_NETLIST::NETLIST* atoms) : ATOM_ROUTE_NETLIST_BRIDGE_IMPL(atoms, nullptr) {}
+    U2B2_NETLIST::NODE_PTR get_equivalent_re_node(const U2B2_NETLIST::OTERM_PTR&) const override {
+        return U2B2_NETLIST::NODE_PTR();
+    }
+    U2B2_NETLIST::NODE_PTR get_equivalent_re_node(const U2B2_NETLIST::ITERM_PTR&) const override {
+        return U2B2_NETLIST::NODE_PTR();
+    }
+};
+
+class NULL_VISITOR : public U2B2_BLC_VISITOR {
+public:
+    void visit_edge(U2B2_CONFIG*, const std::string&, const std::string&, unsigned, const std::string&,
+                    const std::string&, unsigned) override {}
+    void visit_edge_into_atom(U2B2_CONFIG*, const std::string&, const std::string&, unsigned, DB_INPUT_PORT_TYPE,
+                              unsigned short, const U2B2_NETLIST::U2B2_AUTO_PTR<U2B2_NETLIST::NODE>*) override {}
+    void visit_edge_from_atom(U2B2_CONFIG*, const U2B2_NETLIST::U2B2_AUTO_PTR<U2B2_NETLIST::NODE>&,
+                              DB_OUTPUT_PORT_TYPE, unsigned short, const std::string&, const std::string&,
+                              unsigned) override {}
+};
+
+// A block of the type at the test graph's LAB place (1, 1), with the forest.
+class BLOCK_ENV {
+public:
+    // `atoms`: the forest's leaves are data inputs of atoms 1 and 2, both in
+    // the block's record.
+    explicit BLOCK_ENV(const char* type, bool atoms = false) {
+        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), kNodes));
+        DYGR_ROUTE_INFO* route = env->die->get_route_info();
+        const char* names[] = {"gclk[9]", "gclk_tribuf[9]", "MUX_INPUT[3]"};
+        for (unsigned i = 0; i < kNodes; ++i) {
+            const unsigned gid = env->route_gid(DEV_ELEMENT_LOCAL, i);
+            env->die->set_location(gid, 1, 1, 0);
+            env->die->set_location_index(gid, static_cast<int>(i));
+            route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT",
+                                       i == 0 ? "clkin" : names[i % 3]);
+        }
+        route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, 0, DEV_ELEMENT_LAB, "INPUT", "clkin");
+        route->set_block_icd_port_gid(env->place_gid(1, 1, 0), "INPUT", "clkin", env->route_gid(DEV_ELEMENT_LOCAL, 0));
+        if (atoms) {
+            DYGR_PLACE_INFO* place = env->die->get_place_info();
+            std::vector<unsigned> le;
+            for (const unsigned gid : place->get_blocks_at_coordinate(1, 1))
+                if (place->get_place_block(gid)->get_element_enum() == DEV_ELEMENT_LE && le.size() < 2)
+                    le.push_back(gid);
+            U2B2_CFG_DB_MANAGER* m = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+            CDB_ATOM_NODE* nodes[2];
+            for (unsigned a = 0; a < 2; ++a) {
+                nodes[a] = builder.atom(a + 1, static_cast<CDB_ATOM_TYPE>(0));
+                const DYGR_PLACE_BLOCK* pb = place->get_place_block(le[a]);
+                m->set_location(a + 1, GEN_COORD(pb->get_x(), pb->get_y(), pb->get_z(), 0));
+            }
+            for (unsigned i = kNodes / 4 + 1; i < kNodes; ++i) {
+                const unsigned short index = static_cast<unsigned short>(i / 2);
+                u2test::NETLIST_BUILDER::iterm(nodes[i % 2], kDatain, index);
+                route->set_block_port_info(env->route_gid(DEV_ELEMENT_LOCAL, i), le[i % 2], kDatain, index);
+            }
+            view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
+            bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
+        }
+        CDB_RE_FOREST* forest = entry.get_blc_re_network();
+        forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, 0)));
+        for (unsigned i = 1; i < kNodes; ++i)
+            forest->add_child(VGL::UID32((i - 1) / 4), VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, i)));
+        device.reset(new DBCM_DEVICE("benchdev"));
+        IHC_BLOCK* b = device->create_block(BCM_SYMBOL(type));
+        b->add_port("clkin", IHC_PORT_TYPE_INPUT);
+        device->get_or_create_intent(BCM_SYMBOL(type));
+        device->add_bcm_intent_instance(BCM_SYMBOL(type), BCM_SYMBOL("BLK"));
+        device->finalize_block();
+        device->add_uid_mapping(BCM_SYMBOL("BLK"), 1, 1, 0);
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        walker.reset(new U2B2_BLC_WALKER());
+        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
+        manager = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+        db.reset(new U2B2_CFG_DB());
+    }
+    ~BLOCK_ENV() {
+        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        db.reset();
+        U2B2_CFG_DB_MANAGER::destroy_instance();
+    }
+    U2B2_CONFIG* record(U2B2_CONFIG_CREATOR_MODULE& creator) {
+        creator.create_configs(device->get_intent_instance(device->get_path("BLK")), db.get());
+        U2B2_CONFIG* r = db->get_config(BCM_SYMBOL("BLK"));
+        r->set_netlist_bridge(bridge.get());
+        if (view) {
+            r->add_atom(1);
+            r->add_atom(2);
+        }
+        return r;
+    }
+
+    std::unique_ptr<u2test::DEVICE_ENV> env;
+    CDB_CHIP_DB_ENTRY entry{0};
+    CDB_ATOM_NETLIST atoms;
+    U2B2_NETLIST::ATOM_NETLIST empty_view{&atoms, nullptr};
+    u2test::NETLIST_BUILDER builder;
+    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
+    std::unique_ptr<ATOMS_ONLY_BRIDGE> bridge{new ATOMS_ONLY_BRIDGE(&empty_view)};
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+    std::unique_ptr<U2B2_BLC_WALKER> walker;
+    U2B2_CFG_DB_MANAGER* manager = nullptr;
+    std::unique_ptr<U2B2_CFG_DB> db;
+};
+
+void BM_BareWalk(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0");
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    NULL_VISITOR visitor;
+    for (auto _ : state) {
+        b.walker->prepare_to_walk_block(r, &b.entry, b.device.get());
+        b.walker->walk_intrablock_routing_from_toplevel_port(r, &b.entry, b.device.get(), "INPUT", "clkin", &visitor);
+    }
+}
+BENCHMARK(BM_BareWalk)->Unit(benchmark::kMicrosecond);
+
+void BM_DcmPopulate(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0");
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    for (auto _ : state) creator.populate_config(r, &b.entry, b.device.get());
+}
+BENCHMARK(BM_DcmPopulate)->Unit(benchmark::kMicrosecond);
+
+void BM_HssiPopulate(benchmark::State& state) {
+    BLOCK_ENV b("hssi_tile");
+    U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    for (auto _ : state) creator.populate_config(r, &b.entry, b.device.get());
+}
+BENCHMARK(BM_HssiPopulate)->Unit(benchmark::kMicrosecond);
+
+void BM_DcmTopLevelMap(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0", true);
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        creator.port_map_top_level(&db, r, b.chip.get());
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["ports"] = static_cast<double>(b.walker->get_top_level_port_map("BLK").count());
+}
+BENCHMARK(BM_DcmTopLevelMap)->Unit(benchmark::kMicrosecond);
+
+void BM_BareMapCalls(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0", true);
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
+    const U2B2_TOP_LEVEL_PORT_MAP& map = b.walker->get_top_level_port_map("BLK");
+    for (auto it = map.begin(); !it.is_end(); ++it)
+        prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
+    const BCM_HPATH* path = b.device->get_path("BLK");
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        for (const auto& p : prepared) db.map(p.first, b.device->get_port_id(path, p.second), kTop);
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["ports"] = static_cast<double>(prepared.size());
+}
+BENCHMARK(BM_BareMapCalls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
+        r.print_ratio("clock-tile populate (10^3 edges) vs one bare walk", "BM_DcmPopulate", "BM_BareWalk", 3.0);
+        r.print_ratio("transceiver populate (10^3 edges) vs one bare walk", "BM_HssiPopulate", "BM_BareWalk", 3.0);
+        r.print_ratio("clock-tile top-level map vs the bare get_port_id and map calls", "BM_DcmTopLevelMap",
+                      "BM_BareMapCalls", 2.0);
+    });
+}
