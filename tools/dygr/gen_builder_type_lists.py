@@ -3,7 +3,8 @@
 
 usage: gen_builder_type_lists.py LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER [EXPERIMENTS_TSV]
 Reads builder_type_lists.tsv (list, families, type, other) and writes one
-row per line in file order: the list, the family scope ("*": every family;
+row per line, grouped by list and in file order within a list, with the
+index where each list begins: the list, the family scope ("*": every family;
 "base N ...": those base families; "internal N ...": those internal
 families, as a 64-bit mask), the type and the other type of a pair (0 for
 "-"). The family sets (lab_line_check, back_edge_check,
@@ -200,7 +201,7 @@ def main():
             "    int scope;  // 0 every family, 1 / 2 these base / internal families, 3 / 4 all other base / internal",
             "    uint64_t families;", "    int type;", "    int other;", "};", "",
             "static const DYGR_TYPE_LIST_ROW DYGR_TYPE_LIST_ROWS[] = {"]
-    count = 0
+    rows = []
     for lineno, cells in read_tsv(lists_path, header=["list", "families", "type", "other"], columns=4,
                                   skip_blank=True):
         name, families, type_name, other = cells
@@ -217,8 +218,8 @@ def main():
             if type_name != "-" or not re.match(r"^[0-9]+$", other):
                 sys.exit("%s: list %s names a count by family (type '-', other a number), not %r %r"
                          % (where, name, type_name, other))
-            out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, 0, %d},  // count" % (name.upper(), scope, mask, int(other)))
-            count += 1
+            rows.append((LISTS.index(name), "    {DYGR_TYPE_LIST_%s, %d, 0x%xull, 0, %d},  // count"
+                         % (name.upper(), scope, mask, int(other))))
             continue
         elif type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
@@ -227,13 +228,18 @@ def main():
                                          else "takes no second type"))
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
-        out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
-                   (name.upper(), scope, mask, table.get(type_name, 0), elements.get(other, 0), type_name,
-                    "" if other == "-" else other))
-        count += 1
-    if not count:
+        rows.append((LISTS.index(name), "    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
+                     (name.upper(), scope, mask, table.get(type_name, 0), elements.get(other, 0), type_name,
+                      "" if other == "-" else other)))
+    if not rows:
         sys.exit("%s: no rows" % lists_path)
-    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % count]
+    # The rows by list, each list's rows in file order, and where each list begins.
+    rows.sort(key=lambda r: r[0])
+    out += [text for _, text in rows]
+    begin = [sum(1 for r in rows if r[0] < i) for i in range(len(LISTS) + 1)]
+    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % len(rows), "",
+            "// The rows of list L are DYGR_TYPE_LIST_ROWS[DYGR_TYPE_LIST_BEGIN[L] .. DYGR_TYPE_LIST_BEGIN[L + 1]).",
+            "static const int DYGR_TYPE_LIST_BEGIN[] = {%s};" % ", ".join(str(b) for b in begin)]
     out += element_rows(rows_path, elements)
     if experiments_path:
         out += experiments(experiments_path, elements)
