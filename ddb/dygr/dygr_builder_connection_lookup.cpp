@@ -256,10 +256,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                 for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
                     const unsigned to_gid = re.get_fanout_incl_purely_redundant_edges(e);
                     const DEV_ELEMENT_ENUM to_type = get_element_type(to_gid);
+                    // The type tests first: they drop most edges without reading the two timing nodes.
+                    if (m_wire_type[to_type] == WIRE_TYPE_UNKNOWN || !is_sampled_connection(type, to_type)) continue;
                     const DEV_ROUTING_SWITCH_ENUM driver = edge_driver_type(gid, re, e);
                     if (is_forbidden_driver(driver, type)) continue;
                     if (m_use_new_sampling_path_construction && driver == DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT) continue;
-                    if (m_wire_type[to_type] == WIRE_TYPE_UNKNOWN || !is_sampled_connection(type, to_type)) continue;
                     VX_ASSERT_TEXT(get_connection_lookup_table_fanin(to_gid) != to_gid,
                                    "get_connection_lookup_table_fanin( to_gid ) != to_gid");
                     VX_ASSERT_TEXT(get_connection_lookup_table_fanin(gid) != gid,
