@@ -549,7 +549,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
     if (needs_lab_line_check() && is_lab_or_local(start_type) && !is_usable_lab_line(gid)) return false;
     int hops = 1;
     unsigned cur = gid;
-    if (get_connection_lookup_table_fanin(cur) != DEV_ILLEGAL_GLOBAL_ID) {
+    // Each hop reads its node's link once: `next` is the link of `cur`.
+    unsigned next = get_connection_lookup_table_fanin(cur);
+    if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) {
                 msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "Warning: could not find path for %s after %d hops",
@@ -557,18 +559,21 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
                 return false;
             }
             if (m_is_route_src.test(get_element_type(cur))) break;
-            cur = get_connection_lookup_table_fanin(cur);
-            if (get_connection_lookup_table_fanin(cur) == DEV_ILLEGAL_GLOBAL_ID) break;
+            cur = next;
+            next = get_connection_lookup_table_fanin(cur);
+            if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
     if (!m_is_route_src.test(get_element_type(cur))) return false;
     cur = gid;
-    if (get_connection_lookup_table_fanout(cur) != DEV_ILLEGAL_GLOBAL_ID) {
+    next = get_connection_lookup_table_fanout(cur);
+    if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) return false;
             if (m_is_route_sink.test(get_element_type(cur))) break;
-            cur = get_connection_lookup_table_fanout(cur);
-            if (get_connection_lookup_table_fanout(cur) == DEV_ILLEGAL_GLOBAL_ID) break;
+            cur = next;
+            next = get_connection_lookup_table_fanout(cur);
+            if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
     return m_is_route_sink.test(get_element_type(cur));
