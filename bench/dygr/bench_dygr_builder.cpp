@@ -420,6 +420,42 @@ void BM_FlatLinks(benchmark::State& state) {
     }
 }
 
+// A floor of the table's walk: the same flat links, but the stop test reads
+// each hop's element type through the routing graph, as a walk through the
+// builder's table must (the table holds links, not types).
+void BM_FlatLinksGraphTypes(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    SETUP_FIXTURE& s = setup_fixture();
+    const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+    const VTL_BOOL_VECTOR& src = s.builder->get_route_src();
+    const VTL_BOOL_VECTOR& sink = s.builder->get_route_sink();
+    const unsigned mask = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    auto type_of = [routes](long c) {
+        return routes->get_route_element(DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | static_cast<unsigned>(c))
+            ->get_element_enum();
+    };
+    std::vector<unsigned> path;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (unsigned gid : s.starts) {
+            path.clear();
+            const long start = static_cast<long>(gid & mask);
+            path.push_back(gid);
+            for (long c = s.fanin[start]; c >= 0 && path.size() <= 50; c = s.fanin[c]) {
+                path.push_back(static_cast<unsigned>(c));
+                if (src.test(type_of(c))) break;
+            }
+            std::reverse(path.begin(), path.end());
+            for (long c = s.fanout[start]; c >= 0 && path.size() <= 50; c = s.fanout[c]) {
+                path.push_back(static_cast<unsigned>(c));
+                if (sink.test(type_of(c))) break;
+            }
+            total += path.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 // Every node of the element table's rc rows: its RC properties, quantised, classified into its row's buckets.
 void BM_ClassifyRcNodes(benchmark::State& state) {
     FIXTURE& f = fixture();
@@ -630,6 +666,7 @@ BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlainEdgeWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SamplingPaths)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FlatLinks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlatLinksGraphTypes)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DelayTrees)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FlatElmore)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -665,6 +702,10 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (classify > 0 && nodes > 0)
         std::printf("report rc classification: %.0f nodes a second (floor 1000000)\n", nodes / classify);
     rep.print_ratio("sampling paths / flat links", "BM_SamplingPaths/iterations:20", "BM_FlatLinks/iterations:20", 3.0);
+    rep.print_ratio("floor flat links reading types through the graph / flat links",
+                    "BM_FlatLinksGraphTypes/iterations:20", "BM_FlatLinks/iterations:20");
+    rep.print_ratio("sampling paths / that floor", "BM_SamplingPaths/iterations:20",
+                    "BM_FlatLinksGraphTypes/iterations:20");
     rep.print_ratio("node sampling replayed from the cache / fresh", "BM_NodeSamplingReplay/iterations:2",
                     "BM_NodeSamplingFresh/iterations:2", 0.33);
     const NODE_SAMPLING_RUNS& runs = node_sampling_runs();

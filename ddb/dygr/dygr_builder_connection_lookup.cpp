@@ -4,6 +4,7 @@
 // complete chain, the chain test, the structural tests that keep unusable
 // LAB lines and wire pairs out, the statistics file and the dump.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -255,10 +256,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                 for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
                     const unsigned to_gid = re.get_fanout_incl_purely_redundant_edges(e);
                     const DEV_ELEMENT_ENUM to_type = get_element_type(to_gid);
+                    // The type tests first: they drop most edges without reading the two timing nodes.
+                    if (m_wire_type[to_type] == WIRE_TYPE_UNKNOWN || !is_sampled_connection(type, to_type)) continue;
                     const DEV_ROUTING_SWITCH_ENUM driver = edge_driver_type(gid, re, e);
                     if (is_forbidden_driver(driver, type)) continue;
                     if (m_use_new_sampling_path_construction && driver == DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT) continue;
-                    if (m_wire_type[to_type] == WIRE_TYPE_UNKNOWN || !is_sampled_connection(type, to_type)) continue;
                     VX_ASSERT_TEXT(get_connection_lookup_table_fanin(to_gid) != to_gid,
                                    "get_connection_lookup_table_fanin( to_gid ) != to_gid");
                     VX_ASSERT_TEXT(get_connection_lookup_table_fanin(gid) != gid,
@@ -446,13 +448,28 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
     VX_ASSERT_TEXT(m_element_info.size() != 0, "m_element_info.size() != 0");
     VX_ASSERT_TEXT(m_dev_elem_to_elem_idx_map.size() != 0, "m_dev_elem_to_elem_idx_map.size() != 0");
     fdi_debug("eliminating dead nodes from the connection lookup table with no fanouts\n");
-    std::vector<std::vector<char>> done(m_element_info.size());
-    std::vector<std::vector<int32_t>> fanins(m_element_info.size());
-    for (std::size_t row = 0; row < m_element_info.size(); ++row) {
-        done[row].assign(m_connection_lookup[row].size(), 0);
-        fanins[row].assign(m_connection_lookup[row].size(), 0);
-    }
+    // The working records, flat by element index (the index bits of a gid):
+    // k_counted for the nodes of wired types with a table row (their edges
+    // are followed and they count as fanouts), k_done once a node is decided,
+    // k_has_fanin once a visited node has an edge to it.
+    const uint8_t k_counted = 1, k_done = 2, k_has_fanin = 4;
+    const std::size_t n_elements = m_lookup_by_element.size();
+    std::vector<uint8_t> state(n_elements, 0);
     auto wired = [this](DEV_ELEMENT_ENUM t) { return m_wire_type[t] != WIRE_TYPE_UNKNOWN; };
+    auto first_index = [this](std::size_t row) {
+        return (*m_vector_route_element_list_info_ptr)[m_element_info[row].m_re_type].first_index;
+    };
+    auto num_in_list = [this](std::size_t row) {
+        return static_cast<std::size_t>(
+            (*m_vector_route_element_list_info_ptr)[m_element_info[row].m_re_type].num_elements);
+    };
+    for (std::size_t row = 0; row < m_element_info.size(); ++row) {
+        if (!wired(m_element_info[row].m_re_type)) continue;
+        const std::size_t first = first_index(row);
+        for (std::size_t k = 0; k < m_connection_lookup[row].size() && k < num_in_list(row); ++k)
+            if (first + k < n_elements) state[first + k] = k_counted;
+    }
+    const unsigned index_bits = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
     int iteration = 1, found = 0;
     do {
         msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "executing iteration %d", iteration++);
@@ -461,30 +478,32 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
             const DEV_ELEMENT_ENUM type = m_element_info[row].m_re_type;
             if (!wired(type)) continue;
             for (std::size_t k = 0; k < m_connection_lookup[row].size(); ++k) {
-                if (done[row][k]) continue;
                 const unsigned gid = m_dygr_route_info->get_global_id(type, static_cast<unsigned>(k));
+                const std::size_t self = gid & index_bits;
+                if (self < n_elements && (state[self] & k_done)) continue;
                 const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
                 bool alive = false, all_done = true;
                 for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
                     const unsigned to_gid = re.get_fanout_incl_purely_redundant_edges(e);
-                    const DEV_ELEMENT_ENUM to_type = get_element_type(to_gid);
-                    if (!wired(to_type)) continue;
-                    const int to_row = element_row_of(to_type);
-                    if (to_row == k_open) continue;
-                    const int to_k = get_index_in_type(to_gid);
-                    ++fanins[to_row][to_k];
-                    if (m_connection_lookup[to_row][to_k].valid && !is_echo_fanout(gid, to_gid)) alive = true;
-                    if (!done[to_row][to_k]) all_done = false;
+                    const std::size_t to = to_gid & index_bits;
+                    // A gid outside the graph stops the build with the lookup's internal error.
+                    if (!DYGR_DIE_INFO_BODY::is_router_id(to_gid) || to >= n_elements) get_element_type(to_gid);
+                    const uint8_t to_state = state[to];
+                    if (!(to_state & k_counted)) continue;
+                    state[to] = static_cast<uint8_t>(to_state | k_has_fanin);
+                    if (!alive && m_lookup_by_element[to]->valid && !is_echo_fanout(gid, to_gid)) alive = true;
+                    if (!(to_state & k_done)) all_done = false;
                 }
+                if (self >= n_elements) get_element_type(gid);
                 if (!alive) {
                     if (!m_is_route_sink.test(type)) {
                         m_connection_lookup[row][k].valid = false;
                         ++m_num_dead_nodes[row];
                         ++found;
                     }
-                    done[row][k] = 1;
+                    state[self] |= k_done;
                 }
-                if (all_done) done[row][k] = 1;
+                if (all_done) state[self] |= k_done;
             }
         }
         msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "number of dead nodes found = %d", found);
@@ -494,12 +513,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
     int no_fanin = 0;
     for (std::size_t row = 0; row < m_element_info.size(); ++row) {
         if (m_is_route_src.test(m_element_info[row].m_re_type)) continue;
-        for (std::size_t k = 0; k < m_connection_lookup[row].size(); ++k)
-            if (fanins[row][k] == 0) {
+        const std::size_t first = first_index(row);
+        for (std::size_t k = 0; k < m_connection_lookup[row].size(); ++k) {
+            const bool has_fanin =
+                k < num_in_list(row) && first + k < n_elements && (state[first + k] & k_has_fanin) != 0;
+            if (!has_fanin) {
                 m_connection_lookup[row][k].valid = false;
                 ++m_num_dead_nodes[row];
                 ++no_fanin;
             }
+        }
     }
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "number of dead nodes found = %d", no_fanin);
 }
@@ -526,7 +549,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
     if (needs_lab_line_check() && is_lab_or_local(start_type) && !is_usable_lab_line(gid)) return false;
     int hops = 1;
     unsigned cur = gid;
-    if (get_connection_lookup_table_fanin(cur) != DEV_ILLEGAL_GLOBAL_ID) {
+    // Each hop reads its node's link once: `next` is the link of `cur`.
+    unsigned next = get_connection_lookup_table_fanin(cur);
+    if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) {
                 msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "Warning: could not find path for %s after %d hops",
@@ -534,18 +559,21 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
                 return false;
             }
             if (m_is_route_src.test(get_element_type(cur))) break;
-            cur = get_connection_lookup_table_fanin(cur);
-            if (get_connection_lookup_table_fanin(cur) == DEV_ILLEGAL_GLOBAL_ID) break;
+            cur = next;
+            next = get_connection_lookup_table_fanin(cur);
+            if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
     if (!m_is_route_src.test(get_element_type(cur))) return false;
     cur = gid;
-    if (get_connection_lookup_table_fanout(cur) != DEV_ILLEGAL_GLOBAL_ID) {
+    next = get_connection_lookup_table_fanout(cur);
+    if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) return false;
             if (m_is_route_sink.test(get_element_type(cur))) break;
-            cur = get_connection_lookup_table_fanout(cur);
-            if (get_connection_lookup_table_fanout(cur) == DEV_ILLEGAL_GLOBAL_ID) break;
+            cur = next;
+            next = get_connection_lookup_table_fanout(cur);
+            if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
     return m_is_route_sink.test(get_element_type(cur));

@@ -91,10 +91,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_conn_matrices() {
     note_call("init_conn_matrices");
     VX_ASSERT_TEXT(m_physical_conn_matrix.size() == 0, "m_physical_conn_matrix.size() == 0");
     VX_ASSERT_TEXT(m_sampled_conn_matrix.size() == 0, "m_sampled_conn_matrix.size() == 0");
-    const int family = m_family;
-    if (!(family == 6 || family == 7 || family == 12 || family == 14 || family == 15 || family == 16 || family == 40 ||
-          family == 42 || family == 44 || (family >= 46 && family <= 53) || family == 56))
-        VX_INTERNAL_ERROR("unsupported architecture");
+    if (!in_family_set(DYGR_TYPE_LIST_CONN_FAMILIES)) VX_INTERNAL_ERROR("unsupported architecture");
     m_physical_conn_matrix.resize(k_num_types * k_num_types, false);
     m_sampled_conn_matrix.resize(k_num_types * k_num_types, false);
     auto both = [this](int f, int t) {
@@ -111,7 +108,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_conn_matrices() {
         for (uint32_t t = 1; t < m_periphery_conn_matrix[f].size() && t < k_num_types; ++t)
             if (m_periphery_conn_matrix[f].test(t)) both(f, t);
 
-    if (static_cast<int>(m_base_family) != 48) {
+    // The clock network's connections, by the clock buffers present.
+    if (in_family_set(DYGR_TYPE_LIST_CLOCK_CONNECTIONS)) {
         if (!present(DEV_ELEMENT_BLK_CLK_BUF)) {
             both(DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_LAB_LINE);
         } else {
@@ -131,8 +129,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_conn_matrices() {
         }
     }
     // Families whose core connectivity comes from the routing graph.
-    if (family == 7 || family == 14 || family == 16 || family == 42 || family == 44 || family == 48 || family == 49 ||
-        family == 50 || family == 51)
+    if (in_family_set(DYGR_TYPE_LIST_CHIP_CORE_CONNECTIONS))
         for (uint32_t f = 1; f < m_chip_conn_matrix.size() && f < k_num_types; ++f) {
             if (m_wire_type[f] != WIRE_TYPE_CORE) continue;
             for (uint32_t t = 1; t < k_num_types; ++t)
@@ -159,13 +156,13 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::init_good_switch_sources() {
     note_call("init_good_switch_sources");
     VX_ASSERT_TEXT(m_src_re_good_for_switch_sampling.size() == 0, "m_src_re_good_for_switch_sampling.empty()");
     m_src_re_good_for_switch_sampling.resize(k_num_types, true);
-    // Families whose periphery types with few routing elements are no good switch sources.
+    // Families whose periphery types with fewer routing elements than the
+    // family's count are no good switch sources.
     int threshold = 0;
-    switch (static_cast<int>(m_family)) {
-    case 15: threshold = 3; break;
-    case 14: case 16: case 44: case 49: threshold = 5; break;
-    default: return;
-    }
+    dygr_for_each_listed_type(DYGR_TYPE_LIST_GOOD_SOURCE_THRESHOLD, m_base_family, m_family, [&threshold](int, int n) {
+        if (threshold == 0) threshold = n;
+    });
+    if (threshold == 0) return;
     for (uint32_t t = 1; t < k_num_types && t < m_wire_type.size(); ++t)
         if (m_wire_type[t] == WIRE_TYPE_PERIPHERY &&
             m_dygr_route_info->get_num_element(static_cast<DEV_ELEMENT_ENUM>(t)) < static_cast<unsigned>(threshold))
@@ -195,7 +192,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::add_lumped_switch_pairs(SWITCH_MAP& re_pair
     const int base = m_base_family;
     if ((base == 15 || base == 6) && present(DEV_ELEMENT_LAB_LINE) && present(DEV_ELEMENT_CLKBUF_IN))
         lump(DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_CLKBUF_IN);
-    if (base == 48) return;
+    // The clock network's pairs, on the families whose matrices have its connections.
+    if (!in_family_set(DYGR_TYPE_LIST_CLOCK_CONNECTIONS)) return;
     if (present(DEV_ELEMENT_BLK_CLK_BUF)) {
         for (int f : {DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_LR_IO_CLK, DEV_ELEMENT_TB_IO_CLK})
             if (present(f)) lump(f, DEV_ELEMENT_BLK_CLK_BUF);

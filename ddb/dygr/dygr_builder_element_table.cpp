@@ -107,7 +107,7 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
     };
     const DEV_ELEMENT_ENUM none = DEV_ELEMENT_INVALID;
     const int base = m_base_family;
-    if (!one_of(base, {6, 14, 15, 42, 44, 48, 50, 51, 56})) VX_INTERNAL_ERROR("unsupported architecture");
+    if (!in_family_set(DYGR_TYPE_LIST_ELEMENT_ROW_FAMILIES)) VX_INTERNAL_ERROR("unsupported architecture");
     const std::pair<int, int> span = get_max_block_span();
     const bool f = !one_of(base, {56, 14, 44}) && !m_use_new_sampling_path_construction;
     auto type_of = [](int t) { return static_cast<DEV_ELEMENT_ENUM>(t); };
@@ -115,9 +115,17 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
         return one_of(t, {DEV_ELEMENT_V4, DEV_ELEMENT_V8, DEV_ELEMENT_V12, DEV_ELEMENT_V14, DEV_ELEMENT_V16});
     };
 
+    // The clock rows' fanin: the first applying row of the list whose
+    // required type (when given) is present.
+    DEV_ELEMENT_ENUM clock_fanin = none;
+    dygr_for_each_listed_type(DYGR_TYPE_LIST_CLOCK_FANIN, base, m_family, [&](int t, int needs) {
+        if (clock_fanin == none && (needs == 0 || present(type_of(needs)))) clock_fanin = type_of(t);
+    });
+
     for (const DYGR_ELEMENT_ROW& entry : DYGR_ELEMENT_ROWS) {
         const DYGR_TYPE_LIST_ROW scope{0, entry.scope, entry.families, 0, 0};
         if (!dygr_type_list_row_applies(scope, base, m_family)) continue;
+        if (entry.when_type != 0 && present(type_of(entry.when_type)) != entry.when_present) continue;
         switch (entry.type) {
         case -1:  // the periphery records
             for (const periphery_re_type_info& r : m_periphery_re_type_info)
@@ -129,30 +137,13 @@ std::vector<DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_INFO> DYGR_FITTER_DELAY_INFO
                 if (m_wire_type[t] == WIRE_TYPE_INTERFACE)
                     add(type_of(t), none, none, entry.method, entry.rank, entry.length);
             continue;
-        case -3: {  // LAB_CLK and the clock buffers present
-            DEV_ELEMENT_ENUM clk_fanin = DEV_ELEMENT_GLOBAL_CLK_V;
-            if (present(DEV_ELEMENT_SCLK_TO_ROWCLK_BUF))
-                clk_fanin = DEV_ELEMENT_SCLK_TO_ROWCLK_BUF;
-            else if (one_of(base, {51, 50, 42, 48}))
-                clk_fanin = DEV_ELEMENT_SPINE_CLOCK;
-            else if (one_of(m_family, {53, 40}))
-                clk_fanin = DEV_ELEMENT_GLOBAL_CLK_H;
-            const bool buf = present(DEV_ELEMENT_BLK_CLK_BUF), lim = present(DEV_ELEMENT_BLK_CLK_LIM);
-            add(DEV_ELEMENT_LAB_CLK, clk_fanin, buf ? DEV_ELEMENT_BLK_CLK_BUF : DEV_ELEMENT_LAB_LINE, entry.method,
-                entry.rank, entry.length);
-            if (buf)
-                add(DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK, lim ? DEV_ELEMENT_BLK_CLK_LIM : DEV_ELEMENT_LAB_LINE,
-                    METHOD_RC, 1, 1);
-            if (buf && lim) add(DEV_ELEMENT_BLK_CLK_LIM, DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_LINE, METHOD_RC, 1, 1);
-            continue;
-        }
         default: break;
         }
         int length = entry.length;
         if (entry.length_kind == 1) length += vertical(entry.type) ? span.second : span.first;
         if (entry.length_kind == 2) length = get_max_wire_length(type_of(entry.type));
-        add(type_of(entry.type), type_of(entry.fanin), type_of(entry.fanout), entry.method, entry.rank, length,
-            entry.require && f);
+        add(type_of(entry.type), entry.fanin == -1 ? clock_fanin : type_of(entry.fanin), type_of(entry.fanout),
+            entry.method, entry.rank, length, entry.require && f);
     }
 
     // A type that two steps add keeps one row, the later one: a second row

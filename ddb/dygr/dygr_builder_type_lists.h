@@ -19,9 +19,12 @@ inline bool dygr_type_list_row_applies(const DYGR_TYPE_LIST_ROW& row, int base_f
     }
 }
 
-// Calls f(type, other) for every row of a list that applies, in file order.
+// Calls f(type, other) for every row of a list that applies, in file order
+// (the generator groups the rows by list, so only the list's own rows are read).
 template <typename F>
 void dygr_for_each_listed_type(DYGR_TYPE_LIST list, int base_family, int internal_family, F f) {
-    for (const DYGR_TYPE_LIST_ROW& row : DYGR_TYPE_LIST_ROWS)
-        if (row.list == list && dygr_type_list_row_applies(row, base_family, internal_family)) f(row.type, row.other);
+    for (int i = DYGR_TYPE_LIST_BEGIN[list]; i < DYGR_TYPE_LIST_BEGIN[list + 1]; ++i) {
+        const DYGR_TYPE_LIST_ROW& row = DYGR_TYPE_LIST_ROWS[i];
+        if (dygr_type_list_row_applies(row, base_family, internal_family)) f(row.type, row.other);
+    }
 }

@@ -198,7 +198,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::scan_periphery_fanouts() {
             for (int i = 0; i < edges; ++i) {
                 const unsigned to_gid = e->get_fanout_incl_purely_redundant_edges(i);
                 const int t = route_element_of(to_gid).get_element_enum();
-                if (wire(t) == WIRE_TYPE_UNKNOWN || ignored.count({f, t})) continue;
+                if (wire(t) == WIRE_TYPE_UNKNOWN || (!ignored.empty() && ignored.count({f, t}))) continue;
                 m_chip_conn_matrix[f].set(t);
                 const bool fp = wire(f) == WIRE_TYPE_PERIPHERY, tp = wire(t) == WIRE_TYPE_PERIPHERY;
                 if (fp) record[f].is_sink = false;
@@ -290,7 +290,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::scan_periphery_fanouts() {
             VX_ASSERT_TEXT(e != nullptr, "route_element != NULL");
             for (int i = 0; i < e->get_fanout_size(); ++i) {
                 const int t = route_element_of(e->get_fanout_incl_purely_redundant_edges(i)).get_element_enum();
-                if (wire(t) == WIRE_TYPE_UNKNOWN || ignored.count({f, t})) continue;
+                if (wire(t) == WIRE_TYPE_UNKNOWN || (!ignored.empty() && ignored.count({f, t}))) continue;
                 if (wire(t) != WIRE_TYPE_INTERFACE && wire(t) != WIRE_TYPE_PERIPHERY) continue;
                 if (!seen.insert({f, t}).second) continue;
                 m_periphery_starting_points_set.insert(gid);

@@ -244,6 +244,9 @@ public:
     const std::vector<SAMPLED_ROUTE>& get_sampled_routes() const { return m_sampled_routes; }
     // The RE-pair switch map the low-power tests read (build() sets it each pass).
     void set_switch_map(SWITCH_MAP* map) { m_switch_map = map; }
+    // One pass's lumped switch pairs added to a map of the caller's, as build()
+    // adds them to its own map at the start of every power-setting pass.
+    void add_lumped_switch_pairs_to(SWITCH_MAP& re_pair_map) { add_lumped_switch_pairs(re_pair_map); }
     DYGR_TIM_INTERFACE* get_tim_interface() { return m_tim_interface_ptr; }
 
     // ---- RC classification of wires and node delay sampling (dygr_builder_node_sampling.cpp) ----

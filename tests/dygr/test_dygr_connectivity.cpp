@@ -106,3 +106,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CONN_CASE>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Every power-setting pass adds the lumped switch pairs to the one map of the
+// build: the second pass finds them set, keeps the delay ids the first pass
+// gave and touches no other pair.
+TEST(DygrLumpedSwitchPairs, SecondPassFindsThePairsSetAndKeepsTheirIds) {
+    cfg_test_clear_all();
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    for (int family : {6, 15, 48}) {
+        SCOPED_TRACE(family);
+        PROFILE_DEVICE device(family_options(family, 0));
+        ASSERT_TRUE(device.ready());
+        auto body = device.new_body();
+        const BUILDER::BUILDER_OPTIONS options;
+        BUILDER b(body.get(), &options);
+        b.build();
+
+        BUILDER::SWITCH_MAP map;
+        const DYGR_ELEM_PAIR other(DEV_ELEMENT_LOCAL, DEV_ELEMENT_H4);
+        map[other].delay_id[0] = DYGR_DELAY_ID_PAIR(3, 4);
+        b.add_lumped_switch_pairs_to(map);
+        ASSERT_GT(map.size(), 1u);
+        for (const auto& entry : map) {
+            if (entry.first == other) continue;
+            EXPECT_TRUE(entry.second.is_front_delay_lumped);
+            EXPECT_EQ(-1, entry.second.delay_id[0].rise_delay_id);
+        }
+        EXPECT_FALSE(map[other].is_front_delay_lumped);
+
+        // The clock network's pairs follow the clock buffers present; family 48 has none of them.
+        const DYGR_ROUTE_INFO* route = device.die()->get_route_info();
+        const bool buffers = route->get_num_element(DEV_ELEMENT_BLK_CLK_BUF) > 0;
+        const bool lab_clk = route->get_num_element(DEV_ELEMENT_LAB_CLK) > 0;
+        EXPECT_EQ(family != 48 && buffers && lab_clk,
+                  map.count(DYGR_ELEM_PAIR(DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_BLK_CLK_BUF)) == 1);
+        EXPECT_EQ(family != 48 && !buffers && lab_clk,
+                  map.count(DYGR_ELEM_PAIR(DEV_ELEMENT_LAB_CLK, DEV_ELEMENT_LAB_LINE)) == 1);
+
+        // The first pass's sampling gives a pair its ids; the second pass adds the same pairs again.
+        DYGR_ELEM_PAIR first;
+        for (const auto& entry : map)
+            if (!(entry.first == other)) {
+                first = entry.first;
+                break;
+            }
+        map[first].delay_id[0] = DYGR_DELAY_ID_PAIR(7, 8);
+        const BUILDER::SWITCH_MAP after_first = map;
+        b.add_lumped_switch_pairs_to(map);
+        ASSERT_EQ(after_first.size(), map.size());
+        for (const auto& entry : after_first) {
+            const auto it = map.find(entry.first);
+            ASSERT_TRUE(it != map.end());
+            EXPECT_EQ(entry.second.is_front_delay_lumped, it->second.is_front_delay_lumped);
+            EXPECT_EQ(entry.second.delay_id[0].rise_delay_id, it->second.delay_id[0].rise_delay_id);
+            EXPECT_EQ(entry.second.delay_id[0].fall_delay_id, it->second.delay_id[0].fall_delay_id);
+        }
+        EXPECT_EQ(7, map[first].delay_id[0].rise_delay_id);
+        EXPECT_EQ(3, map[other].delay_id[0].rise_delay_id);
+    }
+    cfg_test_clear_all();
+}
+
+}  // namespace

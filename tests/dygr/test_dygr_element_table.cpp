@@ -148,6 +148,10 @@ struct CLOCK_CASE {
     DEV_ELEMENT_ENUM lab_clk_fanout;
     DEV_ELEMENT_ENUM buf_fanout;  // INVALID: no BLK_CLK_BUF row
     bool lim_row;
+    // The LAB_CLK row's fanin, by the clock types present and the family.
+    DEV_ELEMENT_ENUM lab_clk_fanin = DEV_ELEMENT_GLOBAL_CLK_V;
+    int family = 6;
+    int base = 0;  // 0: the catalogue's
 };
 
 void PrintTo(const CLOCK_CASE& c, std::ostream* os) { *os << c.name; }
@@ -159,7 +163,7 @@ public:
 
 TEST_P(DygrElementTableClocks, ClockRowsFollowThePresentClockTypes) {
     const CLOCK_CASE& c = clock_case();
-    RUN run(family_options(6), clock_die(c.clock_types));
+    RUN run(family_options(c.family, c.base), clock_die(c.clock_types));
     ASSERT_TRUE(run.device.ready());
     run.builder.build_setup();
     const BUILDER& b = run.builder;
@@ -167,7 +171,7 @@ TEST_P(DygrElementTableClocks, ClockRowsFollowThePresentClockTypes) {
     ASSERT_NE(nullptr, lab_clk);
     EXPECT_EQ(c.lab_clk_fanout, lab_clk->m_preferred_fanout_re_type);
     EXPECT_EQ(1, lab_clk->m_sampling_method);
-    EXPECT_EQ(DEV_ELEMENT_GLOBAL_CLK_V, lab_clk->m_preferred_fanin_re_type);
+    EXPECT_EQ(c.lab_clk_fanin, lab_clk->m_preferred_fanin_re_type);
     const BUILDER::ELEMENT_INFO* buf = row_of(b, DEV_ELEMENT_BLK_CLK_BUF);
     if (c.buf_fanout == DEV_ELEMENT_INVALID) {
         EXPECT_EQ(nullptr, buf);
@@ -196,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
         CLOCK_CASE{"BufferWithoutLim", {DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK}, DEV_ELEMENT_BLK_CLK_BUF,
                    DEV_ELEMENT_LAB_LINE, false},
         CLOCK_CASE{"BufferAndLim", {DEV_ELEMENT_BLK_CLK_LIM, DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_LAB_CLK},
-                   DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_BLK_CLK_LIM, true}),
+                   DEV_ELEMENT_BLK_CLK_BUF, DEV_ELEMENT_BLK_CLK_LIM, true},
+        CLOCK_CASE{"RowClockBufferFeedsLabClk", {DEV_ELEMENT_SCLK_TO_ROWCLK_BUF, DEV_ELEMENT_LAB_CLK},
+                   DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_INVALID, false, DEV_ELEMENT_SCLK_TO_ROWCLK_BUF},
+        CLOCK_CASE{"HorizontalGlobalClockOnInternal40", {DEV_ELEMENT_LAB_CLK}, DEV_ELEMENT_LAB_LINE,
+                   DEV_ELEMENT_INVALID, false, DEV_ELEMENT_GLOBAL_CLK_H, 40, 56}),
     [](const ::testing::TestParamInfo<CLOCK_CASE>& info) { return std::string(info.param.name); });
 
 TEST_F(DygrElementTableBase, LowPowerTypesFollowDescriptorKey31) {

@@ -27,17 +27,24 @@ CASES = [
     ("core\t*\tH4", "columns"),
     ("back_edge_check\t*\t-\t-", "names families only"),
     ("dead_node_elimination\tbase 6\tH4\t-", "names families only"),
+    ("clock_connections\t*\t-\t-", "names families only"),
+    ("good_source_threshold\tinternal 15\t-\tthree", "names a count by family"),
+    ("good_source_threshold\tinternal 15\tH4\t3", "names a count by family"),
+    ("clock_fanin\t*\tNO_SUCH_TYPE\t-", "unknown element type 'NO_SUCH_TYPE'"),
 ]
 
 # A bad row of the element-row table, and a part of the message it must give.
 ROW_CASES = [
-    ("*\tNO_SUCH_TYPE\t-\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
-    ("*\tH4\tNO_SUCH_TYPE\t-\trc\t0\t1\t-", "unknown element type 'NO_SUCH_TYPE'"),
-    ("*\tH4\t-\t-\tfast\t0\t1\t-", "method is const, id or rc"),
-    ("*\tH4\t-\t-\trc\t3\t1\t-", "rank is 0, 1 or 2"),
-    ("*\tH4\t-\t-\trc\t0\tspan-2\t-", "length is a number, span+N or max"),
-    ("*\tH4\t-\t-\trc\t0\t1\tT", "require is F or -"),
-    ("base x\tH4\t-\t-\trc\t0\t1\t-", "family 'x'"),
+    ("*\tNO_SUCH_TYPE\t-\t-\trc\t0\t1\t-\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\tNO_SUCH_TYPE\t-\trc\t0\t1\t-\t-", "unknown element type 'NO_SUCH_TYPE'"),
+    ("*\tH4\t-\t@clock_fanin\trc\t0\t1\t-\t-", "unknown element type '@clock_fanin'"),
+    ("*\tH4\t-\t-\tfast\t0\t1\t-\t-", "method is const, id or rc"),
+    ("*\tH4\t-\t-\trc\t3\t1\t-\t-", "rank is 0, 1 or 2"),
+    ("*\tH4\t-\t-\trc\t0\tspan-2\t-\t-", "length is a number, span+N or max"),
+    ("*\tH4\t-\t-\trc\t0\t1\tT\t-", "require is F or -"),
+    ("*\tH4\t-\t-\trc\t0\t1\t-\t!NO_SUCH_TYPE", "when is -, an element type or !type"),
+    ("*\tH4\t-\t-\trc\t0\t1\t-", "columns"),
+    ("base x\tH4\t-\t-\trc\t0\t1\t-\t-", "family 'x'"),
 ]
 
 # A bad row of the characteristic-experiment table, and a part of the message it must give.

@@ -3,7 +3,8 @@
 
 usage: gen_builder_type_lists.py LISTS_TSV ROWS_TSV ELEMENT_TSV SWITCH_TSV OUT_HEADER [EXPERIMENTS_TSV]
 Reads builder_type_lists.tsv (list, families, type, other) and writes one
-row per line in file order: the list, the family scope ("*": every family;
+row per line, grouped by list and in file order within a list, with the
+index where each list begins: the list, the family scope ("*": every family;
 "base N ...": those base families; "internal N ...": those internal
 families, as a 64-bit mask), the type and the other type of a pair (0 for
 "-"). The family sets (lab_line_check, back_edge_check,
@@ -11,9 +12,11 @@ dead_node_elimination) name a scope only, type and other "-". Types are
 debug names of dev_element_enum.tsv; the lists of routing
 switch types name values of dev_routing_switch_enum.tsv instead.
 Reads element_rows.tsv (families, type, fanin, fanout, method, rank, length,
-require) as well and writes the element-table rows in file order; a type
-"@periphery", "@interface" or "@clocks" stands for the rows the builder
-derives there, a length is a number, "span+N" or "max", require "F" or "-".
+require, when) as well and writes the element-table rows in file order; a
+type "@periphery" or "@interface" stands for the rows the builder derives
+there, a fanin "@clock_fanin" for the list clock_fanin's choice, a length is
+a number, "span+N" or "max", require "F" or "-", when "-", TYPE (the row
+needs that type present) or !TYPE (absent).
 Reads characteristic_experiments.tsv (name, mirror, steps, offset_x,
 offset_y, checks) when given: steps are element names, "LONG_H" or
 "LONG_V", "[...]" marked, "{W}" a long-wire step; "mirror" rows take "-"
@@ -30,17 +33,23 @@ from genlib import read_tsv, write_if_changed  # noqa: E402
 LISTS = ["core", "core_block", "interface_plain", "interface_rbi", "fixed_periphery", "fixed_core",
          "fixed_interface", "excluded", "excluded_by_key41", "kept_only", "no_start", "ignored_connection",
          "fixed_fanout", "fixed_fanin", "forbidden_driver", "route_source", "route_sink", "conn_both",
-         "conn_physical", "lab_line_check", "back_edge_check", "dead_node_elimination"]
+         "conn_physical", "lab_line_check", "back_edge_check", "dead_node_elimination", "conn_families",
+         "clock_connections", "chip_core_connections", "good_source_threshold", "clock_fanin", "element_row_families"]
 # Lists whose types are routing switch types.
 SWITCH_LISTS = {"forbidden_driver"}
 # Lists of type pairs (the other column names a type).
 PAIR_LISTS = {"ignored_connection", "fixed_fanout", "fixed_fanin", "conn_both", "conn_physical"}
 # Lists whose second type is optional (a forbidden switch type's exception source).
-OPTIONAL_PAIR_LISTS = {"forbidden_driver"}
+OPTIONAL_PAIR_LISTS = {"forbidden_driver", "clock_fanin"}
 # Family sets: the families alone count, the type is "-".
-FAMILY_LISTS = {"lab_line_check", "back_edge_check", "dead_node_elimination"}
+FAMILY_LISTS = {"lab_line_check", "back_edge_check", "dead_node_elimination", "conn_families", "clock_connections",
+                "chip_core_connections", "element_row_families"}
+# Lists of a number by family: the type is "-", the other column a count.
+VALUE_LISTS = {"good_source_threshold"}
 METHODS = {"const": 0, "id": 1, "rc": 2}
-PLACEHOLDERS = {"@periphery": -1, "@interface": -2, "@clocks": -3}
+PLACEHOLDERS = {"@periphery": -1, "@interface": -2}
+# The fanin column's stand-in for the first applying row of the list clock_fanin.
+FANIN_PLACEHOLDERS = {"@clock_fanin": -1}
 SCOPES = {"*": 0, "base": 1, "internal": 2, "not_base": 3, "not_internal": 4}
 
 
@@ -69,18 +78,18 @@ def element_rows(rows_path, elements):
            "// type's longest element; type -1 / -2 / -3: the periphery, interface and clock rows.",
            "struct DYGR_ELEMENT_ROW {", "    int scope;", "    uint64_t families;", "    int type;",
            "    int fanin;", "    int fanout;", "    int method;", "    int rank;", "    int length_kind;",
-           "    int length;", "    bool require;", "};", "",
+           "    int length;", "    bool require;", "    int when_type;", "    bool when_present;", "};", "",
            "static const DYGR_ELEMENT_ROW DYGR_ELEMENT_ROWS[] = {"]
     count = 0
-    header = ["families", "type", "fanin", "fanout", "method", "rank", "length", "require"]
-    for lineno, cells in read_tsv(rows_path, header=header, columns=8, skip_blank=True):
+    header = ["families", "type", "fanin", "fanout", "method", "rank", "length", "require", "when"]
+    for lineno, cells in read_tsv(rows_path, header=header, columns=9, skip_blank=True):
         where = "%s:%d" % (rows_path, lineno)
-        families, type_name, fanin, fanout, method, rank, length, require = cells
+        families, type_name, fanin, fanout, method, rank, length, require, when = cells
         scope, mask = parse_scope(where, families)
         if type_name not in elements and type_name not in PLACEHOLDERS:
             sys.exit("%s: unknown element type %r" % (where, type_name))
         for name in (fanin, fanout):
-            if name != "-" and name not in elements:
+            if name != "-" and name not in elements and not (name == fanin and name in FANIN_PLACEHOLDERS):
                 sys.exit("%s: unknown element type %r" % (where, name))
         if method not in METHODS:
             sys.exit("%s: method is const, id or rc, not %r" % (where, method))
@@ -95,10 +104,14 @@ def element_rows(rows_path, elements):
             sys.exit("%s: length is a number, span+N or max, not %r" % (where, length))
         if require not in ("F", "-"):
             sys.exit("%s: require is F or -, not %r" % (where, require))
-        out.append("    {%d, 0x%xull, %d, %d, %d, %d, %s, %d, %d, %s},  // %s" %
-                   (scope, mask, PLACEHOLDERS.get(type_name, elements.get(type_name, 0)), elements.get(fanin, 0),
-                    elements.get(fanout, 0), METHODS[method], rank, kind, value,
-                    "true" if require == "F" else "false", type_name))
+        when_name = when[1:] if when.startswith("!") else when
+        if when != "-" and when_name not in elements:
+            sys.exit("%s: when is -, an element type or !type, not %r" % (where, when))
+        out.append("    {%d, 0x%xull, %d, %d, %d, %d, %s, %d, %d, %s, %d, %s},  // %s" %
+                   (scope, mask, PLACEHOLDERS.get(type_name, elements.get(type_name, 0)),
+                    FANIN_PLACEHOLDERS.get(fanin, elements.get(fanin, 0)), elements.get(fanout, 0), METHODS[method],
+                    rank, kind, value, "true" if require == "F" else "false", elements.get(when_name, 0),
+                    "false" if when.startswith("!") else "true", type_name))
         count += 1
     if not count:
         sys.exit("%s: no rows" % rows_path)
@@ -188,7 +201,7 @@ def main():
             "    int scope;  // 0 every family, 1 / 2 these base / internal families, 3 / 4 all other base / internal",
             "    uint64_t families;", "    int type;", "    int other;", "};", "",
             "static const DYGR_TYPE_LIST_ROW DYGR_TYPE_LIST_ROWS[] = {"]
-    count = 0
+    rows = []
     for lineno, cells in read_tsv(lists_path, header=["list", "families", "type", "other"], columns=4,
                                   skip_blank=True):
         name, families, type_name, other = cells
@@ -201,6 +214,13 @@ def main():
         if name in FAMILY_LISTS:
             if type_name != "-" or other != "-" or scope == 0:
                 sys.exit("%s: list %s names families only (a scope, type and other '-')" % (where, name))
+        elif name in VALUE_LISTS:
+            if type_name != "-" or not re.match(r"^[0-9]+$", other):
+                sys.exit("%s: list %s names a count by family (type '-', other a number), not %r %r"
+                         % (where, name, type_name, other))
+            rows.append((LISTS.index(name), "    {DYGR_TYPE_LIST_%s, %d, 0x%xull, 0, %d},  // count"
+                         % (name.upper(), scope, mask, int(other))))
+            continue
         elif type_name not in table:
             sys.exit("%s: unknown %s type %r" % (where, kind, type_name))
         if name not in OPTIONAL_PAIR_LISTS and (other != "-") != (name in PAIR_LISTS):
@@ -208,13 +228,18 @@ def main():
                                          else "takes no second type"))
         if other != "-" and other not in elements:
             sys.exit("%s: unknown element type %r" % (where, other))
-        out.append("    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
-                   (name.upper(), scope, mask, table.get(type_name, 0), elements.get(other, 0), type_name,
-                    "" if other == "-" else other))
-        count += 1
-    if not count:
+        rows.append((LISTS.index(name), "    {DYGR_TYPE_LIST_%s, %d, 0x%xull, %d, %d},  // %s %s" %
+                     (name.upper(), scope, mask, table.get(type_name, 0), elements.get(other, 0), type_name,
+                      "" if other == "-" else other)))
+    if not rows:
         sys.exit("%s: no rows" % lists_path)
-    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % count]
+    # The rows by list, each list's rows in file order, and where each list begins.
+    rows.sort(key=lambda r: r[0])
+    out += [text for _, text in rows]
+    begin = [sum(1 for r in rows if r[0] < i) for i in range(len(LISTS) + 1)]
+    out += ["};", "static const int DYGR_NUM_TYPE_LIST_ROWS = %d;" % len(rows), "",
+            "// The rows of list L are DYGR_TYPE_LIST_ROWS[DYGR_TYPE_LIST_BEGIN[L] .. DYGR_TYPE_LIST_BEGIN[L + 1]).",
+            "static const int DYGR_TYPE_LIST_BEGIN[] = {%s};" % ", ".join(str(b) for b in begin)]
     out += element_rows(rows_path, elements)
     if experiments_path:
         out += experiments(experiments_path, elements)
