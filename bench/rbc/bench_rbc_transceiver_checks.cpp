@@ -209,7 +209,7 @@ void BM_pma_table_dlsym(benchmark::State& state) {
         }
 }
 
-__attribute__((noinline)) bool channel_type_inline(int32_t channel, const unsigned char* flags, CODES* out) {
+inline bool channel_type_switch(int32_t channel, const unsigned char* flags, CODES* out) {
     switch (channel) {
         case 0: out->insert(out->end(), {1, 0, 2, 4}); break;
         case 1: case 2: case 3: out->insert(out->end(), {1, 0, 4}); break;
@@ -217,6 +217,36 @@ __attribute__((noinline)) bool channel_type_inline(int32_t channel, const unsign
         default: break;
     }
     return !flags[0] && !flags[1];
+}
+
+__attribute__((noinline)) bool channel_type_inline(int32_t channel, const unsigned char* flags, CODES* out) {
+    return channel_type_switch(channel, flags, out);
+}
+
+// The floor of the table getter: the same switch behind the getter's seven
+// arguments (the channel and its valid byte read from the record), called
+// through a pointer as the engine calls it.
+__attribute__((noinline)) bool channel_type_as_getter(int32_t, const void* record, const void*, const void*,
+                                                      const unsigned char* flags, void*, void* out) {
+    const unsigned char* r = static_cast<const unsigned char*>(record);
+    int32_t channel;
+    std::memcpy(&channel, r, 4);
+    if (!r[4]) return !flags[0] && !flags[1];
+    return channel_type_switch(channel, flags, static_cast<CODES*>(out));
+}
+
+void BM_pma_table_floor(benchmark::State& state) {
+    GETTER volatile pointer = channel_type_as_getter;
+    int32_t rec[2] = {0, 1};
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (int32_t channel = 0; channel < 7; ++channel) {
+            rec[0] = channel;
+            out.clear();
+            benchmark::DoNotOptimize(pointer(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
 }
 
 void BM_pma_table_switch(benchmark::State& state) {
@@ -239,6 +269,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("pre-emphasis rule via dlsym / inline loop over the strengths", "BM_pretap_dlsym",
                     "BM_pretap_inline", 1.3);
     rep.print_ratio("PMA table getter via dlsym / inline switch", "BM_pma_table_dlsym", "BM_pma_table_switch", 1.3);
+    rep.print_ratio("floor: the table switch behind the getter's arguments / inline switch", "BM_pma_table_floor",
+                    "BM_pma_table_switch");
 }
 
 }  // namespace
@@ -252,6 +284,7 @@ BENCHMARK(BM_pretap_dlsym);
 BENCHMARK(BM_pretap_inline);
 BENCHMARK(BM_pma_table_dlsym);
 BENCHMARK(BM_pma_table_switch);
+BENCHMARK(BM_pma_table_floor);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
