@@ -315,7 +315,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_summary_file() { note_call
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_evaluation_file() {
     note_call("write_wire_class_evaluation_file");
 }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_special_re_to_re_switches() {
     note_call("sample_special_re_to_re_switches");
 }

@@ -334,6 +334,31 @@ public:
     void sample_route_experiment_delays();
     std::vector<unsigned>& get_temp_route() { return m_temp_route; }
 
+    // ---- periphery switches (dygr_builder_periphery_switches.cpp) ----
+    // Walks the periphery routing from gid at a depth (m_temp_route[depth] =
+    // gid) and hands every walk that leaves the periphery or ends to
+    // complete_periphery_path; true when a walk was recorded at or below gid.
+    bool enumerate_periphery_paths(unsigned gid, int depth, std::set<unsigned>& visited, bool stop_after_first);
+    // Completes a recorded walk into up to two routes from a route source to a
+    // route sink (through its start driver, and for an interface element driven
+    // by a LAB line through a LOCAL line of the LAB) and stores them.
+    void complete_periphery_path(const std::vector<unsigned>& walk);
+    // Each starting point and the element that drives it into the walk.
+    const std::map<unsigned, unsigned>& get_periphery_start_drivers() const { return m_periphery_start_drivers; }
+    const std::vector<std::vector<unsigned>>& get_periphery_paths() const { return m_periphery_paths; }
+    // The part of a sampled periphery route that covers the periphery, from the
+    // driver of its first periphery node (empty when no node is periphery).
+    SAMPLED_ROUTE get_periphery_segment(const SAMPLED_ROUTE& route) const;
+
+    // ---- special switches, switch sampling types and annotation (dygr_builder_switch_annotation.cpp) ----
+    // Samples the route [from, to] between the first element of one type and
+    // the element of the other type at its place.
+    void sample_special_switch(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, bool anchor_at_from);
+    // The current setting's ids of (LOCAL, LAB_SEC_MUX) become those of (LAB_LINE, LAB_SEC_MUX).
+    void copy_lab_sec_switch_delay(SWITCH_MAP& re_pair_map);
+    // Tests run the pass's stages one by one through this.
+    friend struct DYGR_BUILDER_STAGE_ACCESS;
+
     // ---- wire-class switches: driver records and the switch-delay table
     //      (dygr_builder_wire_class_switches.cpp) ----
     // A wire's driver point (x in half columns, y), its direction and length.
@@ -591,6 +616,13 @@ private:
     std::vector<ROUTE_EXPERIMENT> m_route_experiments;
     ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
     std::vector<unsigned> m_temp_route;
+
+    // ---- periphery switches ----
+    std::map<unsigned, unsigned> m_periphery_start_drivers;
+    std::vector<std::vector<unsigned>> m_periphery_paths;
+    // The first setting's start drivers, starting points, walks and completed routes (or the cached routes).
+    void find_periphery_paths();
+    int wire_type_of(DEV_ELEMENT_ENUM type) const;
 
     // ---- node sampling and routes ----
     std::vector<std::vector<DYGR_DELAY>> m_cached_all_route_delay;

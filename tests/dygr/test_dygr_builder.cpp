@@ -254,8 +254,8 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
         const DYGR_FDI_CACHE* cache = builder.get_fdi_cache();
         ASSERT_NE(nullptr, cache);
         for (int kind = 0; kind < NUM_DYGR_FDI_CACHE_TYPES; ++kind)
-            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 8 ||
-                          kind == 12 || kind == 14,
+            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 ||
+                          kind == 8 || kind == 12 || kind == 13 || kind == 14,
                       cache->get_cache_type_loaded(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind)))
                 << kind;
         EXPECT_FALSE(cache->is_data_loaded_from_pdb());

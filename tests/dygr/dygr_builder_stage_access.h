@@ -1,0 +1,18 @@
+// The stages of one sampling pass, run one by one on a builder whose setup
+// has run, and the pass state they read.
+#pragma once
+
+#include "dygr_fitter_delay_info_builder.h"
+
+struct DYGR_BUILDER_STAGE_ACCESS {
+    using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+    static void periphery(BUILDER& b) { b.sample_periphery_switch_delays(); }
+    static void lumped_pairs(BUILDER& b, BUILDER::SWITCH_MAP& map) { b.add_lumped_switch_pairs(map); }
+    // The setting the pass samples; a later setting marks the first one done.
+    static void set_setting(BUILDER& b, int setting) {
+        b.m_current_sampling_power_mode = static_cast<CDB_PWR_TILE_SETTING_ENUM>(setting);
+        b.m_first_power_setting_done = setting != 0;
+    }
+    static void set_num_general_routes(BUILDER& b, int n) { b.m_num_general_routes_sampled = n; }
+    static std::vector<VTL_BOOL_VECTOR>& periphery_conn_matrix(BUILDER& b) { return b.m_periphery_conn_matrix; }
+};
