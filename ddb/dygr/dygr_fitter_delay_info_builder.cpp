@@ -315,14 +315,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_summary_file() { note_call
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_wire_class_evaluation_file() {
     note_call("write_wire_class_evaluation_file");
 }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_special_re_to_re_switches() {
-    note_call("sample_special_re_to_re_switches");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::classify_switch_sampling_types() { note_call("classify_switch_sampling_types"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::annotate_switch_delays(WCID_SWITCH_MAP&, GID_SWITCH_MAP&, SWITCH_MAP&,
-                                                            WC_SWITCH_DELAY_SUMS&) {
-    note_call("annotate_switch_delays");
-}
 void DYGR_FITTER_DELAY_INFO_BUILDER::compress_switch_delays(SWITCH_MAP&, GID_SWITCH_MAP&, WCID_SWITCH_MAP&) {
     note_call("compress_switch_delays");
 }

@@ -390,6 +390,8 @@ public:
     const std::vector<float>& get_switch_delay_table() const { return m_switch_delay_lookup; }
     // A node's base wire-class id (NO_WIRE_CLASS_ID for a type not sampled by RC or an unsampled class).
     int16_t get_base_wire_class_id(unsigned gid) const;
+    // The id node sampling gave the node's class, also for a class without a legal delay.
+    int16_t raw_wire_class_id(unsigned gid) const;
     // The ids refined by tap position (source) and by a forbidden driver switch (destination).
     int16_t refine_src_wire_class_id(unsigned from, unsigned to);
     int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
