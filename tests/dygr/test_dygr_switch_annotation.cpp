@@ -423,10 +423,12 @@ TEST(DygrSwitchAnnotation, ANodeOfAnUnsampledClassHasItsTypesAverageDelay) {
 // A whole build of a device of every served base family over its profile
 // die: every switch sampled, the type map installed once.
 TEST(DygrSwitchAnnotation, EveryProfileFamilyBuildsWithEverySwitchSampled) {
-    for (int family : dygr_profile_families()) {
+    // The 8 by 8 die of the builder tests and the die of 10 columns and 8 rows of the sample database.
+    for (int family : dygr_profile_families()) for (int columns : {8, 10}) {
         cfg_test_clear_all();
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
         dygrtest::PROFILE_OPTIONS o = family == 56 ? family_options(40, 56) : family_options(family);
+        o.nx = columns;
         o.low_power = family == 42;
         dygrtest::PROFILE_DEVICE device(o);
         ASSERT_TRUE(device.ready());
@@ -434,7 +436,7 @@ TEST(DygrSwitchAnnotation, EveryProfileFamilyBuildsWithEverySwitchSampled) {
         const BUILDER::BUILDER_OPTIONS options;
         BUILDER b(body.get(), &options);
         MSG_CAPTURE capture;
-        ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family;
+        ASSERT_EQ("(no error)", error_of([&] { b.build(); })) << family << " " << columns;
         EXPECT_TRUE(capture.has_debug("Perfect. All switches are sampled")) << family;
         EXPECT_FALSE(capture.has_debug(" not sampled")) << family;
         const auto& types = body->get_elem_pair_switch_type_map();
