@@ -305,6 +305,11 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                    clock_inputs = row_of(DYGR_PROFILE_ROLE_CLOCK_INPUT),
                                    clocks = row_of(DYGR_PROFILE_ROLE_CLOCK);
     const int le_comb_input = b.family->lab_data_inputs == 4 ? 17 : 15;
+    // What drives the clock buffers of a row: its first left-border input (of the first IO source type), or in
+    // a family without IO sources the first LE output of the row's first core column.
+    const std::vector<std::size_t> io_sources = row_of(DYGR_PROFILE_ROLE_IO_SOURCE);
+    const int clock_driver = io_sources.empty() ? DEV_ELEMENT_LE_BUFFER : b.rows[io_sources[0]]->element;
+    const int clock_driver_x = io_sources.empty() ? 1 : 0;
     // The edges: sources to local lines and wires, wires on to LAB lines,
     // periphery sinks and further wires, clocks to their leaves.
     for (std::size_t r = 0; r < b.rows.size(); ++r) {
@@ -326,8 +331,7 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                         } else {
                             for (std::size_t w : wires) add_edge(e, b.element(w, x, y, k), t);
                         }
-                        // The first input of the left border drives the clock buffers of its row.
-                        if (role == DYGR_PROFILE_ROLE_IO_SOURCE && x == 0 && k == 0 && e.type == DEV_ELEMENT_IO_DATAIN)
+                        if (x == clock_driver_x && k == 0 && e.type == clock_driver)
                             for (std::size_t c : clocks)
                                 for (int cx = 1; cx < nx - 1; ++cx) add_edge(e, b.element(c, cx, y, 0), t);
                         break;
@@ -371,7 +375,8 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                 add_edge(e, b.element(l, x, cy, k), t);
                         break;
                     case DYGR_PROFILE_ROLE_CLOCK_LEAF:
-                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, 0), t);
+                        // The tile's last LAB line: its first one stays a data line, driven by wires.
+                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, b.rows[l]->per_tile - 1), t);
                         break;
                     default:
                         break;

@@ -423,12 +423,14 @@ TEST(DygrSwitchAnnotation, ANodeOfAnUnsampledClassHasItsTypesAverageDelay) {
 // A whole build of a device of every served base family over its profile
 // die: every switch sampled, the type map installed once.
 TEST(DygrSwitchAnnotation, EveryProfileFamilyBuildsWithEverySwitchSampled) {
-    // The 8 by 8 die of the builder tests and the die of 10 columns and 8 rows of the sample database.
-    for (int family : dygr_profile_families()) for (int columns : {8, 10}) {
+    // The 8 by 8 die of the builder tests, the die of 10 columns and 8 rows of the sample database and a die
+    // of 12 columns and 16 rows with clock buffers.
+    for (int family : dygr_profile_families()) for (int columns : {8, 10, 12}) {
         cfg_test_clear_all();
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
         dygrtest::PROFILE_OPTIONS o = family == 56 ? family_options(40, 56) : family_options(family);
         o.nx = columns;
+        if (columns >= 12) o.ny = columns + 4;
         o.low_power = family == 42;
         dygrtest::PROFILE_DEVICE device(o);
         ASSERT_TRUE(device.ready());
