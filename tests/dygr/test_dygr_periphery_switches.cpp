@@ -79,10 +79,9 @@ TEST(DygrPeripherySwitches, StartDriversWalksAndTheLocalLineRoute) {
     // One route through the H4; two into the mux, through the LAB line and through the local line.
     std::vector<std::vector<unsigned>> paths = b.get_periphery_paths();
     std::sort(paths.begin(), paths.end());
-    std::vector<std::vector<unsigned>> expected = gids(p.d, {{p.le, p.h, p.out}, {p.le, p.ll, p.sec}, {p.lo, p.sec}});
-    // The local line's fanin chain may start before it, at the LE output.
-    if (std::find(paths.begin(), paths.end(), gids(p.d, {{p.le, p.lo, p.sec}})[0]) != paths.end())
-        expected[2] = gids(p.d, {{p.le, p.lo, p.sec}})[0];
+    // The fanin chains run from the LE output (the local line's too, through its lookup fanin).
+    std::vector<std::vector<unsigned>> expected =
+        gids(p.d, {{p.le, p.h, p.out}, {p.le, p.ll, p.sec}, {p.le, p.lo, p.sec}});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, paths);
     EXPECT_TRUE(b.get_periphery_conn_matrix()[DEV_ELEMENT_LAB_LINE].test(DEV_ELEMENT_LAB_SEC_MUX));
