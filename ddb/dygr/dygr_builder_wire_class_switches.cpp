@@ -139,7 +139,7 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BUILDER::get_switch_delay(int16_t rise_id, int
 
 // ---- wire-class ids of the two ends of a switch ------------------------------------
 
-int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
     const int row = element_row_of(get_element_type(gid));
     VX_ASSERT_TEXT(row != -1, "itype != OPEN");
     if (m_element_info[row].m_sampling_method != 2) return NO_WIRE_CLASS_ID;
@@ -149,7 +149,11 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) con
     const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *rc->get_vec_of_wire_class_id();
     const int index = get_index_in_type(gid);
     VX_ASSERT_TEXT(index >= 0 && static_cast<std::size_t>(index) < ids.size(), "node index inside the wire-class ids");
-    const int16_t id = ids[static_cast<std::size_t>(index)];
+    return ids[static_cast<std::size_t>(index)];
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
+    const int16_t id = raw_wire_class_id(gid);
     return m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
 }
 
@@ -275,6 +279,13 @@ DYGR_DELAY DYGR_FITTER_DELAY_INFO_BUILDER::get_node_delay(unsigned gid) const {
     }
     case 2: {
         const WIRE_RC_CLASS* c = get_wire_class_of_node(gid);
+        // A class whose representative gave no legal delay still has its record: its delay is not
+        // legal, so the node gets the type's average (a sampled route may cross such a node).
+        if (!c) {
+            const int16_t id = raw_wire_class_id(gid);
+            auto it = m_unsampled_wcids.count(id) ? m_id_to_wire_class_map.find(id) : m_id_to_wire_class_map.end();
+            if (it != m_id_to_wire_class_map.end()) c = it->second;
+        }
         VX_ASSERT_TEXT(c != nullptr, "rc_class != NULL");
         delay = c->delay;
         break;

@@ -147,7 +147,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build() {
     run_power_setting_pass(static_cast<CDB_PWR_TILE_SETTING_ENUM>(0), *maps);
     if (m_has_low_power_mode) run_power_setting_pass(static_cast<CDB_PWR_TILE_SETTING_ENUM>(1), *maps);
 
-    compress_switch_delays(maps->re_pair, maps->gid, maps->wcid);
+    finish_switch_delays(maps->re_pair, maps->gid, maps->wcid);
     record_stage("end_of_fdi_delay_sampling");
     write_stage_info_file();
     if (cfg_is_on("fdi_builder_only_build_one_fdi")) VX_INTERNAL_ERROR("finished building one FDI");
@@ -306,19 +306,4 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_stage_info_file() const {
     text += line;
     // A file that cannot be written is skipped without a message.
     dygr_write_text_file_whole(m_file_prefix + "_stage_info.txt", text);
-}
-
-// ---- stages of later parts of the builder (stubs) ------------------------------
-
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_periphery_switch_delays() { note_call("sample_periphery_switch_delays"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::sample_special_re_to_re_switches() {
-    note_call("sample_special_re_to_re_switches");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::classify_switch_sampling_types() { note_call("classify_switch_sampling_types"); }
-void DYGR_FITTER_DELAY_INFO_BUILDER::annotate_switch_delays(WCID_SWITCH_MAP&, GID_SWITCH_MAP&, SWITCH_MAP&,
-                                                            WC_SWITCH_DELAY_SUMS&) {
-    note_call("annotate_switch_delays");
-}
-void DYGR_FITTER_DELAY_INFO_BUILDER::compress_switch_delays(SWITCH_MAP&, GID_SWITCH_MAP&, WCID_SWITCH_MAP&) {
-    note_call("compress_switch_delays");
 }

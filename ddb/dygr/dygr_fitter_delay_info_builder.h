@@ -338,6 +338,31 @@ public:
     void sample_route_experiment_delays();
     std::vector<unsigned>& get_temp_route() { return m_temp_route; }
 
+    // ---- periphery switches (dygr_builder_periphery_switches.cpp) ----
+    // Walks the periphery routing from gid at a depth (m_temp_route[depth] =
+    // gid) and hands every walk that leaves the periphery or ends to
+    // complete_periphery_path; true when a walk was recorded at or below gid.
+    bool enumerate_periphery_paths(unsigned gid, int depth, std::set<unsigned>& visited, bool stop_after_first);
+    // Completes a recorded walk into up to two routes from a route source to a
+    // route sink (through its start driver, and for an interface element driven
+    // by a LAB line through a LOCAL line of the LAB) and stores them.
+    void complete_periphery_path(const std::vector<unsigned>& walk);
+    // Each starting point and the element that drives it into the walk.
+    const std::map<unsigned, unsigned>& get_periphery_start_drivers() const { return m_periphery_start_drivers; }
+    const std::vector<std::vector<unsigned>>& get_periphery_paths() const { return m_periphery_paths; }
+    // The part of a sampled periphery route that covers the periphery, from the
+    // driver of its first periphery node (empty when no node is periphery).
+    SAMPLED_ROUTE get_periphery_segment(const SAMPLED_ROUTE& route) const;
+
+    // ---- special switches, switch sampling types and annotation (dygr_builder_switch_annotation.cpp) ----
+    // Samples the route [from, to] between the first element of one type and
+    // the element of the other type at its place.
+    void sample_special_switch(DEV_ELEMENT_ENUM from_type, DEV_ELEMENT_ENUM to_type, bool anchor_at_from);
+    // The current setting's ids of (LOCAL, LAB_SEC_MUX) become those of (LAB_LINE, LAB_SEC_MUX).
+    void copy_lab_sec_switch_delay(SWITCH_MAP& re_pair_map);
+    // Tests run the pass's stages one by one through this.
+    friend struct DYGR_BUILDER_STAGE_ACCESS;
+
     // ---- wire-class switches: driver records and the switch-delay table
     //      (dygr_builder_wire_class_switches.cpp) ----
     // A wire's driver point (x in half columns, y), its direction and length.
@@ -369,6 +394,8 @@ public:
     const std::vector<float>& get_switch_delay_table() const { return m_switch_delay_lookup; }
     // A node's base wire-class id (NO_WIRE_CLASS_ID for a type not sampled by RC or an unsampled class).
     int16_t get_base_wire_class_id(unsigned gid) const;
+    // The id node sampling gave the node's class, also for a class without a legal delay.
+    int16_t raw_wire_class_id(unsigned gid) const;
     // The ids refined by tap position (source) and by a forbidden driver switch (destination).
     int16_t refine_src_wire_class_id(unsigned from, unsigned to);
     int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
@@ -486,7 +513,7 @@ public:
     const std::vector<int32_t>& get_compressed_switch_delay_lookup() const { return m_compressed_switch_delay_lookup; }
     int32_t get_switch_delay_resolution() const { return m_switch_delay_resolution; }
 
-    // The stub stages run so far, by name, in the order called.
+    // The stages run so far that record their calls, by name, in the order called.
     const std::vector<std::string>& get_stage_calls() const { return m_stage_calls; }
 
 private:
@@ -531,7 +558,7 @@ private:
     // The node delays of a whole route (timing model 0; the tree is deleted).
     SAMPLED_ROUTE simulate_route(const std::vector<unsigned>& route);
 
-    // ---- stages filled by later parts of the builder (stubs) ----
+    // ---- the stages of the builder's setup and sampling passes ----
     void init_transitive_re();
     void init_route_block_interfaces();
     void init_low_power_re();
@@ -554,7 +581,6 @@ private:
     void classify_switch_sampling_types();
     void annotate_switch_delays(WCID_SWITCH_MAP& wcid_map, GID_SWITCH_MAP& gid_map, SWITCH_MAP& re_pair_map,
                                 WC_SWITCH_DELAY_SUMS& sums);
-    void compress_switch_delays(SWITCH_MAP& re_pair_map, GID_SWITCH_MAP& gid_map, WCID_SWITCH_MAP& wcid_map);
 
     // ---- bindings (not owned) ----
     DYGR_FITTER_DELAY_INFO_BODY* m_delays = nullptr;
@@ -630,6 +656,13 @@ private:
     std::vector<ROUTE_EXPERIMENT> m_route_experiments;
     ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
     std::vector<unsigned> m_temp_route;
+
+    // ---- periphery switches ----
+    std::map<unsigned, unsigned> m_periphery_start_drivers;
+    std::vector<std::vector<unsigned>> m_periphery_paths;
+    // The first setting's start drivers, starting points, walks and completed routes (or the cached routes).
+    void find_periphery_paths();
+    int wire_type_of(DEV_ELEMENT_ENUM type) const;
 
     // ---- node sampling and routes ----
     std::vector<std::vector<DYGR_DELAY>> m_cached_all_route_delay;

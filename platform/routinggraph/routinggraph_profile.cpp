@@ -65,11 +65,18 @@ int fitted_length(const DYGR_PROFILE_ELEMENT_ROW& row, int x, int y, int nx, int
 bool placed_at(const DYGR_PROFILE_ELEMENT_ROW& row, TILE_KIND kind, int x, int y, int nx, int ny) {
     switch (row.role) {
     // A wire that would have no length at the border is not there.
-    case DYGR_PROFILE_ROLE_WIRE: return fitted_length(row, x, y, nx, ny) >= 1;
+    // The IO tiles have none: their sources drive the wires of the core tile inward.
+    case DYGR_PROFILE_ROLE_WIRE: return kind != TILE_IO && fitted_length(row, x, y, nx, ny) >= 1;
     // Receiver outputs lie two rows above the block they come from.
     case DYGR_PROFILE_ROLE_IO_SOURCE: return kind == TILE_IO && (row.element != DEV_ELEMENT_IQPCSRXOUT || y >= 2);
     case DYGR_PROFILE_ROLE_IO_SINK: return kind == TILE_IO;
     case DYGR_PROFILE_ROLE_CLOCK: return kind == TILE_LAB && y % 16 == 8;
+    // A clock leaf lies within reach of a clock row (a die too small for one has none).
+    case DYGR_PROFILE_ROLE_CLOCK_LEAF:
+        if (kind != TILE_LAB) return false;
+        for (int c = 8; c <= ny - 2; c += 16)
+            if (y >= c - 8 && y < c + 8) return true;
+        return false;
     default: return kind == TILE_LAB;
     }
 }
@@ -217,6 +224,20 @@ const std::vector<int>& dygr_profile_families() {
     return families;
 }
 
+DEV_ELEMENT_ENUM dygr_profile_block_of(int base_family, DEV_ELEMENT_ENUM type) {
+    for (const DYGR_PROFILE_ELEMENT_ROW& row : DYGR_PROFILE_ELEMENTS) {
+        if (row.family != base_family || row.element != type) continue;
+        switch (row.role) {
+        case DYGR_PROFILE_ROLE_SOURCE: case DYGR_PROFILE_ROLE_LOCAL: case DYGR_PROFILE_ROLE_LAB_LINE:
+        case DYGR_PROFILE_ROLE_CLOCK: case DYGR_PROFILE_ROLE_CLOCK_LEAF: case DYGR_PROFILE_ROLE_LAB_INPUT:
+        case DYGR_PROFILE_ROLE_LAB_INTERFACE:
+            return DEV_ELEMENT_LAB;
+        default: return DEV_ELEMENT_INVALID;
+        }
+    }
+    return DEV_ELEMENT_INVALID;
+}
+
 DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
     BUILD b;
     b.family = family_row(base_family);
@@ -281,8 +302,14 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                    io_sinks = row_of(DYGR_PROFILE_ROLE_IO_SINK),
                                    leaves = row_of(DYGR_PROFILE_ROLE_CLOCK_LEAF),
                                    lab_inputs = row_of(DYGR_PROFILE_ROLE_LAB_INPUT),
+                                   clock_inputs = row_of(DYGR_PROFILE_ROLE_CLOCK_INPUT),
                                    clocks = row_of(DYGR_PROFILE_ROLE_CLOCK);
     const int le_comb_input = b.family->lab_data_inputs == 4 ? 17 : 15;
+    // What drives the clock buffers of a row: its first left-border input (of the first IO source type), or in
+    // a family without IO sources the first LE output of the row's first core column.
+    const std::vector<std::size_t> io_sources = row_of(DYGR_PROFILE_ROLE_IO_SOURCE);
+    const int clock_driver = io_sources.empty() ? DEV_ELEMENT_LE_BUFFER : b.rows[io_sources[0]]->element;
+    const int clock_driver_x = io_sources.empty() ? 1 : 0;
     // The edges: sources to local lines and wires, wires on to LAB lines,
     // periphery sinks and further wires, clocks to their leaves.
     for (std::size_t r = 0; r < b.rows.size(); ++r) {
@@ -297,9 +324,14 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     case DYGR_PROFILE_ROLE_SOURCE:
                     case DYGR_PROFILE_ROLE_IO_SOURCE:
                         for (std::size_t l : locals) add_edge(e, b.element(l, x, y, k), t);
-                        for (std::size_t w : wires) add_edge(e, b.element(w, x, y, k), t);
-                        // The first input of the left border drives the clock buffers of its row.
-                        if (role == DYGR_PROFILE_ROLE_IO_SOURCE && x == 0 && k == 0 && e.type == DEV_ELEMENT_IO_DATAIN)
+                        if (role == DYGR_PROFILE_ROLE_IO_SOURCE) {
+                            const int wx = x == 0 ? 1 : x == nx - 1 ? nx - 2 : x;
+                            const int wy = x == 0 || x == nx - 1 ? y : y == 0 ? 1 : ny - 2;
+                            for (std::size_t w : wires) add_edge(e, b.element(w, wx, wy, k), t);
+                        } else {
+                            for (std::size_t w : wires) add_edge(e, b.element(w, x, y, k), t);
+                        }
+                        if (x == clock_driver_x && k == 0 && e.type == clock_driver)
                             for (std::size_t c : clocks)
                                 for (int cx = 1; cx < nx - 1; ++cx) add_edge(e, b.element(c, cx, y, 0), t);
                         break;
@@ -335,6 +367,7 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                     case DYGR_PROFILE_ROLE_LAB_LINE:
                         e.reachable_ports = {k % 2 ? 14 : le_comb_input, 16};
                         for (std::size_t l : lab_inputs) add_edge(e, b.element(l, x, y, k), t);
+                        for (std::size_t l : clock_inputs) add_edge(e, b.element(l, x, y, k), t);
                         break;
                     case DYGR_PROFILE_ROLE_CLOCK:
                         for (std::size_t l : leaves)
@@ -342,15 +375,18 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
                                 add_edge(e, b.element(l, x, cy, k), t);
                         break;
                     case DYGR_PROFILE_ROLE_CLOCK_LEAF:
-                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, 0), t);
+                        // The tile's last LAB line: its first one stays a data line, driven by wires.
+                        for (std::size_t l : lab_lines) add_edge(e, b.element(l, x, y, b.rows[l]->per_tile - 1), t);
                         break;
                     default:
                         break;
                     }
                     // One purely redundant edge after the others: the first LAB line of the tile.
                     e.first_redundant = static_cast<unsigned>(e.edges.size());
+                    // (A LAB's interface elements and the clock inputs drive nothing of the core.)
                     if (!lab_lines.empty() && role != DYGR_PROFILE_ROLE_LAB_LINE && role != DYGR_PROFILE_ROLE_CLOCK &&
-                        role != DYGR_PROFILE_ROLE_LAB_INPUT)
+                        role != DYGR_PROFILE_ROLE_LAB_INPUT && role != DYGR_PROFILE_ROLE_LAB_INTERFACE &&
+                        role != DYGR_PROFILE_ROLE_CLOCK_INPUT)
                         add_edge(e, b.element(lab_lines[0], x, y, 0), t);
                 }
             }

@@ -100,3 +100,7 @@ struct DYGR_DIE_TABLES {
 DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny);
 // The served base families of the profile dies, in ascending order.
 const std::vector<int>& dygr_profile_families();
+// The block an element type of a profile die belongs to: LAB for the types of
+// its LAB tiles but the clock buffers' inputs, DEV_ELEMENT_INVALID for the
+// wires, the IO tiles' types, the clock inputs and a type the die does not have.
+DEV_ELEMENT_ENUM dygr_profile_block_of(int base_family, DEV_ELEMENT_ENUM type);

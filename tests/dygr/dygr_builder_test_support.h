@@ -75,11 +75,16 @@ inline std::string read_file(const std::string& path) {
 class PROFILE_DEVICE {
 public:
     // The profile die of the base family (the family itself when no base is given).
+    // Its element types name the block they belong to, as a sample device's do.
     explicit PROFILE_DEVICE(const PROFILE_OPTIONS& options)
         : PROFILE_DEVICE(options, dygr_profile_die(options.base_family ? options.base_family : options.family,
-                                                   options.nx, options.ny)) {}
+                                                   options.nx, options.ny),
+                         options.base_family ? options.base_family : options.family) {}
 
-    PROFILE_DEVICE(const PROFILE_OPTIONS& options, const DYGR_DIE_TABLES& tables) : m_scratch("dygr_builder") {
+    // A die of explicit tables; with a profile base family its element types
+    // name their blocks by that family's profile die.
+    PROFILE_DEVICE(const PROFILE_OPTIONS& options, const DYGR_DIE_TABLES& tables, int profile_base = 0)
+        : m_scratch("dygr_builder") {
         if (::getcwd(m_old_dir, sizeof m_old_dir) == nullptr) m_old_dir[0] = 0;
         gen_set_device_db_fullpath((m_scratch.path() + "/db").c_str());
         m_dir_changed = ::chdir(m_scratch.path().c_str()) == 0;
@@ -110,6 +115,11 @@ public:
         for (int type : types) {
             auto* desc_body = new DEV_ELEMENT_DESC_BODY();
             desc_body->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(0), type);
+            const DEV_ELEMENT_ENUM block =
+                profile_base ? dygr_profile_block_of(profile_base, static_cast<DEV_ELEMENT_ENUM>(type))
+                             : DEV_ELEMENT_INVALID;
+            if (block != DEV_ELEMENT_INVALID)
+                desc_body->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(15), block);
             desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(1), true);
             desc_body->set_bool_data(static_cast<DEV_ELEMENT_DESC_BOOL_DATA_ENUM>(24), true);
             if (type == DEV_ELEMENT_LAB)

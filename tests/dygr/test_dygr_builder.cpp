@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(LowPower, DygrBuilderPasses,
                          ::testing::Values(PASS_CASE{"Without", false}, PASS_CASE{"With", true}),
                          [](const ::testing::TestParamInfo<PASS_CASE>& info) { return std::string(info.param.name); });
 
-TEST(DygrBuilder, StubStagesRunInTheirOrder) {
+TEST(DygrBuilder, RecordedStagesRunInTheirOrder) {
     PROFILE_OPTIONS o = family_options(6);
     o.low_power = true;
     BUILDER_RUN run(o);
@@ -211,7 +211,6 @@ TEST(DygrBuilder, StubStagesRunInTheirOrder) {
                               "sample_lab_output_mode_delta_delays"})
             expected.push_back(s);
     }
-    expected.push_back("compress_switch_delays");
     EXPECT_EQ(expected, builder.get_stage_calls());
 }
 
@@ -255,8 +254,8 @@ TEST(DygrBuilder, CacheSavedOnceThenReadAndNotRewritten) {
         const DYGR_FDI_CACHE* cache = builder.get_fdi_cache();
         ASSERT_NE(nullptr, cache);
         for (int kind = 0; kind < NUM_DYGR_FDI_CACHE_TYPES; ++kind)
-            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 8 ||
-                          kind == 12 || kind == 14,
+            EXPECT_EQ(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 ||
+                          kind == 8 || kind == 12 || kind == 13 || kind == 14,
                       cache->get_cache_type_loaded(static_cast<DYGR_FDI_CACHE_TYPE_ENUM>(kind)))
                 << kind;
         EXPECT_FALSE(cache->is_data_loaded_from_pdb());

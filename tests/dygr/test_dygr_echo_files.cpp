@@ -24,10 +24,11 @@ const char* const k_summary_header =
 const char* const k_evaluation_header =
     "RE_Type\tWCID\tmin_delay_in_wc\tmax_delay_in_wc\tspread_in_wc\tavg_delay_in_wc\tvariance\tnum_nodes_in_wc\n";
 
-// A 4 by 4 profile die of family 6 after node sampling, with the echo
-// switches set as asked.
+// A profile die of family 6 (4 by 4 tiles, LAB data inputs unset, unless
+// asked) after node sampling, with the echo switches set as asked.
 struct ECHO_RUN {
-    explicit ECHO_RUN(bool evaluation) : device(options()), body(device.new_body()) {
+    explicit ECHO_RUN(bool evaluation, const dygrtest::PROFILE_OPTIONS& o = options())
+        : device(o), body(device.new_body()) {
         cfg_test_clear_all();
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
         cfg_test_set_value("fdi_enable_echo_files_during_generation", "on");
@@ -172,9 +173,14 @@ TEST(DygrEchoFiles, AFileThatCannotBeMadeIsSkipped) {
 
 // The first pass writes the summary with the echo switch and the evaluation
 // with both switches, under the builder's file prefix in the working directory.
+// The whole build runs on the 8 by 8 die of the builder tests with the LAB
+// data inputs of the family's devices. On the 4 by 4 die with the inputs unset
+// the LAB output-mode samples measure the LAB at (2, 2), its last core tile:
+// no wire starts there and the LE output's local line lies inside the LAB (no
+// sampled connection), so that output has no route to a sink.
 TEST(DygrEchoFiles, APassWritesTheFilesItsSwitchesAskFor) {
     for (bool evaluation : {false, true}) {
-        ECHO_RUN run(evaluation);
+        ECHO_RUN run(evaluation, dygrtest::family_options(6));
         ASSERT_TRUE(run.device.ready());
         auto body = run.device.new_body();
         BUILDER b(body.get(), &run.builder_options);

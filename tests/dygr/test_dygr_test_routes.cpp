@@ -52,7 +52,10 @@ TEST(DygrTestRoutes, IdsAtTheStartOfALine) {
 }
 
 // A built profile die and the full sampling path of one of its H4 wires
-// (route source to route sink).
+// (route source to route sink) that the fanout walk from its source follows
+// too, so that every prefix extends to the same route. (A source's own
+// sampling fanout may be another element: an LE output's is often its local
+// line, a route sink itself.)
 struct ROUTE_RUN {
     ROUTE_RUN() : run(6, dygr_profile_die(6, 8, 8)), dir(vxtest::make_temp_dir("test_routes")) {
         if (!run.builder) return;
@@ -62,7 +65,8 @@ struct ROUTE_RUN {
             if (!run.builder->is_element_valid_for_sampling(gid)) continue;
             route.clear();
             if (run.builder->construct_sampling_path(gid, route, true, true) < 0 ||
-                !run.builder->is_path_valid_for_delay_sampling(route))
+                !run.builder->is_path_valid_for_delay_sampling(route) || route.size() < 2 ||
+                run.builder->get_connection_lookup_table_fanout(route[0]) != route[1])
                 route.clear();
         }
     }
@@ -129,6 +133,39 @@ TEST(DygrTestRoutes, EachPrefixIsSampledToTheSink) {
     }
     // The sampled routes change nothing of the builder's own records.
     EXPECT_TRUE(r.run.builder->get_sampled_routes().empty());
+}
+
+// A prefix runs on along the fanout walk from its last id, not along the
+// file's later ids: an LE output whose own sampling fanout is its local line
+// (a route sink) is sampled to that line alone.
+TEST(DygrTestRoutes, APrefixRunsOnAlongItsOwnFanoutWalk) {
+    cfg_test_clear_all();
+    ROUTE_RUN r;
+    ASSERT_TRUE(r.ready());
+    BUILDER& b = *r.run.builder;
+    const DYGR_ROUTE_INFO* routes = r.run.device.die()->get_route_info();
+    std::vector<unsigned> route;
+    unsigned local = 0;
+    for (unsigned k = 0; k < routes->get_num_element(DEV_ELEMENT_H4) && route.empty(); ++k) {
+        const unsigned gid = routes->get_global_id(DEV_ELEMENT_H4, k);
+        if (!b.is_element_valid_for_sampling(gid)) continue;
+        if (b.construct_sampling_path(gid, route, true, true) < 0 || route.size() < 3 ||
+            !b.is_path_valid_for_delay_sampling(route) || b.get_element_type(route[0]) != DEV_ELEMENT_LE_BUFFER) {
+            route.clear();
+            continue;
+        }
+        local = b.get_connection_lookup_table_fanout(route[0]);
+        if (local == DEV_ILLEGAL_GLOBAL_ID || b.get_element_type(local) != DEV_ELEMENT_LOCAL) route.clear();
+    }
+    ASSERT_FALSE(route.empty());
+    r.route = route;
+    EXPECT_EQ("test route sampling finished", r.sample(r.ids(route.size())));
+    const auto sampled = r.sampled();
+    ASSERT_EQ(route.size(), sampled.size());
+    ASSERT_EQ(2u, sampled[0].size());
+    EXPECT_EQ(0u, sampled[0][0].find("S GID " + std::to_string(route[0]) + " (LE_BUFFER) ["));
+    EXPECT_EQ(0u, sampled[0][1].find("  GID " + std::to_string(local) + " (LOCAL) ["));
+    for (std::size_t k = 2; k <= route.size(); ++k) EXPECT_EQ(route.size(), sampled[k - 1].size()) << k;
 }
 
 // Routes ended by empty or CR lines start afresh; an empty route after a

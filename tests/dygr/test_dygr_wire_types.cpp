@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "dygr_builder_stage_access.h"
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -261,7 +262,8 @@ TEST_F(DygrWireTypes, CachedPreparationDataIsRestoredOnTheNextBuildAndWins) {
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
         auto body = device.new_body();
         BUILDER fresh(body.get(), &options);
-        fresh.build();
+        // Only the wire types: the moved type has no element-table row as a core type.
+        DYGR_BUILDER_STAGE_ACCESS::wire_types(fresh);
         EXPECT_EQ(WIRE_TYPE_CORE, fresh.get_wire_types()[moved]) << dstr_get_debug_string(moved);
         cfg_test_clear_all();
     }

@@ -48,10 +48,10 @@ def read_port_types(registry, name):
 LAB_SUBBLOCKS = {"BELVOR": ["LE_FF", "LE_COMB"], "TORNALII": ["LE_FF", "LE_COMB"], "PRENSK": ["LE"]}
 IO_SUBBLOCKS = {f: ["FF", "IO_OUTPUT_BUFFER"] for f in ("MIRL", "CORVASH", "HARPEX", "VELTORV", "QVR", "OSKEL")}
 SINGLE_MAC = ("VELTORV",)
-# Profile roles of routing elements that belong to a LAB, and to an IO (the
-# periphery sinks of the IO tiles belong to no block: periphery types).
-LAB_ROLES = ("source", "local", "lab_line", "clock", "clock_leaf", "lab_input")
-IO_ROLES = ("io_source",)
+# Profile roles of routing elements that belong to a LAB (the clock inputs
+# and the IO tiles' sources and sinks belong to no block: periphery types).
+LAB_ROLES = ("source", "local", "lab_line", "clock", "clock_leaf", "lab_input", "lab_interface")
+IO_ROLES = ()
 
 
 def builder_elements(registry, element_values):

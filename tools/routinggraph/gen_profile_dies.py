@@ -14,7 +14,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from genlib import read_tsv, write_if_changed  # noqa: E402
 
-ROLES = ["source", "local", "wire", "lab_line", "io_source", "io_sink", "clock", "clock_leaf", "lab_input"]
+ROLES = ["source", "local", "wire", "lab_line", "io_source", "io_sink", "clock", "clock_leaf", "lab_input",
+         "lab_interface", "clock_input"]
 FAMILY_COLUMNS = ["family", "z_coordinates", "les_per_lab", "lab_data_inputs", "low_power"]
 ELEMENT_COLUMNS = ["family", "element", "role", "per_tile", "length", "direction", "driver", "r_per_micron",
                    "c_per_micron"]

@@ -1,0 +1,26 @@
+// The stages of one sampling pass, run one by one on a builder whose setup
+// has run, and the pass state they read.
+#pragma once
+
+#include "dygr_fitter_delay_info_builder.h"
+
+struct DYGR_BUILDER_STAGE_ACCESS {
+    using BUILDER = DYGR_FITTER_DELAY_INFO_BUILDER;
+    static void wire_types(BUILDER& b) { b.assign_wire_types(); }
+    static void periphery(BUILDER& b) { b.sample_periphery_switch_delays(); }
+    static void lumped_pairs(BUILDER& b, BUILDER::SWITCH_MAP& map) { b.add_lumped_switch_pairs(map); }
+    static void special(BUILDER& b) { b.sample_special_re_to_re_switches(); }
+    static void classify(BUILDER& b) { b.classify_switch_sampling_types(); }
+    static void annotate(BUILDER& b, BUILDER::WCID_SWITCH_MAP& wcid, BUILDER::GID_SWITCH_MAP& gid,
+                         BUILDER::SWITCH_MAP& re_pair, BUILDER::WC_SWITCH_DELAY_SUMS& sums) {
+        b.annotate_switch_delays(wcid, gid, re_pair, sums);
+    }
+    static void clear_sampled_routes(BUILDER& b) { b.m_sampled_routes.clear(); }
+    // The setting the pass samples; a later setting marks the first one done.
+    static void set_setting(BUILDER& b, int setting) {
+        b.m_current_sampling_power_mode = static_cast<CDB_PWR_TILE_SETTING_ENUM>(setting);
+        b.m_first_power_setting_done = setting != 0;
+    }
+    static void set_num_general_routes(BUILDER& b, int n) { b.m_num_general_routes_sampled = n; }
+    static std::vector<VTL_BOOL_VECTOR>& periphery_conn_matrix(BUILDER& b) { return b.m_periphery_conn_matrix; }
+};
