@@ -34,6 +34,7 @@
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
+#include "u2b2_xj_uib_translator_module.h"
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_instance.h"
@@ -180,10 +181,10 @@ const DISABLE_CASE kDisableCases[] = {
     {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma m10k"},
     {"UnknownKey", "nosuch", 8, "alpha beta gamma lab m10k"},
     {"OnlyCommas", ",,", 8, "alpha beta gamma lab m10k"},
-    {"OtherFamily", "beta", 41, "alpha lab mlab"},
+    {"OtherFamily", "beta", 41, "alpha lab mlab uib"},
     {"NoModuleForFamily", nullptr, 77, ""},
-    {"DisableEveryModule", "alpha,lab,mlab", 41, ""},
-    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha mlab"},
+    {"DisableEveryModule", "alpha,lab,mlab,uib", 41, ""},
+    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha mlab uib"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases),
@@ -192,13 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
-    ASSERT_EQ(9u, registry->registrars().size());
+    ASSERT_EQ(10u, registry->registrars().size());
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[1]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[2]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[3]));
-    EXPECT_EQ(&s_alpha, registry->registrars()[4]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[8]);
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_UIB_REGISTRAR*>(registry->registrars()[4]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[5]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[9]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",

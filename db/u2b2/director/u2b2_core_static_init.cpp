@@ -10,6 +10,7 @@
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
+#include "u2b2_xj_uib_translator_module.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -31,6 +32,8 @@ const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);
 U2B2_XJ_LAB_REGISTRAR s_u2b2_xj_lab_registrar;
 // Row 8 "mlab" (families 41 and 10), right after the Caldrix logic block.
 U2B2_XJ_LUTRAM_REGISTRAR s_u2b2_xj_lutram_registrar;
+// Row "uib" (families 41 and 10).
+U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
 
 }  // namespace
 
