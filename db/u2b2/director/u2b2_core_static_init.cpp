@@ -6,6 +6,7 @@
 #include "u2b2_core_tcl_args_auto.h"
 #include "u2b2_memory_tables.h"
 #include "u2b2_module.h"
+#include "u2b2_qm_ioregdqs_translator_module.h"
 #include "u2b2_qm_lab_translator_module.h"
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
@@ -24,6 +25,8 @@ U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
 
 // Rows 1 "lab" and 5 "m10k" (family 8); the registrars of the other rows take their places as they are built.
 U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
+// Row "ioregdqs" (family 8), between the logic block and the small RAM.
+U2B2_QM_IOREGDQS_REGISTRAR s_u2b2_qm_ioregdqs_registrar;
 U2B2_QM_M10K_REGISTRAR s_u2b2_qm_m10k_registrar;
 
 const VTL_BOOL_VECTOR s_u2b2_xj_m20k_eram_row_zero(160);

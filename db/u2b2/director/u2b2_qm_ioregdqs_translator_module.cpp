@@ -12,6 +12,7 @@
 #include "dstr_translator.h"
 #include "u2b2_cfg_db.h"
 #include "u2b2_config.h"
+#include "u2b2_qm_ioregdqs_config_creator_module.h"
 
 namespace {
 
@@ -46,6 +47,11 @@ const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) {
 }
 
 }  // namespace
+
+U2B2_MODULE* U2B2_QM_IOREGDQS_REGISTRAR::create(DEV_FAMILY_ENUM family) {
+    if (static_cast<int>(family) != 8) return nullptr;
+    return u2b2_make_module<U2B2_QM_IOREGDQS_TRANSLATOR_MODULE, U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE>("ioregdqs");
+}
 
 void U2B2_QM_IOREGDQS_TRANSLATOR_MODULE::group_atoms(std::set<unsigned>* atoms, U2B2_NETLIST::NETLIST* netlist,
                                                      const DBCM_DEVICE* device, U2B2_CFG_DB* db) {

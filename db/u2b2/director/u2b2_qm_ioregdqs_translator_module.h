@@ -10,6 +10,12 @@
 
 class DBCM_INSTANCE;
 
+class VX_EXPORT U2B2_QM_IOREGDQS_REGISTRAR : public U2B2_MODULE_REGISTRAR {
+public:
+    // The module "ioregdqs" for family 8; null for any other.
+    U2B2_MODULE* create(DEV_FAMILY_ENUM family) override;
+};
+
 class VX_EXPORT U2B2_QM_IOREGDQS_TRANSLATOR_MODULE : public U2B2_TRANSLATOR_MODULE {
 public:
     U2B2_QM_IOREGDQS_TRANSLATOR_MODULE() = default;
