@@ -15,7 +15,9 @@
 #include "chipentries.h"
 #include "dbcm_device.h"
 #include "routinggraph.h"
+#include "dbcm_chip.h"
 #include "u2b2_cfg_db.h"
+#include "u2b2_port_map_db.h"
 #include "u2b2_qm_ioregdqs_config_creator_module.h"
 #include "u2b2_ram_test_support.h"
 #include "vx_test_support.h"
@@ -47,6 +49,7 @@ std::unique_ptr<DBCM_DEVICE> make_device(const std::vector<std::string>& instanc
         return b;
     };
     IHC_BLOCK* leaf = block("ir_leaf", {});
+    leaf->add_port("rb_ireg_t1_sel[0]", IHC_PORT_TYPE_INPUT);
     IHC_BLOCK* x1 = block("ir_ioreg_x1", {{"xir_oreg", leaf}, {"xir_ireg", leaf}, {"xir_ereg", leaf}});
     IHC_BLOCK* top = block("ir_ioereg_top", {{"x1", x1}, {"x0", leaf}});
     IHC_BLOCK* x4 = block("ir_x4", {{"xioereg_top_0_", top}, {"xioereg_top_1_", top}});
@@ -262,6 +265,26 @@ TEST_F(IoregdqsCreatorTest, DumpNamesItsFileFromThePathAndListsRecordsDepthFirst
               "IOR_A1_B2_C3_D4/x18/xioereg_top_1_/x1/xir_oreg\n"
               "\tram3 => TEST_FF\n",
               text.str());
+}
+
+TEST_F(IoregdqsCreatorTest, EveryTermOfEveryAtomMapsToOneBlockPort) {
+    DBCM_SPARSE_CHIP chip(device.get());
+    chip.get_instance(device->get_path(BLOCK));  // the block's instance, as the translation leaves it
+    U2B2_PORT_MAP_DB ports;
+    creator.port_map_timing(&ports, record, &chip);
+    EXPECT_EQ(0u, ports.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("DATAIN"), 0), TIMING).size()) << "no atoms";
+    ATOM& a = netlist.add(1, 0);
+    a.in("DATAIN", 2).in("CLK", 1).out("DATAOUT", 1);
+    a.inputs.back().connected = false;  // unconnected terms are mapped too
+    record->add_atom(1);
+    creator.port_map_timing(&ports, record, &chip);
+    const VGL::UID32 port = device->get_port_id(device->get_path(std::string(BLOCK) + "/x18/xioereg_top_0_/x0"),
+                                                BCM_SYMBOL("rb_ireg_t1_sel[0]"));
+    using IDS = std::vector<VGL::UID32>;
+    EXPECT_EQ(IDS{port}, ports.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("DATAIN"), 0), TIMING));
+    EXPECT_EQ(IDS{port}, ports.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("DATAIN"), 1), TIMING));
+    EXPECT_EQ(IDS{port}, ports.get(U2B2_LOGICAL_PORT(1, ITERM_SYMBOL("CLK"), 0), TIMING));
+    EXPECT_EQ(IDS{port}, ports.get(U2B2_LOGICAL_PORT(1, OTERM_SYMBOL("DATAOUT"), 0), TIMING));
 }
 
 // ---- population over the die's place hierarchy ---------------------------------------------------
