@@ -20,7 +20,10 @@
 #include "u2b2_port_map_db.h"
 #include "u2b2_qm_ioregdqs_config_creator_module.h"
 #include "u2b2_ram_test_support.h"
+#include "startupopts.h"
 #include "vx_test_support.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -443,4 +446,26 @@ TEST_F(IoregdqsPopulateTest, RefusedPlaceNames) {
     build(driver_io, false, io);
     EXPECT_EQ("an IO register atom placed on its top block has no parent element",
               error_of([&] { creator.populate_config(record, entry.get(), device.get()); }));
+}
+
+TEST_F(IoregdqsPopulateTest, TheDumpSwitchWritesTheBlocksFile) {
+    env->die->set_location(driver_io, 1, 9, 0);
+    build(driver_io);
+    const std::string dir = vxtest::make_temp_dir("ioregdqs_switch");
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(dir.c_str()));
+    creator.populate_config(record, entry.get(), device.get());
+    std::ifstream off(std::string(BLOCK) + ".dump");
+    EXPECT_FALSE(off.good()) << "the switch is off by default";
+    cfg_test_set_value("u2b2_ioregdqs_dump_configs", "on");
+    creator.populate_config(record, entry.get(), device.get());
+    cfg_test_clear_value("u2b2_ioregdqs_dump_configs");
+    std::ifstream in(std::string(BLOCK) + ".dump");
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_EQ(BLOCK, first);
+    EXPECT_EQ("\tram1 => TEST_FF", second);
 }
