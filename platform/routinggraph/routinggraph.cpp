@@ -2,6 +2,7 @@
 // the synthetic routing graph that its place, route and timing views share.
 #include "routinggraph.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -236,6 +237,31 @@ int DYGR_ROUTING_GRAPH::leim_fanout(unsigned gid) const {
 int DYGR_PLACE_HIERARCHY::get_parent(unsigned gid) const {
     auto it = m_parents.find(gid);
     return it == m_parents.end() ? -1 : static_cast<int>(it->second);
+}
+
+void DYGR_PLACE_HIERARCHY::set_parent(unsigned gid, unsigned parent) {
+    auto it = m_parents.find(gid);
+    if (it != m_parents.end()) {
+        if (it->second == parent) return;
+        std::vector<unsigned>& old = m_children[it->second];
+        old.erase(std::find(old.begin(), old.end(), gid));
+    }
+    m_parents[gid] = parent;
+    m_children[parent].push_back(gid);
+}
+
+unsigned DYGR_PLACE_HIERARCHY::get_first_child(unsigned gid) const {
+    auto it = m_children.find(gid);
+    return it == m_children.end() || it->second.empty() ? DEV_ILLEGAL_GLOBAL_ID : it->second.front();
+}
+
+unsigned DYGR_PLACE_HIERARCHY::get_next_sibling(unsigned gid) const {
+    auto parent = m_parents.find(gid);
+    if (parent == m_parents.end()) return DEV_ILLEGAL_GLOBAL_ID;
+    const std::vector<unsigned>& siblings = m_children.at(parent->second);
+    for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
+        if (siblings[i] == gid) return siblings[i + 1];
+    return DEV_ILLEGAL_GLOBAL_ID;
 }
 
 unsigned DYGR_PLACE_HIERARCHY::get_top_level_parent(unsigned gid) const {

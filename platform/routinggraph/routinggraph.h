@@ -97,10 +97,17 @@ public:
     virtual int get_parent(unsigned gid) const;
     // The outermost ancestor (the block itself when it has no parent).
     virtual unsigned get_top_level_parent(unsigned gid) const;
-    void set_parent(unsigned gid, unsigned parent) { m_parents[gid] = parent; }
+    // The first child of a block and the next child of its parent, in the
+    // order the children were given their parent; DEV_ILLEGAL_GLOBAL_ID when none.
+    virtual unsigned get_first_child(unsigned gid) const;
+    virtual unsigned get_next_sibling(unsigned gid) const;
+    // A block given its parent again keeps its place among the children; one
+    // given another parent becomes that parent's last child.
+    void set_parent(unsigned gid, unsigned parent);
 
 private:
     std::unordered_map<unsigned, unsigned> m_parents;
+    std::unordered_map<unsigned, std::vector<unsigned>> m_children;
 };
 
 // ---- block types (ports, implementations, sub-blocks) ----------------------

@@ -29,6 +29,7 @@
 #include "u2b2_memory_tables.h"
 #include "u2b2_module.h"
 #include "u2b2_qm_lab_config_creator_module.h"
+#include "u2b2_qm_ioregdqs_translator_module.h"
 #include "u2b2_qm_lab_translator_module.h"
 #include "u2b2_qm_m10k_config_creator_module.h"
 #include "u2b2_qm_m10k_translator_module.h"
@@ -38,6 +39,7 @@
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
 #include "u2b2_xj_m20k_translator_module.h"
+#include "u2b2_xj_uib_translator_module.h"
 #include "dbcm_attribute.h"
 #include "dbcm_chip.h"
 #include "dbcm_instance.h"
@@ -178,17 +180,17 @@ TEST_P(ModuleRegistry, LoadsTheFamilysModulesInKeyOrderMinusTheDisabledKeys) {
 }
 
 const DISABLE_CASE kDisableCases[] = {
-    {"Unset", nullptr, 8, "alpha beta gamma lab m10k"},
-    {"Empty", "", 8, "alpha beta gamma lab m10k"},
-    {"TwoKeys", "gamma,alpha", 8, "beta lab m10k"},
-    {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma m10k"},
-    {"UnknownKey", "nosuch", 8, "alpha beta gamma lab m10k"},
-    {"OnlyCommas", ",,", 8, "alpha beta gamma lab m10k"},
-    {"OtherFamily", "beta", 41, "alpha dcm dsp hssi lab m20k mlab"},
+    {"Unset", nullptr, 8, "alpha beta gamma ioregdqs lab m10k"},
+    {"Empty", "", 8, "alpha beta gamma ioregdqs lab m10k"},
+    {"TwoKeys", "gamma,alpha", 8, "beta ioregdqs lab m10k"},
+    {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma ioregdqs m10k"},
+    {"UnknownKey", "nosuch", 8, "alpha beta gamma ioregdqs lab m10k"},
+    {"OnlyCommas", ",,", 8, "alpha beta gamma ioregdqs lab m10k"},
+    {"OtherFamily", "beta", 41, "alpha dcm dsp hssi lab m20k mlab uib"},
     {"NoModuleForFamily", nullptr, 77, ""},
-    {"DisableEveryModule", "alpha,dcm,dsp,hssi,lab,m20k,mlab", 41, ""},
-    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dcm dsp hssi m20k mlab"},
-    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha dcm hssi lab m20k mlab"},
+    {"DisableEveryModule", "alpha,dcm,dsp,hssi,lab,m20k,mlab,uib", 41, ""},
+    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dcm dsp hssi m20k mlab uib"},
+    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha dcm hssi lab m20k mlab uib"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases),
@@ -197,17 +199,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
-    ASSERT_EQ(13u, registry->registrars().size());
+    ASSERT_EQ(15u, registry->registrars().size());
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DCM_REGISTRAR*>(registry->registrars()[1]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_HSSI_REGISTRAR*>(registry->registrars()[2]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[3]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_M20K_REGISTRAR*>(registry->registrars()[4]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[5]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[6]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[7]));
-    EXPECT_EQ(&s_alpha, registry->registrars()[8]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[12]);
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_IOREGDQS_REGISTRAR*>(registry->registrars()[1]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DCM_REGISTRAR*>(registry->registrars()[2]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_HSSI_REGISTRAR*>(registry->registrars()[3]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[4]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_M20K_REGISTRAR*>(registry->registrars()[5]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[6]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[7]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_UIB_REGISTRAR*>(registry->registrars()[8]));
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[9]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[10]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[14]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",
@@ -957,7 +961,7 @@ TEST_F(QmM10k, HeldSettingsKeepTheirValuesAndADifferentRamModeIsReported) {
 }
 
 TEST_F(QmM10k, RegistrarMakesTheModuleForFamilyEightOnly) {
-    U2B2_MODULE_REGISTRAR* registrar = U2B2_MODULE_REGISTRY::get_instance()->registrars()[3];
+    U2B2_MODULE_REGISTRAR* registrar = U2B2_MODULE_REGISTRY::get_instance()->registrars()[4];
     ASSERT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registrar));
     EXPECT_EQ(nullptr, registrar->create(static_cast<DEV_FAMILY_ENUM>(41)));
     U2B2_MODULE* module = registrar->create(static_cast<DEV_FAMILY_ENUM>(8));

@@ -605,31 +605,9 @@ TEST_F(Selection, HeldPortsAndInversions) {
     EXPECT_EQ("atom_id != -1", error_of([&] { u.is_input_inverted(-1, in(40)); }));
 }
 
-// ---- the UIB creator under a registrar of the test ------------------------------------------------
+// ---- the UIB creator under the library's "uib" registrar ---------------------------------------
 
-namespace {
-
-// The UIB translator comes later: its module pairs the creator with a
-// translator that groups nothing and writes nothing.
-class IDLE_TRANSLATOR : public U2B2_TRANSLATOR_MODULE {
-public:
-    void group_atoms(std::set<unsigned>*, U2B2_NETLIST::NETLIST*, const DBCM_DEVICE*, U2B2_CFG_DB*) override {}
-    void translate(U2B2_CONFIG*, DBCM_CHIP*) override {}
-};
-
-class TEST_UIB_REGISTRAR : public U2B2_MODULE_REGISTRAR {
-public:
-    U2B2_MODULE* create(DEV_FAMILY_ENUM family) override {
-        const int f = static_cast<int>(family);
-        if (f != 41 && f != 10) return nullptr;
-        return U2B2_MODULE::create(BCM_SYMBOL("uib"), new U2B2_XJ_UIB_CONFIG_CREATOR_MODULE(), new IDLE_TRANSLATOR());
-    }
-};
-TEST_UIB_REGISTRAR s_test_uib_registrar;
-
-}  // namespace
-
-TEST_F(MlabTest, UibCreatorRunsUnderATestRegistrar) {
+TEST_F(MlabTest, UibCreatorRunsUnderTheLibrarysRegistrar) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(10));
     ASSERT_TRUE(registry->module_is_loaded(BCM_SYMBOL("mlab")));

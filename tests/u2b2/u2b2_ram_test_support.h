@@ -71,6 +71,10 @@ struct ATOM {
     int z = 0;
     std::map<std::pair<int, int>, int> ints;  // (key, port) -> value
     std::map<int, int> enums;
+    // Boolean cell parameters by key (an absent key is the parameter missing).
+    std::map<int, bool> bools;
+    // The physical implementation (empty: none, the null symbol).
+    std::string phys_impl;
     VTL_BOOL_VECTOR flags[2] = {VTL_BOOL_VECTOR(87), VTL_BOOL_VECTOR(87)};
     VTL_BOOL_VECTOR content;
     // The memory-mode cell parameters: integers and bit vectors by key, the
@@ -199,7 +203,11 @@ public:
         return OTERM_PTR();
     }
     std::string get_name() const override { return "ram" + std::to_string(m_atom->id); }
-    bool get_cga_bool(CGA_BOOL_DATA_ENUM) const override { missing(); }
+    bool get_cga_bool(CGA_BOOL_DATA_ENUM key) const override {
+        const auto found = m_atom->bools.find(static_cast<int>(key));
+        if (found == m_atom->bools.end()) missing();
+        return found->second;
+    }
     VTL_BOOL_VECTOR get_cga_bits(int key) const override {
         if (key != 0) missing();
         return m_atom->content;
@@ -288,7 +296,10 @@ public:
         if (atom.element.empty()) not_implemented(__LINE__);
         return LOCATION_ELEMENT_SYMBOL(atom.element);
     }
-    VSYM get_phys_impl(unsigned) const override { not_implemented(__LINE__); }
+    VSYM get_phys_impl(unsigned id) const override {
+        const ATOM& atom = m_atoms.at(id);
+        return atom.phys_impl.empty() ? VSYM() : VSYM(PHYS_IMPL_SYMBOL(atom.phys_impl));
+    }
     uint64_t get_lutmask(unsigned) const override { return 0; }
     uint64_t get_adder_lutmask(unsigned) const override { return 0; }
 

@@ -6,6 +6,7 @@
 #include "u2b2_core_tcl_args_auto.h"
 #include "u2b2_memory_tables.h"
 #include "u2b2_module.h"
+#include "u2b2_qm_ioregdqs_translator_module.h"
 #include "u2b2_qm_lab_translator_module.h"
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_dcm_translator_module.h"
@@ -14,6 +15,7 @@
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
 #include "u2b2_xj_m20k_translator_module.h"
+#include "u2b2_xj_uib_translator_module.h"
 #include "vtl_bool_vector_sys.h"
 
 namespace {
@@ -27,6 +29,8 @@ U2B2_CORE_TCL_PACKAGE_REGISTRATION s_u2b2_core_tcl_package_registration;
 
 // Rows 1 "lab" and 5 "m10k" (family 8); the registrars of the other rows take their places as they are built.
 U2B2_QM_LAB_REGISTRAR s_u2b2_qm_lab_registrar;
+// Row 2 "ioregdqs" (family 8), between the logic block and the small RAM.
+U2B2_QM_IOREGDQS_REGISTRAR s_u2b2_qm_ioregdqs_registrar;
 // Row 3 "dcm" (families 41 and 10).
 U2B2_XJ_DCM_REGISTRAR s_u2b2_xj_dcm_registrar;
 // Row 4 "hssi" (families 41 and 10).
@@ -42,6 +46,8 @@ U2B2_XJ_M20K_REGISTRAR s_u2b2_xj_m20k_registrar;
 U2B2_XJ_LAB_REGISTRAR s_u2b2_xj_lab_registrar;
 // Row 8 "mlab" (families 41 and 10), right after the Caldrix logic block.
 U2B2_XJ_LUTRAM_REGISTRAR s_u2b2_xj_lutram_registrar;
+// Row "uib" (families 41 and 10).
+U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
 
 // Row 10 "dsp" (families 41 and 10), after the rows of "mlab" and "io48tile".
 U2B2_XJ_DSP_REGISTRAR s_u2b2_xj_dsp_registrar;
