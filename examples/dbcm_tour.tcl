@@ -17,6 +17,11 @@
 # (with a fourth argument "dsp" only the family-41 DSP part runs, in OUT_DIR)
 
 lassign $argv libdir ddb out part
+# Absolute paths: parts of the tour run in directories of their own.
+set tour_script [file normalize [info script]]
+foreach name {libdir ddb out} {
+    if {[set $name] ne ""} { set $name [file normalize [set $name]] }
+}
 lappend auto_path [file normalize $libdir]
 set version [package require ::vornexa::dbcm]
 namespace import ::vornexa::dbcm::*
@@ -181,6 +186,5 @@ puts $f "u2b2_module_disable = lab,m20k,uib"
 close $f
 set here [pwd]
 cd $dsp_dir
-puts [exec [info nameofexecutable] [file normalize [info script]] [file normalize $libdir] [file normalize $ddb] \
-          $dsp_dir dsp 2>@1]
+puts [exec [info nameofexecutable] $tour_script $libdir $ddb $dsp_dir dsp 2>@1]
 cd $here
