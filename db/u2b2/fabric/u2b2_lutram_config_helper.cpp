@@ -24,11 +24,7 @@ const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL* bridge_of(const U2B2_CONFIG*
     return dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
 }
 
-void require_atom_netlist(const U2B2_CONFIG* config) {
-    const auto* bridge = bridge_of(config);
-    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
-    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
-}
+void require_atom_netlist(const U2B2_CONFIG* config) { (void)u2b2_record_atom_netlist(config); }
 
 std::string format_key(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string format_key(const char* format, ...) {
@@ -48,6 +44,13 @@ struct LCB_NODE_SYMBOLS {
 };
 
 }  // namespace
+
+const U2B2_NETLIST::NETLIST* u2b2_record_atom_netlist(const U2B2_CONFIG* config) {
+    const auto* bridge = bridge_of(config);
+    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
+    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
+    return bridge->m_atom_netlist;
+}
 
 // ---- U2B2_LUTRAM_SLICE_PORT_INFO ------------------------------------------------------------
 

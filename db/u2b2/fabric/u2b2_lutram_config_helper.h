@@ -18,6 +18,14 @@
 #include "vx_export.h"
 
 class U2B2_CONFIG;
+namespace U2B2_NETLIST {
+class NETLIST;
+}
+
+// The atom netlist a memory-mode or UIB record's atoms are read through: its
+// netlist bridge's atom view ("bridge != NULL" and "atom_netlist != NULL"
+// are internal errors).
+VX_EXPORT const U2B2_NETLIST::NETLIST* u2b2_record_atom_netlist(const U2B2_CONFIG* config);
 
 constexpr int U2B2_LUTRAM_CONFIG_HELPER_MAX_SLICES = 20;
 constexpr int U2B2_LUTRAM_CONFIG_HELPER_SLICE_LOCATION_INDEX = 3;

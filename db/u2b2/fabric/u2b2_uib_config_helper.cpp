@@ -29,12 +29,7 @@ enum SIDE { SIDE_WRITE, SIDE_READ, SIDE_OTHER };
 
 // The atom netlist of the record's bridge (an internal error, not a crash,
 // without one).
-const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) {
-    const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
-    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
-    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
-    return bridge->m_atom_netlist;
-}
+const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) { return u2b2_record_atom_netlist(config); }
 
 SIDE side_of(const U2B2_CONFIG* config, unsigned atom) {
     U2B2_NETLIST::NODE_PTR node = atom_netlist_of(config)->get_node(atom);

@@ -36,12 +36,7 @@ const XJ_LUTRAM_CREATOR_SYMBOLS& symbols() {
     return s;
 }
 
-const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) {
-    const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
-    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
-    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
-    return bridge->m_atom_netlist;
-}
+const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) { return u2b2_record_atom_netlist(config); }
 
 // Enters (port, id) for every graph port bound to the routing logical port;
 // each must stand for a top-level port of the block.

@@ -9,6 +9,7 @@
 #include "u2b2_atom_netlist_abstraction.h"
 #include "u2b2_cfg_db.h"
 #include "u2b2_config.h"
+#include "u2b2_lutram_config_helper.h"
 #include "u2b2_port_map_db.h"
 #include "u2b2_uib_config_helper.h"
 #include "u2b2_xj_uib_ibr.h"
@@ -31,12 +32,7 @@ const XJ_UIB_SYMBOLS& symbols() {
     return s;
 }
 
-const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) {
-    const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(config->get_netlist_bridge());
-    VX_ASSERT_TEXT(bridge != nullptr, "bridge != NULL");
-    VX_ASSERT_TEXT(bridge->m_atom_netlist != nullptr, "atom_netlist != NULL");
-    return bridge->m_atom_netlist;
-}
+const U2B2_NETLIST::NETLIST* atom_netlist_of(const U2B2_CONFIG* config) { return u2b2_record_atom_netlist(config); }
 
 VSYM basic_type_of(const U2B2_NETLIST::NETLIST* netlist, unsigned atom) {
     U2B2_NETLIST::NODE_PTR node = netlist->get_node(atom);
