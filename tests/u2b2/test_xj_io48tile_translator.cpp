@@ -17,6 +17,7 @@
 #include "u2b2_io48tile_test_support.h"
 #include "u2b2_module.h"
 #include "u2b2_xj_io48tile_translator_module.h"
+#include "u2b2_xj_pll_translator_module.h"
 
 using namespace io48test;
 using devtest::internal_error_of;
@@ -25,6 +26,9 @@ using devtest::internal_error_of;
 struct U2B2_XJ_IO48TILE_TRANSLATOR_TEST_ACCESS {
     static void translate_io_center(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
         t.translate_io_center(c, chip);
+    }
+    static void translate_iopll(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
+        t.translate_iopll(c, chip);
     }
     static void translate_io_ioereg_top(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
         t.translate_io_ioereg_top(c, chip);
@@ -166,9 +170,8 @@ TEST_F(Io48TileTranslate, CentreWritesTheRecordedModeAndHandsTheIoPllOn) {
         // An LVDS tile's creator records its kind on the centre.
         if (c.x == LVDS_X) center->properties().set_symbol(VSYM("mode"), VSYM("TILE_LVDS"));
         MSG_CAPTURE capture;
-        const std::string error =
-            internal_error_of([&] { ACCESS::translate_io_center(translator, center, env().chip); });
-        EXPECT_NE(std::string::npos, error.find("translate_iopll")) << error;
+        EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_io_center(translator, center, env().chip); }));
+        EXPECT_TRUE(capture.has_debug("Translating iopll: pm_iopll"));
         EXPECT_EQ(c.mode, setting(c.x, "xio_center", "mode"));
         EXPECT_TRUE(capture.has_debug("PLL Atom ID 60"));
         EXPECT_EQ(std::vector<unsigned>{60}, ENV::atoms_of(ENV::child(tile, "xio_center/pm_iopll")));
@@ -204,4 +207,95 @@ TEST_F(Io48TileTranslate, IoRegisterTopHasNoSettingsAndHandsItsGpioRegisterOn) {
     new_chip();
     EXPECT_EQ("Unknown ioereg_top attribute zz_extra",
               internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); }));
+}
+
+// ---- the IO PLL ----------------------------------------------------------------------------------
+
+TEST_F(Io48TileTranslate, IoPllWithoutAtomsIsPoweredDownAndWritesNothing) {
+    U2B2_CONFIG* tile = env().tile(DDR_X);
+    ASSERT_NE(nullptr, tile);
+    U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+    ASSERT_NE(nullptr, pll);
+    MSG_CAPTURE capture;
+    EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_iopll(translator, pll, env().chip); }));
+    EXPECT_EQ(std::vector<std::string>{"Powerdown iopll: pm_iopll"}, capture.debug_lines());
+}
+
+namespace {
+
+using PLL = U2B2_XJ_PLL_TRANSLATOR_MODULE;
+
+// The key of an attribute under a sub-instance ("<skipped>" when skipped,
+// the internal error text when refused; "~" marks the reversed sense).
+std::string key_of(const char* instance, const char* attribute, const char* parent = "") {
+    std::string body;
+    bool invert = false;
+    bool kept = false;
+    const std::string error = internal_error_of([&] { kept = PLL::key_body(instance, attribute, parent, &body, &invert); });
+    if (!error.empty()) return error;
+    if (!kept) return "<skipped>";
+    return (invert ? "~iopll_" : "iopll_") + body;
+}
+
+}  // namespace
+
+TEST(XjPllKeys, KeysFromInstanceAndAttributeNames) {
+    const struct {
+        const char* instance;
+        const char* attribute;
+        const char* parent;
+        const char* key;
+    } cases[] = {
+        {"xpm_iopll", "iopll_mode", "", "iopll_mode"},
+        {"xpm_iopll", "pll_bw_sel", "", "iopll_pll_bw_sel"},
+        {"xclkin_sw", "clkin_0_src", "", "iopll_clkin_0_src"},
+        {"xmcnt_iopll", "c_m_cnt_prst", "", "iopll_m_cnt_prst"},
+        {"xccnt_iopll4", "dprio_c_m_cnt_hi_div_user", "", "iopll_c_cnt_4_hi_div"},
+        {"xccnt_iopll8", "c_m_cnt_in_src", "", "iopll_c_cnt_8_in_src"},
+        {"xccnt_iopll9", "c_m_cnt_in_src", "", "Unrecognized attribute"},
+        {"xccnt_iopll0", "c_m_cnt_other", "", "Unrecognized attribute"},
+        {"xpm_fine_dly", "pll_dly_enable_disable", "xccnt_iopll4", "<skipped>"},
+        {"xpm_fine_dly", "c_pll_fine_dly", "XCCNT_IOPLL4", "iopll_c_cnt_4_fine_dly"},
+        {"xpm_fine_dly", "m_pll_coarse_dly", "xmcnt_iopll", "iopll_m_cnt_coarse_dly"},
+        {"xpm_fine_dly", "c_pll_fine_dly", "xvco_iopll", "Unrecognized counter attribute"},
+        {"xfine_dly_n", "pll_dly_enable_disable", "", "<skipped>"},
+        {"xfine_dly_n", "pll_fine_dly", "", "iopll_n_cnt_fine_dly"},
+        {"xfine_dly_2", "pll_dly_enable_disable", "", "iopll_pll_dly_2_enable"},
+        {"xfine_dly_2", "pll_fine_dly", "", "iopll_pll_fine_dly_2"},
+        {"xextclk1", "pll_extclk_0_0_cnt_src", "", "iopll_extclk_1_cnt_src"},
+        {"xextclk0", "pll_extclk_prgmnvrt", "", "iopll_extclk_0_invert"},
+        {"xextclk0", "pll_extclk_other", "", "Unrecognized attribute"},
+        {"xchgpmplf_iopll", "pll_lf_testen", "", "<skipped>"},
+        {"xchgpmplf_iopll", "pll_cp_comp", "", "~iopll_pll_cp_comp"},
+        {"xchgpmplf_iopll", "pll_cp_current", "", "iopll_pll_cp_current"},
+        {"xvco_iopll", "dft_vco_ph5_up_ndwn", "", "iopll_dft_vco_ph5_en"},
+        {"xlockf", "pll_lock_fltr_cfg", "", "iopll_lock_fltr_cfg"},
+        {"xref", "REF_PLL_CLK_SEL", "", "iopll_CLK_SEL"},
+        {"xref", "ref_clk_sel", "", "prefix_pos != STL_STRING::npos"},
+        {"xref", "pll_", "", "!value->empty()"},
+        {"xatb_iopll", "iopll_atb", "", "iopll_atb"},
+        {"xatb_iopll", "other", "", "Unrecognized attribute"},
+        {"xfpll_ctrl", "vccr_pd", "", "~iopll_vccr_pd_en"},
+        {"xfpll_ctrl", "plniotri_override", "", "iopll_dft_plniotri_override"},
+        {"xfpll_ctrl", "nreset_prgmnvrt", "", "iopll_nreset_invert"},
+        {"xfpll_ctrl", "pll_slf_rst", "", "iopll_slf_rst"},
+        {"xfpll_ctrl", "pll_other", "", "iopll_pll_other"},
+        {"xvreg_1v1", "vccdreg_output", "", "iopll_vreg1_output"},
+        {"xvreg_1v1", "other", "", "Unrecognized attribute"},
+        {"xsomething", "a", "", "Unrecognized attribute"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.key, key_of(c.instance, c.attribute, c.parent)) << c.instance << " / " << c.attribute;
+}
+
+TEST(XjPllKeys, TimePositionsByDebugNameAndNegativeTimesRefused) {
+    EXPECT_EQ(8, PLL::time_position("TIME_IOPLL_PLL_FINE_DLY_2", 449));
+    EXPECT_EQ(0, PLL::time_position("time_iopll_c_cnt_4_coarse_dly", 199));
+    EXPECT_EQ(3, PLL::time_position("TIME_IOPLL_REF_BUF_DLY", 3999));
+    EXPECT_EQ(0, PLL::time_position("TIME_IOPLL_M_CNT_FINE_DLY", -49)) << "truncated toward zero";
+    EXPECT_EQ(-1, PLL::time_position("TIME_IOPLL_OTHER", 100));
+    // -1 and every position below it are refused alike.
+    for (int64_t t : {-60, -120, -100000})
+        EXPECT_EQ("time_key != -1", internal_error_of([&] { PLL::time_position("TIME_IOPLL_N_CNT_FINE_DLY", t); }))
+            << t;
 }

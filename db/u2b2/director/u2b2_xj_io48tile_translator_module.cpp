@@ -17,6 +17,7 @@
 #include "u2b2_director_debug.h"
 #include "u2b2_netlist.h"
 #include "u2b2_xj_io48tile_config_creator_module.h"
+#include "u2b2_xj_pll_translator_module.h"
 
 namespace {
 
@@ -194,8 +195,8 @@ void U2B2_XJ_IO48TILE_TRANSLATOR_MODULE::translate_io_ioereg_top(U2B2_CONFIG* co
 }
 
 // ---- the sub-block steps -------------------------------------------------------------------------
-// The settings of lanes, serdes, buffer pairs, GPIO registers, lane pins and
-// the IO PLL are not written yet. Each step stops with an internal error
+// The settings of lanes, serdes, buffer pairs, GPIO registers and lane pins
+// are not written yet. Each step stops with an internal error
 // naming its block, so that a tile is never reported mapped with these
 // settings left unwritten.
 
@@ -220,6 +221,12 @@ void U2B2_XJ_IO48TILE_TRANSLATOR_MODULE::translate_io_gpio_reg(U2B2_CONFIG* conf
 void U2B2_XJ_IO48TILE_TRANSLATOR_MODULE::translate_io_ioereg_pnr(U2B2_CONFIG* config, DBCM_CHIP*) {
     not_built("translate_io_ioereg_pnr", config);
 }
-void U2B2_XJ_IO48TILE_TRANSLATOR_MODULE::translate_iopll(U2B2_CONFIG* config, DBCM_CHIP*) {
-    not_built("translate_iopll", config);
+void U2B2_XJ_IO48TILE_TRANSLATOR_MODULE::translate_iopll(U2B2_CONFIG* config, DBCM_CHIP* chip) {
+    if (config->is_empty()) {
+        u2b2_director_debug("Powerdown iopll: %s", path_name(config).c_str());
+        return;
+    }
+    u2b2_director_debug("Translating iopll: %s", path_name(config).c_str());
+    U2B2_XJ_PLL_TRANSLATOR_MODULE pll;
+    pll.translate(config, chip);
 }
