@@ -299,3 +299,28 @@ TEST(XjPllKeys, TimePositionsByDebugNameAndNegativeTimesRefused) {
         EXPECT_EQ("time_key != -1", internal_error_of([&] { PLL::time_position("TIME_IOPLL_N_CNT_FINE_DLY", t); }))
             << t;
 }
+
+TEST_F(Io48TileTranslate, IoPllTranslatorChecksItsRecordAndRefusesNamesOutsideItsKeyTable) {
+    ATOMS atoms;
+    atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2);
+    U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+    ASSERT_NE(nullptr, tile);
+    tile->set_netlist_bridge(env().bridge.get());
+    U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+    ASSERT_NE(nullptr, pll);
+    U2B2_XJ_PLL_TRANSLATOR_MODULE translator_of_pll;
+    pll->set_netlist_bridge(env().bridge.get());
+    EXPECT_EQ("iopll_atom_id != -1", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
+    EXPECT_EQ("intent.get_name() == pm_iopll",
+              internal_error_of([&] { translator_of_pll.translate(ENV::child(tile, "xio_center"), env().chip); }));
+    pll->add_atom(60);
+    EXPECT_EQ("", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }))
+        << "an intent without attributes writes nothing";
+    // The instance's own name is none of the key table's sub-instance names.
+    custom("pm_iopll", "pll_bw_sel", {"LOW", "HIGH"});
+    new_chip();
+    MSG_CAPTURE capture;
+    EXPECT_EQ("Unrecognized attribute", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
+    EXPECT_TRUE(capture.has_debug(
+        "Invalid attribute type: BCM instance = pm_iopll, BCM attribute = pll_bw_sel, atom attribute = iopll_"));
+}
