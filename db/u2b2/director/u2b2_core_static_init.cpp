@@ -12,6 +12,7 @@
 #include "u2b2_xj_dcm_translator_module.h"
 #include "u2b2_xj_dsp_translator_module.h"
 #include "u2b2_xj_hssi_translator_module.h"
+#include "u2b2_xj_io48tile_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
 #include "u2b2_xj_lutram_translator_module.h"
 #include "u2b2_xj_m20k_translator_module.h"
@@ -46,6 +47,8 @@ U2B2_XJ_M20K_REGISTRAR s_u2b2_xj_m20k_registrar;
 U2B2_XJ_LAB_REGISTRAR s_u2b2_xj_lab_registrar;
 // Row 8 "mlab" (families 41 and 10), right after the Caldrix logic block.
 U2B2_XJ_LUTRAM_REGISTRAR s_u2b2_xj_lutram_registrar;
+// Row 9 "io48tile" (families 41 and 10), right after "mlab".
+U2B2_XJ_IO48TILE_REGISTRAR s_u2b2_xj_io48tile_registrar;
 // Row "uib" (families 41 and 10).
 U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
 

@@ -1,0 +1,326 @@
+// The 48-pad IO tile translator: its registrar, the grouping by the tile at
+// an atom's top-level location, and the frame of the tile walk (lane
+// wrappers' function mode, the centre's mode and its IO PLL, the refusals of
+// unknown children and attributes), over the tile device of the creator's kit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dbcm_attribute.h"
+#include "dbcm_instance.h"
+#include "dbcm_intent.h"
+#include "devcore_test_support.h"
+#include "diagpost.h"
+#include "u2b2_io48tile_test_support.h"
+#include "u2b2_module.h"
+#include "u2b2_xj_io48tile_translator_module.h"
+#include "u2b2_xj_pll_translator_module.h"
+
+using namespace io48test;
+using devtest::internal_error_of;
+
+// Reaches the translator's private steps.
+struct U2B2_XJ_IO48TILE_TRANSLATOR_TEST_ACCESS {
+    static void translate_io_center(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
+        t.translate_io_center(c, chip);
+    }
+    static void translate_iopll(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
+        t.translate_iopll(c, chip);
+    }
+    static void translate_io_ioereg_top(U2B2_XJ_IO48TILE_TRANSLATOR_MODULE& t, U2B2_CONFIG* c, DBCM_CHIP* chip) {
+        t.translate_io_ioereg_top(c, chip);
+    }
+};
+using ACCESS = U2B2_XJ_IO48TILE_TRANSLATOR_TEST_ACCESS;
+
+namespace {
+
+class Io48TileTranslate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(env().tables_loaded);
+        ASSERT_TRUE(env().blocks_read) << env().load_error;
+        // The attributes the frame writes: the wrappers' function mode and
+        // the centre's tile mode.
+        custom("io_lane_ddr_wrapper", "func_mode", {"DDR", "LVDS"});
+        custom("io_lane_lvds_wrapper", "func_mode", {"DDR", "LVDS"});
+        custom("io_center", "mode", {"TILE_DDR", "TILE_LVDS"});
+        new_chip();
+    }
+    // A chip sized for the attributes the intents hold now.
+    void new_chip() {
+        m_chip.reset(new DBCM_SPARSE_CHIP(env().bcm.get()));
+        env().chip = m_chip.get();
+    }
+    void custom(const char* block, const char* name, const std::vector<const char*>& values) {
+        DBCM_INTENT* intent = env().bcm->get_or_create_intent(BCM_SYMBOL(block));
+        if (intent->is_valid_attribute(BCM_SYMBOL(name))) return;
+        DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_custom_attribute(BCM_SYMBOL(name), values.size(), 8);
+        for (const char* v : values) a->add_setting(BCM_SYMBOL(v));
+        a->set_default(BCM_SYMBOL(values.front()));
+        intent->add_attribute(a);
+    }
+    U2B2_CONFIG* loaded_tile(const ATOMS& atoms, int x) {
+        EXPECT_TRUE(env().load(atoms)) << env().load_error;
+        return env().tile(x);
+    }
+    // The setting of `attribute` below the tile at x ("<unset>" when none).
+    std::string setting(int x, const std::string& child, const char* attribute) {
+        const char* tile = x == DDR_X ? "IO48_DDR_X1Y0" : "IO48_LVDS_X2Y0";
+        U2B2_CONFIG* record = ENV::child(env().db.get_config(env().bcm->get_path(tile)->get_symbol()), child);
+        if (!record) return "<no record>";
+        DBCM_INSTANCE& instance = env().chip->get_instance(static_cast<const BCM_HPATH*>(record->get_hpath()));
+        return instance.symbol_exists(BCM_SYMBOL(attribute)) ? instance.get_symbol(BCM_SYMBOL(attribute)).cname()
+                                                              : "<unset>";
+    }
+    ENV& env() { return *m_env; }
+    std::unique_ptr<ENV> m_env{new ENV()};
+    std::unique_ptr<DBCM_CHIP> m_chip;
+    U2B2_XJ_IO48TILE_TRANSLATOR_MODULE translator;
+};
+
+}  // namespace
+
+TEST(XjIo48TileRegistrar, ModuleForFamiliesFortyOneAndTenOnly) {
+    U2B2_XJ_IO48TILE_REGISTRAR* registrar = nullptr;
+    for (U2B2_MODULE_REGISTRAR* r : U2B2_MODULE_REGISTRY::get_instance()->registrars())
+        if (auto* x = dynamic_cast<U2B2_XJ_IO48TILE_REGISTRAR*>(r)) registrar = x;
+    ASSERT_NE(nullptr, registrar) << "the library's registrar is registered";
+    for (int family : {8, 9, 40}) EXPECT_EQ(nullptr, registrar->create(static_cast<DEV_FAMILY_ENUM>(family)));
+    for (int family : {41, 10}) {
+        std::unique_ptr<U2B2_MODULE> module(registrar->create(static_cast<DEV_FAMILY_ENUM>(family)));
+        ASSERT_NE(nullptr, module);
+        EXPECT_EQ(BCM_SYMBOL("io48tile"), module->get_type());
+        EXPECT_NE(nullptr,
+                  dynamic_cast<U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE*>(module->get_config_creator_module()));
+        EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_IO48TILE_TRANSLATOR_MODULE*>(module->get_translator_module()));
+        EXPECT_TRUE(module->run_on_empty_blocks());
+    }
+}
+
+TEST_F(Io48TileTranslate, GroupingFilesEveryAtomInsideATileInTheTileRecord) {
+    ATOMS atoms;
+    atoms.core(1);
+    atoms.atom(2, "CALDRIX_IO_PAD", DDR_X, 5, PAD).atom(3, "CALDRIX_FF", DDR_X, 5, FF_IN);
+    atoms.atom(4, "CALDRIX_IOPLL", LVDS_X, -1, 2);
+    ASSERT_TRUE(env().load(atoms)) << env().load_error;
+    U2B2_CONFIG* ddr = env().tile(DDR_X);
+    U2B2_CONFIG* lvds = env().tile(LVDS_X);
+    ASSERT_NE(nullptr, ddr);
+    ASSERT_NE(nullptr, lvds);
+    for (U2B2_CONFIG* r : {ddr, lvds})
+        for (unsigned a : ENV::atoms_of(r)) r->remove_atom(a);
+    std::set<unsigned> all{1, 2, 3, 4};
+    ASSERT_EQ("", internal_error_of([&] { translator.group_atoms(&all, env().view.get(), env().bcm.get(), &env().db); }));
+    EXPECT_EQ((std::vector<unsigned>{2, 3}), ENV::atoms_of(ddr)) << "a register inside the tile joins it too";
+    EXPECT_EQ((std::vector<unsigned>{4}), ENV::atoms_of(lvds));
+}
+
+TEST_F(Io48TileTranslate, TileStopsAtTheLaneStepNotWrittenYet) {
+    // The lane wrappers run first; the lane step, not written yet, stops the
+    // walk with its own text instead of leaving the lane's settings unwritten.
+    U2B2_CONFIG* tile = env().tile(DDR_X);
+    ASSERT_NE(nullptr, tile);
+    const std::string error = internal_error_of([&] { translator.translate(tile, env().chip); });
+    EXPECT_NE(std::string::npos, error.find("are not built yet")) << error;
+    EXPECT_EQ("DDR", setting(DDR_X, "xio_lane_ddr_wrapper_0", "func_mode"));
+}
+
+TEST_F(Io48TileTranslate, WrapperWritesItsFunctionModeWithTheWarningLine) {
+    struct CASE {
+        int x;
+        const char* wrapper;
+        const char* mode;
+    } cases[] = {{DDR_X, "xio_lane_ddr_wrapper_0", "DDR"}, {LVDS_X, "xio_lane_lvds_wrapper_0", "LVDS"}};
+    for (const CASE& c : cases) {
+        MSG_CAPTURE capture;
+        U2B2_CONFIG* tile = env().tile(c.x);
+        ASSERT_NE(nullptr, tile);
+        internal_error_of([&] { translator.translate(tile, env().chip); });
+        EXPECT_EQ(c.mode, setting(c.x, c.wrapper, "func_mode")) << c.wrapper;
+        EXPECT_TRUE(capture.has_debug("Warning arbitrarily setting bit: func_mode")) << c.wrapper;
+    }
+}
+
+TEST_F(Io48TileTranslate, WrapperRefusesAnAttributeOtherThanItsFunctionMode) {
+    custom("io_lane_ddr_wrapper", "zz_extra", {"A", "B"});
+    new_chip();
+    U2B2_CONFIG* tile = env().tile(DDR_X);
+    ASSERT_NE(nullptr, tile);
+    EXPECT_EQ("Unknown io_lane_ddr_wrapper attribute zz_extra",
+              internal_error_of([&] { translator.translate(tile, env().chip); }));
+}
+
+TEST_F(Io48TileTranslate, CentreWritesTheRecordedModeAndHandsTheIoPllOn) {
+    struct CASE {
+        int x;
+        const char* mode;
+    } cases[] = {{DDR_X, "TILE_DDR"}, {LVDS_X, "TILE_LVDS"}};
+    for (const CASE& c : cases) {
+        ATOMS atoms;
+        atoms.atom(60, "CALDRIX_IOPLL", c.x, -1, 2);
+        U2B2_CONFIG* tile = loaded_tile(atoms, c.x);
+        ASSERT_NE(nullptr, tile);
+        env().creator.populate_config(tile, nullptr, nullptr);
+        U2B2_CONFIG* center = ENV::child(tile, "xio_center");
+        ASSERT_NE(nullptr, center);
+        // An LVDS tile's creator records its kind on the centre.
+        if (c.x == LVDS_X) center->properties().set_symbol(VSYM("mode"), VSYM("TILE_LVDS"));
+        MSG_CAPTURE capture;
+        EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_io_center(translator, center, env().chip); }));
+        EXPECT_TRUE(capture.has_debug("Translating iopll: pm_iopll"));
+        EXPECT_EQ(c.mode, setting(c.x, "xio_center", "mode"));
+        EXPECT_TRUE(capture.has_debug("PLL Atom ID 60"));
+        EXPECT_EQ(std::vector<unsigned>{60}, ENV::atoms_of(ENV::child(tile, "xio_center/pm_iopll")));
+        m_chip.reset();
+        m_env.reset();
+        m_env.reset(new ENV());
+        SetUp();
+    }
+}
+
+TEST_F(Io48TileTranslate, CentreWithoutAtomsOrIoPllIsRefusedAtItsPll) {
+    ATOMS atoms;
+    atoms.atom(2, "CALDRIX_IO_PAD", DDR_X, 5, PAD);
+    U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+    ASSERT_NE(nullptr, tile);
+    U2B2_CONFIG* center = ENV::child(tile, "xio_center");
+    EXPECT_EQ("has_atom(config)",
+              internal_error_of([&] { ACCESS::translate_io_center(translator, center, env().chip); }));
+    center->set_netlist_bridge(env().bridge.get());
+    center->add_atom(2);
+    EXPECT_EQ("atom_id != -1",
+              internal_error_of([&] { ACCESS::translate_io_center(translator, center, env().chip); }));
+}
+
+TEST_F(Io48TileTranslate, IoRegisterTopHasNoSettingsAndHandsItsGpioRegisterOn) {
+    U2B2_CONFIG* tile = env().tile(DDR_X);
+    ASSERT_NE(nullptr, tile);
+    U2B2_CONFIG* top = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_12_lane/ioereg_top_3_");
+    ASSERT_NE(nullptr, top);
+    const std::string error = internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); });
+    EXPECT_NE(std::string::npos, error.find("translate_io_")) << error;
+    custom("io_ioereg_top", "zz_extra", {"A", "B"});
+    new_chip();
+    EXPECT_EQ("Unknown ioereg_top attribute zz_extra",
+              internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); }));
+}
+
+// ---- the IO PLL ----------------------------------------------------------------------------------
+
+TEST_F(Io48TileTranslate, IoPllWithoutAtomsIsPoweredDownAndWritesNothing) {
+    U2B2_CONFIG* tile = env().tile(DDR_X);
+    ASSERT_NE(nullptr, tile);
+    U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+    ASSERT_NE(nullptr, pll);
+    MSG_CAPTURE capture;
+    EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_iopll(translator, pll, env().chip); }));
+    EXPECT_EQ(std::vector<std::string>{"Powerdown iopll: pm_iopll"}, capture.debug_lines());
+}
+
+namespace {
+
+using PLL = U2B2_XJ_PLL_TRANSLATOR_MODULE;
+
+// The key of an attribute under a sub-instance ("<skipped>" when skipped,
+// the internal error text when refused; "~" marks the reversed sense).
+std::string key_of(const char* instance, const char* attribute, const char* parent = "") {
+    std::string body;
+    bool invert = false;
+    bool kept = false;
+    const std::string error = internal_error_of([&] { kept = PLL::key_body(instance, attribute, parent, &body, &invert); });
+    if (!error.empty()) return error;
+    if (!kept) return "<skipped>";
+    return (invert ? "~iopll_" : "iopll_") + body;
+}
+
+}  // namespace
+
+TEST(XjPllKeys, KeysFromInstanceAndAttributeNames) {
+    const struct {
+        const char* instance;
+        const char* attribute;
+        const char* parent;
+        const char* key;
+    } cases[] = {
+        {"xpm_iopll", "iopll_mode", "", "iopll_mode"},
+        {"xpm_iopll", "pll_bw_sel", "", "iopll_pll_bw_sel"},
+        {"xclkin_sw", "clkin_0_src", "", "iopll_clkin_0_src"},
+        {"xmcnt_iopll", "c_m_cnt_prst", "", "iopll_m_cnt_prst"},
+        {"xccnt_iopll4", "dprio_c_m_cnt_hi_div_user", "", "iopll_c_cnt_4_hi_div"},
+        {"xccnt_iopll8", "c_m_cnt_in_src", "", "iopll_c_cnt_8_in_src"},
+        {"xccnt_iopll9", "c_m_cnt_in_src", "", "Unrecognized attribute"},
+        {"xccnt_iopll0", "c_m_cnt_other", "", "Unrecognized attribute"},
+        {"xpm_fine_dly", "pll_dly_enable_disable", "xccnt_iopll4", "<skipped>"},
+        {"xpm_fine_dly", "c_pll_fine_dly", "XCCNT_IOPLL4", "iopll_c_cnt_4_fine_dly"},
+        {"xpm_fine_dly", "m_pll_coarse_dly", "xmcnt_iopll", "iopll_m_cnt_coarse_dly"},
+        {"xpm_fine_dly", "c_pll_fine_dly", "xvco_iopll", "Unrecognized counter attribute"},
+        {"xfine_dly_n", "pll_dly_enable_disable", "", "<skipped>"},
+        {"xfine_dly_n", "pll_fine_dly", "", "iopll_n_cnt_fine_dly"},
+        {"xfine_dly_2", "pll_dly_enable_disable", "", "iopll_pll_dly_2_enable"},
+        {"xfine_dly_2", "pll_fine_dly", "", "iopll_pll_fine_dly_2"},
+        {"xextclk1", "pll_extclk_0_0_cnt_src", "", "iopll_extclk_1_cnt_src"},
+        {"xextclk0", "pll_extclk_prgmnvrt", "", "iopll_extclk_0_invert"},
+        {"xextclk0", "pll_extclk_other", "", "Unrecognized attribute"},
+        {"xchgpmplf_iopll", "pll_lf_testen", "", "<skipped>"},
+        {"xchgpmplf_iopll", "pll_cp_comp", "", "~iopll_pll_cp_comp"},
+        {"xchgpmplf_iopll", "pll_cp_current", "", "iopll_pll_cp_current"},
+        {"xvco_iopll", "dft_vco_ph5_up_ndwn", "", "iopll_dft_vco_ph5_en"},
+        {"xlockf", "pll_lock_fltr_cfg", "", "iopll_lock_fltr_cfg"},
+        {"xref", "REF_PLL_CLK_SEL", "", "iopll_CLK_SEL"},
+        {"xref", "ref_clk_sel", "", "prefix_pos != STL_STRING::npos"},
+        {"xref", "pll_", "", "!value->empty()"},
+        {"xatb_iopll", "iopll_atb", "", "iopll_atb"},
+        {"xatb_iopll", "other", "", "Unrecognized attribute"},
+        {"xfpll_ctrl", "vccr_pd", "", "~iopll_vccr_pd_en"},
+        {"xfpll_ctrl", "plniotri_override", "", "iopll_dft_plniotri_override"},
+        {"xfpll_ctrl", "nreset_prgmnvrt", "", "iopll_nreset_invert"},
+        {"xfpll_ctrl", "pll_slf_rst", "", "iopll_slf_rst"},
+        {"xfpll_ctrl", "pll_other", "", "iopll_pll_other"},
+        {"xvreg_1v1", "vccdreg_output", "", "iopll_vreg1_output"},
+        {"xvreg_1v1", "other", "", "Unrecognized attribute"},
+        {"xsomething", "a", "", "Unrecognized attribute"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.key, key_of(c.instance, c.attribute, c.parent)) << c.instance << " / " << c.attribute;
+}
+
+TEST(XjPllKeys, TimePositionsByDebugNameAndNegativeTimesRefused) {
+    EXPECT_EQ(8, PLL::time_position("TIME_IOPLL_PLL_FINE_DLY_2", 449));
+    EXPECT_EQ(0, PLL::time_position("time_iopll_c_cnt_4_coarse_dly", 199));
+    EXPECT_EQ(3, PLL::time_position("TIME_IOPLL_REF_BUF_DLY", 3999));
+    EXPECT_EQ(0, PLL::time_position("TIME_IOPLL_M_CNT_FINE_DLY", -49)) << "truncated toward zero";
+    EXPECT_EQ(-1, PLL::time_position("TIME_IOPLL_OTHER", 100));
+    // -1 and every position below it are refused alike.
+    for (int64_t t : {-60, -120, -100000})
+        EXPECT_EQ("time_key != -1", internal_error_of([&] { PLL::time_position("TIME_IOPLL_N_CNT_FINE_DLY", t); }))
+            << t;
+}
+
+TEST_F(Io48TileTranslate, IoPllTranslatorChecksItsRecordAndRefusesNamesOutsideItsKeyTable) {
+    ATOMS atoms;
+    atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2);
+    U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+    ASSERT_NE(nullptr, tile);
+    tile->set_netlist_bridge(env().bridge.get());
+    U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+    ASSERT_NE(nullptr, pll);
+    U2B2_XJ_PLL_TRANSLATOR_MODULE translator_of_pll;
+    pll->set_netlist_bridge(env().bridge.get());
+    EXPECT_EQ("iopll_atom_id != -1", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
+    EXPECT_EQ("intent.get_name() == pm_iopll",
+              internal_error_of([&] { translator_of_pll.translate(ENV::child(tile, "xio_center"), env().chip); }));
+    pll->add_atom(60);
+    EXPECT_EQ("", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }))
+        << "an intent without attributes writes nothing";
+    // The instance's own name is none of the key table's sub-instance names.
+    custom("pm_iopll", "pll_bw_sel", {"LOW", "HIGH"});
+    new_chip();
+    MSG_CAPTURE capture;
+    EXPECT_EQ("Unrecognized attribute", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
+    EXPECT_TRUE(capture.has_debug(
+        "Invalid attribute type: BCM instance = pm_iopll, BCM attribute = pll_bw_sel, atom attribute = iopll_"));
+}
