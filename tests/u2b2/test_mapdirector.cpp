@@ -35,6 +35,7 @@
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_dcm_translator_module.h"
 #include "u2b2_xj_dsp_translator_module.h"
+#include "u2b2_xj_fp_dsp_translator_module.h"
 #include "u2b2_xj_hssi_translator_module.h"
 #include "u2b2_xj_io48tile_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
@@ -187,11 +188,12 @@ const DISABLE_CASE kDisableCases[] = {
     {"BlanksTrimmed", "  beta , lab\t", 8, "alpha gamma ioregdqs m10k"},
     {"UnknownKey", "nosuch", 8, "alpha beta gamma ioregdqs lab m10k"},
     {"OnlyCommas", ",,", 8, "alpha beta gamma ioregdqs lab m10k"},
-    {"OtherFamily", "beta", 41, "alpha dcm dsp hssi io48tile lab m20k mlab uib"},
+    {"OtherFamily", "beta", 41, "alpha dcm dsp fp_dsp hssi io48tile lab m20k mlab uib"},
     {"NoModuleForFamily", nullptr, 77, ""},
-    {"DisableEveryModule", "alpha,dcm,dsp,hssi,io48tile,lab,m20k,mlab,uib", 41, ""},
-    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dcm dsp hssi io48tile m20k mlab uib"},
-    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha dcm hssi io48tile lab m20k mlab uib"},
+    {"DisableEveryModule", "alpha,dcm,dsp,fp_dsp,hssi,io48tile,lab,m20k,mlab,uib", 41, ""},
+    {"DisableTheCaldrixLogicBlock", "lab", 41, "alpha dcm dsp fp_dsp hssi io48tile m20k mlab uib"},
+    {"DisableTheCaldrixDspBlock", "dsp", 41, "alpha dcm fp_dsp hssi io48tile lab m20k mlab uib"},
+    {"DisableTheFloatingPointDspBlock", "fp_dsp", 41, "alpha dcm dsp hssi io48tile lab m20k mlab uib"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases),
@@ -200,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleRegistry, testing::ValuesIn(kDisableCases)
 TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
-    ASSERT_EQ(16u, registry->registrars().size());
+    ASSERT_EQ(17u, registry->registrars().size());
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_IOREGDQS_REGISTRAR*>(registry->registrars()[1]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DCM_REGISTRAR*>(registry->registrars()[2]));
@@ -212,8 +214,9 @@ TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_IO48TILE_REGISTRAR*>(registry->registrars()[8]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_UIB_REGISTRAR*>(registry->registrars()[9]));
     EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[10]));
-    EXPECT_EQ(&s_alpha, registry->registrars()[11]);
-    EXPECT_EQ(&s_dup2, registry->registrars()[15]);
+    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_FP_DSP_REGISTRAR*>(registry->registrars()[11]));
+    EXPECT_EQ(&s_alpha, registry->registrars()[12]);
+    EXPECT_EQ(&s_dup2, registry->registrars()[16]);
 
     registry->register_modules(static_cast<DEV_FAMILY_ENUM>(8));
     EXPECT_EQ("Cannot register modules twice in a compile",

@@ -11,6 +11,7 @@
 #include "u2b2_qm_m10k_translator_module.h"
 #include "u2b2_xj_dcm_translator_module.h"
 #include "u2b2_xj_dsp_translator_module.h"
+#include "u2b2_xj_fp_dsp_translator_module.h"
 #include "u2b2_xj_hssi_translator_module.h"
 #include "u2b2_xj_io48tile_translator_module.h"
 #include "u2b2_xj_lab_translator_module.h"
@@ -54,6 +55,8 @@ U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
 
 // Row 10 "dsp" (families 41 and 10), after the rows of "mlab" and "io48tile".
 U2B2_XJ_DSP_REGISTRAR s_u2b2_xj_dsp_registrar;
+// Row 11 "fp_dsp" (families 41 and 10), right after "dsp".
+U2B2_XJ_FP_DSP_REGISTRAR s_u2b2_xj_fp_dsp_registrar;
 
 }  // namespace
 

@@ -1,0 +1,143 @@
+// The DSP setting translation tables (generated from
+// h/data/u2b2_core/dsp_setting_tables.tsv) and U2B2_DSP_TRANSLATOR_UTIL.
+#include "u2b2_dsp_translator_util.h"
+
+#include <string>
+
+#include "astr_functions_auto.h"
+#include "cellgenapi.h"
+#include "dbcm_instance.h"
+#include "diagpost.h"
+#include "u2b2_dsp_setting_tables_auto.h"
+
+// The row tables and the table of tables are constant-initialised from
+// literals, so they are complete before any static object runs.
+#include "u2b2_dsp_setting_tables_auto.inc"
+
+const uint32_t U2B2_XJ_DSP_SETTING_TABLE_COUNT = U2B2_XJ_DSP_NUM_SETTING_TABLES;
+
+namespace {
+
+// One character per bit, the highest bit first.
+std::string bit_string(const VTL_BOOL_VECTOR& v) { return v.to_string(); }
+
+bool same_bits(const VTL_BOOL_VECTOR& a, const VTL_BOOL_VECTOR& b) {
+    if (a.size() != b.size()) return false;
+    for (uint32_t w = 0; w < a.get_word_count(); ++w)
+        if (a.get_words()[w] != b.get_words()[w]) return false;
+    return true;
+}
+
+}  // namespace
+
+U2B2_DSP_TRANSLATOR_UTIL::U2B2_DSP_TRANSLATOR_UTIL(const U2B2_DSP_SETTING_TABLE* tables, uint32_t table_count,
+                                                   DBCM_INSTANCE* instance, U2B2_NETLIST::NODE_PTR* atom)
+    : m_tables(tables), m_table_count(table_count), m_instance(instance), m_atom(atom) {}
+
+U2B2_DSP_TRANSLATOR_UTIL::~U2B2_DSP_TRANSLATOR_UTIL() = default;
+
+BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::translate(BCM_SYMBOL setting, BCM_SYMBOL word) const {
+    static const BCM_SYMBOL invalid("Invalid");
+    BCM_SYMBOL result = invalid;
+    // A linear walk over every entry: setting names are distinct, so going on
+    // after a match changes nothing.
+    for (uint32_t t = 0; t < m_table_count; ++t) {
+        const U2B2_DSP_SETTING_TABLE& table = m_tables[t];
+        if (!(setting == table.setting)) continue;
+        const uint64_t rows = table.size / sizeof(U2B2_DSP_SETTING_ROW);
+        for (uint64_t r = 0; r < rows; ++r) {
+            if (word == table.rows[r].key) {
+                result = BCM_SYMBOL(table.rows[r].value);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::translate_and_set(BCM_SYMBOL setting, BCM_SYMBOL word) {
+    static const BCM_SYMBOL invalid("Invalid");
+    const BCM_SYMBOL value = translate(setting, word);
+    if (value == invalid)
+        VX_INTERNAL_ERRORF("Atom setting not found in translator table for %s, settings %s", setting.cname(),
+                           word.cname());
+    set_symbol(setting, value, true);
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_symbol(BCM_SYMBOL setting, BCM_SYMBOL value, bool check) {
+    if (!m_instance->symbol_exists(setting)) {
+        m_instance->set_symbol(setting, value);
+        return;
+    }
+    const BCM_SYMBOL old = m_instance->get_symbol(setting);
+    if (!check || old == value) return;
+    const std::string text = std::string("DSP attribute ") + m_instance->get_path()->get_path("__", true) + "__" +
+                             setting.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
+                             value.cname();
+    VX_INTERNAL_ERRORF("%s", text.c_str());
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_bitvec(BCM_SYMBOL attribute, VTL_BOOL_VECTOR value, bool check) {
+    // Taking the vector leaves the caller's argument empty on every path.
+    VTL_BOOL_VECTOR taken(static_cast<VTL_BOOL_VECTOR&&>(value));
+    if (!m_instance->bitvec_exists(attribute)) {
+        m_instance->set_bitvec(attribute, taken);
+        return;
+    }
+    const VTL_BOOL_VECTOR old = m_instance->get_bitvec(attribute);
+    if (!check || same_bits(old, taken)) return;
+    const std::string text = std::string("DSP attribute ") + m_instance->get_path()->get_path("__", true) + "__" +
+                             attribute.cname() + " was set to two different values:\n" + bit_string(old) +
+                             "\nthen\n" + bit_string(taken);
+    VX_INTERNAL_ERRORF("%s", text.c_str());
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_bitvec_of_width(BCM_SYMBOL attribute, VTL_BOOL_VECTOR value, unsigned width) {
+    VTL_BOOL_VECTOR taken(static_cast<VTL_BOOL_VECTOR&&>(value));
+    if (taken.size() != width)
+        VX_INTERNAL_ERRORF("Atom setting size invalid for %s, expect %d but get %d", attribute.cname(),
+                           static_cast<int>(width), static_cast<int>(taken.size()));
+    set_bitvec(attribute, static_cast<VTL_BOOL_VECTOR&&>(taken), true);
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_defaults(const U2B2_DSP_BITVEC_DEFAULT* defaults, int32_t count) {
+    static const BCM_SYMBOL default_word("DEFAULT");
+    for (uint32_t t = 0; t < m_table_count; ++t) {
+        const BCM_SYMBOL setting(m_tables[t].setting);
+        if (!m_instance->symbol_exists(setting)) translate_and_set(setting, default_word);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!m_instance->bitvec_exists(defaults[i].attribute))
+            set_bitvec(defaults[i].attribute, VTL_BOOL_VECTOR(defaults[i].value), true);
+    }
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_register_and_clock(BCM_SYMBOL register_setting, BCM_SYMBOL clock_setting,
+                                                      BCM_SYMBOL clock) {
+    static const BCM_SYMBOL no_clock("NO_CLK"), bypassed("BYPASSED"), registered("REGISTERED"),
+        default_word("DEFAULT");
+    if (clock == no_clock) {
+        translate_and_set(register_setting, bypassed);
+        translate_and_set(clock_setting, default_word);
+    } else {
+        translate_and_set(register_setting, registered);
+        translate_and_set(clock_setting, clock);
+    }
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::set_bool(BCM_SYMBOL setting, bool value) {
+    static const BCM_SYMBOL true_word("TRUE"), false_word("FALSE");
+    translate_and_set(setting, value ? true_word : false_word);
+}
+
+BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::get_clock_setting(CGA_ENUM_DATA_ENUM key) const {
+    VX_ASSERT_TEXT(m_atom != nullptr && m_atom->get() != nullptr, "atom != NULL");
+    const int value = (*m_atom)->get_cga_enum(key).get_value();
+    return BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(value)));
+}
+
+BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::get_mac_mode() const {
+    VX_ASSERT_TEXT(m_atom != nullptr && m_atom->get() != nullptr, "atom != NULL");
+    const int value = (*m_atom)->get_cga_enum(static_cast<CGA_ENUM_DATA_ENUM>(131)).get_value();
+    return BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_MODE_ENUM>(value)));
+}
