@@ -66,7 +66,8 @@ TEST_F(SampleBasicInfo, EveryDeviceAndFamilyTextAndArchiveAgree) {
         text.filename(vxtest::lower(std::string("ddb_") + dstr_get_debug_string(family)) + ".hdr");
         if (vxtest::read_file(text.fullpath())[0] == '\x78') ++compressed;
     }
-    EXPECT_EQ(1, compressed);
+    // Every family's texts compressed but those of the family of the largest text.
+    EXPECT_EQ(DEV_CATALOGUE_NUM_FAMILIES - 1, compressed);
 
     int installed = 0;
     for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {

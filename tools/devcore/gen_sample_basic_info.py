@@ -8,8 +8,10 @@ debug name) below its family's folder in DDB_DIR, ddb_<device>.hdr: its
 basic-data text (locations, shared ports, the family's elements with their
 locations, ports, routing-element types and tables; sized by the device); and
 for every family ddb_<family>.hdr in its folder, the basic data of its generic
-device. The family that owns the most devices has its texts zlib-compressed
-(one stream of the same text). Which devices count as installed is the
+device. Every family's texts are zlib-compressed (one stream of the same
+text), except the family of the largest device text, which stays plain: the
+reader sees both forms, the benchmarks load the largest text as plain text,
+and the database stays small. Which devices count as installed is the
 catalogue's sample builder's choice (their "device" files); it runs first and
 leaves an empty text where this one writes the real one.
 
@@ -243,28 +245,13 @@ def main():
     by_family = {f["debug"]: [] for f in families}
     for d in devices:
         by_family[d["family"]].append(d)
-    compressed = max(families, key=lambda f: len(by_family[f["debug"]]))["debug"]
+    # Every text, compressed, in the order written; which family stays plain
+    # is known once the largest text is.
+    entries = []
 
-    lines = []
-
-    def emit(folder, name, text, device_value, family_value, compress):
-        directory = os.path.join(ddb_dir, folder)
-        # The database is generated: a plain file where a device folder goes
-        # is left from an older layout.
-        if os.path.isfile(directory):
-            os.remove(directory)
-        os.makedirs(directory, exist_ok=True)
-        path = os.path.join(directory, "ddb_%s.hdr" % name.lower())
+    def emit(folder, name, text, device_value, family_value, family):
         data = text.encode("ascii")
-        if compress:
-            data = zlib.compress(data, 9)
-        if not os.path.exists(path) or open(path, "rb").read() != data:
-            with open(path, "wb") as f:
-                f.write(data)
-        # The checksum of the text makes the manifest change with any text,
-        # so that the archives are made again.
-        lines.append("%s\t%s\t%d\t%d\t%08x" % (path, os.path.join(directory, "ddb_%s_hdr.ddb" % name.lower()),
-                                               device_value, family_value, zlib.crc32(data)))
+        entries.append((folder, name, device_value, family_value, family, len(data), zlib.compress(data, 6)))
 
     for f in families:
         fam = f["debug"]
@@ -274,7 +261,7 @@ def main():
         start = (value * 37) % len(element_names)
         pool = [element_names[(start + k) % len(element_names)] for k in range(320)]
         emit(f["devices_folder"], fam, device_text(None, f, pool[:16], inputs, outputs, 0, False, True), 0,
-             value, fam == compressed)
+             value, fam)
         numeric = f["devices_folder"] in SHARED_FOLDERS
         for rank, d in enumerate(fdevices):
             # Counted families grow by tens; the others by size rank.
@@ -285,7 +272,26 @@ def main():
                 builder = with_mapping(builder, mapping_builder(element_values, d["debug"]))
             emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
                  device_text(d, f, elements, inputs, outputs, r, numeric, False, builder), int(d["value"]), value,
-                 fam == compressed)
+                 fam)
+
+    plain = max(entries, key=lambda e: e[5])[4]
+    lines = []
+    for folder, name, device_value, family_value, family, _, packed in entries:
+        directory = os.path.join(ddb_dir, folder)
+        # The database is generated: a plain file where a device folder goes
+        # is left from an older layout.
+        if os.path.isfile(directory):
+            os.remove(directory)
+        os.makedirs(directory, exist_ok=True)
+        path = os.path.join(directory, "ddb_%s.hdr" % name.lower())
+        data = zlib.decompress(packed) if family == plain else packed
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+        # The checksum of the text makes the manifest change with any text,
+        # so that the archives are made again.
+        lines.append("%s\t%s\t%d\t%d\t%08x" % (path, os.path.join(directory, "ddb_%s_hdr.ddb" % name.lower()),
+                                               device_value, family_value, zlib.crc32(data)))
     write_if_changed(manifest, "\n".join(lines) + "\n")
 
 
