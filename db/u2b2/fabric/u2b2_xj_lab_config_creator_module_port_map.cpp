@@ -73,46 +73,39 @@ VGL::UID32 resolve(const CDB_IBR_BCM_PORT& port, const DBCM_INSTANCE& instance, 
     return device->get_port_id(path, BCM_SYMBOL(port.m_port.cname()));
 }
 
+// The defined block ports a walk from graph port `id` reaches over its fan-in
+// (inputs) or its fan-out, only those marked top level when asked.
+template <class ADD>
+void collect_block_ports(const CDB_IBR_BLOCK* block, unsigned id, bool fanin, bool top_level_only, ADD add) {
+    VISITED visited;
+    walk(block, id, fanin, &visited, [&](const CDB_IBR_BCM_PORT& p) {
+        if (is_undefined(p) || (top_level_only && !p.m_top_level)) return false;
+        add(p);
+        return true;
+    });
+}
+
 }  // namespace
 
 void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::find_timing_input(const CDB_IBR_BLOCK* block, unsigned id,
                                                           std::vector<const CDB_IBR_BCM_PORT*>* found) {
-    VISITED visited;
-    walk(block, id, true, &visited, [&](const CDB_IBR_BCM_PORT& p) {
-        if (is_undefined(p)) return false;
-        found->push_back(&p);
-        return true;
-    });
+    collect_block_ports(block, id, true, false, [&](const CDB_IBR_BCM_PORT& p) { found->push_back(&p); });
 }
 
 void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::find_timing_output(const CDB_IBR_BLOCK* block, unsigned id,
                                                            std::vector<const CDB_IBR_BCM_PORT*>* found) {
-    VISITED visited;
-    walk(block, id, false, &visited, [&](const CDB_IBR_BCM_PORT& p) {
-        if (is_undefined(p)) return false;
-        found->push_back(&p);
-        return true;
-    });
+    collect_block_ports(block, id, false, false, [&](const CDB_IBR_BCM_PORT& p) { found->push_back(&p); });
 }
 
 void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::find_top_level_inputs(const CDB_IBR_BLOCK* block, unsigned id,
                                                               std::vector<const CDB_IBR_BCM_PORT*>* found) {
-    VISITED visited;
-    walk(block, id, true, &visited, [&](const CDB_IBR_BCM_PORT& p) {
-        if (is_undefined(p) || !p.m_top_level) return false;
-        found->push_back(&p);
-        return true;
-    });
+    collect_block_ports(block, id, true, true, [&](const CDB_IBR_BCM_PORT& p) { found->push_back(&p); });
 }
 
 void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::find_top_level_outputs(const CDB_IBR_BLOCK* block, unsigned id,
                                                                std::vector<BCM_SYMBOL>* found) {
-    VISITED visited;
-    walk(block, id, false, &visited, [&](const CDB_IBR_BCM_PORT& p) {
-        if (is_undefined(p) || !p.m_top_level) return false;
-        found->push_back(BCM_SYMBOL(p.m_port.cname()));
-        return true;
-    });
+    collect_block_ports(block, id, false, true,
+                        [&](const CDB_IBR_BCM_PORT& p) { found->push_back(BCM_SYMBOL(p.m_port.cname())); });
 }
 
 void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::port_map_timing(U2B2_PORT_MAP_DB* db, const U2B2_CONFIG* config,
