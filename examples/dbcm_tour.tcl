@@ -7,8 +7,9 @@
 # (build/designs beside the sample database), maps it (the chips go into the
 # project database in OUT_DIR), shows its port maps and settings and places
 # its unplaced carry chain's first cell; last, in a run of its own, it maps
-# the family-41 design's DSP block and shows one of its settings and one
-# mapping onto the block's "leim" bus.
+# the family-41 design's DSP blocks and shows their settings and mappings
+# onto the blocks' "leim" and "chainin" buses (a chain of two DSP blocks and
+# a floating-point DSP block).
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -52,7 +53,8 @@ puts "package require ::vornexa::dbcm -> $version"
 # carries no RAM parameters yet) and the UIB (whose sample intent lacks the
 # block tree the UIB translator writes) are not mapped on that family yet, so
 # the directory's vornexa.ini switches the modules "lab", "m20k" and "uib" off
-# and the run maps the DSP atom (atom 9, at the DSP block at (4, 3)) alone.
+# and the run maps the DSP atoms alone (atom 9 at the DSP block at (4, 3),
+# the chained atom 50 at (4, 7), the floating-point atom 51 at (9, 3)).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -68,6 +70,15 @@ if {$part eq "dsp"} {
     show {get_port_mapping -atom_id 9 -port ITERM::DSP_AX -offset 0 -top_level}
     show {dbcm_sync}
     show {get_setting -instance ds_dsp_x1_y1 -attribute dsp_mode}
+    # Atom 9 drives the chain inputs of atom 50, a sum of two products at the
+    # DSP block below it at (4, 7), which adds them with its chain adder.
+    show {get_setting -instance ds_dsp_x1_y1 -attribute dsp_chain}
+    show {get_port_mapping -atom_id 50 -port ITERM::DSP_CHAIN_IN -offset 63 -top_level}
+    show {get_setting -instance ds_dsp_x1_y2 -attribute dsp_mode}
+    # Atom 51, a floating-point multiply-add at the DSP block at (9, 3): its
+    # record goes to the floating-point DSP module.
+    show {get_port_mapping -atom_id 51 -port ITERM::DSP_AX -offset 31 -top_level}
+    show {get_setting -instance ds_dsp_x2_y1 -attribute dsp_mode}
     exit 0
 }
 

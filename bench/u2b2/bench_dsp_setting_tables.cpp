@@ -1,15 +1,31 @@
 // The DSP setting translation tables: `translate` of every (setting, key)
 // pair of the 77 tables against a bare strcmp walk over the same rows (the
-// lookup is a linear walk by design, so a hash map is no floor for it).
+// lookup is a linear walk by design, so a hash map is no floor for it); and
+// translating 10^4 floating-point DSP blocks against the same count of their
+// guarded writes alone (the 77 settings and 4 vectors the translation wrote),
+// with the floor under that goal: the reads the translation makes of each
+// block's atom, alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "dbcm_chip.h"
+#include "diagpost.h"
+#include "u2b2/u2b2_dsp_test_support.h"
 #include "u2b2_dsp_translator_util.h"
+#include "u2b2_xj_dsp_portmap_util.h"
+#include "u2b2_xj_fp_dsp_translator_module.h"
 #include "vx_bench_ratio.h"
 
 namespace {
+
+constexpr unsigned kFpBlocks = 10000;
+constexpr unsigned kFpAtoms = 10;
 
 struct PAIR {
     BCM_SYMBOL setting, key;
@@ -57,11 +73,165 @@ void BM_StrcmpWalkEveryPair(benchmark::State& state) {
 }
 BENCHMARK(BM_StrcmpWalkEveryPair)->Unit(benchmark::kMicrosecond);
 
+// Ten floating-point atoms (modes SP_MULT, SP_ADD, SP_MULT_ADD, SP_MULT_ACC
+// in turn, registers on clocks by atom, subtract on every other one), each
+// with 32 AX and 32 AY inputs and a clock and clear driven by a pad; 10^4
+// records over them in turn, all on one block instance (reset before each).
+struct FP_TRANSLATION {
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_SPARSE_CHIP> chip;
+    dsptest::DSP_NETLIST netlist;
+    std::vector<std::unique_ptr<U2B2_CONFIG>> records;
+};
+
+FP_TRANSLATION& fp_translation() {
+    static FP_TRANSLATION* t = [] {
+        auto* x = new FP_TRANSLATION;
+        x->device = dsptest::make_fp_dsp_device(std::string(VX_REGISTRY_DIR) + "/u2b2_core/dsp_setting_tables.tsv");
+        x->chip.reset(new DBCM_SPARSE_CHIP(x->device.get()));
+        std::vector<dsptest::DSP_ATOM> atoms;
+        std::vector<std::string> connections;
+        const int modes[] = {10, 11, 12, 14};
+        for (unsigned a = 1; a <= kFpAtoms; ++a) {
+            dsptest::DSP_ATOM atom(a, "CALDRIX_FP_MAC");
+            atom.set("enum", 131, modes[a % 4]);
+            for (int key : {203, 154, 149, 164, 159, 167, 170, 166, 168, 169}) atom.set("enum", key, 0);
+            atom.set("enum", 203, a % 3).set("enum", 164, (a + 1) % 4).set("enum", 166, a % 2);
+            atom.set("enum", 168, a % 2);
+            atom.set("bool", 572, a % 2).set("bool", 573, 0);
+            atom.iterm("DSP_AX", 0, 31).iterm("DSP_AY", 0, 31).iterm("CLK", 0, 0).iterm("ACLR", 0, 0);
+            atoms.push_back(atom);
+            for (const char* term : {"CLK 0", "ACLR 0", "DSP_AX 0", "DSP_AY 5"})
+                connections.push_back("connect 99 PAD_OUT 0 " + std::to_string(a) + " " + term);
+        }
+        dsptest::DSP_ATOM pad(99, "CALDRIX_IO_PAD");
+        pad.params.clear();
+        pad.oterm("PAD_OUT", 0, 0);
+        atoms.push_back(pad);
+        std::string error;
+        if (!x->netlist.read(atoms, connections, &error)) {
+            std::fprintf(stderr, "bench atoms: %s\n", error.c_str());
+            std::exit(1);
+        }
+        for (unsigned i = 0; i < kFpBlocks; ++i) {
+            std::unique_ptr<U2B2_CONFIG> r = x->netlist.record({1 + i % kFpAtoms}, x->device->get_path("DSP_X1_Y1"));
+            r->set_module(BCM_SYMBOL("fp_dsp"));
+            x->records.push_back(std::move(r));
+        }
+        return x;
+    }();
+    return *t;
+}
+
+void BM_TranslateFp10000Blocks(benchmark::State& state) {
+    FP_TRANSLATION& t = fp_translation();
+    DBCM_INSTANCE& instance = t.chip->get_instance(t.device->get_path("DSP_X1_Y1"));
+    U2B2_XJ_FP_DSP_TRANSLATOR_MODULE translator;
+    for (auto _ : state)
+        for (auto& r : t.records) {
+            instance.reset();
+            translator.translate(r.get(), t.chip.get());
+        }
+}
+BENCHMARK(BM_TranslateFp10000Blocks)->Unit(benchmark::kMillisecond);
+
+// The floor: the values each atom's translation wrote (77 settings, 4
+// vectors), written again per block through the utility's guarded writes.
+void BM_FpGuardedWrites10000Blocks(benchmark::State& state) {
+    FP_TRANSLATION& t = fp_translation();
+    DBCM_INSTANCE& instance = t.chip->get_instance(t.device->get_path("DSP_X1_Y1"));
+    U2B2_XJ_FP_DSP_TRANSLATOR_MODULE translator;
+    struct WRITTEN {
+        std::vector<std::pair<BCM_SYMBOL, BCM_SYMBOL>> symbols;
+        std::vector<std::pair<BCM_SYMBOL, VTL_BOOL_VECTOR>> vectors;
+    };
+    std::vector<WRITTEN> written(kFpAtoms);
+    for (unsigned a = 0; a < kFpAtoms; ++a) {
+        instance.reset();
+        translator.translate(t.records[a].get(), t.chip.get());
+        for (uint32_t k = 0; k < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++k) {
+            const BCM_SYMBOL setting(U2B2_XJ_DSP_SETTING_TABLES[k].setting);
+            written[a].symbols.emplace_back(setting, instance.get_symbol(setting));
+        }
+        for (const char* v : {"dsp_preload", "dsp_coef_l", "dsp_coef_h", "dsp_proginv"})
+            written[a].vectors.emplace_back(BCM_SYMBOL(v), instance.get_bitvec(BCM_SYMBOL(v)));
+    }
+    U2B2_DSP_TRANSLATOR_UTIL util(U2B2_XJ_DSP_SETTING_TABLES, U2B2_XJ_DSP_SETTING_TABLE_COUNT, &instance, nullptr);
+    for (auto _ : state)
+        for (unsigned i = 0; i < kFpBlocks; ++i) {
+            instance.reset();
+            const WRITTEN& w = written[i % kFpAtoms];
+            for (const auto& s : w.symbols) util.set_symbol(s.first, s.second, true);
+            for (const auto& v : w.vectors) util.set_bitvec(v.first, v.second, true);
+        }
+}
+BENCHMARK(BM_FpGuardedWrites10000Blocks)->Unit(benchmark::kMillisecond);
+
+// The floor under the translation beside the writes (report only): the
+// reads it makes of each block's atom, alone: the clock and clear terms, the
+// 96 data-term look-ups with the input table's bus and bit of each present
+// term and its inversion, the 12 control terms, the mode, subtract and chain
+// parameters and the 11 clock parameters.
+void BM_FpAtomReads10000Blocks(benchmark::State& state) {
+    FP_TRANSLATION& t = fp_translation();
+    std::vector<U2B2_NETLIST::NODE_PTR> nodes;
+    for (unsigned a = 1; a <= kFpAtoms; ++a) nodes.push_back(t.netlist.view->get_node(a));
+    static const VSYM clock = ITERM_SYMBOL("CLK"), clear = ITERM_SYMBOL("ACLR"), enable = ITERM_SYMBOL("ENA");
+    static const VSYM data[3] = {ITERM_SYMBOL("DSP_AX"), ITERM_SYMBOL("DSP_AY"), ITERM_SYMBOL("DSP_AZ")};
+    static const VSYM control[4] = {ITERM_SYMBOL("DSP_ACCUMULATE"), ITERM_SYMBOL("DSP_LOADCONST"),
+                                    ITERM_SYMBOL("DSP_NEGATE"), ITERM_SYMBOL("DSP_SUB")};
+    for (auto _ : state)
+        for (unsigned i = 0; i < kFpBlocks; ++i) {
+            U2B2_NETLIST::NODE_PTR& node = nodes[i % kFpAtoms];
+            const U2B2_NETLIST::NODE* n = node.get();
+            unsigned seen = 0;
+            for (unsigned short k = 0; k < 3; ++k) {
+                U2B2_NETLIST::ITERM_PTR term = n->get_iterm_by_type(clock, k);
+                seen += term.get() && term->get_driver().get() && term->is_global();
+            }
+            for (unsigned short k = 0; k < 2; ++k) {
+                U2B2_NETLIST::ITERM_PTR term = n->get_iterm_by_type(clear, k);
+                seen += term.get() && term->get_driver().get() && term->is_global();
+            }
+            U2B2_XJ_DSP_PORTMAP_UTIL mapper(&node);
+            for (const VSYM& type : data)
+                for (unsigned short k = 0; k < 32; ++k) {
+                    U2B2_NETLIST::ITERM_PTR term = n->get_iterm_by_type(type, k);
+                    if (!term.get()) continue;
+                    int bus = 0, bit = 0;
+                    seen += mapper.find_input_ip_port_and_index(U2B2_XJ_DSP_PORTMAP_UTIL::fpdsp_data_input_map,
+                                                                static_cast<int>(mapper.m_num_fpdsp_data_input_rows),
+                                                                term, &bus, &bit);
+                    seen += term->is_connected() && term->is_inverted();
+                }
+            for (const VSYM& type : control) seen += n->get_iterm_by_type(type, 0).get() != nullptr;
+            for (unsigned short k = 0; k < 3; ++k) seen += n->get_iterm_by_type(enable, k).get() != nullptr;
+            for (unsigned short k = 0; k < 3; ++k) seen += n->get_iterm_by_type(clock, k).get() != nullptr;
+            for (unsigned short k = 0; k < 2; ++k) seen += n->get_iterm_by_type(clear, k).get() != nullptr;
+            seen += n->get_cga_enum(static_cast<CGA_ENUM_DATA_ENUM>(131)).get_value();
+            seen += n->get_cga_bool(static_cast<CGA_BOOL_DATA_ENUM>(572)) + n->get_cga_bool(static_cast<CGA_BOOL_DATA_ENUM>(573));
+            for (int key : {203, 154, 149, 164, 159, 167, 170, 166, 168, 169})
+                seen += n->get_cga_enum(static_cast<CGA_ENUM_DATA_ENUM>(key)).get_value();
+            benchmark::DoNotOptimize(seen);
+        }
+}
+BENCHMARK(BM_FpAtomReads10000Blocks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    msg_set_debug_sink([](const char*, int, const std::string&) {});
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("translate every (setting, key) pair vs a bare strcmp walk", "BM_TranslateEveryPair",
                       "BM_StrcmpWalkEveryPair", 2);
+        r.print_ratio("translate 10^4 FP DSP blocks vs their guarded writes alone", "BM_TranslateFp10000Blocks",
+                      "BM_FpGuardedWrites10000Blocks", 4);
+        // The floor under that goal: the atom reads the translation makes, alone, against the
+        // writes; and the translation against its reads and writes together (report only).
+        r.print_ratio("fp_dsp_floor_atom_reads_vs_guarded_writes", "BM_FpAtomReads10000Blocks",
+                      "BM_FpGuardedWrites10000Blocks");
+        const double floor = r.seconds("BM_FpAtomReads10000Blocks") + r.seconds("BM_FpGuardedWrites10000Blocks");
+        if (r.seconds("BM_FpAtomReads10000Blocks") > 0 && r.seconds("BM_FpGuardedWrites10000Blocks") > 0)
+            r.print_value("fp_dsp_translate_vs_floor (reads and writes)", r.seconds("BM_TranslateFp10000Blocks") / floor);
     });
 }

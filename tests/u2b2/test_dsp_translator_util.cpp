@@ -169,6 +169,25 @@ TEST_F(DspTranslatorUtil, TranslateGivesTheRowValueOrInvalid) {
         << "only the entries it was given are searched";
 }
 
+// A utility over other tables than the shipped ones walks their texts: over
+// all entries but the last it answers every row as the shipped tables do,
+// and "Invalid" for the last entry's setting.
+TEST_F(DspTranslatorUtil, OtherTablesAnswerByTheirTexts) {
+    const uint32_t count = U2B2_XJ_DSP_SETTING_TABLE_COUNT - 1;
+    U2B2_DSP_TRANSLATOR_UTIL fewer(U2B2_XJ_DSP_SETTING_TABLES, count, instance, nullptr);
+    for (uint32_t t = 0; t < count; ++t) {
+        const U2B2_DSP_SETTING_TABLE& e = U2B2_XJ_DSP_SETTING_TABLES[t];
+        for (uint64_t r = 0; r < row_count(e); ++r)
+            EXPECT_STREQ(e.rows[r].value, fewer.translate(BCM_SYMBOL(e.setting), BCM_SYMBOL(e.rows[r].key)).cname())
+                << e.setting << " " << e.rows[r].key;
+        EXPECT_STREQ("Invalid", fewer.translate(BCM_SYMBOL(e.setting), BCM_SYMBOL("NO_SUCH_WORD")).cname());
+    }
+    const U2B2_DSP_SETTING_TABLE& last = U2B2_XJ_DSP_SETTING_TABLES[count];
+    EXPECT_STREQ("Invalid", fewer.translate(BCM_SYMBOL(last.setting), BCM_SYMBOL("DEFAULT")).cname());
+    EXPECT_STREQ(last.rows[row_count(last) - 1].value,
+                 util->translate(BCM_SYMBOL(last.setting), BCM_SYMBOL("DEFAULT")).cname());
+}
+
 TEST_F(DspTranslatorUtil, TranslateAndSetNamesTheSettingThenTheWord) {
     EXPECT_EQ("Atom setting not found in translator table for dsp_hswb, settings PERMANENTLY",
               error_of([&] { util->translate_and_set(BCM_SYMBOL("dsp_hswb"), BCM_SYMBOL("PERMANENTLY")); }));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
-    unsigned atoms;  // the family-41 design adds a DSP atom (9)
+    unsigned atoms;  // the family-41 design adds DSP atoms (9, the chained 50, the floating-point 51)
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -104,9 +105,13 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
                   {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
                   {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB},
-                  {9, DEV_ELEMENT_MP_MAC}};
+                  {9, DEV_ELEMENT_MP_MAC}, {50, DEV_ELEMENT_MP_MAC}, {51, DEV_ELEMENT_MP_MAC}};
+    // The atoms of this design (their ids need not run on from 1).
+    std::set<unsigned> ids;
+    for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
+        if (*it) ids.insert((*it)->get_id());
     for (const auto& p : placed) {
-        if (p.atom > GetParam().atoms) continue;
+        if (!ids.count(p.atom)) continue;
         const GEN_COORD at = manager->get_location(p.atom, false);
         const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
         EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
@@ -299,12 +304,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
+                       {"ds_dsp_x1_y2", 4, 7, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
+                       {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC}}}),
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 9}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 11}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "u2b2_logical_port.h"
 #include "u2b2_port_map_db.h"
 #include "u2b2_xj_dsp_translator_module.h"
+#include "u2b2_xj_fp_dsp_config_creator_module.h"
+#include "u2b2_xj_fp_dsp_translator_module.h"
 
 namespace {
 
@@ -423,4 +425,63 @@ TEST(XjDspSampleDevice, SampleDesignDspAtomTranslatesAndMaps) {
     const U2B2_PORT_MAP_DB::ID_VECTOR& ids = db.get(U2B2_LOGICAL_PORT(9, ITERM_SYMBOL("DSP_AX"), 0), TOP_LEVEL);
     ASSERT_EQ(1u, ids.size());
     EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x1_y1"), BCM_SYMBOL("leim[18]")), ids.front());
+}
+
+// The family-41 sample design's chain of two DSP blocks and its
+// floating-point DSP block, each record through its creator and translator
+// into the sample device: atom 9 drives the chain of atom 50 (its block's
+// chain output on), atom 50 adds it in a sum of two products; atom 51's
+// record, moved to "fp_dsp", writes the floating-point mode with values the
+// sample block holds. Every block validates; one mapping each onto the
+// second block's "chainin" and the floating-point block's "leim".
+TEST(XjDspSampleDevice, SampleDesignChainAndFloatingPointBlocks) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2");
+    ASSERT_TRUE(DMGR_UTILITY::create_device(part));
+    ASSERT_TRUE(DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info()->load(1));
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(part));
+    ASSERT_NE(nullptr, device);
+    DSP_NETLIST net;
+    std::string error;
+    ASSERT_TRUE(net.read_file(std::string(VX_SAMPLE_DESIGNS_DIR) + "/caldrix01.atoms", &error)) << error;
+    DBCM_SPARSE_CHIP chip(device.get());
+    auto validated = [&](const char* name) {
+        std::vector<std::string> messages;
+        const bool valid = chip.get_instance(device->get_path(name)).validate(messages);
+        return valid ? std::string() : messages.empty() ? std::string("invalid") : messages.front();
+    };
+    auto setting = [&](const char* name, const char* attribute) {
+        return std::string(chip.get_instance(device->get_path(name)).get_symbol(BCM_SYMBOL(attribute)).cname());
+    };
+    U2B2_XJ_DSP_CONFIG_CREATOR_MODULE creator;
+    U2B2_XJ_DSP_TRANSLATOR_MODULE translator;
+    std::unique_ptr<U2B2_CONFIG> driver = net.record({9}, device->get_path("ds_dsp_x1_y1"));
+    std::unique_ptr<U2B2_CONFIG> chained = net.record({50}, device->get_path("ds_dsp_x1_y2"));
+    for (U2B2_CONFIG* r : {driver.get(), chained.get()}) {
+        creator.populate_config(r, net.entry.get(), device.get());
+        ASSERT_EQ("", internal_error_of([&] { translator.translate(r, &chip); }));
+    }
+    EXPECT_EQ("", validated("ds_dsp_x1_y1"));
+    EXPECT_EQ("", validated("ds_dsp_x1_y2"));
+    EXPECT_EQ("CHAIN_OUTPUT", setting("ds_dsp_x1_y1", "dsp_chain"));
+    EXPECT_EQ("REGULAR_OUTPUT", setting("ds_dsp_x1_y2", "dsp_chain"));
+    EXPECT_EQ("SUM_OF_2_18X19", setting("ds_dsp_x1_y2", "dsp_mode"));
+    U2B2_PORT_MAP_DB db;
+    ASSERT_EQ("", internal_error_of([&] { creator.port_map_top_level(&db, chained.get(), &chip); }));
+    const U2B2_PORT_MAP_DB::ID_VECTOR& chain_ids = db.get(U2B2_LOGICAL_PORT(50, ITERM_SYMBOL("DSP_CHAIN_IN"), 63), TOP_LEVEL);
+    ASSERT_EQ(1u, chain_ids.size());
+    EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x1_y2"), BCM_SYMBOL("chainin[63]")), chain_ids.front());
+
+    std::unique_ptr<U2B2_CONFIG> fp = net.record({51}, device->get_path("ds_dsp_x2_y1"));
+    fp->set_module(BCM_SYMBOL("fp_dsp"));
+    U2B2_XJ_FP_DSP_TRANSLATOR_MODULE fp_translator;
+    ASSERT_EQ("", internal_error_of([&] { fp_translator.translate(fp.get(), &chip); }));
+    EXPECT_EQ("", validated("ds_dsp_x2_y1"));
+    EXPECT_EQ("FLOAT_MULTADD", setting("ds_dsp_x2_y1", "dsp_mode"));
+    EXPECT_EQ("REGISTERED_FPOREG", setting("ds_dsp_x2_y1", "dsp_fporeg_ctrl"));
+    U2B2_XJ_FP_DSP_CONFIG_CREATOR_MODULE fp_creator;
+    ASSERT_EQ("", internal_error_of([&] { fp_creator.port_map_top_level(&db, fp.get(), &chip); }));
+    const U2B2_PORT_MAP_DB::ID_VECTOR& fp_ids = db.get(U2B2_LOGICAL_PORT(51, ITERM_SYMBOL("DSP_AX"), 31), TOP_LEVEL);
+    ASSERT_EQ(1u, fp_ids.size());
+    EXPECT_EQ(device->get_port_id(device->get_path("ds_dsp_x2_y1"), BCM_SYMBOL("leim[95]")), fp_ids.front());
 }

@@ -2,7 +2,8 @@
 // cell parameter the creator reads (each overridable), its terms and
 // connections, written as atom text and read into a chip entry; records over
 // the entry's atoms; a device with one "ds_dsp" block carrying the block's
-// routing ports and the 81 settings of h/data/u2b2_core/dsp_block_settings.tsv.
+// routing ports and the 81 settings of h/data/u2b2_core/dsp_block_settings.tsv;
+// a device for the floating-point DSP translator from the DSP setting tables.
 #pragma once
 
 #include <fstream>
@@ -174,6 +175,56 @@ inline std::unique_ptr<DBCM_DEVICE> make_dsp_device(const std::string& settings_
     d->add_bcm_intent_instance(BCM_SYMBOL("ds_dsp"), BCM_SYMBOL("DSP_X1_Y2"));
     d->add_uid_mapping(BCM_SYMBOL("DSP_X1_Y1"), 1, 1, 0);
     d->add_uid_mapping(BCM_SYMBOL("DSP_X1_Y2"), 1, 2, 0);
+    return d;
+}
+
+// A device with the block "DSP_X1_Y1" ("ds_dsp") at (1, 1, 0) for the
+// floating-point DSP translator: its routing ports, a CUSTOM attribute per
+// setting of the DSP setting tables (h/data/u2b2_core/dsp_setting_tables.tsv)
+// holding the values of its rows, and the four DIRECT attributes it writes.
+inline std::unique_ptr<DBCM_DEVICE> make_fp_dsp_device(const std::string& tables_path) {
+    std::map<std::string, std::vector<std::string>> values;
+    std::vector<std::string> order;
+    std::ifstream in(tables_path);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string setting, key, value;
+        std::getline(cells, setting, '\t');
+        std::getline(cells, key, '\t');
+        std::getline(cells, value, '\t');
+        if (!values.count(setting)) order.push_back(setting);
+        std::vector<std::string>& v = values[setting];
+        bool known = false;
+        for (const std::string& x : v) known = known || x == value;
+        if (!known) v.push_back(value);
+    }
+    std::unique_ptr<DBCM_DEVICE> d(new DBCM_DEVICE("fpdspdev"));
+    IHC_BLOCK* b = d->create_block(BCM_SYMBOL("ds_dsp"));
+    const struct {
+        const char* name;
+        int count;
+        IHC_PORT_TYPE type;
+    } buses[] = {{"leim", 150, IHC_PORT_TYPE_INPUT},      {"labclk", 5, IHC_PORT_TYPE_INPUT},
+                 {"cascadein", 27, IHC_PORT_TYPE_INPUT},  {"chainin", 64, IHC_PORT_TYPE_INPUT},
+                 {"macoutl", 38, IHC_PORT_TYPE_OUTPUT},   {"macoutr", 37, IHC_PORT_TYPE_OUTPUT},
+                 {"cascadeout", 27, IHC_PORT_TYPE_OUTPUT}, {"chainout", 64, IHC_PORT_TYPE_OUTPUT}};
+    for (const auto& bus : buses)
+        for (int i = 0; i < bus.count; ++i) b->add_port(std::string(bus.name) + "[" + std::to_string(i) + "]", bus.type);
+    DBCM_INTENT* intent = d->get_or_create_intent(BCM_SYMBOL("ds_dsp"));
+    for (const std::string& setting : order) {
+        const std::vector<std::string>& v = values[setting];
+        DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_custom_attribute(BCM_SYMBOL(setting.c_str()), v.size(), 8);
+        for (const std::string& x : v) a->add_setting(BCM_SYMBOL(x.c_str()));
+        a->set_default(BCM_SYMBOL(v.front().c_str()));
+        intent->add_attribute(a);
+    }
+    for (const auto& direct : {std::make_pair("dsp_preload", 6), std::make_pair("dsp_coef_l", 144),
+                               std::make_pair("dsp_coef_h", 144), std::make_pair("dsp_proginv", 108)})
+        intent->add_attribute(DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL(direct.first), direct.second));
+    d->add_bcm_intent_instance(BCM_SYMBOL("ds_dsp"), BCM_SYMBOL("DSP_X1_Y1"));
+    d->add_uid_mapping(BCM_SYMBOL("DSP_X1_Y1"), 1, 1, 0);
     return d;
 }
 

@@ -33,6 +33,10 @@ proc must {script} {
 # row memory, memory LAB (z 8 too), DSP, UIB (family 8's column holds only
 # the first two, so its memory LAB is at (4, 2) too).
 set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 8} ds_dsp {4 3 0} ui_uib {4 4 0}}
+# The further instances of a block type, by name with their place blocks: the
+# family-41 DSP chain's second block below the first in the memory column
+# x = 4, and the floating-point DSP block in the column x = 9.
+set dsp_chain_places {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}}}
 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
@@ -50,6 +54,9 @@ proc build_mapping_device {dir device attributes} {
     foreach type $types {
         must {add_bcm_intent -type $type}
         must {add_bcm_intent_instance -name ${type}_x1_y1 -type $type}
+        if {[dict exists $::dsp_chain_places $type]} {
+            foreach name [dict keys [dict get $::dsp_chain_places $type]] { must {add_bcm_intent_instance -name $name -type $type} }
+        }
     }
     if {[file exists $attributes]} {
         set f [open $attributes]
@@ -70,6 +77,12 @@ proc build_mapping_device {dir device attributes} {
     foreach type $types {
         lassign [dict get $::mapping_places $type] x y z
         must {add_logical_to_physical_mapping -name ${type}_x1_y1 -x $x -y $y -z $z}
+        if {[dict exists $::dsp_chain_places $type]} {
+            dict for {name place} [dict get $::dsp_chain_places $type] {
+                lassign $place x y z
+                must {add_logical_to_physical_mapping -name $name -x $x -y $y -z $z}
+            }
+        }
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}

@@ -5,7 +5,8 @@ LAB at (1, 1), an unplaced carry
 chain of three logic cells and a memory placed at the memory block at (4, 1)
 (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and CLR0, its outputs
 registered by CLK1), on family 41 also a DSP atom at the DSP block at (4, 3)
-fed by the registers; the family-8 registers with the parameters its
+fed by the registers, chained to a second DSP atom at (4, 7), and a
+floating-point DSP atom at (9, 3); the family-8 registers with the parameters its
 logic-block translator reads, their outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
@@ -52,11 +53,12 @@ DSP_FANOUT = {"CALDRIX": {3: ["9 DSP_AX 0"], 4: ["9 DSP_BX 0"]}}
 def connections(prefix):
     extra = CONTROL_FANOUT.get(prefix, {})
     dsp = DSP_FANOUT.get(prefix, {})
+    fp_dsp = FP_DSP_FANOUT.get(prefix, {})
     rows = [(1, "COMB_OUT", ["3 DATAIN 0"]), (2, "COMB_OUT", ["4 DATAIN 0"]), (3, "REGOUT", ["5 DATAA 0"]),
             (4, "REGOUT", ["8 DATAIN 0"]), (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]),
             (8, "DATAOUT", ["1 DATAA 0"])]
     out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
-           for sink in sinks + extra.get(atom, []) + dsp.get(atom, [])]
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + fp_dsp.get(atom, [])]
     return out
 
 
@@ -90,7 +92,49 @@ def dsp_atoms(prefix):
     if prefix != "CALDRIX":
         return []
     return ["atom 9 CALDRIX_MAC top|dsp0 MP_MAC 4 3 0", "iterm DSP_AX 0", "iterm DSP_BX 0", "iterm CLK 0",
-            "oterm DSP_RESULTA 0"] + dsp_params(2)
+            "oterm DSP_RESULTA 0"] + dsp_chain_driver_oterms() + dsp_params(2)
+
+
+# The family-41 DSP chain: the DSP atom 9 at (4, 3) drives the 64 chain
+# inputs of atom 50, a sum of two 18x19 products (mode 4) at the DSP block
+# below it at (4, 7), which adds them with its chain adder.
+DSP_CHAIN_BITS = 64
+
+
+def dsp_chain_driver_oterms():
+    return ["oterm DSP_CHAIN_OUT %d" % bit for bit in range(DSP_CHAIN_BITS)]
+
+
+def dsp_chain_params():
+    return [row.replace("use_chainadder 0", "use_chainadder 1") for row in dsp_params(4)]
+
+
+# The floating-point DSP atom 51 at the DSP block at (9, 3): a multiply-add
+# (mode 12) without subtraction or chain input; its AX and BX inputs
+# registered on clock 0 (parameter 203), its output register on clock 0
+# (parameter 164), every other register unclocked; bit 31 of its AX operand
+# from the second register.
+FP_DSP_ENUM_PARAMS = [("param_0149", 0), ("param_0154", 0), ("param_0159", 0), ("param_0164", 1), ("param_0166", 0),
+                      ("param_0167", 0), ("param_0168", 0), ("param_0169", 0), ("param_0170", 0), ("param_0203", 1)]
+FP_DSP_FANOUT = {"CALDRIX": {4: ["51 DSP_AX 31"]}}
+
+
+def dsp_chain_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    chain = ["atom 50 CALDRIX_MAC top|dsp1 MP_MAC 4 7 0", "iterm DSP_AX 0", "iterm DSP_BX 0", "iterm CLK 0"]
+    chain += ["iterm DSP_CHAIN_IN %d" % bit for bit in range(DSP_CHAIN_BITS)]
+    chain += ["oterm DSP_RESULTA 0"] + dsp_chain_params()
+    fp = ["atom 51 CALDRIX_FP_MAC top|fpdsp0 MP_MAC 9 3 0", "iterm DSP_AX 31", "iterm CLK 0", "oterm DSP_RESULTA 0",
+          "param bool fp_subtract 0", "param bool fp_chain_in 0", "param enum operation_mode 12"]
+    fp += ["param enum %s %d" % row for row in FP_DSP_ENUM_PARAMS]
+    return chain + fp
+
+
+def dsp_chain_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect 9 DSP_CHAIN_OUT %d 50 DSP_CHAIN_IN %d" % (bit, bit) for bit in range(DSP_CHAIN_BITS)]
 
 
 def atoms(part, prefix):
@@ -138,7 +182,7 @@ def atoms(part, prefix):
         "oterm DATAOUT 0",
         "param int data_width 16",
         "param enum physical_port 2",
-    ] + dsp_atoms(prefix) + connections(prefix)
+    ] + dsp_atoms(prefix) + dsp_chain_atoms(prefix) + connections(prefix) + dsp_chain_connections(prefix)
     return "\n".join(lines) + "\n"
 
 

@@ -213,10 +213,30 @@ def lcb_attributes(data):
     return "\n".join(out) + "\n"
 
 
+def fp_dsp_values(data):
+    """Per setting, the values of the DSP setting translation tables (the
+    floating-point DSP translator's words), each once in the table's order."""
+    path = os.path.join(data, "u2b2_core", "dsp_setting_tables.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["setting", "key", "value"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    values = {}
+    for lineno, cells in rows:
+        if len(cells) != 3 or not all(cells):
+            sys.exit("%s:%d: expected a setting, a key and a value" % (path, lineno))
+        found = values.setdefault(cells[0], [])
+        if cells[2] not in found:
+            found.append(cells[2])
+    return values
+
+
 def dsp_attributes(data):
     """The DSP block's settings the DSP translator writes: its CUSTOM
-    settings with their values (each once, in the table's order) and its
-    DIRECT ones as "<attribute> -direct <bits>"."""
+    settings with their values (each once, in the table's order), then the
+    values only the floating-point DSP translator writes, and its DIRECT
+    ones as "<attribute> -direct <bits>"."""
+    fp_values = fp_dsp_values(data)
     path = os.path.join(data, "u2b2_core", "dsp_block_settings.tsv")
     rows = genlib.read_tsv(path, header=True, skip_blank=True)
     _, header = next(rows)
@@ -237,7 +257,10 @@ def dsp_attributes(data):
                 values.append(value)
         if not values:
             sys.exit("%s:%d: a setting without values" % (path, lineno))
+        values += [value for value in fp_values.pop(setting, []) if value not in values]
         out.append("ds_dsp %s %s" % (setting, " ".join(values)))
+    if fp_values:
+        sys.exit("%s: settings of the DSP setting tables the DSP block lacks: %s" % (path, " ".join(sorted(fp_values))))
     return "\n".join(out) + "\n"
 
 

@@ -123,6 +123,13 @@ MAPPING_COLUMN_BLOCKS = {
 }
 
 
+# The die of a mapping device whose DSP blocks need more places than its size
+# gives (rows, columns): CALDRIX01's DSP chain and floating-point DSP take the
+# memory columns' MP_MAC places (4, 3), (4, 7) and (9, 3), so its die grows by
+# a row and a column; the cells with x <= 8 and y <= 6 keep their kinds.
+DSP_CHAIN_DIES = {"CALDRIX01": (9, 11)}
+
+
 def mapping_builder(element_values, device):
     lines = {
         "LAB": ['\tSTRING_LOC_PREFIX = "LAB"',
@@ -168,6 +175,8 @@ def device_text(device, family, elements, inputs, outputs, rank, numeric, generi
     w('STRING_KEY_000 = "%s"' % (family["debug"] if generic else device["debug"]))
     size = rank // 10 if numeric else rank
     rows, cols = 8 + 4 * size, 10 + 6 * size
+    if not generic:
+        rows, cols = DSP_CHAIN_DIES.get(device["debug"], (rows, cols))
     w("INT_KEY_000 = %d" % rows)
     w("INT_KEY_001 = %d" % cols)
     builder_lines, builder_device = builder if builder else ({}, [])

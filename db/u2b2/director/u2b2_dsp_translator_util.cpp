@@ -2,7 +2,9 @@
 // h/data/u2b2_core/dsp_setting_tables.tsv) and U2B2_DSP_TRANSLATOR_UTIL.
 #include "u2b2_dsp_translator_util.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "astr_functions_auto.h"
 #include "cellgenapi.h"
@@ -20,6 +22,33 @@ namespace {
 
 // One character per bit, the highest bit first.
 std::string bit_string(const VTL_BOOL_VECTOR& v) { return v.to_string(); }
+
+// The shipped table of tables with its texts as symbols: one setting
+// symbol per entry, a key and a value symbol per row. Built once, the first
+// time the shipped tables are walked; a walk over them then compares symbols
+// (equal texts are equal symbols) and hands back the row's value without
+// interning it again.
+struct TABLE_SYMBOLS {
+    BCM_SYMBOL setting;
+    std::vector<BCM_SYMBOL> keys, values;
+};
+
+const std::vector<TABLE_SYMBOLS>* shipped_symbols(const U2B2_DSP_SETTING_TABLE* tables, uint32_t count) {
+    if (tables != U2B2_XJ_DSP_SETTING_TABLES || count != U2B2_XJ_DSP_SETTING_TABLE_COUNT) return nullptr;
+    static const std::vector<TABLE_SYMBOLS> symbols = [] {
+        std::vector<TABLE_SYMBOLS> all(U2B2_XJ_DSP_SETTING_TABLE_COUNT);
+        for (uint32_t t = 0; t < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++t) {
+            const U2B2_DSP_SETTING_TABLE& table = U2B2_XJ_DSP_SETTING_TABLES[t];
+            all[t].setting = BCM_SYMBOL(table.setting);
+            for (uint64_t r = 0; r < table.size / sizeof(U2B2_DSP_SETTING_ROW); ++r) {
+                all[t].keys.emplace_back(table.rows[r].key);
+                all[t].values.emplace_back(table.rows[r].value);
+            }
+        }
+        return all;
+    }();
+    return &symbols;
+}
 
 bool same_bits(const VTL_BOOL_VECTOR& a, const VTL_BOOL_VECTOR& b) {
     if (a.size() != b.size()) return false;
@@ -39,14 +68,33 @@ U2B2_DSP_TRANSLATOR_UTIL::~U2B2_DSP_TRANSLATOR_UTIL() = default;
 BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::translate(BCM_SYMBOL setting, BCM_SYMBOL word) const {
     static const BCM_SYMBOL invalid("Invalid");
     BCM_SYMBOL result = invalid;
+    if (const std::vector<TABLE_SYMBOLS>* symbols = shipped_symbols(m_tables, m_table_count)) {
+        // The same linear walk over the shipped tables' symbols.
+        // The shipped setting names are distinct (the generator refuses a
+        // repeated one): the walk ends at the one entry that matches.
+        for (const TABLE_SYMBOLS& table : *symbols) {
+            if (table.setting != setting) continue;
+            for (std::size_t r = 0; r < table.keys.size(); ++r) {
+                if (table.keys[r] == word) {
+                    result = table.values[r];
+                    break;
+                }
+            }
+            break;
+        }
+        return result;
+    }
+    // The texts are fetched once: each comparison below is then a bare strcmp.
+    const char* setting_text = setting.cname();
+    const char* word_text = word.cname();
     // A linear walk over every entry: setting names are distinct, so going on
     // after a match changes nothing.
     for (uint32_t t = 0; t < m_table_count; ++t) {
         const U2B2_DSP_SETTING_TABLE& table = m_tables[t];
-        if (!(setting == table.setting)) continue;
+        if (std::strcmp(setting_text, table.setting) != 0) continue;
         const uint64_t rows = table.size / sizeof(U2B2_DSP_SETTING_ROW);
         for (uint64_t r = 0; r < rows; ++r) {
-            if (word == table.rows[r].key) {
+            if (std::strcmp(word_text, table.rows[r].key) == 0) {
                 result = BCM_SYMBOL(table.rows[r].value);
                 break;
             }
@@ -102,8 +150,9 @@ void U2B2_DSP_TRANSLATOR_UTIL::set_bitvec_of_width(BCM_SYMBOL attribute, VTL_BOO
 
 void U2B2_DSP_TRANSLATOR_UTIL::set_defaults(const U2B2_DSP_BITVEC_DEFAULT* defaults, int32_t count) {
     static const BCM_SYMBOL default_word("DEFAULT");
+    const std::vector<TABLE_SYMBOLS>* symbols = shipped_symbols(m_tables, m_table_count);
     for (uint32_t t = 0; t < m_table_count; ++t) {
-        const BCM_SYMBOL setting(m_tables[t].setting);
+        const BCM_SYMBOL setting = symbols ? (*symbols)[t].setting : BCM_SYMBOL(m_tables[t].setting);
         if (!m_instance->symbol_exists(setting)) translate_and_set(setting, default_word);
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -133,6 +182,12 @@ void U2B2_DSP_TRANSLATOR_UTIL::set_bool(BCM_SYMBOL setting, bool value) {
 BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::get_clock_setting(CGA_ENUM_DATA_ENUM key) const {
     VX_ASSERT_TEXT(m_atom != nullptr && m_atom->get() != nullptr, "atom != NULL");
     const int value = (*m_atom)->get_cga_enum(key).get_value();
+    // The four clock words as symbols, made once.
+    static const BCM_SYMBOL words[4] = {BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(0))),
+                                        BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(1))),
+                                        BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(2))),
+                                        BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(3)))};
+    if (value >= 0 && value < 4) return words[value];
     return BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_CLK_ENUM>(value)));
 }
 

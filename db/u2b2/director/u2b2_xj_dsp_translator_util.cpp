@@ -1,6 +1,9 @@
 // The Caldrix DSP block written from its atom through the setting tables.
 #include "u2b2_xj_dsp_translator_util.h"
 
+#include <utility>
+#include <vector>
+
 #include "cellgenapi.h"
 #include "dbcm_instance.h"
 #include "diagpost.h"
@@ -11,9 +14,23 @@
 
 namespace {
 
-VSYM iterm_symbol(int type) {
+VSYM make_iterm_symbol(int type) {
     return ITERM_SYMBOL(U2B2_NETLIST::u2b2_port_type_translator().get_debug_string_name(
         static_cast<DB_INPUT_PORT_TYPE>(type)));
+}
+
+// The input types the translation reads, their symbols made once.
+const int READ_TYPES[] = {6, 7, 8, 406, 407, 408, 409, 3041, 3043, 3045, 3046, 3194, 3195, 3196, 3362};
+
+VSYM iterm_symbol(int type) {
+    static const std::vector<std::pair<int, VSYM>> known = [] {
+        std::vector<std::pair<int, VSYM>> all;
+        for (int t : READ_TYPES) all.emplace_back(t, make_iterm_symbol(t));
+        return all;
+    }();
+    for (const auto& k : known)
+        if (k.first == type) return k.second;
+    return make_iterm_symbol(type);
 }
 
 U2B2_NETLIST::ITERM_PTR iterm_of(const U2B2_NETLIST::NODE* node, int type, int index) {
@@ -25,6 +42,14 @@ struct PORT_SETTING {
     int type;
     int index;
 };
+
+// The setting names of a table of rows as symbols (each table's made once).
+template <std::size_t N>
+std::vector<BCM_SYMBOL> setting_symbols(const PORT_SETTING (&rows)[N]) {
+    std::vector<BCM_SYMBOL> all;
+    for (const PORT_SETTING& row : rows) all.emplace_back(row.setting);
+    return all;
+}
 
 }  // namespace
 
@@ -47,7 +72,8 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate() {
     translate_input_inversion();
     if (m_is_fp) {
         translate_dsp_mode();
-        m_table_util->set_bool(BCM_SYMBOL("dsp_fp_sub_en"), node()->get_cga_bool(static_cast<CGA_BOOL_DATA_ENUM>(572)));
+        static const BCM_SYMBOL fp_sub_en("dsp_fp_sub_en");
+        m_table_util->set_bool(fp_sub_en, node()->get_cga_bool(static_cast<CGA_BOOL_DATA_ENUM>(572)));
         translate_registers();
     }
     write_defaults();
@@ -55,17 +81,19 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate() {
 
 void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_clock_controls() {
     static const BCM_SYMBOL permanently("PREMANMENTLT"), labclk("LABCLK"), lsim("LSIM");
-    for (const char* s : {"dsp_clk_smux0_ce_ctrl", "dsp_clk_smux1_ce_ctrl", "dsp_clk_smux2_ce_ctrl"})
-        m_table_util->translate_and_set(BCM_SYMBOL(s), permanently);
+    static const BCM_SYMBOL enables[] = {BCM_SYMBOL("dsp_clk_smux0_ce_ctrl"), BCM_SYMBOL("dsp_clk_smux1_ce_ctrl"),
+                                         BCM_SYMBOL("dsp_clk_smux2_ce_ctrl")};
+    for (const BCM_SYMBOL& s : enables) m_table_util->translate_and_set(s, permanently);
     static const PORT_SETTING rows[] = {{"dsp_clk_smux0_ctrl", 7, 0},
                                         {"dsp_clk_smux1_ctrl", 7, 1},
                                         {"dsp_clk_smux2_ctrl", 7, 2},
                                         {"dsp_nclr0_ctrl", 6, 0},
                                         {"dsp_nclr1_ctrl", 6, 1}};
-    for (const PORT_SETTING& row : rows) {
-        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), row.type, row.index);
+    static const std::vector<BCM_SYMBOL> settings = setting_symbols(rows);
+    for (std::size_t r = 0; r < settings.size(); ++r) {
+        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), rows[r].type, rows[r].index);
         const bool global = term.get() && term->get_driver().get() && term->is_global();
-        m_table_util->translate_and_set(BCM_SYMBOL(row.setting), global ? labclk : lsim);
+        m_table_util->translate_and_set(settings[r], global ? labclk : lsim);
     }
 }
 
@@ -112,7 +140,8 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
     }
     VTL_BOOL_VECTOR written(108);
     for (uint32_t i = 0; i < 108; ++i) written.set_value(i, !visited.test(i));
-    m_table_util->set_bitvec_of_width(BCM_SYMBOL("dsp_proginv"), static_cast<VTL_BOOL_VECTOR&&>(written), 108);
+    static const BCM_SYMBOL proginv("dsp_proginv");
+    m_table_util->set_bitvec_of_width(proginv, static_cast<VTL_BOOL_VECTOR&&>(written), 108);
 
     static const PORT_SETTING rows[] = {
         {"dsp_pgm_invert_for_acc", 3195, 0},       {"dsp_pgm_invert_for_preload", 3194, 0},
@@ -122,10 +151,11 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
         {"dsp_pgm_invert_for_clk_smux1", 7, 1},    {"dsp_pgm_invert_for_clk_smux2", 7, 2},
         {"dsp_pgm_invert_for_nclr0", 6, 0},        {"dsp_pgm_invert_for_nclr1", 6, 1}};
     static const BCM_SYMBOL default_word("DEFAULT"), inverted("INVERTED"), uninverted("UNINVERTED");
-    for (const PORT_SETTING& row : rows) {
-        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), row.type, row.index);
-        const BCM_SYMBOL word = !term.get() ? default_word : is_inverted(term, row.type) ? inverted : uninverted;
-        m_table_util->translate_and_set(BCM_SYMBOL(row.setting), word);
+    static const std::vector<BCM_SYMBOL> settings = setting_symbols(rows);
+    for (std::size_t r = 0; r < settings.size(); ++r) {
+        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), rows[r].type, rows[r].index);
+        const BCM_SYMBOL word = !term.get() ? default_word : is_inverted(term, rows[r].type) ? inverted : uninverted;
+        m_table_util->translate_and_set(settings[r], word);
     }
 }
 
@@ -133,7 +163,8 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_dsp_mode() {
     static const BCM_SYMBOL mult_add("SP_MULT_ADD"), chain_hack("SP_MULT_CHAIN_HACK");
     BCM_SYMBOL mode = m_table_util->get_mac_mode();
     if (mode == mult_add && node()->get_cga_bool(static_cast<CGA_BOOL_DATA_ENUM>(573))) mode = chain_hack;
-    m_table_util->translate_and_set(BCM_SYMBOL("dsp_mode"), mode);
+    static const BCM_SYMBOL dsp_mode("dsp_mode");
+    m_table_util->translate_and_set(dsp_mode, mode);
 }
 
 void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_registers() {
@@ -143,29 +174,32 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_registers() {
     const BCM_SYMBOL c164 = clock(164), c159 = clock(159), c167 = clock(167), c170 = clock(170), c166 = clock(166),
                      c168 = clock(168), c169 = clock(169);
     struct PAIR {
-        const char* reg;
-        const char* select;
-        BCM_SYMBOL word;
+        BCM_SYMBOL reg;
+        BCM_SYMBOL select;
     };
-    const PAIR pairs[] = {{"dsp_inreg_ctrl_ax", "dsp_clk_ctrl_ax17_0", c203},
-                          {"dsp_inreg_ctrl_bx", "dsp_clk_ctrl_bx17_0", c203},
-                          {"dsp_inreg_ctrl_ay", "dsp_clk_ctrl_ay17_0_az17_0", c154},
-                          {"dsp_inreg_ctrl_by", "dsp_clk_ctrl_by17_0_bz17_0", c154},
-                          {"dsp_inreg_ctrl_az", "dsp_clk_ctrl_ay17_0_az17_0", c154},
-                          {"dsp_inreg_ctrl_bz", "dsp_clk_ctrl_by17_0_bz17_0", c154},
-                          {"dsp_fporeg_ctrl", "dsp_clk_ctrl_fpopreg", c164},
-                          {"dsp_idireg_acc_ctrl", "dsp_clk_ctrl_dynamic_control_inputs", c159},
-                          {"dsp_preg_ctrl", "dsp_clk_ctrl_plreg", c167},
-                          {"dsp_fpaddireg_ctrl", "dsp_clk_ctrl_fpaddipreg", c170},
-                          {"dsp_fppreg_ctrl", "dsp_clk_ctrl_fpplreg", c166}};
-    for (const PAIR& p : pairs) m_table_util->set_register_and_clock(BCM_SYMBOL(p.reg), BCM_SYMBOL(p.select), p.word);
+    static const PAIR pairs[] = {{"dsp_inreg_ctrl_ax", "dsp_clk_ctrl_ax17_0"},
+                                 {"dsp_inreg_ctrl_bx", "dsp_clk_ctrl_bx17_0"},
+                                 {"dsp_inreg_ctrl_ay", "dsp_clk_ctrl_ay17_0_az17_0"},
+                                 {"dsp_inreg_ctrl_by", "dsp_clk_ctrl_by17_0_bz17_0"},
+                                 {"dsp_inreg_ctrl_az", "dsp_clk_ctrl_ay17_0_az17_0"},
+                                 {"dsp_inreg_ctrl_bz", "dsp_clk_ctrl_by17_0_bz17_0"},
+                                 {"dsp_fporeg_ctrl", "dsp_clk_ctrl_fpopreg"},
+                                 {"dsp_idireg_acc_ctrl", "dsp_clk_ctrl_dynamic_control_inputs"},
+                                 {"dsp_preg_ctrl", "dsp_clk_ctrl_plreg"},
+                                 {"dsp_fpaddireg_ctrl", "dsp_clk_ctrl_fpaddipreg"},
+                                 {"dsp_fppreg_ctrl", "dsp_clk_ctrl_fpplreg"}};
+    // Each pair's clock word, in the pairs' order.
+    const BCM_SYMBOL words[] = {c203, c203, c154, c154, c154, c154, c164, c159, c167, c170, c166};
+    for (std::size_t k = 0; k < sizeof pairs / sizeof pairs[0]; ++k)
+        m_table_util->set_register_and_clock(pairs[k].reg, pairs[k].select, words[k]);
     static const BCM_SYMBOL no_clock("NO_CLK"), default_word("DEFAULT"), registered("REGISTERED");
+    static const BCM_SYMBOL acc_pipeline("dsp_accfppreg_ctrl"), acc_adder("dsp_accfpaddireg_ctrl");
     if (!(c168 == no_clock || c166 == no_clock || c168 == c166))
         VX_INTERNAL_ERROR("Invalid clock for ACCUM_PIPELINE_CLOCK");
-    m_table_util->translate_and_set(BCM_SYMBOL("dsp_accfppreg_ctrl"), c168 == no_clock ? default_word : registered);
+    m_table_util->translate_and_set(acc_pipeline, c168 == no_clock ? default_word : registered);
     if (!(c169 == no_clock || c170 == no_clock || c169 == c170))
         VX_INTERNAL_ERROR("Invalid clock for ACCUM_ADDER_CLOCK");
-    m_table_util->translate_and_set(BCM_SYMBOL("dsp_accfpaddireg_ctrl"), c169 == no_clock ? default_word : registered);
+    m_table_util->translate_and_set(acc_adder, c169 == no_clock ? default_word : registered);
 }
 
 void U2B2_XJ_DSP_TRANSLATOR_UTIL::write_defaults() {
@@ -174,13 +208,15 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::write_defaults() {
     for (uint32_t i = 0; i < 144; ++i) coef.set(i);
     for (uint32_t i = 0; i < 108; ++i) proginv.set(i);
     U2B2_DSP_BITVEC_DEFAULT defaults[4];
-    defaults[0].attribute = BCM_SYMBOL("dsp_preload");
+    static const BCM_SYMBOL names[4] = {BCM_SYMBOL("dsp_preload"), BCM_SYMBOL("dsp_coef_l"), BCM_SYMBOL("dsp_coef_h"),
+                                        BCM_SYMBOL("dsp_proginv")};
+    defaults[0].attribute = names[0];
     defaults[0].value = preload;
-    defaults[1].attribute = BCM_SYMBOL("dsp_coef_l");
+    defaults[1].attribute = names[1];
     defaults[1].value = coef;
-    defaults[2].attribute = BCM_SYMBOL("dsp_coef_h");
+    defaults[2].attribute = names[2];
     defaults[2].value = coef;
-    defaults[3].attribute = BCM_SYMBOL("dsp_proginv");
+    defaults[3].attribute = names[3];
     defaults[3].value = proginv;
     m_table_util->set_defaults(defaults, 4);
 }

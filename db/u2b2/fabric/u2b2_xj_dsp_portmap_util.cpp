@@ -4,6 +4,7 @@
 #include "u2b2_xj_dsp_portmap_util.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "dbcm_chip.h"
 #include "dbcm_device.h"
@@ -14,6 +15,35 @@
 #include "u2b2_port_map_db.h"
 
 #include "u2b2_dsp_table_rows_auto.inc"
+
+namespace {
+
+// The logical port types of the rows of the shipped input and output tables
+// as symbols, made once: the lookups over those tables compare a term's type
+// with them instead of naming each row's type again per term.
+const std::vector<VSYM>& input_row_types() {
+    static const std::vector<VSYM> types = [] {
+        const DBS_TRANSLATOR t;
+        std::vector<VSYM> all;
+        for (const U2B2_DSP_INPUT_LOGICAL_TO_IP_MAP& row : U2B2_XJ_DSP_PORTMAP_UTIL::fpdsp_data_input_map)
+            all.push_back(ITERM_SYMBOL(t.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(row.logical_port))));
+        return all;
+    }();
+    return types;
+}
+
+const std::vector<VSYM>& output_row_types() {
+    static const std::vector<VSYM> types = [] {
+        const DBS_TRANSLATOR t;
+        std::vector<VSYM> all;
+        for (const U2B2_DSP_OUTPUT_LOGICAL_TO_IP_MAP& row : U2B2_XJ_DSP_PORTMAP_UTIL::dsp_data_output_map)
+            all.push_back(OTERM_SYMBOL(t.get_debug_string_name(static_cast<DB_OUTPUT_PORT_TYPE>(row.logical_port))));
+        return all;
+    }();
+    return types;
+}
+
+}  // namespace
 
 U2B2_XJ_DSP_PORTMAP_UTIL::U2B2_XJ_DSP_PORTMAP_UTIL()
     : m_num_op_style_18x19_rows(U2B2_DSP_ROWS_DSP_OP_STYLE_MAP_18X19),
@@ -97,9 +127,12 @@ bool U2B2_XJ_DSP_PORTMAP_UTIL::find_input_ip_port_and_index(const U2B2_DSP_INPUT
     if (!term.get()) return false;
     const VSYM type = term->get_type();
     const int bit = term->get_index();
+    const std::vector<VSYM>* named =
+        table == fpdsp_data_input_map && count <= static_cast<int>(input_row_types().size()) ? &input_row_types() : nullptr;
     for (int r = 0; r < count; ++r) {
         const U2B2_DSP_INPUT_LOGICAL_TO_IP_MAP& row = table[r];
-        if (!is_port_index_in_range(get_input_port_type_vsym(row.logical_port), type, row.low, row.high, bit)) continue;
+        const VSYM row_type = named ? (*named)[r] : get_input_port_type_vsym(row.logical_port);
+        if (!is_port_index_in_range(row_type, type, row.low, row.high, bit)) continue;
         *ip_port = row.ip_port;
         *ip_index = row.ip_low + (bit - row.low);
         return true;
@@ -113,9 +146,12 @@ bool U2B2_XJ_DSP_PORTMAP_UTIL::find_output_ip_port_and_index(const U2B2_DSP_OUTP
     if (!term.get()) return false;
     const VSYM type = term->get_type();
     const int bit = term->get_index();
+    const std::vector<VSYM>* named =
+        table == dsp_data_output_map && count <= static_cast<int>(output_row_types().size()) ? &output_row_types() : nullptr;
     for (int r = 0; r < count; ++r) {
         const U2B2_DSP_OUTPUT_LOGICAL_TO_IP_MAP& row = table[r];
-        if (!is_port_index_in_range(get_output_port_type_vsym(row.logical_port), type, row.low, row.high, bit)) continue;
+        const VSYM row_type = named ? (*named)[r] : get_output_port_type_vsym(row.logical_port);
+        if (!is_port_index_in_range(row_type, type, row.low, row.high, bit)) continue;
         *ip_port = row.ip_port;
         *ip_index = row.ip_low + (bit - row.low);
         return true;
