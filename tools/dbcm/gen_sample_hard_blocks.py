@@ -104,6 +104,73 @@ def lcb_blocks():
     return lines
 
 
+# The family-41 LAB's ALM elements: two halves ("xtophalf", "xbothalf") of
+# five ALMs ("xale0" to "xale4"), each with its LUT, its two output
+# selections and its two register elements, which the logic-block translator
+# writes.
+ALM_BLOCKS = [
+    ("alm_xlut", []), ("alm_xleout", []), ("alm_xreg", []),
+    ("alm_xale", [("xlut", "alm_xlut"), ("xleout0", "alm_xleout"), ("xleout1", "alm_xleout"), ("xreg0", "alm_xreg"),
+                  ("xreg1", "alm_xreg")]),
+    ("alm_xhalf", [("xale%d" % a, "alm_xale") for a in range(5)]),
+]
+
+
+def alm_blocks():
+    lines = []
+    for block_type, subs in ALM_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def alm_port_lines(graph_ports):
+    """The family-41 LAB's ports its routing graph's ALM pins stand for:
+    LUT and register outputs out, the rest in."""
+    outputs = ("_out", "_combout", "_cout", "_atscout")
+    ins = [p for p in graph_ports if not p.endswith(outputs)]
+    outs = [p for p in graph_ports if p.endswith(outputs)]
+    return (["  in " + " ".join(ins)] if ins else []) + (["  out " + " ".join(outs)] if outs else [])
+
+
+# The values the logic-block translator writes into the ALM elements: each
+# LUT mode with and without its register-feedback suffix ("FRACTURED" for a
+# fractured or empty ALM without feedback), the output selections, the
+# register modes (the first register's with a "0" suffix), the register's
+# input, clock and clear selections.
+ALM_LUT_MODES = ["ARITH", "ARITH_ATSC", "FRAC", "LUT6_SLM", "LUT7_BLE0", "LUT7_BLE1", "default"]
+ALM_FEEDBACK = ["_REGFBK_BLE0_T0", "_REGFBK_BLE0_T1", "_REGFBK_BLE1_B0", "_REGFBK_BLE1_B1", "_REGFBK_BOTH_T0_B0",
+                "_REGFBK_BOTH_T1_B0", "_REGFBK_BOTH_T0_B1", "_REGFBK_BOTH_T1_B1"]
+ALM_REGISTER_MODES = ["REG_LUTOUT_SLOAD_SCLR", "REG_LUTOUT_SLOAD", "REG_LUTOUT", "PKREG_SCLR", "PKREG_NOSCLR"]
+# The settings of an empty LAB's clock multiplexer (element "xlabclk").
+LABCLK_IDLE_SETTINGS = [
+    ("dft_mode", "DISABLE_DFT"), ("rsmux_sel6", "LSIMA"), ("rsmux_sel3", "LSIMD"), ("smxclk0_inputs", "LABCLKA0"),
+    ("smxclk1_inputs", "LABCLKA1"), ("smxclk2_inputs", "LABCLKA2"), ("smxclk0_ens", "LSIMC_INV"),
+    ("smxclk1_ens", "LSIMB_INV"), ("smxclk2_ens", "LSIME_INV"), ("smx_tdfdft_attr", "NREGSCAN"),
+    ("pulgen0_del_setting", "NO_PULGEN0"), ("pulgen1_del_setting", "NO_PULGEN1"),
+    ("pulgen2_del_setting", "NO_PULGEN2"), ("secmux_labclk0_ens", "DISLABCLK0_ENS"),
+    ("secmux_labclk1_ens", "DISLABCLK1_ENS"), ("secmux_labclk2_ens", "DISLABCLK2_ENS")]
+
+
+def alm_attributes():
+    """Lines "<intent> <attribute> <value>..." (or "-direct <bits>") of the
+    family-41 LAB's ALM elements and its idle clock settings."""
+    lut_modes = ["FRACTURED"]
+    for prefix in ALM_LUT_MODES:
+        lut_modes += [prefix] + [prefix + suffix for suffix in ALM_FEEDBACK]
+    rows = [("alm_xlut", "lut_mode", lut_modes), ("alm_xlut", "lut_mask", ["-direct", "64"]),
+            ("alm_xleout", "leout0", ["REGOUT_TBFF0", "NLUTOUT_TBFF0"]),
+            ("alm_xleout", "leout1", ["REGOUT_TBFF1", "NLUTOUT_TBFF1"]),
+            ("alm_xreg", "register_mode_tbff0", [m + "0" for m in ALM_REGISTER_MODES]),
+            ("alm_xreg", "register_mode_tbff1", ALM_REGISTER_MODES),
+            ("alm_xreg", "ef_input_sel", ["E", "F"]),
+            ("alm_xreg", "regclk", ["DISABLE_REG", "NCLK_0", "NCLK_1", "NCLK_2"]),
+            ("alm_xreg", "regclr", ["CLR0", "CLR1"])]
+    rows += [("lcb_xlabclk", name, [value]) for name, value in LABCLK_IDLE_SETTINGS]
+    return "".join("%s %s %s\n" % (bcm, name, " ".join(values)) for bcm, name, values in rows)
+
+
 def graph_block_ports(data, block_type):
     """The block ports ("bcm=.:<port>") of the routing graph of the block
     type under blockgraphs/, in the graph's order; empty without a graph."""
@@ -136,9 +203,10 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
                  "  sub le0 le", "  sub le1 le"]
         if control_block:
             lines.append("  sub xsecmux lcb_xsecmux")
+            lines += ["  sub xtophalf alm_xhalf", "  sub xbothalf alm_xhalf"] + alm_port_lines(graph_ports)
         lines += ["end", "block le", "  in a b c d clk", "  out o", "end"]
         if control_block:
-            lines += lcb_blocks()
+            lines += lcb_blocks() + alm_blocks()
     elif block_type == "mm_m20k" and graph_ports:
         # The family-41 memory block's ports are those its routing graph's
         # ports stand for: the port maps resolve them on the device.
@@ -283,8 +351,8 @@ def mapping_attributes(data, block_types):
 
 
 def graph_ports(registry, device, block_type):
-    """The family-41 memory block takes its ports from its routing graph."""
-    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type == "mm_m20k" else []
+    """The family-41 memory and logic blocks take their ports from their routing graphs."""
+    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type in ("mm_m20k", "la_lab") else []
 
 
 def main():
@@ -324,7 +392,7 @@ def main():
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    lcb_attributes(registry) + dsp_attributes(registry) +
+                                    lcb_attributes(registry) + alm_attributes() + dsp_attributes(registry) +
                                     m20k_attributes(registry) + m20k_direct_attributes())
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
