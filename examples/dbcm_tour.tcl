@@ -8,8 +8,8 @@
 # project database in OUT_DIR), shows its port maps and settings and places
 # its unplaced carry chain's first cell; last, in a run of its own, it maps
 # the family-41 design's DSP block and shows one of its settings and one
-# mapping onto the block's "leim" bus, then one setting each of an ALM and
-# the control block of its LAB and of its M20K memory block.
+# mapping onto the block's "leim" bus, then settings of an ALM of its LAB,
+# of its M20K memory block and of its memory-mode LAB.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -52,8 +52,8 @@ puts "package require ::vornexa::dbcm -> $version"
 # The family-41 DSP part: the UIB (whose sample intent lacks the block tree
 # the UIB translator writes) is not mapped on that family yet, so the
 # directory's vornexa.ini switches the module "uib" off; the run maps the DSP
-# atom (atom 9, at the DSP block at (4, 3)), the LAB at (1, 1) and the M20K
-# block at (4, 1).
+# atom (atom 9, at the DSP block at (4, 3)), the LAB at (1, 1), the M20K
+# block at (4, 1) and the memory-mode LAB at (4, 2).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -80,6 +80,11 @@ if {$part eq "dsp"} {
     show {get_port_mapping -atom_id 8 -port OTERM::PORTBDATAOUT -offset 0 -top_level}
     show {get_setting -instance mm_m20k_x1_y1 -attribute xcore__m20k_true_dual_port}
     show {get_setting -instance mm_m20k_x1_y1 -attribute xcore__m20k_b_output_sel}
+    # The memory-mode block at (4, 2): the second RAM slice's output (atom
+    # 11) and the first ALE's LUT mask, both slices' contents in one mask.
+    show {get_port_mapping -atom_id 11 -port OTERM::PORTBDATAOUT -offset 0 -top_level}
+    show {get_setting -instance la_mlab_x1_y1/xtophalf/xale0/xlut -attribute lut_mask}
+    show {get_setting -instance la_mlab_x1_y1/xsecmux/xlutram -attribute secmux_lutram}
     exit 0
 }
 

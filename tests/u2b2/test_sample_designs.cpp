@@ -48,7 +48,7 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
-    unsigned atoms;  // family 41: no carry chain (5 to 7), a DSP atom (9)
+    unsigned atoms;  // family 41: no carry chain (5 to 7), a DSP atom (9), two memory-mode slices (10, 11)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 6, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 8, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

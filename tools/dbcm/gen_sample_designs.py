@@ -96,19 +96,46 @@ CONTROL_FANOUT = {"CALDRIX": {1: ["3 CLK 0", "4 CLK 0"], 2: ["3 ENA 0", "4 ENA 0
 DSP_FANOUT = {"CALDRIX": {3: ["9 DSP_AX 0"], 4: ["9 DSP_BX 0"]}}
 
 
+# The family-41 memory-mode block at (4, 2): two slices of a 32-word RAM
+# (atoms 10 and 11, slices 0 and 1 of its first ALE, z 0 and 3), written
+# through port A on clock 0 (atom 1's output) with their data from the
+# registers, read through port B: the first slice's output feeds atom 2, the
+# second's the M20K's address. Their parameters are those the memory-mode
+# translation reads: the contents (a bit vector) and the address-line count
+# (5) by key.
+MLAB_FANOUT = {"CALDRIX": {1: ["10 CLK0 0", "11 CLK0 0"], 3: ["10 PORTADATAIN 0"], 4: ["11 PORTADATAIN 0"]}}
+MLAB_ROWS = {"CALDRIX": [(10, "PORTBDATAOUT", ["2 DATAA 0"]), (11, "PORTBDATAOUT", ["8 PORTAADDR 0"])]}
+MLAB_CONTENTS = {10: "10" * 16, 11: "1100" * 8}
+
+
+def mlab_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, z in ((10, 0), (11, 3)):
+        rows.append("atom %d CALDRIX_LUTRAM top|lutram%d MP_MLAB_COMB 4 2 %d" % (atom_id, atom_id - 10, z))
+        rows.append("iterm PORTADATAIN 0")
+        rows += ["iterm PORT%sADDR %d" % (port, k) for port in "AB" for k in range(5)]
+        rows += ["iterm CLK0 0", "iterm ENA0 0", "oterm PORTBDATAOUT 0"]
+        rows += ["param int_alt 128 5", "param bits_alt 0 b" + MLAB_CONTENTS[atom_id]]
+    return rows
+
+
 def connections(prefix):
     extra = CONTROL_FANOUT.get(prefix, {})
     dsp = DSP_FANOUT.get(prefix, {})
+    mlab = MLAB_FANOUT.get(prefix, {})
     d = REGISTER_DATA.get(prefix, "DATAIN")
     chain = CARRY_CHAIN.get(prefix, True)
     mem_in, mem_out = MEMORY_DATA_TERMS.get(prefix, ("DATAIN", "DATAOUT"))
     rows = [(1, "COMB_OUT", ["3 %s 0" % d]), (2, "COMB_OUT", ["4 %s 0" % d]),
             (3, "REGOUT", ["5 DATAA 0"] if chain else []), (4, "REGOUT", ["8 %s 0" % mem_in]),
             (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]), (8, mem_out, ["1 DATAA 0"])]
+    rows += MLAB_ROWS.get(prefix, [])
     if not chain:
         rows = [row for row in rows if row[0] not in (5, 6, 7)]
     out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
-           for sink in sinks + extra.get(atom, []) + dsp.get(atom, [])]
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + mlab.get(atom, [])]
     return out
 
 
@@ -191,7 +218,9 @@ def atoms(part, prefix):
         "param int data_width 16",
         "param enum physical_port 2",
     ]
-    lines += dsp_atoms(prefix) + connections(prefix)
+    lines += dsp_atoms(prefix)
+    lines += mlab_atoms(prefix)
+    lines += connections(prefix)
     return "\n".join(lines) + "\n"
 
 
