@@ -5,8 +5,10 @@ and 5; family 41: 4 and 7) placed in the LAB at (1, 1), on family 8 an
 unplaced carry chain of three logic cells, and a memory placed at the memory
 block at (4, 1) (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and
 CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
-on family 41 also a DSP atom at the DSP block at (4, 3) fed by the registers; the family-8 registers with the parameters its
-logic-block translator reads, their outputs bound to routing lines. Written
+on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
+registers and two memory slices in the memory-mode LAB at (4, 2); the
+family-8 registers with the parameters its logic-block translator reads,
+their outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
 OUT_DIR, device names in lower case. Both files are written in the form their

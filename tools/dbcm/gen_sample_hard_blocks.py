@@ -430,7 +430,9 @@ def mapping_attributes(data, block_types):
 
 def graph_ports(registry, device, block_type):
     """The family-41 memory and logic blocks take their ports from their routing graphs."""
-    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type in ("mm_m20k", "la_lab", "la_mlab") else []
+    if device != "CALDRIX01" or block_type not in ("mm_m20k", "la_lab", "la_mlab"):
+        return []
+    return graph_block_ports(registry, block_type)
 
 
 def main():
