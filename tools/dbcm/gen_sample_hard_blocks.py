@@ -244,9 +244,11 @@ def merged_attributes(text):
     return "".join("%s %s %s\n" % (k[0], k[1], " ".join(values[k])) for k in order)
 
 
-def graph_block_ports(data, block_type):
+def graph_block_ports(data, block_type, alias_of=None):
     """The block ports ("bcm=.:<port>") of the routing graph of the block
-    type under blockgraphs/, in the graph's order; empty without a graph."""
+    type under blockgraphs/, in the graph's order; empty without a graph. A
+    graph "same_as" another takes that one's ports (one step: the graph
+    generator refuses longer chains)."""
     path = os.path.join(data, "blockgraphs", block_type + ".graph")
     if not os.path.exists(path):
         return []
@@ -255,7 +257,10 @@ def graph_block_ports(data, block_type):
         for lineno, line in enumerate(f, start=1):
             words = line.split()
             if words[:1] == ["same_as"] and len(words) == 2:
-                return graph_block_ports(data, words[1])
+                if alias_of:
+                    sys.exit("%s:%d: %s is same_as %s, which is no graph of its own" % (path, lineno, alias_of,
+                                                                                          block_type))
+                return graph_block_ports(data, words[1], block_type)
             if not words or words[0] != "port":
                 continue
             for w in words[2:]:
