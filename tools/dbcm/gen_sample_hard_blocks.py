@@ -136,41 +136,29 @@ def alm_port_lines(graph_ports, declared=()):
     return (["  in " + " ".join(ins)] if ins else []) + (["  out " + " ".join(outs)] if outs else [])
 
 
-# The values the logic-block translator writes into the ALM elements: each
-# LUT mode with and without its register-feedback suffix ("FRACTURED" for a
-# fractured or empty ALM without feedback), the output selections, the
-# register modes (the first register's with a "0" suffix), the register's
-# input, clock and clear selections.
-ALM_LUT_MODES = ["ARITH", "ARITH_ATSC", "FRAC", "LUT6_SLM", "LUT7_BLE0", "LUT7_BLE1", "default"]
-ALM_FEEDBACK = ["_REGFBK_BLE0_T0", "_REGFBK_BLE0_T1", "_REGFBK_BLE1_B0", "_REGFBK_BLE1_B1", "_REGFBK_BOTH_T0_B0",
-                "_REGFBK_BOTH_T1_B0", "_REGFBK_BOTH_T0_B1", "_REGFBK_BOTH_T1_B1"]
-ALM_REGISTER_MODES = ["REG_LUTOUT_SLOAD_SCLR", "REG_LUTOUT_SLOAD", "REG_LUTOUT", "PKREG_SCLR", "PKREG_NOSCLR"]
-# The settings of an empty LAB's clock multiplexer (element "xlabclk").
-LABCLK_IDLE_SETTINGS = [
-    ("dft_mode", "DISABLE_DFT"), ("rsmux_sel6", "LSIMA"), ("rsmux_sel3", "LSIMD"), ("smxclk0_inputs", "LABCLKA0"),
-    ("smxclk1_inputs", "LABCLKA1"), ("smxclk2_inputs", "LABCLKA2"), ("smxclk0_ens", "LSIMC_INV"),
-    ("smxclk1_ens", "LSIMB_INV"), ("smxclk2_ens", "LSIME_INV"), ("smx_tdfdft_attr", "NREGSCAN"),
-    ("pulgen0_del_setting", "NO_PULGEN0"), ("pulgen1_del_setting", "NO_PULGEN1"),
-    ("pulgen2_del_setting", "NO_PULGEN2"), ("secmux_labclk0_ens", "DISLABCLK0_ENS"),
-    ("secmux_labclk1_ens", "DISLABCLK1_ENS"), ("secmux_labclk2_ens", "DISLABCLK2_ENS")]
+def settings_table_lines(path):
+    """Lines "<intent> <attribute> <value>..." of a settings table (block
+    type, setting, comma-separated values), in its order."""
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or not cells[0] or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected a block type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return out
 
 
-def alm_attributes():
-    """Lines "<intent> <attribute> <value>..." (or "-direct <bits>") of the
-    family-41 LAB's ALM elements and its idle clock settings."""
-    lut_modes = ["FRACTURED"]
-    for prefix in ALM_LUT_MODES:
-        lut_modes += [prefix] + [prefix + suffix for suffix in ALM_FEEDBACK]
-    rows = [("alm_xlut", "lut_mode", lut_modes), ("alm_xlut", "lut_mask", ["-direct", "64"]),
-            ("alm_xleout", "leout0", ["REGOUT_TBFF0", "NLUTOUT_TBFF0"]),
-            ("alm_xleout", "leout1", ["REGOUT_TBFF1", "NLUTOUT_TBFF1"]),
-            ("alm_xreg", "register_mode_tbff0", [m + "0" for m in ALM_REGISTER_MODES]),
-            ("alm_xreg", "register_mode_tbff1", ALM_REGISTER_MODES),
-            ("alm_xreg", "ef_input_sel", ["E", "F"]),
-            ("alm_xreg", "regclk", ["DISABLE_REG", "NCLK_0", "NCLK_1", "NCLK_2"]),
-            ("alm_xreg", "regclr", ["CLR0", "CLR1"])]
-    rows += [("lcb_xlabclk", name, [value]) for name, value in LABCLK_IDLE_SETTINGS]
-    return "".join("%s %s %s\n" % (bcm, name, " ".join(values)) for bcm, name, values in rows)
+def alm_attributes(data):
+    """Lines "<intent> <attribute> <value>..." of the values the logic-block
+    translator writes into the family-41 LAB's ALM elements and of its idle
+    clock settings (u2b2/lab_alm_settings.tsv), and its LUT mask (a 64-bit
+    direct attribute)."""
+    out = settings_table_lines(os.path.join(data, "u2b2", "lab_alm_settings.tsv"))
+    out.append("alm_xlut lut_mask -direct 64")
+    return "\n".join(out) + "\n"
 
 
 # The family-41 memory-mode LAB's elements: the control block with the
@@ -210,16 +198,7 @@ def mlab_attributes(data):
     """Lines "<intent> <attribute> <value>..." of the memory-mode translation's
     settings (u2b2/mlab_settings.tsv) and its LUT mask (a 64-bit direct
     attribute)."""
-    path = os.path.join(data, "u2b2", "mlab_settings.tsv")
-    rows = genlib.read_tsv(path, header=True, skip_blank=True)
-    _, header = next(rows)
-    if header != ["block_type", "setting", "values"]:
-        sys.exit("%s: unexpected header %r" % (path, header))
-    out = []
-    for lineno, cells in rows:
-        if len(cells) != 3 or not cells[0] or not cells[1] or not all(cells[2].split(",")):
-            sys.exit("%s:%d: expected a block type, a setting and its values" % (path, lineno))
-        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    out = settings_table_lines(os.path.join(data, "u2b2", "mlab_settings.tsv"))
     out.append("mlab_xlut lut_mask -direct 64")
     return "\n".join(out) + "\n"
 
@@ -477,7 +456,7 @@ def main():
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    merged_attributes(lcb_attributes(registry) + alm_attributes() +
+                                    merged_attributes(lcb_attributes(registry) + alm_attributes(registry) +
                                                       mlab_attributes(registry)) + dsp_attributes(registry) +
                                     m20k_attributes(registry) + m20k_direct_attributes())
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
