@@ -103,9 +103,9 @@ TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
 }
 
 // The family-41 sample design mapped in a run with only the UIB switched
-// off: its LAB (both solvers, then every ALM and the control
-// block), M20K block and memory-mode LAB, each instance's settings and every
-// atom port's top-level mapping against a golden listing.
+// off: the settings of its LAB (both solvers, then every ALM and the control
+// block), M20K block and memory-mode LAB, and the block ports of the
+// top-level port maps, against a golden listing.
 TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     u2test::WORKING_DIR dir("mapdirector_sample_41");
