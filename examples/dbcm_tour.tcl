@@ -9,7 +9,8 @@
 # its unplaced carry chain's first cell; last, in a run of its own, it maps
 # the family-41 design's DSP blocks and shows their settings and mappings
 # onto the blocks' "leim" and "chainin" buses (a chain of two DSP blocks and
-# a floating-point DSP block).
+# a floating-point DSP block), then settings of an ALM of its LAB, of its M20K
+# memory block and of its memory-mode LAB.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -49,12 +50,12 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The family-41 DSP part: the design's logic blocks, its memory atom (which
-# carries no RAM parameters yet) and the UIB (whose sample intent lacks the
-# block tree the UIB translator writes) are not mapped on that family yet, so
-# the directory's vornexa.ini switches the modules "lab", "m20k" and "uib" off
-# and the run maps the DSP atoms alone (atom 9 at the DSP block at (4, 3),
-# the chained atom 50 at (4, 7), the floating-point atom 51 at (9, 3)).
+# The family-41 DSP part: the UIB (whose sample intent lacks the block tree
+# the UIB translator writes) is not mapped on that family yet, so the
+# directory's vornexa.ini switches the module "uib" off; the run maps the DSP
+# atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7), the
+# floating-point atom 51 at (9, 3)), the LAB at (1, 1), the M20K block at
+# (4, 1) and the memory-mode LAB at (4, 2).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -79,6 +80,22 @@ if {$part eq "dsp"} {
     # record goes to the floating-point DSP module.
     show {get_port_mapping -atom_id 51 -port ITERM::DSP_AX -offset 31 -top_level}
     show {get_setting -instance ds_dsp_x2_y1 -attribute dsp_mode}
+    # The LAB's first ALM (element xtophalf/xale0): its top LUT (atom 1, its
+    # input routed to the LUT's pin C) with the mask moved to the routed pins,
+    # and its bottom half's register element (atom 3) on the LAB clock the
+    # control-block solver chose; the M20K block (atom 8, a slice of its x20
+    # mode): the RAM mode and port B's registered output.
+    show {get_port_mapping -atom_id 1 -port ITERM::DATAA -offset 0 -top_level}
+    show {get_setting -instance la_lab_x1_y1/xtophalf/xale0/xlut -attribute lut_mask}
+    show {get_setting -instance la_lab_x1_y1/xtophalf/xale0/xreg1 -attribute regclk}
+    show {get_port_mapping -atom_id 8 -port OTERM::PORTBDATAOUT -offset 0 -top_level}
+    show {get_setting -instance mm_m20k_x1_y1 -attribute xcore__m20k_true_dual_port}
+    show {get_setting -instance mm_m20k_x1_y1 -attribute xcore__m20k_b_output_sel}
+    # The memory-mode block at (4, 2): the second RAM slice's output (atom
+    # 11) and the first ALE's LUT mask, both slices' contents in one mask.
+    show {get_port_mapping -atom_id 11 -port OTERM::PORTBDATAOUT -offset 0 -top_level}
+    show {get_setting -instance la_mlab_x1_y1/xtophalf/xale0/xlut -attribute lut_mask}
+    show {get_setting -instance la_mlab_x1_y1/xsecmux/xlutram -attribute secmux_lutram}
     exit 0
 }
 
@@ -188,12 +205,12 @@ show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
 # A run of its own (the module switch is read once per process), in a
-# directory whose vornexa.ini switches the family-41 logic, memory and UIB blocks off.
+# directory whose vornexa.ini switches the family-41 UIB blocks off.
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
 set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = lab,m20k,uib"
+puts $f "u2b2_module_disable = uib"
 close $f
 set here [pwd]
 cd $dsp_dir

@@ -15,6 +15,7 @@
 #include "dbcm_instance.h"
 #include "dbm_pdb_helper_sys.h"
 #include "scriptbind.h"
+#include "startupopts.h"
 #include "u2b2_cdb_tcl_impl.h"
 #include "u2b2_blc_walker.h"
 #include "u2b2_director.h"
@@ -99,6 +100,51 @@ TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
                                               .cname());
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
     EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
+}
+
+// The family-41 sample design mapped in a run with only the UIB switched
+// off: the settings of its LAB (both solvers, then every ALM and the control
+// block), M20K block and memory-mode LAB, and the block ports of the
+// top-level port maps, against a golden listing.
+TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample_41");
+    ASSERT_TRUE(dir.entered());
+    // The module switch is read when the director's registry is made (the run below).
+    cfg_test_set_value("u2b2_module_disable", "uib");
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
+    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
+    for (const std::string& command :
+         {std::string("::vornexa::project::open_project sample rev1"),
+          "::vornexa::atoms::read_atom_netlist " + designs + "/caldrix01.atoms",
+          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/caldrix01.rcf",
+          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
+    std::string listing;
+    // The M20K's 128 memory rows (the block holds no contents) as their count of set bits.
+    for (const char* instance : {"la_lab_x1_y1", "mm_m20k_x1_y1", "la_mlab_x1_y1"}) {
+        const std::string settings = eval(
+            interp, std::string("set s [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]\n" +
+                        "set rows [lsearch -all -inline -glob $s *_eram_r*]\n"
+                        "set ones [regexp -all 1 [join [lmap r $rows {lindex $r 1}] {}]]\n"
+                        "join [concat [lsort [lsearch -all -inline -not -glob $s *_eram_r*]] "
+                        "[expr {[llength $rows] ? [list \"[llength $rows] memory rows, $ones bits set\"] : {}}]] \\n");
+        ASSERT_EQ(std::string::npos, settings.find("error: ")) << settings;
+        listing += std::string("== ") + instance + "\n" + settings + "\n";
+    }
+    const std::string maps = eval(interp, "join [lsort [::vornexa::u2b2_cdb::get_all_port_mappings -top_level]] \\n");
+    ASSERT_EQ(std::string::npos, maps.find("error: ")) << maps;
+    listing += "== top-level port maps\n" + maps + "\n";
+    const std::string golden = std::string(VX_TEST_DATA_DIR) + "/u2b2/family41_sample.settings";
+    const std::string expected = vxtest::read_file(golden);
+    EXPECT_EQ(expected, listing);
+    if (expected != listing) vxtest::write_file(std::string(VX_TEST_TMP_DIR) + "/family41_sample.settings.actual", listing);
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+    cfg_test_clear_value("u2b2_module_disable");
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // memory atoms is tied to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cdb_atom_text.h"
+#include "chipentries.h"
+#include "u2b2_netlist_factory.h"
 #include "u2b2_ram_test_support.h"
 #include "u2b2_xj_lutram_ibr.h"
 #include "u2b2_xj_m20k_ibr.h"
@@ -333,4 +338,134 @@ TEST_F(LutramTest, Refusals) {
     EXPECT_EQ("m_block", error_of([&] { U2B2_XJ_LUTRAM_IBR_SOLVER(&record.config()).populate_ibr(); }));
 }
 
+// The memory atoms of the binders' goldens written as atom text (the M20K
+// atoms of the x40 and packed-pair goldens with their parameters by key and
+// port, as the sample design's M20K is; the memory-mode slice golden's
+// LUTRAM atom) and read into the mapping netlist: the binders make the same
+// bindings from them as from the model atoms. A pad (atom 90) drives every
+// data, address and byte-enable input; atoms 91 to 99 drive the control
+// inputs; every data output drives an input of atom 89 (an output without
+// fanout binds nothing).
+struct TEXT_ATOM {
+    const char* type;  // CALDRIX_RAM (with the RAM parameters) or CALDRIX_LUTRAM
+    unsigned id;
+    int z, physical, ram_mode, width, mode, byte_enable_width;
+    std::vector<std::pair<std::string, unsigned>> inputs, outputs;  // (type, count)
+    std::vector<std::pair<std::string, int>> controls;              // (type, driver; 0: unconnected)
+    std::vector<std::string> global;                                // controls driven globally
+};
+
+std::string atom_text(const std::vector<TEXT_ATOM>& atoms) {
+    std::string text = "vornexa-atoms 1\npart -\natom 90 CALDRIX_IO_PAD - - unplaced\noterm PAD_OUT 0\n";
+    for (unsigned d = 91; d <= 99; ++d) text += "atom " + std::to_string(d) + " CALDRIX_IO_PAD - - unplaced\noterm PAD_OUT 0\n";
+    std::string connects, sink = "atom 89 CALDRIX_LCELL_COMB - - unplaced\n";
+    unsigned sinks = 0;
+    for (const TEXT_ATOM& a : atoms) {
+        const std::string id = std::to_string(a.id);
+        const bool ram = std::string(a.type) == "CALDRIX_RAM";
+        text += "atom " + id + " " + a.type + " m" + id + (ram ? " MEDIUM_EAB" : " MP_MLAB_COMB") + " unplaced\n";
+        for (const auto& in : a.inputs)
+            for (unsigned i = 0; i < in.second; ++i) {
+                text += "iterm " + in.first + " " + std::to_string(i) + "\n";
+                connects += "connect 90 PAD_OUT 0 " + id + " " + in.first + " " + std::to_string(i) + "\n";
+            }
+        for (const auto& c : a.controls) {
+            const bool global = std::find(a.global.begin(), a.global.end(), c.first) != a.global.end();
+            text += "iterm " + c.first + " 0" + (global ? " global" : "") + "\n";
+            if (c.second) connects += "connect " + std::to_string(c.second) + " PAD_OUT 0 " + id + " " + c.first + " 0\n";
+        }
+        for (const auto& out : a.outputs)
+            for (unsigned i = 0; i < out.second; ++i) {
+                text += "oterm " + out.first + " " + std::to_string(i) + "\n";
+                sink += "iterm DATAA " + std::to_string(sinks) + "\n";
+                connects += "connect " + id + " " + out.first + " " + std::to_string(i) + " 89 DATAA " +
+                            std::to_string(sinks++) + "\n";
+            }
+        if (!ram) continue;
+        for (int port = 0; port < 2; ++port) {
+            text += "param bits_at 0 " + std::to_string(port) + " b";
+            for (int k = 0; k < 87; ++k) text += port == 0 && k == a.ram_mode ? '1' : '0';
+            text += "\n";
+        }
+        // Port B's byte enables: none (the model atom's absent integers read 0).
+        text += "param int_at 3 0 " + std::to_string(a.byte_enable_width) + "\nparam int_at 3 1 0\n";
+        for (int key : {5, 6})
+            for (int port = 0; port < 2; ++port)
+                text += "param int_at " + std::to_string(key) + " " + std::to_string(port) + " " +
+                        std::to_string(key == 5 ? a.width : a.mode) + "\n";
+        text += "param enum physical_port " + std::to_string(a.physical) + "\nparam enum content_view 0\n";
+    }
+    return text + sink + connects;
+}
+
+class MemoryAtomText : public testing::TestWithParam<std::pair<const char*, std::vector<TEXT_ATOM>>> {};
+
+TEST_P(MemoryAtomText, BindingsMatchTheModelAtomsGolden) {
+    const std::vector<TEXT_ATOM>& atoms = GetParam().second;
+    const bool lutram = std::string(atoms.front().type) == "CALDRIX_LUTRAM";
+    const char* block_type = lutram ? "la_mlab" : "mm_m20k";
+    const std::string text = atom_text(atoms);
+    std::string error;
+    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_parse_atom_netlist("m20k.atoms", text.data(), text.size(), &error));
+    ASSERT_NE(nullptr, entry) << error;
+    std::unique_ptr<U2B2_NETLIST::NETLIST> view(U2B2_NETLIST_FACTORY::create(nullptr, entry->get_atom_netlist(), nullptr));
+    U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP bridge(view.get(), nullptr);
+    CDB_IBR_BLOCK block(CDB_IBR_SYMBOL(block_type), GEN_COORD(4, 1, 0, 0), CDB_IBR_GRAPH::find(CDB_IBR_SYMBOL(block_type)));
+    U2B2_CONFIG config(BCM_SYMBOL(lutram ? "mlab" : "m20k"), BCM_SYMBOL(block_type));
+    std::vector<unsigned> ids;
+    for (const TEXT_ATOM& a : atoms) {
+        config.add_atom(a.id);
+        ids.push_back(a.id);
+        U2B2_CFG_DB_MANAGER::get_or_create_instance()->set_location(a.id, GEN_COORD(4, 1, a.z, 0));
+    }
+    config.set_netlist_bridge(&bridge);
+    config.set_ibr_block(&block);
+    if (lutram) {
+        ASSERT_EQ("", error_of([&] { U2B2_XJ_LUTRAM_IBR_SOLVER(&config).populate_ibr(); }));
+    } else {
+        ASSERT_EQ("", error_of([&] { U2B2_XJ_M20K_IBR_SOLVER(&config).populate_ibr(); }));
+    }
+    expect_golden(GetParam().first, ramtest::bindings_of(block, *view, ids, lutram ? LUTRAM_CONTROL : M20K_CONTROL));
+    U2B2_CFG_DB_MANAGER::destroy_instance();
+}
+
+using TA = TEXT_ATOM;
+INSTANTIATE_TEST_SUITE_P(
+    Goldens, MemoryAtomText,
+    testing::Values(
+        std::make_pair("m20k_x40.bindings",
+                       std::vector<TA>{{"CALDRIX_RAM", 1, 0, 0, 3, 40, 40, 4,
+                                        {{"PORTADATAIN", 40}, {"PORTAADDR", 9}, {"PORTBADDR", 9},
+                                         {"PORTABYTEENAMASKS", 4}},
+                                        {{"PORTBDATAOUT", 40}},
+                                        {{"CLK0", 91}, {"CLK1", 92}, {"ENA0", 0}, {"CLR0", 93}},
+                                        {"CLK1"}}}),
+        std::make_pair("m20k_packed20.bindings",
+                       std::vector<TA>{{"CALDRIX_RAM", 1, 0, 0, 4, 20, 20, 2,
+                                        {{"PORTADATAIN", 20}, {"PORTAADDR", 10}, {"PORTABYTEENAMASKS", 2}},
+                                        {{"PORTADATAOUT", 20}},
+                                        {{"CLK0", 91}, {"ENA0", 92}, {"CLR1", 93}, {"PORTAWE", 94}},
+                                        {"CLR1"}},
+                                       {"CALDRIX_RAM", 2, 20, 1, 4, 1, 20, 1,
+                                        {{"PORTADATAIN", 1}, {"PORTAADDR", 10}, {"PORTABYTEENAMASKS", 1}},
+                                        {{"PORTADATAOUT", 1}},
+                                        {{"CLK0", 95}, {"ENA0", 96}, {"CLR1", 93}, {"PORTAWE", 97}},
+                                        {"CLR1"}},
+                                       {"CALDRIX_RAM", 3, 21, 1, 4, 1, 20, 1,
+                                        {{"PORTADATAIN", 1}, {"PORTAADDR", 10}, {"PORTABYTEENAMASKS", 1}},
+                                        {{"PORTADATAOUT", 1}},
+                                        {{"CLK0", 95}, {"ENA0", 98}, {"CLR1", 93}, {"PORTAWE", 99}},
+                                        {"CLR1"}}}),
+        std::make_pair("mlab_slice.bindings",
+                       std::vector<TA>{{"CALDRIX_LUTRAM", 1, 0, 0, 0, 0, 0, 0,
+                                        {{"PORTADATAIN", 20}, {"PORTAADDR", 5}, {"PORTBADDR", 5},
+                                         {"PORTABYTEENAMASKS", 2}},
+                                        {{"PORTBDATAOUT", 20}},
+                                        {{"CLK0", 91}, {"CLK1", 92}, {"ENA0", 93}, {"ENA1", 0}, {"ACLR", 94}},
+                                        {"CLK1", "ENA0"}}})),
+    [](const testing::TestParamInfo<MemoryAtomText::ParamType>& info) {
+        return std::string(info.param.first).substr(5, std::string(info.param.first).find('.') - 5);
+    });
+
 }  // namespace
+

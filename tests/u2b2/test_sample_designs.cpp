@@ -48,7 +48,9 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
-    unsigned atoms;  // the family-41 design adds DSP atoms (9, the chained 50, the floating-point 51)
+    unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
+                     // two memory-mode slices (10, 11)
+    bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -83,18 +85,23 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     A2C_INTERFACE* a2c = A2C_INTERFACE::create_instance();
     U2B2_CFG_DB_MANAGER* manager = U2B2_CFG_DB_MANAGER::create_instance();
     U2B2_CONFIG_CREATOR_MODULE::process_carry_chains(entry.get());
-    ASSERT_EQ(2u, a2c->get_num_clusters());
-    EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0).size());
-    EXPECT_EQ(6u, a2c->get_cluster_of_atoms(0)[1].first->get_id());
-    EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0)[1].second);
+    const bool chain = GetParam().carry_chain;
+    ASSERT_EQ(chain ? 2u : 0u, a2c->get_num_clusters());
+    if (chain) {
+        EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0).size());
+        EXPECT_EQ(6u, a2c->get_cluster_of_atoms(0)[1].first->get_id());
+        EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0)[1].second);
+    }
     U2B2_CONFIG_CREATOR_MODULE::set_atom_locations(entry.get());
-    EXPECT_EQ(3u, manager->get_num_layers());
+    EXPECT_EQ(chain ? 3u : 1u, manager->get_num_layers());
     EXPECT_EQ(GEN_COORD(1, 1, 0, 0), manager->get_location(1, false));
     EXPECT_EQ(GEN_COORD(1, 1, 4, 0), manager->get_location(3, false));
     EXPECT_EQ(GEN_COORD(1, 1, 8, 0), manager->get_location(1, true));
-    EXPECT_EQ(GEN_COORD(1, 1, 0, 1), manager->get_location(5, false));
-    EXPECT_EQ(GEN_COORD(1, 1, 2, 1), manager->get_location(6, false));
-    EXPECT_EQ(GEN_COORD(1, 1, 0, 2), manager->get_location(7, false));
+    if (chain) {
+        EXPECT_EQ(GEN_COORD(1, 1, 0, 1), manager->get_location(5, false));
+        EXPECT_EQ(GEN_COORD(1, 1, 2, 1), manager->get_location(6, false));
+        EXPECT_EQ(GEN_COORD(1, 1, 0, 2), manager->get_location(7, false));
+    }
     // The memory is a memory block's atom, not a memory-mode cell the LAB hosts.
     EXPECT_EQ(GEN_COORD(4, 1, 0, 0), manager->get_location(8, false));
     // The element types the translators group by, at the atoms' places.
@@ -310,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
-                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 11}),
+                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 10, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace
@@ -345,7 +352,7 @@ TEST(SampleDesignFromTcl, BindingInstallsTheWholeBundle) {
     EXPECT_NE(nullptr, bundle->get_port_map_db());
     EXPECT_NE(nullptr, bundle->get_blc_walker());
     EXPECT_NE(nullptr, A2C_INTERFACE::get_instance());
-    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N2"));
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_set_location -atom_id 2 MP_LAB_COMB_X1_Y1_N2"));
     EXPECT_EQ("", eval(interp, "::vornexa::u2b2_cdb::get_all_port_mappings -top_level"));
     // The run's objects live for the process; the test takes them back.
     U2B2_TCL_INTERFACE::destroy_instance();

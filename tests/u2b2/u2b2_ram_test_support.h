@@ -360,7 +360,7 @@ private:
 
 // "graph port <- type index" for every logical port of the atoms (their
 // terms and the control names), in atom and term order.
-inline std::string bindings_of(const CDB_IBR_BLOCK& block, const NETLIST_OF_ATOMS& netlist,
+inline std::string bindings_of(const CDB_IBR_BLOCK& block, const NETLIST& netlist,
                                const std::vector<unsigned>& atoms, const std::vector<std::string>& control) {
     std::string out;
     auto list = [&](unsigned id, VSYM type, unsigned index) {

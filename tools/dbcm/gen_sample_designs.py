@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes one small mapping design per sample mapping device: logic cells
-(MP_LAB_COMB, z 0 and 1) and their registers (FF, z 4 and 5) placed in the
-LAB at (1, 1), an unplaced carry
-chain of three logic cells and a memory placed at the memory block at (4, 1)
-(MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and CLR0, its outputs
-registered by CLK1), on family 41 also a DSP atom at the DSP block at (4, 3)
-fed by the registers, chained to a second DSP atom at (4, 7), and a
-floating-point DSP atom at (9, 3); the family-8 registers with the parameters its
-logic-block translator reads, their outputs bound to routing lines. Written
+(MP_LAB_COMB, z 0 and 1; family 41: 0 and 3) and their registers (FF, z 4
+and 5; family 41: 4 and 7) placed in the LAB at (1, 1), on family 8 an
+unplaced carry chain of three logic cells, and a memory placed at the memory
+block at (4, 1) (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and
+CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
+on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
+registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
+at (9, 3) and two memory slices in the memory-mode LAB at (4, 2); the
+family-8 registers with the parameters its logic-block translator reads,
+their outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
 OUT_DIR, device names in lower case. Both files are written in the form their
@@ -31,7 +33,54 @@ DEVICES = [
 
 # The register parameters the family-8 logic-block translator reads: power-up
 # state not a don't-care, ALE offset 0, pulse width 0.
-REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale_offset 0", "param enum pulse_width 0"]}
+REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale_offset 0", "param enum pulse_width 0"],
+                   "CALDRIX": ["param enum pulse_width 0"]}
+# The family-41 LAB as its solvers read it: z = 6 * ALM + fragment, the
+# fragments 0 and 3 the ALM's two LUTs, 1, 2, 4 and 5 its four registers. On
+# the sample LAB's cells (z 0 to 3) and FFs (z 4 to 7): the second cell at
+# ALM 0's bottom LUT (z 3), the first register at its first bottom register
+# (z 4), the second register, whose synchronous clear its neighbour lacks,
+# at ALM 1's first register (z 7). The registers' data input is REG_DATA_IN
+# (family 8: DATAIN).
+SECOND_CELL_Z = {"CALDRIX": 3}
+SECOND_REGISTER_Z = {"CALDRIX": 7}
+REGISTER_DATA = {"CALDRIX": "REG_DATA_IN"}
+# The unplaced carry chain is family 8's: its clusters' z places (0 and 2,
+# from the sample die's LAB of four cells) are no LUT places of the family-41
+# LAB, whose solver takes z 2 for a register.
+CARRY_CHAIN = {"SIMBRAV": True, "CALDRIX": False}
+# The family-41 memory (atom 8) is a slice of an M20K block in its x20 mode:
+# one data bit on each port (port A written, port B read; simple dual port),
+# 1024 words, port A's input registers on clock 0 with enable 0 and address
+# clear 0, port B's output registered on clock 1 and cleared; no contents.
+# Its parameters are those the RAM queries read: integers by key and port
+# (2 address width, 3 byte-enable width, 5 data width, 6 width mode, 7 and 8
+# the address range), the physical port, content view, ECC pipeline (off)
+# and BIST enable (1: off), each port's flags (87 bits; blockenumtext's RAM
+# flags by number: 3 simple dual port, 9 output registered, 11 port-B input
+# registered, 20 and 21 input and output cleared, 26 output clock 1, 65
+# input clock 0 with enable 0, 78 the second write mode).
+MEMORY_DATA_TERMS = {"CALDRIX": ("PORTADATAIN", "PORTBDATAOUT")}
+M20K_FLAGS = {0: [3, 20, 65, 78], 1: [9, 11, 21, 26, 78]}
+M20K_PORT_INTS = {2: 10, 3: 0, 5: 1, 6: 20, 7: 0, 8: 1023}
+
+
+def m20k_flag_bits(port):
+    return "b" + "".join("1" if k in M20K_FLAGS[port] else "0" for k in range(87))
+
+
+def m20k_atom(ram):
+    rows = ["atom 8 %s top|mem MEDIUM_EAB 4 1 0" % ram]
+    rows += ["iterm %s 0" % name for name in ("PORTADATAIN", "PORTAADDR", "PORTAWE", "PORTBADDR", "CLK0", "CLK1",
+                                              "CLR0", "ENA0")]
+    rows.append("oterm PORTBDATAOUT 0")
+    # In the order the atom text writes parameters: by kind, then key and index.
+    rows += ["param bits_at 0 %d %s" % (port, m20k_flag_bits(port)) for port in (0, 1)]
+    rows += ["param int_at %d %d %d" % (key, port, value) for key, value in sorted(M20K_PORT_INTS.items())
+             for port in (0, 1)]
+    rows += ["param enum physical_port 0", "param enum content_view 0", "param enum ecc_pipeline_stage_enabled 0",
+             "param enum bist_ena 1"]
+    return rows
 # The logic-cell parameters it reads: not fractured, arithmetic mode 0 (1 for
 # the carry chain's adders).
 def lut_params(prefix, arith):
@@ -50,15 +99,47 @@ CONTROL_FANOUT = {"CALDRIX": {1: ["3 CLK 0", "4 CLK 0"], 2: ["3 ENA 0", "4 ENA 0
 DSP_FANOUT = {"CALDRIX": {3: ["9 DSP_AX 0"], 4: ["9 DSP_BX 0"]}}
 
 
+# The family-41 memory-mode block at (4, 2): two slices of a 32-word RAM
+# (atoms 10 and 11, slices 0 and 1 of its first ALE, z 0 and 3), written
+# through port A on clock 0 (atom 1's output) with their data from the
+# registers, read through port B: the first slice's output feeds atom 2, the
+# second's the M20K's address. Their parameters are those the memory-mode
+# translation reads: the contents (a bit vector) and the address-line count
+# (5) by key.
+MLAB_FANOUT = {"CALDRIX": {1: ["10 CLK0 0", "11 CLK0 0"], 3: ["10 PORTADATAIN 0"], 4: ["11 PORTADATAIN 0"]}}
+MLAB_ROWS = {"CALDRIX": [(10, "PORTBDATAOUT", ["2 DATAA 0"]), (11, "PORTBDATAOUT", ["8 PORTAADDR 0"])]}
+MLAB_CONTENTS = {10: "10" * 16, 11: "1100" * 8}
+
+
+def mlab_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, z in ((10, 0), (11, 3)):
+        rows.append("atom %d CALDRIX_LUTRAM top|lutram%d MP_MLAB_COMB 4 2 %d" % (atom_id, atom_id - 10, z))
+        rows.append("iterm PORTADATAIN 0")
+        rows += ["iterm PORT%sADDR %d" % (port, k) for port in "AB" for k in range(5)]
+        rows += ["iterm CLK0 0", "iterm ENA0 0", "oterm PORTBDATAOUT 0"]
+        rows += ["param int_alt 128 5", "param bits_alt 0 b" + MLAB_CONTENTS[atom_id]]
+    return rows
+
+
 def connections(prefix):
     extra = CONTROL_FANOUT.get(prefix, {})
     dsp = DSP_FANOUT.get(prefix, {})
+    mlab = MLAB_FANOUT.get(prefix, {})
     fp_dsp = FP_DSP_FANOUT.get(prefix, {})
-    rows = [(1, "COMB_OUT", ["3 DATAIN 0"]), (2, "COMB_OUT", ["4 DATAIN 0"]), (3, "REGOUT", ["5 DATAA 0"]),
-            (4, "REGOUT", ["8 DATAIN 0"]), (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]),
-            (8, "DATAOUT", ["1 DATAA 0"])]
+    d = REGISTER_DATA.get(prefix, "DATAIN")
+    chain = CARRY_CHAIN.get(prefix, True)
+    mem_in, mem_out = MEMORY_DATA_TERMS.get(prefix, ("DATAIN", "DATAOUT"))
+    rows = [(1, "COMB_OUT", ["3 %s 0" % d]), (2, "COMB_OUT", ["4 %s 0" % d]),
+            (3, "REGOUT", ["5 DATAA 0"] if chain else []), (4, "REGOUT", ["8 %s 0" % mem_in]),
+            (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]), (8, mem_out, ["1 DATAA 0"])]
+    rows += MLAB_ROWS.get(prefix, [])
+    if not chain:
+        rows = [row for row in rows if row[0] not in (5, 6, 7)]
     out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
-           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + fp_dsp.get(atom, [])]
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + mlab.get(atom, []) + fp_dsp.get(atom, [])]
     return out
 
 
@@ -148,30 +229,30 @@ def atoms(part, prefix):
         "oterm COMB_OUT 0",
         "lutmask 4 6996",
     ] + lut_params(prefix, 0) + [
-        "atom 2 %s top|lut1 MP_LAB_COMB 1 1 1" % lc,
+        "atom 2 %s top|lut1 MP_LAB_COMB 1 1 %d" % (lc, SECOND_CELL_Z.get(prefix, 1)),
         "iterm DATAA 0",
         "oterm COMB_OUT 0",
         "lutmask 4 8000",
     ] + lut_params(prefix, 0) + [
         "atom 3 %s top|reg0 FF 1 1 4" % ff,
-        "iterm DATAIN 0",
+        "iterm %s 0" % REGISTER_DATA.get(prefix, "DATAIN"),
     ] + REGISTER_CONTROLS.get(prefix, ([], []))[0] + [
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, []) + [
-        "atom 4 %s top|reg1 FF 1 1 5" % ff,
-        "iterm DATAIN 0",
+        "atom 4 %s top|reg1 FF 1 1 %d" % (ff, SECOND_REGISTER_Z.get(prefix, 5)),
+        "iterm %s 0" % REGISTER_DATA.get(prefix, "DATAIN"),
     ] + REGISTER_CONTROLS.get(prefix, ([], []))[1] + [
         "oterm REGOUT 0",
     ] + REGISTER_PARAMS.get(prefix, [])
     # An unplaced carry chain: the first cell's carry input is tied to GND.
-    for k, atom_id in enumerate((5, 6, 7)):
+    for k, atom_id in enumerate((5, 6, 7) if CARRY_CHAIN.get(prefix, True) else ()):
         lines.append("atom %d %s top|add%d MP_LAB_COMB unplaced" % (atom_id, lc, k))
         lines.append("iterm CARRY_IN 0 gnd" if k == 0 else "iterm CARRY_IN 0")
         lines.append("iterm DATAA 0")
         lines.append("oterm CARRY_OUT 0")
         lines.append("adder_lutmask 2 6")
         lines += lut_params(prefix, 1)
-    lines += [
+    lines += m20k_atom(ram) if prefix in MEMORY_DATA_TERMS else [
         # Both RAM ports (physical port 2), 16 bits wide.
         "atom 8 %s top|mem MEDIUM_EAB 4 1 0" % ram,
         "iterm DATAIN 0",
@@ -182,28 +263,35 @@ def atoms(part, prefix):
         "oterm DATAOUT 0",
         "param int data_width 16",
         "param enum physical_port 2",
-    ] + dsp_atoms(prefix) + dsp_chain_atoms(prefix) + connections(prefix) + dsp_chain_connections(prefix)
+    ]
+    lines += dsp_atoms(prefix)
+    lines += dsp_chain_atoms(prefix)
+    lines += mlab_atoms(prefix)
+    # The text lists an atom's connections with the atom, in the atoms' order.
+    order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
+    lines += sorted(connections(prefix) + dsp_chain_connections(prefix), key=lambda c: order[int(c.split()[1])])
     return "\n".join(lines) + "\n"
 
 
-def routing():
+def routing(prefix):
     # The two register feeds through local lines of their own; each register's
     # output drives a line of its own.
+    d = REGISTER_DATA.get(prefix, "DATAIN")
     return "\n".join([
         "vornexa-rcf 1",
         "node 0 LOCAL local0",
-        "input DATAIN 0",
+        "input %s 0" % d,
         "output",
         "node 1 LOCAL local1",
-        "input DATAIN 0",
+        "input %s 0" % d,
         "output",
         "node 2 LOCAL regout0",
         "output",
         "node 3 LOCAL regout1",
         "output",
-        "atom_iterm 3 DATAIN 0 0 0",
+        "atom_iterm 3 %s 0 0 0" % d,
         "atom_oterm 3 REGOUT 0 2 0",
-        "atom_iterm 4 DATAIN 0 1 0",
+        "atom_iterm 4 %s 0 1 0" % d,
         "atom_oterm 4 REGOUT 0 3 0",
     ]) + "\n"
 
@@ -216,7 +304,7 @@ def main(argv):
     os.makedirs(out_dir, exist_ok=True)
     for device, part, prefix in DEVICES:
         genlib.write_if_changed(os.path.join(out_dir, device + ".atoms"), atoms(part, prefix))
-        genlib.write_if_changed(os.path.join(out_dir, device + ".rcf"), routing())
+        genlib.write_if_changed(os.path.join(out_dir, device + ".rcf"), routing(prefix))
     return 0
 
 

@@ -104,9 +104,130 @@ def lcb_blocks():
     return lines
 
 
-def graph_block_ports(data, block_type):
+# The family-41 LAB's ALM elements: two halves ("xtophalf", "xbothalf") of
+# five ALMs ("xale0" to "xale4"), each with its LUT, its two output
+# selections and its two register elements, which the logic-block translator
+# writes.
+ALM_BLOCKS = [
+    ("alm_xlut", []), ("alm_xleout", []), ("alm_xreg", []),
+    ("alm_xale", [("xlut", "alm_xlut"), ("xleout0", "alm_xleout"), ("xleout1", "alm_xleout"), ("xreg0", "alm_xreg"),
+                  ("xreg1", "alm_xreg")]),
+    ("alm_xhalf", [("xale%d" % a, "alm_xale") for a in range(5)]),
+]
+
+
+def alm_blocks():
+    lines = []
+    for block_type, subs in ALM_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def alm_port_lines(graph_ports, declared=()):
+    """The family-41 LAB's ports its routing graph's block ports stand for
+    (but those `declared` already): LUT, register and ALE outputs out, the
+    rest in."""
+    outputs = ("_out", "_combout", "_cout", "_atscout", "_out0", "_out3")
+    graph_ports = [p for p in graph_ports if p not in declared]
+    ins = [p for p in graph_ports if not p.endswith(outputs)]
+    outs = [p for p in graph_ports if p.endswith(outputs)]
+    return (["  in " + " ".join(ins)] if ins else []) + (["  out " + " ".join(outs)] if outs else [])
+
+
+def settings_table_lines(path):
+    """Lines "<intent> <attribute> <value>..." of a settings table (block
+    type, setting, comma-separated values), in its order."""
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or not cells[0] or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected a block type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return out
+
+
+def alm_attributes(data):
+    """Lines "<intent> <attribute> <value>..." of the values the logic-block
+    translator writes into the family-41 LAB's ALM elements and of its idle
+    clock settings (u2b2/lab_alm_settings.tsv), and its LUT mask (a 64-bit
+    direct attribute)."""
+    out = settings_table_lines(os.path.join(data, "u2b2", "lab_alm_settings.tsv"))
+    out.append("alm_xlut lut_mask -direct 64")
+    return "\n".join(out) + "\n"
+
+
+# The family-41 memory-mode LAB's elements: the control block with the
+# memory's element "xlutram" ("mlab_xsecmux"), the power element and two
+# halves of five ALEs of its own element types, which the memory-mode
+# attribute translation writes.
+MLAB_BLOCKS = [
+    ("mlab_xlutram", []), ("mlab_xpwrmgmt", []), ("mlab_xlut", []), ("mlab_xleout", []), ("mlab_xreg", []),
+    ("mlab_xsecmux", [("xlabclk", "lcb_xlabclk"), ("xatsc", "lcb_xatsc"), ("xclear_pkreg", "lcb_xclear_pkreg"),
+                      ("xbbias_inv", "lcb_xbbias_inv"), ("xlutram", "mlab_xlutram")]),
+    ("mlab_xale", [("xlut", "mlab_xlut"), ("xleout0", "mlab_xleout"), ("xleout1", "mlab_xleout"),
+                   ("xreg0", "mlab_xreg"), ("xreg1", "mlab_xreg")]),
+    ("mlab_xhalf", [("xale%d" % a, "mlab_xale") for a in range(5)]),
+]
+
+
+def mlab_blocks():
+    lines = []
+    for block_type, subs in LCB_BLOCKS[:-1] + MLAB_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def mlab_block(graph_ports):
+    """The family-41 memory-mode LAB: its graph's block ports, its control,
+    power and ALE elements."""
+    lines = ["# A memory-mode logic block of the mapping flow, with its routing graph's block ports.",
+             "block la_mlab"] + alm_port_lines(graph_ports)
+    lines += ["  sub xsecmux mlab_xsecmux", "  sub xpwrmgmt mlab_xpwrmgmt", "  sub xtophalf mlab_xhalf",
+              "  sub xbothalf mlab_xhalf", "end"]
+    return "\n".join(lines + mlab_blocks() + ["top la_mlab"]) + "\n"
+
+
+def mlab_attributes(data):
+    """Lines "<intent> <attribute> <value>..." of the memory-mode translation's
+    settings (u2b2/mlab_settings.tsv) and its LUT mask (a 64-bit direct
+    attribute)."""
+    out = settings_table_lines(os.path.join(data, "u2b2", "mlab_settings.tsv"))
+    out.append("mlab_xlut lut_mask -direct 64")
+    return "\n".join(out) + "\n"
+
+
+def merged_attributes(text):
+    """The attribute lines with each (intent, attribute) once: the values of
+    its lines joined in their first order (the logic and memory-mode LABs
+    share their control-block intents)."""
+    order, values = [], {}
+    for line in text.splitlines():
+        words = line.split()
+        if len(words) < 3:
+            continue
+        key = (words[0], words[1])
+        if key not in values:
+            order.append(key)
+            values[key] = []
+        if words[2] == "-direct":
+            values[key] = words[2:]
+            continue
+        values[key] += [v for v in words[2:] if v not in values[key]]
+    return "".join("%s %s %s\n" % (k[0], k[1], " ".join(values[k])) for k in order)
+
+
+def graph_block_ports(data, block_type, alias_of=None):
     """The block ports ("bcm=.:<port>") of the routing graph of the block
-    type under blockgraphs/, in the graph's order; empty without a graph."""
+    type under blockgraphs/, in the graph's order; empty without a graph. A
+    graph "same_as" another takes that one's ports (one step: the graph
+    generator refuses longer chains)."""
     path = os.path.join(data, "blockgraphs", block_type + ".graph")
     if not os.path.exists(path):
         return []
@@ -114,6 +235,11 @@ def graph_block_ports(data, block_type):
     with open(path) as f:
         for lineno, line in enumerate(f, start=1):
             words = line.split()
+            if words[:1] == ["same_as"] and len(words) == 2:
+                if alias_of:
+                    sys.exit("%s:%d: %s is same_as %s, which is no graph of its own" % (path, lineno, alias_of,
+                                                                                          block_type))
+                return graph_block_ports(data, words[1], block_type)
             if not words or words[0] != "port":
                 continue
             for w in words[2:]:
@@ -129,6 +255,8 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
     DSP's operands, a UIB's lanes (sizes of our own). With control_block the
     logic block also holds the control-block elements (family 41)."""
+    if block_type == "la_mlab" and graph_ports:
+        return mlab_block(graph_ports)
     if block_type in ("la_lab", "la_mlab"):
         # lsima: the input the family-8 logic-block creator maps its atoms' inputs to.
         lines = ["# A logic block of the mapping flow.", "block " + block_type,
@@ -136,9 +264,11 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
                  "  sub le0 le", "  sub le1 le"]
         if control_block:
             lines.append("  sub xsecmux lcb_xsecmux")
+            lines += ["  sub xtophalf alm_xhalf", "  sub xbothalf alm_xhalf"]
+            lines += alm_port_lines(graph_ports, ["clk", "ena", "lsima"] + ["d%d" % i for i in range(4)])
         lines += ["end", "block le", "  in a b c d clk", "  out o", "end"]
         if control_block:
-            lines += lcb_blocks()
+            lines += lcb_blocks() + alm_blocks()
     elif block_type == "mm_m20k" and graph_ports:
         # The family-41 memory block's ports are those its routing graph's
         # ports stand for: the port maps resolve them on the device.
@@ -306,8 +436,10 @@ def mapping_attributes(data, block_types):
 
 
 def graph_ports(registry, device, block_type):
-    """The family-41 memory block takes its ports from its routing graph."""
-    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type == "mm_m20k" else []
+    """The family-41 memory and logic blocks take their ports from their routing graphs."""
+    if device != "CALDRIX01" or block_type not in ("mm_m20k", "la_lab", "la_mlab"):
+        return []
+    return graph_block_ports(registry, block_type)
 
 
 def main():
@@ -347,7 +479,8 @@ def main():
                                     mapping_attributes(registry, block_types))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    lcb_attributes(registry) + dsp_attributes(registry) +
+                                    merged_attributes(lcb_attributes(registry) + alm_attributes(registry) +
+                                                      mlab_attributes(registry)) + dsp_attributes(registry) +
                                     m20k_attributes(registry) + m20k_direct_attributes())
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
