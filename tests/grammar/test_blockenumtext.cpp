@@ -191,8 +191,9 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
     }
     // ... and the port types of portstrings, which name the port-type keys,
     // the 3 memory ports of hard-cell field 19 and the values of the
-    // enumerated cell parameters.
-    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129);
+    // enumerated cell parameters (with the pin mode, register mode and
+    // alignment of each of a lane's 12 pins).
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129 + 12 * (8 + 2 + 3));
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {

@@ -1,7 +1,9 @@
 // The 48-pad IO tile translator: its registrar, the grouping by the tile at
 // an atom's top-level location, and the frame of the tile walk (lane
 // wrappers' function mode, the centre's mode and its IO PLL, the refusals of
-// unknown children and attributes), over the tile device of the creator's kit.
+// unknown children and attributes, the second pass's checks), over the tile
+// device of the creator's kit; the setting steps below the frame are tested
+// in test_xj_io48tile_settings.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,14 +121,28 @@ TEST_F(Io48TileTranslate, GroupingFilesEveryAtomInsideATileInTheTileRecord) {
     EXPECT_EQ((std::vector<unsigned>{4}), ENV::atoms_of(lvds));
 }
 
-TEST_F(Io48TileTranslate, TileStopsAtTheLaneStepNotWrittenYet) {
-    // The lane wrappers run first; the lane step, not written yet, stops the
-    // walk with its own text instead of leaving the lane's settings unwritten.
-    U2B2_CONFIG* tile = env().tile(DDR_X);
-    ASSERT_NE(nullptr, tile);
-    const std::string error = internal_error_of([&] { translator.translate(tile, env().chip); });
-    EXPECT_NE(std::string::npos, error.find("are not built yet")) << error;
-    EXPECT_EQ("DDR", setting(DDR_X, "xio_lane_ddr_wrapper_0", "func_mode"));
+TEST_F(Io48TileTranslate, TileWalksItsLanesThenNeedsBridgeAndAtomNetlist) {
+    // The lane wrappers run in the first pass whatever the second finds.
+    struct CASE {
+        const char* label;
+        bool bridge, atom_netlist;
+        const char* error;
+    } cases[] = {{"no bridge", false, false, "bridge != NULL"},
+                 {"bridge without atom netlist", true, false, "atom_netlist != NULL"},
+                 {"bridge and atom netlist", true, true, ""}};
+    for (const CASE& c : cases) {
+        U2B2_CONFIG* tile = c.atom_netlist ? loaded_tile(ATOMS(), DDR_X) : env().tile(DDR_X);
+        ASSERT_NE(nullptr, tile);
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP empty(nullptr, nullptr);
+        if (c.bridge && !c.atom_netlist) tile->set_netlist_bridge(&empty);
+        EXPECT_EQ(c.error, internal_error_of([&] { translator.translate(tile, env().chip); })) << c.label;
+        EXPECT_EQ("DDR", setting(DDR_X, "xio_lane_ddr_wrapper_3", "func_mode")) << c.label;
+        tile->set_netlist_bridge(nullptr);
+        m_chip.reset();
+        m_env.reset();
+        m_env.reset(new ENV());
+        SetUp();
+    }
 }
 
 TEST_F(Io48TileTranslate, WrapperWritesItsFunctionModeWithTheWarningLine) {
@@ -201,8 +217,8 @@ TEST_F(Io48TileTranslate, IoRegisterTopHasNoSettingsAndHandsItsGpioRegisterOn) {
     ASSERT_NE(nullptr, tile);
     U2B2_CONFIG* top = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_12_lane/ioereg_top_3_");
     ASSERT_NE(nullptr, top);
-    const std::string error = internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); });
-    EXPECT_NE(std::string::npos, error.find("translate_io_")) << error;
+    // Blocks without attributes get no settings; the walk reaches them all.
+    EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); }));
     custom("io_ioereg_top", "zz_extra", {"A", "B"});
     new_chip();
     EXPECT_EQ("Unknown ioereg_top attribute zz_extra",

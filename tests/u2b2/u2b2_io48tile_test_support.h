@@ -108,6 +108,12 @@ public:
         m_text += std::string("param ") + kind + " " + std::to_string(key) + " " + std::to_string(value) + "\n";
         return *this;
     }
+    // A parameter whose value is written as it stands (bits: "b" and the
+    // bits from bit 0).
+    ATOMS& param(const char* kind, int key, const std::string& value) {
+        m_text += std::string("param ") + kind + " " + std::to_string(key) + " " + value + "\n";
+        return *this;
+    }
     ATOMS& connect(unsigned from, int out_type, unsigned to, int in_type, int out_index = 0, int in_index = 0) {
         m_connections += "connect " + std::to_string(from) + " " + out_name(out_type) + " " +
                          std::to_string(out_index) + " " + std::to_string(to) + " " + in_name(in_type) + " " +
