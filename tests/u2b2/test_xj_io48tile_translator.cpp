@@ -65,6 +65,11 @@ protected:
         a->set_default(BCM_SYMBOL(values.front()));
         intent->add_attribute(a);
     }
+    void direct(const char* block, const char* name, unsigned width) {
+        DBCM_INTENT* intent = env().bcm->get_or_create_intent(BCM_SYMBOL(block));
+        if (!intent->is_valid_attribute(BCM_SYMBOL(name)))
+            intent->add_attribute(DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL(name), width));
+    }
     U2B2_CONFIG* loaded_tile(const ATOMS& atoms, int x) {
         EXPECT_TRUE(env().load(atoms)) << env().load_error;
         return env().tile(x);
@@ -339,4 +344,62 @@ TEST_F(Io48TileTranslate, IoPllTranslatorChecksItsRecordAndRefusesNamesOutsideIt
     EXPECT_EQ("Unrecognized attribute", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
     EXPECT_TRUE(capture.has_debug(
         "Invalid attribute type: BCM instance = pm_iopll, BCM attribute = pll_bw_sel, atom attribute = iopll_"));
+}
+
+TEST_F(Io48TileTranslate, IoPllSettingRulesOfTheFourParameterKinds) {
+    // The sub-instances' attributes: enumerated, Boolean (one inverted),
+    // time positions, a DIRECT one; the DPS block keeps its settings.
+    auto attributes = [&] {
+        custom("iopll_core", "pll_bw_sel", {"LOW", "MEDIUM", "HIGH"});
+        custom("iopll_charge_pump", "pll_cp_comp", {"FIRST", "SECOND"});
+        custom("iopll_fine_dly", "pll_dly_enable_disable", {"DLY_OFF", "DLY_ON"});
+        custom("iopll_fine_dly", "pll_fine_dly", {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        direct("iopll_counter", "dprio_c_m_cnt_hi_div_user", 4);
+        custom("pm_dprio_dps_iopll", "dps_mode", {"A", "B"});
+        new_chip();
+    };
+    const struct {
+        int fine_2, fine_n;  // the two fine delays' times
+        const char* error;
+        const char *dly_2, *dly_n;
+    } cases[] = {{449, 99, "", "D8", "D1"},
+                 {49, 0, "", "D0", "D0"},
+                 {-120, 0, "time_key != -1", "", ""},
+                 {500, 0, "!setting_iter->done()", "", ""}};  // position 10 of 10 settings
+    for (const auto& c : cases) {
+        m_chip.reset();
+        m_env.reset();
+        m_env.reset(new ENV());
+        SetUp();
+        attributes();
+        ATOMS atoms;
+        atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2)
+            .param("enum", 8540, 2)
+            .param("bool", 711, 1)
+            .param("bool", 714, 1)
+            .param("time", 8, c.fine_2)
+            .param("time", 4, c.fine_n)
+            .param("int", 528, 13);
+        U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+        ASSERT_NE(nullptr, tile);
+        U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+        ASSERT_NE(nullptr, pll);
+        pll->add_atom(60);
+        env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(pll, "xdprio")->get_hpath()))
+            .set_symbol(BCM_SYMBOL("dps_mode"), BCM_SYMBOL("B"));
+        U2B2_XJ_PLL_TRANSLATOR_MODULE translator_of_pll;
+        EXPECT_EQ(c.error, internal_error_of([&] { translator_of_pll.translate(pll, env().chip); })) << c.fine_2;
+        if (*c.error) continue;
+        const std::string base = "xio_center/pm_iopll/";
+        EXPECT_EQ("HIGH", setting(DDR_X, base + "xpm_iopll", "pll_bw_sel"));
+        EXPECT_EQ("FIRST", setting(DDR_X, base + "xchgpmplf_iopll", "pll_cp_comp")) << "true, inverted";
+        EXPECT_EQ("DLY_ON", setting(DDR_X, base + "xfine_dly_2", "pll_dly_enable_disable"));
+        EXPECT_EQ(c.dly_2, setting(DDR_X, base + "xfine_dly_2", "pll_fine_dly"));
+        EXPECT_EQ(c.dly_n, setting(DDR_X, base + "xfine_dly_n", "pll_fine_dly"));
+        EXPECT_EQ("<unset>", setting(DDR_X, base + "xfine_dly_n", "pll_dly_enable_disable")) << "skipped";
+        EXPECT_EQ("B", setting(DDR_X, base + "xdprio", "dps_mode")) << "the DPS block is left alone";
+        DBCM_INSTANCE& counter =
+            env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(pll, "xccnt_iopll4")->get_hpath()));
+        EXPECT_EQ("1101", counter.get_bitvec(BCM_SYMBOL("dprio_c_m_cnt_hi_div_user")).to_string()) << "13, bit 0 last";
+    }
 }

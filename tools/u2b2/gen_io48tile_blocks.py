@@ -103,7 +103,13 @@ def main():
                                                     for i in range(LANES)])
     lines += block("io_center", subs=[("pm_iopll", "pm_iopll")])
     lines += block("pm_iopll", ["nreset", "coreclkin", "fbclk_in", "csr_clk", "csr_en"] + bus("ioclkin", IOCLK_INPUTS),
-                   ["lock", "pll_locked", "pllmout"] + bus("pllcout", PLL_OUTPUTS))
+                   ["lock", "pll_locked", "pllmout"] + bus("pllcout", PLL_OUTPUTS),
+                   [("xpm_iopll", "iopll_core"), ("xccnt_iopll4", "iopll_counter"), ("xfine_dly_2", "iopll_fine_dly"),
+                    ("xfine_dly_n", "iopll_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"),
+                    ("xdprio", "pm_dprio_dps_iopll")])
+    # A few of the IO PLL's sub-instances, named as its key table reads them.
+    for name in ("iopll_core", "iopll_counter", "iopll_fine_dly", "iopll_charge_pump", "pm_dprio_dps_iopll"):
+        lines += block(name)
     lines += block("io_lane_ddr_wrapper", subs=[("xio_ddrio_buf_x2_%d" % i, "io_ddrio_buf_x2") for i in range(6)] +
                    [("xio_12_lane", "io_12_lane")])
     lines += block("io_lane_lvds_wrapper", subs=[("xio_lvdsio_buf_x2_%d" % i, "io_lvdsio_buf_x2") for i in range(6)] +
