@@ -17,6 +17,7 @@
 #include "devcore_test_support.h"
 #include "diagpost.h"
 #include "u2b2_io48tile_settings_auto.h"
+#include "u2b2_io48tile_settings_test_support.h"
 #include "u2b2_io48tile_test_support.h"
 #include "u2b2_xj_io48tile_translator_module.h"
 
@@ -53,33 +54,13 @@ protected:
     void prepare(const char* extra_block = nullptr) {
         ASSERT_TRUE(env().tables_loaded);
         ASSERT_TRUE(env().blocks_read) << env().load_error;
-        for (const U2B2_IO48_BLOCK_ATTRIBUTE_ROW& a : U2B2_IO48_BLOCK_ATTRIBUTES) {
-            std::vector<const char*> settings(U2B2_IO48_BLOCK_SETTINGS + a.first_setting,
-                                              U2B2_IO48_BLOCK_SETTINGS + a.first_setting + a.setting_count);
-            if (a.bitvec)
-                direct(a.block, a.attribute, a.width);
-            else
-                custom(a.block, a.attribute, settings);
-        }
-        custom("io_lane_ddr_wrapper", "func_mode", {"DDR", "LVDS"});
-        custom("io_lane_lvds_wrapper", "func_mode", {"DDR", "LVDS"});
-        custom("io_center", "mode", {"TILE_DDR", "TILE_LVDS"});
+        add_setting_attributes(env().bcm.get());
         if (extra_block) custom(extra_block, "zz_extra", {"A"});
         m_chip.reset(new DBCM_SPARSE_CHIP(env().bcm.get()));
         env().chip = m_chip.get();
     }
     void custom(const char* block, const char* name, const std::vector<const char*>& values) {
-        DBCM_INTENT* intent = env().bcm->get_or_create_intent(BCM_SYMBOL(block));
-        if (intent->is_valid_attribute(BCM_SYMBOL(name))) return;
-        DBCM_ATTRIBUTE* a = DBCM_ATTRIBUTE::create_custom_attribute(BCM_SYMBOL(name), values.size(), 8);
-        for (const char* v : values) a->add_setting(BCM_SYMBOL(v));
-        a->set_default(BCM_SYMBOL(values.front()));
-        intent->add_attribute(a);
-    }
-    void direct(const char* block, const char* name, unsigned width) {
-        DBCM_INTENT* intent = env().bcm->get_or_create_intent(BCM_SYMBOL(block));
-        if (!intent->is_valid_attribute(BCM_SYMBOL(name)))
-            intent->add_attribute(DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL(name), width));
+        add_custom_attribute(env().bcm.get(), block, name, values);
     }
     // A fresh kit, with `extra_block` holding one attribute no step knows.
     void restart(const char* extra_block = nullptr) {
