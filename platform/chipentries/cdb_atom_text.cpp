@@ -1,6 +1,7 @@
 // The ".atoms" text form of an atom netlist: reader and writer.
 #include "cdb_atom_text.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -111,7 +112,15 @@ std::string key_name(KEY_NAMES keys, int key) {
         case KEYS_BOOL: name = astr_get_debug_string(static_cast<CGA_BOOL_DATA_ENUM>(key)); break;
         case KEYS_INT: name = astr_get_debug_string(static_cast<CGA_INT_DATA_ENUM>(key)); break;
         case KEYS_ENUM: name = astr_get_debug_string(static_cast<CGA_ENUM_DATA_ENUM>(key)); break;
-        case KEYS_TIME: name = astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(key)); break;
+        case KEYS_TIME: {
+            // A time key's debug name is "TIME_" and its name in capitals;
+            // the text names it by its name.
+            std::string debug = astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(key));
+            if (debug.compare(0, 5, "TIME_") != 0) return std::to_string(key);
+            debug.erase(0, 5);
+            for (char& c : debug) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return astr_exists_cga_time_data_enum_by_string(debug.c_str()) ? debug : std::to_string(key);
+        }
         default: break;
     }
     return name && *name ? std::string(name) : std::to_string(key);

@@ -2,6 +2,8 @@
 // the lookups, the counts, the pinned names, and the named values.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <map>
 #include <set>
 #include <string>
@@ -191,8 +193,9 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
     }
     // ... and the port types of portstrings, which name the port-type keys,
     // the 3 memory ports of hard-cell field 19 and the values of the
-    // enumerated cell parameters.
-    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129);
+    // enumerated cell parameters (with the pin mode, register mode and
+    // alignment of each of a lane's 12 pins, and the IO PLL's bandwidth).
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129 + 12 * (8 + 2 + 3) + 3);
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {
@@ -263,10 +266,15 @@ TEST(Blockenumtext, CellParameterKeys) {
         EXPECT_EQ(astr_get_cga_int_data_enum_by_string(("coef_b_" + std::to_string(i)).c_str()), set_b[i]);
     }
     // Each kind: every key's name reads back; an unknown name is invalid.
+    // A time key's debug name is "TIME_" and its name in capitals.
     for (int k = 0; k < CGA_TIME_DATA_MAX; ++k) {
-        const char* name = astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(k));
-        EXPECT_EQ(astr_get_cga_time_data_enum_by_string(name), k) << name;
+        const std::string debug = astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(k));
+        ASSERT_EQ(debug.compare(0, 5, "TIME_"), 0) << debug;
+        std::string name = debug.substr(5);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(astr_get_cga_time_data_enum_by_string(name.c_str()), k) << name;
     }
+    EXPECT_STREQ(astr_get_debug_string(static_cast<CGA_TIME_DATA_ENUM>(CGA_TIME_DATA_MAX)), "");
     EXPECT_TRUE(astr_exists_cga_bool_data_enum_by_string("power_up_dont_care"));
     EXPECT_EQ(astr_get_cga_bool_data_enum_by_string("power_up_dont_care"), 230);
     EXPECT_EQ(astr_get_cga_enum_data_enum_by_string("no_such_parameter"), CGA_ENUM_DATA_INVALID);

@@ -1,7 +1,9 @@
 // The 48-pad IO tile translator: its registrar, the grouping by the tile at
 // an atom's top-level location, and the frame of the tile walk (lane
 // wrappers' function mode, the centre's mode and its IO PLL, the refusals of
-// unknown children and attributes), over the tile device of the creator's kit.
+// unknown children and attributes, the second pass's checks), over the tile
+// device of the creator's kit; the setting steps below the frame are tested
+// in test_xj_io48tile_settings.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +65,11 @@ protected:
         a->set_default(BCM_SYMBOL(values.front()));
         intent->add_attribute(a);
     }
+    void direct(const char* block, const char* name, unsigned width) {
+        DBCM_INTENT* intent = env().bcm->get_or_create_intent(BCM_SYMBOL(block));
+        if (!intent->is_valid_attribute(BCM_SYMBOL(name)))
+            intent->add_attribute(DBCM_ATTRIBUTE::create_direct_attribute(BCM_SYMBOL(name), width));
+    }
     U2B2_CONFIG* loaded_tile(const ATOMS& atoms, int x) {
         EXPECT_TRUE(env().load(atoms)) << env().load_error;
         return env().tile(x);
@@ -119,14 +126,28 @@ TEST_F(Io48TileTranslate, GroupingFilesEveryAtomInsideATileInTheTileRecord) {
     EXPECT_EQ((std::vector<unsigned>{4}), ENV::atoms_of(lvds));
 }
 
-TEST_F(Io48TileTranslate, TileStopsAtTheLaneStepNotWrittenYet) {
-    // The lane wrappers run first; the lane step, not written yet, stops the
-    // walk with its own text instead of leaving the lane's settings unwritten.
-    U2B2_CONFIG* tile = env().tile(DDR_X);
-    ASSERT_NE(nullptr, tile);
-    const std::string error = internal_error_of([&] { translator.translate(tile, env().chip); });
-    EXPECT_NE(std::string::npos, error.find("are not built yet")) << error;
-    EXPECT_EQ("DDR", setting(DDR_X, "xio_lane_ddr_wrapper_0", "func_mode"));
+TEST_F(Io48TileTranslate, TileWalksItsLanesThenNeedsBridgeAndAtomNetlist) {
+    // The lane wrappers run in the first pass whatever the second finds.
+    struct CASE {
+        const char* label;
+        bool bridge, atom_netlist;
+        const char* error;
+    } cases[] = {{"no bridge", false, false, "bridge != NULL"},
+                 {"bridge without atom netlist", true, false, "atom_netlist != NULL"},
+                 {"bridge and atom netlist", true, true, ""}};
+    for (const CASE& c : cases) {
+        U2B2_CONFIG* tile = c.atom_netlist ? loaded_tile(ATOMS(), DDR_X) : env().tile(DDR_X);
+        ASSERT_NE(nullptr, tile);
+        U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_LOOKUP empty(nullptr, nullptr);
+        if (c.bridge && !c.atom_netlist) tile->set_netlist_bridge(&empty);
+        EXPECT_EQ(c.error, internal_error_of([&] { translator.translate(tile, env().chip); })) << c.label;
+        EXPECT_EQ("DDR", setting(DDR_X, "xio_lane_ddr_wrapper_3", "func_mode")) << c.label;
+        tile->set_netlist_bridge(nullptr);
+        m_chip.reset();
+        m_env.reset();
+        m_env.reset(new ENV());
+        SetUp();
+    }
 }
 
 TEST_F(Io48TileTranslate, WrapperWritesItsFunctionModeWithTheWarningLine) {
@@ -201,8 +222,8 @@ TEST_F(Io48TileTranslate, IoRegisterTopHasNoSettingsAndHandsItsGpioRegisterOn) {
     ASSERT_NE(nullptr, tile);
     U2B2_CONFIG* top = ENV::child(tile, "xio_lane_ddr_wrapper_0/xio_12_lane/ioereg_top_3_");
     ASSERT_NE(nullptr, top);
-    const std::string error = internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); });
-    EXPECT_NE(std::string::npos, error.find("translate_io_")) << error;
+    // Blocks without attributes get no settings; the walk reaches them all.
+    EXPECT_EQ("", internal_error_of([&] { ACCESS::translate_io_ioereg_top(translator, top, env().chip); }));
     custom("io_ioereg_top", "zz_extra", {"A", "B"});
     new_chip();
     EXPECT_EQ("Unknown ioereg_top attribute zz_extra",
@@ -323,4 +344,62 @@ TEST_F(Io48TileTranslate, IoPllTranslatorChecksItsRecordAndRefusesNamesOutsideIt
     EXPECT_EQ("Unrecognized attribute", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
     EXPECT_TRUE(capture.has_debug(
         "Invalid attribute type: BCM instance = pm_iopll, BCM attribute = pll_bw_sel, atom attribute = iopll_"));
+}
+
+TEST_F(Io48TileTranslate, IoPllSettingRulesOfTheFourParameterKinds) {
+    // The sub-instances' attributes: enumerated, Boolean (one inverted),
+    // time positions, a DIRECT one; the DPS block keeps its settings.
+    auto attributes = [&] {
+        custom("iopll_core", "pll_bw_sel", {"LOW", "MEDIUM", "HIGH"});
+        custom("iopll_charge_pump", "pll_cp_comp", {"FIRST", "SECOND"});
+        custom("iopll_fine_dly", "pll_dly_enable_disable", {"DLY_OFF", "DLY_ON"});
+        custom("iopll_fine_dly", "pll_fine_dly", {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        direct("iopll_counter", "dprio_c_m_cnt_hi_div_user", 4);
+        custom("pm_dprio_dps_iopll", "dps_mode", {"A", "B"});
+        new_chip();
+    };
+    const struct {
+        int fine_2, fine_n;  // the two fine delays' times
+        const char* error;
+        const char *dly_2, *dly_n;
+    } cases[] = {{449, 99, "", "D8", "D1"},
+                 {49, 0, "", "D0", "D0"},
+                 {-120, 0, "time_key != -1", "", ""},
+                 {500, 0, "!setting_iter->done()", "", ""}};  // position 10 of 10 settings
+    for (const auto& c : cases) {
+        m_chip.reset();
+        m_env.reset();
+        m_env.reset(new ENV());
+        SetUp();
+        attributes();
+        ATOMS atoms;
+        atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2)
+            .param("enum", 8540, 2)
+            .param("bool", 711, 1)
+            .param("bool", 714, 1)
+            .param("time", 8, c.fine_2)
+            .param("time", 4, c.fine_n)
+            .param("int", 528, 13);
+        U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+        ASSERT_NE(nullptr, tile);
+        U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+        ASSERT_NE(nullptr, pll);
+        pll->add_atom(60);
+        env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(pll, "xdprio")->get_hpath()))
+            .set_symbol(BCM_SYMBOL("dps_mode"), BCM_SYMBOL("B"));
+        U2B2_XJ_PLL_TRANSLATOR_MODULE translator_of_pll;
+        EXPECT_EQ(c.error, internal_error_of([&] { translator_of_pll.translate(pll, env().chip); })) << c.fine_2;
+        if (*c.error) continue;
+        const std::string base = "xio_center/pm_iopll/";
+        EXPECT_EQ("HIGH", setting(DDR_X, base + "xpm_iopll", "pll_bw_sel"));
+        EXPECT_EQ("FIRST", setting(DDR_X, base + "xchgpmplf_iopll", "pll_cp_comp")) << "true, inverted";
+        EXPECT_EQ("DLY_ON", setting(DDR_X, base + "xfine_dly_2", "pll_dly_enable_disable"));
+        EXPECT_EQ(c.dly_2, setting(DDR_X, base + "xfine_dly_2", "pll_fine_dly"));
+        EXPECT_EQ(c.dly_n, setting(DDR_X, base + "xfine_dly_n", "pll_fine_dly"));
+        EXPECT_EQ("<unset>", setting(DDR_X, base + "xfine_dly_n", "pll_dly_enable_disable")) << "skipped";
+        EXPECT_EQ("B", setting(DDR_X, base + "xdprio", "dps_mode")) << "the DPS block is left alone";
+        DBCM_INSTANCE& counter =
+            env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(pll, "xccnt_iopll4")->get_hpath()));
+        EXPECT_EQ("1101", counter.get_bitvec(BCM_SYMBOL("dprio_c_m_cnt_hi_div_user")).to_string()) << "13, bit 0 last";
+    }
 }

@@ -53,6 +53,15 @@ TEST_F(XjPllCreator, RecordsForPllInstancesOnly) {
     EXPECT_EQ("pm_iopll", ENV::symbol(record, "UID"));
     EXPECT_TRUE(record->is_empty());
     EXPECT_EQ(record->children_begin(), record->children_end());
+    // The transceiver PLL gets its record too.
+    const BCM_HPATH* fpll_path = env().bcm->get_path("FPLL_X3Y0");
+    ASSERT_NE(nullptr, fpll_path);
+    creator.create_configs(env().bcm->get_intent_instance(fpll_path), &db);
+    ASSERT_TRUE(db.config_exists(BCM_SYMBOL(fpll_path->get_symbol())));
+    U2B2_CONFIG* fpll = db.get_config(BCM_SYMBOL(fpll_path->get_symbol()));
+    EXPECT_EQ(BCM_SYMBOL("PLL"), fpll->get_module());
+    EXPECT_EQ(BCM_SYMBOL("pm_cmu_fpll"), fpll->get_type());
+    EXPECT_EQ("FPLL_X3Y0", ENV::symbol(fpll, "UID"));
 }
 
 TEST_F(XjPllCreator, OutputClocksAndLockMapAtTheTopLevelOnly) {

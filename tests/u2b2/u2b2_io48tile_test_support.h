@@ -108,6 +108,12 @@ public:
         m_text += std::string("param ") + kind + " " + std::to_string(key) + " " + std::to_string(value) + "\n";
         return *this;
     }
+    // A parameter whose value is written as it stands (bits: "b" and the
+    // bits from bit 0).
+    ATOMS& param(const char* kind, int key, const std::string& value) {
+        m_text += std::string("param ") + kind + " " + std::to_string(key) + " " + value + "\n";
+        return *this;
+    }
     ATOMS& connect(unsigned from, int out_type, unsigned to, int in_type, int out_index = 0, int in_index = 0) {
         m_connections += "connect " + std::to_string(from) + " " + out_name(out_type) + " " +
                          std::to_string(out_index) + " " + std::to_string(to) + " " + in_name(in_type) + " " +
@@ -251,11 +257,16 @@ public:
         if (!blocks_read) load_error = error;
         IHC_BLOCK* other = bcm->create_block(BCM_SYMBOL("other_blk"));
         other->add_port("a", IHC_PORT_TYPE_INPUT);
-        for (const char* name : {"io_48_ddr_tile", "io_48_lvds_tile", "other_blk"})
+        // A transceiver PLL block beside the tiles: the PLL creator's other
+        // record kind.
+        IHC_BLOCK* fpll = bcm->create_block(BCM_SYMBOL("pm_cmu_fpll"));
+        fpll->add_port("refclk", IHC_PORT_TYPE_INPUT);
+        for (const char* name : {"io_48_ddr_tile", "io_48_lvds_tile", "other_blk", "pm_cmu_fpll"})
             bcm->get_or_create_intent(BCM_SYMBOL(name));
         bcm->add_bcm_intent_instance(BCM_SYMBOL("io_48_ddr_tile"), BCM_SYMBOL("IO48_DDR_X1Y0"));
         bcm->add_bcm_intent_instance(BCM_SYMBOL("io_48_lvds_tile"), BCM_SYMBOL("IO48_LVDS_X2Y0"));
         bcm->add_bcm_intent_instance(BCM_SYMBOL("other_blk"), BCM_SYMBOL("OTHER_X3Y0"));
+        bcm->add_bcm_intent_instance(BCM_SYMBOL("pm_cmu_fpll"), BCM_SYMBOL("FPLL_X3Y0"));
         bcm->finalize_block();
         bcm->add_uid_mapping(BCM_SYMBOL("IO48_DDR_X1Y0"), DDR_X, 0, 0);
         bcm->add_uid_mapping(BCM_SYMBOL("IO48_LVDS_X2Y0"), LVDS_X, 0, 0);

@@ -370,6 +370,12 @@ def gen_tables(enums, values):
         out.extend('    %s,' % c_string(n) for _, n, _, _ in ke.keys)
         out.append('};')
         out.append('const int k_%s_types[] = {%s};' % (l, ', '.join(str(t) for _, _, t, _ in ke.keys)))
+        if ke.name == 'CGA_TIME_DATA_ENUM':
+            # A time key's debug name is its enumerator without "CGA_"
+            # ("TIME_IOPLL_REF_BUF_DLY"); it is looked up by its name.
+            out.append('const char* const k_%s_debug[] = {' % l)
+            out.extend('    %s,' % c_string('TIME_' + n.upper()) for _, n, _, _ in ke.keys)
+            out.append('};')
         out.append('const ASTR_NAME_ENTRY k_%s_sorted[] = {' % l)
         out.extend('    {%s, %d},' % (c_string(n), v) for n, v in sorted_index([(i, n) for i, n, _, _ in ke.keys]))
         out.append('};')
@@ -393,7 +399,11 @@ def gen_tables(enums, values):
         out.append('bool astr_exists_%s_by_string(const char* name) { return astr_find_key(%s, name) >= 0; }' % (l, t))
         out.append('%s astr_get_%s_by_string(const char* name) { return static_cast<%s>(astr_find_key(%s, name)); }'
                    % (e, l, e, t))
-        out.append('const char* astr_get_debug_string(%s key) { return astr_key_name(%s, key); }' % (e, t))
+        if ke.name == 'CGA_TIME_DATA_ENUM':
+            out.append('const char* astr_get_debug_string(%s key) { return key >= 0 && key < %d ? k_%s_debug[key] : ""; }'
+                       % (e, len(ke.keys), l))
+        else:
+            out.append('const char* astr_get_debug_string(%s key) { return astr_key_name(%s, key); }' % (e, t))
         if not ke.cga:
             out.append('int astr_get_enum_value_type(%s key) { return astr_key_value_type(%s, key); }' % (e, t))
         shape = ke.value_shape()

@@ -4,7 +4,10 @@
 tile creator builds its records from (centre with its IO PLL, four lane
 wrappers with six buffer pairs, six serializers in the LVDS tile and a
 12-pad lane each, twelve IO register blocks a lane with their GPIO register
-wrapper, registers, delay chains and inverters) and, per block type, the
+wrapper, registers, delay chains and inverters, and below them the blocks
+the translator writes: muxes, clock-and-reset generators, the buffer pair's
+buffers and termination, the lane's data buffer, strobe logic and reference
+voltage, the serializer's blocks) and, per block type, the
 port names the tile's port-map tables can form and no more, so that a
 misspelt name finds no port.
 
@@ -100,38 +103,78 @@ def main():
                                                     for i in range(LANES)])
     lines += block("io_center", subs=[("pm_iopll", "pm_iopll")])
     lines += block("pm_iopll", ["nreset", "coreclkin", "fbclk_in", "csr_clk", "csr_en"] + bus("ioclkin", IOCLK_INPUTS),
-                   ["lock", "pllmout"] + bus("pllcout", PLL_OUTPUTS))
+                   ["lock", "pll_locked", "pllmout"] + bus("pllcout", PLL_OUTPUTS),
+                   [("xpm_iopll", "iopll_core"), ("xccnt_iopll4", "iopll_counter"), ("xfine_dly_2", "iopll_fine_dly"),
+                    ("xfine_dly_n", "iopll_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"),
+                    ("xdprio", "pm_dprio_dps_iopll")])
+    # A few of the IO PLL's sub-instances, named as its key table reads them.
+    for name in ("iopll_core", "iopll_counter", "iopll_fine_dly", "iopll_charge_pump", "pm_dprio_dps_iopll"):
+        lines += block(name)
     lines += block("io_lane_ddr_wrapper", subs=[("xio_ddrio_buf_x2_%d" % i, "io_ddrio_buf_x2") for i in range(6)] +
                    [("xio_12_lane", "io_12_lane")])
     lines += block("io_lane_lvds_wrapper", subs=[("xio_lvdsio_buf_x2_%d" % i, "io_lvdsio_buf_x2") for i in range(6)] +
                    [("xio_serdes_dpa%d" % i, "io_serdes_dpa") for i in range(6)] + [("xio_12_lane", "io_12_lane")])
-    lines += block("io_ddrio_buf_x2", ["din[0]", "din[1]", "oe[0]", "oe[1]"], ["dout[0]", "dout[1]"])
+    lines += block("io_ddrio_buf_x2", ["din[0]", "din[1]", "oe[0]", "oe[1]"], ["dout[0]", "dout[1]"],
+                   [("xddrio", "io_ddrio"), ("xio_top_ddrio", "io_top_ddrio")])
+    # The blocks of a DDR buffer pair that the translator writes.
+    lines += block("io_ddrio", subs=[("xiobuf0", "io_iobuf"), ("xiobuf1", "io_iobuf"), ("xio_dqsin", "io_dqsin"),
+                                     ("xout_mux", "io_out_mux")])
+    lines += block("io_iobuf", subs=[("xinbuf", "io_inbuf"), ("xoutbuf", "io_outbuf")])
+    lines += block("io_top_ddrio", subs=[("xio_oct_csr", "io_oct_csr"), ("xio_cnfg_ddrio", "io_cnfg_ddrio"),
+                                         ("xio_wkpull0", "io_weak_kpull"), ("xio_wkpull1", "io_weak_kpull")])
+    lines += block("io_oct_csr", subs=[("xio_oct_mux0", "io_oct_mux"), ("xio_oct_mux1", "io_oct_mux"),
+                                       ("xio_oct_serpar", "io_oct_serpar")])
+    lines += block("io_cnfg_ddrio", subs=[("xio_se_csr_lgc0", "io_se_csr_lgc"), ("xio_se_csr_lgc1", "io_se_csr_lgc")])
+    for name in ("io_inbuf", "io_outbuf", "io_dqsin", "io_out_mux", "io_oct_mux", "io_oct_serpar", "io_se_csr_lgc",
+                 "io_weak_kpull"):
+        lines += block(name)
     lines += block("io_lvdsio_buf_x2", ["din[0]", "din[1]", "oe[0]", "oe[1]"], ["dout[0]", "dout[1]"])
     lines += block("io_serdes_dpa",
                    ["bslipcntl", "bsliprst", "fiforst", "dpahold", "dparst", "dpaswitch", "fclk_in[0]", "fclk_in[1]",
                     "testin_fclk", "loaden_in[0]", "loaden_in[1]", "testin_loaden", "loopback2_data", "lvdsin",
                     "core_in", "pclkdpa"] + bus("par_in", PAR_WIDTH),
-                   ["bslipmax", "lock", "data_lback2", "lvdsout", "pclk"] + bus("par_out", PAR_WIDTH))
+                   ["bslipmax", "lock", "data_lback2", "lvdsout", "pclk"] + bus("par_out", PAR_WIDTH),
+                   [("xio_dpa", "io_dpa"), ("xio_serdes_top", "io_serdes_top")])
+    lines += block("io_serdes_top", subs=[("xio_serdes", "io_serdes"), ("xio_bslip", "io_bslip"),
+                                          ("xio_clock_source", "io_clock_source")])
+    lines += block("io_clock_source", subs=[("xio_lclkdist", "io_lclkdist"), ("xio_serdes_clock", "io_serdes_clock")])
+    for name in ("io_dpa", "io_serdes", "io_bslip", "io_lclkdist", "io_serdes_clock"):
+        lines += block(name)
     lane_in, lane_out = lane_ports()
-    lines += block("io_12_lane", lane_in, lane_out, [("ioereg_top_%d_" % i, "io_ioereg_top") for i in range(12)])
+    lines += block("io_12_lane", lane_in, lane_out, [("ioereg_top_%d_" % i, "io_ioereg_top") for i in range(12)] +
+                   [("xio_data_buffer", "io_data_buffer"), ("xio_dqs_lgc_top", "io_dqs_lgc_top"),
+                    ("xio_vref", "io_vref")])
+    lines += block("io_data_buffer", subs=[("rdwr_buffer_inst_%d" % i, "io_rdwr_buffer") for i in range(12)])
+    lines += block("io_dqs_lgc_top", subs=[("dqs_lgc_pnr", "io_dqs_lgc_pnr")])
+    for name in ("io_rdwr_buffer", "io_dqs_lgc_pnr", "io_vref"):
+        lines += block(name)
     lines += block("io_ioereg_top", subs=[("ioereg_pnr", "io_ioereg_pnr"), ("gpio_wrapper", "io_gpio_wrapper")])
     lines += block("io_ioereg_pnr", ["pin_in"])
     lines += block("io_gpio_wrapper", subs=[("gpio_reg", "gpio_reg")])
     lines += block("gpio_reg", subs=[("xio_gpio_oreg", "io_gpio_oreg"), ("xio_gpio_out_dly_chn", "io_gpio_out_dly_chn"),
                                      ("xio_gpio_ereg", "io_gpio_ereg"), ("xio_gpio_oe_dly_chn", "io_gpio_oe_dly_chn"),
-                                     ("xio_gpio_ireg", "io_gpio_ireg"), ("xin_dlychn0", "io_gpio_in_dly_chn")])
+                                     ("xio_gpio_ireg", "io_gpio_ireg"), ("xin_dlychn0", "io_gpio_in_dly_chn"),
+                                     ("xio_gpio_dfm", "io_gpio_dfm"), ("xio_gpio_prgrmvrt", "io_gpio_prgrmvrt"),
+                                     ("xio_jtag", "io_gpio_jtag")])
     lines += block("io_gpio_oreg", bus("iodout", 4) + ["fr_out_clk", "hr_out_clk", "nceout", "naclr", "nsclr"],
                    ["din"], [("xinv_nceout", "io_gpio_inv"),
                              ("xio_gpio_halfrate_oreg_ereg_0", "io_gpio_halfrate_oreg_ereg"),
                              ("xio_gpio_halfrate_oreg_ereg_1", "io_gpio_halfrate_oreg_ereg"),
-                             ("xio_gpio_ddio_out", "io_gpio_ddio_out")])
+                             ("xio_gpio_ddio_out", "io_gpio_ddio_out"), ("xio_gpio_4to1_mux", "io_gpio_4to1_mux"),
+                             ("xio_gpio_out_clk_rst_gen", "io_gpio_out_clk_rst_gen")])
     lines += block("io_gpio_ereg", ["noe[0]", "noe[1]", "hr_out_clk", "fr_out_clk", "nceout", "naclr", "nsclr"],
-                   ["oeb"], [("xio_gpio_halfrate_oreg_ereg", "io_gpio_halfrate_oreg_ereg")])
+                   ["oeb"], [("xio_gpio_halfrate_oreg_ereg", "io_gpio_halfrate_oreg_ereg"),
+                             ("xio_gpio_4to1_mux", "io_gpio_4to1_mux"), ("xio_gpio_oe_reg", "io_gpio_oe_reg"),
+                             ("xio_gpio_oe_clk_rst_gen", "io_gpio_oe_clk_rst_gen")])
     lines += block("io_gpio_ireg", ["fr_in_clk", "hr_in_clk", "ireg_din0", "ncein", "naclr", "nsclr"],
                    bus("ireg_cdatain", 4),
                    [("xinv_ncein", "io_gpio_inv"), ("xinv_fr_in_clk", "io_gpio_inv"),
                     ("xio_gpio_hrate_in0", "io_gpio_hrate_in"), ("xio_gpio_hrate_in1", "io_gpio_hrate_in"),
-                    ("xio_gpio_ddio_in", "io_gpio_ddio_in")])
+                    ("xio_gpio_ddio_in", "io_gpio_ddio_in"), ("xio_gpio_in_clk_rst_gen", "io_gpio_in_clk_rst_gen")] +
+                   [("xio_gpio_4to1_mux%d" % i, "io_gpio_4to1_mux") for i in range(4)])
+    for name in ("io_gpio_dfm", "io_gpio_prgrmvrt", "io_gpio_jtag", "io_gpio_in_clk_rst_gen", "io_gpio_4to1_mux",
+                 "io_gpio_out_clk_rst_gen", "io_gpio_oe_reg", "io_gpio_oe_clk_rst_gen"):
+        lines += block(name)
     lines += block("io_gpio_halfrate_oreg_ereg", ["hrate_out_data"])
     lines += block("io_gpio_ddio_out", ["din[0]", "din[1]"])
     lines += block("io_gpio_hrate_in", ["din"])

@@ -282,7 +282,9 @@ void U2B2_XJ_PLL_TRANSLATOR_MODULE::translate_iopll_config(U2B2_CONFIG* config, 
                 } else if (astr_exists_cga_time_data_enum_by_string(key.c_str())) {
                     const CGA_TIME_DATA_ENUM k = astr_get_cga_time_data_enum_by_string(key.c_str());
                     if (static_cast<int>(k) == -1) VX_INTERNAL_ERROR("attribute_time != CGA_TIME_DATA_INVALID");
-                    position = time_position(astr_get_debug_string(k), node->get_cga_time(k).get_time_value());
+                    // The divisors are picoseconds; a time counts femtoseconds.
+                    position = time_position(astr_get_debug_string(k),
+                                             node->get_cga_time(k).get_time_value() / 1000);
                     if (position == -1) VX_INTERNAL_ERROR("enum_key != -1");
                 } else {
                     invalid(n, a, key, "Invalid attribute");

@@ -35,8 +35,8 @@ public:
     // Removes everything up to and including the first "pll_" (or, without
     // one, the first "PLL_").
     static void strip_pll_prefix(std::string* value);
-    // The setting position of a time parameter by its debug name and value;
-    // -1 when the name is none of the delay keys.
+    // The setting position of a time parameter by its debug name and value
+    // in picoseconds; -1 when the name is none of the delay keys.
     static int time_position(const char* debug_name, int64_t value);
 
 private:
