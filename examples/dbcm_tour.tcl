@@ -7,8 +7,8 @@
 # (build/designs beside the sample database), maps it (the chips go into the
 # project database in OUT_DIR), shows its port maps and settings and places
 # its unplaced carry chain's first cell; last, in a run of its own, it maps
-# the family-41 design's DSP block and shows one of its settings and one
-# mapping onto the block's "leim" bus.
+# the family-41 design's DSP block and UIB slices and shows one of the DSP's
+# settings, one mapping onto the block's "leim" bus and two UIB settings.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -48,11 +48,11 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The family-41 DSP part: the design's logic blocks, its memory atom (which
-# carries no RAM parameters yet) and the UIB (whose sample intent lacks the
-# block tree the UIB translator writes) are not mapped on that family yet, so
-# the directory's vornexa.ini switches the modules "lab", "m20k" and "uib" off
-# and the run maps the DSP atom (atom 9, at the DSP block at (4, 3)) alone.
+# The family-41 DSP part: the design's logic blocks and its memory atom (which
+# carries no RAM parameters yet) are not mapped on that family yet, so the
+# directory's vornexa.ini switches the modules "lab" and "m20k" off and the
+# run maps the DSP atom (atom 9, at the DSP block at (4, 3)) and the UIB's
+# write and read slices (atoms 180 and 181 at (4, 4), in loopback).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -68,6 +68,10 @@ if {$part eq "dsp"} {
     show {get_port_mapping -atom_id 9 -port ITERM::DSP_AX -offset 0 -top_level}
     show {dbcm_sync}
     show {get_setting -instance ds_dsp_x1_y1 -attribute dsp_mode}
+    # The UIB's first row: the write slice's mode, and the loopback from the
+    # write slice back into the read slice at the row's IO.
+    show {get_setting -instance ui_uib_x1_y1/xdrcblock/xtophalf/x0/xwdrc -attribute wdrc_mode}
+    show {get_setting -instance ui_uib_x1_y1/xioblock/xtophalfio/x0 -attribute out_rdrc_io_source}
     exit 0
 }
 
@@ -177,12 +181,12 @@ show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
 # A run of its own (the module switch is read once per process), in a
-# directory whose vornexa.ini switches the family-41 logic, memory and UIB blocks off.
+# directory whose vornexa.ini switches the family-41 logic and memory blocks off.
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
 set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = lab,m20k,uib"
+puts $f "u2b2_module_disable = lab,m20k"
 close $f
 set here [pwd]
 cd $dsp_dir

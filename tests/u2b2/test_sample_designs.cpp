@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,13 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
         const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
         EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
     }
+    // The family-41 UIB's write and read slices, z 0 and 1 at the UIB at (4, 4).
+    if (std::string(GetParam().device) == "caldrix01")
+        for (const auto& p : {std::make_pair(180u, DEV_ELEMENT_UIB_WDRC), std::make_pair(181u, DEV_ELEMENT_UIB_RDRC)}) {
+            const GEN_COORD at = manager->get_location(p.first, false);
+            EXPECT_EQ(GEN_COORD(4, 4, p.first - 180, 0), at) << "atom " << p.first;
+            EXPECT_EQ(p.second, die->get_element_enum(place->get_global_id(0, at.get_x(), at.get_y(), at.get_z())));
+        }
     U2B2_CFG_DB_MANAGER::destroy_instance();
     A2C_INTERFACE::destroy_instance();
 }
@@ -304,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 9}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 11}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

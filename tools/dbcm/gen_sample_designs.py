@@ -5,7 +5,8 @@ LAB at (1, 1), an unplaced carry
 chain of three logic cells and a memory placed at the memory block at (4, 1)
 (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and CLR0, its outputs
 registered by CLK1), on family 41 also a DSP atom at the DSP block at (4, 3)
-fed by the registers; the family-8 registers with the parameters its
+fed by the registers and a UIB write and read slice in loopback at the UIB
+at (4, 4); the family-8 registers with the parameters its
 logic-block translator reads, their outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
@@ -52,11 +53,12 @@ DSP_FANOUT = {"CALDRIX": {3: ["9 DSP_AX 0"], 4: ["9 DSP_BX 0"]}}
 def connections(prefix):
     extra = CONTROL_FANOUT.get(prefix, {})
     dsp = DSP_FANOUT.get(prefix, {})
+    uib = UIB_FANOUT.get(prefix, {})
     rows = [(1, "COMB_OUT", ["3 DATAIN 0"]), (2, "COMB_OUT", ["4 DATAIN 0"]), (3, "REGOUT", ["5 DATAA 0"]),
             (4, "REGOUT", ["8 DATAIN 0"]), (5, "CARRY_OUT", ["6 CARRY_IN 0"]), (6, "CARRY_OUT", ["7 CARRY_IN 0"]),
             (8, "DATAOUT", ["1 DATAA 0"])]
     out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
-           for sink in sinks + extra.get(atom, []) + dsp.get(atom, [])]
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + uib.get(atom, [])]
     return out
 
 
@@ -91,6 +93,44 @@ def dsp_atoms(prefix):
         return []
     return ["atom 9 CALDRIX_MAC top|dsp0 MP_MAC 4 3 0", "iterm DSP_AX 0", "iterm DSP_BX 0", "iterm CLK 0",
             "oterm DSP_RESULTA 0"] + dsp_params(2)
+
+
+# The family-41 design's UIB at (4, 4): a write slice (z 0) and a read slice
+# (z 1), one row's pair, in loopback (the write slice's EXTDATAOUT drives the
+# read slice's EXTDATAIN, both with uib_loopback on); the write slice takes
+# register 3's output as data and the design's clock (atom 1's output) as a
+# global CLK0, the read slice the same clock as a local CLK0. Parameters by
+# their atom-text names (blockenumtext/cga_keys.tsv), in the order the writer
+# gives (by kind, then key): write mode DDR, clock source EXT_CLK, strength
+# HIGH_STRENGTH, read mode DDR_R, clock enables NONE.
+UIB_FANOUT = {"CALDRIX": {1: ["180 CLK0 0", "181 CLK0 0"], 3: ["180 DATAIN 0"]}}
+
+
+def uib_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return [
+        "atom 180 CALDRIX_UIB_WDRC top|uib_w0 UIB_WDRC 4 4 0",
+        "iterm DATAIN 0",
+        "iterm CLK0 0 global",
+        "oterm EXTDATAOUT 0",
+        "param bool uib_loopback 1",
+        "param enum write_mode 1",
+        "param enum external_clock_source 0",
+        "param enum wdrc_external_dataout_strength 1",
+        "param enum clock_enable 0",
+        "atom 181 CALDRIX_UIB_RDRC top|uib_r0 UIB_RDRC 4 4 1",
+        "iterm EXTDATAIN 0",
+        "iterm CLK0 0",
+        "oterm DATAOUT 0",
+        "param bool uib_loopback 1",
+        "param enum read_mode 2",
+        "param enum clock_enable 0",
+    ]
+
+
+def uib_loopback(prefix):
+    return ["connect 180 EXTDATAOUT 0 181 EXTDATAIN 0"] if prefix == "CALDRIX" else []
 
 
 def atoms(part, prefix):
@@ -138,7 +178,7 @@ def atoms(part, prefix):
         "oterm DATAOUT 0",
         "param int data_width 16",
         "param enum physical_port 2",
-    ] + dsp_atoms(prefix) + connections(prefix)
+    ] + dsp_atoms(prefix) + uib_atoms(prefix) + connections(prefix) + uib_loopback(prefix)
     return "\n".join(lines) + "\n"
 
 

@@ -159,10 +159,65 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
         lines += ["  in " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_in]
         lines += ["  out " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_out]
         lines.append("end")
+    elif block_type == "ui_uib" and graph_ports:
+        # The family-41 UIB's ports are those its routing graph's ports stand
+        # for (the read slices' outputs "rdrc<g>_uibout..."), with its tree.
+        inputs = [p for p in graph_ports if "_uibout" not in p]
+        outputs = [p for p in graph_ports if "_uibout" in p]
+        lines = ["# A UIB block of the mapping flow, with its routing graph's block ports.", "block ui_uib",
+                 "  in " + " ".join(inputs), "  out " + " ".join(outputs),
+                 "  sub xdrcblock uib_xdrcblock", "  sub xioblock uib_xioblock", "end"] + uib_blocks()
     else:
         lines = ["# A UIB block of the mapping flow.", "block ui_uib", "  in clk wdata0 wdata1", "  out rdata0 rdata1",
                  "end"]
     return "\n".join(lines + ["top " + block_type]) + "\n"
+
+
+# The UIB's tree below "ui_uib": (block type, [(instance, sub-block type)]),
+# children before their parents. Two halves of five rows, each row a write
+# and a read slice; the control block; two IO halves of five rows; the clock
+# IO. The leaves carry the UIB translator's settings (u2b2/uib_settings.tsv).
+UIB_ROWS = 5
+UIB_BLOCKS = [
+    ("uib_xwdrc", []), ("uib_xrdrc", []),
+    ("uib_xrow", [("xwdrc", "uib_xwdrc"), ("xrdrc", "uib_xrdrc")]),
+    ("uib_xhalf", [("x%d" % r, "uib_xrow") for r in range(UIB_ROWS)]),
+    ("uib_xsigctrl", []), ("uib_xclrctrl", []), ("uib_xclkctrl", []), ("uib_xclkenctrl", []),
+    ("uib_xucb", [("xsigctrl", "uib_xsigctrl"), ("xclrctrl", "uib_xclrctrl"), ("xclkctrl", "uib_xclkctrl"),
+                  ("xclkenctrl", "uib_xclkenctrl")]),
+    ("uib_xdrcblock", [("xtophalf", "uib_xhalf"), ("xbothalf", "uib_xhalf"), ("xucb", "uib_xucb")]),
+    ("uib_xiorow", []),
+    ("uib_xhalfio", [("x%d" % r, "uib_xiorow") for r in range(UIB_ROWS)]),
+    ("uib_xclkio", []),
+    ("uib_xioblock", [("xtophalfio", "uib_xhalfio"), ("xbothalfio", "uib_xhalfio"), ("xclkio", "uib_xclkio")]),
+]
+
+
+def uib_blocks():
+    lines = []
+    for block_type, subs in UIB_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def uib_attributes(data):
+    """The UIB tree's leaves' settings, lines "<block type> <setting>
+    <value>..." in the table's order (u2b2/uib_settings.tsv, values separated
+    by commas, the first the default)."""
+    known = {t for t, subs in UIB_BLOCKS if not subs}
+    path = os.path.join(data, "u2b2", "uib_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or cells[0] not in known or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected a UIB leaf type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return "\n".join(out) + "\n"
 
 
 def lab_attributes():
@@ -283,8 +338,9 @@ def mapping_attributes(data, block_types):
 
 
 def graph_ports(registry, device, block_type):
-    """The family-41 memory block takes its ports from its routing graph."""
-    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type == "mm_m20k" else []
+    """The family-41 memory and UIB blocks take their ports from their routing graphs."""
+    return graph_block_ports(registry, block_type) if device == "CALDRIX01" and block_type in ("mm_m20k", "ui_uib") \
+        else []
 
 
 def main():
@@ -325,7 +381,8 @@ def main():
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
                                     lcb_attributes(registry) + dsp_attributes(registry) +
-                                    m20k_attributes(registry) + m20k_direct_attributes())
+                                    m20k_attributes(registry) + m20k_direct_attributes() +
+                                    uib_attributes(registry))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 
