@@ -33,6 +33,14 @@ proc must {script} {
 # row memory, memory LAB (z 8 too), DSP, UIB (family 8's column holds only
 # the first two, so its memory LAB is at (4, 2) too).
 set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 8} ds_dsp {4 3 0} ui_uib {4 4 0}}
+# Family 8's IO register and strobe block sits at the IO at (0, 1); its
+# instance name's "_" tokens 1 to 4 name its four x4 groups.
+dict set mapping_places ir_ioregdqs16 {0 1 0}
+set mapping_names {ir_ioregdqs16 ior_g1_g2_g3_g4}
+proc instance_name {type} {
+    if {[dict exists $::mapping_names $type]} { return [dict get $::mapping_names $type] }
+    return ${type}_x1_y1
+}
 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
@@ -49,7 +57,7 @@ proc build_mapping_device {dir device attributes} {
     }
     foreach type $types {
         must {add_bcm_intent -type $type}
-        must {add_bcm_intent_instance -name ${type}_x1_y1 -type $type}
+        must {add_bcm_intent_instance -name [instance_name $type] -type $type}
     }
     if {[file exists $attributes]} {
         set f [open $attributes]
@@ -69,7 +77,7 @@ proc build_mapping_device {dir device attributes} {
     }
     foreach type $types {
         lassign [dict get $::mapping_places $type] x y z
-        must {add_logical_to_physical_mapping -name ${type}_x1_y1 -x $x -y $y -z $z}
+        must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z $z}
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
