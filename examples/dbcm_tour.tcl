@@ -10,7 +10,7 @@
 # the family-41 design's DSP blocks and shows their settings and mappings
 # onto the blocks' "leim" and "chainin" buses (a chain of two DSP blocks and
 # a floating-point DSP block), then settings of an ALM of its LAB, of its M20K
-# memory block and of its memory-mode LAB.
+# memory block, of its memory-mode LAB and of its UIB slices.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -50,12 +50,11 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The family-41 DSP part: the UIB (whose sample intent lacks the block tree
-# the UIB translator writes) is not mapped on that family yet, so the
-# directory's vornexa.ini switches the module "uib" off; the run maps the DSP
+# The family-41 part: every module of the family maps the design: the DSP
 # atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7), the
 # floating-point atom 51 at (9, 3)), the LAB at (1, 1), the M20K block at
-# (4, 1) and the memory-mode LAB at (4, 2).
+# (4, 1), the memory-mode LAB at (4, 2) and the UIB's write and read slices
+# (atoms 180 and 181 at (4, 4), in loopback).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -96,6 +95,10 @@ if {$part eq "dsp"} {
     show {get_port_mapping -atom_id 11 -port OTERM::PORTBDATAOUT -offset 0 -top_level}
     show {get_setting -instance la_mlab_x1_y1/xtophalf/xale0/xlut -attribute lut_mask}
     show {get_setting -instance la_mlab_x1_y1/xsecmux/xlutram -attribute secmux_lutram}
+    # The UIB's first row: the write slice's mode, and the loopback from the
+    # write slice back into the read slice at the row's IO.
+    show {get_setting -instance ui_uib_x1_y1/xdrcblock/xtophalf/x0/xwdrc -attribute wdrc_mode}
+    show {get_setting -instance ui_uib_x1_y1/xioblock/xtophalfio/x0 -attribute out_rdrc_io_source}
     exit 0
 }
 
@@ -200,17 +203,20 @@ show {get_setting -instance la_lab_x1_y1 -attribute xale0__xlut__lut_mode}
 show {get_setting -instance la_lab_x1_y1 -attribute xale0__xleout0__leout0}
 # The memory (atom 8, at the memory block at (4, 1)) uses both RAM ports.
 show {get_setting -instance mm_m10k_x1_y1 -attribute CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT}
+# The IO register and strobe block at the IO at (0, 1): the data-out select of
+# one of its output registers (no register atom there: the IO's own data out).
+show {get_setting -instance ior_g1_g2_g3_g4/x17/xioereg_top_1_/x1/xir_oreg -attribute a_rb_dout_sel}
 # Atom 5 heads the design's carry chain, which the placement left unplaced.
 show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
-# A run of its own (the module switch is read once per process), in a
-# directory whose vornexa.ini switches the family-41 UIB blocks off.
+# A run of its own (the ini switches are read once per process), in a
+# directory whose vornexa.ini switches no module off.
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
 set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = uib"
+puts $f "# every family-41 module maps the design"
 close $f
 set here [pwd]
 cd $dsp_dir

@@ -588,6 +588,17 @@ public:
     virtual void get_location(unsigned gid, DEV_LOCATION& location) const;
     void set_location(unsigned gid, int x, int y, int z) { m_locations[gid] = std::make_tuple(x, y, z); }
 
+    // The die's answers to DEV_DIE_INFO's per-gid questions: the element
+    // descriptor (get_element_desc), the location (get_location; a null
+    // location is left alone) and the name at a naming level (get_element_name:
+    // level 1 the x4 IO group's name after a three-character prefix, level 12
+    // the IO's x1 name, each as set by hand on the die, else the made name).
+    const DEV_ELEMENT_DESC* get_element_desc_of_gid(unsigned gid) const override { return get_element_desc(gid); }
+    void get_location_of_gid(unsigned gid, DEV_LOCATION* location) const override {
+        if (location) get_location(gid, *location);
+    }
+    std::string get_icd_name(unsigned gid, int level) const override { return get_element_name(gid, level); }
+
     // ---- what the mapping netlist asks (dygr_mapping_queries.cpp) ----
     // The element type of a global id: a type set by hand, else that of the
     // place block or routing element it names (DEV_ELEMENT_INVALID for none).

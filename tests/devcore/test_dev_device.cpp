@@ -151,6 +151,9 @@ class TEST_DIE : public DEV_DIE_INFO {
 public:
     TEST_DIE() : DEV_DIE_INFO(new TEST_DIE_BODY) {}
     ~TEST_DIE() override { g_log.events.push_back("die " + slots_of(g_log.body)); }
+    const DEV_ELEMENT_DESC* get_element_desc_of_gid(unsigned) const override { return nullptr; }
+    void get_location_of_gid(unsigned, DEV_LOCATION*) const override {}
+    std::string get_icd_name(unsigned, int) const override { return ""; }
 };
 class TEST_MIGRATION_BODY : public DEV_MIGRATION_INFO_BODY {
 public:

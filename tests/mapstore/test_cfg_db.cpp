@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CfgDbTest, ADieThatIsNoRoutingGraphDie) {
     struct OTHER_DIE : DEV_DIE_INFO {
         OTHER_DIE() : DEV_DIE_INFO(new DEV_DIE_INFO_BODY()) {}
+        const DEV_ELEMENT_DESC* get_element_desc_of_gid(unsigned) const override { return nullptr; }
+        void get_location_of_gid(unsigned, DEV_LOCATION*) const override {}
+        std::string get_icd_name(unsigned, int) const override { return ""; }
     };
     DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
     body->set_die_info(new OTHER_DIE());

@@ -14,6 +14,8 @@
 #include "cdb_atom_text.h"
 #include "chipentries.h"
 #include "dbcm_device.h"
+#include "dev_basic_info.h"
+#include "dev_location.h"
 #include "routinggraph.h"
 #include "dbcm_chip.h"
 #include "u2b2_cfg_db.h"
@@ -308,6 +310,15 @@ public:
         IoregdqsCreatorTest::SetUp();
         env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(8)));
         DYGR_DIE_INFO* die = env->die;
+        // The die describes a gid's element from the device's basic data:
+        // the IO and strobe paths, their registers, chains and the logic cell.
+        const DEV_BASIC_INFO* basic = env->device->get_basic_info();
+        for (int e : {163, 841, 596, 835, 846, 627, 508})
+            if (!basic->get_element_by_enum(el(e))) {
+                DEV_ELEMENT_DESC_BODY* b = new DEV_ELEMENT_DESC_BODY();
+                b->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(0), el(e));
+                basic->get_body()->add_element(new DEV_ELEMENT_DESC(b));
+            }
         DYGR_PLACE_INFO* place = die->get_place_info();
         DYGR_PLACE_HIERARCHY* h = place->get_hierarchy_info();
         auto add = [&](int element, unsigned parent) {
@@ -468,4 +479,23 @@ TEST_F(IoregdqsPopulateTest, TheDumpSwitchWritesTheBlocksFile) {
     ASSERT_EQ(0, chdir(previous));
     EXPECT_EQ(BLOCK, first);
     EXPECT_EQ("\tram1 => TEST_FF", second);
+}
+
+TEST_F(IoregdqsPopulateTest, TheDieAnswersThroughItsBaseClass) {
+    const DEV_DIE_INFO* base = env->die;
+    ASSERT_NE(nullptr, base->get_element_desc_of_gid(io));
+    EXPECT_EQ(el(163), base->get_element_desc_of_gid(io)->get_element_enum());
+    EXPECT_EQ(nullptr, base->get_element_desc_of_gid(0x7ffffu)) << "a gid the die does not know";
+    EXPECT_EQ("G4_B2", base->get_icd_name(io, 1));
+    EXPECT_EQ("PIN1", base->get_icd_name(io, 12));
+    env->die->set_location(driver_io, 2, 9, 0);
+    DEV_LOCATION where;
+    base->get_location_of_gid(driver_io, &where);
+    EXPECT_EQ(2, where[DEV_LOCATION_X]);
+    base->get_location_of_gid(driver_io, nullptr);  // a null location is left alone
+    // A level of the place hierarchy whose element the die cannot describe.
+    env->die->set_location(driver_io, 1, 9, 0);
+    build(driver_io);
+    env->die->set_element_enum(out_path, DEV_ELEMENT_INVALID);
+    EXPECT_EQ("desc != NULL", error_of([&] { creator.populate_config(record, entry.get(), device.get()); }));
 }

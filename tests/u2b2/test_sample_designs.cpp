@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct DESIGN_CASE {
     const char* device;
     const char* part;
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
-                     // two memory-mode slices (10, 11)
+                     // two memory-mode slices (10, 11), a UIB write and read slice (180, 181)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
@@ -123,6 +124,13 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
         const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
         EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
     }
+    // The family-41 UIB's write and read slices, z 0 and 1 at the UIB at (4, 4).
+    if (std::string(GetParam().device) == "caldrix01")
+        for (const auto& p : {std::make_pair(180u, DEV_ELEMENT_UIB_WDRC), std::make_pair(181u, DEV_ELEMENT_UIB_RDRC)}) {
+            const GEN_COORD at = manager->get_location(p.first, false);
+            EXPECT_EQ(GEN_COORD(4, 4, p.first - 180, 0), at) << "atom " << p.first;
+            EXPECT_EQ(p.second, die->get_element_enum(place->get_global_id(0, at.get_x(), at.get_y(), at.get_z())));
+        }
     U2B2_CFG_DB_MANAGER::destroy_instance();
     A2C_INTERFACE::destroy_instance();
 }
@@ -305,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         DEVICE_PLACES{"SMV_E01_FBGA1152_C2",
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"mm_m10k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
-                       {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB}}},
+                       {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
+                       {"ior_g1_g2_g3_g4", 0, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_INVALID}}},
         DEVICE_PLACES{"CDX_01_FBGA1152_C2",
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
@@ -318,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 10, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 12, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -322,6 +322,14 @@ TEST_F(UibCreator, RecordsAndPopulation) {
     creator.populate_config(&second.config(), &entry, device.get());
     EXPECT_EQ(manager, entry.get_ibr_manager());
     EXPECT_EQ(2u, manager->get_num_blocks());
+    // The block is that of the lowest atom's layer, which the record's
+    // location carries: a record of layer 1 gets a block of its own.
+    UIB_RECORD layer_one(other, {5});
+    U2B2_CFG_DB_MANAGER::get_instance()->set_location(5, GEN_COORD(9, 0, 0, 1));
+    creator.populate_config(&layer_one.config(), &entry, device.get());
+    ASSERT_NE(nullptr, layer_one.config().get_ibr_block());
+    EXPECT_EQ(GEN_COORD(9, 0, 0, 1), layer_one.config().get_ibr_block()->get_location());
+    EXPECT_EQ(3u, manager->get_num_blocks());
 
     // The lowest atom of another type.
     NETLIST_OF_ATOMS wrong;

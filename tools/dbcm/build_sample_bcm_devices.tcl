@@ -37,6 +37,14 @@ set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 
 # family-41 DSP chain's second block below the first in the memory column
 # x = 4, and the floating-point DSP block in the column x = 9.
 set dsp_chain_places {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}}}
+# Family 8's IO register and strobe block sits at the IO at (0, 1); its
+# instance name's "_" tokens 1 to 4 name its four x4 groups.
+dict set mapping_places ir_ioregdqs16 {0 1 0}
+set mapping_names {ir_ioregdqs16 ior_g1_g2_g3_g4}
+proc instance_name {type} {
+    if {[dict exists $::mapping_names $type]} { return [dict get $::mapping_names $type] }
+    return ${type}_x1_y1
+}
 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
@@ -53,7 +61,7 @@ proc build_mapping_device {dir device attributes} {
     }
     foreach type $types {
         must {add_bcm_intent -type $type}
-        must {add_bcm_intent_instance -name ${type}_x1_y1 -type $type}
+        must {add_bcm_intent_instance -name [instance_name $type] -type $type}
         if {[dict exists $::dsp_chain_places $type]} {
             foreach name [dict keys [dict get $::dsp_chain_places $type]] { must {add_bcm_intent_instance -name $name -type $type} }
         }
@@ -76,7 +84,7 @@ proc build_mapping_device {dir device attributes} {
     }
     foreach type $types {
         lassign [dict get $::mapping_places $type] x y z
-        must {add_logical_to_physical_mapping -name ${type}_x1_y1 -x $x -y $y -z $z}
+        must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z $z}
         if {[dict exists $::dsp_chain_places $type]} {
             dict for {name place} [dict get $::dsp_chain_places $type] {
                 lassign $place x y z

@@ -7,9 +7,10 @@ block at (4, 1) (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and
 CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
 on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
 registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
-at (9, 3) and two memory slices in the memory-mode LAB at (4, 2); the
-family-8 registers with the parameters its logic-block translator reads,
-their outputs bound to routing lines. Written
+at (9, 3), two memory slices in the memory-mode LAB at (4, 2) and a UIB
+write and read slice in loopback at the UIB at (4, 4); the family-8
+registers with the parameters its logic-block translator reads, their
+outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
 OUT_DIR, device names in lower case. Both files are written in the form their
@@ -129,6 +130,7 @@ def connections(prefix):
     dsp = DSP_FANOUT.get(prefix, {})
     mlab = MLAB_FANOUT.get(prefix, {})
     fp_dsp = FP_DSP_FANOUT.get(prefix, {})
+    uib = UIB_FANOUT.get(prefix, {})
     d = REGISTER_DATA.get(prefix, "DATAIN")
     chain = CARRY_CHAIN.get(prefix, True)
     mem_in, mem_out = MEMORY_DATA_TERMS.get(prefix, ("DATAIN", "DATAOUT"))
@@ -139,7 +141,8 @@ def connections(prefix):
     if not chain:
         rows = [row for row in rows if row[0] not in (5, 6, 7)]
     out = ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in rows
-           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + mlab.get(atom, []) + fp_dsp.get(atom, [])]
+           for sink in sinks + extra.get(atom, []) + dsp.get(atom, []) + mlab.get(atom, []) + fp_dsp.get(atom, []) +
+           uib.get(atom, [])]
     return out
 
 
@@ -218,6 +221,44 @@ def dsp_chain_connections(prefix):
     return ["connect 9 DSP_CHAIN_OUT %d 50 DSP_CHAIN_IN %d" % (bit, bit) for bit in range(DSP_CHAIN_BITS)]
 
 
+# The family-41 design's UIB at (4, 4): a write slice (z 0) and a read slice
+# (z 1), one row's pair, in loopback (the write slice's EXTDATAOUT drives the
+# read slice's EXTDATAIN, both with uib_loopback on); the write slice takes
+# register 3's output as data and the design's clock (atom 1's output) as a
+# global CLK0, the read slice the same clock as a local CLK0. Parameters by
+# their atom-text names (blockenumtext/cga_keys.tsv), in the order the writer
+# gives (by kind, then key): write mode DDR, clock source EXT_CLK, strength
+# HIGH_STRENGTH, read mode DDR_R, clock enables NONE.
+UIB_FANOUT = {"CALDRIX": {1: ["180 CLK0 0", "181 CLK0 0"], 3: ["180 DATAIN 0"]}}
+
+
+def uib_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return [
+        "atom 180 CALDRIX_UIB_WDRC top|uib_w0 UIB_WDRC 4 4 0",
+        "iterm DATAIN 0",
+        "iterm CLK0 0 global",
+        "oterm EXTDATAOUT 0",
+        "param bool uib_loopback 1",
+        "param enum write_mode 1",
+        "param enum external_clock_source 0",
+        "param enum wdrc_external_dataout_strength 1",
+        "param enum clock_enable 0",
+        "atom 181 CALDRIX_UIB_RDRC top|uib_r0 UIB_RDRC 4 4 1",
+        "iterm EXTDATAIN 0",
+        "iterm CLK0 0",
+        "oterm DATAOUT 0",
+        "param bool uib_loopback 1",
+        "param enum read_mode 2",
+        "param enum clock_enable 0",
+    ]
+
+
+def uib_loopback(prefix):
+    return ["connect 180 EXTDATAOUT 0 181 EXTDATAIN 0"] if prefix == "CALDRIX" else []
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -267,9 +308,11 @@ def atoms(part, prefix):
     lines += dsp_atoms(prefix)
     lines += dsp_chain_atoms(prefix)
     lines += mlab_atoms(prefix)
+    lines += uib_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
-    lines += sorted(connections(prefix) + dsp_chain_connections(prefix), key=lambda c: order[int(c.split()[1])])
+    lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix),
+                    key=lambda c: order[int(c.split()[1])])
     return "\n".join(lines) + "\n"
 
 

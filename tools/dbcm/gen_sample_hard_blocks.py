@@ -76,7 +76,7 @@ def rpi_mux(columns, rows, cells):
 # The sample mapping devices (one of family 8, one of family 41) and the block
 # types of the mapping flow their block-configuration devices hold.
 MAPPING_DEVICES = [
-    ("SIMBRAVE01", ["la_lab", "la_mlab", "mm_m10k"]),
+    ("SIMBRAVE01", ["la_lab", "la_mlab", "mm_m10k", "ir_ioregdqs16"]),
     ("CALDRIX01", ["la_lab", "la_mlab", "mm_m20k", "ds_dsp", "ui_uib"]),
 ]
 
@@ -289,10 +289,118 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
         lines += ["  in " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_in]
         lines += ["  out " + " ".join("%s[%d]" % (bus, i) for i in range(n)) for bus, n in buses_out]
         lines.append("end")
+    elif block_type == "ir_ioregdqs16":
+        lines = ["# An IO register and strobe block of the mapping flow (family 8).", "block ir_ioregdqs16",
+                 "  in i", "  out o", "  sub x0 ir_dqs_lgc_top"] + ["  sub %s ir_x4" % x for x in IOREGDQS_X4]
+        lines += ["end"] + ioregdqs_blocks()
+    elif block_type == "ui_uib" and graph_ports:
+        # The family-41 UIB's ports are those its routing graph's ports stand
+        # for (the read slices' outputs "rdrc<g>_uibout..."), with its tree.
+        inputs = [p for p in graph_ports if "_uibout" not in p]
+        outputs = [p for p in graph_ports if "_uibout" in p]
+        lines = ["# A UIB block of the mapping flow, with its routing graph's block ports.", "block ui_uib",
+                 "  in " + " ".join(inputs), "  out " + " ".join(outputs),
+                 "  sub xdrcblock uib_xdrcblock", "  sub xioblock uib_xioblock", "end"] + uib_blocks()
     else:
         lines = ["# A UIB block of the mapping flow.", "block ui_uib", "  in clk wdata0 wdata1", "  out rdata0 rdata1",
                  "end"]
     return "\n".join(lines + ["top " + block_type]) + "\n"
+
+
+# The family-8 IO register and strobe block's tree below "ir_ioregdqs16":
+# (block type, [(instance, sub-block type)]), children before their parents.
+# Four x4 groups ("x1", "x17", "x18", "x19") of two register tops, each with
+# its output, input and enable registers; the strobe logic "x0" / "x0" with
+# its delay chains "x1", "x3", its path "x5" and its control select. The
+# leaves "ir_oreg" and "ir_dqs_sel" carry the IO register translator's
+# settings (u2b2/ioregdqs_settings.tsv).
+IOREGDQS_X4 = ["x1", "x17", "x18", "x19"]
+IOREGDQS_BLOCKS = [
+    ("ir_oreg", []), ("ir_ireg", []), ("ir_ereg", []), ("ir_leaf", []), ("ir_dqs_sel", []),
+    ("ir_ioreg_x1", [("xir_oreg", "ir_oreg"), ("xir_ireg", "ir_ireg"), ("xir_ereg", "ir_ereg")]),
+    ("ir_ioereg_top", [("x1", "ir_ioreg_x1"), ("x0", "ir_leaf")]),
+    ("ir_x4", [("xioereg_top_0_", "ir_ioereg_top"), ("xioereg_top_1_", "ir_ioereg_top")]),
+    ("ir_pst", [("xir_pstamble_clk_rst_gen", "ir_leaf"), ("xir_pst_reg", "ir_leaf")]),
+    ("ir_dqs_path", [("xir_pstamble_reg", "ir_pst")]),
+    ("ir_oct_reg", [("xir_oct", "ir_leaf"), ("xir_oct_clk_rst_gen", "ir_leaf")]),
+    ("ir_x5", [("xir_ip_scn_chn", "ir_leaf"), ("xir_dqs_path", "ir_dqs_path"), ("xir_oct_reg", "ir_oct_reg"),
+               ("xir_dqs_clk_gen", "ir_leaf"), ("xir_fifo_ctrl", "ir_leaf")]),
+    ("ir_dqs_grp", [("x1", "ir_leaf"), ("x3", "ir_leaf"), ("x5", "ir_x5"), ("xdqs_sel", "ir_dqs_sel")]),
+    ("ir_dqs_lgc_top", [("x0", "ir_dqs_grp")]),
+]
+
+
+def ioregdqs_blocks():
+    lines = []
+    for block_type, subs in IOREGDQS_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def ioregdqs_attributes(data):
+    """The IO register block's leaves' settings, lines "<block type>
+    <setting> <value>..." in the table's order (u2b2/ioregdqs_settings.tsv)."""
+    known = {t for t, subs in IOREGDQS_BLOCKS if not subs}
+    path = os.path.join(data, "u2b2", "ioregdqs_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or cells[0] not in known or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected an IO register leaf type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return "\n".join(out) + "\n"
+
+
+# The UIB's tree below "ui_uib": (block type, [(instance, sub-block type)]),
+# children before their parents. Two halves of five rows, each row a write
+# and a read slice; the control block; two IO halves of five rows; the clock
+# IO. The leaves carry the UIB translator's settings (u2b2/uib_settings.tsv).
+UIB_ROWS = 5
+UIB_BLOCKS = [
+    ("uib_xwdrc", []), ("uib_xrdrc", []),
+    ("uib_xrow", [("xwdrc", "uib_xwdrc"), ("xrdrc", "uib_xrdrc")]),
+    ("uib_xhalf", [("x%d" % r, "uib_xrow") for r in range(UIB_ROWS)]),
+    ("uib_xsigctrl", []), ("uib_xclrctrl", []), ("uib_xclkctrl", []), ("uib_xclkenctrl", []),
+    ("uib_xucb", [("xsigctrl", "uib_xsigctrl"), ("xclrctrl", "uib_xclrctrl"), ("xclkctrl", "uib_xclkctrl"),
+                  ("xclkenctrl", "uib_xclkenctrl")]),
+    ("uib_xdrcblock", [("xtophalf", "uib_xhalf"), ("xbothalf", "uib_xhalf"), ("xucb", "uib_xucb")]),
+    ("uib_xiorow", []),
+    ("uib_xhalfio", [("x%d" % r, "uib_xiorow") for r in range(UIB_ROWS)]),
+    ("uib_xclkio", []),
+    ("uib_xioblock", [("xtophalfio", "uib_xhalfio"), ("xbothalfio", "uib_xhalfio"), ("xclkio", "uib_xclkio")]),
+]
+
+
+def uib_blocks():
+    lines = []
+    for block_type, subs in UIB_BLOCKS:
+        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+def uib_attributes(data):
+    """The UIB tree's leaves' settings, lines "<block type> <setting>
+    <value>..." in the table's order (u2b2/uib_settings.tsv, values separated
+    by commas, the first the default)."""
+    known = {t for t, subs in UIB_BLOCKS if not subs}
+    path = os.path.join(data, "u2b2", "uib_settings.tsv")
+    rows = genlib.read_tsv(path, header=True, skip_blank=True)
+    _, header = next(rows)
+    if header != ["block_type", "setting", "values"]:
+        sys.exit("%s: unexpected header %r" % (path, header))
+    out = []
+    for lineno, cells in rows:
+        if len(cells) != 3 or cells[0] not in known or not cells[1] or not all(cells[2].split(",")):
+            sys.exit("%s:%d: expected a UIB leaf type, a setting and its values" % (path, lineno))
+        out.append("%s %s %s" % (cells[0], cells[1], " ".join(cells[2].split(","))))
+    return "\n".join(out) + "\n"
 
 
 def lab_attributes():
@@ -436,8 +544,8 @@ def mapping_attributes(data, block_types):
 
 
 def graph_ports(registry, device, block_type):
-    """The family-41 memory and logic blocks take their ports from their routing graphs."""
-    if device != "CALDRIX01" or block_type not in ("mm_m20k", "la_lab", "la_mlab"):
+    """The family-41 memory, logic and UIB blocks take their ports from their routing graphs."""
+    if device != "CALDRIX01" or block_type not in ("mm_m20k", "la_lab", "la_mlab", "ui_uib"):
         return []
     return graph_block_ports(registry, block_type)
 
@@ -476,12 +584,13 @@ def main():
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
         if device == "SIMBRAVE01":
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
-                                    mapping_attributes(registry, block_types))
+                                    mapping_attributes(registry, block_types) + ioregdqs_attributes(registry))
         else:
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
                                     merged_attributes(lcb_attributes(registry) + alm_attributes(registry) +
                                                       mlab_attributes(registry)) + dsp_attributes(registry) +
-                                    m20k_attributes(registry) + m20k_direct_attributes())
+                                    m20k_attributes(registry) + m20k_direct_attributes() +
+                                    uib_attributes(registry))
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 

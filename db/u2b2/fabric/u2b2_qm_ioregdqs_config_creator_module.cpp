@@ -9,6 +9,7 @@
 #include "dbcm_chip.h"
 #include "dbcm_device.h"
 #include "dbcm_instance.h"
+#include "dev_basic_info.h"
 #include "dev_device.h"
 #include "dev_die_info.h"
 #include "dev_location.h"
@@ -141,11 +142,13 @@ CDB_ATOM_NODE* U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::get_atom_from_id(unsigned
 // ---- place hierarchy -----------------------------------------------------------------------------
 
 void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::populate_software_hier_vector(
-    unsigned gid, HIER_LEVELS& levels, const DYGR_DIE_INFO* die, const DYGR_PLACE_HIERARCHY* hierarchy) const {
+    unsigned gid, HIER_LEVELS& levels, const DEV_DIE_INFO* die, const DYGR_PLACE_HIERARCHY* hierarchy) const {
     VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
     HIER_LEVELS().swap(levels);
     for (unsigned g = gid;;) {
-        const DEV_ELEMENT_ENUM element = die->get_element_enum(g);
+        const DEV_ELEMENT_DESC* desc = die->get_element_desc_of_gid(g);
+        VX_ASSERT_TEXT(desc != nullptr, "desc != NULL");
+        const DEV_ELEMENT_ENUM element = desc->get_element_enum();
         VX_ASSERT_TEXT(element != DEV_ELEMENT_INVALID, "element != DEV_ELEMENT_INVALID");
         levels.emplace_back(element, g);
         const int parent = hierarchy->get_parent(g);
@@ -224,18 +227,18 @@ void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* config
 }
 
 void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::place_io_atom(U2B2_CONFIG* block, unsigned atom,
-                                                           const HIER_LEVELS& levels, const DYGR_DIE_INFO* die,
+                                                           const HIER_LEVELS& levels, const DEV_DIE_INFO* die,
                                                            int index) const {
     const IOREGDQS_SYMBOLS& s = symbols();
     const unsigned top_gid = levels.back().second;
-    const std::string group = die->get_element_name(top_gid, 1);
+    const std::string group = die->get_icd_name(top_gid, 1);
     VX_ASSERT_TEXT(!group.empty(), "x4_io_group_icd_name != \"\"");
     if (group.size() <= 3)
         VX_INTERNAL_ERRORF("x4 IO group name %s has no characters after its three-character prefix", group.c_str());
     VSYM x4;
     if (!block->properties().find_symbol(BCM_SYMBOL(group.substr(3)), x4))
         VX_INTERNAL_ERRORF("x4 IO group %s is not a group of the block's name", group.substr(3).c_str());
-    const std::string x1_name = die->get_element_name(top_gid, 12);
+    const std::string x1_name = die->get_icd_name(top_gid, 12);
     VX_ASSERT_TEXT(!x1_name.empty(), "x1_io_name != \"\"");
     U2B2_CONFIG* reg = block->get_child(BCM_SYMBOL(x4))
                            ->get_child(BCM_SYMBOL(std::string("xioereg_top_") + x1_name.back() + "_"))
@@ -320,7 +323,7 @@ void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::populate_ir_dqs_lgc_top(U2B2_CONFIG
             const unsigned gid = driver->get_location_index();
             VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
             DEV_LOCATION location;
-            die->get_location(gid, location);
+            die->get_location_of_gid(gid, &location);
             const int nx = die->get_place_info()->get_nx();
             value = location[LOCATION_X] > nx / 2 ? s.right : s.left;
         }

@@ -20,6 +20,7 @@
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class DEV_DIE_INFO;
 class DYGR_DIE_INFO;
 class DYGR_PLACE_HIERARCHY;
 class DYGR_PLACE_INFO;
@@ -46,7 +47,7 @@ public:
     // one it was built from.
     void sync_atom_map(CDB_ATOM_NETLIST* netlist);
     CDB_ATOM_NODE* get_atom_from_id(unsigned id) const;
-    void populate_software_hier_vector(unsigned gid, HIER_LEVELS& levels, const DYGR_DIE_INFO* die,
+    void populate_software_hier_vector(unsigned gid, HIER_LEVELS& levels, const DEV_DIE_INFO* die,
                                        const DYGR_PLACE_HIERARCHY* hierarchy) const;
     int get_index_relative_to_blocks_of_same_type(unsigned gid, const DYGR_PLACE_INFO* place,
                                                   const DYGR_PLACE_HIERARCHY* hierarchy) const;
@@ -73,7 +74,7 @@ public:
     static std::string dump_file_name(const std::string& path_text);
 
 private:
-    void place_io_atom(U2B2_CONFIG* block, unsigned atom, const HIER_LEVELS& levels, const DYGR_DIE_INFO* die,
+    void place_io_atom(U2B2_CONFIG* block, unsigned atom, const HIER_LEVELS& levels, const DEV_DIE_INFO* die,
                        int index) const;
     void place_dqs_atom(U2B2_CONFIG* block, unsigned atom, const HIER_LEVELS& levels, int index) const;
 

@@ -80,7 +80,9 @@ void U2B2_XJ_UIB_CONFIG_CREATOR_MODULE::populate_uib_config(U2B2_CONFIG* config,
         entry->set_ibr_manager(manager);
     }
     const U2B2_NETLIST::NETLIST* netlist = atom_netlist_of(config);
-    const DBCM_COORDINATE at = netlist->get_location(*config->begin(), false);
+    // The block at the lowest atom's place and layer (the record's location
+    // carries the layer, which a block-configuration coordinate does not).
+    const GEN_COORD at = config->get_location(*config->begin(), false);
     config->set_ibr_block(manager->get_block_at(GEN_COORD(at.get_x(), at.get_y(), at.get_z(), at.get_i()),
                                                 CDB_IBR_SYMBOL(s.ui_uib.cname()),
                                                 static_cast<DEV_FAMILY_ENUM>(CALDRIX_IBR_FAMILY)));

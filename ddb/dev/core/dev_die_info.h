@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "filepaths.h"
 #include "vtl_hash_set_lite_sys.h"
@@ -13,6 +14,7 @@
 
 class DEV_DEVICE;
 class DEV_ELEMENT_DESC;
+class DEV_LOCATION;
 class DYGR_DIE_INFO;
 class DYGR_DIE_INFO_BODY;
 class D7K_DIE_INFO;
@@ -52,8 +54,8 @@ private:
     GLOBAL_ID_SET m_disabled_global_ids;
 };
 
-// Abstract: the concrete dies add their own operations, which nothing in
-// this library calls.
+// Abstract: the concrete dies answer the three per-gid questions below and
+// add their own operations, which nothing in this library calls.
 class VX_EXPORT DEV_DIE_INFO {
 public:
     virtual ~DEV_DIE_INFO();
@@ -68,6 +70,14 @@ public:
     virtual const DYGR_DIE_INFO* cast_to_wrz_die_info() const;
     virtual D7K_DIE_INFO* cast_to_7k_die_info();
     virtual const D7K_DIE_INFO* cast_to_7k_die_info() const;
+
+    // The element description of a routing or place global id; null when
+    // there is none.
+    virtual const DEV_ELEMENT_DESC* get_element_desc_of_gid(unsigned gid) const = 0;
+    // Fills `location` (one coordinate per location kind) for a global id.
+    virtual void get_location_of_gid(unsigned gid, DEV_LOCATION* location) const = 0;
+    // The name of a global id at a naming level; "" when there is none.
+    virtual std::string get_icd_name(unsigned gid, int level) const = 0;
 
 protected:
     explicit DEV_DIE_INFO(DEV_DIE_INFO_BODY* body) : m_body(body) {}
