@@ -117,6 +117,20 @@ void BM_checked_index_pointer(benchmark::State& state) {
         for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(f(i));
 }
 
+// The floor of the accessor: the same checked index in a second library of
+// our own, bound by name and called through its pointer, as the accessor is.
+void BM_checked_index_other_library(benchmark::State& state) {
+    static void* handle = dlopen(RBC_ACCESSOR_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using GET = const void* (*)(int);
+    GET get = handle ? reinterpret_cast<GET>(dlsym(handle, "vx_bench_checked_row")) : nullptr;
+    if (!get) {
+        state.SkipWithError("checked index not found");
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
+}
+
 // 500 limits of the current device.
 struct LIMITS {
     LIMITS() {
@@ -260,6 +274,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("query, two fields / vector loop", "BM_query_two_fields", "BM_vector_loop_two_fields", 1.5);
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
     rep.print_ratio("accessor via dlsym / checked index", "BM_accessor_dlsym", "BM_checked_index_pointer", 1.2);
+    rep.print_ratio("floor: checked index in another library via dlsym / checked index",
+                    "BM_checked_index_other_library", "BM_checked_index_pointer");
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
     rep.print_ratio("floor: timing table read alone / unordered_map find", "BM_timing_table_read",
                     "BM_unordered_map_find");
@@ -276,6 +292,7 @@ BENCHMARK(BM_query_refused);
 BENCHMARK(BM_mask_test);
 BENCHMARK(BM_accessor_dlsym);
 BENCHMARK(BM_checked_index_pointer);
+BENCHMARK(BM_checked_index_other_library);
 BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_timing_table_read);
 BENCHMARK(BM_unordered_map_find);
