@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "heapsvc.h"
+#include "rbc_bench_pcs_switch.h"
 #include "vx_bench_ratio.h"
 
 namespace {
@@ -175,17 +176,7 @@ void BM_8b10b_dlsym(benchmark::State& state) {
     call_by_hint(state, bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), 20, 16);
 }
 
-inline bool enc_switch(int32_t hint, CODES* out) {
-    switch (hint) {
-        case 0: case 1: case 9: case 19: out->push_back(1); break;
-        case 16: case 17: case 20: out->push_back(0); break;
-        case 21: out->push_back(2); out->push_back(1); break;
-        case 8: out->push_back(0); out->push_back(1); out->push_back(2); break;
-        case 7: out->push_back(0); out->push_back(1); break;
-        default: break;
-    }
-    return true;
-}
+inline bool enc_switch(int32_t hint, CODES* out) { return rbc_bench_enc_switch(hint, out); }
 
 __attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) { return enc_switch(hint, out); }
 
@@ -204,6 +195,16 @@ __attribute__((noinline)) bool enc_as_getter(int32_t, const void* record, const 
 void BM_8b10b_floor(benchmark::State& state) {
     GETTER volatile pointer = enc_as_getter;
     call_by_hint(state, pointer, 20, 16);
+}
+
+// The same floor in a second library of our own, bound by name and called
+// through its pointer as the getter is: the cross-library call besides.
+void BM_8b10b_floor_other_library(benchmark::State& state) {
+    static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) throw std::runtime_error(dlerror());
+    const auto g = reinterpret_cast<GETTER>(dlsym(handle, "vx_bench_enc_as_getter"));
+    if (!g) throw std::runtime_error("no export vx_bench_enc_as_getter");
+    call_by_hint(state, g, 20, 16);
 }
 
 void BM_8b10b_inline(benchmark::State& state) {
@@ -225,6 +226,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
     rep.print_ratio("floor: the switch behind the getter's arguments / inline switch", "BM_8b10b_floor",
                     "BM_8b10b_inline");
+    rep.print_ratio("floor: the same in another library via dlsym / inline switch", "BM_8b10b_floor_other_library",
+                    "BM_8b10b_inline");
 }
 
 }  // namespace
@@ -237,6 +240,7 @@ BENCHMARK(BM_width_set);
 BENCHMARK(BM_8b10b_dlsym);
 BENCHMARK(BM_8b10b_inline);
 BENCHMARK(BM_8b10b_floor);
+BENCHMARK(BM_8b10b_floor_other_library);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

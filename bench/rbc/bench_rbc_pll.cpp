@@ -120,7 +120,7 @@ void BM_checked_index_pointer(benchmark::State& state) {
 // The floor of the accessor: the same checked index in a second library of
 // our own, bound by name and called through its pointer, as the accessor is.
 void BM_checked_index_other_library(benchmark::State& state) {
-    static void* handle = dlopen(RBC_ACCESSOR_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     using GET = const void* (*)(int);
     GET get = handle ? reinterpret_cast<GET>(dlsym(handle, "vx_bench_checked_row")) : nullptr;
     if (!get) {
