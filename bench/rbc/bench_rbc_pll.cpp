@@ -155,15 +155,33 @@ void BM_timing_limit(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
-// The floor of a limit read: the same 500 limits read from the device's
-// table alone (twelve-word key hashed and compared), without the current
-// device, the node of the type or the time set.
+// The same 500 limits read from the device's table alone (twelve-word key
+// hashed and compared), without the current device, the node of the type or
+// the time set; report only, as a limit read keeps what it read while the
+// table does not change.
 void BM_timing_table_read(benchmark::State& state) {
     static LIMITS limits;
     for (auto _ : state)
         for (int id = 0; id < 500; ++id)
             benchmark::DoNotOptimize(
                 limits.info.get_micro_node_delay(static_cast<DTM_ENUM>(id), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0));
+}
+
+// The floor of a limit read: the current device and its table asked for,
+// and the time set, for each of the 500 (what every read does besides the
+// look-up of the limit).
+void BM_timing_limit_floor(benchmark::State& state) {
+    static LIMITS limits;
+    DMGR_UTILITY::set_current_device(limits.device.get());
+    BIG_TIME out;
+    for (auto _ : state)
+        for (int id = 0; id < 500; ++id) {
+            const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+            const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
+            benchmark::DoNotOptimize(info);
+            benchmark::DoNotOptimize(out.set_time(static_cast<int64_t>(1000 + id), BIG_TIME::MEGAHERTZ));
+        }
+    DMGR_UTILITY::set_current_device(nullptr);
 }
 
 void BM_unordered_map_find(benchmark::State& state) {
@@ -277,8 +295,9 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("floor: checked index in another library via dlsym / checked index",
                     "BM_checked_index_other_library", "BM_checked_index_pointer");
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
-    rep.print_ratio("floor: timing table read alone / unordered_map find", "BM_timing_table_read",
+    rep.print_ratio("floor: current device, its table, time set / unordered_map find", "BM_timing_limit_floor",
                     "BM_unordered_map_find");
+    rep.print_ratio("timing table read alone / unordered_map find", "BM_timing_table_read", "BM_unordered_map_find");
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
     rep.print_ratio("solver input clocks / their queries replayed", "BM_solver_input_clocks",
                     "BM_solver_queries_replayed", 1.5);
@@ -295,6 +314,7 @@ BENCHMARK(BM_checked_index_pointer);
 BENCHMARK(BM_checked_index_other_library);
 BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_timing_table_read);
+BENCHMARK(BM_timing_limit_floor);
 BENCHMARK(BM_unordered_map_find);
 BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);
