@@ -168,8 +168,8 @@ void BM_timing_table_read(benchmark::State& state) {
 }
 
 // The floor of a limit read: the current device and its table asked for,
-// and the time set, for each of the 500 (what every read does besides the
-// look-up of the limit).
+// and the time set in a unit the compiler does not know, for each of the 500
+// (what every read does besides the look-up of the limit).
 void BM_timing_limit_floor(benchmark::State& state) {
     static LIMITS limits;
     DMGR_UTILITY::set_current_device(limits.device.get());
@@ -179,7 +179,9 @@ void BM_timing_limit_floor(benchmark::State& state) {
             const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
             const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
             benchmark::DoNotOptimize(info);
-            benchmark::DoNotOptimize(out.set_time(static_cast<int64_t>(1000 + id), BIG_TIME::MEGAHERTZ));
+            BIG_TIME::TIME_UNIT unit = BIG_TIME::MEGAHERTZ;
+            benchmark::DoNotOptimize(unit);
+            benchmark::DoNotOptimize(out.set_time(static_cast<int64_t>(1000 + id), unit));
         }
     DMGR_UTILITY::set_current_device(nullptr);
 }
