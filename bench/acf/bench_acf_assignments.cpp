@@ -12,9 +12,6 @@
 //   goal is the median of the three interleaved, the separate runs report only.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -257,18 +254,6 @@ BENCHMARK(BM_MakeAssignmentsAllocationsOnly)->Unit(benchmark::kMillisecond);
 // thread's CPU clock; the counters are the medians of the per-iteration
 // ratios (a busy spell strikes the three of one iteration alike, and the
 // median drops the iterations it spoiled).
-double thread_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_MakeAssignmentsInterleaved(benchmark::State& state) {
     ACF_TEST_STORAGE storage;
     ACF_ASSIGNMENT_FACTORY factory(&storage);
@@ -309,12 +294,12 @@ void BM_MakeAssignmentsInterleaved(benchmark::State& state) {
         double seconds[3] = {};
         for (int k = 0; k < 3; ++k) {
             const int which = (round + k) % 3;
-            const double t0 = thread_seconds();
+            const double t0 = vx_bench_thread_seconds();
             if (which == 0) assignments();
             else if (which == 1) structs();
             else allocations();
             benchmark::ClobberMemory();
-            seconds[which] = thread_seconds() - t0;
+            seconds[which] = vx_bench_thread_seconds() - t0;
         }
         ++round;
         if (seconds[1] > 0 && seconds[2] > 0) {
@@ -324,9 +309,9 @@ void BM_MakeAssignmentsInterleaved(benchmark::State& state) {
         }
     }
     if (vs_plain.empty()) return;
-    state.counters["vs_plain"] = median(vs_plain);
-    state.counters["floor_vs_plain"] = median(floor_vs_plain);
-    state.counters["vs_floor"] = median(vs_floor);
+    state.counters["vs_plain"] = vx_bench_median(vs_plain);
+    state.counters["floor_vs_plain"] = vx_bench_median(floor_vs_plain);
+    state.counters["vs_floor"] = vx_bench_median(vs_floor);
     state.SetItemsProcessed(state.iterations() * 3 * N);
 }
 BENCHMARK(BM_MakeAssignmentsInterleaved)->Unit(benchmark::kMillisecond)->Iterations(42);

@@ -290,6 +290,55 @@ void BM_solver_queries_replayed(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
+// The two above interleaved, for a ratio the shared machine cannot tilt:
+// each iteration times 64 solver calls and 64 replays of their queries on the
+// thread's CPU clock, the one going first alternating; the counter is the
+// median of the per-iteration ratios.
+void BM_solver_interleaved(benchmark::State& state) {
+    static SOLVER_DEVICE device;
+    DMGR_UTILITY::set_current_device(device.device.get());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(42);
+    std::vector<RECORDED> recorded;
+    s_recorded = &recorded;
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(
+        [](const RBC_PROTOCOL_BASED_PLL_QUERY& q, RBC_FAMILY_CODE f) { s_recorded->push_back({q, f}); });
+    RBC_TIME_RANGES out;
+    solve_input_clocks(&out);
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(nullptr);
+    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    auto solve = [&] {
+        for (int k = 0; k < 64; ++k) {
+            solve_input_clocks(&out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+    auto replay = [&] {
+        for (int k = 0; k < 64; ++k)
+            for (const RECORDED& r : recorded) {
+                rows.clear();
+                r.query.find_matching_params(r.family, &rows);
+                benchmark::DoNotOptimize(rows.data());
+            }
+    };
+    std::vector<double> ratios;
+    bool solver_first = true;
+    for (auto _ : state) {
+        double solver = 0, replayed = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool solving = (side == 0) == solver_first;
+            const double t0 = vx_bench_thread_seconds();
+            if (solving) solve();
+            else replay();
+            (solving ? solver : replayed) = vx_bench_thread_seconds() - t0;
+        }
+        solver_first = !solver_first;
+        if (replayed > 0) ratios.push_back(solver / replayed);
+    }
+    state.counters["vs_replayed"] = vx_bench_median(ratios);
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    DMGR_UTILITY::set_current_device(nullptr);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("query, two fields / vector loop", "BM_query_two_fields", "BM_vector_loop_two_fields", 1.5);
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
@@ -301,8 +350,11 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_unordered_map_find");
     rep.print_ratio("timing table read alone / unordered_map find", "BM_timing_table_read", "BM_unordered_map_find");
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
-    rep.print_ratio("solver input clocks / their queries replayed", "BM_solver_input_clocks",
-                    "BM_solver_queries_replayed", 1.5);
+    // The separate runs report only; the goal is the interleaved median.
+    rep.print_ratio("solver input clocks / their queries replayed, apart", "BM_solver_input_clocks",
+                    "BM_solver_queries_replayed");
+    VX_BENCH_RATIO_REPORTER::print_value("solver input clocks / their queries replayed",
+                                         rep.counter("BM_solver_interleaved/iterations:200", "vs_replayed"), 1.5);
 }
 
 }  // namespace
@@ -322,6 +374,7 @@ BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);
 BENCHMARK(BM_solver_input_clocks);
 BENCHMARK(BM_solver_queries_replayed);
+BENCHMARK(BM_solver_interleaved)->Iterations(200);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
