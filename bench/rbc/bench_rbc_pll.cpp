@@ -131,6 +131,47 @@ void BM_checked_index_other_library(benchmark::State& state) {
         for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
 }
 
+// The three above interleaved, for ratios the shared machine cannot tilt:
+// each iteration times 2000 rounds of the 57 rows through each on the
+// thread's CPU clock, the one going first rotating; the counters are the
+// medians of the per-iteration ratios to the checked index.
+void BM_accessor_interleaved(benchmark::State& state) {
+    static void* rules = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    static void* floors = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using GET = const void* (*)(int);
+    const ROW160* (*volatile local_pointer)(int) = checked_row;
+    const auto local = local_pointer;
+    const GET accessor_get =
+        rules ? reinterpret_cast<GET>(dlsym(rules, "rbc_veltorv_get_protocol_based_pll_params")) : nullptr;
+    const GET floor_get = floors ? reinterpret_cast<GET>(dlsym(floors, "vx_bench_checked_row")) : nullptr;
+    if (!accessor_get || !floor_get) {
+        state.SkipWithError("accessor or checked index not found");
+        return;
+    }
+    auto calls = [](auto get) {
+        const double t0 = vx_bench_thread_seconds();
+        for (int r = 0; r < 2000; ++r)
+            for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
+        return vx_bench_thread_seconds() - t0;
+    };
+    std::vector<double> accessor, floor;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (round + k) % 3;
+            seconds[which] = which == 0 ? calls(accessor_get) : which == 1 ? calls(local) : calls(floor_get);
+        }
+        ++round;
+        if (seconds[1] > 0) {
+            accessor.push_back(seconds[0] / seconds[1]);
+            floor.push_back(seconds[2] / seconds[1]);
+        }
+    }
+    state.counters["accessor"] = vx_bench_median(accessor);
+    state.counters["floor_other_library"] = vx_bench_median(floor);
+}
+
 // 500 limits of the current device.
 struct LIMITS {
     LIMITS() {
@@ -342,9 +383,15 @@ void BM_solver_interleaved(benchmark::State& state) {
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("query, two fields / vector loop", "BM_query_two_fields", "BM_vector_loop_two_fields", 1.5);
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
-    rep.print_ratio("accessor via dlsym / checked index", "BM_accessor_dlsym", "BM_checked_index_pointer", 1.2);
-    rep.print_ratio("floor: checked index in another library via dlsym / checked index",
+    // The separate runs report only; the goal and its floor are the interleaved medians.
+    rep.print_ratio("accessor via dlsym / checked index, apart", "BM_accessor_dlsym", "BM_checked_index_pointer");
+    rep.print_ratio("floor: checked index in another library via dlsym / checked index, apart",
                     "BM_checked_index_other_library", "BM_checked_index_pointer");
+    const std::string accessors = "BM_accessor_interleaved/iterations:60";
+    VX_BENCH_RATIO_REPORTER::print_value("accessor via dlsym / checked index", rep.counter(accessors, "accessor"),
+                                         1.2);
+    VX_BENCH_RATIO_REPORTER::print_value("floor: checked index in another library via dlsym / checked index",
+                                         rep.counter(accessors, "floor_other_library"));
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
     rep.print_ratio("floor: current device, its table, time set / unordered_map find", "BM_timing_limit_floor",
                     "BM_unordered_map_find");
@@ -366,6 +413,7 @@ BENCHMARK(BM_mask_test);
 BENCHMARK(BM_accessor_dlsym);
 BENCHMARK(BM_checked_index_pointer);
 BENCHMARK(BM_checked_index_other_library);
+BENCHMARK(BM_accessor_interleaved)->Iterations(60);
 BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_timing_table_read);
 BENCHMARK(BM_timing_limit_floor);
