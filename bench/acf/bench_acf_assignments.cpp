@@ -2,7 +2,8 @@
 // one run:
 // - get_variable_tcl_set_command of 10^5 assignments against a plain loop
 //   that escapes, quotes and appends the same field texts into one reserved
-//   string (goal: within 2x; the loop is the floor);
+//   string (goal: within 2x; the loop is the floor; the goal is the median
+//   of the two interleaved, the separate runs report only);
 // - get_pooled_string of 10^5 texts, 10^4 of them distinct, against
 //   find-or-insert into std::unordered_set<std::string> (goal: within 1.2x);
 // - making (and deleting) 10^5 assignments with value and comment against
@@ -97,36 +98,77 @@ void append_word(std::string& out, const std::string& text) {
     if (quote) out.push_back('"');
 }
 
+// The plain loop's lines of all fields; answers their total size.
+std::size_t plain_lines(const std::vector<FIELDS>& f, std::string& line) {
+    std::size_t total = 0;
+    for (const FIELDS& x : f) {
+        line.clear();
+        line += "set_parameter";
+        line += " -name ";
+        append_word(line, x.keyword);
+        line += ' ';
+        append_word(line, x.value);
+        if (!x.source.empty()) {
+            line += " -from ";
+            append_word(line, x.source);
+        }
+        line += " -to ";
+        append_word(line, x.target);
+        if (!x.comment.empty()) {
+            line += " -comment ";
+            append_word(line, x.comment);
+        }
+        total += line.size();
+    }
+    return total;
+}
+
 void BM_TclSetCommandPlainLoop(benchmark::State& state) {
     const std::vector<FIELDS>& f = fields();
     std::string line;
     line.reserve(256);
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (const FIELDS& x : f) {
-            line.clear();
-            line += "set_parameter";
-            line += " -name ";
-            append_word(line, x.keyword);
-            line += ' ';
-            append_word(line, x.value);
-            if (!x.source.empty()) {
-                line += " -from ";
-                append_word(line, x.source);
-            }
-            line += " -to ";
-            append_word(line, x.target);
-            if (!x.comment.empty()) {
-                line += " -comment ";
-                append_word(line, x.comment);
-            }
-            total += line.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(plain_lines(f, line));
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_TclSetCommandPlainLoop)->Unit(benchmark::kMillisecond);
+
+// The two above interleaved, for a ratio the shared machine cannot tilt:
+// each iteration builds the 10^5 lines both ways, the one going first
+// alternating, each timed on the thread's CPU clock; the counter is the
+// median of the per-iteration ratios.
+void BM_TclSetCommandInterleaved(benchmark::State& state) {
+    ACF_TEST_STORAGE storage;
+    std::vector<ACF_ASSIGNMENT*> assignments;
+    for (const FIELDS& f : fields())
+        assignments.push_back(storage.make(ACF_VARIABLE_TYPE_NONE, f.keyword.c_str(), f.source.c_str(),
+                                           f.target.c_str(), f.value.c_str(), f.comment.c_str()));
+    std::string line;
+    line.reserve(256);
+    std::vector<double> ratios;
+    bool lines_first = true;
+    for (auto _ : state) {
+        double lines = 0, plain = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool of_assignments = (side == 0) == lines_first;
+            const double t0 = vx_bench_thread_seconds();
+            if (of_assignments) {
+                std::size_t total = 0;
+                for (const ACF_ASSIGNMENT* a : assignments) {
+                    a->get_variable_tcl_set_command(&line, nullptr);
+                    total += line.size();
+                }
+                benchmark::DoNotOptimize(total);
+            } else {
+                benchmark::DoNotOptimize(plain_lines(fields(), line));
+            }
+            (of_assignments ? lines : plain) = vx_bench_thread_seconds() - t0;
+        }
+        lines_first = !lines_first;
+        if (plain > 0) ratios.push_back(lines / plain);
+    }
+    state.counters["vs_plain"] = vx_bench_median(ratios);
+}
+BENCHMARK(BM_TclSetCommandInterleaved)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // ---- the string pool ----------------------------------------------------------------------
 
@@ -317,8 +359,10 @@ void BM_MakeAssignmentsInterleaved(benchmark::State& state) {
 BENCHMARK(BM_MakeAssignmentsInterleaved)->Unit(benchmark::kMillisecond)->Iterations(42);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
-    rep.print_ratio("settings-file lines / plain escape-and-append loop", "BM_TclSetCommand",
-                    "BM_TclSetCommandPlainLoop", 2.0);
+    rep.print_ratio("settings-file lines / plain escape-and-append loop, apart", "BM_TclSetCommand",
+                    "BM_TclSetCommandPlainLoop");
+    VX_BENCH_RATIO_REPORTER::print_value("settings-file lines / plain escape-and-append loop",
+                                         rep.counter("BM_TclSetCommandInterleaved/iterations:30", "vs_plain"), 2.0);
     rep.print_ratio("get_pooled_string / unordered_set find-or-insert", "BM_PooledString",
                     "BM_PooledStringUnorderedSet", 1.2);
     // The separate runs, report only: on the shared machine they swing with
