@@ -13,8 +13,10 @@
 #define VX_BENCH_RATIO_H
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -136,6 +138,25 @@ private:
     std::map<std::string, double> m_seconds;
     std::map<std::string, std::map<std::string, double>> m_counters;
 };
+
+// Seconds of CPU time the calling thread has used: for timing the sides of
+// an interleaved ratio by hand (the time other processes of a shared machine
+// take is not counted).
+inline double vx_bench_thread_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The median of `v` (0 when empty): the ratio of an interleaved benchmark is
+// the median of its per-iteration ratios, so that the iterations a busy spell
+// spoiled drop out.
+inline double vx_bench_median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // How many rounds vx_bench_run() runs, set by vx_bench_initialize().
 inline int& vx_bench_rounds() {

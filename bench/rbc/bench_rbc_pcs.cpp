@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "heapsvc.h"
+#include "rbc_bench_pcs_switch.h"
 #include "vx_bench_ratio.h"
 
 namespace {
@@ -175,17 +176,7 @@ void BM_8b10b_dlsym(benchmark::State& state) {
     call_by_hint(state, bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), 20, 16);
 }
 
-inline bool enc_switch(int32_t hint, CODES* out) {
-    switch (hint) {
-        case 0: case 1: case 9: case 19: out->push_back(1); break;
-        case 16: case 17: case 20: out->push_back(0); break;
-        case 21: out->push_back(2); out->push_back(1); break;
-        case 8: out->push_back(0); out->push_back(1); out->push_back(2); break;
-        case 7: out->push_back(0); out->push_back(1); break;
-        default: break;
-    }
-    return true;
-}
+inline bool enc_switch(int32_t hint, CODES* out) { return rbc_bench_enc_switch(hint, out); }
 
 __attribute__((noinline)) bool enc_inline(int32_t hint, CODES* out) { return enc_switch(hint, out); }
 
@@ -206,6 +197,16 @@ void BM_8b10b_floor(benchmark::State& state) {
     call_by_hint(state, pointer, 20, 16);
 }
 
+// The same floor in a second library of our own, bound by name and called
+// through its pointer as the getter is: the cross-library call besides.
+void BM_8b10b_floor_other_library(benchmark::State& state) {
+    static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) throw std::runtime_error(dlerror());
+    const auto g = reinterpret_cast<GETTER>(dlsym(handle, "vx_bench_enc_as_getter"));
+    if (!g) throw std::runtime_error("no export vx_bench_enc_as_getter");
+    call_by_hint(state, g, 20, 16);
+}
+
 void BM_8b10b_inline(benchmark::State& state) {
     CODES out;
     out.reserve(8);
@@ -217,14 +218,80 @@ void BM_8b10b_inline(benchmark::State& state) {
         }
 }
 
+// The 8B/10B getter, the inline switch and the two floors interleaved, for
+// ratios the shared machine cannot tilt: each iteration times 2000 rounds of
+// the hints through each of the four on the thread's CPU clock, the one
+// going first rotating; the counters are the medians of the per-iteration
+// ratios to the inline switch.
+void BM_8b10b_interleaved(benchmark::State& state) {
+    static void* floors = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!floors) throw std::runtime_error(dlerror());
+    GETTER volatile local_floor = enc_as_getter;
+    const GETTER getters[3] = {bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), local_floor,
+                               reinterpret_cast<GETTER>(dlsym(floors, "vx_bench_enc_as_getter"))};
+    if (!getters[2]) throw std::runtime_error("no export vx_bench_enc_as_getter");
+    std::vector<unsigned char> rec(20, 0);
+    rec[16] = 1;
+    CODES out;
+    out.reserve(64);
+    auto through = [&](GETTER g) {
+        for (int k = 0; k < 2000; ++k)
+            for (int32_t h : k_hints) {
+                std::memcpy(rec.data(), &h, 4);
+                out.clear();
+                benchmark::DoNotOptimize(g(0, rec.data(), nullptr, nullptr, k_no_flags, nullptr, &out));
+                benchmark::DoNotOptimize(out.data());
+            }
+    };
+    auto inline_switch = [&] {
+        for (int k = 0; k < 2000; ++k)
+            for (int32_t h : k_hints) {
+                out.clear();
+                benchmark::DoNotOptimize(enc_inline(h, &out));
+                benchmark::DoNotOptimize(out.data());
+            }
+    };
+    std::vector<double> getter, local, other;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const int which = (round + k) % 4;
+            const double t0 = vx_bench_thread_seconds();
+            if (which == 3) inline_switch();
+            else through(getters[which]);
+            seconds[which] = vx_bench_thread_seconds() - t0;
+        }
+        ++round;
+        if (seconds[3] > 0) {
+            getter.push_back(seconds[0] / seconds[3]);
+            local.push_back(seconds[1] / seconds[3]);
+            other.push_back(seconds[2] / seconds[3]);
+        }
+    }
+    state.counters["getter"] = vx_bench_median(getter);
+    state.counters["floor"] = vx_bench_median(local);
+    state.counters["floor_other_library"] = vx_bench_median(other);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("class-table getter via dlsym / inline switch", "BM_class_dlsym", "BM_class_inline", 1.3);
     rep.print_ratio("floor: the class switch behind the getter's arguments / inline switch", "BM_class_floor",
                     "BM_class_inline");
     rep.print_ratio("channel width / the same steps on a std::set", "BM_width_dlsym", "BM_width_set", 0.5);
-    rep.print_ratio("8B/10B getter via dlsym / inline switch", "BM_8b10b_dlsym", "BM_8b10b_inline", 1.5);
-    rep.print_ratio("floor: the switch behind the getter's arguments / inline switch", "BM_8b10b_floor",
+    // The separate runs report only; the goal and its floors are the interleaved medians.
+    rep.print_ratio("8B/10B getter via dlsym / inline switch, apart", "BM_8b10b_dlsym", "BM_8b10b_inline");
+    rep.print_ratio("floor: the switch behind the getter's arguments / inline switch, apart", "BM_8b10b_floor",
                     "BM_8b10b_inline");
+    rep.print_ratio("floor: the same in another library via dlsym / inline switch, apart",
+                    "BM_8b10b_floor_other_library", "BM_8b10b_inline");
+    const std::string interleaved = "BM_8b10b_interleaved/iterations:60";
+    VX_BENCH_RATIO_REPORTER::print_value("8B/10B getter via dlsym / inline switch", rep.counter(interleaved, "getter"),
+                                         1.5);
+    VX_BENCH_RATIO_REPORTER::print_value("floor: the switch behind the getter's arguments / inline switch",
+                                         rep.counter(interleaved, "floor"));
+    VX_BENCH_RATIO_REPORTER::print_value("floor: the same in another library via dlsym / inline switch",
+                                         rep.counter(interleaved, "floor_other_library"));
 }
 
 }  // namespace
@@ -237,6 +304,8 @@ BENCHMARK(BM_width_set);
 BENCHMARK(BM_8b10b_dlsym);
 BENCHMARK(BM_8b10b_inline);
 BENCHMARK(BM_8b10b_floor);
+BENCHMARK(BM_8b10b_floor_other_library);
+BENCHMARK(BM_8b10b_interleaved)->Iterations(60);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

@@ -117,6 +117,61 @@ void BM_checked_index_pointer(benchmark::State& state) {
         for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(f(i));
 }
 
+// The floor of the accessor: the same checked index in a second library of
+// our own, bound by name and called through its pointer, as the accessor is.
+void BM_checked_index_other_library(benchmark::State& state) {
+    static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using GET = const void* (*)(int);
+    GET get = handle ? reinterpret_cast<GET>(dlsym(handle, "vx_bench_checked_row")) : nullptr;
+    if (!get) {
+        state.SkipWithError("checked index not found");
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
+}
+
+// The three above interleaved, for ratios the shared machine cannot tilt:
+// each iteration times 2000 rounds of the 57 rows through each on the
+// thread's CPU clock, the one going first rotating; the counters are the
+// medians of the per-iteration ratios to the checked index.
+void BM_accessor_interleaved(benchmark::State& state) {
+    static void* rules = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    static void* floors = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using GET = const void* (*)(int);
+    const ROW160* (*volatile local_pointer)(int) = checked_row;
+    const auto local = local_pointer;
+    const GET accessor_get =
+        rules ? reinterpret_cast<GET>(dlsym(rules, "rbc_veltorv_get_protocol_based_pll_params")) : nullptr;
+    const GET floor_get = floors ? reinterpret_cast<GET>(dlsym(floors, "vx_bench_checked_row")) : nullptr;
+    if (!accessor_get || !floor_get) {
+        state.SkipWithError("accessor or checked index not found");
+        return;
+    }
+    auto calls = [](auto get) {
+        const double t0 = vx_bench_thread_seconds();
+        for (int r = 0; r < 2000; ++r)
+            for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
+        return vx_bench_thread_seconds() - t0;
+    };
+    std::vector<double> accessor, floor;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (round + k) % 3;
+            seconds[which] = which == 0 ? calls(accessor_get) : which == 1 ? calls(local) : calls(floor_get);
+        }
+        ++round;
+        if (seconds[1] > 0) {
+            accessor.push_back(seconds[0] / seconds[1]);
+            floor.push_back(seconds[2] / seconds[1]);
+        }
+    }
+    state.counters["accessor"] = vx_bench_median(accessor);
+    state.counters["floor_other_library"] = vx_bench_median(floor);
+}
+
 // 500 limits of the current device.
 struct LIMITS {
     LIMITS() {
@@ -141,15 +196,35 @@ void BM_timing_limit(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
-// The floor of a limit read: the same 500 limits read from the device's
-// table alone (twelve-word key hashed and compared), without the current
-// device, the node of the type or the time set.
+// The same 500 limits read from the device's table alone (twelve-word key
+// hashed and compared), without the current device, the node of the type or
+// the time set; report only, as a limit read keeps what it read while the
+// table does not change.
 void BM_timing_table_read(benchmark::State& state) {
     static LIMITS limits;
     for (auto _ : state)
         for (int id = 0; id < 500; ++id)
             benchmark::DoNotOptimize(
                 limits.info.get_micro_node_delay(static_cast<DTM_ENUM>(id), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0));
+}
+
+// The floor of a limit read: the current device and its table asked for,
+// and the time set in a unit the compiler does not know, for each of the 500
+// (what every read does besides the look-up of the limit).
+void BM_timing_limit_floor(benchmark::State& state) {
+    static LIMITS limits;
+    DMGR_UTILITY::set_current_device(limits.device.get());
+    BIG_TIME out;
+    for (auto _ : state)
+        for (int id = 0; id < 500; ++id) {
+            const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+            const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
+            benchmark::DoNotOptimize(info);
+            BIG_TIME::TIME_UNIT unit = BIG_TIME::MEGAHERTZ;
+            benchmark::DoNotOptimize(unit);
+            benchmark::DoNotOptimize(out.set_time(static_cast<int64_t>(1000 + id), unit));
+        }
+    DMGR_UTILITY::set_current_device(nullptr);
 }
 
 void BM_unordered_map_find(benchmark::State& state) {
@@ -256,16 +331,77 @@ void BM_solver_queries_replayed(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
+// The two above interleaved, for a ratio the shared machine cannot tilt:
+// each iteration times 64 solver calls and 64 replays of their queries on the
+// thread's CPU clock, the one going first alternating; the counter is the
+// median of the per-iteration ratios.
+void BM_solver_interleaved(benchmark::State& state) {
+    static SOLVER_DEVICE device;
+    DMGR_UTILITY::set_current_device(device.device.get());
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(42);
+    std::vector<RECORDED> recorded;
+    s_recorded = &recorded;
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(
+        [](const RBC_PROTOCOL_BASED_PLL_QUERY& q, RBC_FAMILY_CODE f) { s_recorded->push_back({q, f}); });
+    RBC_TIME_RANGES out;
+    solve_input_clocks(&out);
+    RBC_PROTOCOL_BASED_PLL_QUERY::set_find_observer(nullptr);
+    RBC_PROTOCOL_BASED_PLL_ROWS rows;
+    auto solve = [&] {
+        for (int k = 0; k < 64; ++k) {
+            solve_input_clocks(&out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+    auto replay = [&] {
+        for (int k = 0; k < 64; ++k)
+            for (const RECORDED& r : recorded) {
+                rows.clear();
+                r.query.find_matching_params(r.family, &rows);
+                benchmark::DoNotOptimize(rows.data());
+            }
+    };
+    std::vector<double> ratios;
+    bool solver_first = true;
+    for (auto _ : state) {
+        double solver = 0, replayed = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool solving = (side == 0) == solver_first;
+            const double t0 = vx_bench_thread_seconds();
+            if (solving) solve();
+            else replay();
+            (solving ? solver : replayed) = vx_bench_thread_seconds() - t0;
+        }
+        solver_first = !solver_first;
+        if (replayed > 0) ratios.push_back(solver / replayed);
+    }
+    state.counters["vs_replayed"] = vx_bench_median(ratios);
+    RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+    DMGR_UTILITY::set_current_device(nullptr);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("query, two fields / vector loop", "BM_query_two_fields", "BM_vector_loop_two_fields", 1.5);
     rep.print_ratio("refused query / mask test", "BM_query_refused", "BM_mask_test", 2.0);
-    rep.print_ratio("accessor via dlsym / checked index", "BM_accessor_dlsym", "BM_checked_index_pointer", 1.2);
+    // The separate runs report only; the goal and its floor are the interleaved medians.
+    rep.print_ratio("accessor via dlsym / checked index, apart", "BM_accessor_dlsym", "BM_checked_index_pointer");
+    rep.print_ratio("floor: checked index in another library via dlsym / checked index, apart",
+                    "BM_checked_index_other_library", "BM_checked_index_pointer");
+    const std::string accessors = "BM_accessor_interleaved/iterations:60";
+    VX_BENCH_RATIO_REPORTER::print_value("accessor via dlsym / checked index", rep.counter(accessors, "accessor"),
+                                         1.2);
+    VX_BENCH_RATIO_REPORTER::print_value("floor: checked index in another library via dlsym / checked index",
+                                         rep.counter(accessors, "floor_other_library"));
     rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
-    rep.print_ratio("floor: timing table read alone / unordered_map find", "BM_timing_table_read",
+    rep.print_ratio("floor: current device, its table, time set / unordered_map find", "BM_timing_limit_floor",
                     "BM_unordered_map_find");
+    rep.print_ratio("timing table read alone / unordered_map find", "BM_timing_table_read", "BM_unordered_map_find");
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
-    rep.print_ratio("solver input clocks / their queries replayed", "BM_solver_input_clocks",
-                    "BM_solver_queries_replayed", 1.5);
+    // The separate runs report only; the goal is the interleaved median.
+    rep.print_ratio("solver input clocks / their queries replayed, apart", "BM_solver_input_clocks",
+                    "BM_solver_queries_replayed");
+    VX_BENCH_RATIO_REPORTER::print_value("solver input clocks / their queries replayed",
+                                         rep.counter("BM_solver_interleaved/iterations:200", "vs_replayed"), 1.5);
 }
 
 }  // namespace
@@ -276,13 +412,17 @@ BENCHMARK(BM_query_refused);
 BENCHMARK(BM_mask_test);
 BENCHMARK(BM_accessor_dlsym);
 BENCHMARK(BM_checked_index_pointer);
+BENCHMARK(BM_checked_index_other_library);
+BENCHMARK(BM_accessor_interleaved)->Iterations(60);
 BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_timing_table_read);
+BENCHMARK(BM_timing_limit_floor);
 BENCHMARK(BM_unordered_map_find);
 BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);
 BENCHMARK(BM_solver_input_clocks);
 BENCHMARK(BM_solver_queries_replayed);
+BENCHMARK(BM_solver_interleaved)->Iterations(200);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

@@ -60,7 +60,10 @@ COMMENT_SPAN comment_span(const char* text) {
     const char* end = p + std::strlen(p);
     while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
     const std::size_t size = static_cast<std::size_t>(end - p);
-    return {p, size, std::memchr(p, '\n', size) != nullptr || std::memchr(p, '\r', size) != nullptr};
+    // One scan for both line ends, without an early exit (comments are short).
+    bool line_break = false;
+    for (std::size_t i = 0; i < size; ++i) line_break |= (p[i] == '\n') | (p[i] == '\r');
+    return {p, size, line_break};
 }
 
 // Stores the kept comment; false when nothing is left.
@@ -94,20 +97,33 @@ ACF_STRING_POOL* acf_get_assignment_string_pool() {
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                                const char* source, const char* target, const char* value, const char* comment,
                                bool ignored)
-    : m_impl(take_room(this)) {
-    build(storage, variable, keyword, source, target, value, comment, ignored);
-}
+    : ACF_ASSIGNMENT(nullptr, storage, variable, keyword, source, target, value, comment, ignored) {}
 
 ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
                                const std::string* keyword, const std::string* source, const std::string* target,
                                const std::string* value, const std::string* comment, bool ignored)
-    : m_impl(take_room(this)) {
+    : ACF_ASSIGNMENT(nullptr, storage, variable, keyword, source, target, value, comment, ignored) {}
+
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : ACF_ASSIGNMENT(nullptr, asgn) {}
+
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, ACF_MANAGER_STORAGE* storage,
+                               ACF_VARIABLE_TYPE_ENUM variable, const char* keyword, const char* source,
+                               const char* target, const char* value, const char* comment, bool ignored)
+    : m_impl(room) {
+    build(storage, variable, keyword, source, target, value, comment, ignored);
+}
+
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, ACF_MANAGER_STORAGE* storage,
+                               ACF_VARIABLE_TYPE_ENUM variable, const std::string* keyword,
+                               const std::string* source, const std::string* target, const std::string* value,
+                               const std::string* comment, bool ignored)
+    : m_impl(room) {
     build(storage, variable, keyword ? keyword->c_str() : nullptr, source ? source->c_str() : nullptr,
          target ? target->c_str() : nullptr, value ? value->c_str() : nullptr, comment ? comment->c_str() : nullptr,
          ignored);
 }
 
-ACF_ASSIGNMENT::ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn) : m_impl(take_room(this)) {
+ACF_ASSIGNMENT::ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, const ACF_ASSIGNMENT* asgn) : m_impl(room) {
     VX_ASSERT_TEXT(asgn != nullptr, "asgn != NULL");
     const ACF_ASSIGNMENT_IMPL& other = *asgn->m_impl;
     make_body(other.pooled);
@@ -143,25 +159,15 @@ constexpr std::size_t k_body_offset =
 constexpr std::size_t k_body_size = sizeof(ACF_ASSIGNMENT_IMPL) + ACF_ASSIGNMENT_IMPL::ROOM;
 static_assert(k_body_offset + k_body_size <= 120, "an assignment is one block of at most 120 bytes");
 
-// The facade that the last operator new of this thread made room for.
-thread_local void* t_room_for = nullptr;
-
 }  // namespace
 
-void* ACF_ASSIGNMENT::operator new(std::size_t size) {
-    void* p = ::operator new(k_body_offset + k_body_size);
-    (void)size;
-    t_room_for = p;
-    return p;
+void* ACF_ASSIGNMENT::new_block() { return ::operator new(k_body_offset + k_body_size); }
+
+ACF_ASSIGNMENT_IMPL* ACF_ASSIGNMENT::room_in(void* block) {
+    return reinterpret_cast<ACF_ASSIGNMENT_IMPL*>(static_cast<char*>(block) + k_body_offset);
 }
 
 void ACF_ASSIGNMENT::operator delete(void* p) { ::operator delete(p); }
-
-ACF_ASSIGNMENT_IMPL* ACF_ASSIGNMENT::take_room(ACF_ASSIGNMENT* facade) {
-    if (t_room_for != facade) return nullptr;
-    t_room_for = nullptr;
-    return reinterpret_cast<ACF_ASSIGNMENT_IMPL*>(reinterpret_cast<char*>(facade) + k_body_offset);
-}
 
 // m_impl is the room (no body in it) or null (a body goes on the heap, with
 // its text room).
@@ -494,9 +500,11 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
     const ACF_VALUE_TYPE_ENUM type = acf_get_value_type(body.variable);
     if (text != nullptr && type != ACF_VALUE_TYPE_TIME && type != ACF_VALUE_TYPE_FREQUENCY &&
         acf_convert_old_value_to_new(body.variable, text, static_cast<DEV_FAMILY_ENUM>(58)) == nullptr) {
+        // Measured first, then scanned without a test for the end, so that
+        // the scan goes many characters a step.
+        const std::size_t size = std::strlen(text);
         bool lower = false;
-        std::size_t size = 0;
-        for (; text[size] != '\0'; ++size) lower |= text[size] >= 'a' && text[size] <= 'z';
+        for (std::size_t i = 0; i < size; ++i) lower |= static_cast<unsigned char>(text[i] - 'a') < 26;
         if (lower && !acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE))
             body.store_upper(body.value, text, size);
         else

@@ -115,12 +115,22 @@ private:
     // Tests and fuzz targets reach the private operations through this.
     friend struct ACF_ASSIGNMENT_TEST_ACCESS;
 
+    // Each constructor comes in two forms: a facade on a friend's stack puts
+    // its body on the heap; one the factory makes in a block of new_block()
+    // is given the room behind it (`room`, from room_in()) for its body.
     ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword,
                    const char* source, const char* target, const char* value, const char* comment, bool ignored);
     ACF_ASSIGNMENT(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const std::string* keyword,
                    const std::string* source, const std::string* target, const std::string* value,
                    const std::string* comment, bool ignored);
     explicit ACF_ASSIGNMENT(const ACF_ASSIGNMENT* asgn);
+    ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
+                   const char* keyword, const char* source, const char* target, const char* value,
+                   const char* comment, bool ignored);
+    ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable,
+                   const std::string* keyword, const std::string* source, const std::string* target,
+                   const std::string* value, const std::string* comment, bool ignored);
+    ACF_ASSIGNMENT(ACF_ASSIGNMENT_IMPL* room, const ACF_ASSIGNMENT* asgn);
     ~ACF_ASSIGNMENT();
     ACF_ASSIGNMENT(const ACF_ASSIGNMENT&) = delete;
     ACF_ASSIGNMENT& operator=(const ACF_ASSIGNMENT&) = delete;
@@ -155,12 +165,13 @@ private:
                                              const std::string* value) const;
     void add_argument_to_tcl_command(std::string* returned_tcl_command, ACF_ARGUMENT_TYPE_ENUM argument) const;
 
-    // An assignment made with new carries its body in the same allocation;
-    // one made otherwise (on a friend's stack) has its body on the heap.
-    static void* operator new(std::size_t size);
+    // An assignment the factory makes carries its body in the same block:
+    // the factory places the facade at the start of a block of new_block()
+    // and gives it the room behind it. Deleting one frees the block.
+    static void* operator new(std::size_t size) = delete;
     static void operator delete(void* p);
-    // The room for the body when this facade was made by operator new, else null.
-    static ACF_ASSIGNMENT_IMPL* take_room(ACF_ASSIGNMENT* facade);
+    static void* new_block();
+    static ACF_ASSIGNMENT_IMPL* room_in(void* block);
     void build(ACF_MANAGER_STORAGE* storage, ACF_VARIABLE_TYPE_ENUM variable, const char* keyword, const char* source,
                const char* target, const char* value, const char* comment, bool ignored);
     void make_body(bool pooled);

@@ -24,5 +24,10 @@ public:
     ACF_MANAGER_STORAGE* get_storage() const { return m_storage; }
 
 private:
+    // The assignment made from `args` at the start of a new block, its body
+    // in the room behind it (the block is freed if the making fails).
+    template <class... ARGS>
+    static ACF_ASSIGNMENT* in_block(ARGS... args);
+
     ACF_MANAGER_STORAGE* m_storage;
 };

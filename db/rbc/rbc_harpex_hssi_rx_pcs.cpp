@@ -23,7 +23,7 @@ void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
 
 }  // namespace
 
-RBC_PCS_BODY(rx_pcs_self_test_mode_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_self_test_mode_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok12)) return false;
     static const int32_t k_all[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     switch (rbc_get_protocol_hint_class(p->w0)) {
@@ -46,7 +46,7 @@ RBC_PCS_BODY(rx_pcs_self_test_mode_harpex_hssi) {
     }
 }
 
-RBC_PCS_BODY(rx_pcs_align_pattern_length_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_align_pattern_length_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok16)) return false;
     switch (p->w0) {
         case 0: case 1: case 16: case 17: push<uint32_t>(legal_values, {7, 10}); break;
@@ -94,7 +94,7 @@ RBC_PCS_BODY(rx_pcs_align_pattern_length_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rx_pcs_dec_8b10b_mode_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_dec_8b10b_mode_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok16)) return false;
     const bool data_valid = set(p->ok19);
     if (rbc_harpex_8b10b_modes(p->w0, set(p->ok18), static_cast<uint32_t>(p->w8), data_valid,
@@ -114,7 +114,7 @@ RBC_PCS_BODY(rx_pcs_dec_8b10b_mode_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rx_pcs_byte_order_mode_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_byte_order_mode_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok20)) return false;
     auto is = [](const bool& valid, const bool& value, bool want) { return set(valid) && set(value) == want; };
     switch (p->w0) {
@@ -138,7 +138,7 @@ RBC_PCS_BODY(rx_pcs_byte_order_mode_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rx_pcs_bit_slip_enable_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_bit_slip_enable_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok12)) return false;
     switch (p->w0) {
         case 0: case 1: case 9: case 19: case 21: legal_values->push_back(false); break;
@@ -163,7 +163,7 @@ RBC_PCS_BODY(rx_pcs_bit_slip_enable_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rx_pcs_use_alignment_state_machine_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_use_alignment_state_machine_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok12)) return false;
     switch (p->w0) {
         case 0: case 1: case 9: case 20: case 21: legal_values->push_back(true); break;
@@ -178,7 +178,7 @@ RBC_PCS_BODY(rx_pcs_use_alignment_state_machine_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rx_pcs_channel_width_harpex_hssi) {
+RBC_PCS_GETTER(rx_pcs_channel_width_harpex_hssi) {
     if (flags_set(flags) || !set(p->ok16) || !set(p->ok17)) return false;
     const bool kind_valid = set(p->ok19);
     const bool pma_valid = set(p->ok20);

@@ -157,7 +157,7 @@ RBC_PCS_BODY(cmu_rx_xaui_sm_backward_compatible_enable_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(tx_pcs_use_double_data_mode_harpex_hssi) {
+RBC_PCS_GETTER(tx_pcs_use_double_data_mode_harpex_hssi) {
     if (flags_set(flags) || !rbc_byte_is_set(p->ok16) || !rbc_byte_is_set(p->ok17)) return false;
     const int32_t h = rbc_get_protocol_hint_class(p->w0);
     if (h == 0) {
@@ -189,7 +189,7 @@ __attribute__((noinline)) void enc_8b10b_hint_7(const RECORD* p, RBC_HARPEX_CODE
 
 }  // namespace
 
-RBC_PCS_BODY(tx_pcs_enc_8b10b_mode_harpex_hssi) {
+RBC_PCS_GETTER(tx_pcs_enc_8b10b_mode_harpex_hssi) {
     if (flags_set(flags) || !rbc_byte_is_set(p->ok16)) return false;
     // Hint 7 is none of the shared modes' hints; its steps are out of line so
     // that the modes' appends keep the call short.
@@ -201,7 +201,7 @@ RBC_PCS_BODY(tx_pcs_enc_8b10b_mode_harpex_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(tx_pcs_channel_width_harpex_hssi) {
+RBC_PCS_GETTER(tx_pcs_channel_width_harpex_hssi) {
     if (flags_set(flags) || !rbc_byte_is_set(p->ok16) || !rbc_byte_is_set(p->ok17)) return false;
     const bool kind_valid = rbc_byte_is_set(p->ok19);
     const bool pma_valid = rbc_byte_is_set(p->ok20);

@@ -49,21 +49,22 @@ int32_t node_of_type(int32_t pll_type) {
     }
 }
 
-// The limits the solver has read during one of its calls. The solver reads
-// the same few limits again for every N and M candidate, and nothing it
-// calls changes the timing data, so within an outermost solver call (a
-// SOLVER_SCOPE) a limit is read from the device's table once; outside one,
-// every read goes to the table. Keyed by the table as well, so a read of
-// another device's table is never answered from it.
+// The limits read so far from the current device's table, per thread: a
+// direct-mapped cache by id, node and mode node. It holds for one table at
+// one change stamp (DTM_TIMING_INFO::get_change_stamp()); a read of another
+// table, or of the same one after a change, starts a new epoch, which
+// leaves every kept entry stale. The solver reads the same few limits again
+// for every N and M candidate; a device's few hundred limits fit.
 struct LIMIT_MEMO {
     struct ENTRY {
-        const DTM_TIMING_INFO* info;
+        uint32_t epoch;  // the entry holds when it equals the memo's epoch
         int32_t id, node, mode_node, value;
     };
-    static constexpr int k_capacity = 16;
-    int depth = 0;
-    int count = 0;
-    ENTRY entries[k_capacity];
+    static constexpr std::size_t k_size = 1024;
+    const DTM_TIMING_INFO* info = nullptr;
+    uint64_t stamp = 0;
+    uint32_t epoch = 0;
+    ENTRY entries[k_size] = {};
 };
 
 LIMIT_MEMO& limit_memo() {
@@ -71,28 +72,24 @@ LIMIT_MEMO& limit_memo() {
     return memo;
 }
 
-class SOLVER_SCOPE {
-public:
-    SOLVER_SCOPE() : m_memo(limit_memo()) {
-        if (m_memo.depth++ == 0) m_memo.count = 0;
-    }
-    ~SOLVER_SCOPE() { --m_memo.depth; }
-    SOLVER_SCOPE(const SOLVER_SCOPE&) = delete;
-    SOLVER_SCOPE& operator=(const SOLVER_SCOPE&) = delete;
-
-private:
-    LIMIT_MEMO& m_memo;
-};
-
 int32_t read_limit_value(const DTM_TIMING_INFO* info, int32_t node, int32_t mode_node, DTM_ENUM id) {
     LIMIT_MEMO& memo = limit_memo();
-    if (memo.depth == 0) return info->get_micro_node_delay(id, 20, node, mode_node, 0, 0, 0, 0, 0, 0, 0);
-    for (int k = 0; k < memo.count; ++k) {
-        const LIMIT_MEMO::ENTRY& e = memo.entries[k];
-        if (e.id == id && e.node == node && e.mode_node == mode_node && e.info == info) return e.value;
+    const uint64_t stamp = info->get_change_stamp();
+    if (memo.info != info || memo.stamp != stamp || memo.epoch == 0) {
+        memo.info = info;
+        memo.stamp = stamp;
+        if (++memo.epoch == 0) {  // after 2^32 epochs: every entry stale again
+            for (LIMIT_MEMO::ENTRY& e : memo.entries) e.epoch = 0;
+            memo.epoch = 1;
+        }
     }
+    // Consecutive ids of one node fall into consecutive entries.
+    const std::size_t slot = (static_cast<uint32_t>(id) + static_cast<uint32_t>(node) * 0x9E37u +
+                              static_cast<uint32_t>(mode_node) * 0x85EBu) & (LIMIT_MEMO::k_size - 1);
+    LIMIT_MEMO::ENTRY& e = memo.entries[slot];
+    if (e.epoch == memo.epoch && e.id == id && e.node == node && e.mode_node == mode_node) return e.value;
     const int32_t v = info->get_micro_node_delay(id, 20, node, mode_node, 0, 0, 0, 0, 0, 0, 0);
-    if (memo.count < LIMIT_MEMO::k_capacity) memo.entries[memo.count++] = {info, id, node, mode_node, v};
+    e = {memo.epoch, id, node, mode_node, v};
     return v;
 }
 
@@ -679,7 +676,6 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
 
 bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* rate, const BIG_TIME* clock, int32_t n,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
-    const SOLVER_SCOPE scope;
     if (rbc_get_current_part() == DEV_PART_GENERIC) return false;
     bool result = true;
     out->clear();
@@ -751,7 +747,6 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
 
 bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
-    const SOLVER_SCOPE scope;
     out->clear();
     // Kept between calls (this function does not call itself), so that a
     // call does not allocate; each is cleared before it is filled.
@@ -783,7 +778,6 @@ bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TI
 
 bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                    const BIG_TIME* effective, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
-    const SOLVER_SCOPE scope;
     out->clear();
     for (int32_t t = 0; t <= 16; ++t) {
         const int32_t mode_t = t == 10 || t == 13 ? 3 : t == 14 ? -1 : 0;
@@ -799,7 +793,6 @@ bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG
 bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, bool flag5, bool rate_given,
                                          const BIG_TIME* rate, int32_t pll_type, int32_t hint, int32_t mode,
                                          RBC_TIME_RANGES* out) {
-    const SOLVER_SCOPE scope;
     out->clear();
     // Kept between calls (this function does not call itself), so that a
     // call does not allocate; each is cleared before it is filled.
@@ -858,7 +851,6 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
 
 bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool clock_given, const BIG_TIME* clock,
                                         int32_t pll_type, int32_t hint, int32_t mode, RBC_TIME_RANGES* out) {
-    const SOLVER_SCOPE scope;
     out->clear();
     RBC_INT_VALUES ms;
     if (rbc_has_protocol_based_pll_rows(hint)) {

@@ -29,14 +29,14 @@ int32_t bound(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32
 
 }  // namespace
 
-RBC_PCS_BODY(rxpcs_8b10b_mode_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_8b10b_mode_qvr_hssi) {
     if (set(p->ok17))
         rbc_qvr_8b10b_modes(p->w0, set(p->ok18) && set(p->b4), set(p->ok19), p->u8, set(p->ok20),
                             p->u12, set(p->ok21), set(p->b16), legal_values, k_source);
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(pcs_pld_width_qvr_hssi) {
+RBC_PCS_GETTER(pcs_pld_width_qvr_hssi) {
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
     if (flags_set(flags)) return false;
@@ -77,7 +77,7 @@ RBC_PCS_BODY(pcs_pld_width_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rxpcs_use_double_data_mode_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_use_double_data_mode_qvr_hssi) {
     if (set(p->ok16)) {
         const int32_t threshold = set(p->b12) ? 20 : 10;
         if (set(p->ok14))
@@ -88,7 +88,7 @@ RBC_PCS_BODY(rxpcs_use_double_data_mode_qvr_hssi) {
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(rxpcs_cga_uint_run_length_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_cga_uint_run_length_qvr_hssi) {
     if (flags_set(flags)) return false;
     if (!set(p->ok12) || !set(p->ok15) || !set(p->ok13) || !set(p->b4)) {
         legal_values->emplace_back(4, 640);
@@ -107,7 +107,7 @@ RBC_PCS_BODY(rxpcs_cga_uint_run_length_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rxpcs_clk2_mux_select_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_clk2_mux_select_qvr_hssi) {
     if (flags_set(flags)) return false;
     if (!set(p->ok20)) {
         push(legal_values, {0, 1, 2, 3});
@@ -140,7 +140,7 @@ RBC_PCS_BODY(rxpcs_clk2_mux_select_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rxpcs_self_test_mode_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_self_test_mode_qvr_hssi) {
     if (flags_set(flags)) return false;
     static const int32_t k_all[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     if (!set(p->ok12)) {
@@ -170,7 +170,7 @@ RBC_PCS_BODY(rxpcs_self_test_mode_qvr_hssi) {
     }
 }
 
-RBC_PCS_BODY(rxpcs_disable_auto_idle_insertion_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_disable_auto_idle_insertion_qvr_hssi) {
     if (flags_set(flags)) return false;
     if (!set(p->ok11)) {
         push(legal_values, {false, true});
@@ -195,7 +195,7 @@ RBC_PCS_BODY(rxpcs_disable_auto_idle_insertion_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rxpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
     if (flags_set(flags)) return false;
@@ -214,7 +214,7 @@ RBC_PCS_BODY(rxpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(rxpcs_channel_bonding_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_channel_bonding_qvr_hssi) {
     const int32_t family = rbc_qvr_current_family();
     if (set(p->ok4)) {
         switch (rbc_get_protocol_hint_class(p->w0)) {
@@ -232,7 +232,7 @@ RBC_PCS_BODY(rxpcs_channel_bonding_qvr_hssi) {
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(rxpcs_wa_bitslip_enable_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_wa_bitslip_enable_qvr_hssi) {
     if (!set(p->ok20)) {
         push(legal_values, {false, true});
         return !flags_set(flags);
@@ -275,7 +275,7 @@ RBC_PCS_BODY(rxpcs_wa_bitslip_enable_qvr_hssi) {
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(rxpcs_wa_align_pattern_length_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_wa_align_pattern_length_qvr_hssi) {
     static const std::initializer_list<int32_t> k_all = {7, 8, 10, 16, 20, 32};
     bool result = true;
     auto finish = [&] { return !flags_set(flags) && result; };
@@ -360,7 +360,7 @@ RBC_PCS_BODY(rxpcs_wa_align_pattern_length_qvr_hssi) {
     return finish();
 }
 
-RBC_PCS_BODY(rxpcs_byte_order_mode_qvr_hssi) {
+RBC_PCS_GETTER(rxpcs_byte_order_mode_qvr_hssi) {
     if (flags_set(flags)) return false;
     // ok24 to ok34 are the valid bytes; ok25 guards the hint, ok24 and ok34
     // guard members the rule reads no value of.

@@ -119,7 +119,7 @@ void rbc_qvr_8b10b_none_test(RBC_QVR_CODES* legal_values, const char* source) {
     if ((*legal_values)[0] != 0) RBC_INTERNAL_ERROR("(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE", source);
 }
 
-RBC_PCS_BODY(txpcs_channel_bonding_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_channel_bonding_qvr_hssi) {
     const int32_t family = rbc_qvr_current_family();
     if (set(p->ok9)) {
         switch (p->w0) {
@@ -142,7 +142,7 @@ RBC_PCS_BODY(txpcs_channel_bonding_qvr_hssi) {
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(txpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
     if (flags_set(flags)) return false;
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
@@ -154,7 +154,7 @@ RBC_PCS_BODY(txpcs_pipe_auto_speed_nego_enable_qvr_hssi) {
     return true;
 }
 
-RBC_PCS_BODY(txpcs_use_double_data_mode_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_use_double_data_mode_qvr_hssi) {
     // The class is asked only for its internal errors.
     if (set(p->ok12)) (void)rbc_get_protocol_hint_class(p->w0);
     if (set(p->ok13) && set(p->ok14))
@@ -223,14 +223,14 @@ void rbc_qvr_8b10b_modes(int32_t hint, bool b4, bool w8_valid, uint32_t w8, bool
     }
 }
 
-RBC_PCS_BODY(txpcs_8b10b_mode_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_8b10b_mode_qvr_hssi) {
     if (set(p->ok16))
         rbc_qvr_8b10b_modes(p->w0, set(p->ok17) && set(p->b4), set(p->ok18), p->u8, set(p->ok19),
                             p->u12, false, false, legal_values, k_source);
     return !flags_set(flags);
 }
 
-RBC_PCS_BODY(txpcs_pcs_pld_width_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_pcs_pld_width_qvr_hssi) {
     bool has_device = false;
     const int32_t family = rbc_qvr_current_family(&has_device);
     if (flags_set(flags)) return false;
@@ -289,7 +289,7 @@ bool limit_grades(const RECORD* p, const RBC_RULE_FLAGS* flags, int32_t* speed, 
 
 }  // namespace
 
-RBC_PCS_BODY(txpcs_protocol_hint_speed_grade_limit_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_protocol_hint_speed_grade_limit_qvr_hssi) {
     int32_t s = 0, t = 0;
     if (!limit_grades(p, flags, &s, &t) || !set(p->b8)) return false;
     const bool slow = (p->w0 == 1 && s >= 13) || (p->w0 == 2 && (t == 2 ? s >= 13 : s >= 12));
@@ -297,7 +297,7 @@ RBC_PCS_BODY(txpcs_protocol_hint_speed_grade_limit_qvr_hssi) {
     return slow;
 }
 
-RBC_PCS_BODY(txpcs_channel_bonding_speed_grade_limit_qvr_hssi) {
+RBC_PCS_GETTER(txpcs_channel_bonding_speed_grade_limit_qvr_hssi) {
     int32_t s = 0, t = 0;
     if (!limit_grades(p, flags, &s, &t) || p->w0 != 10 || !set(p->b8)) return false;
     if (s >= 13) {

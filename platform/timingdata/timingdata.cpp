@@ -1,6 +1,7 @@
 // The timingdata stand-in: a hash of limits and the reader of their text.
 #include "timingdata.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,6 +28,46 @@ bool parse_number(const std::string& text, long long low, long long high, int32_
 }
 
 }  // namespace
+
+uint64_t DTM_TIMING_INFO::new_stamp() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+DTM_TIMING_INFO::DTM_TIMING_INFO(const DTM_TIMING_INFO& other)
+    : m_tags(other.m_tags), m_slots(other.m_slots), m_count(other.m_count) {}
+
+DTM_TIMING_INFO::DTM_TIMING_INFO(DTM_TIMING_INFO&& other) noexcept
+    : m_tags(std::move(other.m_tags)), m_slots(std::move(other.m_slots)), m_count(other.m_count) {
+    other.m_tags.clear();
+    other.m_slots.clear();
+    other.m_count = 0;
+    other.m_stamp = new_stamp();
+}
+
+DTM_TIMING_INFO& DTM_TIMING_INFO::operator=(const DTM_TIMING_INFO& other) {
+    if (this != &other) {
+        m_tags = other.m_tags;
+        m_slots = other.m_slots;
+        m_count = other.m_count;
+        m_stamp = new_stamp();
+    }
+    return *this;
+}
+
+DTM_TIMING_INFO& DTM_TIMING_INFO::operator=(DTM_TIMING_INFO&& other) noexcept {
+    if (this != &other) {
+        m_tags = std::move(other.m_tags);
+        m_slots = std::move(other.m_slots);
+        m_count = other.m_count;
+        m_stamp = new_stamp();
+        other.m_tags.clear();
+        other.m_slots.clear();
+        other.m_count = 0;
+        other.m_stamp = new_stamp();
+    }
+    return *this;
+}
 
 int32_t DTM_TIMING_INFO::find(const KEY& key) const {
     if (m_tags.empty()) return DTM_ILLEGAL_DELAY;
@@ -59,6 +100,7 @@ void DTM_TIMING_INFO::grow() {
 }
 
 void DTM_TIMING_INFO::set(const KEY& key, int32_t value) {
+    m_stamp = new_stamp();
     if ((m_count + 1) * 2 > m_tags.size()) grow();
     const std::size_t hash = KEY_HASH()(key);
     const std::size_t mask = m_tags.size() - 1;

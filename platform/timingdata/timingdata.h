@@ -36,6 +36,18 @@ public:
     void set_integer_node_delay(DTM_ENUM id, int32_t index, const int32_t (&nodes)[DTM_NODE_COUNT], int32_t value);
     std::size_t size() const { return m_count; }
 
+    // A stamp that no other table has had and that changes with every set:
+    // a reader may keep what it read for as long as the table at the same
+    // address answers the same stamp. A copy or a moved-to table takes a new
+    // one, and so does a moved-from table.
+    uint64_t get_change_stamp() const { return m_stamp; }
+
+    DTM_TIMING_INFO() = default;
+    DTM_TIMING_INFO(const DTM_TIMING_INFO& other);
+    DTM_TIMING_INFO(DTM_TIMING_INFO&& other) noexcept;
+    DTM_TIMING_INFO& operator=(const DTM_TIMING_INFO& other);
+    DTM_TIMING_INFO& operator=(DTM_TIMING_INFO&& other) noexcept;
+
     // Reads a limit text; null with "<file>:<line>: <what>" in `error` when
     // it cannot be read or is malformed (nothing is kept then).
     static DTM_TIMING_INFO* read_file(const std::string& path, std::string* error);
@@ -78,4 +90,6 @@ private:
     std::vector<uint32_t> m_tags;
     std::vector<SLOT> m_slots;
     std::size_t m_count = 0;
+    uint64_t m_stamp = new_stamp();
+    static uint64_t new_stamp();
 };

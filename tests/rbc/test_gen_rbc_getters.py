@@ -192,9 +192,11 @@ class GeneratorTest(unittest.TestCase):
                     rule_row("rbc_get_t", shape="8", element="unsigned_range", params="int n, time rate",
                              decision="export db/rbc/y.cpp", flags="-"),
                     rule_row("rbc_get_p", shape="8", element="bool", params="w0, b4, u8, b12, ok20, ok22",
-                             decision="export db/rbc/z.cpp", flags="-")):
+                             decision="export db/rbc/z.cpp", flags="-"),
+                    rule_row("rbc_get_q", shape="8", element="int", params="w0, ok4",
+                             decision="define db/rbc/q.cpp", flags="-")):
             append(p, row)
-        self.count("rbc_common_pcs_pma_interface_rules.tsv", 15, 18)
+        self.count("rbc_common_pcs_pma_interface_rules.tsv", 16, 19)
         r = self.run_generator()
         self.assertEqual(r.returncode, 0, r.stderr)
         header = self.generated(".h")
@@ -226,9 +228,16 @@ class GeneratorTest(unittest.TestCase):
                       "    bool ok20;\n    unsigned char unread_21[1];\n    bool ok22;\n};\n", header)
         self.assertIn('static_assert(offsetof(RBC_PARAM_VALUES, ok22) == 22, "ok22 sits at byte 22");', header)
         self.assertNotIn("namespace rbc_get_r_rule {", source)
+        # A getter its source defines: records and the exported declaration,
+        # neither body nor wrapper.
+        q_header = header[header.index("namespace rbc_get_q_rule {"):]
+        self.assertIn("// The getter is written by hand in db/rbc/q.cpp.\n}  // namespace rbc_get_q_rule\n"
+                      "extern \"C\" VX_EXPORT bool rbc_get_q(", q_header)
+        self.assertNotIn("rbc_get_q_rule::body", source)
+        self.assertNotIn("bool rbc_get_q(", source)
         with open(os.path.join(self.out, "legalrules_exports_auto.map")) as f:
             script = f.read()
-        for n in ("rbc_get_f", "rbc_get_g", "rbc_get_r", "rbc_get_s", "rbc_get_t"):
+        for n in ("rbc_get_f", "rbc_get_g", "rbc_get_q", "rbc_get_r", "rbc_get_s", "rbc_get_t"):
             self.assertIn("    %s;\n" % n, script)
 
     # ---- malformed tables ----
@@ -387,6 +396,12 @@ class GeneratorTest(unittest.TestCase):
             (rule_row("rbc_get_a", shape="8", decision="acf 1, acf 2, export a.cpp", flags="-"),
              "each at most once"),
             (rule_row("rbc_get_a", shape="8", decision="ports 1, export a.cpp", flags="-"), "give 'acf N'"),
+            (rule_row("rbc_get_a", shape="8", decision="export a.cpp, define b.cpp", flags="-"),
+             "'export SOURCE' or 'define SOURCE'"),
+            (rule_row("rbc_get_a", shape="8", decision="define ../a.cpp", flags="-"),
+             "define '../a.cpp' is not the path of a .cpp"),
+            (rule_row("rbc_get_a, rbc_get_b", shape="8", decision="define a.cpp", flags="-"),
+             "'define a.cpp' defines one getter, the row names 2"),
             (rule_row("rbc_get_a", shape="8", decision="export a.cpp"), "flags and gate must be '-'"),
             (rule_row("rbc_get_a", shape="8", element="float", decision="export a.cpp", flags="-"),
              "is not an enumeration, a port record or one of"),

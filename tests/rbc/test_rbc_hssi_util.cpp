@@ -217,6 +217,18 @@ TEST(HssiUtil, TimingLimitsByTypeAndMode) {
     EXPECT_TRUE(ranges.empty());
 }
 
+// A table made where an earlier one lay (the same address) is read for
+// itself, not answered from what was read of the earlier one.
+TEST(HssiUtil, TimingLimitsOfATableMadeInThePlaceOfAnother) {
+    for (int32_t k = 0; k < 4; ++k) {
+        FIXTURE f(50);
+        f.micro(499, 218, 600 + k);
+        BIG_TIME out;
+        EXPECT_TRUE(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(499), BIG_TIME::MEGAHERTZ, &out)) << k;
+        EXPECT_TRUE(out == BIG_TIME(600 + k, BIG_TIME::MEGAHERTZ)) << k;
+    }
+}
+
 TEST(HssiUtil, RangesAndSets) {
     FIXTURE f(44);
     RANGES r;

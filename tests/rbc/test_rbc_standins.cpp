@@ -248,6 +248,47 @@ TEST(TimingData, SetReplaceAndRemoveKeepEveryOtherLimit) {
         const int32_t want = k % 3 == 0 ? DTM_ILLEGAL_DELAY : k % 3 == 1 ? -k : k;
         EXPECT_EQ(info.get_integer_node_delay(id(k), k / 7, 13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0), want) << k;
     }
+    // Removed from the last set to the first, the rest go; set again, each is found.
+    for (int k = 599; k >= 0; --k)
+        info.set_integer_node_delay(id(k), k / 7, {13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0}, DTM_ILLEGAL_DELAY);
+    EXPECT_EQ(info.size(), 0u);
+    EXPECT_EQ(info.get_integer_node_delay(id(5), 0, 13, 20, 5, 0, 0, 0, 0, 0, 0, 0), DTM_ILLEGAL_DELAY);
+    for (int k = 0; k < 50; ++k) info.set_integer_node_delay(id(k), k / 7, {13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0}, k);
+    EXPECT_EQ(info.size(), 50u);
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(info.get_integer_node_delay(id(k), k / 7, 13, 20, k % 11, 0, 0, 0, 0, 0, 0, 0), k) << k;
+}
+
+// The change stamp: new with every set (a removal too), never shared by two
+// tables; a copy and both sides of a move take new ones.
+TEST(TimingData, TheChangeStampIsNewWithEverySetAndEveryTable) {
+    DTM_TIMING_INFO a, b;
+    EXPECT_NE(a.get_change_stamp(), b.get_change_stamp());
+    uint64_t last = a.get_change_stamp();
+    for (int32_t value : {5, 6, DTM_ILLEGAL_DELAY}) {
+        a.set_micro_node_delay(static_cast<DTM_ENUM>(1), {20, 218, 0, 0, 0, 0, 0, 0, 0, 0}, value);
+        EXPECT_NE(a.get_change_stamp(), last) << value;
+        last = a.get_change_stamp();
+    }
+    a.set_micro_node_delay(static_cast<DTM_ENUM>(1), {20, 218, 0, 0, 0, 0, 0, 0, 0, 0}, 7);
+    DTM_TIMING_INFO copy(a);
+    EXPECT_NE(copy.get_change_stamp(), a.get_change_stamp());
+    EXPECT_EQ(copy.get_micro_node_delay(static_cast<DTM_ENUM>(1), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0), 7);
+    const uint64_t before = a.get_change_stamp();
+    DTM_TIMING_INFO moved(std::move(a));
+    EXPECT_NE(moved.get_change_stamp(), before);
+    EXPECT_NE(a.get_change_stamp(), before);
+    EXPECT_EQ(moved.get_micro_node_delay(static_cast<DTM_ENUM>(1), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0), 7);
+    EXPECT_EQ(a.size(), 0u);  // NOLINT(bugprone-use-after-move): a moved-from table is empty
+    EXPECT_EQ(a.get_micro_node_delay(static_cast<DTM_ENUM>(1), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0), DTM_ILLEGAL_DELAY);
+    const uint64_t b_before = b.get_change_stamp();
+    b = copy;
+    EXPECT_NE(b.get_change_stamp(), b_before);
+    EXPECT_NE(b.get_change_stamp(), copy.get_change_stamp());
+    EXPECT_EQ(b.get_micro_node_delay(static_cast<DTM_ENUM>(1), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0), 7);
+    b = std::move(copy);
+    EXPECT_EQ(copy.size(), 0u);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(b.get_micro_node_delay(static_cast<DTM_ENUM>(1), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0), 7);
 }
 
 TEST(TimingData, MalformedLinesAreTheReadersErrorWithNoPartialTable) {

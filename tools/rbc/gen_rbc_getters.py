@@ -14,7 +14,8 @@ checks them, and writes into the output directory:
                          namespace with its records and result container, and
                          the declaration of every getter
   <table>_auto.cpp       per table: one body per behaviour, one exported
-                         wrapper per name (a table without getters: none)
+                         wrapper per name (a table without getters, or a
+                         getter its source defines: none)
   rbc_getters_auto.h     includes the header of every table
   rbc_pll_member_records_auto.h  the records of the PLL settings builders
   <library>_exports_auto.map  the linker version script: every registered
@@ -511,6 +512,8 @@ class Behaviour:
         self.bar_letters = []  # "bar cell X": the BAR matrix cells whose names it takes
         # A hand-written getter: its assignment values, connection states and source.
         self.acf_count, self.connect_count, self.source = 0, 0, None
+        # 'define SOURCE': the source defines the exported getter itself.
+        self.defines_getter = False
         # A hand-written getter's record by byte position: (kind, byte) pairs.
         self.members = None
         # A gated rule's debug line: the format, written with "true" or "false".
@@ -823,7 +826,10 @@ def resolve_bar_matrix(path, items):
 def parse_hand_written(path, line, names, element, cells):
     """A hand-written getter: the generator declares its records and body and
     writes its exported wrappers; the decision cell gives its other records and
-    the source that defines the body: "acf N, connect M, export SOURCE"."""
+    the source that defines the body: "acf N, connect M, export SOURCE". With
+    "define SOURCE" in place of "export SOURCE" the source defines the one
+    exported getter itself (no body, no wrapper), so that a call through the
+    getter's pointer enters the rule's code directly."""
     _, _, _, params_cell, decision, flags_cell, gate = cells
     if not (ENUM_RE.match(element) or element in PORT_ELEMENTS or element in ELEMENT_KINDS):
         raise TableError(path, line, "element %r is not an enumeration, a port record or one of %s"
@@ -840,14 +846,20 @@ def parse_hand_written(path, line, names, element, cells):
     seen = set()
     for part in (p.strip() for p in decision.split(",")):
         words = part.split()
-        if len(words) != 2 or words[0] not in ("acf", "connect", "export") or words[0] in seen:
+        # 'export' and 'define' both name the source: one of them, once.
+        word = "export" if words and words[0] == "define" else (words[0] if words else "")
+        if len(words) != 2 or word not in ("acf", "connect", "export") or word in seen:
             raise TableError(path, line, "decision %r: give 'acf N', 'connect M' (each at most once) and "
-                             "'export SOURCE'" % decision)
-        seen.add(words[0])
-        if words[0] == "export":
+                             "'export SOURCE' or 'define SOURCE'" % decision)
+        seen.add(word)
+        if word == "export":
             if not SOURCE_RE.match(words[1]) or ".." in words[1].split("/"):
-                raise TableError(path, line, "export %r is not the path of a .cpp source" % words[1])
+                raise TableError(path, line, "%s %r is not the path of a .cpp source" % (words[0], words[1]))
+            if words[0] == "define" and len(names) != 1:
+                raise TableError(path, line, "'define %s' defines one getter, the row names %d"
+                                 % (words[1], len(names)))
             b.source = words[1]
+            b.defines_getter = words[0] == "define"
         elif not re.fullmatch(r"\d{1,2}", words[1]):
             raise TableError(path, line, "%s %r: give a count 0 to 99" % (words[0], words[1]))
         elif words[0] == "acf":
@@ -855,8 +867,8 @@ def parse_hand_written(path, line, names, element, cells):
         else:
             b.connect_count = int(words[1])
     if b.source is None:
-        raise TableError(path, line, "decision %r: a hand-written getter names its source ('export SOURCE')"
-                         % decision)
+        raise TableError(path, line, "decision %r: a hand-written getter names its source ('export SOURCE' "
+                         "or 'define SOURCE')" % decision)
     return b
 
 
@@ -1172,7 +1184,9 @@ def header_text(behaviours):
             out.append("using LEGAL_VALUES = void;\n")
         else:
             out.append("using LEGAL_VALUES = RBC_LEGAL_VALUES<%s>;\n" % b.element_type)
-        if b.shape == 8:
+        if b.shape == 8 and b.defines_getter:
+            out.append("// The getter is written by hand in %s.\n" % b.source)
+        elif b.shape == 8:
             out.append("// Written by hand in %s.\n"
                        "bool body(RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* param_values, "
                        "const RBC_ACF_VALUES* acf_values, const RBC_CONNECT_STATES* connect_states, "
@@ -1341,6 +1355,8 @@ def source_text(behaviours, header):
     for b in behaviours:
         if b.shape == rbc_class_shape.SHAPE:
             out.append(b.source())
+            continue
+        if b.shape == 8 and b.defines_getter:
             continue
         if b.shape == 8:
             args = "flow, param_values, acf_values, connect_states, flags, legal_values"
