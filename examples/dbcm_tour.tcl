@@ -50,9 +50,11 @@ puts "package require ::vornexa::dbcm -> $version"
 
 # The family-41 DSP part: the design's logic blocks, its memory atom (which
 # carries no RAM parameters yet) and the UIB (whose sample intent lacks the
-# block tree the UIB translator writes) are not mapped on that family yet, so
-# the directory's vornexa.ini switches the modules "lab", "m20k" and "uib" off
-# and the run maps the DSP atom (atom 9, at the DSP block at (4, 3)) alone.
+# block tree the UIB translator writes) are not mapped on that family yet, nor
+# are the IO tiles (their translator's setting steps are not built yet), so
+# the directory's vornexa.ini switches the modules "lab", "m20k", "uib" and
+# "io48tile" off and the run maps the DSP atom (atom 9, at the DSP block at
+# (4, 3)) alone.
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -177,12 +179,12 @@ show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
 # A run of its own (the module switch is read once per process), in a
-# directory whose vornexa.ini switches the family-41 logic, memory and UIB blocks off.
+# directory whose vornexa.ini switches the family-41 logic, memory, UIB and IO tile blocks off.
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
 set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = lab,m20k,uib"
+puts $f "u2b2_module_disable = lab,m20k,uib,io48tile"
 close $f
 set here [pwd]
 cd $dsp_dir

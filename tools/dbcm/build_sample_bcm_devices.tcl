@@ -33,6 +33,9 @@ proc must {script} {
 # row memory, memory LAB (z 8 too), DSP, UIB (family 8's column holds only
 # the first two, so its memory LAB is at (4, 2) too).
 set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 8} ds_dsp {4 3 0} ui_uib {4 4 0}}
+# The 48-pad IO tiles of the left border column (family 41): DDR at (0, 1), LVDS at (0, 2).
+dict set mapping_places io_48_ddr_tile {0 1 0}
+dict set mapping_places io_48_lvds_tile {0 2 0}
 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
@@ -73,6 +76,13 @@ proc build_mapping_device {dir device attributes} {
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
+    # The RPI muxes of a mapping device's instances (family 41: its IO tile),
+    # once the first write has finalized their paths.
+    set mux [file join $dir ddb_${device}_io48tile_rpi_mux.txt]
+    if {[file exists $mux]} {
+        must {add_port_to_rpi_mux_mapping -filename $mux}
+        must {write_bcm_device -filename $archive}
+    }
     must {delete_bcm_device}
     puts "$device: $archive"
 }
