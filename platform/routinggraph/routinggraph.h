@@ -309,7 +309,16 @@ private:
 
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
     std::unique_ptr<DYGR_BLK_INTERFACES_INFO> m_interfaces;
-    std::map<std::tuple<int, int, int>, unsigned> m_blocks;
+    // The block at each (x, y, z), hashed: every atom's place is looked up here.
+    struct XYZ_HASH {
+        std::size_t operator()(const std::tuple<int, int, int>& k) const {
+            uint64_t h = static_cast<uint32_t>(std::get<0>(k));
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(std::get<1>(k));
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(std::get<2>(k));
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::tuple<int, int, int>, unsigned, XYZ_HASH> m_blocks;
     DYGR_PLACE_HIERARCHY m_hierarchy;
     std::vector<DYGR_PLACE_BLOCK> m_place_blocks;  // synthetic blocks, indexed by gid without the mask bits
     bool m_loaded = false;

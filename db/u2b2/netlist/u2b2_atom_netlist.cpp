@@ -192,7 +192,9 @@ VSYM ATOM_NETLIST::get_element_type(unsigned id, bool top_level) const {
     const unsigned gid = db_manager().get_global_id(id, top_level);
     const DEV_ELEMENT_DESC* element = u2b2_current_route_die()->get_element_desc(gid);
     if (!element) VX_INTERNAL_ERRORF("The device has no element at global id %u", gid);
-    return LOCATION_ELEMENT_SYMBOL(dstr_get_debug_string(element->get_element_enum()));
+    static TYPE_SYMBOLS<LOCATION_ELEMENT_SYMBOL> symbols;
+    const DEV_ELEMENT_ENUM type = element->get_element_enum();
+    return symbols.get(static_cast<int>(type), [type] { return dstr_get_debug_string(type); });
 }
 
 VSYM ATOM_NETLIST::get_phys_impl(unsigned id) const {
@@ -200,7 +202,9 @@ VSYM ATOM_NETLIST::get_phys_impl(unsigned id) const {
     const DYGR_PLACE_BLOCK* block = u2b2_current_place_info()->get_place_block(gid);
     if (!block) VX_INTERNAL_ERRORF("The device has no place block at global id %u", gid);
     const DYGR_BLK_PHYSICAL_IMPLEMENTATION* impl = block->get_physical_implementation();
-    return PHYS_IMPL_SYMBOL(dstr_get_debug_string(impl->get_base_phys_impl_enum()));
+    static TYPE_SYMBOLS<PHYS_IMPL_SYMBOL> symbols;
+    const DEV_PHYS_IMPL_ENUM type = impl->get_base_phys_impl_enum();
+    return symbols.get(static_cast<int>(type), [type] { return dstr_get_debug_string(type); });
 }
 
 uint64_t ATOM_NETLIST::get_lutmask(unsigned id) const {
