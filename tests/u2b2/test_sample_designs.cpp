@@ -49,7 +49,7 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
-    unsigned atoms;  // the family-41 design adds a DSP atom (9) and 45 IO tile atoms (70-116)
+    unsigned atoms;  // the family-41 design adds a DSP atom (9) and 50 IO tile atoms (70-119)
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -355,7 +355,7 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 54}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 59}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -188,6 +188,12 @@ def io48tile_atoms(prefix):
     a += io48tile_atom(prefix, 105, "IO_12_LANE", D, -1, 1, ["iterm REG_DATA_IN 0 vcc", "oterm SHIFT_OUT 0"])
     a += io48tile_atom(prefix, 106, "IO_PAD", D, 25, "pad", ["iterm PAD_DRIVE_IN 0"])
     a += io48tile_atom(prefix, 107, "IO_OBUF", D, 25, "obuf", obuf)
+    # Pad 10: a DDR output whose enable register is fed by a DDIO (a half-rate enable).
+    a += io48tile_atom(prefix, 108, "IO_PAD", D, 10, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 109, "IO_OBUF", D, 10, "obuf", obuf)
+    a += io48tile_atom(prefix, 117, "DDIO_OUT", D, 10, "ddio_a", ddio_out, resets(0, 0))
+    a += io48tile_atom(prefix, 118, "DDIO_OUT", D, 10, "ddio_b", ddio_out, resets(0, 0))
+    a += io48tile_atom(prefix, 119, "FF", D, 10, "ff_oe", ff_terms)
     # The LVDS tile: a clock tree, a receiver at pad 13 and a transmitter at pad 2.
     a += io48tile_atom(prefix, 110, "LVDS_CLOCK_TREE", L, -1, 6, ["oterm SHIFT_OUT 0"])
     a += io48tile_atom(prefix, 111, "IO_PAD", L, 13, "pad", ["oterm OUT_0116 0"])
@@ -204,12 +210,12 @@ def io48tile_atoms(prefix):
 # (driver, output, index, [sinks "<atom> <input> <index>"]) of the IO tiles.
 IO48TILE_CONNECTIONS = [
     (70, "IOPLL_CLKOUT", 0, ["74 CLK 0", "75 CLK 0", "76 CLK 0", "79 CLK 0", "82 CLK 0", "90 CLK 0", "93 CLK 0",
-                             "99 CLK 0"]),
+                             "99 CLK 0", "117 CLK 0", "118 CLK 0", "119 CLK 0"]),
     (72, "OUT_0114", 0, ["71 PAD_DRIVE_IN 0"]), (71, "OUT_0116", 0, ["73 PAD_IN 0"]),
     (74, "REGOUT", 0, ["72 ADDRESS_B 0"]), (75, "REGOUT", 0, ["72 OUTPUT_ENABLE 0"]),
     (73, "OUT_0114", 0, ["76 REG_DATA_IN 0"]), (76, "REGOUT", 0, ["74 REG_DATA_IN 0", "87 REG_DATA_IN 0"]),
     (78, "OUT_0114", 0, ["77 PAD_DRIVE_IN 0"]), (79, "SHIFT_OUT", 0, ["78 ADDRESS_B 0"]),
-    (99, "REGOUT", 0, ["79 IN_0549 0"]),
+    (99, "REGOUT", 0, ["79 IN_0549 0", "117 IN_0549 0"]),
     (81, "OUT_0114", 0, ["80 PAD_DRIVE_IN 0"]), (82, "SHIFT_OUT", 0, ["81 ADDRESS_B 0"]),
     (83, "SHIFT_OUT", 0, ["82 IN_0549 0"]), (84, "SHIFT_OUT", 0, ["82 IN_0548 0"]),
     (86, "OUT_0114", 0, ["85 PAD_DRIVE_IN 0"]), (87, "SHIFT_OUT", 0, ["86 ADDRESS_B 0"]),
@@ -220,10 +226,12 @@ IO48TILE_CONNECTIONS = [
     (96, "OUT_0116", 0, ["97 PAD_IN 0"]), (97, "OUT_0114", 0, ["98 REG_DATA_IN 0"]),
     (98, "SHIFT_OUT", 0, ["99 REG_DATA_IN 0"]),
     (100, "OUT_0116", 0, ["102 PAD_IN 0"]), (101, "OUT_0116", 0, ["102 PAD_IN_BAR 0"]),
-    (102, "OUT_0114", 0, ["75 REG_DATA_IN 0"]),
+    (102, "OUT_0114", 0, ["75 REG_DATA_IN 0", "118 IN_0549 0"]),
     (103, "OUT_0116", 0, ["104 PAD_IN 0"]),
     (104, "OUT_0114", 0, ["76 ACLR 0", "74 SCLR 0", "86 OUTPUT_ENABLE 0", "79 IN_0071 0", "90 IN_0072 0"]),
     (105, "SHIFT_OUT", 0, ["107 ADDRESS_B 0"]), (107, "OUT_0114", 0, ["106 PAD_DRIVE_IN 0"]),
+    (109, "OUT_0114", 0, ["108 PAD_DRIVE_IN 0"]), (117, "SHIFT_OUT", 0, ["109 ADDRESS_B 0"]),
+    (118, "SHIFT_OUT", 0, ["119 REG_DATA_IN 0"]), (119, "REGOUT", 0, ["109 OUTPUT_ENABLE 0"]),
     (111, "OUT_0116", 0, ["112 PAD_IN 0"]), (112, "OUT_0114", 0, ["113 SERDES_LVDSIN 0"]),
     (110, "SHIFT_OUT", 0, ["113 SERDES_FCLK 0", "114 SERDES_FCLK 0"]),
     (114, "SERDES_LVDSOUT", 0, ["115 ADDRESS_B 0"]), (115, "OUT_0114", 0, ["116 PAD_DRIVE_IN 0"]),
