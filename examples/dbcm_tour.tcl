@@ -50,9 +50,11 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The family-41 part: every module of the family maps the design: the DSP
-# atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7), the
-# floating-point atom 51 at (9, 3)), the LAB at (1, 1), the M20K block at
+# The family-41 part: every module of the family but "io48tile" maps the
+# design (the sample IO tiles' intents do not hold the settings the tile
+# translator writes yet, so the directory's vornexa.ini switches it off): the
+# DSP atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7),
+# the floating-point atom 51 at (9, 3)), the LAB at (1, 1), the M20K block at
 # (4, 1), the memory-mode LAB at (4, 2) and the UIB's write and read slices
 # (atoms 180 and 181 at (4, 4), in loopback).
 if {$part eq "dsp"} {
@@ -211,12 +213,12 @@ show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
 # A run of its own (the ini switches are read once per process), in a
-# directory whose vornexa.ini switches no module off.
+# directory whose vornexa.ini switches the family-41 IO tiles off.
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
 set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "# every family-41 module maps the design"
+puts $f "u2b2_module_disable = io48tile"
 close $f
 set here [pwd]
 cd $dsp_dir

@@ -5,6 +5,7 @@
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
+#include "dev_pad_info.h"
 #include "dev_path.h"
 #include "diagpost.h"
 #include "familyhelper.h"
@@ -47,6 +48,19 @@ bool DMGR_UTILITY::create_device(DEV_PART_ENUM part) {
     std::unique_ptr<DEV_DEVICE> device(new DEV_DEVICE(body));
     die->get_body()->set_device(device.get());
     if (!die->set_graph_shape_from_device()) return false;
+    // The part's pads, where its pad file is installed: the mapping steps
+    // look pads up by the global ids of their place blocks.
+    FIO_PATH pad_file;
+    if (DEV_PATH::get_existing_device_file_path(part, "pad", &pad_file, false, false)) {
+        auto* pads = new DEV_PAD_INFO_BODY(0);
+        pads->set_device(device.get());
+        body->set_pad_info(new DEV_PAD_INFO(pads));
+        try {
+            if (!body->get_pad_info()->load_data(part)) return false;
+        } catch (const ERR_MSG_EXCEPTION&) {
+            return false;
+        }
+    }
     set_current_device(device.get());
     made_devices().push_back(std::move(device));
     return true;

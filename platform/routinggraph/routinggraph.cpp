@@ -28,6 +28,21 @@ constexpr int ROUTING_SWITCH_NIL = 2;
 // Varied drivers run over the switch values from 3 on.
 constexpr unsigned FIRST_VARIED_SWITCH = 3;
 constexpr unsigned NUM_VARIED_SWITCHES = 420;
+// A border IO tile: pads, IO blocks a pad, and the slots of its IO registers
+// (IO_OUT_FF, IO_OE_FF, IO_IN_FF).
+constexpr int TILE_PADS = 48;
+constexpr int TILE_SLOTS = 12;
+constexpr int TILE_FIRST_FF_SLOT = 8;
+// IO blocks of a tile without a pad (its serializers, lanes, IO PLL, clock tree), after the pads'.
+constexpr int TILE_FREE_BLOCKS = 8;
+constexpr DEV_PHYS_IMPL_ENUM TILE_FF_IMPLS[3] = {DEV_PHYS_IMPL_IO_OUT_FF, DEV_PHYS_IMPL_IO_OE_FF,
+                                                 DEV_PHYS_IMPL_IO_IN_FF};
+
+// The border tile at (x, y), or DEV_ELEMENT_INVALID.
+DEV_ELEMENT_ENUM border_tile(const DYGR_GRAPH_SHAPE& shape, int x, int y) {
+    if (x != 0 || y < 1 || static_cast<std::size_t>(y) > shape.border_tiles.size()) return DEV_ELEMENT_INVALID;
+    return shape.border_tiles[static_cast<std::size_t>(y - 1)];
+}
 
 }  // namespace
 
@@ -71,6 +86,8 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
     if (placed(DEV_ELEMENT_MP_MLAB) && placed(DEV_ELEMENT_MP_MLAB_COMB)) shape.column_blocks.push_back(DEV_ELEMENT_MP_MLAB);
     if (placed(DEV_ELEMENT_MP_MAC)) shape.column_blocks.push_back(DEV_ELEMENT_MP_MAC);
     if (placed(DEV_ELEMENT_UIB_WDRC) && placed(DEV_ELEMENT_UIB_RDRC)) shape.column_blocks.push_back(DEV_ELEMENT_UIB_WDRC);
+    for (DEV_ELEMENT_ENUM tile : {DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO_48_LVDS_TILE})
+        if (placed(tile)) shape.border_tiles.push_back(tile);
     return shape;
 }
 
@@ -300,11 +317,13 @@ bool DYGR_PLACE_INFO::load_data() {
     const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG;
     // Reserved whole first: blocks point at their parents inside the vector.
     std::size_t count = 0;
+    const std::size_t tile_blocks = 1 + TILE_PADS * TILE_SLOTS + TILE_FREE_BLOCKS;
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
             // A memory column's block has at most as many sub-blocks as a LAB.
             count += name == LAB_NAME || (name == MEM_NAME && !shape.column_blocks.empty()) ? 1 + 2 * shape.les_per_lab
+                     : border_tile(shape, x, y) != DEV_ELEMENT_INVALID                     ? tile_blocks
                      : name == IO_NAME                                                    ? 1
                                                                                           : 0;
         }
@@ -330,7 +349,11 @@ bool DYGR_PLACE_INFO::load_data() {
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y) {
             const std::string& name = m_graph->interface_name(x, y);
-            if (name == IO_NAME) {
+            const DEV_ELEMENT_ENUM tile_type = border_tile(shape, x, y);
+            if (tile_type != DEV_ELEMENT_INVALID) {
+                const DYGR_PLACE_BLOCK* tile = add(tile_type, x, y, 0, nullptr);
+                for (int z = 1; z <= TILE_PADS * TILE_SLOTS + TILE_FREE_BLOCKS; ++z) add(DEV_ELEMENT_IO, x, y, z, tile);
+            } else if (name == IO_NAME) {
                 add(DEV_ELEMENT_IO, x, y, 0, nullptr);
             } else if (name == LAB_NAME) {
                 add_lab(DEV_ELEMENT_LAB, shape.lab_cell, x, y);
@@ -348,6 +371,13 @@ bool DYGR_PLACE_INFO::load_data() {
             }
         }
     load_synthetic_block_types();
+    // The IO register blocks of the border tiles implement the IO registers.
+    for (std::size_t row = 0; row < shape.border_tiles.size(); ++row)
+        for (int pad = 0; pad < TILE_PADS; ++pad)
+            for (int ff = 0; ff < 3; ++ff)
+                set_physical_implementation(
+                    get_global_id(0, 0, static_cast<int>(row) + 1, 1 + TILE_SLOTS * pad + TILE_FIRST_FF_SLOT + ff),
+                    TILE_FF_IMPLS[ff]);
     index_blocks();
     m_loaded = true;
     return true;

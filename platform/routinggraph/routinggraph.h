@@ -73,6 +73,11 @@ struct DYGR_GRAPH_SHAPE {
     // (a memory), MP_MLAB (a memory LAB of MP_MLAB_COMB cells, each holding an FF), MP_MAC (a DSP),
     // UIB_WDRC (a UIB holding its UIB_RDRC side). Empty: the memory columns have no place blocks.
     std::vector<DEV_ELEMENT_ENUM> column_blocks;
+    // The 48-pad IO tiles of the left border column, row y taking entry y - 1 (IO_48_DDR_TILE,
+    // IO_48_LVDS_TILE): a tile block at z 0 holding, for each of its 48 pads, twelve IO blocks at
+    // z 1 + 12 pad + slot, slots 8, 9 and 10 implementing IO_OUT_FF, IO_OE_FF and IO_IN_FF, and
+    // eight IO blocks without a pad after them (z 577 to 584).
+    std::vector<DEV_ELEMENT_ENUM> border_tiles;
     unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
     // When not empty, the names of the LAB interface's LEIM nodes in LEIM
     // index order (in place of leims_per_lab generated names).
@@ -83,7 +88,8 @@ struct DYGR_GRAPH_SHAPE {
     // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. The place blocks
     // of the mapping flow come with the element types whose descriptors have a
     // location prefix (string key 4): MP_LAB_COMB cells (then items 31 * 23
-    // cells a LAB, numbered from z 0), and the memory columns' blocks above. Null-safe: an empty shape for a missing basic data.
+    // cells a LAB, numbered from z 0), the memory columns' blocks and the border IO tiles above.
+    // Null-safe: an empty shape for a missing basic data.
     static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };
@@ -303,7 +309,16 @@ private:
 
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;
     std::unique_ptr<DYGR_BLK_INTERFACES_INFO> m_interfaces;
-    std::map<std::tuple<int, int, int>, unsigned> m_blocks;
+    // The block at each (x, y, z), hashed: every atom's place is looked up here.
+    struct XYZ_HASH {
+        std::size_t operator()(const std::tuple<int, int, int>& k) const {
+            uint64_t h = static_cast<uint32_t>(std::get<0>(k));
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(std::get<1>(k));
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(std::get<2>(k));
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::tuple<int, int, int>, unsigned, XYZ_HASH> m_blocks;
     DYGR_PLACE_HIERARCHY m_hierarchy;
     std::vector<DYGR_PLACE_BLOCK> m_place_blocks;  // synthetic blocks, indexed by gid without the mask bits
     bool m_loaded = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
@@ -263,6 +264,55 @@ TEST(DygrGraph, ShapesWithoutAGraphDoNotLoad) {
     DYGR_DIE_INFO bare;
     EXPECT_EQ(nullptr, bare.get_route_info());
     EXPECT_FALSE(bare.set_graph_shape_from_device());
+}
+
+// The 48-pad IO tiles whose elements carry a location prefix stand on the
+// left border column, row 1 the first named: a tile block holding 48 x 12 IO
+// blocks of pads and eight more, the register slots of each pad with their
+// IO register implementations; rows past the tiles keep their IO block.
+TEST(DygrGraph, BorderIoTilesOfTheBasicData) {
+    devtest::SCRATCH_DIR dir("dygr_graph_tiles");
+    const std::string path = devtest::put_file(dir.path(), "tiles.hdr",
+                                               "INT_KEY_000 = 5\nINT_KEY_001 = 6\n"
+                                               "element LOCAL\nend\n"
+                                               "element IO_48_LVDS_TILE\n\tSTRING_LOC_PREFIX = \"IOLVDS\"\nend\n"
+                                               "element IO_48_DDR_TILE\nend\n");
+    DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+    body->read_hdr_file(FIO_PATH(path));
+    DEV_BASIC_INFO basic(body);
+    const DYGR_GRAPH_SHAPE shape = DYGR_GRAPH_SHAPE::from_basic_info(&basic);
+    ASSERT_EQ(std::vector<DEV_ELEMENT_ENUM>{DEV_ELEMENT_IO_48_LVDS_TILE}, shape.border_tiles)
+        << "the DDR tile's element has no location prefix";
+    GRAPH_DIE g(shape);
+    ASSERT_TRUE(g.loaded);
+    const DYGR_PLACE_INFO* place = g.die.get_place_info();
+    const unsigned tile = place->get_global_id(0, 0, 1, 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, tile);
+    EXPECT_EQ(DEV_ELEMENT_IO_48_LVDS_TILE, place->get_place_block(tile)->get_element_enum());
+    EXPECT_TRUE(place->get_place_block(tile)->is_composite());
+    EXPECT_EQ(584u, place->get_subblocks_of(tile).size());
+    const struct {
+        int z;
+        DEV_PHYS_IMPL_ENUM impl;
+    } blocks[] = {{1, DEV_PHYS_IMPL_DEFAULT}, {9, DEV_PHYS_IMPL_IO_OUT_FF}, {10, DEV_PHYS_IMPL_IO_OE_FF},
+                  {11, DEV_PHYS_IMPL_IO_IN_FF}, {12, DEV_PHYS_IMPL_DEFAULT}, {1 + 12 * 47 + 10, DEV_PHYS_IMPL_IO_IN_FF},
+                  {584, DEV_PHYS_IMPL_DEFAULT}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE("z " + std::to_string(b.z));
+        const DYGR_PLACE_BLOCK* block = place->get_place_block(place->get_global_id(0, 0, 1, b.z));
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(DEV_ELEMENT_IO, block->get_element_enum());
+        EXPECT_EQ(tile, block->get_parent()->get_global_id());
+        EXPECT_EQ(b.impl, block->get_physical_implementation()->get_base_phys_impl_enum());
+    }
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, place->get_global_id(0, 0, 1, 585));
+    // Row 2 and the other border cells keep a plain IO block.
+    for (int y : {0, 2}) {
+        const DYGR_PLACE_BLOCK* io = place->get_place_block(place->get_global_id(0, 0, y, 0));
+        ASSERT_NE(nullptr, io) << y;
+        EXPECT_EQ(DEV_ELEMENT_IO, io->get_element_enum()) << y;
+        EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, place->get_global_id(0, 0, y, 1)) << y;
+    }
 }
 
 TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {

@@ -17,6 +17,7 @@
 #include "cellnetlist.h"
 #include "chipentries.h"
 #include "dev_device.h"
+#include "dev_pad_info.h"
 #include "familyhelper.h"
 #include "routeconstraints.h"
 #include "routinggraph.h"
@@ -50,7 +51,8 @@ struct DESIGN_CASE {
     const char* device;
     const char* part;
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
-                     // two memory-mode slices (10, 11), a UIB write and read slice (180, 181)
+                     // two memory-mode slices (10, 11), 50 IO tile atoms (70-119), a UIB write and read slice
+                     // (180, 181)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
@@ -322,12 +324,61 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x1_y2", 4, 7, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
-                       {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC}}}),
+                       {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC},
+                       {"io_48_ddr_tile_x1_y1", 0, 1, 0, DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO},
+                       {"io_48_lvds_tile_x1_y1", 0, 2, 0, DEV_ELEMENT_IO_48_LVDS_TILE, DEV_ELEMENT_IO}}}),
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
+
+// The family-41 device's IO tiles on the left border column: every IO block
+// of a pad (z 1 + 12 x pad + slot) finds that pad, which carries its index in
+// the tile (datum 31); the register slots implement the IO registers; the
+// blocks after the pads' have none.
+TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    ASSERT_TRUE(DMGR_UTILITY::create_device(dstr_get_dev_part_enum_by_string("CDX_01_FBGA1152_C2")));
+    DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    DYGR_DIE_INFO* die = device->get_die_info()->cast_to_wrz_die_info();
+    ASSERT_NE(nullptr, die);
+    ASSERT_TRUE(die->load(1));
+    const DYGR_PLACE_INFO* place = die->get_place_info();
+    const DEV_PAD_INFO* pads = device->get_pad_info();
+    ASSERT_NE(nullptr, pads);
+    const DEV_PHYS_IMPL_ENUM impls[3] = {DEV_PHYS_IMPL_IO_OUT_FF, DEV_PHYS_IMPL_IO_OE_FF, DEV_PHYS_IMPL_IO_IN_FF};
+    for (int y : {1, 2}) {
+        const unsigned tile = place->get_global_id(0, 0, y, 0);
+        ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, tile);
+        EXPECT_EQ(y == 1 ? DEV_ELEMENT_IO_48_DDR_TILE : DEV_ELEMENT_IO_48_LVDS_TILE, die->get_element_enum(tile));
+        std::set<unsigned> pad_ids;
+        for (int pad : {0, 5, 47}) {
+            for (int slot = 0; slot < 12; ++slot) {
+                SCOPED_TRACE("y " + std::to_string(y) + " pad " + std::to_string(pad) + " slot " +
+                             std::to_string(slot));
+                const unsigned gid = place->get_global_id(0, 0, y, 1 + 12 * pad + slot);
+                ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
+                EXPECT_EQ(DEV_ELEMENT_IO, die->get_element_enum(gid));
+                EXPECT_EQ(static_cast<int>(tile), place->get_hierarchy_info()->get_parent(gid));
+                const DEV_PAD* found = pads->get_pad_by_global_id(gid);
+                ASSERT_NE(nullptr, found);
+                EXPECT_EQ(pad, found->get_int_data(static_cast<DEV_PAD_INT_DATA_ENUM>(31)));
+                pad_ids.insert(found->get_id());
+                if (slot >= 8 && slot <= 10)
+                    EXPECT_EQ(impls[slot - 8],
+                              place->get_place_block(gid)->get_physical_implementation()->get_base_phys_impl_enum());
+            }
+        }
+        EXPECT_EQ(3u, pad_ids.size()) << "one pad a pad index";
+        for (int k = 0; k < 8; ++k) {
+            const unsigned gid = place->get_global_id(0, 0, y, 577 + k);
+            ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
+            EXPECT_EQ(nullptr, pads->get_pad_by_global_id(gid));
+        }
+        EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, place->get_global_id(0, 0, y, 585));
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 12, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 62, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

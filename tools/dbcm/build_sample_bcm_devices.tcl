@@ -45,6 +45,9 @@ proc instance_name {type} {
     if {[dict exists $::mapping_names $type]} { return [dict get $::mapping_names $type] }
     return ${type}_x1_y1
 }
+# The 48-pad IO tiles of the left border column (family 41): DDR at (0, 1), LVDS at (0, 2).
+dict set mapping_places io_48_ddr_tile {0 1 0}
+dict set mapping_places io_48_lvds_tile {0 2 0}
 
 # A sample mapping device: one intent per block type of its hard-block files,
 # an instance of each at its place block (mapping_places); the intents hold
@@ -94,6 +97,13 @@ proc build_mapping_device {dir device attributes} {
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
+    # The RPI muxes of a mapping device's instances (family 41: its IO tile),
+    # once the first write has finalized their paths.
+    set mux [file join $dir ddb_${device}_io48tile_rpi_mux.txt]
+    if {[file exists $mux]} {
+        must {add_port_to_rpi_mux_mapping -filename $mux}
+        must {write_bcm_device -filename $archive}
+    }
     must {delete_bcm_device}
     puts "$device: $archive"
 }

@@ -259,6 +259,173 @@ def uib_loopback(prefix):
     return ["connect 180 EXTDATAOUT 0 181 EXTDATAIN 0"] if prefix == "CALDRIX" else []
 
 
+# The family-41 design's 48-pad IO tiles: a DDR tile at (0, 1) and an LVDS
+# tile at (0, 2) of the left border column. A pad's twelve IO blocks are at
+# z 1 + 12 x pad + slot (slots: pad, output buffer, input buffer, two delay
+# chains, three DDIOs, the output, enable and input registers, a plain
+# register); the serializers, lane, IO PLL and clock tree take the tile's
+# blocks without a pad (z 577 + k). The IO PLL's first output clocks the
+# registers; a reset pad's buffer drives the clears and an output enable.
+IO48TILE_DDR_Y, IO48TILE_LVDS_Y = 1, 2
+IO48TILE_SLOTS = {"pad": 0, "obuf": 1, "ibuf": 2, "dly_a": 3, "dly_b": 4, "ddio_a": 5, "ddio_b": 6, "ddio_c": 7,
+                  "ff_out": 8, "ff_oe": 9, "ff_in": 10}
+IO48TILE_FREE_Z = 577
+
+
+def io48tile_atom(prefix, atom_id, kind, y, pad, slot, terms, params=()):
+    z = 1 + 12 * pad + IO48TILE_SLOTS[slot] if pad >= 0 else IO48TILE_FREE_Z + slot
+    tile = "ddr" if y == IO48TILE_DDR_Y else "lvds"
+    name = "top|io48_%s|%s%d" % (tile, kind.lower(), atom_id)
+    return ["atom %d %s_%s %s IO 0 %d %d" % (atom_id, prefix, kind, name, y, z)] + terms + list(params)
+
+
+def io48tile_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    D, L = IO48TILE_DDR_Y, IO48TILE_LVDS_Y
+    ff_terms = ["iterm ACLR 0", "iterm ALOAD 0", "iterm CLK 0", "iterm ENA 0", "iterm REG_DATA_IN 0", "iterm SCLR 0",
+                "iterm SLOAD 0", "oterm REGOUT 0"]
+    ddio_out = ["iterm CLK 0", "iterm ENA 0", "iterm IN_0071 0", "iterm IN_0072 0", "iterm IN_0548 0",
+                "iterm IN_0549 0", "oterm SHIFT_OUT 0"]
+    ddio_in = ["iterm CLK 0", "iterm ENA 0", "iterm IN_0071 0", "iterm IN_0072 0", "iterm REG_DATA_IN 0",
+               "oterm DDIO_LO_OUT 0", "oterm DDIO_HI_OUT 0"]
+    obuf = ["iterm ADDRESS_B 0", "iterm OUTPUT_ENABLE 0", "oterm OUT_0114 0"]
+    ibuf = ["iterm PAD_IN 0", "oterm OUT_0114 0"]
+    dly = ["iterm REG_DATA_IN 0", "oterm SHIFT_OUT 0"]
+
+    def resets(sync, asynchronous):
+        return ["param enum sync_mode %d" % sync, "param enum async_mode %d" % asynchronous]
+
+    # Parameters in the writer's order: by kind, then key number.
+    def serdes(mode):
+        return ["param bool lose_lock_on_one_change 0", "param bool reset_fifo_at_first_lock 1",
+                "param bool align_to_rising_edge_only 1", "param bool enable_clock_pin_mode 0",
+                "param int data_width 8", "param int bitslip_rollover 7", "param int loopback_mode 0",
+                "param enum serializer_mode %d" % mode]
+
+    a = []
+    # The DDR tile. The IO PLL.
+    a += io48tile_atom(prefix, 70, "IOPLL", D, -1, 2, ["iterm IOPLL_NRESET 0", "oterm IOPLL_CLKOUT 0",
+                                                       "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"])
+    # Pad 0: bidirectional, registered output, enable and input.
+    a += io48tile_atom(prefix, 71, "IO_PAD", D, 0, "pad", ["iterm PAD_DRIVE_IN 0", "oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 72, "IO_OBUF", D, 0, "obuf", obuf)
+    a += io48tile_atom(prefix, 73, "IO_IBUF", D, 0, "ibuf", ibuf)
+    a += io48tile_atom(prefix, 74, "FF", D, 0, "ff_out", ff_terms)
+    a += io48tile_atom(prefix, 75, "FF", D, 0, "ff_oe", ff_terms)
+    a += io48tile_atom(prefix, 76, "FF", D, 0, "ff_in", ff_terms)
+    # Pad 1: a DDR output whose DDIO resets (synchronous clear, asynchronous preset).
+    a += io48tile_atom(prefix, 77, "IO_PAD", D, 1, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 78, "IO_OBUF", D, 1, "obuf", obuf)
+    a += io48tile_atom(prefix, 79, "DDIO_OUT", D, 1, "ddio_a", ddio_out, resets(1, 2))
+    # Pad 2: a half-rate output (a DDIO fed by two more).
+    a += io48tile_atom(prefix, 80, "IO_PAD", D, 2, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 81, "IO_OBUF", D, 2, "obuf", obuf)
+    for atom_id, slot in ((82, "ddio_a"), (83, "ddio_b"), (84, "ddio_c")):
+        a += io48tile_atom(prefix, atom_id, "DDIO_OUT", D, 2, slot, ddio_out, resets(0, 0))
+    # Pad 3: a combinational output through a delay chain, its enable combinational.
+    a += io48tile_atom(prefix, 85, "IO_PAD", D, 3, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 86, "IO_OBUF", D, 3, "obuf", obuf)
+    a += io48tile_atom(prefix, 87, "DELAY_CHAIN", D, 3, "dly_a", dly)
+    # Pad 4: a full-rate DDR input (synchronous preset, asynchronous clear).
+    a += io48tile_atom(prefix, 88, "IO_PAD", D, 4, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 89, "IO_IBUF", D, 4, "ibuf", ibuf)
+    a += io48tile_atom(prefix, 90, "DDIO_IN", D, 4, "ddio_a", ddio_in, resets(2, 1))
+    # Pad 5: a half-rate input.
+    a += io48tile_atom(prefix, 91, "IO_PAD", D, 5, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 92, "IO_IBUF", D, 5, "ibuf", ibuf)
+    for atom_id, slot in ((93, "ddio_a"), (94, "ddio_b"), (95, "ddio_c")):
+        a += io48tile_atom(prefix, atom_id, "DDIO_IN", D, 5, slot, ddio_in, resets(0, 0))
+    # Pad 6: a registered input behind a delay chain, on the inverted clock.
+    a += io48tile_atom(prefix, 96, "IO_PAD", D, 6, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 97, "IO_IBUF", D, 6, "ibuf", ibuf)
+    a += io48tile_atom(prefix, 98, "DELAY_CHAIN", D, 6, "dly_a", dly)
+    a += io48tile_atom(prefix, 99, "FF", D, 6, "ff_in",
+                       [t + " inverted" if t == "iterm CLK 0" else t for t in ff_terms])
+    # Pads 8 and 7: a differential input.
+    a += io48tile_atom(prefix, 100, "IO_PAD", D, 8, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 101, "IO_PAD", D, 7, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 102, "IO_IBUF", D, 8, "ibuf",
+                       ["iterm PAD_IN 0", "iterm PAD_IN_BAR 0", "oterm OUT_0114 0"])
+    # Pad 9: the reset input.
+    a += io48tile_atom(prefix, 103, "IO_PAD", D, 9, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 104, "IO_IBUF", D, 9, "ibuf", ibuf)
+    # A 12-pad lane driving the output of pad 25 (lane 2), its input tied high.
+    a += io48tile_atom(prefix, 105, "IO_12_LANE", D, -1, 1, ["iterm REG_DATA_IN 0 vcc", "oterm SHIFT_OUT 0"])
+    a += io48tile_atom(prefix, 106, "IO_PAD", D, 25, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 107, "IO_OBUF", D, 25, "obuf", obuf)
+    # Pad 10: a DDR output whose enable register is fed by a DDIO (a half-rate enable).
+    a += io48tile_atom(prefix, 108, "IO_PAD", D, 10, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_atom(prefix, 109, "IO_OBUF", D, 10, "obuf", obuf)
+    a += io48tile_atom(prefix, 117, "DDIO_OUT", D, 10, "ddio_a", ddio_out, resets(0, 0))
+    a += io48tile_atom(prefix, 118, "DDIO_OUT", D, 10, "ddio_b", ddio_out, resets(0, 0))
+    a += io48tile_atom(prefix, 119, "FF", D, 10, "ff_oe", ff_terms)
+    # The LVDS tile: a clock tree, a receiver at pad 13 and a transmitter at pad 2.
+    a += io48tile_atom(prefix, 110, "LVDS_CLOCK_TREE", L, -1, 6, ["oterm SHIFT_OUT 0"])
+    a += io48tile_atom(prefix, 111, "IO_PAD", L, 13, "pad", ["oterm OUT_0116 0"])
+    a += io48tile_atom(prefix, 112, "IO_IBUF", L, 13, "ibuf", ibuf)
+    a += io48tile_atom(prefix, 113, "IO_SERDES_DPA", L, -1, 0,
+                       ["iterm SERDES_LVDSIN 0", "iterm SERDES_FCLK 0", "iterm SERDES_FCLK 1"], serdes(1))
+    a += io48tile_atom(prefix, 114, "IO_SERDES_DPA", L, -1, 3, ["iterm SERDES_FCLK 0", "oterm SERDES_LVDSOUT 0"],
+                       serdes(0))
+    a += io48tile_atom(prefix, 115, "IO_OBUF", L, 2, "obuf", obuf)
+    a += io48tile_atom(prefix, 116, "IO_PAD", L, 2, "pad", ["iterm PAD_DRIVE_IN 0"])
+    return a
+
+
+# (driver, output, index, [sinks "<atom> <input> <index>"]) of the IO tiles.
+IO48TILE_CONNECTIONS = [
+    (70, "IOPLL_CLKOUT", 0, ["74 CLK 0", "75 CLK 0", "76 CLK 0", "79 CLK 0", "82 CLK 0", "90 CLK 0", "93 CLK 0",
+                             "99 CLK 0", "117 CLK 0", "118 CLK 0", "119 CLK 0"]),
+    (72, "OUT_0114", 0, ["71 PAD_DRIVE_IN 0"]), (71, "OUT_0116", 0, ["73 PAD_IN 0"]),
+    (74, "REGOUT", 0, ["72 ADDRESS_B 0"]), (75, "REGOUT", 0, ["72 OUTPUT_ENABLE 0"]),
+    (73, "OUT_0114", 0, ["76 REG_DATA_IN 0"]), (76, "REGOUT", 0, ["74 REG_DATA_IN 0", "87 REG_DATA_IN 0"]),
+    (78, "OUT_0114", 0, ["77 PAD_DRIVE_IN 0"]), (79, "SHIFT_OUT", 0, ["78 ADDRESS_B 0"]),
+    (99, "REGOUT", 0, ["79 IN_0549 0", "117 IN_0549 0"]),
+    (81, "OUT_0114", 0, ["80 PAD_DRIVE_IN 0"]), (82, "SHIFT_OUT", 0, ["81 ADDRESS_B 0"]),
+    (83, "SHIFT_OUT", 0, ["82 IN_0549 0"]), (84, "SHIFT_OUT", 0, ["82 IN_0548 0"]),
+    (86, "OUT_0114", 0, ["85 PAD_DRIVE_IN 0"]), (87, "SHIFT_OUT", 0, ["86 ADDRESS_B 0"]),
+    (88, "OUT_0116", 0, ["89 PAD_IN 0"]), (89, "OUT_0114", 0, ["90 REG_DATA_IN 0"]),
+    (90, "DDIO_HI_OUT", 0, ["83 IN_0549 0"]),
+    (91, "OUT_0116", 0, ["92 PAD_IN 0"]), (92, "OUT_0114", 0, ["93 REG_DATA_IN 0"]),
+    (93, "DDIO_HI_OUT", 0, ["94 REG_DATA_IN 0"]), (93, "DDIO_LO_OUT", 0, ["95 REG_DATA_IN 0"]),
+    (96, "OUT_0116", 0, ["97 PAD_IN 0"]), (97, "OUT_0114", 0, ["98 REG_DATA_IN 0"]),
+    (98, "SHIFT_OUT", 0, ["99 REG_DATA_IN 0"]),
+    (100, "OUT_0116", 0, ["102 PAD_IN 0"]), (101, "OUT_0116", 0, ["102 PAD_IN_BAR 0"]),
+    (102, "OUT_0114", 0, ["75 REG_DATA_IN 0", "118 IN_0549 0"]),
+    (103, "OUT_0116", 0, ["104 PAD_IN 0"]),
+    (104, "OUT_0114", 0, ["76 ACLR 0", "74 SCLR 0", "86 OUTPUT_ENABLE 0", "79 IN_0071 0", "90 IN_0072 0"]),
+    (105, "SHIFT_OUT", 0, ["107 ADDRESS_B 0"]), (107, "OUT_0114", 0, ["106 PAD_DRIVE_IN 0"]),
+    (109, "OUT_0114", 0, ["108 PAD_DRIVE_IN 0"]), (117, "SHIFT_OUT", 0, ["109 ADDRESS_B 0"]),
+    (118, "SHIFT_OUT", 0, ["119 REG_DATA_IN 0"]), (119, "REGOUT", 0, ["109 OUTPUT_ENABLE 0"]),
+    (111, "OUT_0116", 0, ["112 PAD_IN 0"]), (112, "OUT_0114", 0, ["113 SERDES_LVDSIN 0"]),
+    (110, "SHIFT_OUT", 0, ["113 SERDES_FCLK 0", "114 SERDES_FCLK 0"]),
+    (114, "SERDES_LVDSOUT", 0, ["115 ADDRESS_B 0"]), (115, "OUT_0114", 0, ["116 PAD_DRIVE_IN 0"]),
+]
+
+
+def io48tile_with_tiles(lines, prefix):
+    """The design's lines with the tiles' atoms before the first connection
+    and their connections after the others, in the order the atom-text
+    writer gives (by driver atom, then its outputs as declared)."""
+    tile_atoms = io48tile_atoms(prefix)
+    if not tile_atoms:
+        return lines
+    first = next((i for i, line in enumerate(lines) if line.startswith("connect ")), len(lines))
+    order = {}
+    atom = None
+    for line in tile_atoms:
+        words = line.split()
+        if words[0] == "atom":
+            atom = int(words[1])
+        elif words[0] == "oterm":
+            order[(atom, words[1], int(words[2]))] = len(order)
+    rows = sorted(IO48TILE_CONNECTIONS, key=lambda r: order[(r[0], r[1], r[2])])
+    tile_connections = ["connect %d %s %d %s" % (a, term, index, sink) for a, term, index, sinks in rows
+                        for sink in sinks]
+    return lines[:first] + tile_atoms + lines[first:] + tile_connections
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -313,6 +480,7 @@ def atoms(part, prefix):
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix),
                     key=lambda c: order[int(c.split()[1])])
+    lines = io48tile_with_tiles(lines, prefix)
     return "\n".join(lines) + "\n"
 
 

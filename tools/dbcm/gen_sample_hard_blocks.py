@@ -21,6 +21,7 @@ usage: gen_sample_hard_blocks.py REGISTRY_DIR DDB_DIR MANIFEST
 """
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
@@ -550,6 +551,48 @@ def graph_ports(registry, device, block_type):
     return graph_block_ports(registry, block_type)
 
 
+# The 48-pad IO tiles of the family-41 mapping device: one hard-block file
+# per tile type, each the text form of tools/u2b2/gen_io48tile_blocks.py with
+# the tile type as its top block.
+IO48TILE_DEVICES = ("CALDRIX01",)
+IO48TILE_TYPES = ("io_48_ddr_tile", "io_48_lvds_tile")
+IO48TILE_GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "u2b2",
+                                  "gen_io48tile_blocks.py")
+
+
+def io48tile_blocks(text_dir, folder, name):
+    """The manifest jobs of the tile hard blocks of the device `name`."""
+    generated = os.path.join(text_dir, "%s_io48tile_blocks.txt" % name)
+    subprocess.run([sys.executable, IO48TILE_GENERATOR, generated], check=True)
+    with open(generated) as f:
+        lines = f.read().splitlines()
+    if not lines or not lines[-1].startswith("top "):
+        sys.exit("%s: the IO tile blocks end in no top block" % generated)
+    jobs = []
+    for block_type in IO48TILE_TYPES:
+        src = os.path.join(text_dir, "%s_ihc_%s.ihc" % (name, block_type))
+        genlib.write_if_changed(src, "\n".join(lines[:-1] + ["top " + block_type]) + "\n")
+        jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
+    genlib.write_if_changed(os.path.join(folder, "ddb_%s_io48tile_rpi_mux.txt" % name), io48tile_rpi_mux())
+    return jobs
+
+
+# The tile ports with an inversion mux: the register controls of the DDR
+# tile's first ten pads.
+IO48TILE_RPI_PORTS = ("fr_out_clk", "fr_in_clk", "nceout", "ncein", "naclr", "nsclr")
+IO48TILE_RPI_PADS = 10
+
+
+def io48tile_rpi_mux():
+    """The RPI-mux lines of the DDR tile's instance (its place (0, 1))."""
+    out = []
+    for pad in range(IO48TILE_RPI_PADS):
+        for port in IO48TILE_RPI_PORTS:
+            out.append("RPI %d RPIMUX_IO48_X0Y1P%d:%s_INV io_48_ddr_tile_x1_y1:%s[%d]"
+                       % (len(out), pad, port.upper(), port, pad))
+    return "\n".join(out) + "\n"
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -582,6 +625,8 @@ def main():
             genlib.write_if_changed(src, mapping_block(block_type, device == "CALDRIX01" and block_type == "la_lab",
                                                        graph_ports(registry, device, block_type)))
             jobs.append("%s %s_ihc_%s.ddb" % (src, os.path.join(folder, "ddb_" + name), block_type))
+        if device in IO48TILE_DEVICES:
+            jobs += io48tile_blocks(os.path.dirname(os.path.abspath(manifest)), folder, name)
         if device == "SIMBRAVE01":
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_attributes.txt"),
                                     mapping_attributes(registry, block_types) + ioregdqs_attributes(registry))

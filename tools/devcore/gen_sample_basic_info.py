@@ -122,6 +122,11 @@ MAPPING_COLUMN_BLOCKS = {
                   ("UIB_WDRC", "UIBW"), ("UIB_RDRC", "UIBR")],
 }
 
+# The 48-pad IO tiles of the family-41 mapping device: their elements carry a
+# location prefix, so that the synthetic routing graph places a DDR tile at
+# (0, 1) and an LVDS tile at (0, 2) of the left border column.
+IO48TILE_BORDER_TILES = {"CALDRIX01": [("IO_48_DDR_TILE", "IODDR"), ("IO_48_LVDS_TILE", "IOLVDS")]}
+
 
 # The die of a mapping device whose DSP blocks need more places than its size
 # gives (rows, columns): CALDRIX01's DSP chain and floating-point DSP take the
@@ -142,6 +147,8 @@ def mapping_builder(element_values, device):
         "MP_LAB_COMB": ['\tSTRING_LOC_PREFIX = "LC"'],
     }
     for element, prefix in MAPPING_COLUMN_BLOCKS[device]:
+        lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
+    for element, prefix in IO48TILE_BORDER_TILES.get(device, []):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
 

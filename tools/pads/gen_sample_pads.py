@@ -28,6 +28,27 @@ from gen_sample_family_info import profile_of  # noqa: E402
 GID_BASE = 40000
 GID_STRIDE = 8
 
+# The 48-pad IO tiles of the family-41 mapping device, on the left border
+# column of its synthetic routing graph: (device, [first place-block index of
+# each tile]). The graph numbers its place blocks column by column from
+# (0, 0), an IO block; the DDR tile's block at (0, 1) is block 1 and holds its
+# 576 IO blocks of pads (z 1 + 12 x pad + slot) as blocks 2 .., then eight
+# blocks without a pad; the LVDS tile at (0, 2) follows. Pad p of the device (p < 96) is pad p % 48 of tile p // 48:
+# it carries that index (datum 31) and the global ids of its twelve blocks.
+IO48TILE_DEVICES = {"CALDRIX01": [1, 1 + 1 + 48 * 12 + 8]}
+IO48TILE_PADS, IO48TILE_SLOTS = 48, 12
+PLACE_BLOCK_GID_TAG = 0x02000000
+
+
+def io48tile_pad_gids(device):
+    """{device pad: (tile pad index, [global ids of its blocks])}."""
+    out = {}
+    for t, tile in enumerate(IO48TILE_DEVICES.get(device, [])):
+        for q in range(IO48TILE_PADS):
+            out[t * IO48TILE_PADS + q] = (q, [PLACE_BLOCK_GID_TAG | (tile + 1 + IO48TILE_SLOTS * q + k)
+                                              for k in range(IO48TILE_SLOTS)])
+    return out
+
 
 def rows(path):
     return [cells for _, cells in list(read_tsv(path, header=True))[1:]]
@@ -102,10 +123,15 @@ def main():
         w.append("")
         stds = [s.lower() for s in r["io_standards"]]
         few = stds[:max(1, len(stds) // 2)]
+        tile_pads = io48tile_pad_gids(device)
         for p in range(count):
             bank = p % banks
             w.append("pad %d" % p)
             w.append("\tIO_STANDARDS = %s" % ", ".join(stds if p % 4 == 0 else few))
+            if p in tile_pads:
+                # The tile's blocks first: the pad's own global id is the last one set.
+                w.append("\t%s = %d" % (key("PAD", "INT", 31), tile_pads[p][0]))
+                w += ["\t%s = %d" % (key("PAD", "INT", 0), gid) for gid in tile_pads[p][1]]
             w.append("\t%s = %d" % (key("PAD", "INT", 0), GID_BASE + GID_STRIDE * p))
             if bank != 0:
                 w.append("\t%s = %d" % (key("PAD", "INT", 1), bank))

@@ -4,6 +4,7 @@
 #include "u2b2_xj_io48tile_config_creator_module.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -61,8 +62,18 @@ std::string indexed_name(const char* format, int index) {
     return buffer;
 }
 
+// The symbol of a child name made from a format and an index, made once a
+// format and index: the walks ask for the same few names for every atom.
+BCM_SYMBOL indexed_symbol(const char* format, int index) {
+    static std::map<std::pair<const char*, int>, BCM_SYMBOL> names;
+    const std::pair<const char*, int> key(format, index);
+    auto it = names.find(key);
+    if (it == names.end()) it = names.emplace(key, BCM_SYMBOL(indexed_name(format, index))).first;
+    return it->second;
+}
+
 U2B2_CONFIG* child_of(const U2B2_CONFIG* parent, const char* format, int index) {
-    return parent->get_child(BCM_SYMBOL(indexed_name(format, index)));
+    return parent->get_child(indexed_symbol(format, index));
 }
 
 ITERM_PTR first_fanout(const OTERM_PTR& oterm) {
@@ -350,9 +361,9 @@ U2B2_CONFIG* U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::get_ioereg_config(U2B2_CONF
     const int pad_idx = get_pad_idx(static_cast<unsigned>(atom_id), tile->properties());
     const int lane_index = pad_idx / 12;
     VX_ASSERT_TEXT(lane_index >= 0 && lane_index < 4, "lane_index >= 0 && lane_index < 4");
-    const std::string lane_name = *lane_wrapper_format(tile) ? indexed_name(lane_wrapper_format(tile), lane_index) : "";
-    VX_ASSERT_TEXT(!lane_name.empty(), "!lane_name.empty()");
-    const U2B2_CONFIG* lane_wrapper = tile->get_child(BCM_SYMBOL(lane_name));
+    const char* lane_format = lane_wrapper_format(tile);
+    VX_ASSERT_TEXT(*lane_format, "!lane_name.empty()");
+    const U2B2_CONFIG* lane_wrapper = tile->get_child(indexed_symbol(lane_format, lane_index));
     VX_ASSERT_TEXT(lane_wrapper != NULL, "lane_wrapper_config != NULL");
     const U2B2_CONFIG* lane = lane_wrapper->get_child(symbols().xio_12_lane);
     VX_ASSERT_TEXT(lane != NULL, "lane_config != NULL");
@@ -372,19 +383,20 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_iobuf_children_hierarchy(U
     VX_ASSERT_TEXT(lane_index >= 0 && lane_index < 4, "lane_index >= 0 && lane_index < 4");
     VX_ASSERT_TEXT(io_buf_x2_index >= 0 && io_buf_x2_index < 6, "io_buf_x2_index >= 0 && io_buf_x2_index < 6");
     VX_ASSERT_TEXT(io_buf_index == 0 || io_buf_index == 1, "io_buf_index == 0 || io_buf_index == 1");
-    std::string lane_name, io_buf_x2_name;
+    const char* lane_format = nullptr;
+    const char* io_buf_x2_format = nullptr;
     if (tile->get_type() == s.io_48_ddr_tile) {
-        lane_name = indexed_name("xio_lane_ddr_wrapper_%d", lane_index);
-        io_buf_x2_name = indexed_name("xio_ddrio_buf_x2_%d", io_buf_x2_index);
+        lane_format = "xio_lane_ddr_wrapper_%d";
+        io_buf_x2_format = "xio_ddrio_buf_x2_%d";
     } else if (tile->get_type() == s.io_48_lvds_tile) {
-        lane_name = indexed_name("xio_lane_lvds_wrapper_%d", lane_index);
-        io_buf_x2_name = indexed_name("xio_lvdsio_buf_x2_%d", io_buf_x2_index);
+        lane_format = "xio_lane_lvds_wrapper_%d";
+        io_buf_x2_format = "xio_lvdsio_buf_x2_%d";
     }
-    VX_ASSERT_TEXT(!io_buf_x2_name.empty(), "!io_buf_x2_name.empty()");
-    VX_ASSERT_TEXT(!lane_name.empty(), "!lane_name.empty()");
-    const U2B2_CONFIG* wrapper = tile->get_child(BCM_SYMBOL(lane_name));
+    VX_ASSERT_TEXT(io_buf_x2_format != nullptr, "!io_buf_x2_name.empty()");
+    VX_ASSERT_TEXT(lane_format != nullptr, "!lane_name.empty()");
+    const U2B2_CONFIG* wrapper = tile->get_child(indexed_symbol(lane_format, lane_index));
     VX_ASSERT_TEXT(wrapper != NULL, "iolane_wrapper_config != NULL");
-    U2B2_CONFIG* pair = wrapper->get_child(BCM_SYMBOL(io_buf_x2_name));
+    U2B2_CONFIG* pair = wrapper->get_child(indexed_symbol(io_buf_x2_format, io_buf_x2_index));
     VX_ASSERT_TEXT(pair != NULL, "io_buf_x2_config != NULL");
     add_unique(pair, static_cast<unsigned>(buffer_atom_id));
 
@@ -769,9 +781,9 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::traverse_phylite(U2B2_CONFIG* tile,
     VX_ASSERT_TEXT(found, "pad_idx >= 0 && pad_idx < 48");
     VX_ASSERT_TEXT(pad_idx >= 0 && pad_idx < 48, "pad_idx >= 0 && pad_idx < 48");
     const int lane_index = pad_idx / 12;
-    const std::string lane_name = *lane_wrapper_format(tile) ? indexed_name(lane_wrapper_format(tile), lane_index) : "";
-    VX_ASSERT_TEXT(!lane_name.empty(), "!lane_name.empty()");
-    const U2B2_CONFIG* wrapper = tile->get_child(BCM_SYMBOL(lane_name));
+    const char* lane_format = lane_wrapper_format(tile);
+    VX_ASSERT_TEXT(*lane_format, "!lane_name.empty()");
+    const U2B2_CONFIG* wrapper = tile->get_child(indexed_symbol(lane_format, lane_index));
     VX_ASSERT_TEXT(wrapper != NULL, "lane_wrapper_config != NULL");
     U2B2_CONFIG* lane_config = wrapper->get_child(s.xio_12_lane);
     VX_ASSERT_TEXT(lane_config != NULL, "lane_config != NULL");

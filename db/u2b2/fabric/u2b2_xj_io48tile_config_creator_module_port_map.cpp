@@ -4,7 +4,10 @@
 // from h/data/u2b2), the record helpers and the tile's inversion bits.
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "dbcm_chip.h"
@@ -108,6 +111,25 @@ std::string format_name(const char* format, int a, int b) {
     std::snprintf(buffer, sizeof buffer, format, a, b);
 #pragma GCC diagnostic pop
     return buffer;
+}
+
+// The symbol of a table text (the generated rows' texts live for the
+// process), made once a text: the maps ask for it per term.
+BCM_SYMBOL text_symbol(const char* text) {
+    static std::unordered_map<const char*, BCM_SYMBOL> symbols;
+    auto it = symbols.find(text);
+    if (it == symbols.end()) it = symbols.emplace(text, BCM_SYMBOL(text)).first;
+    return it->second;
+}
+
+// The symbol of a port name formatted from a table text and two numbers,
+// made once a text and numbers.
+BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
+    static std::map<std::tuple<const char*, int, int>, BCM_SYMBOL> symbols;
+    const std::tuple<const char*, int, int> key(format, a, b);
+    auto it = symbols.find(key);
+    if (it == symbols.end()) it = symbols.emplace(key, BCM_SYMBOL(format_name(format, a, b))).first;
+    return it->second;
 }
 
 // The internal error of a child record a GPIO register map needs.
@@ -470,18 +492,18 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
                 else
                     unmap_oterm(info, oterm, package.m_top_level);
             } else if (c.kind == IO48_CELL_PORT) {
-                const BCM_SYMBOL port(format_name(c.name, pad_idx, 0));
+                const BCM_SYMBOL port = formatted_symbol(c.name, pad_idx, 0);
                 if (row.input)
                     map_iterm(info, iterm, port);
                 else
                     map_oterm(info, oterm, port);
             } else {
-                const U2B2_CONFIG* child = config->get_child(BCM_SYMBOL(c.child));
+                const U2B2_CONFIG* child = config->get_child(text_symbol(c.child));
                 if (!child) VX_INTERNAL_ERROR(child_error(c.child));
                 if (row.input)
-                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(rs.gpio[r]), BCM_SYMBOL(c.name));
+                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
                 else
-                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(rs.gpio[r]), BCM_SYMBOL(c.name));
+                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
             }
         }
     }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "cellgenapi.h"
 #include "dbcm_bundle.h"
@@ -59,6 +61,68 @@ unsigned re_gid_of(const CDB_RE_OBJECT* equivalent) {
 }
 
 bool s_location_notice_written = false;
+
+// The typed symbol of each type number, made on its first use: making a typed
+// symbol builds and interns its key every time, and the walks and port maps
+// ask for the types of terms and atoms over and over. Symbols are still made
+// in the order of first use.
+template <class SYMBOL>
+class TYPE_SYMBOLS {
+public:
+    template <class NAME>
+    VSYM get(int type, NAME name) {
+        if (type >= 0 && type < DENSE) {
+            const std::size_t i = static_cast<std::size_t>(type);
+            if (i >= m_dense.size()) m_dense.resize(i + 1);
+            if (m_dense[i].is_null()) m_dense[i] = SYMBOL(name());
+            return m_dense[i];
+        }
+        auto it = m_sparse.find(type);
+        if (it == m_sparse.end()) it = m_sparse.emplace(type, SYMBOL(name())).first;
+        return it->second;
+    }
+
+private:
+    static constexpr int DENSE = 1 << 14;
+    std::vector<VSYM> m_dense;
+    std::unordered_map<int, VSYM> m_sparse;
+};
+
+// The input or output port type of a term-type symbol, by symbol id.
+template <class PORT>
+class PORT_TYPES {
+public:
+    template <class LOOKUP>
+    PORT get(const VSYM& symbol, LOOKUP lookup) {
+        auto it = m_by_id.find(symbol.id());
+        if (it == m_by_id.end()) it = m_by_id.emplace(symbol.id(), lookup()).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<unsigned, PORT> m_by_id;
+};
+
+TYPE_SYMBOLS<ITERM_SYMBOL>& iterm_symbols() {
+    static TYPE_SYMBOLS<ITERM_SYMBOL> symbols;
+    return symbols;
+}
+TYPE_SYMBOLS<OTERM_SYMBOL>& oterm_symbols() {
+    static TYPE_SYMBOLS<OTERM_SYMBOL> symbols;
+    return symbols;
+}
+TYPE_SYMBOLS<BASIC_ATOM_TYPE_SYMBOL>& basic_type_symbols() {
+    static TYPE_SYMBOLS<BASIC_ATOM_TYPE_SYMBOL> symbols;
+    return symbols;
+}
+PORT_TYPES<DB_INPUT_PORT_TYPE>& input_types() {
+    static PORT_TYPES<DB_INPUT_PORT_TYPE> types;
+    return types;
+}
+PORT_TYPES<DB_OUTPUT_PORT_TYPE>& output_types() {
+    static PORT_TYPES<DB_OUTPUT_PORT_TYPE> types;
+    return types;
+}
 
 }  // namespace
 
@@ -128,7 +192,9 @@ VSYM ATOM_NETLIST::get_element_type(unsigned id, bool top_level) const {
     const unsigned gid = db_manager().get_global_id(id, top_level);
     const DEV_ELEMENT_DESC* element = u2b2_current_route_die()->get_element_desc(gid);
     if (!element) VX_INTERNAL_ERRORF("The device has no element at global id %u", gid);
-    return LOCATION_ELEMENT_SYMBOL(dstr_get_debug_string(element->get_element_enum()));
+    static TYPE_SYMBOLS<LOCATION_ELEMENT_SYMBOL> symbols;
+    const DEV_ELEMENT_ENUM type = element->get_element_enum();
+    return symbols.get(static_cast<int>(type), [type] { return dstr_get_debug_string(type); });
 }
 
 VSYM ATOM_NETLIST::get_phys_impl(unsigned id) const {
@@ -136,7 +202,9 @@ VSYM ATOM_NETLIST::get_phys_impl(unsigned id) const {
     const DYGR_PLACE_BLOCK* block = u2b2_current_place_info()->get_place_block(gid);
     if (!block) VX_INTERNAL_ERRORF("The device has no place block at global id %u", gid);
     const DYGR_BLK_PHYSICAL_IMPLEMENTATION* impl = block->get_physical_implementation();
-    return PHYS_IMPL_SYMBOL(dstr_get_debug_string(impl->get_base_phys_impl_enum()));
+    static TYPE_SYMBOLS<PHYS_IMPL_SYMBOL> symbols;
+    const DEV_PHYS_IMPL_ENUM type = impl->get_base_phys_impl_enum();
+    return symbols.get(static_cast<int>(type), [type] { return dstr_get_debug_string(type); });
 }
 
 uint64_t ATOM_NETLIST::get_lutmask(unsigned id) const {
@@ -171,15 +239,19 @@ OTERM_ITERATOR_PTR ATOM_NODE::oterm_begin() const { return make_range<OTERM_PTR,
 OTERM_ITERATOR_PTR ATOM_NODE::oterm_end() const { return make_range<OTERM_PTR, OTERM_ALLOC>(m_node->end_oterm()); }
 
 ITERM_PTR ATOM_NODE::get_iterm_by_type(VSYM type, unsigned short index) const {
-    DBS_TRANSLATOR translator;
-    const DB_INPUT_PORT_TYPE port = translator.get_input_port_type_by_string(type.cname());
+    const DB_INPUT_PORT_TYPE port = input_types().get(type, [&] {
+        DBS_TRANSLATOR translator;
+        return translator.get_input_port_type_by_string(type.cname());
+    });
     CDB_ATOM_ITERM* term = m_node->has_input_port_type(port) ? m_node->get_input_term_by_type(port, index) : nullptr;
     return ITERM_PTR(term ? new ATOM_ITERM(term) : nullptr);
 }
 
 OTERM_PTR ATOM_NODE::get_oterm_by_type(VSYM type, unsigned short index) const {
-    DBS_TRANSLATOR translator;
-    const DB_OUTPUT_PORT_TYPE port = translator.get_output_port_type_by_string(type.cname());
+    const DB_OUTPUT_PORT_TYPE port = output_types().get(type, [&] {
+        DBS_TRANSLATOR translator;
+        return translator.get_output_port_type_by_string(type.cname());
+    });
     CDB_ATOM_OTERM* term = m_node->has_output_port_type(port) ? m_node->get_output_term_by_type(port, index) : nullptr;
     return OTERM_PTR(term ? new ATOM_OTERM(term) : nullptr);
 }
@@ -271,7 +343,8 @@ uint64_t ATOM_NODE::get_adder_lutmask() const {
 VSYM ATOM_NODE::get_type() const { return ATOM_TYPE_SYMBOL(cdb_get_atom_type_string(m_node->get_atom_type())); }
 
 VSYM ATOM_NODE::get_basic_type() const {
-    return BASIC_ATOM_TYPE_SYMBOL(cdb_get_atom_basic_type_string(m_node->get_atom_basic_type()));
+    const CDB_ATOM_BASIC_TYPE type = m_node->get_atom_basic_type();
+    return basic_type_symbols().get(static_cast<int>(type), [type] { return cdb_get_atom_basic_type_string(type); });
 }
 
 std::string ATOM_NODE::get_location_name() const {
@@ -297,8 +370,11 @@ std::string ATOM_ITERM::get_name() const {
 }
 
 VSYM ATOM_ITERM::get_type() const {
-    DBS_TRANSLATOR translator;
-    return ITERM_SYMBOL(translator.get_debug_string_name(m_term->get_any_usage_as()));
+    const DB_INPUT_PORT_TYPE type = m_term->get_any_usage_as();
+    return iterm_symbols().get(static_cast<int>(type), [type] {
+        DBS_TRANSLATOR translator;
+        return translator.get_debug_string_name(type);
+    });
 }
 
 unsigned short ATOM_ITERM::get_index() const { return m_term->get_literal_index(); }
@@ -324,8 +400,11 @@ std::string ATOM_OTERM::get_name() const {
 }
 
 VSYM ATOM_OTERM::get_type() const {
-    DBS_TRANSLATOR translator;
-    return OTERM_SYMBOL(translator.get_debug_string_name(m_term->get_any_usage_as()));
+    const DB_OUTPUT_PORT_TYPE type = m_term->get_any_usage_as();
+    return oterm_symbols().get(static_cast<int>(type), [type] {
+        DBS_TRANSLATOR translator;
+        return translator.get_debug_string_name(type);
+    });
 }
 
 unsigned short ATOM_OTERM::get_index() const { return m_term->get_literal_index(); }
