@@ -111,7 +111,7 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     u2test::WORKING_DIR dir("mapdirector_sample_41");
     ASSERT_TRUE(dir.entered());
     // The module switch is read when the director's registry is made (the run below).
-    cfg_test_set_value("u2b2_module_disable", "uib");
+    cfg_test_set_value("u2b2_module_disable", "io48tile,uib");
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
     ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
