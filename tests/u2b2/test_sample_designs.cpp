@@ -47,7 +47,7 @@ std::string read(const std::string& path) {
 struct DESIGN_CASE {
     const char* device;
     const char* part;
-    unsigned atoms;  // the family-41 design adds a DSP atom (9)
+    unsigned atoms;  // the family-41 design adds a DSP atom (9), clock buffers and transceivers
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -104,9 +104,14 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
                   {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
                   {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB},
-                  {9, DEV_ELEMENT_MP_MAC}};
+                  {9, DEV_ELEMENT_MP_MAC},
+                  // The clock buffers and transceivers at the blocks outside the grid.
+                  {130, DEV_ELEMENT_CC_DCM_IO_B_0}, {131, DEV_ELEMENT_CC_DCM_IO_B_1}, {132, DEV_ELEMENT_CC_DCM_IO_T},
+                  {133, DEV_ELEMENT_CC_DCM_IO_M_2}, {150, DEV_ELEMENT_HSSI_QUAD}, {151, DEV_ELEMENT_HSSI_PMA_AUX},
+                  {152, DEV_ELEMENT_HSSI_PCIE_HIP}, {153, DEV_ELEMENT_HSSI_PMA_CHANNEL}};
     for (const auto& p : placed) {
-        if (p.atom > GetParam().atoms) continue;
+        // Atoms from 9 on are the family-41 design's.
+        if (p.atom >= 9 && std::string(GetParam().device) != "caldrix01") continue;
         const GEN_COORD at = manager->get_location(p.atom, false);
         const unsigned gid = place->get_global_id(0, at.get_x(), at.get_y(), at.get_z());
         EXPECT_EQ(p.element, die->get_element_enum(gid)) << "atom " << p.atom;
@@ -299,12 +304,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
-                       {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC}}}),
+                       {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC},
+                       // The clock tiles and transceivers, at the blocks outside the grid.
+                       {"cc_dcm_io_t_x1_y1", 113, 6, 0, DEV_ELEMENT_CC_DCM_IO_T, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_m_2_x1_y1", 113, 4, 0, DEV_ELEMENT_CC_DCM_IO_M_2, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_b_0_x1_y1", 111, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_0, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_b_1_x1_y1", 112, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_1, DEV_ELEMENT_INVALID},
+                       {"hssi_tile_x1_y1", 120, 1, 0, DEV_ELEMENT_HSSI_QUAD, DEV_ELEMENT_INVALID},
+                       {"hssi_aux_top_x1_y1", 120, 3, 0, DEV_ELEMENT_HSSI_PMA_AUX, DEV_ELEMENT_INVALID},
+                       {"hd_zelpe3_hip_x1_y1", 120, 5, 0, DEV_ELEMENT_HSSI_PCIE_HIP, DEV_ELEMENT_INVALID},
+                       {"pm_tx_rx_x1_y1", 120, 7, 0, DEV_ELEMENT_HSSI_PMA_CHANNEL, DEV_ELEMENT_INVALID}}}),
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 9}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 17}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -38,7 +38,8 @@ set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 
 # an instance of each at its place block (mapping_places); the intents hold
 # the settings of <device>_attributes.txt beside the manifest (lines
 # "<intent> <attribute> <value>...", or "<intent> <attribute> -direct <bits>"
-# for a DIRECT attribute).
+# for a DIRECT attribute; "-default <value>" before the values gives the
+# default).
 proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
@@ -56,23 +57,48 @@ proc build_mapping_device {dir device attributes} {
         foreach line [split [read $f] \n] {
             if {[llength $line] < 3} continue
             set values [lassign $line bcm attribute]
+            # "-default <value>": the attribute's default, one of its values.
+            set default {}
+            if {[lindex $values 0] eq "-default"} {
+                set default [list -default [lindex $values 1]]
+                set values [lrange $values 2 end]
+            }
             if {[lindex $values 0] eq "-direct"} {
                 must {add_bcm_attribute -bcm $bcm -attribute $attribute -type DIRECT -settings 0 -bits 0 -size [lindex $values 1]}
                 continue
             }
-            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0}
+            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0 {*}$default}
             foreach value $values {
                 must {add_bcm_attribute_setting -bcm $bcm -attribute $attribute -setting $value}
             }
         }
         close $f
     }
+    # The places of the blocks outside the grid (clock tiles, transceivers):
+    # lines "<type> <x> <y> <z>" of <device>_places.txt beside the manifest.
+    set places $::mapping_places
+    set periphery [file join [file dirname $attributes] ${device}_places.txt]
+    if {[file exists $periphery]} {
+        set f [open $periphery]
+        foreach line [split [read $f] \n] {
+            if {[llength $line] == 4} { dict set places [lindex $line 0] [lrange $line 1 3] }
+        }
+        close $f
+    }
     foreach type $types {
-        lassign [dict get $::mapping_places $type] x y z
+        lassign [dict get $places $type] x y z
         must {add_logical_to_physical_mapping -name ${type}_x1_y1 -x $x -y $y -z $z}
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
+    # The RPI muxes of <device>_rpi_mux.txt beside the manifest name ports of
+    # the instances, whose paths exist once the first write has finalized the
+    # device's top block; the second write keeps the mapping.
+    set mux [file join [file dirname $attributes] ${device}_rpi_mux.txt]
+    if {[file exists $mux]} {
+        must {add_port_to_rpi_mux_mapping -filename $mux}
+        must {write_bcm_device -filename $archive}
+    }
     must {delete_bcm_device}
     puts "$device: $archive"
 }
