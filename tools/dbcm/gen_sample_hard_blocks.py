@@ -130,16 +130,29 @@ def graph_block_ports(data, block_type):
     return ports
 
 
-# The clock-network tiles of the family-41 sample device by block type: the
-# clock lines of its group (tile_variants: the first, the second clock-line
-# port name) and its gclk range. Each tile holds a clock mux "gmux<n>" per
-# gclk of its range and one of each other sub-block type.
-CLOCK_TILES = {
-    "cc_dcm_io_t": ("gclk__ffthru", "gclk", range(0, 4)),
-    "cc_dcm_io_m_2": ("gclk__ffthru", "gclk", range(4, 8)),
-    "cc_dcm_io_b_0": ("gclk", "gclk_tribuf", range(8, 12)),
-    "cc_dcm_io_b_1": ("gclk", "gclk_tribuf", range(8, 12)),
-}
+# The clock-network tiles of the family-41 sample device (one top, one
+# middle, two bottom variants); CLOCK_TILES gives each, from the tile-variant
+# table (u2b2/dcm_tile_variants.tsv, read by main), the first and second
+# clock-line port names of its group and its gclk range. Each tile holds a
+# clock mux "gmux<n>" per gclk of its range and one of each other sub-block type.
+CLOCK_TILE_TYPES = ("cc_dcm_io_t", "cc_dcm_io_m_2", "cc_dcm_io_b_0", "cc_dcm_io_b_1")
+CLOCK_TILES = {}
+
+
+def read_clock_tiles(registry):
+    path = os.path.join(registry, "u2b2", "dcm_tile_variants.tsv")
+    header = ["type", "group", "first_line", "second_line", "first_gclk", "last_gclk"]
+    try:
+        for lineno, cells in genlib.read_tsv(path, header=header, columns=len(header), skip_blank=True):
+            if cells[0] in CLOCK_TILE_TYPES:
+                if not (cells[4].isdigit() and cells[5].isdigit() and int(cells[4]) <= int(cells[5])):
+                    sys.exit("%s:%d: expected a gclk range" % (path, lineno))
+                CLOCK_TILES[cells[0]] = (cells[2], cells[3], range(int(cells[4]), int(cells[5]) + 1))
+    except genlib.TsvError as e:
+        sys.exit("%s:%d: malformed table (%s)" % (e.path, e.line, e.kind))
+    missing = [t for t in CLOCK_TILE_TYPES if t not in CLOCK_TILES]
+    if missing:
+        sys.exit("%s: no row of %s" % (path, ", ".join(missing)))
 CLOCK_TILE_SUB_BLOCKS = [("pmux0", "dcm_pmux"), ("rmux0", "dcm_rmux"), ("burst0", "burst_cnt"),
                          ("switch0", "switch_mux")]
 
@@ -248,7 +261,7 @@ def periphery_types(registry, device):
     rows = [r for r in periphery_places.read(os.path.join(registry, "u2b2", "periphery_places.tsv"), elements)
             if r[0] == device]
     for r in rows:
-        if r[1] not in CLOCK_TILES and r[1] not in TRANSCEIVER_TYPES:
+        if r[1] not in CLOCK_TILE_TYPES and r[1] not in TRANSCEIVER_TYPES:
             sys.exit("%s: block type %r of %s has no hard block here" % (
                 os.path.join(registry, "u2b2", "periphery_places.tsv"), r[1], device))
     return [r[1] for r in rows], "".join("%s %d %d %d\n" % (r[1], r[4], r[5], r[6]) for r in rows)
@@ -425,6 +438,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     registry, ddb, manifest = sys.argv[1:]
+    read_clock_tiles(registry)
     families = table(os.path.join(registry, "dev_family_enum.tsv"))
     devices = table(os.path.join(registry, "dev_device_enum.tsv"))
     family = families[0]
