@@ -16,7 +16,8 @@
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
 #   DDB_DIR: the sample device database (build/devicedb)
 #   OUT_DIR: where the chip archive and the dot file are written
-# (with a fourth argument "dsp" only the family-41 DSP part runs, in OUT_DIR)
+# (with a fourth argument "dsp" only the family-41 DSP part runs, in OUT_DIR;
+# with "clock" only the family-41 clock-tile part)
 
 lassign $argv libdir ddb out part
 # Absolute paths: parts of the tour run in directories of their own.
@@ -101,6 +102,30 @@ if {$part eq "dsp"} {
     # write slice back into the read slice at the row's IO.
     show {get_setting -instance ui_uib_x1_y1/xdrcblock/xtophalf/x0/xwdrc -attribute wdrc_mode}
     show {get_setting -instance ui_uib_x1_y1/xioblock/xtophalfio/x0 -attribute out_rdrc_io_source}
+    exit 0
+}
+
+# The family-41 clock-tile part: the same run as the DSP part's (the
+# directory's vornexa.ini switches the same modules off), then one clock
+# tile's settings: the bottom tile at first coordinate 112 (its clock buffer,
+# atom 131) with a clock mux and its bus lines.
+if {$part eq "clock"} {
+    set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
+    package require ::vornexa::u2b2_cdb
+    package require ::vornexa::u2b2_core
+    namespace import ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
+    cd [file normalize $out]
+    show {::vornexa::project::open_project dbcm_tour_clock rev1}
+    show [list ::vornexa::atoms::read_atom_netlist $design]
+    show {u2b2_initialize}
+    show {u2b2_read_atom_netlist}
+    show [list u2b2_read_re_netlist [file join [file dirname $design] caldrix01.rcf]]
+    show {u2b2_run_prototype}
+    show {dbcm_sync}
+    show {get_instance_type -instance cc_dcm_io_b_1_x1_y1}
+    show {get_setting -instance cc_dcm_io_b_1_x1_y1 -attribute att_gclktri9_final_dn}
+    show {get_setting -instance cc_dcm_io_b_1_x1_y1/gmux9 -attribute att_gclkmuxsel}
+    show {get_instance_settings -instance cc_dcm_io_b_1_x1_y1} 4
     exit 0
 }
 
@@ -223,4 +248,19 @@ close $f
 set here [pwd]
 cd $dsp_dir
 puts [exec [info nameofexecutable] $tour_script $libdir $ddb $dsp_dir dsp 2>@1]
+cd $here
+
+heading "The clock tiles of the family-41 sample design"
+# A run of its own, in a directory whose vornexa.ini switches the same
+# family-41 modules off as the DSP part's: the clock tiles get their records
+# and settings.
+set clock_dir [file join [file normalize $out] clock]
+file delete -force $clock_dir
+file mkdir $clock_dir
+set f [open [file join $clock_dir vornexa.ini] w]
+puts $f "u2b2_module_disable = io48tile"
+close $f
+set here [pwd]
+cd $clock_dir
+puts [exec [info nameofexecutable] $tour_script $libdir $ddb $clock_dir clock 2>@1]
 cd $here

@@ -7,7 +7,11 @@
 // again in the second pass; both within 3x of the bare walk. And the clock
 // tile's top-level map over a forest whose leaves are the inputs of two
 // atoms (about 750 mapped atom ports) against the same get_port_id and map
-// calls made alone with prepared names and logical ports (within 2x).
+// calls made alone with prepared names and logical ports (within 2x), and
+// the transceiver tile's top-level maps likewise. Then the same over 10^3
+// clock tiles and 10^3 transceiver blocks at once, each with a forest of
+// 10^3 elements: every block's populate against one bare walk of each
+// (within 3x), every block's maps against the bare calls (within 2x).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -201,6 +205,264 @@ void BM_BareMapCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_BareMapCalls)->Unit(benchmark::kMicrosecond);
 
+// The transceiver tile's top-level maps (maps, the walker's unmaps and the
+// unmaps of the connected ports left) against the same get_port_id, map and
+// unmap calls made alone with prepared names and logical ports.
+void BM_HssiTopLevelMap(benchmark::State& state) {
+    BLOCK_ENV b("hssi_tile", true);
+    U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        creator.port_map_top_level(&db, r, b.chip.get());
+        benchmark::DoNotOptimize(db);
+    }
+}
+BENCHMARK(BM_HssiTopLevelMap)->Unit(benchmark::kMicrosecond);
+
+void BM_HssiBareMapCalls(benchmark::State& state) {
+    BLOCK_ENV b("hssi_tile", true);
+    U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    // The creator's walkers are its own: the same walk by a walker of the bench gives the same tables.
+    U2B2_BLC_WALKER walker;
+    NULL_VISITOR visitor;
+    walker.prepare_to_walk_block(r, &b.entry, b.device.get());
+    walker.walk_intrablock_routing_from_toplevel_port(r, &b.entry, b.device.get(), "INPUT", "clkin", &visitor);
+    std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
+    const U2B2_TOP_LEVEL_PORT_MAP& map = walker.get_top_level_port_map("BLK");
+    for (auto it = map.begin(); !it.is_end(); ++it)
+        prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
+    std::vector<U2B2_LOGICAL_PORT> unmapped;
+    U2B2_ATOM_PORT_SET set = walker.get_unmapped_logical_ports("BLK");
+    for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
+    const BCM_HPATH* path = b.device->get_path("BLK");
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        for (const auto& p : prepared) db.map(p.first, b.device->get_port_id(path, p.second), kTop);
+        for (const U2B2_LOGICAL_PORT& p : unmapped) db.unmap(p);
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["ports"] = static_cast<double>(prepared.size());
+    state.counters["unmaps"] = static_cast<double>(unmapped.size());
+}
+BENCHMARK(BM_HssiBareMapCalls)->Unit(benchmark::kMicrosecond);
+
+// 10^3 blocks of one type at once, each at a top-level block of its own
+// outside the test graph's grid (x 200 + i) with a forest of 10^3 elements
+// from its input clkin (named as in BLOCK_ENV): the creators' populate of
+// every block against one bare walk of every block by the same walker.
+constexpr unsigned kBlocks = 1000;
+constexpr unsigned kAtomsPerBlock = 8;
+
+class MANY_BLOCKS_ENV {
+public:
+    // `atoms`: each block's forest leaves are data inputs of eight atoms of
+    // its own, each at a sub-block of the block (z 1 to 8), in the block's
+    // record (a walk marks every input of an atom it reaches: few inputs per
+    // atom keep that small).
+    explicit MANY_BLOCKS_ENV(const char* type, bool atoms = false) {
+        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), kBlocks * kNodes));
+        U2B2_CFG_DB_MANAGER* m = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+        DYGR_ROUTE_INFO* route = env->die->get_route_info();
+        DYGR_PLACE_INFO* place = env->die->get_place_info();
+        device.reset(new DBCM_DEVICE("benchdev"));
+        IHC_BLOCK* b = device->create_block(BCM_SYMBOL(type));
+        b->add_port("clkin", IHC_PORT_TYPE_INPUT);
+        device->get_or_create_intent(BCM_SYMBOL(type));
+        for (unsigned k = 0; k < kBlocks; ++k)
+            device->add_bcm_intent_instance(BCM_SYMBOL(type), BCM_SYMBOL("BLK" + std::to_string(k)));
+        device->finalize_block();
+        const char* names[] = {"gclk[9]", "gclk_tribuf[9]", "MUX_INPUT[3]"};
+        CDB_RE_FOREST* forest = entry.get_blc_re_network();
+        for (unsigned k = 0; k < kBlocks; ++k) {
+            const int x = 200 + static_cast<int>(k);
+            const unsigned block = place->add_top_level_block(DEV_ELEMENT_LAB, x, 0, 0);
+            device->add_uid_mapping(BCM_SYMBOL("BLK" + std::to_string(k)), x, 0, 0);
+            const unsigned first = k * kNodes;
+            for (unsigned i = 0; i < kNodes; ++i) {
+                const unsigned gid = env->route_gid(DEV_ELEMENT_LOCAL, first + i);
+                env->die->set_location(gid, x, 0, 0);
+                env->die->set_location_index(gid, static_cast<int>(first + i));
+                route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(first + i), DEV_ELEMENT_LAB, "INPUT",
+                                           i == 0 ? "clkin" : names[i % 3]);
+            }
+            route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, static_cast<int>(first), DEV_ELEMENT_LAB, "INPUT", "clkin");
+            route->set_block_icd_port_gid(block, "INPUT", "clkin", env->route_gid(DEV_ELEMENT_LOCAL, first));
+            if (atoms) {
+                CDB_ATOM_NODE* nodes[kAtomsPerBlock];
+                unsigned subs[kAtomsPerBlock];
+                for (unsigned a = 0; a < kAtomsPerBlock; ++a) {
+                    const unsigned id = k * kAtomsPerBlock + a + 1;
+                    subs[a] = place->add_top_level_block(DEV_ELEMENT_LE, x, 0, static_cast<int>(a + 1));
+                    place->get_hierarchy_info()->set_parent(subs[a], block);
+                    nodes[a] = builder.atom(id, static_cast<CDB_ATOM_TYPE>(0));
+                    m->set_location(id, GEN_COORD(x, 0, static_cast<int>(a + 1), 0));
+                }
+                for (unsigned i = kNodes / 4 + 1; i < kNodes; ++i) {
+                    const unsigned a = i % kAtomsPerBlock;
+                    const unsigned short index = static_cast<unsigned short>(i / kAtomsPerBlock);
+                    u2test::NETLIST_BUILDER::iterm(nodes[a], kDatain, index);
+                    route->set_block_port_info(env->route_gid(DEV_ELEMENT_LOCAL, first + i), subs[a], kDatain, index);
+                }
+            }
+            const VGL::UID32 root = forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first)));
+            for (unsigned i = 1; i < kNodes; ++i)
+                forest->add_child(VGL::UID32(root.m_val + (i - 1) / 4),
+                                  VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first + i)));
+        }
+        if (atoms) {
+            view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
+            bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
+        }
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        walker.reset(new U2B2_BLC_WALKER());
+        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
+        manager = m;
+        db.reset(new U2B2_CFG_DB());
+    }
+    ~MANY_BLOCKS_ENV() {
+        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        db.reset();
+        U2B2_CFG_DB_MANAGER::destroy_instance();
+    }
+    std::vector<U2B2_CONFIG*> records(U2B2_CONFIG_CREATOR_MODULE& creator) {
+        std::vector<U2B2_CONFIG*> out;
+        for (unsigned k = 0; k < kBlocks; ++k) {
+            const std::string name = "BLK" + std::to_string(k);
+            creator.create_configs(device->get_intent_instance(device->get_path(name)), db.get());
+            out.push_back(db->get_config(BCM_SYMBOL(name)));
+            out.back()->set_netlist_bridge(bridge.get());
+            if (view)
+                for (unsigned a = 0; a < kAtomsPerBlock; ++a) out.back()->add_atom(k * kAtomsPerBlock + a + 1);
+        }
+        return out;
+    }
+
+    std::unique_ptr<u2test::DEVICE_ENV> env;
+    CDB_CHIP_DB_ENTRY entry{0};
+    CDB_ATOM_NETLIST atoms;
+    U2B2_NETLIST::ATOM_NETLIST empty_view{&atoms, nullptr};
+    u2test::NETLIST_BUILDER builder;
+    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
+    std::unique_ptr<ATOMS_ONLY_BRIDGE> bridge{new ATOMS_ONLY_BRIDGE(&empty_view)};
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+    std::unique_ptr<U2B2_BLC_WALKER> walker;
+    U2B2_CFG_DB_MANAGER* manager = nullptr;
+    std::unique_ptr<U2B2_CFG_DB> db;
+};
+
+void BM_ManyBareWalks(benchmark::State& state) {
+    MANY_BLOCKS_ENV b("cc_dcm_io_b_0");
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    const std::vector<U2B2_CONFIG*> records = b.records(creator);
+    NULL_VISITOR visitor;
+    for (auto _ : state)
+        for (U2B2_CONFIG* r : records) {
+            b.walker->prepare_to_walk_block(r, &b.entry, b.device.get());
+            b.walker->walk_intrablock_routing_from_toplevel_port(r, &b.entry, b.device.get(), "INPUT", "clkin",
+                                                                 &visitor);
+        }
+    state.counters["blocks"] = static_cast<double>(records.size());
+}
+BENCHMARK(BM_ManyBareWalks)->Unit(benchmark::kMillisecond);
+
+void BM_ManyDcmPopulate(benchmark::State& state) {
+    MANY_BLOCKS_ENV b("cc_dcm_io_b_0");
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    const std::vector<U2B2_CONFIG*> records = b.records(creator);
+    for (auto _ : state)
+        for (U2B2_CONFIG* r : records) creator.populate_config(r, &b.entry, b.device.get());
+}
+BENCHMARK(BM_ManyDcmPopulate)->Unit(benchmark::kMillisecond);
+
+void BM_ManyHssiPopulate(benchmark::State& state) {
+    MANY_BLOCKS_ENV b("hssi_tile");
+    U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE creator;
+    const std::vector<U2B2_CONFIG*> records = b.records(creator);
+    for (auto _ : state)
+        for (U2B2_CONFIG* r : records) creator.populate_config(r, &b.entry, b.device.get());
+}
+BENCHMARK(BM_ManyHssiPopulate)->Unit(benchmark::kMillisecond);
+
+// Every block's maps of both kinds over the 10^3 blocks (each 749 mapped
+// atom ports) against the same get_port_id, map and unmap calls made
+// alone with prepared names and logical ports.
+template <class CREATOR>
+void many_maps(benchmark::State& state, const char* type) {
+    MANY_BLOCKS_ENV b(type, true);
+    CREATOR creator;
+    const std::vector<U2B2_CONFIG*> records = b.records(creator);
+    for (U2B2_CONFIG* r : records) creator.populate_config(r, &b.entry, b.device.get());
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        for (U2B2_CONFIG* r : records) {
+            creator.port_map_timing(&db, r, b.chip.get());
+            creator.port_map_top_level(&db, r, b.chip.get());
+        }
+        benchmark::DoNotOptimize(db);
+    }
+}
+
+void BM_ManyDcmMaps(benchmark::State& state) { many_maps<U2B2_XJ_DCM_CONFIG_CREATOR_MODULE>(state, "cc_dcm_io_b_0"); }
+BENCHMARK(BM_ManyDcmMaps)->Unit(benchmark::kMillisecond);
+
+void BM_ManyHssiMaps(benchmark::State& state) { many_maps<U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE>(state, "hssi_tile"); }
+BENCHMARK(BM_ManyHssiMaps)->Unit(benchmark::kMillisecond);
+
+// The bare calls of the blocks' maps: every walked port mapped in the top
+// level map, and with `timing` in the timing map too (the clock creator
+// maps both kinds; the transceiver creator, with timing maps disabled by
+// default, the top level only); the walks reach every atom port, so none is
+// unmapped. The tables are those of the bundle's walker after the clock
+// creator's walks: the transceiver creator's walkers, over the same forests
+// from the same port, hold the same.
+void bare_many_map_calls(benchmark::State& state, bool timing_maps) {
+    MANY_BLOCKS_ENV b("cc_dcm_io_b_0", true);
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    const std::vector<U2B2_CONFIG*> records = b.records(creator);
+    struct PREPARED {
+        const BCM_HPATH* path;
+        std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> maps;
+        std::vector<U2B2_LOGICAL_PORT> unmaps;
+    };
+    std::vector<PREPARED> prepared;
+    for (U2B2_CONFIG* r : records) {
+        creator.populate_config(r, &b.entry, b.device.get());
+        const std::string block = r->get_hpath()->get_cname();
+        PREPARED p{b.device->get_path(block), {}, {}};
+        const U2B2_TOP_LEVEL_PORT_MAP& map = b.walker->get_top_level_port_map(block);
+        for (auto it = map.begin(); !it.is_end(); ++it)
+            p.maps.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
+        U2B2_ATOM_PORT_SET set = b.walker->get_unmapped_logical_ports(block);
+        for (auto it = set.begin(); !it.is_end(); ++it) p.unmaps.emplace_back(it.get_key());
+        prepared.push_back(std::move(p));
+    }
+    const U2B2_PORT_MAP_TYPE_ENUM timing = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(0);
+    std::size_t ports = 0;
+    for (const PREPARED& p : prepared) ports += p.maps.size();
+    for (auto _ : state) {
+        U2B2_PORT_MAP_DB db;
+        for (const PREPARED& p : prepared) {
+            if (timing_maps)
+                for (const auto& m : p.maps) db.map(m.first, b.device->get_port_id(p.path, m.second), timing);
+            for (const auto& m : p.maps) db.map(m.first, b.device->get_port_id(p.path, m.second), kTop);
+            for (const U2B2_LOGICAL_PORT& u : p.unmaps) db.unmap(u);
+        }
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["ports"] = static_cast<double>(ports);
+}
+
+void BM_ManyBareMapCalls(benchmark::State& state) { bare_many_map_calls(state, true); }
+BENCHMARK(BM_ManyBareMapCalls)->Unit(benchmark::kMillisecond);
+
+void BM_ManyBareTopLevelMapCalls(benchmark::State& state) { bare_many_map_calls(state, false); }
+BENCHMARK(BM_ManyBareTopLevelMapCalls)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,5 +471,15 @@ int main(int argc, char** argv) {
         r.print_ratio("transceiver populate (10^3 edges) vs one bare walk", "BM_HssiPopulate", "BM_BareWalk", 3.0);
         r.print_ratio("clock-tile top-level map vs the bare get_port_id and map calls", "BM_DcmTopLevelMap",
                       "BM_BareMapCalls", 2.0);
+        r.print_ratio("transceiver top-level map and unmaps vs the bare get_port_id, map and unmap calls",
+                      "BM_HssiTopLevelMap", "BM_HssiBareMapCalls", 2.0);
+        r.print_ratio("10^3 clock tiles' populate (10^3 edges each) vs one bare walk of each", "BM_ManyDcmPopulate",
+                      "BM_ManyBareWalks", 3.0);
+        r.print_ratio("10^3 transceiver blocks' populate (10^3 edges each) vs one bare walk of each",
+                      "BM_ManyHssiPopulate", "BM_ManyBareWalks", 3.0);
+        r.print_ratio("10^3 clock tiles' maps of both kinds vs the bare get_port_id, map and unmap calls",
+                      "BM_ManyDcmMaps", "BM_ManyBareMapCalls", 2.0);
+        r.print_ratio("10^3 transceiver blocks' top-level maps and unmaps vs the bare get_port_id, map and unmap calls",
+                      "BM_ManyHssiMaps", "BM_ManyBareTopLevelMapCalls", 2.0);
     });
 }

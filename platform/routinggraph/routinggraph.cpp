@@ -88,6 +88,23 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
     if (placed(DEV_ELEMENT_UIB_WDRC) && placed(DEV_ELEMENT_UIB_RDRC)) shape.column_blocks.push_back(DEV_ELEMENT_UIB_WDRC);
     for (DEV_ELEMENT_ENUM tile : {DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO_48_LVDS_TILE})
         if (placed(tile)) shape.border_tiles.push_back(tile);
+    const auto places_key = DEV_ELEMENT_DESC_2D_INT_PLACES;
+    for (const DEV_ELEMENT_DESC* element : basic->get_element_descs()) {
+        if (!element || !placed(element->get_element_enum()) || !element->is_valid_2d_int_enum(places_key)) continue;
+        for (const auto& row : element->get_2d_int_data(places_key)) {
+            if (row.size() != 3) continue;
+            bool inside = true;
+            for (const int c : row) inside = inside && c >= 0 && c <= 32767;
+            // A place inside the grid is a cell's: the grid's blocks stand there.
+            if (!inside || (row[0] < cols && row[1] < rows)) continue;
+            PLACE place;
+            place.type = element->get_element_enum();
+            place.x = row[0];
+            place.y = row[1];
+            place.z = row[2];
+            shape.periphery_blocks.push_back(place);
+        }
+    }
     return shape;
 }
 
@@ -327,6 +344,7 @@ bool DYGR_PLACE_INFO::load_data() {
                      : name == IO_NAME                                                    ? 1
                                                                                           : 0;
         }
+    count += shape.periphery_blocks.size();
     m_place_blocks.clear();
     m_place_blocks.reserve(count);
     auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent) {
@@ -370,6 +388,9 @@ bool DYGR_PLACE_INFO::load_data() {
                 }
             }
         }
+    // The periphery's blocks, each place once (a repeated place keeps its first block).
+    for (const DYGR_GRAPH_SHAPE::PLACE& p : shape.periphery_blocks)
+        if (m_blocks.find(std::make_tuple(p.x, p.y, p.z)) == m_blocks.end()) add(p.type, p.x, p.y, p.z, nullptr);
     load_synthetic_block_types();
     // The IO register blocks of the border tiles implement the IO registers.
     for (std::size_t row = 0; row < shape.border_tiles.size(); ++row)

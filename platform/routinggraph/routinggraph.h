@@ -78,6 +78,13 @@ struct DYGR_GRAPH_SHAPE {
     // z 1 + 12 pad + slot, slots 8, 9 and 10 implementing IO_OUT_FF, IO_OE_FF and IO_IN_FF, and
     // eight IO blocks without a pad after them (z 577 to 584).
     std::vector<DEV_ELEMENT_ENUM> border_tiles;
+    // Top-level blocks outside the grid (clock tiles and transceivers of the
+    // periphery): an element type at (x, y, z), in the order given.
+    struct PLACE {
+        DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
+        int x = 0, y = 0, z = 0;
+    };
+    std::vector<PLACE> periphery_blocks;
     unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
     // When not empty, the names of the LAB interface's LEIM nodes in LEIM
     // index order (in place of leims_per_lab generated names).
@@ -88,8 +95,10 @@ struct DYGR_GRAPH_SHAPE {
     // each type with (its INT_KEY_002 + 1) * (nx + ny) nodes. The place blocks
     // of the mapping flow come with the element types whose descriptors have a
     // location prefix (string key 4): MP_LAB_COMB cells (then items 31 * 23
-    // cells a LAB, numbered from z 0), the memory columns' blocks and the border IO tiles above.
-    // Null-safe: an empty shape for a missing basic data.
+    // cells a LAB, numbered from z 0), the memory columns' blocks and the border IO tiles above;
+    // an element type with a location prefix and places (2D_INT_PLACES, rows
+    // {x y z}) has a top-level block at each place outside the grid (rows
+    // not of three coordinates in 0 .. 32767 are skipped). Null-safe: an empty shape for a missing basic data.
     static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };

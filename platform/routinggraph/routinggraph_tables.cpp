@@ -231,7 +231,7 @@ bool DYGR_PLACE_INFO::load_tables(const DYGR_DIE_TABLES& tables) {
 
 // The synthetic graph's blocks: LAB (composite: its cells, LE or MP_LAB_COMB, each with an FF),
 // the cells, FF and IO; with memory columns, their blocks (MEDIUM_EAB; MP_MLAB of MP_MLAB_COMB
-// cells, each with an FF; MP_MAC; UIB_WDRC holding UIB_RDRC); the border IO tiles.
+// cells, each with an FF; MP_MAC; UIB_WDRC holding UIB_RDRC); the border IO tiles; the periphery's simple blocks.
 void DYGR_PLACE_INFO::load_synthetic_block_types() {
     const DYGR_GRAPH_SHAPE& shape = m_graph->shape();
     const unsigned les = shape.les_per_lab;
@@ -272,6 +272,12 @@ void DYGR_PLACE_INFO::load_synthetic_block_types() {
     }
     // The border IO tiles, composite, holding IO blocks.
     for (DEV_ELEMENT_ENUM type : shape.border_tiles) add_type(type, true, DEV_PHYS_IMPL_DEFAULT);
+    // The periphery's element types: simple blocks, each type once.
+    for (const DYGR_GRAPH_SHAPE::PLACE& p : shape.periphery_blocks) {
+        bool known = false;
+        for (const DYGR_BLK_TYPE_INFO& info : m_blk_types) known = known || info.m_type == p.type;
+        if (!known) add_type(p.type, false, DEV_PHYS_IMPL_DEFAULT);
+    }
     m_blk_type_index.assign(DEV_ELEMENT_MAX, -1);
     for (std::size_t i = 0; i < m_blk_types.size(); ++i) m_blk_type_index[m_blk_types[i].m_type] = static_cast<int>(i);
     for (DYGR_PLACE_BLOCK& block : m_place_blocks) {

@@ -344,4 +344,52 @@ TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {
     EXPECT_EQ(0, DYGR_GRAPH_SHAPE::from_basic_info(&huge_basic).nx);
 }
 
+// Element types with a location prefix and places stand as top-level blocks
+// outside the grid; rows that are no place outside it, and the places of a
+// type without a prefix, give no block.
+TEST(DygrGraph, PlacesOfPrefixedElementsAreTopLevelBlocksOutsideTheGrid) {
+    devtest::SCRATCH_DIR dir("dygr_graph_places");
+    const std::string path = devtest::put_file(
+        dir.path(), "places.hdr",
+        "INT_KEY_000 = 5\nINT_KEY_001 = 9\n"
+        "element LOCAL\nend\n"
+        "element CC_DCM_IO_B_0\n\tSTRING_LOC_PREFIX = \"DCMB\"\n"
+        "\t2D_INT_PLACES = {{111 1 0} {2 2 0} {7 1} {-1 9 0} {40000 1 0}}\nend\n"
+        "element HSSI_QUAD\n\tSTRING_LOC_PREFIX = \"XCVR\"\n\t2D_INT_PLACES = {{120 1 0} {111 1 0}}\nend\n"
+        "element HSSI_PMA_AUX\n\t2D_INT_PLACES = {{120 3 0}}\nend\n");
+    DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+    body->read_hdr_file(FIO_PATH(path));
+    DEV_BASIC_INFO basic(body);
+    const DYGR_GRAPH_SHAPE shape = DYGR_GRAPH_SHAPE::from_basic_info(&basic);
+    ASSERT_EQ(3u, shape.periphery_blocks.size());
+    GRAPH_DIE g(shape);
+    ASSERT_TRUE(g.loaded);
+    const DYGR_PLACE_INFO& place = *g.die.get_place_info();
+    const struct {
+        int x, y, z;
+        DEV_ELEMENT_ENUM element;  // DEV_ELEMENT_INVALID: no block
+    } cases[] = {{111, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_0},  // a repeated place keeps its first block
+                 {120, 1, 0, DEV_ELEMENT_HSSI_QUAD},
+                 {120, 3, 0, DEV_ELEMENT_INVALID},  // no location prefix
+                 {2, 2, 0, DEV_ELEMENT_INVALID},    // inside the grid
+                 {7, 1, 0, DEV_ELEMENT_INVALID}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        const unsigned gid = place.get_global_id(0, c.x, c.y, c.z);
+        if (c.element == DEV_ELEMENT_INVALID) {
+            EXPECT_TRUE(gid == DEV_ILLEGAL_GLOBAL_ID ||
+                        place.get_place_block(gid)->get_element_enum() != DEV_ELEMENT_CC_DCM_IO_B_0);
+            continue;
+        }
+        const DYGR_PLACE_BLOCK* block = place.get_place_block(gid);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(c.element, block->get_element_enum());
+        EXPECT_EQ(-1, place.get_hierarchy_info()->get_parent(gid));
+        std::vector<unsigned> top;
+        place.get_top_level_blocks_at_coordinate(c.x, c.y, top);
+        EXPECT_EQ(std::vector<unsigned>{gid}, top);
+        EXPECT_GE(place.get_block_type(c.element), 0);
+    }
+}
+
 }  // namespace

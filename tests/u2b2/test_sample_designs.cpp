@@ -51,8 +51,8 @@ struct DESIGN_CASE {
     const char* device;
     const char* part;
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
-                     // two memory-mode slices (10, 11), 50 IO tile atoms (70-119), a UIB write and read slice
-                     // (180, 181)
+                     // two memory-mode slices (10, 11), 50 IO tile atoms (70-119), clock buffers (130-133),
+                     // transceivers (150-153), a UIB write and read slice (180, 181)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
@@ -115,7 +115,11 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
                   {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
                   {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB},
-                  {9, DEV_ELEMENT_MP_MAC}, {50, DEV_ELEMENT_MP_MAC}, {51, DEV_ELEMENT_MP_MAC}};
+                  {9, DEV_ELEMENT_MP_MAC}, {50, DEV_ELEMENT_MP_MAC}, {51, DEV_ELEMENT_MP_MAC},
+                  // The clock buffers and transceivers at the blocks outside the grid.
+                  {130, DEV_ELEMENT_CC_DCM_IO_B_0}, {131, DEV_ELEMENT_CC_DCM_IO_B_1}, {132, DEV_ELEMENT_CC_DCM_IO_T},
+                  {133, DEV_ELEMENT_CC_DCM_IO_M_2}, {150, DEV_ELEMENT_HSSI_QUAD}, {151, DEV_ELEMENT_HSSI_PMA_AUX},
+                  {152, DEV_ELEMENT_HSSI_PCIE_HIP}, {153, DEV_ELEMENT_HSSI_PMA_CHANNEL}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -326,7 +330,16 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC},
                        {"io_48_ddr_tile_x1_y1", 0, 1, 0, DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO},
-                       {"io_48_lvds_tile_x1_y1", 0, 2, 0, DEV_ELEMENT_IO_48_LVDS_TILE, DEV_ELEMENT_IO}}}),
+                       {"io_48_lvds_tile_x1_y1", 0, 2, 0, DEV_ELEMENT_IO_48_LVDS_TILE, DEV_ELEMENT_IO},
+                       // The clock tiles and transceivers, at the blocks outside the grid.
+                       {"cc_dcm_io_t_x1_y1", 113, 6, 0, DEV_ELEMENT_CC_DCM_IO_T, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_m_2_x1_y1", 113, 4, 0, DEV_ELEMENT_CC_DCM_IO_M_2, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_b_0_x1_y1", 111, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_0, DEV_ELEMENT_INVALID},
+                       {"cc_dcm_io_b_1_x1_y1", 112, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_1, DEV_ELEMENT_INVALID},
+                       {"hssi_tile_x1_y1", 120, 1, 0, DEV_ELEMENT_HSSI_QUAD, DEV_ELEMENT_INVALID},
+                       {"hssi_aux_top_x1_y1", 120, 3, 0, DEV_ELEMENT_HSSI_PMA_AUX, DEV_ELEMENT_INVALID},
+                       {"hd_zelpe3_hip_x1_y1", 120, 5, 0, DEV_ELEMENT_HSSI_PCIE_HIP, DEV_ELEMENT_INVALID},
+                       {"pm_tx_rx_x1_y1", 120, 7, 0, DEV_ELEMENT_HSSI_PMA_CHANNEL, DEV_ELEMENT_INVALID}}}),
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
 
 // The family-41 device's IO tiles on the left border column: every IO block
@@ -378,7 +391,7 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 62, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 70, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -53,7 +53,8 @@ dict set mapping_places io_48_lvds_tile {0 2 0}
 # an instance of each at its place block (mapping_places); the intents hold
 # the settings of <device>_attributes.txt beside the manifest (lines
 # "<intent> <attribute> <value>...", or "<intent> <attribute> -direct <bits>"
-# for a DIRECT attribute).
+# for a DIRECT attribute; "-default <value>" before the values gives the
+# default).
 proc build_mapping_device {dir device attributes} {
     must {create_bcm_device -part $device}
     set types {}
@@ -74,19 +75,36 @@ proc build_mapping_device {dir device attributes} {
         foreach line [split [read $f] \n] {
             if {[llength $line] < 3} continue
             set values [lassign $line bcm attribute]
+            # "-default <value>": the attribute's default, one of its values.
+            set default {}
+            if {[lindex $values 0] eq "-default"} {
+                set default [list -default [lindex $values 1]]
+                set values [lrange $values 2 end]
+            }
             if {[lindex $values 0] eq "-direct"} {
                 must {add_bcm_attribute -bcm $bcm -attribute $attribute -type DIRECT -settings 0 -bits 0 -size [lindex $values 1]}
                 continue
             }
-            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0}
+            must {add_bcm_attribute -bcm $bcm -attribute $attribute -type CUSTOM -settings [llength $values] -bits 0 {*}$default}
             foreach value $values {
                 must {add_bcm_attribute_setting -bcm $bcm -attribute $attribute -setting $value}
             }
         }
         close $f
     }
+    # The places of the blocks outside the grid (clock tiles, transceivers):
+    # lines "<type> <x> <y> <z>" of <device>_places.txt beside the manifest.
+    set places $::mapping_places
+    set periphery [file join [file dirname $attributes] ${device}_places.txt]
+    if {[file exists $periphery]} {
+        set f [open $periphery]
+        foreach line [split [read $f] \n] {
+            if {[llength $line] == 4} { dict set places [lindex $line 0] [lrange $line 1 3] }
+        }
+        close $f
+    }
     foreach type $types {
-        lassign [dict get $::mapping_places $type] x y z
+        lassign [dict get $places $type] x y z
         must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z $z}
         if {[dict exists $::dsp_chain_places $type]} {
             dict for {name place} [dict get $::dsp_chain_places $type] {
@@ -97,11 +115,20 @@ proc build_mapping_device {dir device attributes} {
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]
     must {write_bcm_device -filename $archive}
-    # The RPI muxes of a mapping device's instances (family 41: its IO tile),
-    # once the first write has finalized their paths.
-    set mux [file join $dir ddb_${device}_io48tile_rpi_mux.txt]
-    if {[file exists $mux]} {
-        must {add_port_to_rpi_mux_mapping -filename $mux}
+    # The RPI muxes of the instances, whose paths exist once the first write
+    # has finalized the device's top block (family 41: its IO tiles' muxes in
+    # the device folder, the clock tiles' and transceivers' in
+    # <device>_rpi_mux.txt beside the manifest); the second write keeps the
+    # mapping.
+    set muxes {}
+    foreach mux [list [file join $dir ddb_${device}_io48tile_rpi_mux.txt] \
+                     [file join [file dirname $attributes] ${device}_rpi_mux.txt]] {
+        if {[file exists $mux]} {
+            must {add_port_to_rpi_mux_mapping -filename $mux}
+            lappend muxes $mux
+        }
+    }
+    if {[llength $muxes]} {
         must {write_bcm_device -filename $archive}
     }
     must {delete_bcm_device}

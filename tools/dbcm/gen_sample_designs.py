@@ -7,8 +7,10 @@ block at (4, 1) (MEDIUM_EAB: both RAM ports, clocked by CLK0 with ENA0 and
 CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
 on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
 registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
-at (9, 3), two memory slices in the memory-mode LAB at (4, 2) and a UIB
-write and read slice in loopback at the UIB at (4, 4); the family-8
+at (9, 3), two memory slices in the memory-mode LAB at (4, 2), a UIB write
+and read slice in loopback at the UIB at (4, 4), the atoms of the two 48-pad
+IO tiles of the left border column, and clock buffers and transceivers at
+the clock tiles and transceiver blocks outside the grid; the family-8
 registers with the parameters its logic-block translator reads, their
 outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
@@ -426,6 +428,47 @@ def io48tile_with_tiles(lines, prefix):
     return lines[:first] + tile_atoms + lines[first:] + tile_connections
 
 
+# The family-41 design's clock buffers and transceivers (atoms 130 to 179),
+# placed at the clock tiles and transceiver blocks outside the die's grid
+# (h/data/u2b2/periphery_places.tsv): a clock buffer at each clock tile (the
+# bottom ones at first coordinate 111 and 112), clocking the transceiver
+# channels (one at the tile, one at the TX/RX block), the auxiliary block and
+# the PCIe block; the auxiliary block's
+# status output drives the PCIe block's inverted reset, the channel's reset
+# is inverted and undriven.
+CLOCK_TRANSCEIVER_ATOMS = [
+    (130, "CLKBUF", "gclkbuf_b0", "CC_DCM_IO_B_0 111 1 0", ["iterm CLK 0", "iterm ENA 0"], ["oterm DATAOUT 0"]),
+    (131, "CLKBUF", "gclkbuf_b1", "CC_DCM_IO_B_1 112 1 0", ["iterm CLK 0"], ["oterm DATAOUT 0"]),
+    (132, "CLKBUF", "gclkbuf_t", "CC_DCM_IO_T 113 6 0", ["iterm CLK 0"], ["oterm DATAOUT 0"]),
+    (133, "CLKBUF", "gclkbuf_m", "CC_DCM_IO_M_2 113 4 0", ["iterm CLK 0"], []),
+    (150, "HSSI_CHANNEL", "xcvr0", "HSSI_QUAD 120 1 0",
+     ["iterm CLK0 0", "iterm SERIAL_IN 0", "iterm RESET_N 0 inverted"], ["oterm SERIAL_OUT 0", "oterm DATAOUT 0"]),
+    (151, "HSSI_AUX", "xcvr_aux", "HSSI_PMA_AUX 120 3 0", ["iterm CLK 0"], ["oterm STATUS_OUT 0"]),
+    (152, "HSSI_PCIE_HIP", "pcie0", "HSSI_PCIE_HIP 120 5 0", ["iterm CLK 0", "iterm RESET_N 0 inverted"],
+     ["oterm DATAOUT 0"]),
+    (153, "HSSI_CHANNEL", "xcvr1", "HSSI_PMA_CHANNEL 120 7 0", ["iterm CLK0 0", "iterm SERIAL_IN 0"],
+     ["oterm SERIAL_OUT 0"]),
+]
+CLOCK_TRANSCEIVER_CONNECTIONS = ["connect 130 DATAOUT 0 150 CLK0 0", "connect 131 DATAOUT 0 151 CLK 0",
+                                 "connect 131 DATAOUT 0 153 CLK0 0",
+                                 "connect 132 DATAOUT 0 152 CLK 0", "connect 151 STATUS_OUT 0 152 RESET_N 0"]
+
+
+def clock_transceiver_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    lines = []
+    for atom_id, basic, name, place, iterms, oterms in CLOCK_TRANSCEIVER_ATOMS:
+        lines.append("atom %d %s_%s top|%s %s" % (atom_id, prefix, basic, name, place))
+        lines += iterms + oterms
+    return lines
+
+
+def clock_transceiver_connections(prefix):
+    # After the others: the writer gives connections by source atom.
+    return CLOCK_TRANSCEIVER_CONNECTIONS if prefix == "CALDRIX" else []
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -476,10 +519,11 @@ def atoms(part, prefix):
     lines += dsp_chain_atoms(prefix)
     lines += mlab_atoms(prefix)
     lines += uib_atoms(prefix)
+    lines += clock_transceiver_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
-    lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix),
-                    key=lambda c: order[int(c.split()[1])])
+    lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
+                    clock_transceiver_connections(prefix), key=lambda c: order[int(c.split()[1])])
     lines = io48tile_with_tiles(lines, prefix)
     return "\n".join(lines) + "\n"
 

@@ -13,9 +13,13 @@ are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
 file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb, and
 the settings the mapping translators write into its intents,
 <device, lower case>_attributes.txt (a direct setting as
-"<intent> <attribute> -direct <bits>"). The text forms and attribute lists go
-beside the manifest; vornexa_ihc_build turns the text forms into the
-hard-block files.
+"<intent> <attribute> -direct <bits>", a default as "<intent> <attribute>
+-default <value> <value>..."). A device with blocks outside the die's grid
+(clock tiles, transceivers: u2b2/periphery_places.tsv) also gets
+<device, lower case>_places.txt (lines "<block type> <x> <y> <z>"), and the
+family-41 device <device, lower case>_rpi_mux.txt (its transceivers' RPI
+muxes). The text forms and these lists go beside the manifest;
+vornexa_ihc_build turns the text forms into the hard-block files.
 
 usage: gen_sample_hard_blocks.py REGISTRY_DIR DDB_DIR MANIFEST
 """
@@ -26,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 import genlib  # noqa: E402
+import periphery_places  # noqa: E402
 
 
 def table(path):
@@ -252,6 +257,143 @@ def graph_block_ports(data, block_type, alias_of=None):
     return ports
 
 
+# The clock-network tiles of the family-41 sample device (one top, one
+# middle, two bottom variants); CLOCK_TILES gives each, from the tile-variant
+# table (u2b2/dcm_tile_variants.tsv, read by main), the first and second
+# clock-line port names of its group and its gclk range. Each tile holds a
+# clock mux "gmux<n>" per gclk of its range and one of each other sub-block type.
+CLOCK_TILE_TYPES = ("cc_dcm_io_t", "cc_dcm_io_m_2", "cc_dcm_io_b_0", "cc_dcm_io_b_1")
+CLOCK_TILES = {}
+
+
+def read_clock_tiles(registry):
+    path = os.path.join(registry, "u2b2", "dcm_tile_variants.tsv")
+    header = ["type", "group", "first_line", "second_line", "first_gclk", "last_gclk"]
+    try:
+        for lineno, cells in genlib.read_tsv(path, header=header, columns=len(header), skip_blank=True):
+            if cells[0] in CLOCK_TILE_TYPES:
+                if not (cells[4].isdigit() and cells[5].isdigit() and int(cells[4]) <= int(cells[5])):
+                    sys.exit("%s:%d: expected a gclk range" % (path, lineno))
+                CLOCK_TILES[cells[0]] = (cells[2], cells[3], range(int(cells[4]), int(cells[5]) + 1))
+    except genlib.TsvError as e:
+        sys.exit("%s:%d: malformed table (%s)" % (e.path, e.line, e.kind))
+    missing = [t for t in CLOCK_TILE_TYPES if t not in CLOCK_TILES]
+    if missing:
+        sys.exit("%s: no row of %s" % (path, ", ".join(missing)))
+CLOCK_TILE_SUB_BLOCKS = [("pmux0", "dcm_pmux"), ("rmux0", "dcm_rmux"), ("burst0", "burst_cnt"),
+                         ("switch0", "switch_mux")]
+
+
+def clock_tile_block(block_type):
+    """A clock tile: clock inputs and a data input and enable (no clock
+    keyword), its group's clock lines in and out, a bidirectional pad; the
+    clock muxes and the other sub-blocks."""
+    first, second, gclks = CLOCK_TILES[block_type]
+    inputs = ["clkin[0]", "clkin[1]", "data", "ena"] + ["%s[%d]" % (first, g) for g in gclks]
+    lines = ["# A clock-network tile of the mapping flow.", "block " + block_type, "  in " + " ".join(inputs),
+             "  out " + " ".join("%s[%d]" % (second, g) for g in gclks), "  inout pad"]
+    lines += ["  sub gmux%d dcm_gmux" % g for g in gclks]
+    lines += ["  sub %s %s" % sub for sub in CLOCK_TILE_SUB_BLOCKS]
+    lines += ["end", "block dcm_gmux", "  in clkin ena", "  out clkout", "end"]
+    for _, sub_type in CLOCK_TILE_SUB_BLOCKS:
+        lines += ["block " + sub_type, "  in i", "  out o", "end"]
+    return lines
+
+
+def clock_tile_attributes():
+    """The "cc_dcm" settings of the clock tiles and their sub-blocks, each
+    with its default first: lines "<intent> <attribute> -default <value>
+    <value>...". The tile's tri-state and bus-line settings cover its gclk
+    range; the clock mux has every input selection the creator writes."""
+    rows = [("dcm_gmux", "att_premuxsel", ["VSS_SEL", "GCLK_INPUT_11"]),
+            ("dcm_gmux", "att_gclkmuxsel", ["IN%d" % i for i in range(12)]),
+            ("dcm_gmux", "att_enout_sel", ["NOENOUT", "ENOUT"]),
+            ("dcm_gmux", "att_engctrl", ["NOPRESET", "PRESET"]),
+            ("dcm_pmux", "att_pmuxsel", ["PMUX_OFF", "PMUX_CLKIN0", "PMUX_CLKIN1"]),
+            ("dcm_rmux", "att_rmuxsel", ["RMUX_OFF", "RMUX_GCLK"]),
+            ("burst_cnt", "att_burst_count", ["BURST_OFF", "BURST_2", "BURST_4"]),
+            ("switch_mux", "att_switch_sel", ["SWITCH_OFF", "SWITCH_ON"])]
+    for block_type, (_, _, gclks) in CLOCK_TILES.items():
+        for g in gclks:
+            if g < 8:
+                rows.append((block_type, "att_tristate_sel_gclk%d" % g, ["NOSELG%d" % g, "SELG%d" % g]))
+                continue
+            rows.append((block_type, "att_gclktri%d_pre" % g, ["TRISTATE%d" % g, "GCLK%d" % g]))
+            rows.append((block_type, "att_gclktri%d_final_up" % g, ["TRI%d_UP" % g, "GCLK%dA_UP" % g]))
+            rows.append((block_type, "att_gclktri%d_final_dn" % g, ["TRI%d_DN" % g, "GCLK%dA_DN" % g]))
+    return "".join("%s %s -default %s %s\n" % (t, a, v[0], " ".join(v)) for t, a, v in rows)
+
+
+# The transceiver blocks of the family-41 sample device: (block type,
+# inputs, outputs, bidirectional ports, [(instance, sub-block type)]),
+# sub-blocks before the blocks holding them. The transceiver tile holds two
+# lanes, each with a serializer, the hard PCIe block a lane of its own. The
+# types of the port-map lists (hssi_aux_top, hd_zelpe3_hip, pm_tx_rx, ...)
+# stand at top level only: with timing maps on, a listed sub-instance gets a
+# record whose walk asks the coordinates of the sub-instance, and only
+# top-level instances have coordinates.
+TRANSCEIVER_BLOCKS = [
+    ("pm_serializer", ["txd"], ["txp"], [], []),
+    ("pm_lane", ["rxp", "rx_clk"], ["rxd"], [], [("ser0", "pm_serializer")]),
+    ("hssi_tile", ["refclk", "rx[0]", "rx[1]", "clk[0]", "clk[1]", "clk[2]"], ["tx[0]", "tx[1]"],
+     ["pad[0]", "pad[1]", "pad[2]"], [("lane0", "pm_lane"), ("lane1", "pm_lane")]),
+    ("hssi_aux_top", ["refclk", "cal_clk"], ["cal_done"], [], []),
+    ("hd_zelpe3_hip", ["pld_clk", "rst_n"], ["app_int"], [], [("hip_lane", "pm_lane")]),
+    ("pm_tx_rx", ["rxp", "txd"], ["txp", "rxd"], [], []),
+]
+TRANSCEIVER_TYPES = {row[0]: row for row in TRANSCEIVER_BLOCKS}
+
+
+def transceiver_block(block_type):
+    """A transceiver block with the blocks below it (its sub-blocks' types,
+    theirs first)."""
+    needed, order = set(), []
+
+    def visit(t):
+        for _, sub in TRANSCEIVER_TYPES[t][4]:
+            visit(sub)
+        if t not in needed:
+            needed.add(t)
+            order.append(t)
+    visit(block_type)
+    lines = ["# A transceiver block of the mapping flow."]
+    for t in reversed(order):
+        _, ins, outs, inouts, subs = TRANSCEIVER_TYPES[t]
+        lines += ["block " + t, "  in " + " ".join(ins), "  out " + " ".join(outs)]
+        if inouts:
+            lines.append("  inout " + " ".join(inouts))
+        lines += ["  sub %s %s" % sub for sub in subs]
+        lines.append("end")
+    return lines
+
+
+# The ports of the family-41 transceivers with an inversion mux:
+# (instance path, port).
+TRANSCEIVER_RPI_PORTS = [("hssi_tile_x1_y1", "refclk"), ("hssi_tile_x1_y1", "rx[0]"),
+                         ("hssi_tile_x1_y1", "clk[2]"), ("hssi_tile_x1_y1/lane0/ser0", "txd"),
+                         ("hd_zelpe3_hip_x1_y1", "rst_n"), ("pm_tx_rx_x1_y1", "rxp")]
+
+
+def transceiver_rpi_mux():
+    """Lines "RPI <n> <mux> <path>:<port>" of the transceivers' inversion
+    muxes."""
+    return "".join("RPI %d RPIMUX_XCVR%d:%s_INV %s:%s\n" % (n, n, port.split("[")[0].upper(), path, port)
+                   for n, (path, port) in enumerate(TRANSCEIVER_RPI_PORTS))
+
+
+def periphery_types(registry, device):
+    """The block types the device has outside the grid, in the table's
+    order, and the lines "<block type> <x> <y> <z>" of their places."""
+    elements = {r["debug"] for r in table(os.path.join(registry, "dev_element_enum.tsv"))}
+    rows = [r for r in periphery_places.read(os.path.join(registry, "u2b2", "periphery_places.tsv"), elements)
+            if r[0] == device]
+    for r in rows:
+        if r[1] not in CLOCK_TILE_TYPES and r[1] not in TRANSCEIVER_TYPES:
+            sys.exit("%s: block type %r of %s has no hard block here" % (
+                os.path.join(registry, "u2b2", "periphery_places.tsv"), r[1], device))
+    return [r[1] for r in rows], "".join("%s %d %d %d\n" % (r[1], r[4], r[5], r[6]) for r in rows)
+
+
 def mapping_block(block_type, control_block=False, graph_ports=()):
     """A block of a mapping type: a logic block's cells, a memory's ports, a
     DSP's operands, a UIB's lanes (sizes of our own). With control_block the
@@ -302,6 +444,10 @@ def mapping_block(block_type, control_block=False, graph_ports=()):
         lines = ["# A UIB block of the mapping flow, with its routing graph's block ports.", "block ui_uib",
                  "  in " + " ".join(inputs), "  out " + " ".join(outputs),
                  "  sub xdrcblock uib_xdrcblock", "  sub xioblock uib_xioblock", "end"] + uib_blocks()
+    elif block_type in CLOCK_TILES:
+        lines = clock_tile_block(block_type)
+    elif block_type in TRANSCEIVER_TYPES:
+        lines = transceiver_block(block_type)
     else:
         lines = ["# A UIB block of the mapping flow.", "block ui_uib", "  in clk wdata0 wdata1", "  out rdata0 rdata1",
                  "end"]
@@ -598,6 +744,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     registry, ddb, manifest = sys.argv[1:]
+    read_clock_tiles(registry)
     families = table(os.path.join(registry, "dev_family_enum.tsv"))
     devices = table(os.path.join(registry, "dev_device_enum.tsv"))
     family = families[0]
@@ -618,6 +765,8 @@ def main():
     by_name = {d["debug"]: d for d in devices}
     for device, block_types in MAPPING_DEVICES:
         name = device.lower()
+        extra_types, places = periphery_types(registry, device)
+        block_types = block_types + extra_types
         folder = os.path.join(ddb, folders[by_name[device]["family"]], name)
         os.makedirs(folder, exist_ok=True)
         for block_type in block_types:
@@ -635,7 +784,12 @@ def main():
                                     merged_attributes(lcb_attributes(registry) + alm_attributes(registry) +
                                                       mlab_attributes(registry)) + dsp_attributes(registry) +
                                     m20k_attributes(registry) + m20k_direct_attributes() +
-                                    uib_attributes(registry))
+                                    uib_attributes(registry) + clock_tile_attributes())
+            genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_rpi_mux.txt"),
+                                    transceiver_rpi_mux())
+        if places:
+            genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_places.txt"),
+                                    places)
     genlib.write_if_changed(manifest, "\n".join(jobs) + "\n")
     return 0
 

@@ -27,6 +27,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
 from catalogue_data import BASE_FAMILIES, read_tsv, run  # noqa: E402
 from genlib import write_if_changed  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "dbcm"))
+import periphery_places  # noqa: E402
 
 # Folders whose families keep no per-device files.
 SHARED_FOLDERS = ("legacy", "configuration")
@@ -153,6 +155,20 @@ def mapping_builder(element_values, device):
     return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
 
 
+def periphery_builder(places, device):
+    """The element lines of the device's periphery blocks (clock tiles and
+    transceivers outside the grid): each element's location prefix and its
+    places, rows {x y z} of 2D_INT_PLACES."""
+    lines = {}
+    for row in places:
+        if row[0] != device:
+            continue
+        element, prefix, place = row[2], row[3], row[4:]
+        entry = lines.setdefault(element, ['\tSTRING_LOC_PREFIX = "%s"' % prefix, []])
+        entry[1].append("{%d %d %d}" % place)
+    return {e: [v[0], "\t2D_INT_PLACES = {%s}" % " ".join(v[1])] for e, v in lines.items()}, []
+
+
 def with_mapping(builder, mapping):
     """The builder lines of a served family with the mapping lines added."""
     lines, device = builder if builder else ({}, [])
@@ -253,6 +269,7 @@ def main():
     element_names = [r["debug"] for r in element_rows]
     element_values = {r["debug"]: int(r["value"]) for r in element_rows}
     served = builder_elements(registry, element_values)
+    places = periphery_places.read(os.path.join(registry, "u2b2", "periphery_places.tsv"), set(element_names))
     inputs = read_port_types(registry, "db_input_port_type.tsv")
     outputs = read_port_types(registry, "db_output_port_type.tsv")
     DRAWN_ELEMENTS.update(r["element"] for r in read_tsv(os.path.join(registry, "ace", "element_display.tsv"))
@@ -286,6 +303,7 @@ def main():
             builder = served.get(BASE_FAMILIES.get(fam, fam))
             if d["debug"] in MAPPING_DEVICES:
                 builder = with_mapping(builder, mapping_builder(element_values, d["debug"]))
+                builder = with_mapping(builder, periphery_builder(places, d["debug"]))
             emit(os.path.join(f["devices_folder"], d["debug"].lower()), d["debug"],
                  device_text(d, f, elements, inputs, outputs, r, numeric, False, builder), int(d["value"]), value,
                  fam)

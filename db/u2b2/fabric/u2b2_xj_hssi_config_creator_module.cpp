@@ -230,20 +230,29 @@ void U2B2_XJ_HSSI_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, const U2
     if (m_debug)
         u2b2_netlist_debug("::bgn_port_map %s for config %s, map size: %d", kind_name(kind),
                            config->get_type().cname(), static_cast<int>(map.count()));
+    // Many atom ports share a top-level port: the name's block port is
+    // resolved once per run of equal names.
+    const std::string* last = nullptr;
+    std::string name;
+    VGL::UID32 id;
     for (auto it = map.begin(); !it.is_end(); ++it) {
         const U2B2_ATOM_PORT& atom_port = it.get_key();
         if (!config->has_atom(atom_port.get_atom_id())) continue;
-        std::string name = it.get_value();
-        if (!device->is_top_level_port(BCM_SYMBOL(name), type)) {
-            std::string base;
-            int index = 0;
-            U2B2_BLC_WALKER::parse_indexed_name(name, &base, &index);
-            if (index != 0 || !device->is_top_level_port(BCM_SYMBOL(base), type))
-                VX_INTERNAL_ERRORF("Cannot find BCM config port %s:%s", config->get_type().cname(), name.c_str());
-            name = base;
+        if (last == nullptr || *last != it.get_value()) {
+            name = it.get_value();
+            if (!device->is_top_level_port(BCM_SYMBOL(name), type)) {
+                std::string base;
+                int index = 0;
+                U2B2_BLC_WALKER::parse_indexed_name(name, &base, &index);
+                if (index != 0 || !device->is_top_level_port(BCM_SYMBOL(base), type))
+                    VX_INTERNAL_ERRORF("Cannot find BCM config port %s:%s", config->get_type().cname(), name.c_str());
+                name = base;
+            }
+            id = device->get_port_id(bcm_path(config), BCM_SYMBOL(name));
+            last = &it.get_value();
         }
         const U2B2_LOGICAL_PORT logical = atom_port;
-        db->map(logical, device->get_port_id(bcm_path(config), BCM_SYMBOL(name)), kind);
+        db->map(logical, id, kind);
         if (m_debug) {
             u2b2_netlist_debug("Mapped ATOM port");
             atom_port.print();
