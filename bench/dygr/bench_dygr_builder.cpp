@@ -12,7 +12,10 @@
 // rows by RC against a plain loop reading what the RC lookup reads; node
 // sampling replayed from the FDI cache against the fresh stage, with the
 // same delay-model text; compressing 8000 distinct switch delays against
-// putting the same rounded values into a std::set per resolution. Report
+// putting the same rounded values into a std::set per resolution; the whole
+// build against the plain edge walk and against 2x10^5 elements a second,
+// and the whole build replayed from its cache against the fresh one, with
+// the same delay-model text. Report
 // only: generating the die, the search time of the characteristic switch
 // experiments.
 // Ratios at the end.
@@ -656,6 +659,76 @@ void BM_RoundedDelaysIntoSets(benchmark::State& state) {
     }
 }
 
+// ---- the whole build, fresh and replayed from the FDI cache ---------------------------
+
+struct WHOLE_BUILD_RUNS {
+    std::string fresh_text, replay_text, cache_bytes;
+    bool texts_equal = true;
+};
+
+WHOLE_BUILD_RUNS& whole_build_runs() {
+    static WHOLE_BUILD_RUNS* runs = new WHOLE_BUILD_RUNS();
+    return *runs;
+}
+
+// Both power settings' passes, the annotation and compression, the cache
+// made and written; the first run keeps its text and its cache's bytes.
+void BM_WholeBuildFresh(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, nullptr);
+        auto body = f.device->new_body();
+        state.ResumeTiming();
+        try {
+            BUILDER b(body.get(), &options);
+            b.build();
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            // A die the builder stops on has no whole-build figures.
+            state.SkipWithError(("the whole build stops: " + e.text()).c_str());
+            break;
+        }
+        state.PauseTiming();
+        if (runs.fresh_text.empty()) {
+            runs.fresh_text = body_text(*body);
+            runs.cache_bytes = vx_bench_read_bytes(f.archive.c_str());
+        }
+        body.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
+// The same build replaying the cache of the fresh one: the same text.
+void BM_WholeBuildReplay(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    if (runs.cache_bytes.empty()) {
+        state.SkipWithError("no cache of a fresh build");
+        return;
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, &runs.cache_bytes);
+        auto body = f.device->new_body();
+        state.ResumeTiming();
+        {
+            BUILDER b(body.get(), &options);
+            b.build();
+            if (!b.get_fdi_cache() || !b.get_fdi_cache()->is_data_loaded_from_pdb()) std::abort();
+        }
+        state.PauseTiming();
+        runs.replay_text = body_text(*body);
+        runs.texts_equal = runs.texts_equal && runs.replay_text == runs.fresh_text;
+        body.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
 BENCHMARK(BM_CompressSwitchDelays)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -674,6 +747,8 @@ BENCHMARK(BM_CacheReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheBuildObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeBuildFresh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeBuildReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     FIXTURE& f = fixture();
@@ -716,6 +791,16 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     runs.experiment_seconds);
     rep.print_ratio("switch-delay compression / rounded values into std::set", "BM_CompressSwitchDelays/iterations:200",
                     "BM_RoundedDelaysIntoSets/iterations:200", 1.5);
+    rep.print_ratio("whole build / plain walk of every edge", "BM_WholeBuildFresh/iterations:1",
+                    "BM_PlainEdgeWalk/iterations:5", 60.0);
+    rep.print_time_goal("whole build time per element / 5 us (2e5 a second)", "BM_WholeBuildFresh/iterations:1",
+                        static_cast<double>(f.elements), 5e-6);
+    rep.print_ratio("whole build replayed from the cache / fresh", "BM_WholeBuildReplay/iterations:1",
+                    "BM_WholeBuildFresh/iterations:1", 0.33);
+    const WHOLE_BUILD_RUNS& whole = whole_build_runs();
+    if (!whole.replay_text.empty())
+        std::printf("report whole build replay gives the same delay-model text: %s (%zu bytes)\n",
+                    whole.texts_equal ? "yes" : "NO", whole.fresh_text.size());
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }
