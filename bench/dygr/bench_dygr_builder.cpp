@@ -664,6 +664,8 @@ void BM_RoundedDelaysIntoSets(benchmark::State& state) {
 struct WHOLE_BUILD_RUNS {
     std::string fresh_text, replay_text, cache_bytes;
     bool texts_equal = true;
+    // Why the build stopped, once it did: later rounds do not build again.
+    std::string stop;
 };
 
 WHOLE_BUILD_RUNS& whole_build_runs() {
@@ -676,6 +678,10 @@ WHOLE_BUILD_RUNS& whole_build_runs() {
 void BM_WholeBuildFresh(benchmark::State& state) {
     FIXTURE& f = fixture();
     WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    if (!runs.stop.empty()) {
+        state.SkipWithError(runs.stop.c_str());
+        return;
+    }
     const BUILDER::BUILDER_OPTIONS options;
     for (auto _ : state) {
         state.PauseTiming();
@@ -687,7 +693,8 @@ void BM_WholeBuildFresh(benchmark::State& state) {
             b.build();
         } catch (const ERR_MSG_EXCEPTION& e) {
             // A die the builder stops on has no whole-build figures.
-            state.SkipWithError(("the whole build stops: " + e.text()).c_str());
+            runs.stop = "the whole build stops: " + e.text();
+            state.SkipWithError(runs.stop.c_str());
             break;
         }
         state.PauseTiming();
