@@ -64,7 +64,8 @@ struct FIXTURE {
         const auto start = std::chrono::steady_clock::now();
         tables = dygr_profile_die(k_family, n, n);
         const long long before = MEM_MANAGER::current_total_memory();
-        device.reset(new dygrtest::PROFILE_DEVICE(o, tables));
+        // Its element types name their blocks, as a sample device's do (the LAB's own lines lie inside it).
+        device.reset(new dygrtest::PROFILE_DEVICE(o, tables, k_family));
         die_bytes = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
         generate_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!device->ready()) std::abort();
