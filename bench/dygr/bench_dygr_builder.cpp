@@ -14,10 +14,11 @@
 // same delay-model text; compressing 8000 distinct switch delays against
 // putting the same rounded values into a std::set per resolution; the whole
 // build against the plain edge walk and against 2x10^5 elements a second,
-// and the whole build replayed from its cache against the fresh one, with
-// the same delay-model text. Report
-// only: generating the die, the search time of the characteristic switch
-// experiments.
+// the whole build replayed from its cache against the fresh one, with the
+// same delay-model text, and the heap the build keeps beyond the die against
+// the per-element records it keeps (connection record and its cache copy,
+// driver record, wire-class id) allocated alike. Report only: generating the
+// die, the search time of the characteristic switch experiments.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -667,7 +668,26 @@ struct WHOLE_BUILD_RUNS {
     bool texts_equal = true;
     // Why the build stopped, once it did: later rounds do not build again.
     std::string stop;
+    // The heap the first fresh build keeps beyond the die (builder and model alive at its end), and the
+    // records the builder keeps per element allocated alike: a connection record and its cache copy, a
+    // driver record and a wire-class id, a vector per element type each.
+    double kept_heap = 0, record_heap = 0;
 };
+
+double per_element_records_heap(const FIXTURE& f) {
+    const long long before = MEM_MANAGER::current_total_memory();
+    std::vector<std::vector<connection_lookup>> rows = f.lookup_rows();
+    std::vector<std::vector<connection_lookup>> copy = rows;
+    std::vector<std::vector<BUILDER::DRIVER_INFO>> drivers;
+    std::vector<std::vector<int16_t>> wcids;
+    for (const std::vector<connection_lookup>& row : rows) {
+        drivers.emplace_back(row.size());
+        wcids.emplace_back(row.size(), 0);
+    }
+    const double heap = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+    benchmark::DoNotOptimize(copy.data());
+    return heap;
+}
 
 WHOLE_BUILD_RUNS& whole_build_runs() {
     static WHOLE_BUILD_RUNS* runs = new WHOLE_BUILD_RUNS();
@@ -688,10 +708,16 @@ void BM_WholeBuildFresh(benchmark::State& state) {
         state.PauseTiming();
         ARCHIVE_SWAP swap(f.archive, nullptr);
         auto body = f.device->new_body();
+        const long long before = MEM_MANAGER::current_total_memory();
         state.ResumeTiming();
         try {
             BUILDER b(body.get(), &options);
             b.build();
+            if (runs.kept_heap == 0) {
+                state.PauseTiming();
+                runs.kept_heap = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+                state.ResumeTiming();
+            }
         } catch (const ERR_MSG_EXCEPTION& e) {
             // A die the builder stops on has no whole-build figures.
             runs.stop = "the whole build stops: " + e.text();
@@ -805,7 +831,12 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                         static_cast<double>(f.elements), 5e-6);
     rep.print_ratio("whole build replayed from the cache / fresh", "BM_WholeBuildReplay/iterations:1",
                     "BM_WholeBuildFresh/iterations:1", 0.33);
-    const WHOLE_BUILD_RUNS& whole = whole_build_runs();
+    WHOLE_BUILD_RUNS& whole = whole_build_runs();
+    if (whole.kept_heap > 0) {
+        whole.record_heap = per_element_records_heap(f);
+        VX_BENCH_RATIO_REPORTER::print_value("whole build kept heap / per-element records",
+                                             whole.kept_heap / whole.record_heap, 2.0);
+    }
     if (!whole.replay_text.empty())
         std::printf("report whole build replay gives the same delay-model text: %s (%zu bytes)\n",
                     whole.texts_equal ? "yes" : "NO", whole.fresh_text.size());
