@@ -12,9 +12,13 @@
 // rows by RC against a plain loop reading what the RC lookup reads; node
 // sampling replayed from the FDI cache against the fresh stage, with the
 // same delay-model text; compressing 8000 distinct switch delays against
-// putting the same rounded values into a std::set per resolution. Report
-// only: generating the die, the search time of the characteristic switch
-// experiments.
+// putting the same rounded values into a std::set per resolution; the whole
+// build against the plain edge walk and against 2x10^5 elements a second,
+// the whole build replayed from its cache against the fresh one, with the
+// same delay-model text, and the heap the build keeps beyond the die against
+// the per-element records it keeps (connection record and its cache copy,
+// driver record, wire-class id) allocated alike. Report only: generating the
+// die, the search time of the characteristic switch experiments.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -61,7 +65,8 @@ struct FIXTURE {
         const auto start = std::chrono::steady_clock::now();
         tables = dygr_profile_die(k_family, n, n);
         const long long before = MEM_MANAGER::current_total_memory();
-        device.reset(new dygrtest::PROFILE_DEVICE(o, tables));
+        // Its element types name their blocks, as a sample device's do (the LAB's own lines lie inside it).
+        device.reset(new dygrtest::PROFILE_DEVICE(o, tables, k_family));
         die_bytes = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
         generate_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!device->ready()) std::abort();
@@ -656,6 +661,108 @@ void BM_RoundedDelaysIntoSets(benchmark::State& state) {
     }
 }
 
+// ---- the whole build, fresh and replayed from the FDI cache ---------------------------
+
+struct WHOLE_BUILD_RUNS {
+    std::string fresh_text, replay_text, cache_bytes;
+    bool texts_equal = true;
+    // Why the build stopped, once it did: later rounds do not build again.
+    std::string stop;
+    // The heap the first fresh build keeps beyond the die (builder and model alive at its end), and the
+    // records the builder keeps per element allocated alike: a connection record and its cache copy, a
+    // driver record and a wire-class id, a vector per element type each.
+    double kept_heap = 0, record_heap = 0;
+};
+
+double per_element_records_heap(const FIXTURE& f) {
+    const long long before = MEM_MANAGER::current_total_memory();
+    std::vector<std::vector<connection_lookup>> rows = f.lookup_rows();
+    std::vector<std::vector<connection_lookup>> copy = rows;
+    std::vector<std::vector<BUILDER::DRIVER_INFO>> drivers;
+    std::vector<std::vector<int16_t>> wcids;
+    for (const std::vector<connection_lookup>& row : rows) {
+        drivers.emplace_back(row.size());
+        wcids.emplace_back(row.size(), 0);
+    }
+    const double heap = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+    benchmark::DoNotOptimize(copy.data());
+    return heap;
+}
+
+WHOLE_BUILD_RUNS& whole_build_runs() {
+    static WHOLE_BUILD_RUNS* runs = new WHOLE_BUILD_RUNS();
+    return *runs;
+}
+
+// Both power settings' passes, the annotation and compression, the cache
+// made and written; the first run keeps its text and its cache's bytes.
+void BM_WholeBuildFresh(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    if (!runs.stop.empty()) {
+        state.SkipWithError(runs.stop.c_str());
+        return;
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, nullptr);
+        auto body = f.device->new_body();
+        const long long before = MEM_MANAGER::current_total_memory();
+        state.ResumeTiming();
+        try {
+            BUILDER b(body.get(), &options);
+            b.build();
+            if (runs.kept_heap == 0) {
+                state.PauseTiming();
+                runs.kept_heap = static_cast<double>(MEM_MANAGER::current_total_memory() - before);
+                state.ResumeTiming();
+            }
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            // A die the builder stops on has no whole-build figures.
+            runs.stop = "the whole build stops: " + e.text();
+            state.SkipWithError(runs.stop.c_str());
+            break;
+        }
+        state.PauseTiming();
+        if (runs.fresh_text.empty()) {
+            runs.fresh_text = body_text(*body);
+            runs.cache_bytes = vx_bench_read_bytes(f.archive.c_str());
+        }
+        body.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
+// The same build replaying the cache of the fresh one: the same text.
+void BM_WholeBuildReplay(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    if (runs.cache_bytes.empty()) {
+        state.SkipWithError("no cache of a fresh build");
+        return;
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ARCHIVE_SWAP swap(f.archive, &runs.cache_bytes);
+        auto body = f.device->new_body();
+        state.ResumeTiming();
+        {
+            BUILDER b(body.get(), &options);
+            b.build();
+            if (!b.get_fdi_cache() || !b.get_fdi_cache()->is_data_loaded_from_pdb()) std::abort();
+        }
+        state.PauseTiming();
+        runs.replay_text = body_text(*body);
+        runs.texts_equal = runs.texts_equal && runs.replay_text == runs.fresh_text;
+        body.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
+}
+
 BENCHMARK(BM_CompressSwitchDelays)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -674,6 +781,8 @@ BENCHMARK(BM_CacheReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheBuildObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeBuildFresh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeBuildReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     FIXTURE& f = fixture();
@@ -716,6 +825,21 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     runs.experiment_seconds);
     rep.print_ratio("switch-delay compression / rounded values into std::set", "BM_CompressSwitchDelays/iterations:200",
                     "BM_RoundedDelaysIntoSets/iterations:200", 1.5);
+    rep.print_ratio("whole build / plain walk of every edge", "BM_WholeBuildFresh/iterations:1",
+                    "BM_PlainEdgeWalk/iterations:5", 60.0);
+    rep.print_time_goal("whole build time per element / 5 us (2e5 a second)", "BM_WholeBuildFresh/iterations:1",
+                        static_cast<double>(f.elements), 5e-6);
+    rep.print_ratio("whole build replayed from the cache / fresh", "BM_WholeBuildReplay/iterations:1",
+                    "BM_WholeBuildFresh/iterations:1", 0.33);
+    WHOLE_BUILD_RUNS& whole = whole_build_runs();
+    if (whole.kept_heap > 0) {
+        whole.record_heap = per_element_records_heap(f);
+        VX_BENCH_RATIO_REPORTER::print_value("whole build kept heap / per-element records",
+                                             whole.kept_heap / whole.record_heap, 2.0);
+    }
+    if (!whole.replay_text.empty())
+        std::printf("report whole build replay gives the same delay-model text: %s (%zu bytes)\n",
+                    whole.texts_equal ? "yes" : "NO", whole.fresh_text.size());
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }

@@ -91,8 +91,9 @@ public:
     bool load_data_from_ascii(DYGR_DIE_INFO* die_info, const FIO_PATH& fdi_path);
     // Writes this body as FDI text (whole, or the old file left as it was).
     void dump_to_ascii(const FIO_PATH& path);
-    // The delay builder that fills a body (one narrow interface; a test
-    // double until the builder exists). Returns the previous one.
+    // A stand-in for the delay builder (one narrow interface, for test
+    // doubles); with none installed the loader runs the delay builder
+    // itself. Returns the previous one.
     class DELAY_BUILDER {
     public:
         virtual ~DELAY_BUILDER() = default;

@@ -1,8 +1,8 @@
 // The delay builder: binds a delay-model body to its device and routing
 // graph, loads or creates the FDI cache, runs the setup stages and one
-// sampling pass per power setting, and writes its stage table. Every stage
-// records its call (get_stage_calls); the stages not built yet leave the
-// body as it was.
+// sampling pass per power setting, compresses the switch delays into the
+// body, and writes its stage table. Every stage records its call
+// (get_stage_calls).
 #pragma once
 
 #include <cstdint>

@@ -13,9 +13,11 @@
 #include "dev_path.h"
 #include "diagpost.h"
 #include "dygr_fdi_routes.h"
+#include "dygr_fitter_delay_info_builder.h"
 #include "dygr_fitter_delay_info_parser.h"
 #include "heapsvc.h"
 #include "lockkit.h"
+#include "routinggraph.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ const DEV_BASIC_INFO* checked_basic_info(const DYGR_DIE_INFO* die) {
     return basic_info;
 }
 
+// The builder reads the die's place, route and route-timing views loaded;
+// a view the die lacks or that does not load is an internal error.
+void load_die_views(DYGR_DIE_INFO* die) {
+    DYGR_PLACE_INFO* place = die->get_place_info();
+    VX_ASSERT_TEXT(place != nullptr && place->load_data(), "place_info->load_data()");
+    DYGR_ROUTE_INFO* route = die->get_route_info();
+    VX_ASSERT_TEXT(route != nullptr && route->load_data(), "route_info->load_data()");
+    DYGR_ROUTE_TIMING_INFO* timing = die->get_route_timing_info();
+    VX_ASSERT_TEXT(timing != nullptr && timing->load_data(), "route_timing_info->load_data()");
+}
 
 // Loads the outside builder library by its full path, calls one of its
 // functions and unloads it; a library or function not found is an internal
@@ -107,11 +119,17 @@ bool DYGR_FITTER_DELAY_INFO_BODY::load_data_from_ascii(DYGR_DIE_INFO* die_info, 
             process_fdi_file(fdi_path);
             dump_to_ascii(FIO_PATH(fdi_path.fullpath() + ".from_ascii"));
         } else {
-            VX_ASSERT_TEXT(s_delay_builder != nullptr, "delay_builder != 0");
-            // Built aside too: a builder that stops leaves this body as it was.
+            // Built aside: a builder that stops leaves this body as it was.
             std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> built(new DYGR_FITTER_DELAY_INFO_BODY());
             built->set_transient_data_members(die_info);
-            s_delay_builder->build(*built);
+            if (s_delay_builder) {
+                s_delay_builder->build(*built);
+            } else {
+                load_die_views(die_info);
+                const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+                DYGR_FITTER_DELAY_INFO_BUILDER builder(built.get(), &options);
+                builder.build();
+            }
             swap_model(*built);
             dump_to_ascii(fdi_path);
         }

@@ -2,10 +2,12 @@
 // a palette, places, lengths, directions, drivers, edges with driver indices
 // and load positions, redundant edges) for a device of a served family, and
 // runs the delay builder's setup, connection lookup table, path
-// construction and route experiments over it. An internal error is a fine outcome (the builder
-// refuses a die it cannot use); a crash, a hang, a leak or a sanitizer report
-// is a bug.
+// construction and route experiments over it, then a whole build on a new
+// body, whose model must write as delay-model text. An internal error is a
+// fine outcome (the builder refuses a die it cannot use); a crash, a hang, a
+// leak or a sanitizer report is a bug.
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +18,8 @@
 #include "dygr/dygr_builder_test_support.h"
 #include "dygr/dygr_chain_die.h"
 #include "dygr_fitter_delay_info_builder.h"
+#include "dygr_fitter_delay_info_parser.h"
+#include "dygr_syntax.h"
 #include "routinggraph.h"
 #include "routinggraph_tables.h"
 #include "startupopts.h"
@@ -118,6 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         // The route experiments search the same die.
         builder.sample_characteristic_switch_delays();
+    } catch (const ERR_MSG_EXCEPTION&) {
+    }
+    // The whole build on a new body: a model, which writes as delay-model
+    // text, or an internal error.
+    try {
+        auto body = device->new_body();
+        {
+            const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+            DYGR_FITTER_DELAY_INFO_BUILDER builder(body.get(), &options);
+            builder.build();
+        }
+        DYGR_FITTER_DELAY_INFO_PARSER writer(body.get());
+        DYGR_SYNTAX_PARSER printer(writer.create_syntax_tree());
+        if (printer.print_syntax_tree().empty()) std::abort();
     } catch (const ERR_MSG_EXCEPTION&) {
     }
     cfg_test_clear_all();

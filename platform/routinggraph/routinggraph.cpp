@@ -543,6 +543,8 @@ bool DYGR_DIE_INFO::set_graph_shape_from_device() {
     const DEV_DEVICE* device = get_body()->get_device();
     const DEV_BASIC_INFO* basic = device ? device->get_basic_info() : nullptr;
     if (!basic) return false;
+    // The served base families have a profile die at the basic data's grid.
+    if (set_profile_die_from_device(*basic)) return true;
     set_graph_shape(DYGR_GRAPH_SHAPE::from_basic_info(basic));
     return true;
 }

@@ -588,16 +588,17 @@ public:
     // The die's graph becomes the synthetic graph of `shape` (new place,
     // route and route-timing information, built on their first load_data).
     void set_graph_shape(const DYGR_GRAPH_SHAPE& shape);
-    // The same with the shape of the device the die belongs to; false (and
-    // nothing changed) when the die has no device or the device no basic data.
+    // The die of the device the die belongs to: the profile die of its base
+    // family at its basic data's grid for a served base family
+    // (set_profile_die_from_device), else the synthetic graph of the basic
+    // data's shape; false (and nothing changed) when the die has no device or
+    // the device no basic data.
     bool set_graph_shape_from_device();
     // The die's graph becomes the die of explicit tables; false (and nothing
     // changed) for tables that describe no die (DYGR_DIE_TABLES::check).
     bool set_die_tables(const DYGR_DIE_TABLES& tables);
     // The profile die of the base family of the basic data's family at its
     // grid; false (and nothing changed) outside the served base families.
-    // (set_graph_shape_from_device keeps the synthetic graph, which the
-    // sample delay models are built over.)
     bool set_profile_die_from_device(const DEV_BASIC_INFO& basic);
     // The die's body (the routing graph's die body).
     DYGR_DIE_INFO_BODY* get_dygr_body() const { return static_cast<DYGR_DIE_INFO_BODY*>(get_body()); }

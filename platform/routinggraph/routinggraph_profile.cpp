@@ -260,12 +260,31 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
     for (const DYGR_PROFILE_ELEMENT_ROW& row : DYGR_PROFILE_ELEMENTS)
         if (row.family == base_family) b.rows.push_back(&row);
     b.first.assign(b.rows.size(), std::vector<int>(b.tiles.size(), -1));
+    // The tiles where a wire ends: their LAB lines are driven by wires.
+    std::vector<bool> wire_end(b.tiles.size(), false);
+    for (const DYGR_PROFILE_ELEMENT_ROW* row : b.rows) {
+        if (row->role != DYGR_PROFILE_ROLE_WIRE) continue;
+        for (int y = 0; y < ny; ++y)
+            for (int x = 0; x < nx; ++x) {
+                if (!placed_at(*row, b.tile(x, y), x, y, nx, ny)) continue;
+                const int length = fitted_length(*row, x, y, nx, ny);
+                const bool horizontal = row->direction == 1 || row->direction == 2;
+                const int ex = horizontal ? x + length : x;
+                const int ey = horizontal ? y : y + length;
+                wire_end[static_cast<std::size_t>(ex) + static_cast<std::size_t>(nx) * ey] = true;
+            }
+    }
     // The elements, row by row and tile by tile.
     for (std::size_t r = 0; r < b.rows.size(); ++r) {
         const DYGR_PROFILE_ELEMENT_ROW& row = *b.rows[r];
         for (int y = 0; y < ny; ++y)
             for (int x = 0; x < nx; ++x) {
                 if (!placed_at(row, b.tile(x, y), x, y, nx, ny)) continue;
+                // A LAB's interface elements lie where wires drive its LAB lines: the first valid
+                // LAB line at an interface element is then a data line, not a clock-fed one.
+                if (row.role == DYGR_PROFILE_ROLE_LAB_INTERFACE &&
+                    !wire_end[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y])
+                    continue;
                 b.first[r][static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] =
                     static_cast<int>(t.elements.size());
                 for (int k = 0; k < row.per_tile; ++k) {

@@ -1,5 +1,6 @@
 // A sample device of every served base family, with its basic data from the
-// sample database and its base family's profile die, builds. The FDI cache
+// sample database and its base family's profile die, builds, directly and
+// through the loader. The FDI cache
 // is off, so nothing is written into the sample database; the stage file
 // goes to a scratch working directory.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "familyhelper.h"
 #include "routinggraph_tables.h"
 #include "startupopts.h"
+#include "vx_test_support.h"
 
 namespace {
 
@@ -63,6 +65,49 @@ TEST_P(DygrBuilderSample, ASampleDeviceOfTheBaseFamilyBuilds) {
     }
     DMGR_UTILITY::set_current_device(nullptr);
     EXPECT_EQ(0, ::chdir(old_dir));
+}
+
+// With no builder stand-in installed, the loader's text route runs the delay
+// builder with its default options on a body aside and writes the FDI text:
+// the same text as the builder run directly. The device's own die is its
+// base family's profile die.
+TEST_P(DygrBuilderSample, TheLoaderBuildsThroughTheBuilder) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    const DEV_DEVICE_ENUM device = device_of_base(GetParam());
+    ASSERT_NE(DEV_DEVICE_INVALID, device);
+    std::unique_ptr<DEV_DEVICE> dev = dygrsample::load_device(device);
+    ASSERT_TRUE(dev);
+    DYGR_DIE_INFO* die = dygrsample::die_of(*dev);
+    DYGR_DIE_INFO profile;
+    ASSERT_TRUE(profile.set_profile_die_from_device(*dev->get_basic_info()));
+    ASSERT_TRUE(profile.get_route_info()->load_data() && die->get_route_info()->load_data());
+    EXPECT_EQ(profile.get_route_info()->get_element_list()->size(), die->get_route_info()->get_element_list()->size());
+
+    DMGR_UTILITY::set_current_device(dev.get());
+    devtest::SCRATCH_DIR scratch("dygr_builder_loader");
+    char old_dir[PATH_MAX];
+    ASSERT_NE(nullptr, ::getcwd(old_dir, sizeof old_dir));
+    ASSERT_EQ(0, ::chdir(scratch.path().c_str()));
+    std::string direct;
+    {
+        DYGR_FITTER_DELAY_INFO_BODY body;
+        body.set_transient_data_members(die);
+        const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+        DYGR_FITTER_DELAY_INFO_BUILDER builder(&body, &options);
+        builder.build();
+        body.dump_to_ascii(FIO_PATH(scratch.path() + "/direct.fdi"));
+    }
+    const FIO_PATH loaded(scratch.path() + "/loaded.fdi");
+    DYGR_FITTER_DELAY_INFO_BODY body;
+    EXPECT_TRUE(body.load_data_from_ascii(die, loaded));
+    EXPECT_TRUE(body.is_data_loaded());
+    EXPECT_FALSE(body.get_vector_of_contained_elements().empty());
+    DMGR_UTILITY::set_current_device(nullptr);
+    EXPECT_EQ(0, ::chdir(old_dir));
+    const std::string text = vxtest::read_file(loaded.fullpath());
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(vxtest::read_file(scratch.path() + "/direct.fdi"), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(BaseFamilies, DygrBuilderSample, ::testing::ValuesIn(dygr_profile_families()),

@@ -1,7 +1,8 @@
 // Loading a delay model: every route of load_data_from_ascii (the text file,
-// the builder through its interface, the outside builder library by full
-// path with the cache file beside the FDI file), the archive by device path
-// and corner, the facade's corner handling and the nine C entry points.
+// a builder stand-in through its interface, the delay builder's need of the
+// die's views, the outside builder library by full path with the cache file
+// beside the FDI file), the archive by device path and corner, the facade's
+// corner handling and the nine C entry points.
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -114,11 +115,15 @@ TEST(LoadFromText, AFailedReadOrBuildLeavesTheBodyAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(device.path("new.fdi")));
 }
 
-TEST(LoadFromText, WithoutABuilderAMissingFileIsAnInternalError) {
+// With no stand-in installed the loader runs the delay builder, which needs
+// the die's views: a die without a routing graph stops before any is built.
+TEST(LoadFromText, WithoutAStandInTheBuilderNeedsTheDiesViews) {
     BOUND_DEVICE device({});
     SCOPED_BUILDER none(nullptr);
     EXPECT_EQ(internal_error_of([&] { device.body()->load_data_from_ascii(device.die(), FIO_PATH(device.path("x.fdi"))); }),
-              "delay_builder != 0");
+              "place_info->load_data()");
+    EXPECT_FALSE(device.body()->is_data_loaded());
+    EXPECT_FALSE(std::filesystem::exists(device.path("x.fdi")));
     EXPECT_EQ(internal_error_of([&] { device.body()->load_data_from_ascii(nullptr, FIO_PATH(device.path("x.fdi"))); }),
               "die_info != 0");
 }

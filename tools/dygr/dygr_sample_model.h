@@ -1,8 +1,10 @@
 // The sample delay models of the sample database, shared by the build step
-// that writes them, the tour and the tests that read them: a device of each
-// kind of family, its routing graph from its basic data, a model filled over
-// the graph through the body's setters, and the archive path, segments and
-// FDI texts the loaders read.
+// that writes them, the tour and the tests that read them: the families whose
+// first device the delay builder serves, a device of each kind of family, its
+// die from its basic data (a profile die for a served base family), a model
+// filled over a synthetic graph through the body's setters (the families the
+// builder does not serve), and the archive path, segments and FDI texts the
+// loaders read.
 #pragma once
 
 #include <algorithm>
@@ -61,6 +63,26 @@ inline DEV_DEVICE_ENUM sample_device(SAMPLE_KIND kind) {
                           : kind == SAMPLE_KIND::AVERAGE_MODE ? average
                                                               : !average && !corners;
         if (!fits) continue;
+        FIO_PATH path;
+        if (DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr)) return device;
+    }
+    return DEV_DEVICE_INVALID;
+}
+
+// The families whose first device with basic data gets its model from the
+// delay builder, one per base family the builder serves (family 53 for base
+// family 56, whose own family has no timing model).
+inline const std::vector<int>& built_families() {
+    static const std::vector<int> families{6, 14, 15, 42, 44, 48, 50, 51, 53};
+    return families;
+}
+
+// The first device with basic data of a family; DEV_DEVICE_INVALID when none has.
+inline DEV_DEVICE_ENUM first_device_of_family(int family) {
+    DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
+    for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
+        const auto device = static_cast<DEV_DEVICE_ENUM>(d);
+        if (static_cast<int>(catalogue->get_family_of(device)) != family) continue;
         FIO_PATH path;
         if (DEV_PATH::get_existing_device_file_path(device, "hdr", &path, nullptr)) return device;
     }
