@@ -5,26 +5,9 @@
 # control select), one "key value" line each.
 #
 # usage: tclsh u2b2_map_ioregdqs_session.tcl LIBDIR DESIGNS_DIR WORK_DIR
-lassign $argv libdir designs work
-set designs [file normalize $designs]
-lappend auto_path [file normalize $libdir]
-package require ::vornexa::dbcm
-package require ::vornexa::u2b2_cdb
-package require ::vornexa::u2b2_core
-namespace import ::vornexa::dbcm::* ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
-cd $work
+source [file join [file dirname [info script]] u2b2_session_frame.tcl]
 
-proc report {key script} {
-    if {[catch {uplevel #0 $script} result]} { set result "error: $result" }
-    puts [list $key $result]
-}
-
-report project {::vornexa::project::open_project ioreg rev1}
-report atoms [list ::vornexa::atoms::read_atom_netlist [file join $designs simbrave01.atoms]]
-report initialize u2b2_initialize
-report netlist u2b2_read_atom_netlist
-report routing [list u2b2_read_re_netlist [file join $designs simbrave01.rcf]]
-report run u2b2_run_prototype
+map_design ioreg simbrave01
 report sync dbcm_sync
 foreach group {x1 x17 x18 x19} {
     foreach top {0 1} {

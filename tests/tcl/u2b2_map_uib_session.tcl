@@ -6,27 +6,10 @@
 # as "key value" lines.
 #
 # usage: tclsh u2b2_map_uib_session.tcl LIBDIR DESIGNS_DIR WORK_DIR SETTINGS_TSV
-lassign $argv libdir designs work settings
-set designs [file normalize $designs]
-set settings [file normalize $settings]
-lappend auto_path [file normalize $libdir]
-package require ::vornexa::dbcm
-package require ::vornexa::u2b2_cdb
-package require ::vornexa::u2b2_core
-namespace import ::vornexa::dbcm::* ::vornexa::u2b2_cdb::* ::vornexa::u2b2_core::*
-cd $work
+set settings [file normalize [lindex $argv 3]]
+source [file join [file dirname [info script]] u2b2_session_frame.tcl]
 
-proc report {key script} {
-    if {[catch {uplevel #0 $script} result]} { set result "error: $result" }
-    puts [list $key $result]
-}
-
-report project {::vornexa::project::open_project uib rev1}
-report atoms [list ::vornexa::atoms::read_atom_netlist [file join $designs caldrix01.atoms]]
-report initialize u2b2_initialize
-report netlist u2b2_read_atom_netlist
-report routing [list u2b2_read_re_netlist [file join $designs caldrix01.rcf]]
-report run u2b2_run_prototype
+map_design uib caldrix01
 report sync dbcm_sync
 
 # The leaves of the UIB's tree with their block types, in listing order.
