@@ -113,7 +113,10 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     } placed[] = {{1, DEV_ELEMENT_MP_LAB_COMB}, {2, DEV_ELEMENT_MP_LAB_COMB}, {3, DEV_ELEMENT_FF},
                   {4, DEV_ELEMENT_FF}, {5, DEV_ELEMENT_MP_LAB_COMB}, {6, DEV_ELEMENT_MP_LAB_COMB},
                   {7, DEV_ELEMENT_MP_LAB_COMB}, {8, DEV_ELEMENT_MEDIUM_EAB},
-                  {9, DEV_ELEMENT_MP_MAC}, {50, DEV_ELEMENT_MP_MAC}, {51, DEV_ELEMENT_MP_MAC}};
+                  {9, DEV_ELEMENT_MP_MAC}, {50, DEV_ELEMENT_MP_MAC}, {51, DEV_ELEMENT_MP_MAC},
+                  {12, DEV_ELEMENT_MP_LAB_COMB}, {13, DEV_ELEMENT_MP_LAB_COMB}, {14, DEV_ELEMENT_FF},
+                  {15, DEV_ELEMENT_FF}, {16, DEV_ELEMENT_MP_LAB_COMB}, {17, DEV_ELEMENT_MP_LAB_COMB},
+                  {18, DEV_ELEMENT_FF}, {19, DEV_ELEMENT_FF}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -317,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ior_g1_g2_g3_g4", 0, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_INVALID}}},
         DEVICE_PLACES{"CDX_01_FBGA1152_C2",
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"la_lab_x2_y1", 2, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"la_lab_x3_y1", 3, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
@@ -327,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 12, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 20, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -259,6 +259,53 @@ def uib_loopback(prefix):
     return ["connect 180 EXTDATAOUT 0 181 EXTDATAIN 0"] if prefix == "CALDRIX" else []
 
 
+# Two more family-41 LABs beside the first, at (2, 1) and (3, 1), each of a
+# cell at z 0 and z 3 feeding a register at z 4 and z 7 (two ALMs, so their
+# controls need not agree in a pair). The second LAB's registers take two
+# distinct clocks (atom 1's and atom 2's outputs) and a clear driven by its
+# own second cell; the third's share atom 2's output inverted as the clock,
+# the first register with an enable (the LAB's second cell) and a clear from
+# the second LAB's first register, the second with a synchronous clear (the
+# LAB's first cell). Rows: (id, kind, x, z, name, control iterms).
+MORE_LAB_ROWS = [
+    (12, "LUT", 2, 0, "lab2_lut0", []), (13, "LUT", 2, 3, "lab2_lut1", []),
+    (14, "FF", 2, 4, "lab2_reg0", ["iterm CLK 0", "iterm ACLR 0"]),
+    (15, "FF", 2, 7, "lab2_reg1", ["iterm CLK 0", "iterm ACLR 0"]),
+    (16, "LUT", 3, 0, "lab3_lut0", []), (17, "LUT", 3, 3, "lab3_lut1", []),
+    (18, "FF", 3, 4, "lab3_reg0", ["iterm CLK 0 inverted", "iterm ENA 0", "iterm ACLR 0"]),
+    (19, "FF", 3, 7, "lab3_reg1", ["iterm CLK 0 inverted", "iterm SCLR 0"]),
+]
+# (driver, its output, sinks) of the two LABs: the cells' data from the
+# first LAB's and the second LAB's registers.
+MORE_LAB_FANOUT = [
+    (1, "COMB_OUT", ["14 CLK 0"]), (2, "COMB_OUT", ["15 CLK 0", "18 CLK 0", "19 CLK 0"]),
+    (3, "REGOUT", ["13 DATAA 0"]), (4, "REGOUT", ["12 DATAA 0"]),
+    (12, "COMB_OUT", ["14 REG_DATA_IN 0"]), (13, "COMB_OUT", ["15 REG_DATA_IN 0", "14 ACLR 0", "15 ACLR 0"]),
+    (14, "REGOUT", ["16 DATAA 0", "18 ACLR 0"]), (15, "REGOUT", ["17 DATAA 0"]),
+    (16, "COMB_OUT", ["18 REG_DATA_IN 0", "19 SCLR 0"]), (17, "COMB_OUT", ["19 REG_DATA_IN 0", "18 ENA 0"]),
+]
+
+
+def more_lab_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, kind, x, z, name, controls in MORE_LAB_ROWS:
+        if kind == "LUT":
+            rows += ["atom %d CALDRIX_LCELL_COMB top|%s MP_LAB_COMB %d 1 %d" % (atom_id, name, x, z),
+                     "iterm DATAA 0", "oterm COMB_OUT 0", "lutmask 4 6996"]
+        else:
+            rows += ["atom %d CALDRIX_FF top|%s FF %d 1 %d" % (atom_id, name, x, z), "iterm REG_DATA_IN 0"]
+            rows += controls + ["oterm REGOUT 0"] + REGISTER_PARAMS[prefix]
+    return rows
+
+
+def more_lab_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in MORE_LAB_FANOUT for sink in sinks]
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -309,9 +356,11 @@ def atoms(part, prefix):
     lines += dsp_chain_atoms(prefix)
     lines += mlab_atoms(prefix)
     lines += uib_atoms(prefix)
+    lines += more_lab_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
-    lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix),
+    lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
+                    more_lab_connections(prefix),
                     key=lambda c: order[int(c.split()[1])])
     return "\n".join(lines) + "\n"
 
