@@ -266,12 +266,13 @@ def uib_loopback(prefix):
 # own second cell; the third's share atom 2's output inverted as the clock,
 # the first register with an enable (the LAB's second cell) and a clear from
 # the second LAB's first register, the second with a synchronous clear (the
-# LAB's first cell). Rows: (id, kind, x, z, name, control iterms).
+# LAB's first cell); the third LAB's cells read the M20K outputs too. Rows:
+# (id, kind, x, z, name, further or control iterms).
 MORE_LAB_ROWS = [
     (12, "LUT", 2, 0, "lab2_lut0", []), (13, "LUT", 2, 3, "lab2_lut1", []),
     (14, "FF", 2, 4, "lab2_reg0", ["iterm CLK 0", "iterm ACLR 0"]),
     (15, "FF", 2, 7, "lab2_reg1", ["iterm CLK 0", "iterm ACLR 0"]),
-    (16, "LUT", 3, 0, "lab3_lut0", []), (17, "LUT", 3, 3, "lab3_lut1", []),
+    (16, "LUT", 3, 0, "lab3_lut0", ["iterm DATAB 0"]), (17, "LUT", 3, 3, "lab3_lut1", ["iterm DATAB 0"]),
     (18, "FF", 3, 4, "lab3_reg0", ["iterm CLK 0 inverted", "iterm ENA 0", "iterm ACLR 0"]),
     (19, "FF", 3, 7, "lab3_reg1", ["iterm CLK 0 inverted", "iterm SCLR 0"]),
 ]
@@ -293,7 +294,7 @@ def more_lab_atoms(prefix):
     for atom_id, kind, x, z, name, controls in MORE_LAB_ROWS:
         if kind == "LUT":
             rows += ["atom %d CALDRIX_LCELL_COMB top|%s MP_LAB_COMB %d 1 %d" % (atom_id, name, x, z),
-                     "iterm DATAA 0", "oterm COMB_OUT 0", "lutmask 4 6996"]
+                     "iterm DATAA 0"] + controls + ["oterm COMB_OUT 0", "lutmask 4 6996"]
         else:
             rows += ["atom %d CALDRIX_FF top|%s FF %d 1 %d" % (atom_id, name, x, z), "iterm REG_DATA_IN 0"]
             rows += controls + ["oterm REGOUT 0"] + REGISTER_PARAMS[prefix]
@@ -304,6 +305,52 @@ def more_lab_connections(prefix):
     if prefix != "CALDRIX":
         return []
     return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in MORE_LAB_FANOUT for sink in sinks]
+
+
+# Two more family-41 M20K blocks at other memory places: an x40 slice at
+# (4, 5) and an x32 slice at (9, 1), each simple dual port with one data bit
+# a port and 512 words (9 address lines), the flags of atom 8. Both are
+# written on atom 1's output as clock 0, their data from the second LAB's
+# registers, their outputs read by the third LAB's cells. Rows: (id, name,
+# x, y, z, physical port, width mode, address width, port flags; a single-
+# port slice has flag 4 on port 0).
+M20K_MORE_ROWS = [
+    (20, "mem40", 4, 5, 0, 0, 40, 9, M20K_FLAGS),
+    (21, "mem32", 9, 1, 0, 0, 32, 9, M20K_FLAGS),
+]
+M20K_MORE_FANOUT = [
+    (1, "COMB_OUT", ["20 CLK0 0", "21 CLK0 0"]),
+    (14, "REGOUT", ["20 PORTADATAIN 0"]), (15, "REGOUT", ["21 PORTADATAIN 0"]),
+    (20, "PORTBDATAOUT", ["16 DATAB 0"]), (21, "PORTBDATAOUT", ["17 DATAB 0"]),
+]
+
+
+def m20k_more_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, name, x, y, z, physical, mode, address, flags in M20K_MORE_ROWS:
+        packed = 4 in flags[0]  # single port
+        rows.append("atom %d CALDRIX_RAM top|%s MEDIUM_EAB %d %d %d" % (atom_id, name, x, y, z))
+        terms = ["PORTADATAIN"] + ["PORTAADDR"] * address + ([] if packed else ["PORTBADDR"] * address)
+        rows += ["iterm %s %d" % (t, terms[:k].count(t)) for k, t in enumerate(terms)]
+        rows += ["iterm %s 0" % t for t in (("PORTAWE", "CLK0", "ENA0") if packed else ("PORTAWE", "CLK0", "CLK1",
+                                                                                        "CLR0", "ENA0"))]
+        rows.append("oterm %s 0" % ("PORTADATAOUT" if packed else "PORTBDATAOUT"))
+        rows += ["param bits_at 0 %d b%s" % (port, "".join("1" if k in flags[port] else "0" for k in range(87)))
+                 for port in (0, 1)]
+        ints = {2: address, 3: 0, 5: 1, 6: mode, 7: 0, 8: (1 << address) - 1}
+        rows += ["param int_at %d %d %d" % (key, port, value) for key, value in sorted(ints.items())
+                 for port in (0, 1)]
+        rows += ["param enum physical_port %d" % physical, "param enum content_view 0",
+                 "param enum ecc_pipeline_stage_enabled 0", "param enum bist_ena 1"]
+    return rows
+
+
+def m20k_more_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in M20K_MORE_FANOUT for sink in sinks]
 
 
 def atoms(part, prefix):
@@ -357,10 +404,11 @@ def atoms(part, prefix):
     lines += mlab_atoms(prefix)
     lines += uib_atoms(prefix)
     lines += more_lab_atoms(prefix)
+    lines += m20k_more_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
-                    more_lab_connections(prefix),
+                    more_lab_connections(prefix) + m20k_more_connections(prefix),
                     key=lambda c: order[int(c.split()[1])])
     return "\n".join(lines) + "\n"
 
