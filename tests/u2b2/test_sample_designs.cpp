@@ -117,7 +117,7 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
                   {12, DEV_ELEMENT_MP_LAB_COMB}, {13, DEV_ELEMENT_MP_LAB_COMB}, {14, DEV_ELEMENT_FF},
                   {15, DEV_ELEMENT_FF}, {16, DEV_ELEMENT_MP_LAB_COMB}, {17, DEV_ELEMENT_MP_LAB_COMB},
                   {18, DEV_ELEMENT_FF}, {19, DEV_ELEMENT_FF}, {20, DEV_ELEMENT_MEDIUM_EAB},
-                  {21, DEV_ELEMENT_MEDIUM_EAB}};
+                  {21, DEV_ELEMENT_MEDIUM_EAB}, {24, DEV_ELEMENT_MP_MLAB_COMB}, {25, DEV_ELEMENT_MP_MLAB_COMB}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -327,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"mm_m20k_x1_y2", 4, 5, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"mm_m20k_x2_y1", 9, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
+                       {"la_mlab_x2_y1", 9, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x1_y2", 4, 7, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 22, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 24, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

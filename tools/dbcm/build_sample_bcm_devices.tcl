@@ -37,10 +37,11 @@ set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 
 # then by name with their place blocks: on caldrix01 the DSP chain's second
 # block below the first in the memory column x = 4 and the floating-point DSP
 # block in the column x = 9, two more LABs beside the first at (2, 1) and
-# (3, 1), and M20K blocks at (4, 5) and (9, 1).
+# (3, 1), M20K blocks at (4, 5) and (9, 1), and a memory LAB at (9, 2).
 set further_places {caldrix01 {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}}}}
 dict set further_places caldrix01 la_lab {la_lab_x2_y1 {2 1 8} la_lab_x3_y1 {3 1 8}}
 dict set further_places caldrix01 mm_m20k {mm_m20k_x1_y2 {4 5 0} mm_m20k_x2_y1 {9 1 0}}
+dict set further_places caldrix01 la_mlab {la_mlab_x2_y1 {9 2 8}}
 proc further_instances {device type} {
     if {![dict exists $::further_places $device $type]} { return {} }
     return [dict get $::further_places $device $type]

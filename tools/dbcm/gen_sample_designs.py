@@ -266,10 +266,11 @@ def uib_loopback(prefix):
 # own second cell; the third's share atom 2's output inverted as the clock,
 # the first register with an enable (the LAB's second cell) and a clear from
 # the second LAB's first register, the second with a synchronous clear (the
-# LAB's first cell); the third LAB's cells read the M20K outputs too. Rows:
+# LAB's first cell); the third LAB's cells read the M20K outputs too, the
+# second's the ROM's. Rows:
 # (id, kind, x, z, name, further or control iterms).
 MORE_LAB_ROWS = [
-    (12, "LUT", 2, 0, "lab2_lut0", []), (13, "LUT", 2, 3, "lab2_lut1", []),
+    (12, "LUT", 2, 0, "lab2_lut0", ["iterm DATAC 0"]), (13, "LUT", 2, 3, "lab2_lut1", ["iterm DATAC 0"]),
     (14, "FF", 2, 4, "lab2_reg0", ["iterm CLK 0", "iterm ACLR 0"]),
     (15, "FF", 2, 7, "lab2_reg1", ["iterm CLK 0", "iterm ACLR 0"]),
     (16, "LUT", 3, 0, "lab3_lut0", ["iterm DATAB 0"]), (17, "LUT", 3, 3, "lab3_lut1", ["iterm DATAB 0"]),
@@ -353,6 +354,31 @@ def m20k_more_connections(prefix):
     return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in M20K_MORE_FANOUT for sink in sinks]
 
 
+# A family-41 memory-mode block in ROM mode at the memory LAB at (9, 2): two
+# slices of a 32-word ROM (atoms 24 and 25, slices 0 and 1 of its first ALE,
+# z 0 and 3) without a write port (no data input, write clock or enable),
+# read through port B into the second LAB's cells; contents and address-line
+# count (5) by key, as the RAM slices at (4, 2) have them.
+ROM_ROWS = [(24, 0, "rom0", "0110" * 8, "12 DATAC 0"), (25, 3, "rom1", "1" * 4 + "0" * 28, "13 DATAC 0")]
+
+
+def rom_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, z, name, contents, _ in ROM_ROWS:
+        rows.append("atom %d CALDRIX_LUTRAM top|%s MP_MLAB_COMB 9 2 %d" % (atom_id, name, z))
+        rows += ["iterm PORTBADDR %d" % k for k in range(5)]
+        rows += ["oterm PORTBDATAOUT 0", "param int_alt 128 5", "param bits_alt 0 b" + contents]
+    return rows
+
+
+def rom_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d PORTBDATAOUT 0 %s" % (atom_id, sink) for atom_id, _, _, _, sink in ROM_ROWS]
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -405,10 +431,11 @@ def atoms(part, prefix):
     lines += uib_atoms(prefix)
     lines += more_lab_atoms(prefix)
     lines += m20k_more_atoms(prefix)
+    lines += rom_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
-                    more_lab_connections(prefix) + m20k_more_connections(prefix),
+                    more_lab_connections(prefix) + m20k_more_connections(prefix) + rom_connections(prefix),
                     key=lambda c: order[int(c.split()[1])])
     return "\n".join(lines) + "\n"
 
