@@ -8,7 +8,9 @@ CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
 on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
 registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
 at (9, 3), two memory slices in the memory-mode LAB at (4, 2) and a UIB
-write and read slice in loopback at the UIB at (4, 4); the family-8
+write and read slice in loopback at the UIB at (4, 4), two more LABs at
+(2, 1) and (3, 1) with other control mixes, M20K slices in modes 40 and 32
+at (4, 5) and (9, 1) and a ROM-mode memory LAB at (9, 2); the family-8
 registers with the parameters its logic-block translator reads, their
 outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
@@ -313,8 +315,7 @@ def more_lab_connections(prefix):
 # a port and 512 words (9 address lines), the flags of atom 8. Both are
 # written on atom 1's output as clock 0, their data from the second LAB's
 # registers, their outputs read by the third LAB's cells. Rows: (id, name,
-# x, y, z, physical port, width mode, address width, port flags; a single-
-# port slice has flag 4 on port 0).
+# x, y, z, physical port, width mode, address width, port flags).
 M20K_MORE_ROWS = [
     (20, "mem40", 4, 5, 0, 0, 40, 9, M20K_FLAGS),
     (21, "mem32", 9, 1, 0, 0, 32, 9, M20K_FLAGS),
@@ -331,13 +332,11 @@ def m20k_more_atoms(prefix):
         return []
     rows = []
     for atom_id, name, x, y, z, physical, mode, address, flags in M20K_MORE_ROWS:
-        packed = 4 in flags[0]  # single port
         rows.append("atom %d CALDRIX_RAM top|%s MEDIUM_EAB %d %d %d" % (atom_id, name, x, y, z))
-        terms = ["PORTADATAIN"] + ["PORTAADDR"] * address + ([] if packed else ["PORTBADDR"] * address)
-        rows += ["iterm %s %d" % (t, terms[:k].count(t)) for k, t in enumerate(terms)]
-        rows += ["iterm %s 0" % t for t in (("PORTAWE", "CLK0", "ENA0") if packed else ("PORTAWE", "CLK0", "CLK1",
-                                                                                        "CLR0", "ENA0"))]
-        rows.append("oterm %s 0" % ("PORTADATAOUT" if packed else "PORTBDATAOUT"))
+        rows.append("iterm PORTADATAIN 0")
+        rows += ["iterm %s %d" % (port, k) for port in ("PORTAADDR", "PORTBADDR") for k in range(address)]
+        rows += ["iterm %s 0" % t for t in ("PORTAWE", "CLK0", "CLK1", "CLR0", "ENA0")]
+        rows.append("oterm PORTBDATAOUT 0")
         rows += ["param bits_at 0 %d b%s" % (port, "".join("1" if k in flags[port] else "0" for k in range(87)))
                  for port in (0, 1)]
         ints = {2: address, 3: 0, 5: 1, 6: mode, 7: 0, 8: (1 << address) - 1}
