@@ -126,7 +126,8 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
     std::string listing;
     // The M20K's 128 memory rows (the block holds no contents) as their count of set bits.
-    for (const char* instance : {"la_lab_x1_y1", "mm_m20k_x1_y1", "la_mlab_x1_y1"}) {
+    for (const char* instance : {"la_lab_x1_y1", "la_lab_x2_y1", "la_lab_x3_y1", "mm_m20k_x1_y1", "mm_m20k_x1_y2",
+                                 "mm_m20k_x2_y1", "la_mlab_x1_y1", "la_mlab_x2_y1"}) {
         const std::string settings = eval(
             interp, std::string("set s [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]\n" +
                         "set rows [lsearch -all -inline -glob $s *_eram_r*]\n"

@@ -51,7 +51,8 @@ struct DESIGN_CASE {
     const char* device;
     const char* part;
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
-                     // two memory-mode slices (10, 11), 50 IO tile atoms (70-119), clock buffers (130-133),
+                     // two memory-mode slices (10, 11), two more LABs (12-19), M20K slices in modes 40 and 32
+                     // (20, 21), two ROM slices (24, 25), 50 IO tile atoms (70-119), clock buffers (130-133),
                      // transceivers (150-153), a UIB write and read slice (180, 181)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
@@ -119,7 +120,11 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
                   // The clock buffers and transceivers at the blocks outside the grid.
                   {130, DEV_ELEMENT_CC_DCM_IO_B_0}, {131, DEV_ELEMENT_CC_DCM_IO_B_1}, {132, DEV_ELEMENT_CC_DCM_IO_T},
                   {133, DEV_ELEMENT_CC_DCM_IO_M_2}, {150, DEV_ELEMENT_HSSI_QUAD}, {151, DEV_ELEMENT_HSSI_PMA_AUX},
-                  {152, DEV_ELEMENT_HSSI_PCIE_HIP}, {153, DEV_ELEMENT_HSSI_PMA_CHANNEL}};
+                  {152, DEV_ELEMENT_HSSI_PCIE_HIP}, {153, DEV_ELEMENT_HSSI_PMA_CHANNEL},
+                  {12, DEV_ELEMENT_MP_LAB_COMB}, {13, DEV_ELEMENT_MP_LAB_COMB}, {14, DEV_ELEMENT_FF},
+                  {15, DEV_ELEMENT_FF}, {16, DEV_ELEMENT_MP_LAB_COMB}, {17, DEV_ELEMENT_MP_LAB_COMB},
+                  {18, DEV_ELEMENT_FF}, {19, DEV_ELEMENT_FF}, {20, DEV_ELEMENT_MEDIUM_EAB},
+                  {21, DEV_ELEMENT_MEDIUM_EAB}, {24, DEV_ELEMENT_MP_MLAB_COMB}, {25, DEV_ELEMENT_MP_MLAB_COMB}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -323,8 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ior_g1_g2_g3_g4", 0, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_INVALID}}},
         DEVICE_PLACES{"CDX_01_FBGA1152_C2",
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"la_lab_x2_y1", 2, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
+                       {"la_lab_x3_y1", 3, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
+                       {"mm_m20k_x1_y2", 4, 5, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
+                       {"mm_m20k_x2_y1", 9, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
+                       {"la_mlab_x2_y1", 9, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x1_y2", 4, 7, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
@@ -391,7 +401,7 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
                          testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 70, false}),
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 82, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

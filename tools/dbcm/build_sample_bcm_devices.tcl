@@ -33,10 +33,19 @@ proc must {script} {
 # row memory, memory LAB (z 8 too), DSP, UIB (family 8's column holds only
 # the first two, so its memory LAB is at (4, 2) too).
 set mapping_places {la_lab {1 1 8} mm_m10k {4 1 0} mm_m20k {4 1 0} la_mlab {4 2 8} ds_dsp {4 3 0} ui_uib {4 4 0}}
-# The further instances of a block type, by name with their place blocks: the
-# family-41 DSP chain's second block below the first in the memory column
-# x = 4, and the floating-point DSP block in the column x = 9.
-set dsp_chain_places {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}}}
+# The further instances of a block type on a device, by device and type,
+# then by name with their place blocks: on caldrix01 the DSP chain's second
+# block below the first in the memory column x = 4 and the floating-point DSP
+# block in the column x = 9, two more LABs beside the first at (2, 1) and
+# (3, 1), M20K blocks at (4, 5) and (9, 1), and a memory LAB at (9, 2).
+set further_places {caldrix01 {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}}}}
+dict set further_places caldrix01 la_lab {la_lab_x2_y1 {2 1 8} la_lab_x3_y1 {3 1 8}}
+dict set further_places caldrix01 mm_m20k {mm_m20k_x1_y2 {4 5 0} mm_m20k_x2_y1 {9 1 0}}
+dict set further_places caldrix01 la_mlab {la_mlab_x2_y1 {9 2 8}}
+proc further_instances {device type} {
+    if {![dict exists $::further_places $device $type]} { return {} }
+    return [dict get $::further_places $device $type]
+}
 # Family 8's IO register and strobe block sits at the IO at (0, 1); its
 # instance name's "_" tokens 1 to 4 name its four x4 groups.
 dict set mapping_places ir_ioregdqs16 {0 1 0}
@@ -66,9 +75,7 @@ proc build_mapping_device {dir device attributes} {
     foreach type $types {
         must {add_bcm_intent -type $type}
         must {add_bcm_intent_instance -name [instance_name $type] -type $type}
-        if {[dict exists $::dsp_chain_places $type]} {
-            foreach name [dict keys [dict get $::dsp_chain_places $type]] { must {add_bcm_intent_instance -name $name -type $type} }
-        }
+        foreach name [dict keys [further_instances $device $type]] { must {add_bcm_intent_instance -name $name -type $type} }
     }
     if {[file exists $attributes]} {
         set f [open $attributes]
@@ -106,11 +113,9 @@ proc build_mapping_device {dir device attributes} {
     foreach type $types {
         lassign [dict get $places $type] x y z
         must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z $z}
-        if {[dict exists $::dsp_chain_places $type]} {
-            dict for {name place} [dict get $::dsp_chain_places $type] {
-                lassign $place x y z
-                must {add_logical_to_physical_mapping -name $name -x $x -y $y -z $z}
-            }
+        dict for {name place} [further_instances $device $type] {
+            lassign $place x y z
+            must {add_logical_to_physical_mapping -name $name -x $x -y $y -z $z}
         }
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]

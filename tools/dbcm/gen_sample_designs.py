@@ -8,9 +8,11 @@ CLR0, its outputs registered by CLK1; family 41: a slice of an M20K block),
 on family 41 also a DSP atom at the DSP block at (4, 3) fed by the
 registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
 at (9, 3), two memory slices in the memory-mode LAB at (4, 2), a UIB write
-and read slice in loopback at the UIB at (4, 4), the atoms of the two 48-pad
-IO tiles of the left border column, and clock buffers and transceivers at
-the clock tiles and transceiver blocks outside the grid; the family-8
+and read slice in loopback at the UIB at (4, 4), two more LABs at (2, 1) and
+(3, 1) with other control mixes, M20K slices in modes 40 and 32 at (4, 5)
+and (9, 1), a ROM-mode memory LAB at (9, 2), the atoms of the two 48-pad IO
+tiles of the left border column, and clock buffers and transceivers at the
+clock tiles and transceiver blocks outside the grid; the family-8
 registers with the parameters its logic-block translator reads, their
 outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
@@ -467,6 +469,121 @@ def clock_transceiver_atoms(prefix):
 def clock_transceiver_connections(prefix):
     # After the others: the writer gives connections by source atom.
     return CLOCK_TRANSCEIVER_CONNECTIONS if prefix == "CALDRIX" else []
+# Two more family-41 LABs beside the first, at (2, 1) and (3, 1), each of a
+# cell at z 0 and z 3 feeding a register at z 4 and z 7 (two ALMs, so their
+# controls need not agree in a pair). The second LAB's registers take two
+# distinct clocks (atom 1's and atom 2's outputs) and a clear driven by its
+# own second cell; the third's share atom 2's output inverted as the clock,
+# the first register with an enable (the LAB's second cell) and a clear from
+# the second LAB's first register, the second with a synchronous clear (the
+# LAB's first cell); the third LAB's cells read the M20K outputs too, the
+# second's the ROM's. Rows:
+# (id, kind, x, z, name, further or control iterms).
+MORE_LAB_ROWS = [
+    (12, "LUT", 2, 0, "lab2_lut0", ["iterm DATAC 0"]), (13, "LUT", 2, 3, "lab2_lut1", ["iterm DATAC 0"]),
+    (14, "FF", 2, 4, "lab2_reg0", ["iterm CLK 0", "iterm ACLR 0"]),
+    (15, "FF", 2, 7, "lab2_reg1", ["iterm CLK 0", "iterm ACLR 0"]),
+    (16, "LUT", 3, 0, "lab3_lut0", ["iterm DATAB 0"]), (17, "LUT", 3, 3, "lab3_lut1", ["iterm DATAB 0"]),
+    (18, "FF", 3, 4, "lab3_reg0", ["iterm CLK 0 inverted", "iterm ENA 0", "iterm ACLR 0"]),
+    (19, "FF", 3, 7, "lab3_reg1", ["iterm CLK 0 inverted", "iterm SCLR 0"]),
+]
+# (driver, its output, sinks) of the two LABs: the cells' data from the
+# first LAB's and the second LAB's registers.
+MORE_LAB_FANOUT = [
+    (1, "COMB_OUT", ["14 CLK 0"]), (2, "COMB_OUT", ["15 CLK 0", "18 CLK 0", "19 CLK 0"]),
+    (3, "REGOUT", ["13 DATAA 0"]), (4, "REGOUT", ["12 DATAA 0"]),
+    (12, "COMB_OUT", ["14 REG_DATA_IN 0"]), (13, "COMB_OUT", ["15 REG_DATA_IN 0", "14 ACLR 0", "15 ACLR 0"]),
+    (14, "REGOUT", ["16 DATAA 0", "18 ACLR 0"]), (15, "REGOUT", ["17 DATAA 0"]),
+    (16, "COMB_OUT", ["18 REG_DATA_IN 0", "19 SCLR 0"]), (17, "COMB_OUT", ["19 REG_DATA_IN 0", "18 ENA 0"]),
+]
+
+
+def more_lab_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, kind, x, z, name, controls in MORE_LAB_ROWS:
+        if kind == "LUT":
+            rows += ["atom %d CALDRIX_LCELL_COMB top|%s MP_LAB_COMB %d 1 %d" % (atom_id, name, x, z),
+                     "iterm DATAA 0"] + controls + ["oterm COMB_OUT 0", "lutmask 4 6996"]
+        else:
+            rows += ["atom %d CALDRIX_FF top|%s FF %d 1 %d" % (atom_id, name, x, z), "iterm REG_DATA_IN 0"]
+            rows += controls + ["oterm REGOUT 0"] + REGISTER_PARAMS[prefix]
+    return rows
+
+
+def more_lab_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in MORE_LAB_FANOUT for sink in sinks]
+
+
+# Two more family-41 M20K blocks at other memory places: an x40 slice at
+# (4, 5) and an x32 slice at (9, 1), each simple dual port with one data bit
+# a port and 512 words (9 address lines), the flags of atom 8. Both are
+# written on atom 1's output as clock 0, their data from the second LAB's
+# registers, their outputs read by the third LAB's cells. Rows: (id, name,
+# x, y, z, physical port, width mode, address width, port flags).
+M20K_MORE_ROWS = [
+    (20, "mem40", 4, 5, 0, 0, 40, 9, M20K_FLAGS),
+    (21, "mem32", 9, 1, 0, 0, 32, 9, M20K_FLAGS),
+]
+M20K_MORE_FANOUT = [
+    (1, "COMB_OUT", ["20 CLK0 0", "21 CLK0 0"]),
+    (14, "REGOUT", ["20 PORTADATAIN 0"]), (15, "REGOUT", ["21 PORTADATAIN 0"]),
+    (20, "PORTBDATAOUT", ["16 DATAB 0"]), (21, "PORTBDATAOUT", ["17 DATAB 0"]),
+]
+
+
+def m20k_more_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, name, x, y, z, physical, mode, address, flags in M20K_MORE_ROWS:
+        rows.append("atom %d CALDRIX_RAM top|%s MEDIUM_EAB %d %d %d" % (atom_id, name, x, y, z))
+        rows.append("iterm PORTADATAIN 0")
+        rows += ["iterm %s %d" % (port, k) for port in ("PORTAADDR", "PORTBADDR") for k in range(address)]
+        rows += ["iterm %s 0" % t for t in ("PORTAWE", "CLK0", "CLK1", "CLR0", "ENA0")]
+        rows.append("oterm PORTBDATAOUT 0")
+        rows += ["param bits_at 0 %d b%s" % (port, "".join("1" if k in flags[port] else "0" for k in range(87)))
+                 for port in (0, 1)]
+        ints = {2: address, 3: 0, 5: 1, 6: mode, 7: 0, 8: (1 << address) - 1}
+        rows += ["param int_at %d %d %d" % (key, port, value) for key, value in sorted(ints.items())
+                 for port in (0, 1)]
+        rows += ["param enum physical_port %d" % physical, "param enum content_view 0",
+                 "param enum ecc_pipeline_stage_enabled 0", "param enum bist_ena 1"]
+    return rows
+
+
+def m20k_more_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in M20K_MORE_FANOUT for sink in sinks]
+
+
+# A family-41 memory-mode block in ROM mode at the memory LAB at (9, 2): two
+# slices of a 32-word ROM (atoms 24 and 25, slices 0 and 1 of its first ALE,
+# z 0 and 3) without a write port (no data input, write clock or enable),
+# read through port B into the second LAB's cells; contents and address-line
+# count (5) by key, as the RAM slices at (4, 2) have them.
+ROM_ROWS = [(24, 0, "rom0", "0110" * 8, "12 DATAC 0"), (25, 3, "rom1", "1" * 4 + "0" * 28, "13 DATAC 0")]
+
+
+def rom_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for atom_id, z, name, contents, _ in ROM_ROWS:
+        rows.append("atom %d CALDRIX_LUTRAM top|%s MP_MLAB_COMB 9 2 %d" % (atom_id, name, z))
+        rows += ["iterm PORTBADDR %d" % k for k in range(5)]
+        rows += ["oterm PORTBDATAOUT 0", "param int_alt 128 5", "param bits_alt 0 b" + contents]
+    return rows
+
+
+def rom_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d PORTBDATAOUT 0 %s" % (atom_id, sink) for atom_id, _, _, _, sink in ROM_ROWS]
 
 
 def atoms(part, prefix):
@@ -520,10 +637,14 @@ def atoms(part, prefix):
     lines += mlab_atoms(prefix)
     lines += uib_atoms(prefix)
     lines += clock_transceiver_atoms(prefix)
+    lines += more_lab_atoms(prefix)
+    lines += m20k_more_atoms(prefix)
+    lines += rom_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
-                    clock_transceiver_connections(prefix), key=lambda c: order[int(c.split()[1])])
+                    clock_transceiver_connections(prefix) + more_lab_connections(prefix) +
+                    m20k_more_connections(prefix) + rom_connections(prefix), key=lambda c: order[int(c.split()[1])])
     lines = io48tile_with_tiles(lines, prefix)
     return "\n".join(lines) + "\n"
 
