@@ -17,6 +17,7 @@
 //     ints (goal: <= 3x).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,9 +363,34 @@ long status_kb(const char* key) {
     return -1;
 }
 
+// Brings every page of the program's own files (the executable and its
+// shared libraries) into this process's resident set. A child of fork()
+// starts without the page-table entries of file-backed mappings, so the code
+// and read-only data a measured step runs would otherwise count as memory
+// the step holds: the archive load runs far more code (the reader and every
+// class's transfer) than an in-memory build does.
+void page_in_program_files() {
+    std::ifstream maps("/proc/self/maps");
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long begin = 0, end = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &begin, &end, perms) != 3 || perms[0] != 'r') continue;
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        if (file.find(".so") == std::string::npos && file.find("/bench_") == std::string::npos) continue;
+        for (unsigned long at = begin; at < end; at += static_cast<unsigned long>(page))
+            benchmark::DoNotOptimize(*reinterpret_cast<const volatile char*>(at));
+    }
+}
+
 // The resident memory that `work` adds at its peak, in kB, measured in a
 // child process (which has kept no buffers of earlier loads) after `prepare`,
-// or -1 where the system cannot say.
+// or -1 where the system cannot say. Before the measure the child gives the
+// free memory of its heap back to the system (what it inherited would
+// otherwise take the step's allocations without adding to the resident set)
+// and pages in the program's files (page_in_program_files).
 long peak_kb_of(const std::function<void()>& prepare, const std::function<void()>& work) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
@@ -372,6 +398,8 @@ long peak_kb_of(const std::function<void()>& prepare, const std::function<void()
     if (pid == 0) {
         ::close(fds[0]);
         prepare();
+        ::malloc_trim(0);
+        page_in_program_files();
         long kb = -1;
         // Writing 5 there sets the peak back to the present size.
         std::FILE* f = std::fopen("/proc/self/clear_refs", "w");

@@ -107,6 +107,10 @@ std::unique_ptr<CDB_IBR_GRAPH> CDB_IBR_GRAPH::parse(const char* name, const char
         }
     }
     if (!header) return fail(0, "empty (first line \"vornexa-block-graph 1\")");
+    for (CDB_IBR_PORT& port : graph->m_ports) {
+        port.m_first_edge = graph->m_num_edges;
+        graph->m_num_edges += static_cast<unsigned>(port.m_fanout.size());
+    }
     return graph;
 }
 
@@ -164,6 +168,14 @@ bool CDB_IBR_GRAPH::has_edge(unsigned from, unsigned to) const {
     return false;
 }
 
+unsigned CDB_IBR_GRAPH::get_edge_number(unsigned from, unsigned to) const {
+    const CDB_IBR_PORT* port = get_port(from);
+    if (!port) return NO_EDGE;
+    for (std::size_t i = 0; i < port->m_fanout.size(); ++i)
+        if (port->m_fanout[i] == to) return port->m_first_edge + static_cast<unsigned>(i);
+    return NO_EDGE;
+}
+
 namespace {
 
 const CDB_IBR_GRAPH& empty_graph() {
@@ -180,9 +192,8 @@ CDB_IBR_BLOCK::CDB_IBR_BLOCK(const CDB_IBR_SYMBOL& type, const GEN_COORD& locati
     : m_type(type),
       m_location(location),
       m_graph(graph ? graph : &empty_graph()),
-      m_pool(new std::pmr::unsynchronized_pool_resource()),
-      m_bindings(m_pool.get()),
-      m_routed(m_pool.get()) {}
+      m_binding_storage(new std::pmr::monotonic_buffer_resource(1024)),
+      m_bindings(m_binding_storage.get()) {}
 
 CDB_IBR_SYMBOL CDB_IBR_BLOCK::get_port_name(unsigned id) const {
     const CDB_IBR_PORT* port = m_graph->get_port(id);
@@ -203,12 +214,17 @@ const std::vector<unsigned>& CDB_IBR_BLOCK::get_graph_ports_from_logical_port(co
 }
 
 bool CDB_IBR_BLOCK::set_routed(unsigned from, unsigned to) {
-    if (!m_graph->has_edge(from, to)) return false;
-    m_routed[std::make_pair(from, to)] = true;
+    const unsigned edge = m_graph->get_edge_number(from, to);
+    if (edge == CDB_IBR_GRAPH::NO_EDGE) return false;
+    mark_routed(edge, true);
     return true;
 }
 
-bool CDB_IBR_BLOCK::is_routed(unsigned from, unsigned to) const { return m_routed.count(std::make_pair(from, to)) != 0; }
+bool CDB_IBR_BLOCK::is_routed(unsigned from, unsigned to) const {
+    if (m_routed.empty()) return false;
+    const unsigned edge = m_graph->get_edge_number(from, to);
+    return edge != CDB_IBR_GRAPH::NO_EDGE && (m_routed[edge / 64] >> (edge % 64) & 1) != 0;
+}
 
 namespace {
 // The graph as Graphviz text, the edges `routed` says bold, written beside

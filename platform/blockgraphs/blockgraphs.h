@@ -13,6 +13,7 @@
 // for no block port ("UNDEFINED").
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -63,6 +64,7 @@ private:
     CDB_IBR_BCM_PORT m_bcm;
     std::vector<unsigned> m_fanin;
     std::vector<unsigned> m_fanout;
+    unsigned m_first_edge = 0;  // the number of the first edge of m_fanout
 };
 
 // The ids of the graph ports that feed, or are fed by, one port.
@@ -106,6 +108,12 @@ public:
     CDB_IBR_PORT_ID_ITERATOR begin_fanout(unsigned id) const;
     CDB_IBR_PORT_ID_ITERATOR end_fanout(unsigned id) const;
     bool has_edge(unsigned from, unsigned to) const;
+    // The graph's edges are numbered 0 to get_num_edges() - 1, port by port
+    // in id order and each port's fan-out in order; NO_EDGE for an edge the
+    // graph does not have.
+    static constexpr unsigned NO_EDGE = 0xFFFFFFFFu;
+    unsigned get_num_edges() const { return m_num_edges; }
+    unsigned get_edge_number(unsigned from, unsigned to) const;
     // A Graphviz file of the graph; false when the file cannot be written
     // whole (an old file is then left as it was).
     bool write_dot_file(const char* file_name) const;
@@ -114,6 +122,7 @@ private:
     const std::vector<unsigned>* list_of(unsigned id, bool fanin) const;
     std::vector<CDB_IBR_PORT> m_ports;
     std::unordered_map<unsigned, unsigned> m_ids;  // symbol id -> port id
+    unsigned m_num_edges = 0;
 };
 
 // A path through a graph as a list of port names.
@@ -155,7 +164,7 @@ public:
     // False (nothing marked) for an edge the graph does not have.
     bool set_routed(unsigned from, unsigned to);
     bool is_routed(unsigned from, unsigned to) const;
-    void reset_all_routed() { m_routed.clear(); }
+    void reset_all_routed() { std::fill(m_routed.begin(), m_routed.end(), 0); }
     // The same by port names; a name or an edge the graph lacks marks
     // nothing, answers false and reads as not routed. `routed` false clears
     // the mark.
@@ -191,16 +200,22 @@ private:
                    (static_cast<std::size_t>(p.m_port_type.id()) << 16) ^ p.m_index;
         }
     };
-    struct EDGE_HASH {
-        std::size_t operator()(const std::pair<unsigned, unsigned>& e) const {
-            return (static_cast<std::size_t>(e.first) << 32) ^ e.second;
-        }
-    };
-    // The two tables' entries come from a pool of the block's own: a commit
-    // makes hundreds of them one by one, and they go with the block.
-    std::unique_ptr<std::pmr::unsynchronized_pool_resource> m_pool;
+    // Sets or clears the routed mark of a graph edge by its number.
+    void mark_routed(unsigned edge, bool routed) {
+        if (m_routed.empty()) m_routed.assign((m_graph->get_num_edges() + 63) / 64, 0);
+        const uint64_t bit = uint64_t(1) << (edge % 64);
+        if (routed)
+            m_routed[edge / 64] |= bit;
+        else
+            m_routed[edge / 64] &= ~bit;
+    }
+    // The table's entries come from storage of the block's own, taken in
+    // growing pieces and given back with the block: a commit binds hundreds
+    // of ports one by one, and a binding is never removed.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_binding_storage;
     std::pmr::unordered_map<CDB_IBR_LOGICAL_PORT, std::vector<unsigned>, LOGICAL_PORT_HASH> m_bindings;
-    std::pmr::unordered_map<std::pair<unsigned, unsigned>, bool, EDGE_HASH> m_routed;
+    // One bit per graph edge (by its number), made at the first mark.
+    std::vector<uint64_t> m_routed;
 };
 
 // The blocks of one device, made on first request and owned.

@@ -9,11 +9,9 @@ bool CDB_IBR_BLOCK::set_routed(const CDB_IBR_SYMBOL& from, const CDB_IBR_SYMBOL&
     const unsigned from_id = m_graph->get_port_id(from);
     const unsigned to_id = m_graph->get_port_id(to);
     if (from_id == CDB_IBR_GRAPH::NO_PORT || to_id == CDB_IBR_GRAPH::NO_PORT) return false;
-    if (!m_graph->has_edge(from_id, to_id)) return false;
-    if (routed)
-        m_routed[std::make_pair(from_id, to_id)] = true;
-    else
-        m_routed.erase(std::make_pair(from_id, to_id));
+    const unsigned edge = m_graph->get_edge_number(from_id, to_id);
+    if (edge == CDB_IBR_GRAPH::NO_EDGE) return false;
+    mark_routed(edge, routed);
     return true;
 }
 
@@ -33,14 +31,12 @@ bool CDB_IBR_BLOCK::set_routed(const CDB_IBR_SYMBOL_LIST& path, bool routed) {
         if (id == CDB_IBR_GRAPH::NO_PORT) return false;
         ids.push_back(id);
     }
-    for (std::size_t i = 1; i < ids.size(); ++i)
-        if (!m_graph->has_edge(ids[i - 1], ids[i])) return false;
+    // The edges' numbers take the place of the ids (one fewer).
     for (std::size_t i = 1; i < ids.size(); ++i) {
-        if (routed)
-            m_routed[std::make_pair(ids[i - 1], ids[i])] = true;
-        else
-            m_routed.erase(std::make_pair(ids[i - 1], ids[i]));
+        ids[i - 1] = m_graph->get_edge_number(ids[i - 1], ids[i]);
+        if (ids[i - 1] == CDB_IBR_GRAPH::NO_EDGE) return false;
     }
+    for (std::size_t i = 1; i < ids.size(); ++i) mark_routed(ids[i - 1], routed);
     return true;
 }
 
@@ -52,8 +48,9 @@ bool CDB_IBR_BLOCK::route_fanout(unsigned from, unsigned to) {
     if (from >= m_graph->get_num_ports() || to >= m_graph->get_num_ports()) return false;
     if (from == CDB_IBR_GRAPH::NO_PORT || to == CDB_IBR_GRAPH::NO_PORT || from == to) return false;
     // An edge of its own is the shortest path; no search is needed.
-    if (m_graph->has_edge(from, to)) {
-        m_routed[std::make_pair(from, to)] = true;
+    const unsigned edge = m_graph->get_edge_number(from, to);
+    if (edge != CDB_IBR_GRAPH::NO_EDGE) {
+        mark_routed(edge, true);
         return true;
     }
     std::vector<unsigned> previous(m_graph->get_num_ports(), CDB_IBR_GRAPH::NO_PORT);
@@ -69,6 +66,6 @@ bool CDB_IBR_BLOCK::route_fanout(unsigned from, unsigned to) {
         }
     }
     if (previous[to] == CDB_IBR_GRAPH::NO_PORT) return false;
-    for (unsigned at = to; at != from; at = previous[at]) m_routed[std::make_pair(previous[at], at)] = true;
+    for (unsigned at = to; at != from; at = previous[at]) mark_routed(m_graph->get_edge_number(previous[at], at), true);
     return true;
 }

@@ -105,10 +105,11 @@ thread_local BUFFER_CACHE t_buffers;
 
 namespace pdb_detail {
 
-std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
+std::shared_ptr<unsigned char> transient_bytes(std::size_t n, bool* heap_fresh) {
     const bool large = n >= LARGE_BUFFER;
     std::size_t size = 0;
     void* p = t_buffers.take(n, large, size);
+    if (heap_fresh) *heap_fresh = false;
     if (!p && large) {
         size = n;
         p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -126,6 +127,7 @@ std::shared_ptr<unsigned char> transient_bytes(std::size_t n) {
         p = alloc_bytes(n);
         size = n ? n : 1;
         mapped = false;
+        if (heap_fresh) *heap_fresh = true;
     }
     // (Should the shared owner fail to be made, it returns the bytes.)
     return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(p), [size, mapped](unsigned char* q) {

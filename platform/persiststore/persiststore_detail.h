@@ -45,7 +45,9 @@ bool pwrite_all(int fd, const unsigned char* p, std::size_t n, std::uint64_t at)
 // Buffers and file mappings (persiststore_buffers.cpp).
 unsigned char* alloc_bytes(std::size_t n);
 std::shared_ptr<const unsigned char> own_bytes(unsigned char* p);
-std::shared_ptr<unsigned char> transient_bytes(std::size_t n);
+// `heap_fresh` (when given) tells whether the buffer is new heap memory: not
+// taken from the thread's kept buffers and not mapped apart.
+std::shared_ptr<unsigned char> transient_bytes(std::size_t n, bool* heap_fresh = nullptr);
 std::shared_ptr<const unsigned char> map_file(int fd, std::size_t n);
 void release_replaced_file(std::shared_ptr<const unsigned char>& bytes);
 

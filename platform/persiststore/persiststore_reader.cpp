@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "diagpost.h"
 #include "heapsvc.h"
 
@@ -103,7 +106,33 @@ struct PDB_SEGMENT_READER::IMPL {
         if (required) flags[clearing_index] |= NO_DESTROY;
         return object != nullptr;
     }
-    void free_inflated() { inflated.reset(); }
+    void free_inflated() {
+        inflated.reset();
+        give_back_at = nullptr;
+    }
+    // Gives the whole pages of the inflated payload that the read has left
+    // more than GIVE_BACK_LAG behind back to the system (their contents are
+    // not read again: the stream is read front to back, and the bytes that
+    // the in-place reads hand out are used before the next object begins).
+    // Keeps a load from holding the whole payload beside the objects built
+    // from it. Done only with a payload buffer that the read took new from
+    // the heap: a buffer kept from an earlier read was resident before this
+    // one and is kept for the next (giving its pages back would only make
+    // every later read fault them in again), and a large mapped one is
+    // populated at once by design. The pages return, cleared, when the
+    // buffer is next written.
+    void give_back_consumed(const unsigned char* pos) {
+        static const std::uintptr_t page = [] {
+            const long p = ::sysconf(_SC_PAGESIZE);
+            return static_cast<std::uintptr_t>(p > 0 ? p : 4096);
+        }();
+        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(give_back_at) + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(pos) - GIVE_BACK_LAG) & ~(page - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        give_back_at = reinterpret_cast<const unsigned char*>(to > from ? to : from);
+    }
+    static constexpr std::ptrdiff_t GIVE_BACK_LAG = 16 << 10;
+    static constexpr std::ptrdiff_t GIVE_BACK_STEP = 32 << 10;
     READ_TABLE<ENTRY> objects;
     READ_TABLE<unsigned char> flags;  // per object
     std::vector<std::size_t> owner;    // while releasing: the object that keeps each one
@@ -111,6 +140,9 @@ struct PDB_SEGMENT_READER::IMPL {
     std::vector<std::size_t> class_counts;  // objects built of each class of `classes`
     std::uint32_t declared_objects = 0;
     std::shared_ptr<unsigned char> inflated;  // the payload of a compressed segment
+    // The first byte of `inflated` not given back yet; null when the stream
+    // read is not an inflated payload of its own.
+    const unsigned char* give_back_at = nullptr;
     // Releasing a failed read: the objects' members are emptied first.
     bool clearing = false;
     std::size_t clearing_index = 0;
@@ -180,6 +212,9 @@ void* PDB_SEGMENT::build_read_object(std::uint32_t class_index, bool owned) {
     PDB_SEGMENT_READER::IMPL& impl = *static_cast<PDB_SEGMENT_READER&>(*this).m_impl;
     PDB_CLASS_INFO* cls = impl.classes[class_index];
     ++impl.class_counts[class_index];
+    if (impl.give_back_at && m_pos - impl.give_back_at >=
+                                  PDB_SEGMENT_READER::IMPL::GIVE_BACK_LAG + PDB_SEGMENT_READER::IMPL::GIVE_BACK_STEP)
+        impl.give_back_consumed(m_pos);
     // Storage cut from the heap service's blocks; the owner frees the object
     // with delete, which the persisted classes hand back to mem_object_free.
     void* storage = mem_object_alloc(cls->object_size());
@@ -370,10 +405,11 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
     impl.free_inflated();
     const unsigned char* data;
     std::size_t size;
+    bool heap_fresh = false;
     if (seg->compression == 1) {
         // Inflated straight into a buffer of the size the record gives.
         size = static_cast<std::size_t>(seg->raw_size);
-        impl.inflated = transient_bytes(size);
+        impl.inflated = transient_bytes(size, &heap_fresh);
         int rc = inflate_whole(seg->stored, seg->stored_size, impl.inflated.get(), size);
         if (rc != Z_OK) {
             impl.free_inflated();
@@ -431,6 +467,7 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
     reader.m_read_classes = impl.classes.data();
     reader.m_read_class_count = impl.classes.size();
     reader.m_declared_objects = impl.declared_objects;
+    if (impl.inflated && heap_fresh) impl.give_back_at = data;
     void* result = nullptr;
     auto discard = [&] {
         reader.release_objects();

@@ -3,7 +3,9 @@
 // names and the "Not implemented" slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "cellgenapi.h"
 #include "diagpost.h"
@@ -79,6 +81,30 @@ TEST(AtomHandles, DuplicateIdsNullElementsAndTwoGetsAtOnePosition) {
     EXPECT_NE(a.get(), c.get());
     EXPECT_EQ(dynamic_cast<ATOM_NODE*>(a.get())->get_cdb_node(), dynamic_cast<ATOM_NODE*>(c.get())->get_cdb_node());
     EXPECT_NE(view.get_node(9).get(), view.get_node(9).get());
+}
+
+// The node-by-id table through its growth (no room reserved), with the
+// extreme ids, ids that differ only in their high bits and repeated ids.
+TEST(AtomHandles, IdTableGrowsAndKeepsTheFirstNodeOfAnId) {
+    std::vector<unsigned> ids = {0u, 0xFFFFFFFFu, 0x80000000u, 1u};
+    for (unsigned k = 0; k < 1000; ++k) ids.push_back(k << 20);  // k = 0 repeats id 0
+    for (unsigned k = 0; k < 1000; ++k) ids.push_back(k * 3 + 5);
+    ids.push_back(1u);
+    ids.push_back(5u);
+    std::vector<std::unique_ptr<CDB_ATOM_NODE>> nodes;
+    for (std::size_t i = 0; i <= ids.size(); ++i) nodes.emplace_back(new CDB_ATOM_NODE(CDB_ATOM_CALDRIX_FF));
+    ATOM_NODE_BY_ID table;
+    EXPECT_EQ(table.find(0), nullptr);
+    for (std::size_t i = 0; i < ids.size(); ++i) table.insert(ids[i], nodes[i].get());
+    // The repeats and a null node enter nothing.
+    table.insert(7u, nullptr);
+    table.insert(0xFFFFFFFFu, nodes[ids.size()].get());
+    EXPECT_EQ(table.size(), ids.size() - 3);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::size_t first = std::find(ids.begin(), ids.end(), ids[i]) - ids.begin();
+        ASSERT_EQ(table.find(ids[i]), nodes[first].get()) << "id " << ids[i];
+    }
+    for (unsigned absent : {2u, 7u, 0xFFFFFFFEu, 3u << 21 | 1u}) EXPECT_EQ(table.find(absent), nullptr) << absent;
 }
 
 TEST(AtomHandles, IteratorsOfAnotherKindAreRefused) {

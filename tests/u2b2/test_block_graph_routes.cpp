@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "blockgraphs.h"
 
@@ -64,4 +66,33 @@ TEST(BlockGraphRoutes, FanoutTakesTheShortestPath) {
     CDB_IBR_BLOCK empty(CDB_IBR_SYMBOL("none"), GEN_COORD(), nullptr);
     EXPECT_FALSE(empty.route_fanout(CDB_IBR_SYMBOL("a"), CDB_IBR_SYMBOL("b")));
     EXPECT_FALSE(empty.is_routed(CDB_IBR_SYMBOL("a"), CDB_IBR_SYMBOL("b")));
+}
+
+// Each edge has a mark of its own: a graph of 90 ports whose edges are given
+// in no port order and span more than one word of marks (port k drives k + 1,
+// and every fifth port also drives the port 7 past it, given last).
+TEST(BlockGraphRoutes, EveryEdgeHasAMarkOfItsOwn) {
+    std::string text = "vornexa-block-graph 1\n";
+    std::vector<std::pair<unsigned, unsigned>> edges;
+    for (unsigned k = 0; k < 90; ++k) text += "port p" + std::to_string(k) + "\n";
+    for (unsigned k = 89; k-- > 0;) edges.emplace_back(k, k + 1);
+    for (unsigned k = 0; k + 7 < 90; k += 5) edges.emplace_back(k, k + 7);
+    for (const auto& e : edges) text += "edge p" + std::to_string(e.first) + " p" + std::to_string(e.second) + "\n";
+    std::string error;
+    std::unique_ptr<CDB_IBR_GRAPH> graph = CDB_IBR_GRAPH::parse("many.graph", text.data(), text.size(), &error);
+    ASSERT_TRUE(graph) << error;
+    ASSERT_EQ(graph->get_num_edges(), edges.size());
+    CDB_IBR_BLOCK b(CDB_IBR_SYMBOL("t"), GEN_COORD(), graph.get());
+    auto id = [&](unsigned k) { return b.get_port_id(CDB_IBR_SYMBOL("p" + std::to_string(k))); };
+    for (std::size_t marked = 0; marked < edges.size(); ++marked) {
+        ASSERT_TRUE(b.set_routed(id(edges[marked].first), id(edges[marked].second)));
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            ASSERT_EQ(b.is_routed(id(edges[e].first), id(edges[e].second)), e == marked)
+                << "edge " << e << " with edge " << marked << " marked";
+        ASSERT_TRUE(b.set_routed(CDB_IBR_SYMBOL("p" + std::to_string(edges[marked].first)),
+                                 CDB_IBR_SYMBOL("p" + std::to_string(edges[marked].second)), false));
+    }
+    EXPECT_FALSE(b.is_routed(id(1), id(0)));
+    EXPECT_FALSE(b.is_routed(id(0), 90));
+    EXPECT_FALSE(b.set_routed(90, id(0)));
 }

@@ -126,11 +126,47 @@ PORT_TYPES<DB_OUTPUT_PORT_TYPE>& output_types() {
 
 }  // namespace
 
+// ---- ATOM_NODE_BY_ID -------------------------------------------------------
+
+void ATOM_NODE_BY_ID::reserve(std::size_t n) {
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    if (slots > m_mask + 1 || !m_slots) rehash(slots);
+}
+
+void ATOM_NODE_BY_ID::insert(unsigned id, CDB_ATOM_NODE* node) {
+    if (!node) return;
+    if (!m_slots || (m_size + 1) * 2 > m_mask + 1) rehash(m_slots ? (m_mask + 1) * 2 : 16);
+    std::size_t i = slot_of(id);
+    for (; m_slots[i].node; i = (i + 1) & m_mask)
+        if (m_slots[i].id == id) return;
+    m_slots[i].id = id;
+    m_slots[i].node = node;
+    ++m_size;
+}
+
+void ATOM_NODE_BY_ID::rehash(std::size_t slots) {
+    SLOT* old = m_slots;
+    const std::size_t old_count = old ? m_mask + 1 : 0;
+    m_slots = new SLOT[slots]();
+    m_mask = slots - 1;
+    m_shift = 64;
+    for (std::size_t s = slots; s > 1; s >>= 1) --m_shift;
+    for (std::size_t k = 0; k < old_count; ++k) {
+        if (!old[k].node) continue;
+        std::size_t i = slot_of(old[k].id);
+        while (m_slots[i].node) i = (i + 1) & m_mask;
+        m_slots[i] = old[k];
+    }
+    delete[] old;
+}
+
 // ---- ATOM_NETLIST ----------------------------------------------------------
 
 ATOM_NETLIST::ATOM_NETLIST(CDB_ATOM_NETLIST* atom_netlist, ATOM_NETLIST_LOCAL_DATA* local_data)
     : m_atom_netlist(atom_netlist), m_has_local_data(local_data != nullptr), m_local_data(local_data) {
     if (!m_atom_netlist) return;
+    m_node_by_id.reserve(m_atom_netlist->size());
     for (auto it = m_atom_netlist->begin_node_list(); it != m_atom_netlist->end_node_list(); ++it) {
         CDB_ATOM_NODE* node = *it;
         if (node) m_node_by_id.insert(node->get_id(), node);
@@ -149,10 +185,7 @@ NODE_ITERATOR_PTR ATOM_NETLIST::node_end() const {
                                                                 : CDB_ATOM_NODE_LIST_ITER());
 }
 
-CDB_ATOM_NODE* ATOM_NETLIST::find_cdb_node(unsigned id) const {
-    auto found = m_node_by_id.find(id);
-    return found.is_end() ? nullptr : found.get_value();
-}
+CDB_ATOM_NODE* ATOM_NETLIST::find_cdb_node(unsigned id) const { return m_node_by_id.find(id); }
 
 CDB_ATOM_NODE* ATOM_NETLIST::existing_node(unsigned id) const {
     CDB_ATOM_NODE* node = find_cdb_node(id);
@@ -161,8 +194,7 @@ CDB_ATOM_NODE* ATOM_NETLIST::existing_node(unsigned id) const {
 }
 
 NODE_PTR ATOM_NETLIST::get_node(unsigned id) const {
-    auto found = m_node_by_id.find(id);
-    CDB_ATOM_NODE* node = found.is_end() ? nullptr : found.get_value();
+    CDB_ATOM_NODE* node = m_node_by_id.find(id);
     return NODE_PTR(node ? new ATOM_NODE(node) : nullptr);
 }
 

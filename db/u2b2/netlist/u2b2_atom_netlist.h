@@ -5,6 +5,7 @@
 // manager and the current device, or from local data when a view has it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "cellgenapi.h"
@@ -12,7 +13,6 @@
 #include "dbcm_coordinate.h"
 #include "u2b2_cdb_memory.h"
 #include "u2b2_netlist.h"
-#include "vtl_hash_lite_sys.h"
 #include "vx_export.h"
 
 class ATOM_NETLIST_LOCAL_DATA;
@@ -24,9 +24,55 @@ VX_EXPORT std::string u2b2_get_location_name(unsigned global_id);
 
 namespace U2B2_NETLIST {
 
+// The atom view's node-by-id table: open addressing, linear probing over a
+// power-of-two array of (id, node) slots kept at most half full, a null node
+// marking a free slot. A lookup reads one slot (rarely a neighbour or two)
+// and then the node, where a chained table reads its bucket array, then an
+// entry, then the node: get_node is called per atom in a scattered id order,
+// so each of those reads is a cache miss. Filled once, never shrunk.
+class VX_EXPORT ATOM_NODE_BY_ID {
+public:
+    ATOM_NODE_BY_ID() = default;
+    ATOM_NODE_BY_ID(const ATOM_NODE_BY_ID&) = delete;
+    ATOM_NODE_BY_ID& operator=(const ATOM_NODE_BY_ID&) = delete;
+    ~ATOM_NODE_BY_ID() { delete[] m_slots; }
+
+    // Room for `n` entries without growing.
+    void reserve(std::size_t n);
+    // Enters (id, node) unless the id is present (the first node stays);
+    // a null node is not entered.
+    void insert(unsigned id, CDB_ATOM_NODE* node);
+    // The node of an id, or null.
+    CDB_ATOM_NODE* find(unsigned id) const {
+        if (!m_slots) return nullptr;
+        for (std::size_t i = slot_of(id);; i = (i + 1) & m_mask) {
+            const SLOT& s = m_slots[i];
+            if (!s.node) return nullptr;
+            if (s.id == id) return s.node;
+        }
+    }
+    std::size_t size() const { return m_size; }
+
+private:
+    struct SLOT {
+        unsigned id;
+        CDB_ATOM_NODE* node;
+    };
+    // Fibonacci hashing: the top bits of the id times 2^64 / phi.
+    std::size_t slot_of(unsigned id) const {
+        return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void rehash(std::size_t slots);
+
+    SLOT* m_slots = nullptr;
+    std::size_t m_mask = 0;
+    unsigned m_shift = 64;
+    std::size_t m_size = 0;
+};
+
 class VX_EXPORT ATOM_NETLIST : public NETLIST {
 public:
-    using NODE_BY_ID = VTL_HASH_LITE<unsigned, CDB_ATOM_NODE*, VTL_OPS<unsigned>>;
+    using NODE_BY_ID = ATOM_NODE_BY_ID;
 
     // The table holds the first node of each id in list order.
     ATOM_NETLIST(CDB_ATOM_NETLIST* atom_netlist, ATOM_NETLIST_LOCAL_DATA* local_data);
