@@ -1,6 +1,7 @@
 // The mapping netlist's views over a 10^6-atom netlist (four input and two
 // output terms an atom, four fanouts an atom): the handle walk against a
-// raw walk that allocates a wrapper-sized object per item, get_node against
+// raw walk that allocates a wrapper-sized object per item (the goal is the
+// median of the two interleaved; the separate runs report only), get_node against
 // std::unordered_map, the value wrappers' lookups and fanout walk against
 // the raw ones, and the atom-netlist text reader against reading the lines
 // of the same file.
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "../tests/vx_test_support.h"
 #include "cdb_atom_text.h"
@@ -83,52 +85,81 @@ DESIGN& design() {
     return *d;
 }
 
-void BM_HandleWalk(benchmark::State& state) {
+// One walk over every node and its terms through the view's handles.
+uint64_t handle_walk(U2B2_NETLIST::ATOM_NETLIST& view) {
     using namespace U2B2_NETLIST;
-    ATOM_NETLIST view(design().netlist, nullptr);
-    for (auto _ : state) {
-        uint64_t sum = 0;
-        for (NODE_ITERATOR_PTR it = view.node_begin(), end = view.node_end(); it->not_equal(*end); it->next()) {
-            NODE_PTR node = it->get();
-            sum += node->get_id();
-            for (ITERM_ITERATOR_PTR t = node->iterm_begin(), te = node->iterm_end(); t->not_equal(*te); t->next())
-                sum += t->get()->get_index();
-            for (OTERM_ITERATOR_PTR t = node->oterm_begin(), te = node->oterm_end(); t->not_equal(*te); t->next())
-                sum += t->get()->get_index();
-        }
-        benchmark::DoNotOptimize(sum);
+    uint64_t sum = 0;
+    for (NODE_ITERATOR_PTR it = view.node_begin(), end = view.node_end(); it->not_equal(*end); it->next()) {
+        NODE_PTR node = it->get();
+        sum += node->get_id();
+        for (ITERM_ITERATOR_PTR t = node->iterm_begin(), te = node->iterm_end(); t->not_equal(*te); t->next())
+            sum += t->get()->get_index();
+        for (OTERM_ITERATOR_PTR t = node->oterm_begin(), te = node->oterm_end(); t->not_equal(*te); t->next())
+            sum += t->get()->get_index();
     }
+    return sum;
+}
+
+void BM_HandleWalk(benchmark::State& state) {
+    U2B2_NETLIST::ATOM_NETLIST view(design().netlist, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(handle_walk(view));
 }
 BENCHMARK(BM_HandleWalk)->Unit(benchmark::kMillisecond);
 
 // The same walk over the compiler netlist, allocating and freeing one
 // wrapper-sized object per node and term with the library's allocator.
+uint64_t raw_walk_with_allocation(const CDB_ATOM_NETLIST* netlist) {
+    uint64_t sum = 0;
+    for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
+        void* w = u2b2_cdb_allocate(kWrapperBytes);
+        benchmark::DoNotOptimize(w);
+        sum += (*it)->get_id();
+        u2b2_cdb_free(w, kWrapperBytes);
+        for (auto t = (*it)->begin_iterm(); t != (*it)->end_iterm(); ++t) {
+            void* tw = u2b2_cdb_allocate(kWrapperBytes);
+            benchmark::DoNotOptimize(tw);
+            sum += (*t)->get_literal_index();
+            u2b2_cdb_free(tw, kWrapperBytes);
+        }
+        for (auto t = (*it)->begin_oterm(); t != (*it)->end_oterm(); ++t) {
+            void* tw = u2b2_cdb_allocate(kWrapperBytes);
+            benchmark::DoNotOptimize(tw);
+            sum += (*t)->get_literal_index();
+            u2b2_cdb_free(tw, kWrapperBytes);
+        }
+    }
+    return sum;
+}
+
 void BM_RawWalkWithAllocation(benchmark::State& state) {
     const CDB_ATOM_NETLIST* netlist = design().netlist;
-    for (auto _ : state) {
-        uint64_t sum = 0;
-        for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
-            void* w = u2b2_cdb_allocate(kWrapperBytes);
-            benchmark::DoNotOptimize(w);
-            sum += (*it)->get_id();
-            u2b2_cdb_free(w, kWrapperBytes);
-            for (auto t = (*it)->begin_iterm(); t != (*it)->end_iterm(); ++t) {
-                void* tw = u2b2_cdb_allocate(kWrapperBytes);
-                benchmark::DoNotOptimize(tw);
-                sum += (*t)->get_literal_index();
-                u2b2_cdb_free(tw, kWrapperBytes);
-            }
-            for (auto t = (*it)->begin_oterm(); t != (*it)->end_oterm(); ++t) {
-                void* tw = u2b2_cdb_allocate(kWrapperBytes);
-                benchmark::DoNotOptimize(tw);
-                sum += (*t)->get_literal_index();
-                u2b2_cdb_free(tw, kWrapperBytes);
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(raw_walk_with_allocation(netlist));
 }
 BENCHMARK(BM_RawWalkWithAllocation)->Unit(benchmark::kMillisecond);
+
+// The two walks above interleaved, for a ratio the shared machine cannot
+// tilt: each iteration walks both ways, the one going first alternating,
+// each timed on the thread's CPU clock; the counter is the median of the
+// per-iteration ratios.
+void BM_HandleWalkInterleaved(benchmark::State& state) {
+    U2B2_NETLIST::ATOM_NETLIST view(design().netlist, nullptr);
+    const CDB_ATOM_NETLIST* netlist = design().netlist;
+    std::vector<double> ratios;
+    bool handles_first = true;
+    for (auto _ : state) {
+        double handles = 0, raw = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool of_handles = (side == 0) == handles_first;
+            const double t0 = vx_bench_thread_seconds();
+            benchmark::DoNotOptimize(of_handles ? handle_walk(view) : raw_walk_with_allocation(netlist));
+            (of_handles ? handles : raw) = vx_bench_thread_seconds() - t0;
+        }
+        handles_first = !handles_first;
+        if (raw > 0) ratios.push_back(handles / raw);
+    }
+    state.counters["vs_raw"] = vx_bench_median(ratios);
+}
+BENCHMARK(BM_HandleWalkInterleaved)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The walk's floor through the interface: the raw walk allocating every
 // object the interface hands out, with its virtual destructor called: the
@@ -325,8 +356,10 @@ int main(int argc, char** argv) {
     msg_set_debug_sink([](const char*, int, const std::string&) {});
     design();
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("handle walk of nodes and terms vs raw walk + alloc", "BM_HandleWalk", "BM_RawWalkWithAllocation",
-                      1.5);
+        r.print_value("handle walk of nodes and terms vs raw walk + alloc",
+                      r.counter("BM_HandleWalkInterleaved/iterations:20", "vs_raw"), 1.5);
+        r.print_ratio("handle walk of nodes and terms vs raw walk + alloc, apart", "BM_HandleWalk",
+                      "BM_RawWalkWithAllocation");
         r.print_ratio("floor: raw walk + the interface's 11 objects vs + 7", "BM_RawWalkWithInterfaceObjects",
                       "BM_RawWalkWithAllocation");
         r.print_ratio("handle walk vs raw walk + the interface's 11 objects", "BM_HandleWalk",
