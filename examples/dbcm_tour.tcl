@@ -10,7 +10,8 @@
 # the family-41 design's DSP blocks and shows their settings and mappings
 # onto the blocks' "leim" and "chainin" buses (a chain of two DSP blocks and
 # a floating-point DSP block), then settings of an ALM of its LAB, of its M20K
-# memory block, of its memory-mode LAB and of its UIB slices.
+# memory block, of its memory-mode LAB, of its UIB slices, a lane pin's
+# setting and a pad's port mappings of its 48-pad IO tile.
 #
 # usage: tclsh dbcm_tour.tcl LIBDIR DDB_DIR OUT_DIR
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
@@ -51,13 +52,12 @@ proc show {command {max ""}} {
 
 puts "package require ::vornexa::dbcm -> $version"
 
-# The family-41 part: every module of the family but "io48tile" maps the
-# design (the sample IO tiles' intents do not hold the settings the tile
-# translator writes yet, so the directory's vornexa.ini switches it off): the
-# DSP atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7),
+# The family-41 part: every module of the family maps the design: the DSP
+# atoms (atom 9 at the DSP block at (4, 3), the chained atom 50 at (4, 7),
 # the floating-point atom 51 at (9, 3)), the LAB at (1, 1), the M20K block at
 # (4, 1), the memory-mode LAB at (4, 2) and the UIB's write and read slices
-# (atoms 180 and 181 at (4, 4), in loopback).
+# (atoms 180 and 181 at (4, 4), in loopback) and the 48-pad IO tiles at
+# (0, 1) and (0, 2).
 if {$part eq "dsp"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -102,11 +102,17 @@ if {$part eq "dsp"} {
     # write slice back into the read slice at the row's IO.
     show {get_setting -instance ui_uib_x1_y1/xdrcblock/xtophalf/x0/xwdrc -attribute wdrc_mode}
     show {get_setting -instance ui_uib_x1_y1/xioblock/xtophalfio/x0 -attribute out_rdrc_io_source}
+    # The DDR tile at (0, 1): pin 9 of its third lane, a strobe pin by the
+    # lane atom's (atom 105) pin modes; pad 0's output register (atom 74) at
+    # the tile's port of the pad, and its output buffer's data input (atom
+    # 72) at the output register block of the pad.
+    show {get_setting -instance io_48_ddr_tile_x1_y1/xio_lane_ddr_wrapper_2/xio_12_lane/ioereg_top_9_/ioereg_pnr -attribute a_pin_usage}
+    show {get_port_mapping -atom_id 74 -port ITERM::REG_DATA_IN -offset 0 -top_level}
+    show {get_port_mapping -atom_id 72 -port ITERM::ADDRESS_B -offset 0 -timing}
     exit 0
 }
 
-# The family-41 clock-tile part: the same run as the DSP part's (the
-# directory's vornexa.ini switches the same modules off), then one clock
+# The family-41 clock-tile part: the same run as the DSP part's, then one clock
 # tile's settings: the bottom tile at first coordinate 112 (its clock buffer,
 # atom 131) with a clock mux and its bus lines.
 if {$part eq "clock"} {
@@ -237,29 +243,21 @@ show {get_setting -instance ior_g1_g2_g3_g4/x17/xioereg_top_1_/x1/xir_oreg -attr
 show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}
 
 heading "The DSP block of the family-41 sample design"
-# A run of its own (the ini switches are read once per process), in a
-# directory whose vornexa.ini switches the family-41 IO tiles off.
+# A run of its own, in a directory of its own (its project database).
 set dsp_dir [file join [file normalize $out] dsp]
 file delete -force $dsp_dir
 file mkdir $dsp_dir
-set f [open [file join $dsp_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = io48tile"
-close $f
 set here [pwd]
 cd $dsp_dir
 puts [exec [info nameofexecutable] $tour_script $libdir $ddb $dsp_dir dsp 2>@1]
 cd $here
 
 heading "The clock tiles of the family-41 sample design"
-# A run of its own, in a directory whose vornexa.ini switches the same
-# family-41 modules off as the DSP part's: the clock tiles get their records
-# and settings.
+# A run of its own, in a directory of its own: the clock tiles get their
+# records and settings.
 set clock_dir [file join [file normalize $out] clock]
 file delete -force $clock_dir
 file mkdir $clock_dir
-set f [open [file join $clock_dir vornexa.ini] w]
-puts $f "u2b2_module_disable = io48tile"
-close $f
 set here [pwd]
 cd $clock_dir
 puts [exec [info nameofexecutable] $tour_script $libdir $ddb $clock_dir clock 2>@1]

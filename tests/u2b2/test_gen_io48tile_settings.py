@@ -37,6 +37,8 @@ CASES = [
     (SETTINGS, "gpio_dfm\ta_rb_ireg_or_oreg_sel\tsymbol\t-\t-\tBUFFER_INPUT\t-", 1,
      "attribute a_rb_ireg_or_oreg_sel of step gpio_dfm is listed twice"),
     (SETTINGS, "gpio_reg\tmode\tsymbol", 1, "io48tile_settings.tsv:2:"),
+    (SETTINGS, "gpio_reg\tmode\tsymbol\t-\t-\t!mode_symbol != NULL\t-", 1,
+     "io48tile_settings.tsv:2: attribute mode names no setting"),
 ]
 
 
@@ -52,6 +54,30 @@ class GeneratorTest(unittest.TestCase):
             text = f.read()
         self.assertIn("U2B2_IO48_STEP_GPIO_REG = 0,", text)
         self.assertIn('{"io_gpio_4to1_mux", "a_rb_mux_sel", 0, 0,', text, "two steps share one block attribute")
+
+    def test_attribute_lines_of_the_real_tables(self):
+        # The block attributes as a device's attribute list: each block
+        # attribute once, its settings the union over the steps writing it,
+        # the first one its default; bit vectors by width.
+        path = os.path.join(ARGS.work, "attributes.txt")
+        if os.path.exists(path):
+            os.remove(path)
+        result = subprocess.run([sys.executable, ARGS.generator, ARGS.data, "--attributes", path],
+                                capture_output=True, text=True)
+        self.assertEqual(0, result.returncode, result.stderr)
+        with open(path) as f:
+            lines = f.read().splitlines()
+        keys = [tuple(line.split()[:2]) for line in lines]
+        self.assertEqual(len(keys), len(set(keys)), "one line per block attribute")
+        self.assertIn("io_gpio_4to1_mux a_rb_mux_sel -default SEL0 SEL0 SEL1 SEL2 SEL3", lines,
+                      "the two register muxes' settings in one line")
+        self.assertIn("io_gpio_ereg mode -default COMBI_MODE COMBI_MODE REG_MODE REG_DLY_MODE POWER_DOWN_MODE "
+                      "STATIC_MODE", lines, "the creator's mode of an unconnected output enable")
+        self.assertIn("io_12_lane a_cas_latency -direct 8", lines)
+        for line in lines:
+            words = line.split()
+            self.assertTrue(words[2] == "-direct" and len(words) == 4 or
+                            words[2] == "-default" and len(words) >= 5 and words[3] == words[4], line)
 
     def test_broken_rows_are_refused(self):
         for name, row_text, row, message in CASES:

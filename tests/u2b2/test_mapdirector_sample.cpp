@@ -104,14 +104,16 @@ TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
 
 // The family-41 sample design mapped in a run with only the UIB switched
 // off: the settings of its LAB (both solvers, then every ALM and the control
-// block), M20K block and memory-mode LAB, and the block ports of the
-// top-level port maps, against a golden listing.
+// block), M20K block, memory-mode LAB and both 48-pad IO tiles (every
+// sub-block the tile translator writes, the lane's and the IO PLL's
+// parameters), and the block ports of the top-level port maps, against a
+// golden listing.
 TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     u2test::WORKING_DIR dir("mapdirector_sample_41");
     ASSERT_TRUE(dir.entered());
     // The module switch is read when the director's registry is made (the run below).
-    cfg_test_set_value("u2b2_module_disable", "io48tile,uib");
+    cfg_test_set_value("u2b2_module_disable", "uib");
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
     ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
@@ -127,7 +129,8 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     std::string listing;
     // The M20K's 128 memory rows (the block holds no contents) as their count of set bits.
     for (const char* instance : {"la_lab_x1_y1", "la_lab_x2_y1", "la_lab_x3_y1", "mm_m20k_x1_y1", "mm_m20k_x1_y2",
-                                 "mm_m20k_x2_y1", "la_mlab_x1_y1", "la_mlab_x2_y1"}) {
+                                 "mm_m20k_x2_y1", "la_mlab_x1_y1", "la_mlab_x2_y1", "io_48_ddr_tile_x1_y1",
+                                 "io_48_lvds_tile_x1_y1"}) {
         const std::string settings = eval(
             interp, std::string("set s [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]\n" +
                         "set rows [lsearch -all -inline -glob $s *_eram_r*]\n"

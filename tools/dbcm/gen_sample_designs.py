@@ -283,6 +283,47 @@ def io48tile_atom(prefix, atom_id, kind, y, pad, slot, terms, params=()):
     return ["atom %d %s_%s %s IO 0 %d %d" % (atom_id, prefix, kind, name, y, z)] + terms + list(params)
 
 
+def bits_of(value, width):
+    """A bit parameter's text, bit 0 first."""
+    return "b" + "".join("1" if (value >> b) & 1 else "0" for b in range(width))
+
+
+# The 12-pad lane's settings: a by-8 data lane at half rate in and out, CAS
+# latency 11, write latency 8, burst length 8, internal reference without
+# calibration at 0.5 of VCCN; pins 0-7 data, pin 8 data mask, pins 9 and 10
+# the strobe pair (strobe alignment), pin 11 a command pin driven by the
+# core at single data rate.
+IO48TILE_LANE_PIN_MODES = [0] * 8 + [2, 4, 4, 7]
+IO48TILE_LANE_ENUMS = {"mode_rate_out": 1, "mode_rate_in": 1, "rb_dbi_sel": 0, "rb_dbi_en": 0,
+                       "rb_x4_or_x8_or_x9": 1, "rb_crc_en": 0, "vref_mode": 3, "vref_no_cal_val": 1,
+                       "burst_length": 2}
+
+
+def io48tile_lane_params():
+    """The lane atom's parameters the lane, data-buffer and pin steps read,
+    in the atom text's order (kind, then key number)."""
+    rows = ["param bool rb_bc_id_ena 0", "param bool rb_nlb_ena 0"]
+    for pin in range(12):
+        rows += ["param bool wr_datapath_invert_pin%d 0" % pin, "param bool oe_datapath_invert_pin%d 0" % pin,
+                 "param bool db_bypass_pin%d 0" % pin]
+    rows.append("param bool ddr4_preamble 0")
+    rows += ["param bits 2721 " + bits_of(11, 8), "param bits 2722 " + bits_of(8, 10),
+             "param bits 2723 " + bits_of(1, 9), "param bits 2724 " + bits_of(0, 2),
+             "param bits 2725 " + bits_of(0, 12), "param bits 2726 " + bits_of(0, 7)]
+    enums = [("mode_rate_out", IO48TILE_LANE_ENUMS["mode_rate_out"]),
+             ("mode_rate_in", IO48TILE_LANE_ENUMS["mode_rate_in"])]
+    for pin in range(12):
+        enums += [("mode_ddr_pin%d" % pin, 1 if pin == 11 else 0),
+                  ("pin_alignment_pin%d" % pin, 2 if IO48TILE_LANE_PIN_MODES[pin] == 4 else 0)]
+    enums += [("rb_dbi_sel", IO48TILE_LANE_ENUMS["rb_dbi_sel"]), ("rb_dbi_en", IO48TILE_LANE_ENUMS["rb_dbi_en"])]
+    enums += [("rb_crc_dq%d" % k, 0) for k in range(9)]
+    enums += [("rb_x4_or_x8_or_x9", IO48TILE_LANE_ENUMS["rb_x4_or_x8_or_x9"]),
+              ("rb_crc_en", IO48TILE_LANE_ENUMS["rb_crc_en"])]
+    enums += [("db_pin_mode_pin%d" % pin, IO48TILE_LANE_PIN_MODES[pin]) for pin in range(12)]
+    enums += [(k, IO48TILE_LANE_ENUMS[k]) for k in ("vref_mode", "vref_no_cal_val", "burst_length")]
+    return rows + ["param enum %s %d" % e for e in enums]
+
+
 def io48tile_atoms(prefix):
     if prefix != "CALDRIX":
         return []
@@ -309,8 +350,16 @@ def io48tile_atoms(prefix):
 
     a = []
     # The DDR tile. The IO PLL.
+    # Its parameters are those the IO PLL translator reads for the sample
+    # device's sub-instances: charge-pump compensation, the second fine
+    # delay's enable, the fifth counter's divides, the bandwidth and the two
+    # fine delays (250 ps and 100 ps: positions 5 and 2 of 50 ps steps).
     a += io48tile_atom(prefix, 70, "IOPLL", D, -1, 2, ["iterm IOPLL_NRESET 0", "oterm IOPLL_CLKOUT 0",
-                                                       "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"])
+                                                       "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"],
+                       ["param bool iopll_pll_cp_comp 1", "param bool iopll_pll_dly_2_enable 1",
+                        "param int iopll_c_cnt_4_hi_div 3", "param int iopll_c_cnt_4_lo_div 2",
+                        "param enum iopll_pll_bw_sel 1", "param time iopll_n_cnt_fine_dly 100",
+                        "param time iopll_pll_fine_dly_2 250"])
     # Pad 0: bidirectional, registered output, enable and input.
     a += io48tile_atom(prefix, 71, "IO_PAD", D, 0, "pad", ["iterm PAD_DRIVE_IN 0", "oterm OUT_0116 0"])
     a += io48tile_atom(prefix, 72, "IO_OBUF", D, 0, "obuf", obuf)
@@ -355,7 +404,8 @@ def io48tile_atoms(prefix):
     a += io48tile_atom(prefix, 103, "IO_PAD", D, 9, "pad", ["oterm OUT_0116 0"])
     a += io48tile_atom(prefix, 104, "IO_IBUF", D, 9, "ibuf", ibuf)
     # A 12-pad lane driving the output of pad 25 (lane 2), its input tied high.
-    a += io48tile_atom(prefix, 105, "IO_12_LANE", D, -1, 1, ["iterm REG_DATA_IN 0 vcc", "oterm SHIFT_OUT 0"])
+    a += io48tile_atom(prefix, 105, "IO_12_LANE", D, -1, 1, ["iterm REG_DATA_IN 0 vcc", "oterm SHIFT_OUT 0"],
+                       io48tile_lane_params())
     a += io48tile_atom(prefix, 106, "IO_PAD", D, 25, "pad", ["iterm PAD_DRIVE_IN 0"])
     a += io48tile_atom(prefix, 107, "IO_OBUF", D, 25, "obuf", obuf)
     # Pad 10: a DDR output whose enable register is fed by a DDIO (a half-rate enable).

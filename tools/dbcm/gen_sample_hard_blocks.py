@@ -12,7 +12,8 @@ The sizes grow with the device's place in its family, so that no two devices
 are alike. The sample mapping devices (MAPPING_DEVICES) get one hard-block
 file per block type of the mapping flow, ddb_<device>_ihc_<type>.ddb, and
 the settings the mapping translators write into its intents,
-<device, lower case>_attributes.txt (a direct setting as
+<device, lower case>_attributes.txt (the 48-pad IO tiles' from the tile
+translator's setting rules; a direct setting as
 "<intent> <attribute> -direct <bits>", a default as "<intent> <attribute>
 -default <value> <value>..."). A device with blocks outside the die's grid
 (clock tiles, transceivers: u2b2/periphery_places.tsv) also gets
@@ -723,6 +724,49 @@ def io48tile_blocks(text_dir, folder, name):
     return jobs
 
 
+IO48TILE_SETTINGS_GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "u2b2_core",
+                                           "gen_io48tile_settings.py")
+
+# The frame's own attributes, which the tile translator's code writes: the
+# lane wrappers' function and the centre's mode.
+IO48TILE_FRAME_ATTRIBUTES = [("io_lane_ddr_wrapper", "func_mode", ["DDR", "LVDS"]),
+                             ("io_lane_lvds_wrapper", "func_mode", ["DDR", "LVDS"]),
+                             ("io_center", "mode", ["TILE_DDR", "TILE_LVDS"])]
+
+# The IO PLL's sub-instance intents and the attributes the IO PLL translator
+# writes into them (the key each one's name forms is a parameter of the IO
+# PLL atom): bandwidth (enumerated), charge-pump compensation (Boolean),
+# delay enable (Boolean) and fine delay (time, one setting per 50 ps), the
+# counter's high and low divide (8-bit direct). The dynamic-phase block
+# (pm_dprio_dps_iopll) is left alone by the translator and holds none.
+IO48TILE_IOPLL_ATTRIBUTES = [
+    ("iopll_core", "pll_bw_sel", ["LOW", "MEDIUM", "HIGH"]),
+    ("iopll_charge_pump", "pll_cp_comp", ["CP_COMP_SEL0", "CP_COMP_SEL1"]),
+    ("iopll_fine_dly", "pll_dly_enable_disable", ["DLY_DISABLE", "DLY_ENABLE"]),
+    ("iopll_fine_dly", "pll_fine_dly", ["FINE_DLY_%d" % i for i in range(16)]),
+    ("iopll_counter", "dprio_c_m_cnt_hi_div_user", 8),
+    ("iopll_counter", "dprio_c_m_cnt_lo_div_user", 8),
+]
+
+
+def io48tile_attributes(registry, text_dir, name):
+    """Lines "<intent> <attribute> ..." of the tile intents: every block
+    attribute of the tile translator's setting rules with all the settings
+    they write (written by the rules' own generator from
+    u2b2_core/io48tile_settings.tsv), the frame's attributes, the IO PLL's."""
+    generated = os.path.join(text_dir, "%s_io48tile_attributes.txt" % name)
+    subprocess.run([sys.executable, IO48TILE_SETTINGS_GENERATOR, os.path.join(registry, "u2b2_core"),
+                    "--attributes", generated], check=True)
+    with open(generated) as f:
+        text = f.read()
+    for block, attribute, values in IO48TILE_FRAME_ATTRIBUTES + IO48TILE_IOPLL_ATTRIBUTES:
+        if isinstance(values, int):
+            text += "%s %s -direct %d\n" % (block, attribute, values)
+        else:
+            text += "%s %s -default %s %s\n" % (block, attribute, values[0], " ".join(values))
+    return text
+
+
 # The tile ports with an inversion mux: the register controls of the DDR
 # tile's first ten pads.
 IO48TILE_RPI_PORTS = ("fr_out_clk", "fr_in_clk", "nceout", "ncein", "naclr", "nsclr")
@@ -784,7 +828,9 @@ def main():
                                     merged_attributes(lcb_attributes(registry) + alm_attributes(registry) +
                                                       mlab_attributes(registry)) + dsp_attributes(registry) +
                                     m20k_attributes(registry) + m20k_direct_attributes() +
-                                    uib_attributes(registry) + clock_tile_attributes())
+                                    uib_attributes(registry) + clock_tile_attributes() +
+                                    (io48tile_attributes(registry, os.path.dirname(os.path.abspath(manifest)), name)
+                                     if device in IO48TILE_DEVICES else ""))
             genlib.write_if_changed(os.path.join(os.path.dirname(os.path.abspath(manifest)), name + "_rpi_mux.txt"),
                                     transceiver_rpi_mux())
         if places:
