@@ -17,8 +17,11 @@
 // the whole build replayed from its cache against the fresh one, with the
 // same delay-model text, and the heap the build keeps beyond the die against
 // the per-element records it keeps (connection record and its cache copy,
-// driver record, wire-class id) allocated alike. Report only: generating the
-// die, the search time of the characteristic switch experiments.
+// driver record, wire-class id) allocated alike; the wire-class sweep of a
+// builder run up to its periphery stage (FDI cache off) against walking the
+// same rc nodes' edges and counting their wcid pairs into a
+// std::unordered_map. Report only: generating the die, the search time of the
+// characteristic switch experiments.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -29,9 +32,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "diagpost.h"
+#include "dygr_builder_stage_access.h"
 #include "dygr_builder_test_support.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -763,6 +768,124 @@ void BM_WholeBuildReplay(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
 }
 
+// ---- the wire-class sweep --------------------------------------------------------------
+
+using ACCESS = DYGR_BUILDER_STAGE_ACCESS;
+
+// A builder run through the first setting's stages up to the wire-class
+// sweep, as the pass runs them (node sampling, characteristic switches,
+// periphery switches, lumped pairs, the switches of the routes sampled so
+// far), the FDI cache off; the wire-class run as the sweep finds it, which
+// each timed sweep starts from again.
+struct SWEEP_FIXTURE {
+    SWEEP_FIXTURE() {
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        FIXTURE& f = fixture();
+        body = f.device->new_body();
+        builder.reset(new BUILDER(body.get(), &options));
+        try {
+            BUILDER& b = *builder;
+            b.build_setup();
+            ACCESS::set_setting(b, 0);
+            b.sample_node_delays();
+            ACCESS::set_num_general_routes(b, static_cast<int>(b.get_sampled_routes().size()));
+            b.sample_characteristic_switch_delays();
+            ACCESS::periphery(b);
+            ACCESS::lumped_pairs(b, maps.re_pair);
+            ACCESS::wire_class_routes(b, maps.wcid, maps.re_pair, sums);
+            start = ACCESS::wc_run(b);
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            stop = "the stages before the sweep stop: " + e.text();
+        }
+        cfg_test_clear_all();
+        if (!stop.empty()) return;
+        // The element types whose nodes the sweep starts from: a known wire
+        // type, not transitive, some node with a base wire-class id.
+        const DYGR_ROUTE_INFO* routes = f.device->die()->get_route_info();
+        const std::vector<int32_t>& wire_types = builder->get_wire_types();
+        for (int t = 1; t < DEV_ELEMENT_MAX && static_cast<std::size_t>(t) < wire_types.size(); ++t) {
+            if (wire_types[t] == WIRE_TYPE_UNKNOWN || builder->get_transitive_re().test(static_cast<uint32_t>(t)))
+                continue;
+            const DEV_ELEMENT_ENUM type = static_cast<DEV_ELEMENT_ENUM>(t);
+            const unsigned n = routes->get_num_element(type);
+            for (unsigned k = 0; k < n; ++k)
+                if (builder->get_base_wire_class_id(routes->get_global_id(type, k)) != BUILDER::NO_WIRE_CLASS_ID) {
+                    types.push_back(type);
+                    break;
+                }
+        }
+    }
+    const BUILDER::BUILDER_OPTIONS options;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body;
+    std::unique_ptr<BUILDER> builder;
+    BUILDER::SWITCH_MAPS maps;
+    BUILDER::WC_SWITCH_DELAY_SUMS sums;
+    BUILDER::WC_SWITCH_RUN start;
+    std::vector<DEV_ELEMENT_ENUM> types;
+    std::string stop;
+};
+
+SWEEP_FIXTURE& sweep_fixture() {
+    static SWEEP_FIXTURE* f = new SWEEP_FIXTURE();
+    return *f;
+}
+
+// The sweep alone: every rc node's wire-class switches counted per wcid pair,
+// with the simulations the sweep makes for partial wires and for element
+// pairs not yet sampled.
+void BM_WireClassSweep(benchmark::State& state) {
+    SWEEP_FIXTURE& s = sweep_fixture();
+    if (!s.stop.empty()) {
+        state.SkipWithError(s.stop.c_str());
+        return;
+    }
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ACCESS::wc_run(*s.builder) = s.start;
+        BUILDER::WC_SWITCH_DELAY_SUMS sums = s.sums;
+        state.ResumeTiming();
+        ACCESS::wire_class_sweep(*s.builder, s.maps.re_pair, sums);
+    }
+    cfg_test_clear_all();
+    const BUILDER::WC_SWITCH_RUN& run = ACCESS::wc_run(*s.builder);
+    state.counters["pairs"] = static_cast<double>(run.wcid_switch_count.size());
+    state.counters["simulated"] = static_cast<double>(run.num_sweep_samples);
+}
+
+// The floor: the same rc nodes, each non-redundant edge to a node with a base
+// wire-class id counted under the pair of the two ids in a std::unordered_map.
+void BM_WcidPairsIntoUnorderedMap(benchmark::State& state) {
+    SWEEP_FIXTURE& s = sweep_fixture();
+    if (!s.stop.empty()) {
+        state.SkipWithError(s.stop.c_str());
+        return;
+    }
+    const DYGR_ROUTE_INFO* routes = fixture().device->die()->get_route_info();
+    const BUILDER& b = *s.builder;
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        std::unordered_map<uint32_t, int32_t> counts;
+        for (DEV_ELEMENT_ENUM t : s.types) {
+            const unsigned n = routes->get_num_element(t);
+            for (unsigned k = 0; k < n; ++k) {
+                const unsigned gid = routes->get_global_id(t, k);
+                const int16_t from = b.get_base_wire_class_id(gid);
+                if (from == BUILDER::NO_WIRE_CLASS_ID) continue;
+                const DYGR_ROUTE_ELEMENT* re = routes->get_route_element(gid);
+                for (int e = 0; e < re->get_first_purely_redundant_edge(); ++e) {
+                    const int16_t to = b.get_base_wire_class_id(re->get_fanout_incl_purely_redundant_edges(e));
+                    if (to == BUILDER::NO_WIRE_CLASS_ID) continue;
+                    ++counts[static_cast<uint32_t>(static_cast<uint16_t>(from)) << 16 | static_cast<uint16_t>(to)];
+                }
+            }
+        }
+        pairs = counts.size();
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+
 BENCHMARK(BM_CompressSwitchDelays)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -783,6 +906,8 @@ BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WholeBuildFresh)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholeBuildReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WireClassSweep)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WcidPairsIntoUnorderedMap)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     FIXTURE& f = fixture();
@@ -840,6 +965,13 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (!whole.replay_text.empty())
         std::printf("report whole build replay gives the same delay-model text: %s (%zu bytes)\n",
                     whole.texts_equal ? "yes" : "NO", whole.fresh_text.size());
+    rep.print_ratio("wire-class sweep / wcid pairs of the same rc nodes' edges into std::unordered_map",
+                    "BM_WireClassSweep/iterations:2", "BM_WcidPairsIntoUnorderedMap/iterations:2", 8.0);
+    if (rep.seconds("BM_WireClassSweep/iterations:2") > 0)
+        std::printf("report wire-class sweep: %.0f wcid pairs counted, %.0f switches simulated; plain count %.0f pairs\n",
+                    rep.counter("BM_WireClassSweep/iterations:2", "pairs"),
+                    rep.counter("BM_WireClassSweep/iterations:2", "simulated"),
+                    rep.counter("BM_WcidPairsIntoUnorderedMap/iterations:2", "pairs"));
     std::printf("report die generation: %.0f elements a second, %.0f bytes per element\n",
                 static_cast<double>(f.elements) / f.generate_seconds, f.die_bytes / static_cast<double>(f.elements));
 }

@@ -148,6 +148,9 @@ DYGR_FITTER_DELAY_INFO_BUILDER::WIRE_RC_CLASS* DYGR_FITTER_DELAY_INFO_BUILDER::c
 bool DYGR_FITTER_DELAY_INFO_BUILDER::is_better_representative(int row, unsigned current, unsigned candidate) const {
     VX_ASSERT_TEXT(candidate != DEV_ILLEGAL_GLOBAL_ID, "second != DEV_ILLEGAL_GLOBAL_ID");
     if (current == DEV_ILLEGAL_GLOBAL_ID || !is_element_valid_for_sampling(current)) return true;
+    // A candidate that cannot be sampled never replaces one that can: the class's delay is
+    // sampled at its representative, and one that cannot be sampled leaves the class without.
+    if (!is_element_valid_for_sampling(candidate)) return false;
     const bool fi = m_element_info[row].m_require_preferred_fanin, fo = m_element_info[row].m_require_preferred_fanout;
     if (!has_preferred_neighbours(candidate, fi, fo)) return false;
     if (!has_preferred_neighbours(current, fi, fo)) return true;

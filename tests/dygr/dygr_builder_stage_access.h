@@ -23,4 +23,23 @@ struct DYGR_BUILDER_STAGE_ACCESS {
     }
     static void set_num_general_routes(BUILDER& b, int n) { b.m_num_general_routes_sampled = n; }
     static std::vector<VTL_BOOL_VECTOR>& periphery_conn_matrix(BUILDER& b) { return b.m_periphery_conn_matrix; }
+    // The wire-class stage up to its chip sweep, as the pass runs it: the run's
+    // tables afresh, the sampling tables in the first setting, the switches
+    // taken from the routes sampled so far.
+    static void wire_class_routes(BUILDER& b, BUILDER::WCID_SWITCH_MAP& wcid, BUILDER::SWITCH_MAP& re_pair,
+                                  BUILDER::WC_SWITCH_DELAY_SUMS& sums) {
+        const bool first = !b.m_first_power_setting_done;
+        b.m_wc_run = BUILDER::WC_SWITCH_RUN();
+        b.m_wc_run.partial = b.m_base_family == DEV_FAMILY_CORVASH ? !first : first;
+        if (first) b.init_wire_class_sampling_tables();
+        b.sample_wire_class_switches_from_routes(wcid, re_pair, sums);
+    }
+    // The chip sweep alone, counting afresh (no FDI cache replayed).
+    static void wire_class_sweep(BUILDER& b, const BUILDER::SWITCH_MAP& re_pair, BUILDER::WC_SWITCH_DELAY_SUMS& sums) {
+        b.m_wc_run.swept = true;
+        b.m_wc_run.wcid_switch_count.clear();
+        b.m_wc_run.wcid_switch_conn.clear();
+        b.sweep_wire_class_switches(re_pair, sums);
+    }
+    static BUILDER::WC_SWITCH_RUN& wc_run(BUILDER& b) { return b.m_wc_run; }
 };

@@ -693,6 +693,35 @@ TEST_F(DygrNodeSampling, TheRelaxedSweepAcceptsAnElementTheStrictOneRefuses) {
     EXPECT_EQ((std::vector<unsigned>{d.gid(dead), d.gid(far)}), b.get_temp_route());
 }
 
+// A class's representative is where its delay is sampled: an element that
+// cannot be sampled (nothing drives it) does not replace one that can, though
+// it lies nearer the centre (4, 4) and has its preferred neighbours; the class
+// then has a legal delay.
+TEST_F(DygrNodeSampling, AnElementNotValidForSamplingDoesNotBecomeTheRepresentative) {
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 1, 2), live = d.add(DEV_ELEMENT_H4, 1, 2, 4, 2, 0);
+    const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    const unsigned dead = d.add(DEV_ELEMENT_H4, 2, 4, 4, 2, 0), far = d.add(DEV_ELEMENT_LAB_LINE, 6, 4);
+    d.edge(s, live);
+    d.edge(live, near);
+    d.edge(dead, far);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_TRUE(b.is_element_valid_for_sampling(d.gid(live)));
+    ASSERT_FALSE(b.is_element_valid_for_sampling(d.gid(dead)));
+    ASSERT_EQ(b.raw_wire_class_id(d.gid(live)), b.raw_wire_class_id(d.gid(dead)));
+    ASSERT_TRUE(b.has_preferred_neighbours(d.gid(dead), true, true));
+    const int row = b.get_dev_elem_to_elem_idx_map()[DEV_ELEMENT_H4];
+    EXPECT_FALSE(b.is_better_representative(row, d.gid(live), d.gid(dead)));
+    EXPECT_TRUE(b.is_better_representative(row, d.gid(dead), d.gid(live)));
+    const BUILDER::WIRE_RC_CLASS* c = b.get_wire_class_of_node(d.gid(live));
+    ASSERT_NE(nullptr, c);
+    EXPECT_EQ(d.gid(live), c->sampled_gid);
+    EXPECT_TRUE(c->delay.is_legal());
+    EXPECT_EQ(b.get_base_wire_class_id(d.gid(live)), b.get_base_wire_class_id(d.gid(dead)));
+}
+
 // Candidates counted against the limit: three LE buffers at (2, 2) with no
 // route and one at (3, 2) with one; a fifth at (5, 2), whose end two tiles
 // right lies outside the grid bounds, comes first and never counts.

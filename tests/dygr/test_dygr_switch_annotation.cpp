@@ -424,9 +424,11 @@ TEST(DygrSwitchAnnotation, ANodeOfAnUnsampledClassHasItsTypesAverageDelay) {
 // die: every switch sampled, the type map installed once.
 TEST(DygrSwitchAnnotation, EveryProfileFamilyBuildsWithEverySwitchSampled) {
     // The 8 by 8 die of the builder tests, the die of 10 columns and 8 rows of the sample database, a die
-    // of 12 columns and 16 rows with clock buffers and one of 20 columns and 24 rows, whose corner LABs
-    // (no wire ends there; their last LAB line is fed by a clock leaf) have no interface elements.
-    for (int family : dygr_profile_families()) for (int columns : {8, 10, 12, 20}) {
+    // of 12 columns and 16 rows with clock buffers, one of 20 columns and 24 rows, whose corner LABs
+    // (no wire ends there; their last LAB line is fed by a clock leaf) have no interface elements, and one
+    // of 30 columns and 34 rows, where most long wires of a class are dead and lie nearer the centre than
+    // the class's live ones.
+    for (int family : dygr_profile_families()) for (int columns : {8, 10, 12, 20, 30}) {
         cfg_test_clear_all();
         cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
         dygrtest::PROFILE_OPTIONS o = family == 56 ? family_options(40, 56) : family_options(family);
