@@ -1,6 +1,7 @@
 // The DSP setting translation tables (generated from
 // h/data/u2b2_core/dsp_setting_tables.tsv) and U2B2_DSP_TRANSLATOR_UTIL.
 #include "u2b2_dsp_translator_util.h"
+#include "u2b2_attribute_write.h"
 
 #include <cstring>
 #include <string>
@@ -113,16 +114,7 @@ void U2B2_DSP_TRANSLATOR_UTIL::translate_and_set(BCM_SYMBOL setting, BCM_SYMBOL 
 }
 
 void U2B2_DSP_TRANSLATOR_UTIL::set_symbol(BCM_SYMBOL setting, BCM_SYMBOL value, bool check) {
-    if (!m_instance->symbol_exists(setting)) {
-        m_instance->set_symbol(setting, value);
-        return;
-    }
-    const BCM_SYMBOL old = m_instance->get_symbol(setting);
-    if (!check || old == value) return;
-    const std::string text = std::string("DSP attribute ") + m_instance->get_path()->get_path("__", true) + "__" +
-                             setting.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
-                             value.cname();
-    VX_INTERNAL_ERRORF("%s", text.c_str());
+    u2b2_set_symbol_once(*m_instance, setting, value, "DSP", true, check);
 }
 
 void U2B2_DSP_TRANSLATOR_UTIL::set_bitvec(BCM_SYMBOL attribute, VTL_BOOL_VECTOR value, bool check) {

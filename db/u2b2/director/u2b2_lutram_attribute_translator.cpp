@@ -1,6 +1,7 @@
 // The memory-mode attribute translation: the record's checks, the element
 // paths of slices and ALEs, and the writers.
 #include "u2b2_lutram_attribute_translator.h"
+#include "u2b2_attribute_write.h"
 
 #include <cstdio>
 #include <set>
@@ -107,16 +108,7 @@ DBCM_INSTANCE* U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR::get_slice_instance(const BCM_HP
 void U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR::set_lutram_attribute(DBCM_INSTANCE* instance, const BCM_SYMBOL& attribute,
                                                             const BCM_SYMBOL& value, bool check) const {
     VX_ASSERT_TEXT(instance != nullptr, "instance != NULL");
-    if (!instance->symbol_exists(attribute)) {
-        instance->set_symbol(attribute, value);
-        return;
-    }
-    const BCM_SYMBOL old = instance->get_symbol(attribute);
-    if (!check || old == value) return;
-    const std::string text = "Lutram attribute " + instance->get_path()->get_path("__", false) + "__" +
-                             attribute.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
-                             value.cname();
-    VX_INTERNAL_ERRORF("%s", text.c_str());
+    u2b2_set_symbol_once(*instance, attribute, value, "Lutram", false, check);
 }
 
 DBCM_INSTANCE* U2B2_LUTRAM_ATTRIBUTE_TRANSLATOR::element_instance(const BCM_HPATH* block,

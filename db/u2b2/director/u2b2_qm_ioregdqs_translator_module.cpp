@@ -12,6 +12,7 @@
 #include "dstr_translator.h"
 #include "u2b2_cfg_db.h"
 #include "u2b2_config.h"
+#include "u2b2_attribute_write.h"
 #include "u2b2_qm_ioregdqs_config_creator_module.h"
 
 namespace {
@@ -181,14 +182,5 @@ const U2B2_CONFIG* U2B2_QM_IOREGDQS_TRANSLATOR_MODULE::find_parent_config_of_typ
 
 void U2B2_QM_IOREGDQS_TRANSLATOR_MODULE::set_attribute(DBCM_INSTANCE& instance, const BCM_SYMBOL& attribute,
                                                        const BCM_SYMBOL& value) const {
-    if (!instance.symbol_exists(attribute)) {
-        instance.set_symbol(attribute, value);
-        return;
-    }
-    const BCM_SYMBOL old = instance.get_symbol(attribute);
-    if (old == value) return;
-    const std::string text = "IOREGDQS attribute " + instance.get_path()->get_path("__", false) + "__" +
-                             attribute.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
-                             value.cname();
-    VX_INTERNAL_ERRORF("%s", text.c_str());
+    u2b2_set_symbol_once(instance, attribute, value, "IOREGDQS", false);
 }

@@ -1,5 +1,6 @@
 // The UIB attribute translation: checks, instance lookups and writers.
 #include "u2b2_uib_attribute_translator.h"
+#include "u2b2_attribute_write.h"
 
 #include <cstdio>
 #include <set>
@@ -201,16 +202,7 @@ DBCM_INSTANCE& U2B2_UIB_ATTRIBUTE_TRANSLATOR::get_clkio_instance(const VSYM_HPAT
 
 void U2B2_UIB_ATTRIBUTE_TRANSLATOR::set_attribute(DBCM_INSTANCE& instance, const BCM_SYMBOL& attribute,
                                                   const BCM_SYMBOL& value) const {
-    if (!instance.symbol_exists(attribute)) {
-        instance.set_symbol(attribute, value);
-        return;
-    }
-    const BCM_SYMBOL old = instance.get_symbol(attribute);
-    if (old == value) return;
-    const std::string text = "UIB attribute " + instance.get_path()->get_path("__", false) + "__" +
-                             attribute.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
-                             value.cname();
-    VX_INTERNAL_ERRORF("%s", text.c_str());
+    u2b2_set_symbol_once(instance, attribute, value, "UIB", false);
 }
 
 // ---- writers -------------------------------------------------------------------------------------

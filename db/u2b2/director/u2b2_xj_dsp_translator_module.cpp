@@ -2,6 +2,7 @@
 // that write a block's settings from its record, each setting through the
 // value rows of h/data/u2b2_core/dsp_block_settings.tsv.
 #include "u2b2_xj_dsp_translator_module.h"
+#include "u2b2_attribute_write.h"
 
 #include <string>
 #include <vector>
@@ -128,16 +129,7 @@ void U2B2_XJ_DSP_BCM_ALIGMENT::apply_bitvec(DBCM_INSTANCE& instance, VSYM_PROPER
 }
 
 void U2B2_XJ_DSP_BCM_ALIGMENT::set_symbol(DBCM_INSTANCE& instance, BCM_SYMBOL attribute, BCM_SYMBOL value) {
-    if (!instance.symbol_exists(attribute)) {
-        instance.set_symbol(attribute, value);
-        return;
-    }
-    const BCM_SYMBOL old = instance.get_symbol(attribute);
-    if (old == value) return;
-    const std::string text = std::string("DSP attribute ") + instance.get_path()->get_path("__", true) + "__" +
-                             attribute.cname() + " was set to two different values:\n" + old.cname() + "\nthen\n" +
-                             value.cname();
-    VX_INTERNAL_ERRORF("%s", text.c_str());
+    u2b2_set_symbol_once(instance, attribute, value, "DSP", true);
 }
 
 void U2B2_XJ_DSP_BCM_ALIGMENT::set_bitvec(DBCM_INSTANCE& instance, BCM_SYMBOL attribute, VTL_BOOL_VECTOR value) {
