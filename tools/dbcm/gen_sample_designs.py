@@ -419,12 +419,50 @@ def io48tile_atoms(prefix):
     a += io48tile_atom(prefix, 111, "IO_PAD", L, 13, "pad", ["oterm OUT_0116 0"])
     a += io48tile_atom(prefix, 112, "IO_IBUF", L, 13, "ibuf", ibuf)
     a += io48tile_atom(prefix, 113, "IO_SERDES_DPA", L, -1, 0,
-                       ["iterm SERDES_LVDSIN 0", "iterm SERDES_FCLK 0", "iterm SERDES_FCLK 1"], serdes(1))
-    a += io48tile_atom(prefix, 114, "IO_SERDES_DPA", L, -1, 3, ["iterm SERDES_FCLK 0", "oterm SERDES_LVDSOUT 0"],
+                       ["iterm SERDES_LVDSIN 0", "iterm SERDES_FCLK 0", "iterm SERDES_FCLK 1"] +
+                       io48tile_lvds_receiver_terms(), serdes(1))
+    a += io48tile_atom(prefix, 114, "IO_SERDES_DPA", L, -1, 3,
+                       ["iterm SERDES_FCLK 0"] + io48tile_lvds_transmitter_terms() + ["oterm SERDES_LVDSOUT 0"],
                        serdes(0))
     a += io48tile_atom(prefix, 115, "IO_OBUF", L, 2, "obuf", obuf)
     a += io48tile_atom(prefix, 116, "IO_PAD", L, 2, "pad", ["iterm PAD_DRIVE_IN 0"])
+    a += io48tile_lvds_iopll(prefix)
     return a
+
+
+# The LVDS tile's link: the receiver's parallel data (its data width, 8)
+# loops back into the transmitter's parallel input, and an IO PLL of the
+# tile's own releases the receiver's DPA reset once it locks; so the tile's
+# serializers and its IO PLL reach tile ports of their own (par_out_pp6,
+# par_in_pp1, dparst_pp[6], pll_locked) beside their serial and fast-clock
+# ports, which stay inside the tile.
+IO48TILE_LVDS_WIDTH = 8
+IO48TILE_LVDS_IOPLL = 120
+
+
+def io48tile_lvds_receiver_terms():
+    return ["iterm SERDES_DPARST 0"] + ["oterm SERDES_PAR_OUT %d" % i for i in range(IO48TILE_LVDS_WIDTH)]
+
+
+def io48tile_lvds_transmitter_terms():
+    return ["iterm SERDES_PAR_IN %d" % i for i in range(IO48TILE_LVDS_WIDTH)]
+
+
+def io48tile_lvds_iopll(prefix):
+    """The LVDS tile's IO PLL (the same parameter keys as the DDR tile's,
+    other values: no compensation, the second fine delay off, divides 5/4,
+    high bandwidth, fine delays 150 ps and 50 ps)."""
+    return io48tile_atom(prefix, IO48TILE_LVDS_IOPLL, "IOPLL", IO48TILE_LVDS_Y, -1, 2,
+                         ["iterm IOPLL_NRESET 0", "oterm IOPLL_LOCKED 0"],
+                         ["param bool iopll_pll_cp_comp 0", "param bool iopll_pll_dly_2_enable 0",
+                          "param int iopll_c_cnt_4_hi_div 5", "param int iopll_c_cnt_4_lo_div 4",
+                          "param enum iopll_pll_bw_sel 2", "param time iopll_n_cnt_fine_dly 150",
+                          "param time iopll_pll_fine_dly_2 50"])
+
+
+def io48tile_lvds_connections():
+    return [(113, "SERDES_PAR_OUT", i, ["114 SERDES_PAR_IN %d" % i]) for i in range(IO48TILE_LVDS_WIDTH)] + \
+        [(IO48TILE_LVDS_IOPLL, "IOPLL_LOCKED", 0, ["113 SERDES_DPARST 0"])]
 
 
 # (driver, output, index, [sinks "<atom> <input> <index>"]) of the IO tiles.
@@ -474,7 +512,7 @@ def io48tile_with_tiles(lines, prefix):
             atom = int(words[1])
         elif words[0] == "oterm":
             order[(atom, words[1], int(words[2]))] = len(order)
-    rows = sorted(IO48TILE_CONNECTIONS, key=lambda r: order[(r[0], r[1], r[2])])
+    rows = sorted(IO48TILE_CONNECTIONS + io48tile_lvds_connections(), key=lambda r: order[(r[0], r[1], r[2])])
     tile_connections = ["connect %d %s %d %s" % (a, term, index, sink) for a, term, index, sinks in rows
                         for sink in sinks]
     return lines[:first] + tile_atoms + lines[first:] + tile_connections
