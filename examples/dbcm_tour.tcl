@@ -109,6 +109,11 @@ if {$part eq "dsp"} {
     show {get_setting -instance io_48_ddr_tile_x1_y1/xio_lane_ddr_wrapper_2/xio_12_lane/ioereg_top_9_/ioereg_pnr -attribute a_pin_usage}
     show {get_port_mapping -atom_id 74 -port ITERM::REG_DATA_IN -offset 0 -top_level}
     show {get_port_mapping -atom_id 72 -port ITERM::ADDRESS_B -offset 0 -timing}
+    # The LVDS tile at (0, 2): the receiver (atom 113, serializer 6 by its
+    # pad 13) hands bit 3 of its parallel data out at the tile's port of
+    # serializer 6; the tile's IO PLL (atom 120) gives the centre its mode.
+    show {get_port_mapping -atom_id 113 -port OTERM::SERDES_PAR_OUT -offset 3 -top_level}
+    show {get_setting -instance io_48_lvds_tile_x1_y1/xio_center -attribute mode}
     exit 0
 }
 
