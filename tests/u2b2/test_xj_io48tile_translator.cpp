@@ -304,6 +304,13 @@ TEST(XjPllKeys, KeysFromInstanceAndAttributeNames) {
         {"xvreg_1v1", "vccdreg_output", "", "iopll_vreg1_output"},
         {"xvreg_1v1", "other", "", "Unrecognized attribute"},
         {"xsomething", "a", "", "Unrecognized attribute"},
+        // The sample device's delay attributes: buffers, counter delays, output and reference-counter delays.
+        {"xref", "pll_ref_buf_dly", "", "iopll_ref_buf_dly"},
+        {"xfb", "pll_cmp_buf_dly", "", "iopll_cmp_buf_dly"},
+        {"xpm_fine_dly", "pll_fine_dly", "xmcnt_iopll", "iopll_m_cnt_fine_dly"},
+        {"xpm_fine_dly", "pll_coarse_dly", "xccnt_iopll8", "iopll_c_cnt_8_coarse_dly"},
+        {"xfine_dly_3", "pll_coarse_dly", "", "iopll_pll_coarse_dly_3"},
+        {"xfine_dly_n", "pll_coarse_dly", "", "iopll_n_cnt_coarse_dly"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.key, key_of(c.instance, c.attribute, c.parent)) << c.instance << " / " << c.attribute;
@@ -380,6 +387,13 @@ TEST_F(Io48TileTranslate, IoPllSettingRulesOfTheFourParameterKinds) {
             .param("time", 8, c.fine_2)
             .param("time", 4, c.fine_n)
             .param("int", 528, 13);
+        // The other output delays (enables 712, 713, 715; fine delays 6, 7,
+        // 9) and the other counters' high divides (518: feedback, 520 + 2k:
+        // output counter k).
+        for (int key : {712, 713, 715}) atoms.param("bool", key, 0);
+        for (int key : {6, 7, 9}) atoms.param("time", key, 0);
+        for (int key = 518; key <= 536; key += 2)
+            if (key != 528) atoms.param("int", key, 1);
         U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
         ASSERT_NE(nullptr, tile);
         U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");

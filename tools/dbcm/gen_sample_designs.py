@@ -349,17 +349,11 @@ def io48tile_atoms(prefix):
                 "param enum serializer_mode %d" % mode]
 
     a = []
-    # The DDR tile. The IO PLL.
-    # Its parameters are those the IO PLL translator reads for the sample
-    # device's sub-instances: charge-pump compensation, the second fine
-    # delay's enable, the fifth counter's divides, the bandwidth and the two
-    # fine delays (250 ps and 100 ps: positions 5 and 2 of 50 ps steps).
+    # The DDR tile. The IO PLL, with a parameter for every key the IO PLL
+    # translator reads for the sample device's sub-instances.
     a += io48tile_atom(prefix, 70, "IOPLL", D, -1, 2, ["iterm IOPLL_NRESET 0", "oterm IOPLL_CLKOUT 0",
                                                        "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"],
-                       ["param bool iopll_pll_cp_comp 1", "param bool iopll_pll_dly_2_enable 1",
-                        "param int iopll_c_cnt_4_hi_div 3", "param int iopll_c_cnt_4_lo_div 2",
-                        "param enum iopll_pll_bw_sel 1", "param time iopll_n_cnt_fine_dly 100",
-                        "param time iopll_pll_fine_dly_2 250"])
+                       io48tile_iopll_params(IO48TILE_DDR_IOPLL))
     # Pad 0: bidirectional, registered output, enable and input.
     a += io48tile_atom(prefix, 71, "IO_PAD", D, 0, "pad", ["iterm PAD_DRIVE_IN 0", "oterm OUT_0116 0"])
     a += io48tile_atom(prefix, 72, "IO_OBUF", D, 0, "obuf", obuf)
@@ -449,15 +443,53 @@ def io48tile_lvds_transmitter_terms():
 
 
 def io48tile_lvds_iopll(prefix):
-    """The LVDS tile's IO PLL (the same parameter keys as the DDR tile's,
-    other values: no compensation, the second fine delay off, divides 5/4,
-    high bandwidth, fine delays 150 ps and 50 ps)."""
+    """The LVDS tile's IO PLL."""
     return io48tile_atom(prefix, IO48TILE_LVDS_IOPLL, "IOPLL", IO48TILE_LVDS_Y, -1, 2,
                          ["iterm IOPLL_NRESET 0", "oterm IOPLL_LOCKED 0"],
-                         ["param bool iopll_pll_cp_comp 0", "param bool iopll_pll_dly_2_enable 0",
-                          "param int iopll_c_cnt_4_hi_div 5", "param int iopll_c_cnt_4_lo_div 4",
-                          "param enum iopll_pll_bw_sel 2", "param time iopll_n_cnt_fine_dly 150",
-                          "param time iopll_pll_fine_dly_2 50"])
+                         io48tile_iopll_params(IO48TILE_LVDS_IOPLL_VALUES))
+
+
+# The IO PLLs' parameters, one for every key the IO PLL translator forms
+# from the sample device's IO PLL sub-instances: charge-pump compensation,
+# the four output delays' enables, the regulator power-down (Booleans); the
+# high and low divides of the feedback counter and of the nine output
+# counters (integers); the bandwidth (enumerated); the delays in ps: the
+# reference and compensation buffers', the feedback and reference counters'
+# coarse and fine ones, the four output delays' fine and coarse ones, each
+# output counter's coarse and fine ones (times).
+IO48TILE_DDR_IOPLL = {
+    # Compensation on, the third output delay enabled, divides 4/4 (feedback) and 3/2 (fifth output counter),
+    # medium bandwidth, the third output delay 250 ps fine and 400 ps coarse, the reference counter's 100 ps fine.
+    "cp_comp": 1, "dly_enable": [0, 0, 1, 0], "vccr_pd_en": 0, "m_div": (4, 4),
+    "c_div": [(k + 1, k + 1) if k != 4 else (3, 2) for k in range(9)], "bw_sel": 1,
+    "ref_buf": 1000, "m_coarse": 200, "m_fine": 50, "n_coarse": 0, "n_fine": 100, "cmp_buf": 0,
+    "pll_fine": [0, 0, 250, 0], "pll_coarse": [0, 0, 400, 0],
+    "c_coarse": [200 * (k % 4) for k in range(9)], "c_fine": [50 * k for k in range(9)]}
+IO48TILE_LVDS_IOPLL_VALUES = {
+    # No compensation, every output delay off, divides 6/6 and 5/4, high bandwidth, the third output delay 50 ps,
+    # the reference counter's 150 ps fine and 200 ps coarse.
+    "cp_comp": 0, "dly_enable": [0, 0, 0, 0], "vccr_pd_en": 0, "m_div": (6, 6),
+    "c_div": [(2, 2) if k != 4 else (5, 4) for k in range(9)], "bw_sel": 2,
+    "ref_buf": 2000, "m_coarse": 0, "m_fine": 0, "n_coarse": 200, "n_fine": 150, "cmp_buf": 1000,
+    "pll_fine": [0, 0, 50, 0], "pll_coarse": [0, 0, 0, 0], "c_coarse": [0] * 9, "c_fine": [50] * 9}
+
+
+def io48tile_iopll_params(v):
+    """An IO PLL's parameter lines in the atom text's order (kind, then key number)."""
+    rows = ["param bool iopll_pll_cp_comp %d" % v["cp_comp"]]
+    rows += ["param bool iopll_pll_dly_%d_enable %d" % (k, e) for k, e in enumerate(v["dly_enable"])]
+    rows.append("param bool iopll_vccr_pd_en %d" % v["vccr_pd_en"])
+    rows += ["param int iopll_m_cnt_hi_div %d" % v["m_div"][0], "param int iopll_m_cnt_lo_div %d" % v["m_div"][1]]
+    for k, (hi, lo) in enumerate(v["c_div"]):
+        rows += ["param int iopll_c_cnt_%d_hi_div %d" % (k, hi), "param int iopll_c_cnt_%d_lo_div %d" % (k, lo)]
+    rows.append("param enum iopll_pll_bw_sel %d" % v["bw_sel"])
+    times = [("ref_buf_dly", v["ref_buf"]), ("m_cnt_coarse_dly", v["m_coarse"]), ("m_cnt_fine_dly", v["m_fine"]),
+             ("n_cnt_coarse_dly", v["n_coarse"]), ("n_cnt_fine_dly", v["n_fine"]), ("cmp_buf_dly", v["cmp_buf"])]
+    times += [("pll_fine_dly_%d" % k, t) for k, t in enumerate(v["pll_fine"])]
+    times += [("pll_coarse_dly_%d" % k, t) for k, t in enumerate(v["pll_coarse"])]
+    times += [("c_cnt_%d_coarse_dly" % k, t) for k, t in enumerate(v["c_coarse"])]
+    times += [("c_cnt_%d_fine_dly" % k, t) for k, t in enumerate(v["c_fine"])]
+    return rows + ["param time iopll_%s %d" % t for t in times]
 
 
 def io48tile_lvds_connections():

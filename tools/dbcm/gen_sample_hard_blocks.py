@@ -735,17 +735,29 @@ IO48TILE_FRAME_ATTRIBUTES = [("io_lane_ddr_wrapper", "func_mode", ["DDR", "LVDS"
 
 # The IO PLL's sub-instance intents and the attributes the IO PLL translator
 # writes into them (the key each one's name forms is a parameter of the IO
-# PLL atom): bandwidth (enumerated), charge-pump compensation (Boolean),
-# delay enable (Boolean) and fine delay (time, one setting per 50 ps), the
-# counter's high and low divide (8-bit direct). The dynamic-phase block
-# (pm_dprio_dps_iopll) is left alone by the translator and holds none.
+# PLL atom): bandwidth (enumerated), charge-pump compensation (Boolean,
+# inverted), the output delays' enables (Boolean), fine delays (time, one
+# setting per 50 ps) and coarse delays (one per 200 ps) of the output delays,
+# the reference counter and each counter's delay element, the reference and
+# compensation buffers' delays (one setting per 1000 ps), the counters' high
+# and low divides (8-bit direct), the control block's regulator power-down
+# (Boolean, inverted). The dynamic-phase block (pm_dprio_dps_iopll) is left
+# alone by the translator and holds none.
+IO48TILE_IOPLL_FINE = ["FINE_DLY_%d" % i for i in range(16)]
+IO48TILE_IOPLL_COARSE = ["COARSE_DLY_%d" % i for i in range(8)]
 IO48TILE_IOPLL_ATTRIBUTES = [
     ("iopll_core", "pll_bw_sel", ["LOW", "MEDIUM", "HIGH"]),
     ("iopll_charge_pump", "pll_cp_comp", ["CP_COMP_SEL0", "CP_COMP_SEL1"]),
     ("iopll_fine_dly", "pll_dly_enable_disable", ["DLY_DISABLE", "DLY_ENABLE"]),
-    ("iopll_fine_dly", "pll_fine_dly", ["FINE_DLY_%d" % i for i in range(16)]),
+    ("iopll_fine_dly", "pll_fine_dly", IO48TILE_IOPLL_FINE),
+    ("iopll_fine_dly", "pll_coarse_dly", IO48TILE_IOPLL_COARSE),
     ("iopll_counter", "dprio_c_m_cnt_hi_div_user", 8),
     ("iopll_counter", "dprio_c_m_cnt_lo_div_user", 8),
+    ("iopll_counter_dly", "pll_fine_dly", IO48TILE_IOPLL_FINE),
+    ("iopll_counter_dly", "pll_coarse_dly", IO48TILE_IOPLL_COARSE),
+    ("iopll_ref", "pll_ref_buf_dly", ["REF_BUF_DLY_%d" % i for i in range(4)]),
+    ("iopll_fb", "pll_cmp_buf_dly", ["CMP_BUF_DLY_%d" % i for i in range(4)]),
+    ("iopll_ctrl", "vccr_pd", ["VCCR_PD_ON", "VCCR_PD_OFF"]),
 ]
 
 

@@ -22,7 +22,8 @@ LANES = 4
 PAR_WIDTH = 10     # serializer parallel bus
 CORE_WIDTH = 4     # per-lane core handshake buses
 BUS_WIDTH = 8      # the lane's other buses
-PLL_OUTPUTS = 9
+PLL_OUTPUTS = 9    # output clocks, one counter each
+PLL_DELAYS = 4
 IOCLK_INPUTS = 4
 
 
@@ -104,11 +105,19 @@ def main():
     lines += block("io_center", subs=[("pm_iopll", "pm_iopll")])
     lines += block("pm_iopll", ["nreset", "coreclkin", "fbclk_in", "csr_clk", "csr_en"] + bus("ioclkin", IOCLK_INPUTS),
                    ["lock", "pll_locked", "pllmout"] + bus("pllcout", PLL_OUTPUTS),
-                   [("xpm_iopll", "iopll_core"), ("xccnt_iopll4", "iopll_counter"), ("xfine_dly_2", "iopll_fine_dly"),
-                    ("xfine_dly_n", "iopll_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"),
-                    ("xdprio", "pm_dprio_dps_iopll")])
-    # A few of the IO PLL's sub-instances, named as its key table reads them.
-    for name in ("iopll_core", "iopll_counter", "iopll_fine_dly", "iopll_charge_pump", "pm_dprio_dps_iopll"):
+                   [("xpm_iopll", "iopll_core"), ("xmcnt_iopll", "iopll_counter")] +
+                   [("xccnt_iopll%d" % i, "iopll_counter") for i in range(PLL_OUTPUTS)] +
+                   [("xfine_dly_%d" % i, "iopll_fine_dly") for i in range(PLL_DELAYS)] +
+                   [("xfine_dly_n", "iopll_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"), ("xref", "iopll_ref"),
+                    ("xfb", "iopll_fb"), ("xfpll_ctrl", "iopll_ctrl"), ("xdprio", "pm_dprio_dps_iopll")])
+    # The IO PLL's sub-instances, named as its key table reads them: the
+    # feedback counter and the output counters, each with its delay
+    # element, the four output delays and the reference counter's, the
+    # charge pump, the reference and compensation buffers, the control
+    # block and the dynamic-phase block.
+    lines += block("iopll_counter", subs=[("xpm_fine_dly", "iopll_counter_dly")])
+    for name in ("iopll_core", "iopll_counter_dly", "iopll_fine_dly", "iopll_charge_pump", "iopll_ref", "iopll_fb",
+                 "iopll_ctrl", "pm_dprio_dps_iopll"):
         lines += block(name)
     lines += block("io_lane_ddr_wrapper", subs=[("xio_ddrio_buf_x2_%d" % i, "io_ddrio_buf_x2") for i in range(6)] +
                    [("xio_12_lane", "io_12_lane")])
