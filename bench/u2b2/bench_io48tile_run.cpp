@@ -4,7 +4,8 @@
 // the creator populates the record tree, the translator writes the tile's
 // settings onto the chip, the creator writes both port maps and the
 // inversion bits. Against its floor: the chip writes and the port-map calls
-// (get_port_id, map, unmap) of one such run replayed alone.
+// (get_port_id, map, unmap) of one such run replayed alone, both sides
+// interleaved in each iteration.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -128,56 +129,91 @@ SETUP& setup() {
     return *s;
 }
 
+// One side of the comparison over 10^2 tiles onto `chip` and `db`: the
+// mapping run, or the replay of its chip writes and port-map calls.
+void map_tiles(SETUP& s, DBCM_CHIP* chip, U2B2_PORT_MAP_DB* db) {
+    for (int t = 0; t < TILES; ++t) {
+        chip->reset();
+        db->reset();
+        s.run(chip, db);
+    }
+}
+
+void replay_tiles(SETUP& s, DBCM_CHIP* chip, U2B2_PORT_MAP_DB* db) {
+    const DBCM_DEVICE* device = s.env.bcm.get();
+    for (int t = 0; t < TILES; ++t) {
+        chip->reset();
+        db->reset();
+        for (const SETUP::SYMBOL_WRITE& w : s.symbols) chip->get_instance(w.path).set_symbol(w.attribute, w.value);
+        for (const SETUP::BITS_WRITE& w : s.bits) chip->get_instance(w.path).set_bitvec(w.attribute, w.value);
+        for (const SETUP::MAP_CALL& m : s.maps) db->map(m.port, device->get_port_id(m.path, m.name), m.kind);
+        for (const SETUP::UNMAP_CALL& u : s.unmaps) {
+            if (u.top_level)
+                db->unmap(u.port);
+            else
+                db->timing_unmap(u.port);
+        }
+    }
+}
+
 void BM_MappingRunOfTiles(benchmark::State& state) {
     SETUP& s = setup();
     DBCM_SPARSE_CHIP chip(s.env.bcm.get());
     U2B2_PORT_MAP_DB db;
-    for (auto _ : state) {
-        for (int t = 0; t < TILES; ++t) {
-            chip.reset();
-            db.reset();
-            s.run(&chip, &db);
-        }
-        benchmark::DoNotOptimize(&chip);
-    }
+    for (auto _ : state) map_tiles(s, &chip, &db);
     state.counters["atoms_per_tile"] = static_cast<double>(s.atoms.size());
 }
 
 void BM_ReplayWritesAndPortMapCalls(benchmark::State& state) {
     SETUP& s = setup();
-    const DBCM_DEVICE* device = s.env.bcm.get();
-    DBCM_SPARSE_CHIP chip(device);
+    DBCM_SPARSE_CHIP chip(s.env.bcm.get());
     U2B2_PORT_MAP_DB db;
-    for (auto _ : state) {
-        for (int t = 0; t < TILES; ++t) {
-            chip.reset();
-            db.reset();
-            for (const SETUP::SYMBOL_WRITE& w : s.symbols) chip.get_instance(w.path).set_symbol(w.attribute, w.value);
-            for (const SETUP::BITS_WRITE& w : s.bits) chip.get_instance(w.path).set_bitvec(w.attribute, w.value);
-            for (const SETUP::MAP_CALL& m : s.maps) db.map(m.port, device->get_port_id(m.path, m.name), m.kind);
-            for (const SETUP::UNMAP_CALL& u : s.unmaps) {
-                if (u.top_level)
-                    db.unmap(u.port);
-                else
-                    db.timing_unmap(u.port);
-            }
-        }
-        benchmark::DoNotOptimize(&chip);
-    }
+    for (auto _ : state) replay_tiles(s, &chip, &db);
     state.counters["settings_per_tile"] = static_cast<double>(s.symbols.size() + s.bits.size());
     state.counters["maps_per_tile"] = static_cast<double>(s.maps.size());
     state.counters["unmaps_per_tile"] = static_cast<double>(s.unmaps.size());
 }
 
+// Both sides in each iteration, in alternating order, on the thread's CPU
+// clock: the goal is the median of the per-iteration ratios, so that the
+// iterations a busy spell of the shared machine spoiled drop out.
+void BM_MappingRunVsReplayInterleaved(benchmark::State& state) {
+    SETUP& s = setup();
+    DBCM_SPARSE_CHIP chip(s.env.bcm.get());
+    U2B2_PORT_MAP_DB db;
+    std::vector<double> ratios;
+    bool run_first = true;
+    for (auto _ : state) {
+        double run = 0, replay = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool of_run = (side == 0) == run_first;
+            const double t0 = vx_bench_thread_seconds();
+            if (of_run)
+                map_tiles(s, &chip, &db);
+            else
+                replay_tiles(s, &chip, &db);
+            (of_run ? run : replay) = vx_bench_thread_seconds() - t0;
+        }
+        run_first = !run_first;
+        if (replay > 0) ratios.push_back(run / replay);
+    }
+    state.counters["vs_replay"] = vx_bench_median(ratios);
+}
+
 BENCHMARK(BM_MappingRunOfTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayWritesAndPortMapCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MappingRunVsReplayInterleaved)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     msg_set_debug_sink([](const char*, int, const std::string&) {});
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("10^2 full IO tiles' mapping run vs its chip writes and port-map calls replayed",
-                      "BM_MappingRunOfTiles", "BM_ReplayWritesAndPortMapCalls", 4.0);
+        // The separate runs report only; the goal is the interleaved median.
+        r.print_ratio("10^2 IO tiles' mapping run vs its replay, separate runs", "BM_MappingRunOfTiles",
+                      "BM_ReplayWritesAndPortMapCalls");
+        VX_BENCH_RATIO_REPORTER::print_value(
+            "10^2 full IO tiles' mapping run vs its chip writes and port-map calls replayed",
+            r.counter("BM_MappingRunVsReplayInterleaved/iterations:12", "vs_replay"), 4.0);
     });
 }
