@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (pll_atom) {
         atoms.atom(60, "CALDRIX_IOPLL", x, -1, 2);
-        for (int key : {4, 8}) atoms.param("time", key, in.number());
+        // The reference counter's fine delay and those of the four output delays.
+        for (int key : {4, 6, 7, 8, 9}) atoms.param("time", key, in.number());
         atoms.param("bool", 711, static_cast<int>(in.next() & 1));
     }
     if (!env.load(atoms)) return 0;
