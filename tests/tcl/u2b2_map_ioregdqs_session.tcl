@@ -18,3 +18,8 @@ foreach block {ior_g1_g2_g3_g4 ior_g5_g6_g7_g8 ior_g9_g10_g11_g12 ior_g25_g26_g2
     }
     report $block/x0/x0/xdqs_sel [list get_setting -instance $block/x0/x0/xdqs_sel -attribute a_rb_dqs_ctl_sel]
 }
+# The timing map: every term of a block's atoms on its leaf's timing port.
+foreach {atom port} {205 ITERM::IN_0269 207 ITERM::IN_0269 201 OTERM::REGOUT 209 ITERM::CLK} {
+    report timing_${atom} [list get_port_mapping -atom_id $atom -port $port -offset 0 -timing]
+}
+report timing_coverage {run_port_map_check -timing}
