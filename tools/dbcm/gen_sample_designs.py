@@ -12,8 +12,9 @@ and read slice in loopback at the UIB at (4, 4), two more LABs at (2, 1) and
 (3, 1) with other control mixes, M20K slices in modes 40 and 32 at (4, 5)
 and (9, 1), a ROM-mode memory LAB at (9, 2), the atoms of the two 48-pad IO
 tiles of the left border column, and clock buffers and transceivers at the
-clock tiles and transceiver blocks outside the grid; the family-8
-registers with the parameters its logic-block translator reads, their
+clock tiles and transceiver blocks outside the grid; on family 8 also IO
+registers and DQS delay chains in four IO register cells of the border
+columns; the family-8 registers with the parameters its logic-block translator reads, their
 outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
