@@ -373,8 +373,9 @@ bool DYGR_PLACE_INFO::load_data() {
     count += shape.periphery_blocks.size();
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y)
+            // (one more: the IO at z 0, should the cell have none)
             if (io_register_cell(shape, x, y) >= 0 && border_tile(shape, x, y) == DEV_ELEMENT_INVALID)
-                count += REGISTER_CELL_NEW_BLOCKS;
+                count += REGISTER_CELL_NEW_BLOCKS + 1;
     m_place_blocks.clear();
     m_place_blocks.reserve(count);
     auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent) {
