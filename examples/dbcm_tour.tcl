@@ -241,8 +241,9 @@ show {get_setting -instance la_lab_x1_y1 -attribute xale0__xlut__lut_mode}
 show {get_setting -instance la_lab_x1_y1 -attribute xale0__xleout0__leout0}
 # The memory (atom 8, at the memory block at (4, 1)) uses both RAM ports.
 show {get_setting -instance mm_m10k_x1_y1 -attribute CGA_ENUM_MM_M10K_XCORE_MUX__XCORE__M10K_TRUE_DUAL_PORT}
-# The IO register and strobe block at the IO at (0, 1): the data-out select of
-# one of its output registers (no register atom there: the IO's own data out).
+# The IO register and strobe block at the IO cell at (0, 1): the data-out
+# select of one of its output registers (an FF and a DDIO atom there: the
+# double-rate register pair).
 show {get_setting -instance ior_g1_g2_g3_g4/x17/xioereg_top_1_/x1/xir_oreg -attribute a_rb_dout_sel}
 # Atom 5 heads the design's carry chain, which the placement left unplaced.
 show {u2b2_set_location -atom_id 5 MP_LAB_COMB_X1_Y1_N1}

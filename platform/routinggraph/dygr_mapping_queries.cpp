@@ -162,6 +162,13 @@ std::string DYGR_DIE_INFO::get_element_name(unsigned gid, int kind) const {
     }
     const DEV_ELEMENT_ENUM element = get_element_enum(gid);
     if (!valid_element(element)) return "";
+    // An IO of an IO register cell: its x4 group after a three-character
+    // prefix, and its x1 name ending in its pin.
+    int group = 0, pin = 0;
+    if ((kind == 1 || kind == 12) && m_place_info && m_place_info->get_io_register_pin(gid, group, pin)) {
+        const std::string name = "io_g" + std::to_string(group);
+        return kind == 1 ? name : name + "_" + std::to_string(pin);
+    }
     DEV_LOCATION where;
     get_location(gid, where);
     const std::string type = dstr_get_debug_string(element);

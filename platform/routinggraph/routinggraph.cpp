@@ -38,6 +38,27 @@ constexpr int TILE_FREE_BLOCKS = 8;
 constexpr DEV_PHYS_IMPL_ENUM TILE_FF_IMPLS[3] = {DEV_PHYS_IMPL_IO_OUT_FF, DEV_PHYS_IMPL_IO_OE_FF,
                                                  DEV_PHYS_IMPL_IO_IN_FF};
 
+// An IO register cell: eight IO blocks ten z apart, each with its three
+// paths (output, input, output enable) three apart, each path with its FF
+// and MP_DDIO_OUT; the strobe logic after the IOs.
+constexpr int REGISTER_CELL_IOS = 8;
+constexpr int REGISTER_CELL_IO_STRIDE = 10;
+constexpr int REGISTER_CELL_DQS_Z = REGISTER_CELL_IOS * REGISTER_CELL_IO_STRIDE;
+constexpr DEV_ELEMENT_ENUM REGISTER_CELL_PATHS[3] = {DEV_ELEMENT_IO_OUTPUT_PATH, DEV_ELEMENT_IO_INPUT_PATH,
+                                                     DEV_ELEMENT_IO_OUTPUT_ENABLE_PATH};
+// The blocks a register cell adds to the cell's one IO block: seven IOs, their
+// paths with two blocks each, the strobe logic with its path and chain.
+constexpr std::size_t REGISTER_CELL_NEW_BLOCKS = (REGISTER_CELL_IOS - 1) + REGISTER_CELL_IOS * 3 * 3 + 3;
+
+// The number of the IO register cell at (x, y) (down the left border column,
+// then down the right one), or -1.
+int io_register_cell(const DYGR_GRAPH_SHAPE& shape, int x, int y) {
+    if (!shape.io_register_cells || y < 1 || y > shape.ny - 2) return -1;
+    if (x == 0) return y - 1;
+    if (x == shape.nx - 1) return (shape.ny - 2) + (y - 1);
+    return -1;
+}
+
 // The border tile at (x, y), or DEV_ELEMENT_INVALID.
 DEV_ELEMENT_ENUM border_tile(const DYGR_GRAPH_SHAPE& shape, int x, int y) {
     if (x != 0 || y < 1 || static_cast<std::size_t>(y) > shape.border_tiles.size()) return DEV_ELEMENT_INVALID;
@@ -88,6 +109,11 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
     if (placed(DEV_ELEMENT_UIB_WDRC) && placed(DEV_ELEMENT_UIB_RDRC)) shape.column_blocks.push_back(DEV_ELEMENT_UIB_WDRC);
     for (DEV_ELEMENT_ENUM tile : {DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO_48_LVDS_TILE})
         if (placed(tile)) shape.border_tiles.push_back(tile);
+    shape.io_register_cells = true;
+    for (DEV_ELEMENT_ENUM type : {DEV_ELEMENT_IO_OUTPUT_PATH, DEV_ELEMENT_IO_INPUT_PATH, DEV_ELEMENT_IO_OUTPUT_ENABLE_PATH,
+                                  DEV_ELEMENT_FF, DEV_ELEMENT_MP_DDIO_OUT, DEV_ELEMENT_DQS_LOGIC,
+                                  DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, DEV_ELEMENT_DQS_DELAY_CHAIN})
+        shape.io_register_cells = shape.io_register_cells && placed(type);
     const auto places_key = DEV_ELEMENT_DESC_2D_INT_PLACES;
     for (const DEV_ELEMENT_DESC* element : basic->get_element_descs()) {
         if (!element || !placed(element->get_element_enum()) || !element->is_valid_2d_int_enum(places_key)) continue;
@@ -345,6 +371,11 @@ bool DYGR_PLACE_INFO::load_data() {
                                                                                           : 0;
         }
     count += shape.periphery_blocks.size();
+    for (int x = 0; x < shape.nx; ++x)
+        for (int y = 0; y < shape.ny; ++y)
+            // (one more: the IO at z 0, should the cell have none)
+            if (io_register_cell(shape, x, y) >= 0 && border_tile(shape, x, y) == DEV_ELEMENT_INVALID)
+                count += REGISTER_CELL_NEW_BLOCKS + 1;
     m_place_blocks.clear();
     m_place_blocks.reserve(count);
     auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent) {
@@ -391,6 +422,27 @@ bool DYGR_PLACE_INFO::load_data() {
     // The periphery's blocks, each place once (a repeated place keeps its first block).
     for (const DYGR_GRAPH_SHAPE::PLACE& p : shape.periphery_blocks)
         if (m_blocks.find(std::make_tuple(p.x, p.y, p.z)) == m_blocks.end()) add(p.type, p.x, p.y, p.z, nullptr);
+    // The IO register cells, after every other block (the others keep their
+    // gids): the cell's IO at z 0 and seven more, their paths and registers,
+    // the strobe logic.
+    for (int x = 0; x < shape.nx; ++x)
+        for (int y = 0; y < shape.ny; ++y) {
+            if (io_register_cell(shape, x, y) < 0 || border_tile(shape, x, y) != DEV_ELEMENT_INVALID) continue;
+            for (int k = 0; k < REGISTER_CELL_IOS; ++k) {
+                const int z = k * REGISTER_CELL_IO_STRIDE;
+                const unsigned io_gid = k == 0 ? get_global_id(0, x, y, 0) : DEV_ILLEGAL_GLOBAL_ID;
+                const DYGR_PLACE_BLOCK* io = io_gid != DEV_ILLEGAL_GLOBAL_ID ? get_place_block(io_gid)
+                                                                            : add(DEV_ELEMENT_IO, x, y, z, nullptr);
+                for (int p = 0; p < 3; ++p) {
+                    const DYGR_PLACE_BLOCK* path = add(REGISTER_CELL_PATHS[p], x, y, z + 1 + 3 * p, io);
+                    add(DEV_ELEMENT_FF, x, y, z + 2 + 3 * p, path);
+                    add(DEV_ELEMENT_MP_DDIO_OUT, x, y, z + 3 + 3 * p, path);
+                }
+            }
+            const DYGR_PLACE_BLOCK* dqs = add(DEV_ELEMENT_DQS_LOGIC, x, y, REGISTER_CELL_DQS_Z, nullptr);
+            const DYGR_PLACE_BLOCK* chain_path = add(DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, x, y, REGISTER_CELL_DQS_Z + 1, dqs);
+            add(DEV_ELEMENT_DQS_DELAY_CHAIN, x, y, REGISTER_CELL_DQS_Z + 2, chain_path);
+        }
     load_synthetic_block_types();
     // The IO register blocks of the border tiles implement the IO registers.
     for (std::size_t row = 0; row < shape.border_tiles.size(); ++row)
@@ -415,6 +467,19 @@ const DYGR_PLACE_BLOCK* DYGR_PLACE_INFO::get_place_block(unsigned gid) const {
         return nullptr;
     const unsigned index = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
     return index < m_place_blocks.size() ? &m_place_blocks[index] : nullptr;
+}
+
+bool DYGR_PLACE_INFO::get_io_register_pin(unsigned gid, int& group, int& pin) const {
+    if (!m_graph || !m_loaded || m_graph->from_tables()) return false;
+    const DYGR_PLACE_BLOCK* block = get_place_block(gid);
+    if (!block || block->get_parent() || block->get_element_enum() != DEV_ELEMENT_IO) return false;
+    const int cell = io_register_cell(m_graph->shape(), block->get_x(), block->get_y());
+    const int z = block->get_z();
+    if (cell < 0 || z < 0 || z % REGISTER_CELL_IO_STRIDE != 0 || z >= REGISTER_CELL_DQS_Z) return false;
+    const int k = z / REGISTER_CELL_IO_STRIDE;
+    group = 4 * cell + k / 2 + 1;
+    pin = k % 2;
+    return true;
 }
 
 int DYGR_PLACE_INFO::get_nx() const { return m_graph && m_loaded ? m_graph->shape().nx : 0; }

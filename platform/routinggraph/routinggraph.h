@@ -78,6 +78,13 @@ struct DYGR_GRAPH_SHAPE {
     // z 1 + 12 pad + slot, slots 8, 9 and 10 implementing IO_OUT_FF, IO_OE_FF and IO_IN_FF, and
     // eight IO blocks without a pad after them (z 577 to 584).
     std::vector<DEV_ELEMENT_ENUM> border_tiles;
+    // The IO register cells: each IO cell of the left and right border columns (x 0 and nx - 1,
+    // y 1 .. ny - 2) holds eight IO blocks, IO k at z 10 k with its output, input and output-enable
+    // paths at z + 1, z + 4, z + 7, each path holding an FF and an MP_DDIO_OUT block one and two
+    // above it, and a strobe logic block (DQS_LOGIC) at z 80 holding a delay-chain path at z 81
+    // with its DQS delay chain at z 82. The cells are numbered down the left column, then down the
+    // right one; IO k of cell c is in x4 group 4 c + k / 2 + 1, pin k mod 2.
+    bool io_register_cells = false;
     // Top-level blocks outside the grid (clock tiles and transceivers of the
     // periphery): an element type at (x, y, z), in the order given.
     struct PLACE {
@@ -98,7 +105,9 @@ struct DYGR_GRAPH_SHAPE {
     // cells a LAB, numbered from z 0), the memory columns' blocks and the border IO tiles above;
     // an element type with a location prefix and places (2D_INT_PLACES, rows
     // {x y z}) has a top-level block at each place outside the grid (rows
-    // not of three coordinates in 0 .. 32767 are skipped). Null-safe: an empty shape for a missing basic data.
+    // not of three coordinates in 0 .. 32767 are skipped); the IO register cells come with location
+    // prefixes on the IO paths, FF, MP_DDIO_OUT, DQS_LOGIC, the delay-chain path and the DQS delay
+    // chain. Null-safe: an empty shape for a missing basic data.
     static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };
@@ -262,6 +271,10 @@ public:
     int get_ny() const;
     // Null without a synthetic graph.
     const DYGR_BLK_INTERFACES_INFO* get_blk_interfaces_info() const { return m_interfaces.get(); }
+    // The x4 group (numbered from 1 over the die) and pin (0 or 1) of an IO
+    // block of an IO register cell of the synthetic graph; false for any
+    // other gid.
+    bool get_io_register_pin(unsigned gid, int& group, int& pin) const;
     // Sets the physical implementation of a synthetic place block; false for
     // a gid that names none (see the mapping block below).
     bool set_physical_implementation(unsigned gid, DEV_PHYS_IMPL_ENUM value);
@@ -617,7 +630,8 @@ public:
     // descriptor (get_element_desc), the location (get_location; a null
     // location is left alone) and the name at a naming level (get_element_name:
     // level 1 the x4 IO group's name after a three-character prefix, level 12
-    // the IO's x1 name, each as set by hand on the die, else the made name).
+    // the IO's x1 name, each as set by hand on the die, else the made name;
+    // an IO of an IO register cell is "io_g<group>" and "io_g<group>_<pin>").
     const DEV_ELEMENT_DESC* get_element_desc_of_gid(unsigned gid) const override { return get_element_desc(gid); }
     void get_location_of_gid(unsigned gid, DEV_LOCATION* location) const override {
         if (location) get_location(gid, *location);
@@ -634,8 +648,9 @@ public:
     const DEV_ELEMENT_DESC* get_element_desc(unsigned gid) const;
     // The name of a global id in a name kind (0 the full name, 1 the element
     // name, 12 the sub-location name, 13 the sub-block instance name): a name
-    // set by hand, else one made from the element and its location ("" for
-    // an unknown gid or another kind).
+    // set by hand, else one made from the element and its location (an IO of
+    // an IO register cell: kind 1 its x4 group's name "io_g<group>", kind 12
+    // its x1 name "io_g<group>_<pin>"; "" for an unknown gid or another kind).
     std::string get_element_name(unsigned gid, int kind) const;
     void set_element_name(unsigned gid, int kind, const std::string& name);
     // The global id of a place block of the element's type at the location's

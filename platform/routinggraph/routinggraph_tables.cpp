@@ -257,7 +257,23 @@ void DYGR_PLACE_INFO::load_synthetic_block_types() {
     for (unsigned i = 0; i < les; ++i) sub(lab, shape.lab_cell, cell_z + static_cast<int>(i));
     sub(add_type(shape.lab_cell, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_FF, static_cast<int>(les));
     add_type(DEV_ELEMENT_FF, false, DEV_PHYS_IMPL_DEFAULT);
-    add_type(DEV_ELEMENT_IO, false, DEV_PHYS_IMPL_DEFAULT);
+    DYGR_BLK_TYPE_INFO* io = add_type(DEV_ELEMENT_IO, shape.io_register_cells, DEV_PHYS_IMPL_DEFAULT);
+    if (shape.io_register_cells) {
+        // The IO register cells' IO with its three paths, each path with its
+        // two registers; the strobe logic with its delay-chain path and chain.
+        const DEV_ELEMENT_ENUM paths[3] = {DEV_ELEMENT_IO_OUTPUT_PATH, DEV_ELEMENT_IO_INPUT_PATH,
+                                           DEV_ELEMENT_IO_OUTPUT_ENABLE_PATH};
+        for (int p = 0; p < 3; ++p) sub(io, paths[p], 1 + 3 * p);
+        for (DEV_ELEMENT_ENUM path : paths) {
+            DYGR_BLK_TYPE_INFO* type = add_type(path, true, DEV_PHYS_IMPL_DEFAULT);
+            sub(type, DEV_ELEMENT_FF, 1);
+            sub(type, DEV_ELEMENT_MP_DDIO_OUT, 2);
+        }
+        add_type(DEV_ELEMENT_MP_DDIO_OUT, false, DEV_PHYS_IMPL_DEFAULT);
+        sub(add_type(DEV_ELEMENT_DQS_LOGIC, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, 1);
+        sub(add_type(DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, true, DEV_PHYS_IMPL_DEFAULT), DEV_ELEMENT_DQS_DELAY_CHAIN, 1);
+        add_type(DEV_ELEMENT_DQS_DELAY_CHAIN, false, DEV_PHYS_IMPL_DEFAULT);
+    }
     for (DEV_ELEMENT_ENUM type : shape.column_blocks) {
         if (type == DEV_ELEMENT_MP_MLAB) {
             DYGR_BLK_TYPE_INFO* mlab = add_type(type, true, DEV_PHYS_IMPL_DEFAULT);

@@ -315,6 +315,91 @@ TEST(DygrGraph, BorderIoTilesOfTheBasicData) {
     }
 }
 
+// With location prefixes on the IO paths, their registers, the strobe logic
+// and its delay chain, the IO cells of the left and right border columns are
+// IO register cells: eight IOs ten z apart, each with its three paths and
+// their FF and DDIO, the strobe logic at z 80 with its chain path and chain;
+// their IOs are named by x4 group and pin, cells numbered down the left
+// column, then down the right one. Without one of the prefixes, or in the
+// other border rows, an IO cell keeps its one plain IO block.
+TEST(DygrGraph, IoRegisterCellsOfTheBasicData) {
+    devtest::SCRATCH_DIR dir("dygr_graph_ioreg");
+    const char* const prefixed[] = {"IO_OUTPUT_PATH", "IO_INPUT_PATH", "IO_OUTPUT_ENABLE_PATH", "FF",
+                                    "MP_DDIO_OUT",    "DQS_LOGIC",     "DQS_DELAY_CHAIN_PATH",  "DQS_DELAY_CHAIN"};
+    auto shape_of = [&](const char* without) {
+        std::string text = "INT_KEY_000 = 5\nINT_KEY_001 = 6\nelement LOCAL\nend\nelement IO\nend\n";
+        for (const char* e : prefixed)
+            text += std::string("element ") + e +
+                    (std::string(e) == without ? "" : "\n\tSTRING_LOC_PREFIX = \"P" + std::string(e) + "\"") + "\nend\n";
+        DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+        body->read_hdr_file(FIO_PATH(devtest::put_file(dir.path(), "ioreg.hdr", text)));
+        DEV_BASIC_INFO basic(body);
+        return DYGR_GRAPH_SHAPE::from_basic_info(&basic);
+    };
+    EXPECT_FALSE(shape_of("MP_DDIO_OUT").io_register_cells);
+    const DYGR_GRAPH_SHAPE shape = shape_of("");
+    ASSERT_TRUE(shape.io_register_cells);
+    GRAPH_DIE g(shape);
+    ASSERT_TRUE(g.loaded);
+    const DYGR_PLACE_INFO* place = g.die.get_place_info();
+    const DEV_DIE_INFO* die = &g.die;
+    auto element_at = [&](int x, int y, int z) {
+        const unsigned gid = place->get_global_id(0, x, y, z);
+        return gid == DEV_ILLEGAL_GLOBAL_ID ? DEV_ELEMENT_INVALID : place->get_place_block(gid)->get_element_enum();
+    };
+    auto parent_at = [&](int x, int y, int z) {
+        const int parent = place->get_hierarchy_info()->get_parent(place->get_global_id(0, x, y, z));
+        return parent < 0 ? -1 : place->get_place_block(static_cast<unsigned>(parent))->get_z();
+    };
+    // IO 3 of the cell at (0, 2): its paths, registers and parents.
+    const struct {
+        int z;
+        DEV_ELEMENT_ENUM element;
+        int parent_z;
+    } blocks[] = {{30, DEV_ELEMENT_IO, -1},
+                  {31, DEV_ELEMENT_IO_OUTPUT_PATH, 30},
+                  {32, DEV_ELEMENT_FF, 31},
+                  {33, DEV_ELEMENT_MP_DDIO_OUT, 31},
+                  {34, DEV_ELEMENT_IO_INPUT_PATH, 30},
+                  {36, DEV_ELEMENT_MP_DDIO_OUT, 34},
+                  {37, DEV_ELEMENT_IO_OUTPUT_ENABLE_PATH, 30},
+                  {38, DEV_ELEMENT_FF, 37},
+                  {80, DEV_ELEMENT_DQS_LOGIC, -1},
+                  {81, DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, 80},
+                  {82, DEV_ELEMENT_DQS_DELAY_CHAIN, 81},
+                  {83, DEV_ELEMENT_INVALID, -1}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE("z " + std::to_string(b.z));
+        EXPECT_EQ(b.element, element_at(0, 2, b.z));
+        if (b.element != DEV_ELEMENT_INVALID) EXPECT_EQ(b.parent_z, parent_at(0, 2, b.z));
+    }
+    EXPECT_EQ(3u, place->get_subblocks_of(place->get_global_id(0, 0, 2, 30)).size());
+    EXPECT_TRUE(place->get_place_block(place->get_global_id(0, 0, 2, 30))->is_composite());
+    // The names of an IO at levels 1 and 12: cells (0, 1) .. (0, 3) are 0 .. 2, (5, 1) .. (5, 3) 3 .. 5.
+    const struct {
+        int x, y, z;
+        const char* group;
+        const char* x1;
+    } names[] = {{0, 1, 0, "io_g1", "io_g1_0"},   {0, 1, 10, "io_g1", "io_g1_1"},   {0, 1, 70, "io_g4", "io_g4_1"},
+                 {0, 3, 40, "io_g11", "io_g11_0"}, {5, 1, 0, "io_g13", "io_g13_0"}, {5, 3, 50, "io_g23", "io_g23_1"},
+                 {2, 0, 0, "IO", "N0"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z));
+        const unsigned gid = place->get_global_id(0, n.x, n.y, n.z);
+        ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
+        EXPECT_EQ(n.group, die->get_icd_name(gid, 1));
+        EXPECT_EQ(n.x1, die->get_icd_name(gid, 12));
+    }
+    // The bottom and top rows' IO cells and the corners keep one plain IO block.
+    for (const auto& c : {std::make_pair(2, 0), std::make_pair(3, 4), std::make_pair(0, 0), std::make_pair(5, 4)}) {
+        EXPECT_EQ(DEV_ELEMENT_IO, element_at(c.first, c.second, 0)) << c.first << "," << c.second;
+        EXPECT_EQ(DEV_ELEMENT_INVALID, element_at(c.first, c.second, 10)) << c.first << "," << c.second;
+    }
+    // A path's name is no IO's.
+    int group = 0, pin = 0;
+    EXPECT_FALSE(place->get_io_register_pin(place->get_global_id(0, 0, 1, 1), group, pin));
+}
+
 TEST(DygrGraph, BasicDataGivesTheGridAndTheElementTypes) {
     devtest::SCRATCH_DIR dir("dygr_graph");
     const std::string path = devtest::put_file(dir.path(), "graph.hdr",

@@ -303,7 +303,8 @@ DEV_ELEMENT_ENUM el(int e) { return static_cast<DEV_ELEMENT_ENUM>(e); }
 // The die of a 3-column device with the block's place hierarchy: an IO
 // (x4 group "G4_B2", pin "PIN1") with an output path holding two FF blocks,
 // and the strobe logic with a delay-chain path holding a delay chain; a
-// driving IO at a column given per case, and a logic cell.
+// driving IO at a column given per case, a logic cell, a LAB holding a
+// register and a memory block.
 class IoregdqsPopulateTest : public IoregdqsCreatorTest {
 public:
     void SetUp() override {
@@ -338,6 +339,9 @@ public:
         chain_block = add(627, chain_path);
         driver_io = add(163, DEV_ILLEGAL_GLOBAL_ID);
         logic = add(508, DEV_ILLEGAL_GLOBAL_ID);
+        lab = add(227, DEV_ILLEGAL_GLOBAL_ID);
+        lab_ff = add(596, lab);
+        memory = add(260, DEV_ILLEGAL_GLOBAL_ID);
     }
     void TearDown() override {
         IoregdqsCreatorTest::TearDown();
@@ -379,7 +383,7 @@ public:
 
     std::unique_ptr<u2test::DEVICE_ENV> env;
     int next_z = 0;
-    unsigned io, out_path, ff0, ff1, pad, dqs, chain_path, chain_block, driver_io, logic;
+    unsigned io, out_path, ff0, ff1, pad, dqs, chain_path, chain_block, driver_io, logic, lab, lab_ff, memory;
 };
 
 }  // namespace
@@ -409,17 +413,24 @@ TEST_F(IoregdqsPopulateTest, AtomsLandInTheirSubBlocksWithTheirIndices) {
 TEST_F(IoregdqsPopulateTest, TheDelayChainDriverSide) {
     struct CASE {
         int x;
-        bool core;
+        unsigned IoregdqsPopulateTest::*driver;
         const char* value;
     };
-    for (const CASE& c : {CASE{1, false, "LEFT"}, CASE{2, false, "RIGHT"}, CASE{2, true, "CORE"}}) {
+    // A register of a LAB is the core's although its own element is FF, as
+    // its IO's would be the periphery's; a memory block is the core's too.
+    const CASE cases[] = {{1, &IoregdqsPopulateTest::driver_io, "LEFT"},
+                          {2, &IoregdqsPopulateTest::driver_io, "RIGHT"},
+                          {2, &IoregdqsPopulateTest::logic, "CORE"},
+                          {2, &IoregdqsPopulateTest::lab_ff, "CORE"},
+                          {2, &IoregdqsPopulateTest::memory, "CORE"}};
+    for (const CASE& c : cases) {
         release(record);
         netlist = NETLIST_OF_ATOMS();
-        env->die->set_location(driver_io, c.x, 9, 0);
-        env->die->set_location(logic, c.x, 9, 0);
-        build(c.core ? logic : driver_io);
+        const unsigned driver = this->*c.driver;
+        env->die->set_location(driver, c.x, 9, 0);
+        build(driver);
         creator.populate_config(record, entry.get(), device.get());
-        EXPECT_EQ(c.value, driver_value()) << c.x << " " << c.core;
+        EXPECT_EQ(c.value, driver_value()) << c.x << " " << env->die->get_element_name(driver, 1);
     }
     release(record);
     netlist = NETLIST_OF_ATOMS();

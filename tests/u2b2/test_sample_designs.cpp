@@ -53,7 +53,8 @@ struct DESIGN_CASE {
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
                      // two memory-mode slices (10, 11), two more LABs (12-19), M20K slices in modes 40 and 32
                      // (20, 21), two ROM slices (24, 25), 50 IO tile atoms (70-119), clock buffers (130-133),
-                     // transceivers (150-153), a UIB write and read slice (180, 181)
+                     // transceivers (150-153), a UIB write and read slice (180, 181); family 8: IO registers
+                     // and DQS delay chains (200-209)
     bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
 };
 
@@ -124,7 +125,12 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
                   {12, DEV_ELEMENT_MP_LAB_COMB}, {13, DEV_ELEMENT_MP_LAB_COMB}, {14, DEV_ELEMENT_FF},
                   {15, DEV_ELEMENT_FF}, {16, DEV_ELEMENT_MP_LAB_COMB}, {17, DEV_ELEMENT_MP_LAB_COMB},
                   {18, DEV_ELEMENT_FF}, {19, DEV_ELEMENT_FF}, {20, DEV_ELEMENT_MEDIUM_EAB},
-                  {21, DEV_ELEMENT_MEDIUM_EAB}, {24, DEV_ELEMENT_MP_MLAB_COMB}, {25, DEV_ELEMENT_MP_MLAB_COMB}};
+                  {21, DEV_ELEMENT_MEDIUM_EAB}, {24, DEV_ELEMENT_MP_MLAB_COMB}, {25, DEV_ELEMENT_MP_MLAB_COMB},
+                  // Family 8's IO registers and DQS delay chains in the IO register cells.
+                  {200, DEV_ELEMENT_MP_DDIO_OUT}, {201, DEV_ELEMENT_FF}, {202, DEV_ELEMENT_MP_DDIO_OUT},
+                  {203, DEV_ELEMENT_MP_DDIO_OUT}, {204, DEV_ELEMENT_FF}, {205, DEV_ELEMENT_DQS_DELAY_CHAIN},
+                  {206, DEV_ELEMENT_FF}, {207, DEV_ELEMENT_DQS_DELAY_CHAIN}, {208, DEV_ELEMENT_DQS_DELAY_CHAIN},
+                  {209, DEV_ELEMENT_FF}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -325,7 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"mm_m10k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
-                       {"ior_g1_g2_g3_g4", 0, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_INVALID}}},
+                       // The IO register blocks at IO register cells, z 1 the first IO's output path.
+                       {"ior_g1_g2_g3_g4", 0, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_IO_OUTPUT_PATH},
+                       {"ior_g5_g6_g7_g8", 0, 2, 0, DEV_ELEMENT_IO, DEV_ELEMENT_IO_OUTPUT_PATH},
+                       {"ior_g9_g10_g11_g12", 0, 3, 0, DEV_ELEMENT_IO, DEV_ELEMENT_IO_OUTPUT_PATH},
+                       {"ior_g25_g26_g27_g28", 9, 1, 0, DEV_ELEMENT_IO, DEV_ELEMENT_IO_OUTPUT_PATH}}},
         DEVICE_PLACES{"CDX_01_FBGA1152_C2",
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"la_lab_x2_y1", 2, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
@@ -351,6 +361,45 @@ INSTANTIATE_TEST_SUITE_P(
                        {"hd_zelpe3_hip_x1_y1", 120, 5, 0, DEV_ELEMENT_HSSI_PCIE_HIP, DEV_ELEMENT_INVALID},
                        {"pm_tx_rx_x1_y1", 120, 7, 0, DEV_ELEMENT_HSSI_PMA_CHANNEL, DEV_ELEMENT_INVALID}}}),
     [](const testing::TestParamInfo<DEVICE_PLACES>& info) { return std::string(info.param.part).substr(0, 3); });
+
+// Each family-8 IO register block stands for its whole IO register cell: the
+// cell's eight IOs (z 0 to 70) and its strobe logic (z 80) are top-level
+// blocks whose coordinates name the block; the IOs' x4 groups are the block
+// name's tokens 1 to 4, their x1 names end in their pin.
+TEST(SampleIoRegisterCells, EveryBlockStandsForItsCellsIosAndStrobeLogic) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string("SMV_E01_FBGA1152_C2");
+    ASSERT_TRUE(DMGR_UTILITY::create_device(part));
+    DYGR_DIE_INFO* die = DMGR_UTILITY::get_current_device()->get_die_info()->cast_to_wrz_die_info();
+    ASSERT_NE(nullptr, die);
+    ASSERT_TRUE(die->load(1));
+    const DYGR_PLACE_INFO* place = die->get_place_info();
+    std::unique_ptr<DBCM_DEVICE> device(DBCM_DEVICE::read_from_pdb(part));
+    ASSERT_NE(nullptr, device);
+    const struct {
+        const char* block;
+        int x, y;
+    } blocks[] = {{"ior_g1_g2_g3_g4", 0, 1}, {"ior_g5_g6_g7_g8", 0, 2}, {"ior_g9_g10_g11_g12", 0, 3},
+                  {"ior_g25_g26_g27_g28", 9, 1}};
+    for (const auto& b : blocks) {
+        std::vector<std::string> tokens;
+        std::stringstream name(b.block);
+        for (std::string t; std::getline(name, t, '_');) tokens.push_back(t);
+        ASSERT_EQ(5u, tokens.size());
+        for (int z = 0; z <= 80; z += 10) {
+            SCOPED_TRACE(std::string(b.block) + " z " + std::to_string(z));
+            ASSERT_TRUE(device->instance_exists(b.x, b.y, z));
+            EXPECT_STREQ(b.block, device->get_instance(b.x, b.y, z)->get_path()->get_symbol().cname());
+            const unsigned gid = place->get_global_id(0, b.x, b.y, z);
+            EXPECT_EQ(z < 80 ? DEV_ELEMENT_IO : DEV_ELEMENT_DQS_LOGIC, die->get_element_enum(gid));
+            EXPECT_EQ(-1, place->get_hierarchy_info()->get_parent(gid));
+            if (z == 80) continue;
+            const int k = z / 10;
+            EXPECT_EQ("io_" + tokens[1 + k / 2], die->get_icd_name(gid, 1));
+            EXPECT_EQ("io_" + tokens[1 + k / 2] + "_" + std::to_string(k % 2), die->get_icd_name(gid, 12));
+        }
+    }
+}
 
 // The family-41 device's IO tiles on the left border column: every IO block
 // of a pad (z 1 + 12 x pad + slot) finds that pad, which carries its index in
@@ -400,7 +449,7 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
-                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 8, true},
+                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 18, true},
                                          DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 83, false}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 

@@ -50,6 +50,18 @@ proc further_instances {device type} {
 # instance name's "_" tokens 1 to 4 name its four x4 groups.
 dict set mapping_places ir_ioregdqs16 {0 1 0}
 set mapping_names {ir_ioregdqs16 ior_g1_g2_g3_g4}
+# Its further blocks: one an IO register cell of the synthetic graph, at
+# (0, 2), (0, 3) and the right column's (9, 1), named by the cell's x4 groups
+# (cell c holds groups 4 c + 1 to 4 c + 4, down the left column, then down
+# the right one). Each block stands for its whole cell: the cell's other
+# seven IOs (z 10 to 70) and its strobe logic (z 80) map to it too.
+dict set further_places simbrave01 ir_ioregdqs16 \
+    {ior_g5_g6_g7_g8 {0 2 0} ior_g9_g10_g11_g12 {0 3 0} ior_g25_g26_g27_g28 {9 1 0}}
+set cell_places {ir_ioregdqs16 {10 20 30 40 50 60 70 80}}
+proc cell_places {type} {
+    if {[dict exists $::cell_places $type]} { return [dict get $::cell_places $type] }
+    return {}
+}
 proc instance_name {type} {
     if {[dict exists $::mapping_names $type]} { return [dict get $::mapping_names $type] }
     return ${type}_x1_y1
@@ -113,9 +125,15 @@ proc build_mapping_device {dir device attributes} {
     foreach type $types {
         lassign [dict get $places $type] x y z
         must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z $z}
+        foreach dz [cell_places $type] {
+            must {add_logical_to_physical_mapping -name [instance_name $type] -x $x -y $y -z [expr {$z + $dz}]}
+        }
         dict for {name place} [further_instances $device $type] {
             lassign $place x y z
             must {add_logical_to_physical_mapping -name $name -x $x -y $y -z $z}
+            foreach dz [cell_places $type] {
+                must {add_logical_to_physical_mapping -name $name -x $x -y $y -z [expr {$z + $dz}]}
+            }
         }
     }
     set archive [file join $dir ddb_${device}_bcm_device.ddb]

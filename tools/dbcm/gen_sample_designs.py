@@ -12,8 +12,9 @@ and read slice in loopback at the UIB at (4, 4), two more LABs at (2, 1) and
 (3, 1) with other control mixes, M20K slices in modes 40 and 32 at (4, 5)
 and (9, 1), a ROM-mode memory LAB at (9, 2), the atoms of the two 48-pad IO
 tiles of the left border column, and clock buffers and transceivers at the
-clock tiles and transceiver blocks outside the grid; the family-8
-registers with the parameters its logic-block translator reads, their
+clock tiles and transceiver blocks outside the grid; on family 8 also IO
+registers and DQS delay chains in four IO register cells of the border
+columns; the family-8 registers with the parameters its logic-block translator reads, their
 outputs bound to routing lines. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
@@ -706,6 +707,49 @@ def rom_connections(prefix):
     return ["connect %d PORTBDATAOUT 0 %s" % (atom_id, sink) for atom_id, _, _, _, sink in ROM_ROWS]
 
 
+# The family-8 design's IO registers and DQS delay chains (atoms 200 to 209)
+# in the IO register cells of the synthetic die: IO k of a cell at z 10 k, its
+# output, input and enable paths at z + 1, + 4, + 7, each with its FF and
+# MP_DDIO_OUT blocks one and two above; the cell's strobe logic at z 80, its
+# DQS delay chain at z 82. The block at (0, 1): IO 0's output path a DDIO
+# alone, IO 3's an FF and a DDIO, IO 4's a register at its DDIO place, IO 7's
+# input register driving the cell's delay chain (from the left); the block at
+# (9, 1): IO 0's input register driving the cell's delay chain (from the
+# right); the block at (0, 2): a delay chain driven by the LAB's register
+# (atom 4, from the core); the block at (0, 3): IO 0's output register, no
+# delay chain. Rows: (id, kind, name, element, x, y, z).
+IOREGDQS_ROWS = [
+    (200, "DDIO_OUT", "ior0_dout0", "MP_DDIO_OUT", 0, 1, 3),
+    (201, "FF", "ior0_oreg3", "FF", 0, 1, 32), (202, "DDIO_OUT", "ior0_dout3", "MP_DDIO_OUT", 0, 1, 33),
+    (203, "FF", "ior0_dreg4", "MP_DDIO_OUT", 0, 1, 43),
+    (204, "FF", "ior0_ireg7", "FF", 0, 1, 75), (205, "DELAY_CHAIN", "ior0_dqs", "DQS_DELAY_CHAIN", 0, 1, 82),
+    (206, "FF", "ior1_ireg0", "FF", 9, 1, 5), (207, "DELAY_CHAIN", "ior1_dqs", "DQS_DELAY_CHAIN", 9, 1, 82),
+    (208, "DELAY_CHAIN", "ior2_dqs", "DQS_DELAY_CHAIN", 0, 2, 82),
+    (209, "FF", "ior3_oreg0", "FF", 0, 3, 2),
+]
+IOREGDQS_TERMS = {"FF": ["iterm DATAIN 0", "iterm CLK 0", "oterm REGOUT 0"],
+                  "DDIO_OUT": ["iterm CLK 0", "iterm IN_0071 0", "iterm IN_0072 0", "oterm SHIFT_OUT 0"],
+                  "DELAY_CHAIN": ["iterm IN_0269 0", "oterm SHIFT_OUT 0"]}
+# (driver, its output, the delay chain whose control input it drives).
+IOREGDQS_DRIVERS = [(4, "REGOUT", 208), (204, "REGOUT", 205), (206, "REGOUT", 207)]
+
+
+def ioregdqs_atoms(prefix):
+    if prefix != "SIMBRAV":
+        return []
+    rows = []
+    for atom_id, kind, name, element, x, y, z in IOREGDQS_ROWS:
+        rows.append("atom %d %s_%s top|%s %s %d %d %d" % (atom_id, prefix, kind, name, element, x, y, z))
+        rows += IOREGDQS_TERMS[kind]
+    return rows
+
+
+def ioregdqs_connections(prefix):
+    if prefix != "SIMBRAV":
+        return []
+    return ["connect %d %s 0 %d IN_0269 0" % row for row in IOREGDQS_DRIVERS]
+
+
 def atoms(part, prefix):
     lc, ff, ram = prefix + "_LCELL_COMB", prefix + "_FF", prefix + "_RAM"
     lines = [
@@ -760,11 +804,13 @@ def atoms(part, prefix):
     lines += more_lab_atoms(prefix)
     lines += m20k_more_atoms(prefix)
     lines += rom_atoms(prefix)
+    lines += ioregdqs_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
                     clock_transceiver_connections(prefix) + more_lab_connections(prefix) +
-                    m20k_more_connections(prefix) + rom_connections(prefix), key=lambda c: order[int(c.split()[1])])
+                    m20k_more_connections(prefix) + rom_connections(prefix) + ioregdqs_connections(prefix),
+                    key=lambda c: order[int(c.split()[1])])
     lines = io48tile_with_tiles(lines, prefix)
     return "\n".join(lines) + "\n"
 

@@ -478,10 +478,15 @@ IOREGDQS_BLOCKS = [
 ]
 
 
+# The block ports beside "i" and "o": the leaf's timing port, on which the
+# creator's timing map puts every term of the block's atoms.
+IOREGDQS_INPUTS = {"ir_leaf": ["rb_ireg_t1_sel[0]"]}
+
+
 def ioregdqs_blocks():
     lines = []
     for block_type, subs in IOREGDQS_BLOCKS:
-        lines += ["block " + block_type, "  in i", "  out o"]
+        lines += ["block " + block_type, "  in " + " ".join(["i"] + IOREGDQS_INPUTS.get(block_type, [])), "  out o"]
         lines += ["  sub %s %s" % sub for sub in subs]
         lines.append("end")
     return lines

@@ -130,6 +130,17 @@ MAPPING_COLUMN_BLOCKS = {
 IO48TILE_BORDER_TILES = {"CALDRIX01": [("IO_48_DDR_TILE", "IODDR"), ("IO_48_LVDS_TILE", "IOLVDS")]}
 
 
+# The IO register cells of the family-8 mapping device: its IO blocks' paths
+# and their DDIO registers (the FF has its prefix already), the strobe logic
+# and its DQS delay chain carry a location prefix, so that the synthetic
+# routing graph gives the IO cells of the left and right border columns their
+# IO register and strobe blocks.
+IO_REGISTER_CELL_ELEMENTS = {"SIMBRAVE01": [("IO_OUTPUT_PATH", "IOOP"), ("IO_INPUT_PATH", "IOIP"),
+                                            ("IO_OUTPUT_ENABLE_PATH", "IOEP"), ("MP_DDIO_OUT", "DDIO"),
+                                            ("DQS_LOGIC", "DQS"), ("DQS_DELAY_CHAIN_PATH", "DQSP"),
+                                            ("DQS_DELAY_CHAIN", "DQSC")]}
+
+
 # The die of a mapping device whose DSP blocks need more places than its size
 # gives (rows, columns): CALDRIX01's DSP chain and floating-point DSP take the
 # memory columns' MP_MAC places (4, 3), (4, 7) and (9, 3), so its die grows by
@@ -151,6 +162,8 @@ def mapping_builder(element_values, device):
     for element, prefix in MAPPING_COLUMN_BLOCKS[device]:
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     for element, prefix in IO48TILE_BORDER_TILES.get(device, []):
+        lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
+    for element, prefix in IO_REGISTER_CELL_ELEMENTS.get(device, []):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
 

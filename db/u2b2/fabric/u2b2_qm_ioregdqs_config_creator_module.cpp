@@ -76,13 +76,21 @@ const DYGR_DIE_INFO* current_die() {
     return wrz;
 }
 
-// A driver in the periphery: an atom placed at an element outside the core
-// fabric's logic and memory arrays.
-bool is_periphery_atom(const CDB_ATOM_NODE* node) {
-    const DEV_ELEMENT_ENUM element = node->get_element_type();
+// A driver in the periphery: an atom whose placement lies in no block of the
+// core fabric's logic, memory and DSP arrays. The top-level block of its
+// place decides (a register of a LAB is the LAB's, one of an IO the IO's);
+// an atom without a place block is judged by its own element.
+bool is_periphery_atom(const CDB_ATOM_NODE* node, const DYGR_DIE_INFO* die) {
+    DEV_ELEMENT_ENUM element = node->get_element_type();
+    const unsigned gid = node->get_location_index();
+    if (gid != DEV_ILLEGAL_GLOBAL_ID && die->get_place_info()->get_place_block(gid)) {
+        const unsigned top = die->get_place_info()->get_hierarchy_info()->get_top_level_parent(gid);
+        element = die->get_element_enum(top);
+    }
     if (element == DEV_ELEMENT_INVALID) return false;
     const char* name = dstr_get_debug_string(element);
-    for (const char* core : {"MP_LAB", "MP_MLAB", "LAB", "MLAB", "LE", "LCELL", "M10K", "M20K", "MAC"})
+    for (const char* core :
+         {"MP_LAB", "MP_MLAB", "LAB", "MLAB", "LE", "LCELL", "M10K", "M20K", "MEDIUM_EAB", "MAC", "MP_MAC"})
         if (std::strncmp(name, core, std::strlen(core)) == 0) return false;
     return true;
 }
@@ -316,10 +324,10 @@ void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::populate_ir_dqs_lgc_top(U2B2_CONFIG
         VX_ASSERT_TEXT(source != nullptr, "driving_oterm != NULL");
         const CDB_ATOM_NODE* driver = source->get_my_node();
         VX_ASSERT_TEXT(driver != nullptr, "driving_atom != NULL");
-        if (!is_periphery_atom(driver)) {
+        const DYGR_DIE_INFO* die = current_die();
+        if (!is_periphery_atom(driver, die)) {
             value = s.core;
         } else {
-            const DYGR_DIE_INFO* die = current_die();
             const unsigned gid = driver->get_location_index();
             VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
             DEV_LOCATION location;
