@@ -59,11 +59,19 @@ void U2B2_CONFIG::add_child(BCM_SYMBOL name, U2B2_CONFIG* child) {
 }
 
 U2B2_CONFIG::CHILD_MAP::value_type* U2B2_CONFIG::find_child_entry(BCM_SYMBOL name) const {
+    // The last entry whose id is at most the name's, by halving without
+    // branches on the data (the ids of a record's children are no pattern
+    // a branch predictor could learn).
+    std::size_t n = m_child_index.size();
+    if (n == 0) return nullptr;
     const unsigned id = name.id();
-    auto it = std::lower_bound(
-        m_child_index.begin(), m_child_index.end(), id,
-        [](const std::pair<unsigned, CHILD_MAP::value_type*>& entry, unsigned key) { return entry.first < key; });
-    return it != m_child_index.end() && it->first == id ? it->second : nullptr;
+    const std::pair<unsigned, CHILD_MAP::value_type*>* base = m_child_index.data();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half].first <= id ? base + half : base;
+        n -= half;
+    }
+    return base->first == id ? base->second : nullptr;
 }
 
 U2B2_CONFIG* U2B2_CONFIG::get_child(BCM_SYMBOL name) const {
