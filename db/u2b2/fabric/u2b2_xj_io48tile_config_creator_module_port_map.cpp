@@ -3,6 +3,7 @@
 // registers, LVDS serializers, 12-pad lanes and IO PLLs (tables generated
 // from h/data/u2b2), the record helpers and the tile's inversion bits.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -125,7 +126,15 @@ BCM_SYMBOL text_symbol(const char* text) {
 // The symbol of a port name formatted from a table text and two numbers,
 // made once a text and numbers.
 BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
-    static std::map<std::tuple<const char*, int, int>, BCM_SYMBOL> symbols;
+    struct KEY_HASH {
+        std::size_t operator()(const std::tuple<const char*, int, int>& k) const {
+            const uint64_t h = reinterpret_cast<uintptr_t>(std::get<0>(k)) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<uint64_t>(static_cast<unsigned>(std::get<1>(k))) * 0xC2B2AE3D27D4EB4Full ^
+                               static_cast<uint64_t>(static_cast<unsigned>(std::get<2>(k))) * 0x165667B19E3779F9ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    static std::unordered_map<std::tuple<const char*, int, int>, BCM_SYMBOL, KEY_HASH> symbols;
     const std::tuple<const char*, int, int> key(format, a, b);
     auto it = symbols.find(key);
     if (it == symbols.end()) it = symbols.emplace(key, BCM_SYMBOL(format_name(format, a, b))).first;
