@@ -229,7 +229,17 @@ int main(int argc, char** argv) {
         r.print_ratio("IO tile timing map vs its floor", "BM_TimingMap", "BM_TimingViewFloor", 2);
         r.print_time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", 1, 0.5e-3);
         r.print_time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", 1, 0.5e-3);
+        // The floor of the timing map's time, report only: its calls alone
+        // and with the view's term reads, against the same 0.5 ms (the goal
+        // lies below the second when it exceeds 1).
+        VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls alone vs 0.5 ms",
+                                             r.seconds("BM_TimingBareCalls") / 0.5e-3);
+        VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls with the view's term reads vs 0.5 ms",
+                                             r.seconds("BM_TimingViewFloor") / 0.5e-3);
         r.print_ratio("IO tile populate_config vs one pass over its atoms", "BM_Populate", "BM_OnePassOverTheAtoms",
                       4);
-    });
+    },
+                               // The process's CPU time: on the shared machine other
+                               // processes' time is not this one's work.
+                               VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }
