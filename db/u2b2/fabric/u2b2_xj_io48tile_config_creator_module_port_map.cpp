@@ -293,14 +293,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
     };
     // The action of a row's cell of the map being built: true when the term
     // is mapped to `port`, false when it is unmapped or left alone.
-    auto cell = [&](const IO48_BLOCK_ROW& row, int i, std::string* port, bool* unmap) {
+    auto cell = [&](const IO48_BLOCK_ROW& row, int i, BCM_SYMBOL* port, bool* unmap) {
         const IO48_BLOCK_CELL& c = info.m_top_level ? row.top : row.timing;
         *unmap = c.action == IO48_ACTION_UNMAP;
         if (c.action != IO48_ACTION_MAP) return false;
         if (c.args == IO48_ARGS_IDX_BELOW_12 && idx >= 12) return false;
         int a = 0, b = 0;
         args(c.args, i, &a, &b);
-        *port = format_name(c.name, a, b);
+        *port = formatted_symbol(c.name, a, b);
         if (!info.m_top_level && row.warning) u2b2_netlist_debug("%s", row.warning);
         return true;
     };
@@ -313,10 +313,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
             if (block == IO48_IOPLL) continue;
             VX_INTERNAL_ERRORF("Unknown %s iport %s", name, term->get_type().cname());
         }
-        std::string port;
+        BCM_SYMBOL port;
         bool unmap = false;
         if (cell(*row, term->get_index(), &port, &unmap))
-            map_iterm(info, term, BCM_SYMBOL(port));
+            map_iterm(info, term, port);
         else if (unmap)
             unmap_iterm(info, term, true);
     }
@@ -328,10 +328,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
             if (block == IO48_IOPLL) continue;
             VX_INTERNAL_ERRORF("Unknown %s oport %s", name, term->get_type().cname());
         }
-        std::string port;
+        BCM_SYMBOL port;
         bool unmap = false;
         if (cell(*row, term->get_index(), &port, &unmap))
-            map_oterm(info, term, BCM_SYMBOL(port));
+            map_oterm(info, term, port);
         else if (unmap)
             unmap_oterm(info, term, true);
     }
