@@ -156,6 +156,75 @@ void view_floor(benchmark::State& state, bool top_level) {
     }
 }
 
+// The map, its bare calls and its view floor interleaved, for ratios the
+// shared machine cannot tilt: each iteration runs the three in an order that
+// rotates, each timed on the thread's CPU clock; the counters are the medians
+// of the per-iteration ratios.
+void interleaved(benchmark::State& state, bool top_level) {
+    FULL_TILE& f = full_tile();
+    const CALLS calls = prepared(top_level);
+    const DBCM_DEVICE* device = f.env->bcm.get();
+    U2B2_NETLIST::NETLIST* view = f.env->view.get();
+    const U2B2_PORT_MAP_TYPE_ENUM kind = top_level ? TOP_LEVEL : TIMING;
+    U2B2_PORT_MAP_DB db;
+    auto run_map = [&] {
+        if (top_level)
+            f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
+        else
+            f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
+    };
+    auto run_bare = [&] {
+        for (const CALLS::MAP& m : calls.maps) db.map(m.port, device->get_port_id(m.path, m.name), kind);
+        for (const CALLS::UNMAP& u : calls.unmaps) top_level ? db.unmap(u.port) : db.timing_unmap(u.port);
+    };
+    auto term_port = [&](const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
+        U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
+        benchmark::DoNotOptimize(node->get_basic_type());
+        if (input) {
+            U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
+            return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+        }
+        U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
+        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+    };
+    auto run_floor = [&] {
+        for (const CALLS::MAP& m : calls.maps)
+            db.map(term_port(m.port, m.input, m.type), device->get_port_id(m.path, m.name), kind);
+        for (const CALLS::UNMAP& u : calls.unmaps)
+            top_level ? db.unmap(term_port(u.port, u.input, u.type)) : db.timing_unmap(term_port(u.port, u.input, u.type));
+    };
+    std::vector<double> map_vs_bare, floor_vs_bare, map_vs_floor;
+    int first = 0;
+    for (auto _ : state) {
+        double t[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int side = (first + k) % 3;
+            db.reset();
+            const double t0 = vx_bench_thread_seconds();
+            if (side == 0)
+                run_map();
+            else if (side == 1)
+                run_bare();
+            else
+                run_floor();
+            t[side] = vx_bench_thread_seconds() - t0;
+        }
+        first = (first + 1) % 3;
+        if (t[1] > 0 && t[2] > 0) {
+            map_vs_bare.push_back(t[0] / t[1]);
+            floor_vs_bare.push_back(t[2] / t[1]);
+            map_vs_floor.push_back(t[0] / t[2]);
+        }
+    }
+    state.counters["map_vs_bare"] = vx_bench_median(map_vs_bare);
+    state.counters["floor_vs_bare"] = vx_bench_median(floor_vs_bare);
+    state.counters["map_vs_floor"] = vx_bench_median(map_vs_floor);
+}
+void BM_TopLevelInterleaved(benchmark::State& state) { interleaved(state, true); }
+void BM_TimingInterleaved(benchmark::State& state) { interleaved(state, false); }
+BENCHMARK(BM_TopLevelInterleaved)->Iterations(300);
+BENCHMARK(BM_TimingInterleaved)->Iterations(100);
+
 void BM_TopLevelMap(benchmark::State& state) { map_kind(state, true); }
 void BM_TopLevelBareCalls(benchmark::State& state) { bare_calls(state, true); }
 void BM_TimingMap(benchmark::State& state) { map_kind(state, false); }
@@ -215,21 +284,36 @@ BENCHMARK(BM_OnePassOverTheAtoms);
 int main(int argc, char** argv) {
     msg_set_debug_sink([](const char*, int, const std::string&) {});
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
-        r.print_ratio("IO tile top-level map vs its get_port_id and map/unmap calls alone", "BM_TopLevelMap",
-                      "BM_TopLevelBareCalls", 2);
-        r.print_ratio("IO tile timing map vs its get_port_id and map/unmap calls alone", "BM_TimingMap",
-                      "BM_TimingBareCalls", 2);
+        // The goal lines: medians of the interleaved runs.
+        const std::string top = "BM_TopLevelInterleaved/iterations:300", timing = "BM_TimingInterleaved/iterations:100";
+        r.print_value("IO tile top-level map vs its get_port_id and map/unmap calls alone",
+                      r.counter(top, "map_vs_bare"), 2);
+        r.print_value("IO tile timing map vs its get_port_id and map/unmap calls alone",
+                      r.counter(timing, "map_vs_bare"), 2);
         // The floor: the same calls with each term read through the netlist
         // view first; the 2x goals lie at or below it.
-        r.print_ratio("floor: IO tile top-level calls with the view's term reads vs alone", "BM_TopLevelViewFloor",
-                      "BM_TopLevelBareCalls", 2);
-        r.print_ratio("floor: IO tile timing calls with the view's term reads vs alone", "BM_TimingViewFloor",
-                      "BM_TimingBareCalls", 2);
-        r.print_ratio("IO tile top-level map vs its floor", "BM_TopLevelMap", "BM_TopLevelViewFloor", 2);
-        r.print_ratio("IO tile timing map vs its floor", "BM_TimingMap", "BM_TimingViewFloor", 2);
+        r.print_value("floor: IO tile top-level calls with the view's term reads vs alone",
+                      r.counter(top, "floor_vs_bare"), 2);
+        r.print_value("floor: IO tile timing calls with the view's term reads vs alone",
+                      r.counter(timing, "floor_vs_bare"), 2);
+        r.print_value("IO tile top-level map vs its floor", r.counter(top, "map_vs_floor"), 2);
+        r.print_value("IO tile timing map vs its floor", r.counter(timing, "map_vs_floor"), 2);
+        // The same from the separate runs, report only.
+        r.print_ratio("IO tile top-level map vs its calls alone, apart", "BM_TopLevelMap", "BM_TopLevelBareCalls");
+        r.print_ratio("IO tile timing map vs its calls alone, apart", "BM_TimingMap", "BM_TimingBareCalls");
         r.print_time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", 1, 0.5e-3);
         r.print_time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", 1, 0.5e-3);
+        // The floor of the timing map's time, report only: its calls alone
+        // and with the view's term reads, against the same 0.5 ms (the goal
+        // lies below the second when it exceeds 1).
+        VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls alone vs 0.5 ms",
+                                             r.seconds("BM_TimingBareCalls") / 0.5e-3);
+        VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls with the view's term reads vs 0.5 ms",
+                                             r.seconds("BM_TimingViewFloor") / 0.5e-3);
         r.print_ratio("IO tile populate_config vs one pass over its atoms", "BM_Populate", "BM_OnePassOverTheAtoms",
                       4);
-    });
+    },
+                               // The process's CPU time: on the shared machine other
+                               // processes' time is not this one's work.
+                               VX_BENCH_RATIO_REPORTER::CLOCK::CPU);
 }

@@ -85,24 +85,28 @@ void CDB_ATOM_NODE::set_location(DEV_ELEMENT_ENUM element, unsigned location_ind
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE type, unsigned short index) const {
+    if (!(m_iterm_types & type_bit(type))) return nullptr;
     for (CDB_ATOM_ITERM* t : m_iterms)
         if (t && t->get_port_type() == type && t->get_literal_index() == index) return t;
     return nullptr;
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE type, unsigned short index) const {
+    if (!(m_oterm_types & type_bit(type))) return nullptr;
     for (CDB_ATOM_OTERM* t : m_oterms)
         if (t && t->get_port_type() == type && t->get_literal_index() == index) return t;
     return nullptr;
 }
 
 bool CDB_ATOM_NODE::has_input_port_type(DB_INPUT_PORT_TYPE type) const {
+    if (!(m_iterm_types & type_bit(type))) return false;
     for (const CDB_ATOM_ITERM* t : m_iterms)
         if (t && t->get_port_type() == type) return true;
     return false;
 }
 
 bool CDB_ATOM_NODE::has_output_port_type(DB_OUTPUT_PORT_TYPE type) const {
+    if (!(m_oterm_types & type_bit(type))) return false;
     for (const CDB_ATOM_OTERM* t : m_oterms)
         if (t && t->get_port_type() == type) return true;
     return false;
@@ -111,7 +115,7 @@ bool CDB_ATOM_NODE::has_output_port_type(DB_OUTPUT_PORT_TYPE type) const {
 bool CDB_ATOM_NODE::set_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE type, unsigned short index) {
     if (!term || term->get_my_node() != this || get_input_term_by_type(type, index)) return false;
     if (std::find(m_iterms.begin(), m_iterms.end(), term) != m_iterms.end()) return false;
-    term->set_port_type(type);
+    term->set_port_type(type);  // notes the type
     term->set_literal_index(index);
     m_iterms.push_back(term);
     return true;
@@ -120,7 +124,7 @@ bool CDB_ATOM_NODE::set_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_T
 bool CDB_ATOM_NODE::set_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE type, unsigned short index) {
     if (!term || term->get_my_node() != this || get_output_term_by_type(type, index)) return false;
     if (std::find(m_oterms.begin(), m_oterms.end(), term) != m_oterms.end()) return false;
-    term->set_port_type(type);
+    term->set_port_type(type);  // notes the type
     term->set_literal_index(index);
     m_oterms.push_back(term);
     return true;

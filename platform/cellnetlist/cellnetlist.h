@@ -45,7 +45,8 @@ public:
     const char* get_wysiwyg_port_name(std::string& scratch) const;
     bool is_global() const { return m_global; }
 
-    void set_port_type(DB_INPUT_PORT_TYPE type) { m_port_type = type; }
+    // Also tells the term's node, whose lookups by type skip absent types.
+    inline void set_port_type(DB_INPUT_PORT_TYPE type);
     void set_usage_as(DB_INPUT_PORT_TYPE type) { m_usage = type; }
     void set_literal_index(unsigned short index) { m_index = index; }
     void set_wysiwyg_port_name(std::string name) { m_port_name = std::move(name); }
@@ -82,7 +83,8 @@ public:
     virtual const HDB_INSTANCE_NAME* get_name() const { return m_name; }
     CDB_RE_OBJECT* get_equivalent_re_oterm() const { return m_re_equivalent; }
 
-    void set_port_type(DB_OUTPUT_PORT_TYPE type) { m_port_type = type; }
+    // Also tells the term's node, whose lookups by type skip absent types.
+    inline void set_port_type(DB_OUTPUT_PORT_TYPE type);
     void set_usage_as(DB_OUTPUT_PORT_TYPE type) { m_usage = type; }
     void set_literal_index(unsigned short index) { m_index = index; }
     // Takes the name (the earlier one is deleted).
@@ -272,7 +274,13 @@ public:
     void add_shareable_input_port_type(DB_INPUT_PORT_TYPE type) { m_shareable_inputs.push_back(type); }
     void add_shareable_output_port_type(DB_OUTPUT_PORT_TYPE type) { m_shareable_outputs.push_back(type); }
 
+    // Records that a term of the node has (or may have) the type: the
+    // lookups by type answer null at once for a type never recorded.
+    void note_input_type(DB_INPUT_PORT_TYPE type) { m_iterm_types |= type_bit(type); }
+    void note_output_type(DB_OUTPUT_PORT_TYPE type) { m_oterm_types |= type_bit(type); }
+
 private:
+    static uint64_t type_bit(unsigned type) { return uint64_t(1) << (type % 64); }
     uint64_t get_lutmask() const override { return m_lutmask.get_mask(); }
     uint64_t get_lutmask(bool adder) const override { return (adder ? m_adder_lutmask : m_lutmask).get_mask(); }
 
@@ -283,6 +291,11 @@ private:
     DEV_ELEMENT_ENUM m_element = DEV_ELEMENT_INVALID;
     std::vector<CDB_ATOM_ITERM*> m_iterms;
     std::vector<CDB_ATOM_OTERM*> m_oterms;
+    // One bit per port type modulo 64 of every type the node's terms have
+    // had (a superset: a type may share its bit, and a term's earlier type
+    // keeps its bit), so that a lookup of a type no term has scans nothing.
+    uint64_t m_iterm_types = 0;
+    uint64_t m_oterm_types = 0;
     std::vector<DB_INPUT_PORT_TYPE> m_feedthrough;
     std::vector<DB_INPUT_PORT_TYPE> m_active_high;
     CDB_LUTMASK m_lutmask;
@@ -291,6 +304,15 @@ private:
     std::vector<DB_INPUT_PORT_TYPE> m_shareable_inputs;
     std::vector<DB_OUTPUT_PORT_TYPE> m_shareable_outputs;
 };
+
+inline void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE type) {
+    m_port_type = type;
+    if (m_node) m_node->note_input_type(type);
+}
+inline void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE type) {
+    m_port_type = type;
+    if (m_node) m_node->note_output_type(type);
+}
 
 // A position in the netlist's node list.
 class CDB_ATOM_NODE_LIST_ITER {

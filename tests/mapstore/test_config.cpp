@@ -3,6 +3,12 @@
 // basic type and locations through the manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+
 #include "mapstore_test_support.h"
 
 namespace {
@@ -114,6 +120,35 @@ TEST_F(ConfigTest, ChildrenAreUniqueByNameAndTakeTheBridge) {
     std::vector<std::string> names;
     for (auto it = root.children_begin(); it != root.children_end(); ++it) names.push_back(it->first.cname());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
+// Lookups go by symbol id while iteration goes by name: children whose
+// names were made in an order unlike their texts' order are each found,
+// listed by name, and an entry changed through the map's iterator is what a
+// lookup then answers.
+TEST_F(ConfigTest, ManyChildrenFoundByIdListedByName) {
+    U2B2_CONFIG root;
+    std::vector<std::unique_ptr<U2B2_CONFIG>> kids;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back("kid_" + std::to_string((i * 17) % 40) + "_z");
+    for (const std::string& t : texts) {
+        kids.emplace_back(new U2B2_CONFIG());
+        root.add_child(BCM_SYMBOL(t), kids.back().get());
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(root.child_exists(BCM_SYMBOL(texts[i]))) << texts[i];
+        EXPECT_EQ(root.get_child(BCM_SYMBOL(texts[i])), kids[i].get()) << texts[i];
+    }
+    EXPECT_FALSE(root.child_exists(BCM_SYMBOL("kid_40_z")));
+    EXPECT_FALSE(root.child_exists(BCM_SYMBOL()));
+    std::vector<std::string> listed;
+    for (auto it = root.children_begin(); it != root.children_end(); ++it) listed.push_back(it->first.cname());
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listed, sorted);
+    U2B2_CONFIG other;
+    root.children_begin()->second = &other;
+    EXPECT_EQ(root.get_child(BCM_SYMBOL(sorted.front())), &other);
 }
 
 TEST_F(ConfigTest, HierarchicalRecordsFollowThePathTree) {

@@ -199,6 +199,35 @@ TEST(AtomNodes, TermsTypesNamesAndConnections) {
     EXPECT_EQ(view.get_node(2)->get_iterm_by_type(ITERM_SYMBOL("ACLR"), 0)->get_driver().get(), nullptr);
 }
 
+// A node's lookups by type skip types none of its terms has had; types that
+// share a bit (equal modulo 64) and a term whose type changes after it was
+// installed are still found exactly.
+TEST(AtomNodes, LookupsByTypeAcrossSharedBitsAndChangedTypes) {
+    CDB_ATOM_NODE node(CDB_ATOM_CALDRIX_LCELL_COMB);
+    const auto in = [](int t) { return static_cast<DB_INPUT_PORT_TYPE>(t); };
+    const auto out = [](int t) { return static_cast<DB_OUTPUT_PORT_TYPE>(t); };
+    CDB_ATOM_ITERM* d = node.make_input_term(in(15));
+    ASSERT_TRUE(node.set_input_term_by_type(d, in(15), 0));
+    CDB_ATOM_OTERM* q = node.make_output_term(out(252));
+    ASSERT_TRUE(node.set_output_term_by_type(q, out(252), 0));
+    EXPECT_EQ(node.get_input_term_by_type(in(15), 0), d);
+    EXPECT_EQ(node.get_input_term_by_type(in(15), 1), nullptr);
+    EXPECT_EQ(node.get_input_term_by_type(in(79), 0), nullptr);   // 79 shares 15's bit
+    EXPECT_EQ(node.get_input_term_by_type(in(271), 0), nullptr);  // so does 271
+    EXPECT_EQ(node.get_input_term_by_type(in(16), 0), nullptr);
+    EXPECT_FALSE(node.has_input_port_type(in(79)));
+    EXPECT_EQ(node.get_output_term_by_type(out(252), 0), q);
+    EXPECT_EQ(node.get_output_term_by_type(out(60), 0), nullptr);  // 252 mod 64
+    d->set_port_type(in(40));
+    q->set_port_type(out(9));
+    EXPECT_EQ(node.get_input_term_by_type(in(40), 0), d);
+    EXPECT_TRUE(node.has_input_port_type(in(40)));
+    EXPECT_EQ(node.get_input_term_by_type(in(15), 0), nullptr);
+    EXPECT_EQ(node.get_output_term_by_type(out(9), 0), q);
+    EXPECT_TRUE(node.has_output_port_type(out(9)));
+    EXPECT_FALSE(node.has_output_port_type(out(252)));
+}
+
 TEST(AtomNodes, NullTermSlotsGiveNullHandles) {
     NETLIST_BUILDER b;
     CDB_ATOM_NODE* n = b.atom(3, CDB_ATOM_CALDRIX_FF, "ff");

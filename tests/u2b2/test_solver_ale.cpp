@@ -227,6 +227,49 @@ TEST_P(SolverScenario, SolvesToTheExpectedModeAndResult) {
 INSTANTIATE_TEST_SUITE_P(Alm, SolverScenario, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<SCENARIO>& info) { return info.param.name; });
 
+// A half of the ALM has two output drivers, and a register's Q reaches only
+// its own (FF 0 driver 0, FF 1 driver 1). LUT 0 and two registers without a
+// data input at z 1 and 2, all three leaving the element, are one output too
+// many: the solve fails on LUT 0's combinational output, the way the
+// hardware does. The same half with one of the three kept inside solves.
+TEST_F(SolverTest, HalfWithThreeLeavingOutputsFailsOnTheLutOutput) {
+    struct CASE {
+        const char* name;
+        bool lut_leaves, ff0_leaves, ff1_leaves;
+        int result;
+    };
+    const CASE cases[] = {
+        {"LUT and both registers leave", true, true, true, 1},
+        {"LUT inside", false, true, true, 0},
+        {"FF 0 inside", true, false, true, 0},
+        {"FF 1 inside", true, true, false, 0},
+    };
+    for (const CASE& c : cases) {
+        ALM_ATOMS a;
+        a.lut(1, 4, c.lut_leaves);
+        CDB_ATOM_OTERM* clock = a.source();
+        for (int k = 0; k < 2; ++k) {
+            CDB_ATOM_NODE* ff = a.b.atom(5 + k, CDB_ATOM_CALDRIX_FF);
+            ALM_ATOMS::read(clock, ff, DB_INPUT_CLK);
+            if (k == 0 ? c.ff0_leaves : c.ff1_leaves) a.sink(NETLIST_BUILDER::oterm(ff, DB_OUTPUT_REGOUT));
+        }
+        const unsigned slots[6] = {1, 5, 6, kNone, kNone, kNone};
+        SOLVER_HARDWARE_ALE ale;
+        EXPECT_EQ(solve(ale, slots, a.view()), c.result) << c.name;
+        EXPECT_EQ(ale.get_mode(), 0) << c.name;
+        int block = -1, pin = -1, was_input = -1, net = -1;
+        const bool unrouted = ale.get_netlist()->find_unrouted_pin(0, 1, block, pin, was_input, net) != 1;
+        EXPECT_EQ(unrouted, c.result != 0) << c.name;
+        if (unrouted) {
+            EXPECT_EQ(block, 14) << c.name;
+            EXPECT_EQ(pin, ZW_ALE_LUT_OUT_COMB) << c.name;
+            EXPECT_EQ(was_input, 0) << c.name;
+            EXPECT_EQ(in(ale, 20, 0), edge(16, 0)) << c.name;  // each Q holds its own driver
+            EXPECT_EQ(in(ale, 21, 0), edge(17, 0)) << c.name;
+        }
+    }
+}
+
 TEST_F(SolverTest, AlmDescriptionFanoutsAndOneCopyPerProcess) {
     const SOLVER_HARDWARE_DESC* desc = SOLVER_HARDWARE_ALE::get_alm_desc();
     ASSERT_NE(desc, nullptr);

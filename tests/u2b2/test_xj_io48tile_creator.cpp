@@ -326,6 +326,25 @@ TEST_F(Io48Tile, OutputPathRefusals) {
     }
 }
 
+// The population answers its walks' pad-index reads from what it recorded;
+// once it has ended, normally or by an internal error in a walk, reads go to
+// the table again and see a later write.
+TEST_F(Io48Tile, PadIndicesAfterThePopulationComeFromTheTable) {
+    ATOMS atoms;
+    atoms.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    U2B2_CONFIG* tile = populate(atoms);
+    tile->properties().set_int32(VSYM("1"), 12);
+    EXPECT_EQ(12, ACCESS::get_pad_idx(env().creator, PAD_ID, tile->properties()));
+    fresh();
+    ATOMS bad;
+    bad.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    ddio_out(bad, DDIO_ID, DDIO_A).connect(DDIO_ID, 3, OBUF_ID, 9);
+    EXPECT_EQ("Atom 7: port IN_0549 has no driver", populate_error(bad));
+    tile = env().tile(DDR_X);
+    tile->properties().set_int32(VSYM("1"), 13);
+    EXPECT_EQ(13, ACCESS::get_pad_idx(env().creator, PAD_ID, tile->properties()));
+}
+
 }  // namespace
 
 namespace {

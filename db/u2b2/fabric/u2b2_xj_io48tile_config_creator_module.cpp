@@ -3,10 +3,13 @@
 // pads, the LVDS serializer, 12-pad lane and IO PLL records.
 #include "u2b2_xj_io48tile_config_creator_module.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "cellgenapi.h"
 #include "dbcm_device.h"
@@ -65,7 +68,14 @@ std::string indexed_name(const char* format, int index) {
 // The symbol of a child name made from a format and an index, made once a
 // format and index: the walks ask for the same few names for every atom.
 BCM_SYMBOL indexed_symbol(const char* format, int index) {
-    static std::map<std::pair<const char*, int>, BCM_SYMBOL> names;
+    struct KEY_HASH {
+        std::size_t operator()(const std::pair<const char*, int>& k) const {
+            const uint64_t h = reinterpret_cast<uintptr_t>(k.first) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<uint64_t>(static_cast<unsigned>(k.second)) * 0xC2B2AE3D27D4EB4Full;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    static std::unordered_map<std::pair<const char*, int>, BCM_SYMBOL, KEY_HASH> names;
     const std::pair<const char*, int> key(format, index);
     auto it = names.find(key);
     if (it == names.end()) it = names.emplace(key, BCM_SYMBOL(indexed_name(format, index))).first;
@@ -272,6 +282,17 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* tile, 
     VSYM_PROPERTY_TABLE& properties = tile->properties();
     const DEV_PAD_INFO* pad_info = nullptr;
     bool device_asked = false;
+    // The pad indices recorded below answer the walks' lookups until this
+    // population ends, also when it ends in an internal error.
+    struct POPULATE_PADS {
+        U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE* creator;
+        ~POPULATE_PADS() {
+            creator->m_populate_table = nullptr;
+            creator->m_populate_pads.clear();
+        }
+    } populate_pads{this};
+    m_populate_table = nullptr;
+    m_populate_pads.clear();
     for (unsigned atom : *tile) {
         const U2B2_CFG_DB_MANAGER* db_manager = U2B2_CFG_DB_MANAGER::get_instance();
         VX_ASSERT_TEXT(db_manager != NULL, "db_manager != NULL");
@@ -294,7 +315,9 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* tile, 
             pad_idx = pad->get_int_data(pad_int_enum);
         }
         properties.set_int32(atom_key(atom), pad_idx);
+        m_populate_pads.emplace_back(atom, pad_idx);  // in atom order: the set is sorted
     }
+    m_populate_table = &properties;
 
     const auto* bridge = dynamic_cast<const U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL*>(tile->get_netlist_bridge());
     VX_ASSERT_TEXT(bridge != NULL, "bridge != NULL");
@@ -337,10 +360,29 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::populate_config(U2B2_CONFIG* tile, 
     }
 }
 
+bool U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::find_pad_idx(unsigned atom_id, const VSYM_PROPERTY_TABLE& tile_properties,
+                                                          int32_t& pad_idx) const {
+    if (&tile_properties == m_populate_table && !m_populate_pads.empty()) {
+        // The last entry whose atom is at most atom_id, halving without
+        // branches on the data.
+        const std::pair<unsigned, int32_t>* base = m_populate_pads.data();
+        for (std::size_t n = m_populate_pads.size(); n > 1;) {
+            const std::size_t half = n / 2;
+            base = base[half].first <= atom_id ? base + half : base;
+            n -= half;
+        }
+        if (base->first == atom_id) {
+            pad_idx = base->second;
+            return true;
+        }
+    }
+    return tile_properties.find_int32(atom_key(atom_id), pad_idx);
+}
+
 int U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::get_pad_idx(unsigned atom_id,
                                                         const VSYM_PROPERTY_TABLE& tile_properties) const {
     int32_t pad_idx = -1;
-    if (!tile_properties.find_int32(atom_key(atom_id), pad_idx))
+    if (!find_pad_idx(atom_id, tile_properties, pad_idx))
         VX_INTERNAL_ERRORF("Atom %u has no pad index in the IO tile record", atom_id);
     return pad_idx;
 }
@@ -351,8 +393,8 @@ bool U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::is_same_io(NETLIST* netlist, const 
     const VSYM element = netlist->get_element_type(atom_b, true);
     if (element != s.io_48_ddr_tile_element && element != s.io_48_lvds_tile_element) return false;
     int32_t pad_b = -1, pad_a = -1;
-    if (!tile_properties.find_int32(atom_key(atom_b), pad_b)) return false;
-    if (!tile_properties.find_int32(atom_key(atom_a), pad_a)) return false;
+    if (!find_pad_idx(atom_b, tile_properties, pad_b)) return false;
+    if (!find_pad_idx(atom_a, tile_properties, pad_a)) return false;
     // -1 is no pad: two atoms without one are not one IO.
     return pad_a == pad_b && pad_a != -1;
 }

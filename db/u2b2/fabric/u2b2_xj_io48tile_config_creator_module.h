@@ -8,6 +8,10 @@
 // follow the top-level map.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "u2b2_config_creator_module.h"
 #include "u2b2_netlist.h"
 #include "symboltable.h"
@@ -59,6 +63,10 @@ private:
     // (-1, no pad, is the same IO as nothing).
     bool is_same_io(U2B2_NETLIST::NETLIST* netlist, const VSYM_PROPERTY_TABLE& tile_properties, unsigned atom_a,
                     unsigned atom_b) const;
+    // The pad index of an atom of the tile record: from the pad indices of
+    // the tile being populated when `tile_properties` is its table and the
+    // atom is one of it, else from the table.
+    bool find_pad_idx(unsigned atom_id, const VSYM_PROPERTY_TABLE& tile_properties, int32_t& pad_idx) const;
     U2B2_CONFIG* get_ioereg_config(U2B2_CONFIG* tile, int atom_id) const;
     void populate_iobuf_children_hierarchy(U2B2_CONFIG* tile, U2B2_NETLIST::NETLIST* netlist, int buffer_atom_id);
     bool has_atom(const U2B2_CONFIG* config) const;
@@ -108,4 +116,11 @@ private:
                      bool top_level) const;
     void unmap_oterm(const U2B2_XJ_IO48TILE_PORT_INFO& info, const U2B2_NETLIST::OTERM_PTR& oterm,
                      bool top_level) const;
+
+    // While populate_config runs: the pad index it recorded for each atom of
+    // the tile, by atom id, and the tile's property table it wrote them to.
+    // The walks ask for an atom's pad index several times; these answer as
+    // the table would, without its lookup by key.
+    std::vector<std::pair<unsigned, int32_t>> m_populate_pads;
+    const VSYM_PROPERTY_TABLE* m_populate_table = nullptr;
 };

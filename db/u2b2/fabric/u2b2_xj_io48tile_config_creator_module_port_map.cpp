@@ -3,6 +3,7 @@
 // registers, LVDS serializers, 12-pad lanes and IO PLLs (tables generated
 // from h/data/u2b2), the record helpers and the tile's inversion bits.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -125,7 +126,15 @@ BCM_SYMBOL text_symbol(const char* text) {
 // The symbol of a port name formatted from a table text and two numbers,
 // made once a text and numbers.
 BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
-    static std::map<std::tuple<const char*, int, int>, BCM_SYMBOL> symbols;
+    struct KEY_HASH {
+        std::size_t operator()(const std::tuple<const char*, int, int>& k) const {
+            const uint64_t h = reinterpret_cast<uintptr_t>(std::get<0>(k)) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<uint64_t>(static_cast<unsigned>(std::get<1>(k))) * 0xC2B2AE3D27D4EB4Full ^
+                               static_cast<uint64_t>(static_cast<unsigned>(std::get<2>(k))) * 0x165667B19E3779F9ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    static std::unordered_map<std::tuple<const char*, int, int>, BCM_SYMBOL, KEY_HASH> symbols;
     const std::tuple<const char*, int, int> key(format, a, b);
     auto it = symbols.find(key);
     if (it == symbols.end()) it = symbols.emplace(key, BCM_SYMBOL(format_name(format, a, b))).first;
@@ -284,14 +293,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
     };
     // The action of a row's cell of the map being built: true when the term
     // is mapped to `port`, false when it is unmapped or left alone.
-    auto cell = [&](const IO48_BLOCK_ROW& row, int i, std::string* port, bool* unmap) {
+    auto cell = [&](const IO48_BLOCK_ROW& row, int i, BCM_SYMBOL* port, bool* unmap) {
         const IO48_BLOCK_CELL& c = info.m_top_level ? row.top : row.timing;
         *unmap = c.action == IO48_ACTION_UNMAP;
         if (c.action != IO48_ACTION_MAP) return false;
         if (c.args == IO48_ARGS_IDX_BELOW_12 && idx >= 12) return false;
         int a = 0, b = 0;
         args(c.args, i, &a, &b);
-        *port = format_name(c.name, a, b);
+        *port = formatted_symbol(c.name, a, b);
         if (!info.m_top_level && row.warning) u2b2_netlist_debug("%s", row.warning);
         return true;
     };
@@ -304,10 +313,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
             if (block == IO48_IOPLL) continue;
             VX_INTERNAL_ERRORF("Unknown %s iport %s", name, term->get_type().cname());
         }
-        std::string port;
+        BCM_SYMBOL port;
         bool unmap = false;
         if (cell(*row, term->get_index(), &port, &unmap))
-            map_iterm(info, term, BCM_SYMBOL(port));
+            map_iterm(info, term, port);
         else if (unmap)
             unmap_iterm(info, term, true);
     }
@@ -319,10 +328,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
             if (block == IO48_IOPLL) continue;
             VX_INTERNAL_ERRORF("Unknown %s oport %s", name, term->get_type().cname());
         }
-        std::string port;
+        BCM_SYMBOL port;
         bool unmap = false;
         if (cell(*row, term->get_index(), &port, &unmap))
-            map_oterm(info, term, BCM_SYMBOL(port));
+            map_oterm(info, term, port);
         else if (unmap)
             unmap_oterm(info, term, true);
     }

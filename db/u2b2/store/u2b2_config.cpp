@@ -1,5 +1,7 @@
 #include "u2b2_config.h"
 
+#include <algorithm>
+
 #include "diagpost.h"
 #include "u2b2_cfg_db_manager.h"
 
@@ -16,6 +18,7 @@ U2B2_CONFIG::~U2B2_CONFIG() {
         if (u2b2_cfg_db_mgr->get_config(id) == this) u2b2_cfg_db_mgr->clear_id_to_config(id);
     delete m_properties;
     m_properties = nullptr;
+    m_child_index.clear();
     m_children.clear();
     m_atoms.clear();
 }
@@ -43,15 +46,38 @@ void U2B2_CONFIG::remove_atom(unsigned id) {
 
 void U2B2_CONFIG::add_child(BCM_SYMBOL name, U2B2_CONFIG* child) {
     VX_ASSERT(! child_exists(name));
-    m_children.emplace(name, child);
+    CHILD_MAP::value_type* entry = &*m_children.emplace(name, child).first;
+    const std::pair<unsigned, CHILD_MAP::value_type*> key(name.id(), entry);
+    m_child_index.insert(std::lower_bound(m_child_index.begin(), m_child_index.end(), key,
+                                          [](const std::pair<unsigned, CHILD_MAP::value_type*>& a,
+                                             const std::pair<unsigned, CHILD_MAP::value_type*>& b) {
+                                              return a.first < b.first;
+                                          }),
+                         key);
     child->set_parent(this);
     child->set_netlist_bridge(m_bridge);
 }
 
+U2B2_CONFIG::CHILD_MAP::value_type* U2B2_CONFIG::find_child_entry(BCM_SYMBOL name) const {
+    // The last entry whose id is at most the name's, by halving without
+    // branches on the data (the ids of a record's children are no pattern
+    // a branch predictor could learn).
+    std::size_t n = m_child_index.size();
+    if (n == 0) return nullptr;
+    const unsigned id = name.id();
+    const std::pair<unsigned, CHILD_MAP::value_type*>* base = m_child_index.data();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half].first <= id ? base + half : base;
+        n -= half;
+    }
+    return base->first == id ? base->second : nullptr;
+}
+
 U2B2_CONFIG* U2B2_CONFIG::get_child(BCM_SYMBOL name) const {
-    auto iter = m_children.find(name);
-    VX_ASSERT(iter != m_children.end());
-    return iter->second;
+    CHILD_MAP::value_type* entry = find_child_entry(name);
+    VX_ASSERT_TEXT(entry != nullptr, "iter != m_children.end()");
+    return entry->second;
 }
 
 void U2B2_CONFIG::create_hier_config(const VSYM_HPATH* path) {

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "heapsvc.h"
 #include "symboltable.h"
@@ -67,7 +69,7 @@ public:
 
     void add_child(BCM_SYMBOL name, U2B2_CONFIG* child);
     U2B2_CONFIG* get_child(BCM_SYMBOL name) const;
-    bool child_exists(BCM_SYMBOL name) const { return m_children.count(name) != 0; }
+    bool child_exists(BCM_SYMBOL name) const { return find_child_entry(name) != nullptr; }
     CHILD_MAP::const_iterator children_begin() const { return m_children.begin(); }
     CHILD_MAP::const_iterator children_end() const { return m_children.end(); }
     CHILD_MAP::iterator children_begin() { return m_children.begin(); }
@@ -81,6 +83,9 @@ public:
     GEN_COORD get_location(unsigned id, bool top_level) const;
 
 private:
+    // The child map's entry of `name`, found through the index by symbol id.
+    CHILD_MAP::value_type* find_child_entry(BCM_SYMBOL name) const;
+
     CDB_IBR_BLOCK* m_ibr_block = nullptr;
     BCM_SYMBOL m_module;
     BCM_SYMBOL m_type;
@@ -88,6 +93,11 @@ private:
     ATOM_SET m_atoms;
     VSYM_PROPERTY_TABLE* m_properties;
     CHILD_MAP m_children;
+    // The entries of m_children sorted by their name's symbol id: lookups
+    // compare ids, while iteration keeps the map's order by name. Entries of
+    // a std::map stay where they are, so the pointers hold for the record's
+    // life (children are only ever added).
+    std::vector<std::pair<unsigned, CHILD_MAP::value_type*>> m_child_index;
     U2B2_CONFIG* m_parent = nullptr;
     U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* m_abstraction = nullptr;
     U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* m_bridge = nullptr;
