@@ -301,7 +301,8 @@ bool RCF_DRL_RCF_WRAPPER::build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_N
     CDB_CHIP_DB_ENTRY* entry = CDB_CHIP_DB_ENTRY::get_entry_of_re_netlist(re_netlist);
     CDB_RE_FOREST forest;
     if (!t.forest.empty()) {
-        if (!entry) return fail(t.forest.front().line, "the routing netlist is held by no chip entry: its forest has no place");
+        if (!entry)
+            return fail(t.forest.front().line, "the routing netlist is held by no chip entry: its forest has no place");
         if (!entry->get_blc_re_network()->empty()) return fail(0, "the chip entry already has a block routing forest");
         const DYGR_ROUTE_INFO* route = nullptr;
         std::set<unsigned> gids;

@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Roots, children in order, a deleted mark: the entry's forest, written back
 // unchanged after the netlist's lines.
 TEST(RouteConstraints, ForestGoesToTheEntryAndWritesBack) {
-    const std::string text = std::string(TEXT) + "forest 20\nchild 0 21\nchild 0 22\nforest 30\nchild 2 23\ndeleted 3\n";
+    const std::string text =
+        std::string(TEXT) + "forest 20\nchild 0 21\nchild 0 22\nforest 30\nchild 2 23\ndeleted 3\n";
     RCF_ENTRY e;
     RCF_DRL_RCF_WRAPPER rcf;
     ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size())) << rcf.get_error();
@@ -179,7 +180,8 @@ TEST(RouteConstraints, NamedForestElementsOfTheCurrentDevice) {
     }
     u2test::DEVICE_ENV env(false, static_cast<DEV_FAMILY_ENUM>(41), 6);
     const unsigned local3 = env.route_gid(DEV_ELEMENT_LOCAL, 3);
-    const std::string text = "vornexa-rcf 1\nforest LOCAL:3\nchild 0 LOCAL:5\nchild 0 " + std::to_string(local3 + 1) + "\n";
+    const std::string text =
+        "vornexa-rcf 1\nforest LOCAL:3\nchild 0 LOCAL:5\nchild 0 " + std::to_string(local3 + 1) + "\n";
     RCF_ENTRY e;
     RCF_DRL_RCF_WRAPPER rcf;
     ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size()));

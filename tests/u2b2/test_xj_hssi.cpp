@@ -364,7 +364,8 @@ TEST_F(XjHssi, SubInstanceWalksAtItsTopLevelAncestorsPlace) {
     place->get_hierarchy_info()->set_parent(le[1], lab);
     env->die->set_element_name(le[1], 13, "xtxrx");
     for (unsigned i : {2u, 3u}) {
-        route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT", i == 2 ? "i" : "a2_in");
+        route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT",
+                                   i == 2 ? "i" : "a2_in");
         env->die->set_location(element(i), 1, 1, 0);
     }
     route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, 2, DEV_ELEMENT_LAB, "INPUT", "i");
