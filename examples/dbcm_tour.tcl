@@ -119,7 +119,7 @@ if {$part eq "dsp"} {
 
 # The family-41 clock-tile part: the same run as the DSP part's, then one clock
 # tile's settings: the bottom tile at first coordinate 112 (its clock buffer,
-# atom 131) with a clock mux and its bus lines.
+# atom 131) with the clock mux and the bus line that its routing sets.
 if {$part eq "clock"} {
     set design [file join [file dirname [file normalize $ddb]] designs caldrix01.atoms]
     package require ::vornexa::u2b2_cdb
@@ -134,8 +134,8 @@ if {$part eq "clock"} {
     show {u2b2_run_prototype}
     show {dbcm_sync}
     show {get_instance_type -instance cc_dcm_io_b_1_x1_y1}
-    show {get_setting -instance cc_dcm_io_b_1_x1_y1 -attribute att_gclktri9_final_dn}
-    show {get_setting -instance cc_dcm_io_b_1_x1_y1/gmux9 -attribute att_gclkmuxsel}
+    show {get_setting -instance cc_dcm_io_b_1_x1_y1 -attribute att_gclktri11_final_dn}
+    show {get_setting -instance cc_dcm_io_b_1_x1_y1/gmux11 -attribute att_gclkmuxsel}
     show {get_instance_settings -instance cc_dcm_io_b_1_x1_y1} 4
     exit 0
 }

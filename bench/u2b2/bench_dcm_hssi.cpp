@@ -6,8 +6,10 @@
 // creator walks its inputs twice, the transceiver creator its port list
 // again in the second pass; both within 3x of the bare walk. And the clock
 // tile's top-level map over a forest whose leaves are the inputs of two
-// atoms (about 750 mapped atom ports) against the same get_port_id and map
-// calls made alone with prepared names and logical ports (within 2x), and
+// atoms (about 750 mapped atom ports, and 32 inputs no routing reaches,
+// which the walk marks visited: the unmaps) against the same get_port_id,
+// map and unmap calls made alone with prepared names and logical ports
+// (within 2x), and
 // the transceiver tile's top-level maps likewise. Then the same over 10^3
 // clock tiles and 10^3 transceiver blocks at once, each with a forest of
 // 10^3 elements: every block's populate against one bare walk of each
@@ -35,6 +37,10 @@ namespace {
 
 constexpr unsigned kNodes = 1000;
 const DB_INPUT_PORT_TYPE kDatain = static_cast<DB_INPUT_PORT_TYPE>(0);
+// Inputs of the atoms that no routing element is: a walk that reaches an
+// atom marks them visited, and with no map they are the block's unmaps.
+const DB_INPUT_PORT_TYPE kUnreached = static_cast<DB_INPUT_PORT_TYPE>(2);
+constexpr unsigned short kUnreachedPerAtom = 16;
 const U2B2_PORT_MAP_TYPE_ENUM kTop = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(1);
 
 struct ATOMS_ONLY_BRIDGE : U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE_IMPL {
@@ -94,6 +100,9 @@ public:
                 u2test::NETLIST_BUILDER::iterm(nodes[i % 2], kDatain, index);
                 route->set_block_port_info(env->route_gid(DEV_ELEMENT_LOCAL, i), le[i % 2], kDatain, index);
             }
+            for (unsigned a = 0; a < 2; ++a)
+                for (unsigned short u = 0; u < kUnreachedPerAtom; ++u)
+                    u2test::NETLIST_BUILDER::iterm(nodes[a], kUnreached, u);
             view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
             bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
         }
@@ -195,13 +204,18 @@ void BM_BareMapCalls(benchmark::State& state) {
     const U2B2_TOP_LEVEL_PORT_MAP& map = b.walker->get_top_level_port_map("BLK");
     for (auto it = map.begin(); !it.is_end(); ++it)
         prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
+    std::vector<U2B2_LOGICAL_PORT> unmapped;
+    U2B2_ATOM_PORT_SET set = b.walker->get_unmapped_logical_ports("BLK");
+    for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
     const BCM_HPATH* path = b.device->get_path("BLK");
     for (auto _ : state) {
         U2B2_PORT_MAP_DB db;
         for (const auto& p : prepared) db.map(p.first, b.device->get_port_id(path, p.second), kTop);
+        for (const U2B2_LOGICAL_PORT& p : unmapped) db.unmap(p);
         benchmark::DoNotOptimize(db);
     }
     state.counters["ports"] = static_cast<double>(prepared.size());
+    state.counters["unmaps"] = static_cast<double>(unmapped.size());
 }
 BENCHMARK(BM_BareMapCalls)->Unit(benchmark::kMicrosecond);
 
@@ -307,6 +321,9 @@ public:
                     u2test::NETLIST_BUILDER::iterm(nodes[a], kDatain, index);
                     route->set_block_port_info(env->route_gid(DEV_ELEMENT_LOCAL, first + i), subs[a], kDatain, index);
                 }
+                for (unsigned a = 0; a < kAtomsPerBlock; ++a)
+                    for (unsigned short u = 0; u < kUnreachedPerAtom / 4; ++u)
+                        u2test::NETLIST_BUILDER::iterm(nodes[a], kUnreached, u);
             }
             const VGL::UID32 root = forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first)));
             for (unsigned i = 1; i < kNodes; ++i)
@@ -389,7 +406,7 @@ void BM_ManyHssiPopulate(benchmark::State& state) {
 BENCHMARK(BM_ManyHssiPopulate)->Unit(benchmark::kMillisecond);
 
 // Every block's maps of both kinds over the 10^3 blocks (each 749 mapped
-// atom ports) against the same get_port_id, map and unmap calls made
+// atom ports and 32 unmapped ones) against the same get_port_id, map and unmap calls made
 // alone with prepared names and logical ports.
 template <class CREATOR>
 void many_maps(benchmark::State& state, const char* type) {
@@ -416,8 +433,9 @@ BENCHMARK(BM_ManyHssiMaps)->Unit(benchmark::kMillisecond);
 // The bare calls of the blocks' maps: every walked port mapped in the top
 // level map, and with `timing` in the timing map too (the clock creator
 // maps both kinds; the transceiver creator, with timing maps disabled by
-// default, the top level only); the walks reach every atom port, so none is
-// unmapped. The tables are those of the bundle's walker after the clock
+// default, the top level only), and the ports the walks touched but left
+// unmapped (the atoms' unreached inputs) unmapped. The tables are those of
+// the bundle's walker after the clock
 // creator's walks: the transceiver creator's walkers, over the same forests
 // from the same port, hold the same.
 void bare_many_map_calls(benchmark::State& state, bool timing_maps) {
@@ -443,7 +461,11 @@ void bare_many_map_calls(benchmark::State& state, bool timing_maps) {
     }
     const U2B2_PORT_MAP_TYPE_ENUM timing = static_cast<U2B2_PORT_MAP_TYPE_ENUM>(0);
     std::size_t ports = 0;
-    for (const PREPARED& p : prepared) ports += p.maps.size();
+    std::size_t unmaps = 0;
+    for (const PREPARED& p : prepared) {
+        ports += p.maps.size();
+        unmaps += p.unmaps.size();
+    }
     for (auto _ : state) {
         U2B2_PORT_MAP_DB db;
         for (const PREPARED& p : prepared) {
@@ -455,6 +477,7 @@ void bare_many_map_calls(benchmark::State& state, bool timing_maps) {
         benchmark::DoNotOptimize(db);
     }
     state.counters["ports"] = static_cast<double>(ports);
+    state.counters["unmaps"] = static_cast<double>(unmaps);
 }
 
 void BM_ManyBareMapCalls(benchmark::State& state) { bare_many_map_calls(state, true); }
@@ -469,8 +492,8 @@ int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, [](const VX_BENCH_RATIO_REPORTER& r) {
         r.print_ratio("clock-tile populate (10^3 edges) vs one bare walk", "BM_DcmPopulate", "BM_BareWalk", 3.0);
         r.print_ratio("transceiver populate (10^3 edges) vs one bare walk", "BM_HssiPopulate", "BM_BareWalk", 3.0);
-        r.print_ratio("clock-tile top-level map vs the bare get_port_id and map calls", "BM_DcmTopLevelMap",
-                      "BM_BareMapCalls", 2.0);
+        r.print_ratio("clock-tile top-level map and unmaps vs the bare get_port_id, map and unmap calls",
+                      "BM_DcmTopLevelMap", "BM_BareMapCalls", 2.0);
         r.print_ratio("transceiver top-level map and unmaps vs the bare get_port_id, map and unmap calls",
                       "BM_HssiTopLevelMap", "BM_HssiBareMapCalls", 2.0);
         r.print_ratio("10^3 clock tiles' populate (10^3 edges each) vs one bare walk of each", "BM_ManyDcmPopulate",

@@ -7,9 +7,19 @@
 #include "cellnetlist.h"
 #include "routingnetlist.h"
 
+namespace {
+// The entry of each routing netlist that an entry holds (never freed: entries
+// held in statics may go after it at exit).
+std::map<const CDB_RE_NETLIST*, CDB_CHIP_DB_ENTRY*>& re_netlist_owners() {
+    static auto* owners = new std::map<const CDB_RE_NETLIST*, CDB_CHIP_DB_ENTRY*>();
+    return *owners;
+}
+}  // namespace
+
 CDB_CHIP_DB_ENTRY::CDB_CHIP_DB_ENTRY(int chip_index) : m_chip_index(chip_index) {}
 
 CDB_CHIP_DB_ENTRY::~CDB_CHIP_DB_ENTRY() {
+    if (m_re_netlist) re_netlist_owners().erase(m_re_netlist);
     delete m_ibr_manager;
     delete m_re_netlist;
     delete m_atom_netlist;
@@ -23,8 +33,15 @@ void CDB_CHIP_DB_ENTRY::set_atom_netlist(CDB_ATOM_NETLIST* netlist) {
 
 void CDB_CHIP_DB_ENTRY::set_re_netlist(CDB_RE_NETLIST* netlist) {
     if (netlist == m_re_netlist) return;
+    if (m_re_netlist) re_netlist_owners().erase(m_re_netlist);
     delete m_re_netlist;
     m_re_netlist = netlist;
+    if (netlist) re_netlist_owners()[netlist] = this;
+}
+
+CDB_CHIP_DB_ENTRY* CDB_CHIP_DB_ENTRY::get_entry_of_re_netlist(const CDB_RE_NETLIST* netlist) {
+    auto it = re_netlist_owners().find(netlist);
+    return it == re_netlist_owners().end() ? nullptr : it->second;
 }
 
 void CDB_CHIP_DB_ENTRY::set_ibr_manager(CDB_IBR_MANAGER* manager) {

@@ -34,6 +34,9 @@ public:
     // Take the netlist (an earlier one is deleted).
     void set_atom_netlist(CDB_ATOM_NETLIST* netlist);
     void set_re_netlist(CDB_RE_NETLIST* netlist);
+    // The entry that holds a routing netlist (null for none): the reader of
+    // the routing text files the forests read with a netlist into its entry.
+    static CDB_CHIP_DB_ENTRY* get_entry_of_re_netlist(const CDB_RE_NETLIST* netlist);
 
     CDB_RE_FOREST* get_blc_re_network() { return &m_blc_re_network; }
     CDB_RE_FOREST* get_fcd_re_network() { return &m_fcd_re_network; }

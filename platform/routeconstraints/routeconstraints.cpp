@@ -11,9 +11,12 @@
 #include "cdb_atom_text.h"
 #include "cellnetlist.h"
 #include "chipentries.h"
+#include "dev_device.h"
 #include "dstr_translator.h"
+#include "familyhelper.h"
 #include "hdb_instance_name.h"
 #include "portstrings.h"
+#include "routinggraph.h"
 #include "routingnetlist.h"
 
 struct RCF_TEXT {
@@ -37,10 +40,22 @@ struct RCF_TEXT {
         unsigned short index;
         unsigned node, object;
     };
+    // A forest line: a slot (a root, or a child of an earlier slot) with its
+    // element (a gid, or a name resolved at build), or a deleted mark.
+    struct SLOT {
+        unsigned line;
+        bool deleted_mark;
+        long parent;  // -1 for a root; the slot for a deleted mark
+        bool named;
+        unsigned gid;
+        std::string name;
+    };
     std::string name;
     std::vector<NODE> nodes;
     std::vector<CONNECT> connects;
     std::vector<EQUIVALENT> equivalents;
+    std::vector<SLOT> forest;
+    unsigned forest_slots = 0;
 };
 
 namespace {
@@ -77,6 +92,29 @@ bool element_of(const std::string& name, DEV_ELEMENT_ENUM* element) {
     auto it = by_name->find(name);
     if (it == by_name->end()) return false;
     *element = it->second;
+    return true;
+}
+
+// The route information of the current device's routing graph (null without one).
+const DYGR_ROUTE_INFO* current_route_info() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DEV_DIE_INFO* die = device ? device->get_die_info() : nullptr;
+    const DYGR_DIE_INFO* routing = die ? die->cast_to_wrz_die_info() : nullptr;
+    return routing ? routing->get_route_info() : nullptr;
+}
+
+// A forest element: a decimal gid (not the illegal one) or "<element type>:<index>".
+bool forest_element(const std::string& text, RCF_TEXT::SLOT* slot) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        slot->named = false;
+        return number(text, &slot->gid) && slot->gid != DEV_ILLEGAL_GLOBAL_ID;
+    }
+    unsigned index = 0;
+    DEV_ELEMENT_ENUM element = DEV_ELEMENT_INVALID;
+    if (!element_of(text.substr(0, colon), &element) || !number(text.substr(colon + 1), &index)) return false;
+    slot->named = true;
+    slot->name = text;
     return true;
 }
 
@@ -193,6 +231,28 @@ bool RCF_DRL_RCF_WRAPPER::read_text(const char* name, const char* text, std::siz
                 e.object >= (e.input ? t->nodes[e.node].inputs.size() : t->nodes[e.node].outputs))
                 return fail(kind + " names no routing object defined above");
             t->equivalents.push_back(e);
+        } else if (kind == "forest" || kind == "child") {
+            RCF_TEXT::SLOT slot{line_no, false, -1, false, 0, std::string()};
+            const bool root = kind == "forest";
+            if (w.size() != (root ? 2u : 3u))
+                return fail(root ? "a forest root is \"forest <element>\"" : "a child is \"child <slot> <element>\"");
+            if (!root) {
+                unsigned parent = 0;
+                if (!number(w[1], &parent) || parent >= t->forest_slots)
+                    return fail("child names no forest slot defined above");
+                slot.parent = parent;
+            }
+            if (!forest_element(w.back(), &slot)) return fail("bad routing element \"" + w.back() + "\"");
+            t->forest.push_back(slot);
+            ++t->forest_slots;
+        } else if (kind == "deleted") {
+            RCF_TEXT::SLOT slot{line_no, true, 0, false, 0, std::string()};
+            unsigned marked = 0;
+            if (w.size() != 2) return fail("a deleted mark is \"deleted <slot>\"");
+            if (!number(w[1], &marked) || marked >= t->forest_slots)
+                return fail("deleted names no forest slot defined above");
+            slot.parent = marked;
+            t->forest.push_back(slot);
         } else {
             return fail("unknown line \"" + kind + "\"");
         }
@@ -237,6 +297,37 @@ bool RCF_DRL_RCF_WRAPPER::build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_N
         if (*it) atoms.emplace((*it)->get_id(), *it);
     std::vector<std::pair<CDB_ATOM_ITERM*, CDB_RE_OBJECT*>> iterm_equivalents;
     std::vector<std::pair<CDB_ATOM_OTERM*, CDB_RE_OBJECT*>> oterm_equivalents;
+    // The forest, built aside too; it goes to the entry that holds the netlist.
+    CDB_CHIP_DB_ENTRY* entry = CDB_CHIP_DB_ENTRY::get_entry_of_re_netlist(re_netlist);
+    CDB_RE_FOREST forest;
+    if (!t.forest.empty()) {
+        if (!entry)
+            return fail(t.forest.front().line, "the routing netlist is held by no chip entry: its forest has no place");
+        if (!entry->get_blc_re_network()->empty()) return fail(0, "the chip entry already has a block routing forest");
+        const DYGR_ROUTE_INFO* route = nullptr;
+        std::set<unsigned> gids;
+        for (const RCF_TEXT::SLOT& slot : t.forest) {
+            if (slot.deleted_mark) {
+                forest.mark_deleted(VGL::UID32(static_cast<unsigned>(slot.parent)));
+                continue;
+            }
+            unsigned gid = slot.gid;
+            if (slot.named) {
+                if (!route) route = current_route_info();
+                if (!route) return fail(slot.line, "routing element \"" + slot.name + "\" named with no device loaded");
+                gid = route->get_global_id(slot.name);
+                if (gid == DEV_ILLEGAL_GLOBAL_ID)
+                    return fail(slot.line, "the device has no routing element \"" + slot.name + "\"");
+            }
+            // The walker finds each element's slot by the element.
+            if (!gids.insert(gid).second)
+                return fail(slot.line, "routing element " + std::to_string(gid) + " is in the forest already");
+            if (slot.parent < 0)
+                forest.add_root(VGL::UID32(gid));
+            else
+                forest.add_child(VGL::UID32(static_cast<unsigned>(slot.parent)), VGL::UID32(gid));
+        }
+    }
     std::set<const void*> given;
     for (const RCF_TEXT::EQUIVALENT& e : t.equivalents) {
         auto atom = atoms.find(e.atom);
@@ -258,6 +349,7 @@ bool RCF_DRL_RCF_WRAPPER::build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_N
     re_netlist->set_associated_atom_netlist(atom_netlist);
     for (const auto& e : iterm_equivalents) e.first->set_equivalent_re_iterm(e.second);
     for (const auto& e : oterm_equivalents) e.first->set_equivalent_re_oterm(e.second);
+    if (!t.forest.empty()) *entry->get_blc_re_network() = std::move(forest);
     return true;
 }
 
@@ -343,6 +435,33 @@ bool RCF_DRL_RCF_WRAPPER::format_text(std::string* text) {
                                     port_types().get_output_port_type_string(term->get_port_type()),
                                     term->get_literal_index(), term->get_equivalent_re_oterm());
         }
+    }
+    // The block routing forest: slots in order, then the deleted marks.
+    const CDB_RE_FOREST* forest = m_entry->get_blc_re_network();
+    if (forest && !forest->empty()) {
+        const DYGR_ROUTE_INFO* route = current_route_info();
+        auto element_text = [&](unsigned gid) {
+            const std::string name = route ? route->get_body()->get_string_representation(gid) : std::string();
+            return name.empty() ? std::to_string(gid) : name;
+        };
+        std::set<unsigned> written;
+        for (unsigned n = 0; n < forest->size(); ++n) {
+            const VGL::UID32 slot(n);
+            const VGL::UID32 parent = forest->get_parent(slot);
+            const unsigned gid = forest->get_value(slot).m_val;
+            if (gid == DEV_ILLEGAL_GLOBAL_ID) {
+                m_error = "a forest slot holds no routing element";
+                return false;
+            }
+            if (!written.insert(gid).second) {
+                m_error = "routing element " + std::to_string(gid) + " is in the forest twice";
+                return false;
+            }
+            out += parent.is_valid() ? "child " + std::to_string(parent.m_val) + " " + element_text(gid) + "\n"
+                                     : "forest " + element_text(gid) + "\n";
+        }
+        for (unsigned n = 0; n < forest->size(); ++n)
+            if (forest->is_deleted(VGL::UID32(n))) out += "deleted " + std::to_string(n) + "\n";
     }
     *text = std::move(out);
     return true;

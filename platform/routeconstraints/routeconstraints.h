@@ -11,11 +11,20 @@
 //   connect <node> <output> <node> <input>         an output object drives an input object
 //   atom_iterm <atom id> <input type> <index> <node> <input>    an atom input term's equivalent
 //   atom_oterm <atom id> <output type> <index> <node> <output>  an atom output term's equivalent
+//   forest <element>                               a root of the entry's block routing forest
+//   child <slot> <element>                         a child of forest slot <slot> (after its others)
+//   deleted <slot>                                 forest slot <slot> is marked deleted
 //
 // Nodes and objects are numbered from 0 in file order (objects per node and
 // kind); port types by their debug names; names escape '%', blanks, control
 // and non-ASCII bytes as %XX. Connections are written per output object in
-// destination order, equivalents in atom-list and term order.
+// destination order, equivalents in atom-list and term order, the forest's
+// slots in slot order (numbered from 0 in file order) and then its deleted
+// marks. A forest element is a routing element's gid in decimal, or its name
+// on the current device's routing graph ("<element type>:<index>", resolved
+// when the netlist is built); the writer names the elements the current
+// device's graph names. The forest goes to the chip entry that holds the
+// routing netlist built.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +48,9 @@ public:
     // The same over a text in memory (`name` names it in errors).
     bool read_text(const char* name, const char* text, std::size_t size);
     // Builds the text read into an empty routing netlist over the atom
-    // netlist and sets the atom terms' equivalents; false with the error
-    // "<file>:<line>: <cause>" and nothing built.
+    // netlist, sets the atom terms' equivalents and fills the empty block
+    // routing forest of the entry that holds the routing netlist; false with
+    // the error "<file>:<line>: <cause>" and nothing built.
     bool build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_NETLIST* re_netlist, int flags);
 
     // What the writer writes: the entry's routing netlist over the atom netlist.

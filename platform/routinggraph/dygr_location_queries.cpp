@@ -13,9 +13,12 @@ unsigned DYGR_PLACE_INFO::get_global_id(DEV_ELEMENT_ENUM type, unsigned index) c
 bool DYGR_DIE_INFO::load(int kind) {
     switch (kind) {
         case 1:
-            return get_place_info() && get_place_info()->load_data();
-        case 2:
-            return get_route_info() && get_route_info()->load_data();
+        case 2: {
+            const bool loaded = kind == 1 ? get_place_info() && get_place_info()->load_data()
+                                          : get_route_info() && get_route_info()->load_data();
+            if (loaded) fill_periphery_walker_tables();
+            return loaded;
+        }
         case 4:
             return get_route_timing_info() && get_route_timing_info()->load_data();
         default:

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "dygr_periphery_walker_auto.h"
 #include "routinggraph.h"
 #include "vgl_types.h"
 
@@ -123,4 +124,60 @@ unsigned DYGR_ROUTE_INFO::get_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_
 void DYGR_ROUTE_INFO::set_block_port_gid(unsigned place_gid, DB_OUTPUT_PORT_TYPE type, short index, unsigned re_gid) {
     if (!m_walker_ports) m_walker_ports = std::make_shared<DYGR_WALKER_PORT_TABLE>();
     m_walker_ports->outputs[std::make_tuple(place_gid, static_cast<int>(type), static_cast<int>(index))] = re_gid;
+}
+
+// The periphery blocks' routing elements as the block walker asks them: each
+// row's element (index `index` of the block's element type) placed at the
+// block or its sub-block, its block identifier, its interface port and the
+// atom port it is. Only the first block of a type has the type's rows (its
+// routing elements are the type's own); a row beyond the type's elements is
+// left out. Runs once, at a load that finds the place information loaded
+// (it loads the route information).
+void DYGR_DIE_INFO::fill_periphery_walker_tables() {
+    if (m_periphery_filled) return;
+    DYGR_PLACE_INFO* place = get_place_info();
+    DYGR_ROUTE_INFO* route = get_route_info();
+    if (!place || !route || place->get_periphery_blocks().empty()) return;
+    if (!place->load_data() || !route->load_data()) return;
+    m_periphery_filled = true;
+    std::set<int> done;
+    for (const unsigned gid : place->get_periphery_blocks()) {
+        const DYGR_PLACE_BLOCK* block = place->get_place_block(gid);
+        if (!block || !done.insert(block->get_element_enum()).second) continue;
+        const DEV_ELEMENT_ENUM type = block->get_element_enum();
+        const int x = block->get_x(), y = block->get_y(), z = block->get_z();
+        std::map<std::string, int> sub_z;
+        for (const DYGR_PERIPHERY_SUB_ROW& sub : DYGR_PERIPHERY_SUBS) {
+            if (sub.element != type) continue;
+            const unsigned sub_gid = place->get_global_id(0, x, y, sub.z);
+            const DYGR_PLACE_BLOCK* sub_block = place->get_place_block(sub_gid);
+            if (!sub_block || sub_block->get_parent() != block) continue;
+            set_element_name(sub_gid, 13, sub.name);
+            sub_z[sub.name] = sub.z;
+        }
+        for (const DYGR_PERIPHERY_PORT_ROW& row : DYGR_PERIPHERY_PORTS) {
+            if (row.element != type) continue;
+            const unsigned re_gid = route->get_global_id(type, static_cast<unsigned>(row.index));
+            if (re_gid == DEV_ILLEGAL_GLOBAL_ID) continue;
+            int at_z = z;
+            if (row.sub) {
+                const auto found = sub_z.find(row.sub);
+                if (found == sub_z.end()) continue;
+                at_z = found->second;
+            }
+            set_location(re_gid, x, y, at_z);
+            set_location_index(re_gid, row.index);
+            route->set_blc_identifiers(type, row.index, type, row.direction, row.port);
+            if (row.icd_direction) {
+                route->set_blc_icd_port_name(type, row.index, type, row.direction, row.port);
+                route->set_block_icd_port_gid(gid, row.icd_direction, row.icd_port, re_gid);
+            }
+            if (row.atom_kind == 1)
+                route->set_block_port_info(re_gid, gid, static_cast<DB_INPUT_PORT_TYPE>(row.atom_type),
+                                           static_cast<unsigned short>(row.atom_index));
+            else if (row.atom_kind == 2)
+                route->set_block_port_gid(gid, static_cast<DB_OUTPUT_PORT_TYPE>(row.atom_type),
+                                          static_cast<short>(row.atom_index), re_gid);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "dygr_leim_aliases_auto.h"
+#include "dygr_periphery_walker_auto.h"
 #include "routinggraph_graph.h"
 
 const unsigned DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK = 0xFF000000u;
@@ -370,13 +371,14 @@ bool DYGR_PLACE_INFO::load_data() {
                      : name == IO_NAME                                                    ? 1
                                                                                           : 0;
         }
-    count += shape.periphery_blocks.size();
+    count += shape.periphery_blocks.size() + sizeof DYGR_PERIPHERY_SUBS / sizeof DYGR_PERIPHERY_SUBS[0];
     for (int x = 0; x < shape.nx; ++x)
         for (int y = 0; y < shape.ny; ++y)
             // (one more: the IO at z 0, should the cell have none)
             if (io_register_cell(shape, x, y) >= 0 && border_tile(shape, x, y) == DEV_ELEMENT_INVALID)
                 count += REGISTER_CELL_NEW_BLOCKS + 1;
     m_place_blocks.clear();
+    m_periphery.clear();
     m_place_blocks.reserve(count);
     auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, const DYGR_PLACE_BLOCK* parent) {
         const unsigned gid = tag | static_cast<unsigned>(m_place_blocks.size());
@@ -419,9 +421,20 @@ bool DYGR_PLACE_INFO::load_data() {
                 }
             }
         }
-    // The periphery's blocks, each place once (a repeated place keeps its first block).
-    for (const DYGR_GRAPH_SHAPE::PLACE& p : shape.periphery_blocks)
-        if (m_blocks.find(std::make_tuple(p.x, p.y, p.z)) == m_blocks.end()) add(p.type, p.x, p.y, p.z, nullptr);
+    // The periphery's blocks, each place once (a repeated place keeps its
+    // first block); the first block of a type holds the sub-blocks that the
+    // periphery walker table gives the type, at its x and y (a taken place is
+    // skipped).
+    std::set<int> with_subs;
+    for (const DYGR_GRAPH_SHAPE::PLACE& p : shape.periphery_blocks) {
+        if (m_blocks.find(std::make_tuple(p.x, p.y, p.z)) != m_blocks.end()) continue;
+        const DYGR_PLACE_BLOCK* block = add(p.type, p.x, p.y, p.z, nullptr);
+        m_periphery.push_back(block->get_global_id());
+        if (!with_subs.insert(p.type).second) continue;
+        for (const DYGR_PERIPHERY_SUB_ROW& sub : DYGR_PERIPHERY_SUBS)
+            if (sub.element == p.type && m_blocks.find(std::make_tuple(p.x, p.y, sub.z)) == m_blocks.end())
+                add(p.type, p.x, p.y, sub.z, block);
+    }
     // The IO register cells, after every other block (the others keep their
     // gids): the cell's IO at z 0 and seven more, their paths and registers,
     // the strobe logic.
@@ -595,6 +608,7 @@ void DYGR_DIE_INFO::set_place_info(DYGR_PLACE_INFO* info) {
     if (info == m_place_info) return;
     delete m_place_info;
     m_place_info = info;
+    m_periphery_filled = false;
 }
 
 void DYGR_DIE_INFO::set_graph_shape(const DYGR_GRAPH_SHAPE& shape) {

@@ -297,6 +297,10 @@ public:
     const std::vector<unsigned>& get_block_overlaps(int x, int y) const;
     // The blocks directly inside a block, in order.
     const std::vector<unsigned>& get_subblocks_of(unsigned gid) const;
+    // The synthetic graph's top-level blocks outside the grid (periphery
+    // places), in the shape's order; those of the first place of a type hold
+    // the sub-blocks of the periphery walker table.
+    const std::vector<unsigned>& get_periphery_blocks() const { return m_periphery; }
 
     // ---- what the block walker asks (dygr_walker_queries.cpp) ----
     // The blocks placed at (x, y) that lie inside no other block, in the
@@ -343,6 +347,7 @@ private:
     std::unordered_map<std::tuple<int, int, int>, unsigned, XYZ_HASH> m_blocks;
     DYGR_PLACE_HIERARCHY m_hierarchy;
     std::vector<DYGR_PLACE_BLOCK> m_place_blocks;  // synthetic blocks, indexed by gid without the mask bits
+    std::vector<unsigned> m_periphery;
     bool m_loaded = false;
 };
 
@@ -665,10 +670,16 @@ public:
     // ---- what the mapping flow loads (dygr_location_queries.cpp) ----
     // Loads one part of the die's data: 1 the place, 2 the route, 4 the
     // route-timing information; false when that part is missing or cannot be
-    // built, or for another kind.
+    // built, or for another kind. A load that finds the place information
+    // of a die with periphery blocks loaded loads the route information too
+    // and fills (once) the block walker's tables of those blocks (the periphery walker
+    // table of h/data/routinggraph: their routing elements' places, block
+    // identifiers, interface ports and atom ports, their sub-blocks' names).
     virtual bool load(int kind);
 
 private:
+    void fill_periphery_walker_tables();
+    bool m_periphery_filled = false;
     // The location of a synthetic place block or routing element (false for none).
     bool get_graph_location(unsigned gid, DEV_LOCATION& location) const;
     void add_location_index(unsigned gid, DEV_LOCATION& location) const;

@@ -477,4 +477,86 @@ TEST(DygrGraph, PlacesOfPrefixedElementsAreTopLevelBlocksOutsideTheGrid) {
     }
 }
 
+// The periphery blocks' walker tables (h/data/routinggraph): once a die of
+// periphery places is loaded (its place or route information), the first
+// clock tile of its type holds its GCLK_CLUSTER_<n> sub-blocks, named so, and
+// its routing elements (the type's own) answer the walker: interface ports,
+// block identifiers at the tile or the cluster, the atom ports. A second
+// place of the type gets no tables; before the load there are none.
+TEST(DygrGraph, PeripheryBlocksCarryTheWalkerTablesOnceLoaded) {
+    devtest::SCRATCH_DIR dir("dygr_graph_periphery");
+    const std::string path = devtest::put_file(
+        dir.path(), "periphery.hdr",
+        "INT_KEY_000 = 5\nINT_KEY_001 = 9\n"
+        "element LOCAL\nend\n"
+        "element CC_DCM_IO_B_0\n\tINT_KEY_002 = 3\n\tSTRING_LOC_PREFIX = \"DCMB\"\n"
+        "\t2D_INT_PLACES = {{111 1 0} {130 1 0}}\nend\n"
+        "element HSSI_QUAD\n\tINT_KEY_002 = 3\n\tSTRING_LOC_PREFIX = \"XCVR\"\n\t2D_INT_PLACES = {{120 1 0}}\nend\n");
+    DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+    body->read_hdr_file(FIO_PATH(path));
+    DEV_BASIC_INFO basic(body);
+    DYGR_DIE_INFO die;
+    die.set_graph_shape(DYGR_GRAPH_SHAPE::from_basic_info(&basic));
+    const DYGR_PLACE_INFO& place = *die.get_place_info();
+    const DYGR_ROUTE_INFO& route = *die.get_route_info();
+    ASSERT_TRUE(die.get_place_info()->load_data());
+    const unsigned tile = place.get_global_id(0, 111, 1, 0);
+    const unsigned xcvr = place.get_global_id(0, 120, 1, 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, tile);
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, route.get_block_icd_port_gid(tile, "INPUT", "gclk[8]"));
+    ASSERT_TRUE(die.load(1));
+    // The clusters: sub-blocks at z 1 .. 4, contained, named for key 13.
+    for (int k = 0; k < 4; ++k) {
+        const unsigned sub = place.get_global_id(0, 111, 1, k + 1);
+        ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, sub);
+        EXPECT_EQ(static_cast<int>(tile), place.get_hierarchy_info()->get_parent(sub));
+        EXPECT_EQ("GCLK_CLUSTER_" + std::to_string(8 + k), die.get_element_name(sub, 13));
+    }
+    std::vector<unsigned> top;
+    place.get_top_level_blocks_at_coordinate(111, 1, top);
+    EXPECT_EQ(std::vector<unsigned>{tile}, top);
+    const struct {
+        unsigned place_gid;
+        DEV_ELEMENT_ENUM type;
+        const char *direction, *port;  // the interface port asked
+        const char* identifier;        // its block identifier's port
+        int z;                         // its place
+    } ports[] = {{tile, DEV_ELEMENT_CC_DCM_IO_B_0, "INPUT", "gclk[8]", "gclk[8]", 0},
+                 {tile, DEV_ELEMENT_CC_DCM_IO_B_0, "BIDIR", "pad", "pad", 0},
+                 {xcvr, DEV_ELEMENT_HSSI_QUAD, "INPUT", "pad_bidir_in[1]", "pad[1]", 0}};
+    for (const auto& c : ports) {
+        SCOPED_TRACE(c.port);
+        const unsigned gid = route.get_block_icd_port_gid(c.place_gid, c.direction, c.port);
+        ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, gid);
+        const int index = die.get_location_index(gid);
+        DEV_ELEMENT_ENUM block = DEV_ELEMENT_INVALID;
+        std::string direction, name;
+        ASSERT_TRUE(route.get_blc_icd_port_name(c.type, index, block, direction, name));
+        EXPECT_EQ(c.type, block);
+        EXPECT_EQ(c.identifier, name);
+        DEV_LOCATION at;
+        die.get_location(gid, at);
+        EXPECT_EQ(place.get_place_block(c.place_gid)->get_x(), at[DEV_LOCATION_X]);
+        EXPECT_EQ(c.z, at[DEV_LOCATION_Z]);
+    }
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, route.get_block_icd_port_gid(tile, "INPUT", "gclk_tribuf[8]"));
+    // The clock buffer's pins: its output is cluster 8's CLOCK_OUT, its clock
+    // input an element of cluster 8 (z 1).
+    const unsigned out = route.get_block_port_gid(tile, static_cast<DB_OUTPUT_PORT_TYPE>(1), 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, out);
+    DEV_ELEMENT_ENUM block = DEV_ELEMENT_INVALID;
+    std::string direction, name;
+    ASSERT_TRUE(route.get_blc_identifiers(DEV_ELEMENT_CC_DCM_IO_B_0, die.get_location_index(out), block, direction,
+                                          name));
+    EXPECT_EQ("CLOCK_OUT[0]", name);
+    DEV_LOCATION at;
+    die.get_location(out, at);
+    EXPECT_EQ(1, at[DEV_LOCATION_Z]);
+    // The second place of the type: a block without sub-blocks or tables.
+    const unsigned second = place.get_global_id(0, 130, 1, 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, second);
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, place.get_global_id(0, 130, 1, 1));
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, route.get_block_icd_port_gid(second, "INPUT", "gclk[8]"));
+}
+
 }  // namespace

@@ -13,9 +13,11 @@ map_design sample caldrix01
 report chips {glob -tails -directory db *}
 foreach kind {top_level timing} {
     report coverage_$kind [list run_port_map_check -$kind]
-    # The transceiver atoms' connected inputs and driving outputs.
-    foreach {atom port} {150 ITERM::CLK0 150 ITERM::RESET_N 150 ITERM::SERIAL_IN 151 ITERM::CLK 151 OTERM::STATUS_OUT
-                         152 ITERM::CLK 152 ITERM::RESET_N 153 ITERM::CLK0 130 OTERM::DATAOUT} {
+    # The transceiver atoms' inputs and outputs, the clock buffers' ports.
+    foreach {atom port} {150 ITERM::CLK0 150 ITERM::RESET_N 150 ITERM::SERIAL_IN 150 OTERM::SERIAL_OUT
+                         151 ITERM::CLK 151 OTERM::STATUS_OUT 152 ITERM::CLK 152 ITERM::RESET_N 152 OTERM::DATAOUT
+                         153 ITERM::CLK0 153 ITERM::SERIAL_IN 130 ITERM::CLK 130 ITERM::ENA 130 OTERM::DATAOUT
+                         131 ITERM::CLK 131 OTERM::DATAOUT 132 ITERM::CLK 132 OTERM::DATAOUT 133 ITERM::CLK} {
         report map_${kind}_${atom}_$port [list get_port_mapping -atom_id $atom -port $port -offset 0 -$kind]
     }
 }

@@ -1,11 +1,15 @@
 // The routing-netlist text: a netlist read over an atom netlist writes back
-// the same text; bad input is refused with the file's line and builds nothing.
+// the same text; bad input is refused with the file's line and builds nothing;
+// the block routing forest goes to the entry that holds the netlist, and its
+// elements may be named on the current device's routing graph.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cellnetlist.h"
 #include "chipentries.h"
+#include "familyhelper.h"
+#include "routinggraph.h"
 #include "routeconstraints.h"
 #include "routingnetlist.h"
 #include "u2b2_test_support.h"
@@ -71,6 +75,7 @@ TEST_P(RouteConstraintRefusals, NameTheLineAndBuildNothing) {
     EXPECT_EQ(GetParam().error, rcf.get_error());
     EXPECT_EQ(0u, e.entry.get_re_netlist()->size());
     EXPECT_EQ(nullptr, e.in->get_equivalent_re_iterm());
+    EXPECT_TRUE(e.entry.get_blc_re_network()->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,8 +102,104 @@ INSTANTIATE_TEST_SUITE_P(
         BAD_RCF{"TermTwice",
                 "vornexa-rcf 1\nnode 1\ninput DATAA 0\ninput DATAA 1\natom_iterm 4 DATAB 0 0 0\natom_iterm 4 DATAB 0 0 1\n",
                 "t.rcf:6: the atom term has an equivalent already"},
-        BAD_RCF{"UnknownLine", "vornexa-rcf 1\nwire 1\n", "t.rcf:2: unknown line \"wire\""}),
+        BAD_RCF{"UnknownLine", "vornexa-rcf 1\nwire 1\n", "t.rcf:2: unknown line \"wire\""},
+        BAD_RCF{"ForestNoElement", "vornexa-rcf 1\nforest\n", "t.rcf:2: a forest root is \"forest <element>\""},
+        BAD_RCF{"ChildShort", "vornexa-rcf 1\nforest 5\nchild 0\n", "t.rcf:3: a child is \"child <slot> <element>\""},
+        BAD_RCF{"ChildOfLaterSlot", "vornexa-rcf 1\nforest 5\nchild 1 6\n",
+                "t.rcf:3: child names no forest slot defined above"},
+        BAD_RCF{"IllegalGid", "vornexa-rcf 1\nforest 4294967295\n", "t.rcf:2: bad routing element \"4294967295\""},
+        BAD_RCF{"BadName", "vornexa-rcf 1\nforest NOPE:3\n", "t.rcf:2: bad routing element \"NOPE:3\""},
+        BAD_RCF{"NameWithoutIndex", "vornexa-rcf 1\nforest LOCAL:\n", "t.rcf:2: bad routing element \"LOCAL:\""},
+        BAD_RCF{"DeletedUnknown", "vornexa-rcf 1\nforest 5\ndeleted 1\n",
+                "t.rcf:3: deleted names no forest slot defined above"},
+        BAD_RCF{"DeletedShort", "vornexa-rcf 1\nforest 5\ndeleted\n", "t.rcf:3: a deleted mark is \"deleted <slot>\""},
+        BAD_RCF{"ElementTwice", "vornexa-rcf 1\nforest 5\nchild 0 6\nchild 0 5\n",
+                "t.rcf:4: routing element 5 is in the forest already"}),
     [](const testing::TestParamInfo<BAD_RCF>& info) { return std::string(info.param.name); });
+
+// Roots, children in order, a deleted mark: the entry's forest, written back
+// unchanged after the netlist's lines.
+TEST(RouteConstraints, ForestGoesToTheEntryAndWritesBack) {
+    const std::string text =
+        std::string(TEXT) + "forest 20\nchild 0 21\nchild 0 22\nforest 30\nchild 2 23\ndeleted 3\n";
+    RCF_ENTRY e;
+    RCF_DRL_RCF_WRAPPER rcf;
+    ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size())) << rcf.get_error();
+    ASSERT_TRUE(rcf.build_netlist(e.entry.get_atom_netlist(), e.entry.get_re_netlist(), 0)) << rcf.get_error();
+    const CDB_RE_FOREST& forest = *e.entry.get_blc_re_network();
+    ASSERT_EQ(5u, forest.size());
+    ASSERT_EQ(2u, forest.get_roots().size());
+    EXPECT_EQ(30u, forest.get_value(forest.get_roots()[1]).m_val);
+    const VGL::UID32 first = forest.get_first_child(VGL::UID32(0u));
+    EXPECT_EQ(21u, forest.get_value(first).m_val);
+    EXPECT_EQ(22u, forest.get_value(forest.get_next_sibling(first)).m_val);
+    EXPECT_EQ(23u, forest.get_value(forest.get_first_child(VGL::UID32(2u))).m_val);
+    EXPECT_TRUE(forest.is_deleted(VGL::UID32(3u)));
+    EXPECT_FALSE(forest.is_deleted(VGL::UID32(4u)));
+    RCF_DRL_RCF_WRAPPER writer;
+    writer.set_chip_db_entry(&e.entry, 0);
+    std::string written;
+    ASSERT_TRUE(writer.format_text(&written)) << writer.get_error();
+    EXPECT_EQ(text, written);
+    // A forest repeating an element cannot be written so that it reads back.
+    e.entry.get_blc_re_network()->add_root(VGL::UID32(20u));
+    EXPECT_FALSE(writer.format_text(&written));
+    EXPECT_EQ("routing element 20 is in the forest twice", writer.get_error());
+    // An entry with a forest already: a second one is refused, the first kept.
+    RCF_ENTRY other;
+    other.entry.get_blc_re_network()->add_root(VGL::UID32(9u));
+    const std::string again = "vornexa-rcf 1\nforest 40\n";
+    ASSERT_TRUE(rcf.read_text("u.rcf", again.data(), again.size()));
+    EXPECT_FALSE(rcf.build_netlist(other.entry.get_atom_netlist(), other.entry.get_re_netlist(), 0));
+    EXPECT_EQ("u.rcf:0: the chip entry already has a block routing forest", rcf.get_error());
+    EXPECT_EQ(1u, other.entry.get_blc_re_network()->size());
+}
+
+// A netlist that no entry holds has no place for a forest: refused, nothing built.
+TEST(RouteConstraints, ForestOfANetlistWithoutEntryIsRefused) {
+    RCF_ENTRY e;
+    CDB_RE_NETLIST loose;
+    const std::string text = "vornexa-rcf 1\nnode 7\nforest 5\n";
+    RCF_DRL_RCF_WRAPPER rcf;
+    ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size()));
+    EXPECT_FALSE(rcf.build_netlist(e.entry.get_atom_netlist(), &loose, 0));
+    EXPECT_EQ("t.rcf:3: the routing netlist is held by no chip entry: its forest has no place", rcf.get_error());
+    EXPECT_FALSE(loose.has_nodes());
+}
+
+// Elements named "<element type>:<index>" resolve on the current device's
+// routing graph and are written by name; a name the graph lacks is refused.
+TEST(RouteConstraints, NamedForestElementsOfTheCurrentDevice) {
+    if (DMGR_UTILITY::get_current_device() == nullptr) {
+        RCF_ENTRY e;
+        RCF_DRL_RCF_WRAPPER rcf;
+        const std::string text = "vornexa-rcf 1\nforest LOCAL:1\n";
+        ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size()));
+        EXPECT_FALSE(rcf.build_netlist(e.entry.get_atom_netlist(), e.entry.get_re_netlist(), 0));
+        EXPECT_EQ("t.rcf:2: routing element \"LOCAL:1\" named with no device loaded", rcf.get_error());
+    }
+    u2test::DEVICE_ENV env(false, static_cast<DEV_FAMILY_ENUM>(41), 6);
+    const unsigned local3 = env.route_gid(DEV_ELEMENT_LOCAL, 3);
+    const std::string text =
+        "vornexa-rcf 1\nforest LOCAL:3\nchild 0 LOCAL:5\nchild 0 " + std::to_string(local3 + 1) + "\n";
+    RCF_ENTRY e;
+    RCF_DRL_RCF_WRAPPER rcf;
+    ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size()));
+    ASSERT_TRUE(rcf.build_netlist(e.entry.get_atom_netlist(), e.entry.get_re_netlist(), 0)) << rcf.get_error();
+    const CDB_RE_FOREST& forest = *e.entry.get_blc_re_network();
+    EXPECT_EQ(local3, forest.get_value(VGL::UID32(0u)).m_val);
+    EXPECT_EQ(env.route_gid(DEV_ELEMENT_LOCAL, 5), forest.get_value(VGL::UID32(1u)).m_val);
+    RCF_DRL_RCF_WRAPPER writer;
+    writer.set_chip_db_entry(&e.entry, 0);
+    std::string written;
+    ASSERT_TRUE(writer.format_text(&written)) << writer.get_error();
+    EXPECT_EQ("vornexa-rcf 1\nforest LOCAL:3\nchild 0 LOCAL:5\nchild 0 LOCAL:4\n", written);
+    RCF_ENTRY other;
+    const std::string missing = "vornexa-rcf 1\nforest LOCAL:6\n";
+    ASSERT_TRUE(rcf.read_text("m.rcf", missing.data(), missing.size()));
+    EXPECT_FALSE(rcf.build_netlist(other.entry.get_atom_netlist(), other.entry.get_re_netlist(), 0));
+    EXPECT_EQ("m.rcf:2: the device has no routing element \"LOCAL:6\"", rcf.get_error());
+}
 
 TEST(RouteConstraints, MissingFileAndUnwritableTarget) {
     RCF_DRL_RCF_WRAPPER rcf;

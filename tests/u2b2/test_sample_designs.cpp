@@ -351,11 +351,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ui_uib_x1_y1", 4, 4, 0, DEV_ELEMENT_UIB_WDRC, DEV_ELEMENT_UIB_RDRC},
                        {"io_48_ddr_tile_x1_y1", 0, 1, 0, DEV_ELEMENT_IO_48_DDR_TILE, DEV_ELEMENT_IO},
                        {"io_48_lvds_tile_x1_y1", 0, 2, 0, DEV_ELEMENT_IO_48_LVDS_TILE, DEV_ELEMENT_IO},
-                       // The clock tiles and transceivers, at the blocks outside the grid.
-                       {"cc_dcm_io_t_x1_y1", 113, 6, 0, DEV_ELEMENT_CC_DCM_IO_T, DEV_ELEMENT_INVALID},
-                       {"cc_dcm_io_m_2_x1_y1", 113, 4, 0, DEV_ELEMENT_CC_DCM_IO_M_2, DEV_ELEMENT_INVALID},
-                       {"cc_dcm_io_b_0_x1_y1", 111, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_0, DEV_ELEMENT_INVALID},
-                       {"cc_dcm_io_b_1_x1_y1", 112, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_1, DEV_ELEMENT_INVALID},
+                       // The clock tiles (their first GCLK_CLUSTER sub-block at z 1) and
+                       // transceivers, at the blocks outside the grid.
+                       {"cc_dcm_io_t_x1_y1", 113, 6, 0, DEV_ELEMENT_CC_DCM_IO_T, DEV_ELEMENT_CC_DCM_IO_T},
+                       {"cc_dcm_io_m_2_x1_y1", 113, 4, 0, DEV_ELEMENT_CC_DCM_IO_M_2, DEV_ELEMENT_CC_DCM_IO_M_2},
+                       {"cc_dcm_io_b_0_x1_y1", 111, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_0, DEV_ELEMENT_CC_DCM_IO_B_0},
+                       {"cc_dcm_io_b_1_x1_y1", 112, 1, 0, DEV_ELEMENT_CC_DCM_IO_B_1, DEV_ELEMENT_CC_DCM_IO_B_1},
                        {"hssi_tile_x1_y1", 120, 1, 0, DEV_ELEMENT_HSSI_QUAD, DEV_ELEMENT_INVALID},
                        {"hssi_aux_top_x1_y1", 120, 3, 0, DEV_ELEMENT_HSSI_PMA_AUX, DEV_ELEMENT_INVALID},
                        {"hd_zelpe3_hip_x1_y1", 120, 5, 0, DEV_ELEMENT_HSSI_PCIE_HIP, DEV_ELEMENT_INVALID},

@@ -352,6 +352,45 @@ TEST_F(XjHssi, TransceiverWithoutTopLevelMap) {
     for (const std::string& line : capture.debug_lines()) EXPECT_EQ(line.find("ATOM -->"), std::string::npos);
 }
 
+// With timing maps on, a listed sub-instance (xtxrx, a pm_tx_rx) has a record
+// of its own. Its walks start at the place block of its top-level ancestor
+// (HSSI_AUX, the LAB at (1, 1)), at the sub-block named as the sub-instance
+// (the second LE): its port i reaches atom 2's second input. (The walk asked
+// the coordinates of the sub-instance itself, which only top-level
+// instances have: "Could not find coordinates for xtxrx".) A sub-instance
+// without a sub-block of its name (xpcs) walks nothing.
+TEST_F(XjHssi, SubInstanceWalksAtItsTopLevelAncestorsPlace) {
+    CREATOR::set_switches(false, false);
+    place->get_hierarchy_info()->set_parent(le[1], lab);
+    env->die->set_element_name(le[1], 13, "xtxrx");
+    for (unsigned i : {2u, 3u}) {
+        route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT",
+                                   i == 2 ? "i" : "a2_in");
+        env->die->set_location(element(i), 1, 1, 0);
+    }
+    route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, 2, DEV_ELEMENT_LAB, "INPUT", "i");
+    route->set_block_icd_port_gid(le[1], "INPUT", "i", element(2));
+    route->set_block_port_info(element(3), le[1], kOther, 0);
+    entry.get_blc_re_network()->add_child(entry.get_blc_re_network()->add_root(VGL::UID32(element(2))),
+                                          VGL::UID32(element(3)));
+    create_all();
+    U2B2_CONFIG* txrx = db->get_config(BCM_SYMBOL("xtxrx"));
+    txrx->set_netlist_bridge(bridge.get());
+    txrx->add_atom(2);
+    creator.populate_config(txrx, &entry, device.get());
+    U2B2_PORT_MAP_DB pm;
+    creator.port_map_timing(&pm, txrx, chip.get());
+    const U2B2_LOGICAL_PORT other2 = U2B2_ATOM_PORT(2, kOther, 0);
+    ASSERT_EQ(pm.get(other2, kTiming).size(), 1u);
+    EXPECT_EQ(pm.get(other2, kTiming)[0].m_val,
+              device->get_port_id(device->get_path("HSSI_AUX/xtxrx"), BCM_SYMBOL("i")).m_val);
+    U2B2_CONFIG* pcs = db->get_config(BCM_SYMBOL("xpcs"));
+    pcs->set_netlist_bridge(bridge.get());
+    creator.populate_config(pcs, &entry, device.get());
+    creator.port_map_timing(&pm, pcs, chip.get());
+    EXPECT_EQ(pm.get(other2, kTiming).size(), 1u);
+}
+
 // Run by CTest a second time in a directory whose vornexa.ini switches the
 // debug lines and the timing maps on; skipped elsewhere.
 class XjHssiIniFile : public XjHssi {};

@@ -815,6 +815,101 @@ def atoms(part, prefix):
     return "\n".join(lines) + "\n"
 
 
+# The routing inside the family-41 clock tiles and transceivers: trees of the
+# block routing forest per periphery element type, each node a routing
+# element of the block named by its port ("<sub-block>/<port>" inside a
+# sub-block) as the periphery walker table gives it
+# (h/data/routinggraph/periphery_walker_ports.tsv); the ports' elements are
+# the type's own routing elements, written "<element>:<index>". Roots are the
+# blocks' input and bidirectional ports and the atoms' outputs. The clock
+# tiles: top-level ports into the clock muxes of GCLK_CLUSTER_<n>, a clock
+# buffer's output from its cluster's CLOCK_OUT onto the second clock line
+# (and, in the middle tile, a mux's CLOCK_OUT onto both lines), a clock line
+# onto the other in both directions, clock buffers fed from a clock line
+# (a port with a clock keyword) and from ena (one without); the transceivers:
+# their ports into the atoms' inputs (a bidirectional pad among them), the
+# auxiliary block's status output onto cal_done.
+PERIPHERY_PORTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "h", "data",
+                               "routinggraph", "periphery_walker_ports.tsv")
+PERIPHERY_FORESTS = {"CALDRIX": [
+    ("CC_DCM_IO_B_0", [
+        ("gclk[8]", [("GCLK_CLUSTER_8/MUX_INPUT[11]", [("GCLK_CLUSTER_8/clkbuf_clk", [])])]),
+        ("clkin[0]", [("GCLK_CLUSTER_9/MUX_INPUT[10]", [])]),
+        ("ena", [("clkbuf_ena", [])]),
+        ("GCLK_CLUSTER_8/CLOCK_OUT[0]", [("gclk_tribuf[8]", [])]),
+        ("gclk[9]", [("gclk_tribuf[9]", [])]),
+        ("pad", [("gclk_tribuf[10]", [("gclk[10]", [])])])]),
+    ("CC_DCM_IO_B_1", [
+        ("clkin[1]", [("GCLK_CLUSTER_11/MUX_INPUT[5]", [])]),
+        ("gclk[11]", [("GCLK_CLUSTER_8/clkbuf_clk", [])]),
+        ("GCLK_CLUSTER_11/CLOCK_OUT[0]", [("gclk_tribuf[11]", []), ("gclk[9]", [])])]),
+    ("CC_DCM_IO_T", [
+        ("gclk__ffthru[2]", [("GCLK_CLUSTER_2/MUX_INPUT[0]", [("GCLK_CLUSTER_0/clkbuf_clk", [])])]),
+        ("clkin[0]", [("GCLK_CLUSTER_1/MUX_INPUT[5]", [])]),
+        ("gclk__ffthru[3]", [("gclk[3]", [])])]),
+    ("CC_DCM_IO_M_2", [
+        ("clkin[0]", [("GCLK_CLUSTER_5/MUX_INPUT[5]", [])]),
+        ("clkin[1]", [("GCLK_CLUSTER_6/MUX_INPUT[10]", [("GCLK_CLUSTER_6/CLOCK_OUT[0]", [
+            ("gclk__ffthru[6]", []), ("gclk[6]", [])])])]),
+        ("gclk__ffthru[7]", [("GCLK_CLUSTER_4/clkbuf_clk", [])]),
+        ("pad", [("gclk[5]", [("gclk__ffthru[5]", [])])])]),
+    ("HSSI_QUAD", [
+        ("clk[2]", [("xcvr_clk0", [])]),
+        ("rx[0]", [("xcvr_serial_in", [])]),
+        ("pad[1]", [("xcvr_reset_n", [])])]),
+    ("HSSI_PMA_AUX", [
+        ("refclk", [("aux_clk", [])]),
+        ("aux_status", [("cal_done", [])])]),
+    ("HSSI_PCIE_HIP", [
+        ("pld_clk", [("hip_clk", [])]),
+        ("rst_n", [("hip_reset_n", [])])]),
+    ("HSSI_PMA_CHANNEL", [
+        ("txd", [("pma_clk0", [])]),
+        ("rxp", [("pma_serial_in", [])])]),
+]}
+
+
+def periphery_port_elements(path):
+    """(element, "<sub-block>/<port>" or "<port>") -> "<element>:<index>" of
+    the periphery walker table's port rows."""
+    elements = {}
+    try:
+        for lineno, cells in genlib.read_tsv(path, header=True, skip_blank=True):
+            if lineno == 1 or cells[1] != "port":
+                continue
+            if len(cells) != 10 or not cells[4].isdigit():
+                sys.exit("%s:%d: expected a port row of ten cells with an index" % (path, lineno))
+            name = cells[6] if cells[2] == "-" else cells[2] + "/" + cells[6]
+            elements[(cells[0], name)] = "%s:%s" % (cells[0], cells[4])
+    except genlib.TsvError as e:
+        sys.exit("%s:%d: malformed table (%s)" % (e.path, e.line, e.kind))
+    return elements
+
+
+def periphery_forest_lines(prefix):
+    """The forest lines of the periphery blocks' routing, trees depth first."""
+    forests = PERIPHERY_FORESTS.get(prefix)
+    if not forests:
+        return []
+    elements = periphery_port_elements(PERIPHERY_PORTS)
+    lines = []
+
+    def emit(element, tree, parent):
+        name, children = tree
+        if (element, name) not in elements:
+            sys.exit("%s: no port %r of %s for the sample forest" % (PERIPHERY_PORTS, name, element))
+        slot = len(lines)
+        re = elements[(element, name)]
+        lines.append("forest %s" % re if parent is None else "child %d %s" % (parent, re))
+        for child in children:
+            emit(element, child, slot)
+
+    for element, trees in forests:
+        for tree in trees:
+            emit(element, tree, None)
+    return lines
+
+
 def routing(prefix):
     # The two register feeds through local lines of their own; each register's
     # output drives a line of its own.
@@ -835,7 +930,7 @@ def routing(prefix):
         "atom_oterm 3 REGOUT 0 2 0",
         "atom_iterm 4 %s 0 1 0" % d,
         "atom_oterm 4 REGOUT 0 3 0",
-    ]) + "\n"
+    ] + periphery_forest_lines(prefix)) + "\n"
 
 
 def main(argv):

@@ -331,8 +331,9 @@ def clock_tile_attributes():
 # lanes, each with a serializer, the hard PCIe block a lane of its own. The
 # types of the port-map lists (hssi_aux_top, hd_zelpe3_hip, pm_tx_rx, ...)
 # stand at top level only: with timing maps on, a listed sub-instance gets a
-# record whose walk asks the coordinates of the sub-instance, and only
-# top-level instances have coordinates.
+# record of its own, walked at the sub-block of its name inside its
+# top-level block's place, and the sample die's transceivers have no such
+# sub-blocks.
 TRANSCEIVER_BLOCKS = [
     ("pm_serializer", ["txd"], ["txp"], [], []),
     ("pm_lane", ["rxp", "rx_clk"], ["rxd"], [], [("ser0", "pm_serializer")]),

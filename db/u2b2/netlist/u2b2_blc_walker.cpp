@@ -110,7 +110,17 @@ VGL::UID32 U2B2_BLC_WALKER_IMPL::get_routing_tree_for_top_level_port(CDB_CHIP_DB
                                                                      const DBCM_DEVICE* device,
                                                                      DBCM_INTENT_INSTANCE* instance,
                                                                      std::string direction, std::string port_name) {
-    const GEN_COORD place = device->get_uid_mapping(instance->get_name());
+    // Only top-level instances have coordinates: a sub-instance is found at
+    // its top-level ancestor's place block, then down the place-block
+    // hierarchy by the sub-block instance names of its path.
+    std::vector<std::string> below;
+    const BCM_HPATH* top = instance->get_path();
+    VX_ASSERT(top != NULL);
+    while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr) {
+        below.emplace_back(top->get_symbol().cname(), top->get_symbol().length());
+        top = top->get_parent();
+    }
+    const GEN_COORD place = device->get_uid_mapping(below.empty() ? instance->get_name() : top->get_symbol());
     std::vector<unsigned> gids;
     m_place_info->get_top_level_blocks_at_coordinate(place.get_x(), place.get_y(), gids);
     if (gids.empty()) walker_error("place_block_gids.size() > 0", __LINE__);
@@ -125,6 +135,15 @@ VGL::UID32 U2B2_BLC_WALKER_IMPL::get_routing_tree_for_top_level_port(CDB_CHIP_DB
     }
     if (chosen == DEV_ILLEGAL_GLOBAL_ID && gids.size() == 1) chosen = gids[0];
     if (chosen == DEV_ILLEGAL_GLOBAL_ID) walker_error("place_block_gid != DEV_ILLEGAL_GLOBAL_ID", __LINE__);
+    // A sub-instance without a sub-block of its name has no routing here.
+    const DYGR_PLACE_HIERARCHY* hierarchy = m_place_info->get_hierarchy_info();
+    for (auto name = below.rbegin(); name != below.rend() && chosen != DEV_ILLEGAL_GLOBAL_ID; ++name) {
+        unsigned child = hierarchy->get_first_child(chosen);
+        while (child != DEV_ILLEGAL_GLOBAL_ID && current_routing_die()->get_element_name(child, 13) != *name)
+            child = hierarchy->get_next_sibling(child);
+        chosen = child;
+    }
+    if (chosen == DEV_ILLEGAL_GLOBAL_ID) return VGL::UID32();
     const unsigned gid = m_route_info->get_block_icd_port_gid(chosen, direction, port_name);
     init_re_gid_to_cdb_re_network_lookup(entry, m_route_info);
     const auto found = m_re_gid_to_cdb_re_network_node.find(gid);
