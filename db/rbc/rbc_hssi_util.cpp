@@ -44,7 +44,7 @@ struct DEVICE_ANSWERS {
     bool active = false;  // a solver call runs
     unsigned known = 0;   // the answers asked within it
     int32_t family = 0, base = 0, variant = 0, speed = 0;
-    DEV_PART_ENUM part = DEV_PART_GENERIC;
+    DEV_PART_ENUM part{};  // (constant: a thread's answers need no start-up of their own)
     bool trait = false;
 };
 
@@ -157,7 +157,9 @@ namespace {
 // hint's protocol. Local to this module: the Veltor V utilities have one of
 // their own, by protocol code.
 bool rbc_has_protocol_based_pll_rows(int32_t hint) {
-    RBC_PROTOCOL_BASED_PLL_QUERY q;
+    // The query marks the protocol field alone: kept per thread and given
+    // each hint's code, rather than made for every call.
+    static thread_local RBC_PROTOCOL_BASED_PLL_QUERY q;
     rbc_set_query_protocol(&q, hint);
     RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
     q.find_matching_params(current_family(), &rows);
