@@ -186,13 +186,46 @@ struct LIMITS {
     std::unique_ptr<DEV_DEVICE> device;
 };
 
+// 500 limit reads of type 9 in MHz, the read inline as its callers have it.
+void timing_limits(BIG_TIME* out) {
+    for (int id = 0; id < 500; ++id)
+        benchmark::DoNotOptimize(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(id), BIG_TIME::MEGAHERTZ, out));
+}
+
+// The floor of a limit read: the current device and its table asked for,
+// and the time set in a unit the compiler does not know, for each of the 500
+// (what every read does besides the look-up of the limit).
+void timing_limit_floor(BIG_TIME* out) {
+    for (int id = 0; id < 500; ++id) {
+        const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+        const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
+        benchmark::DoNotOptimize(info);
+        BIG_TIME::TIME_UNIT unit = BIG_TIME::MEGAHERTZ;
+        benchmark::DoNotOptimize(unit);
+        benchmark::DoNotOptimize(out->set_time(static_cast<int64_t>(1000 + id), unit));
+    }
+}
+
+using LIMIT_MAP = std::unordered_map<int64_t, int32_t>;
+
+LIMIT_MAP limit_map() {
+    LIMIT_MAP map;
+    for (int id = 0; id < 500; ++id) map[static_cast<int64_t>(id) << 32 | 218] = 1000 + id;
+    return map;
+}
+
+void limit_map_finds(const LIMIT_MAP& map) {
+    for (int id = 0; id < 500; ++id) {
+        const auto it = map.find(static_cast<int64_t>(id) << 32 | 218);
+        benchmark::DoNotOptimize(it);
+    }
+}
+
 void BM_timing_limit(benchmark::State& state) {
     static LIMITS limits;
     DMGR_UTILITY::set_current_device(limits.device.get());
     BIG_TIME out;
-    for (auto _ : state)
-        for (int id = 0; id < 500; ++id)
-            benchmark::DoNotOptimize(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(id), BIG_TIME::MEGAHERTZ, &out));
+    for (auto _ : state) timing_limits(&out);
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
@@ -208,33 +241,52 @@ void BM_timing_table_read(benchmark::State& state) {
                 limits.info.get_micro_node_delay(static_cast<DTM_ENUM>(id), 20, 218, 0, 0, 0, 0, 0, 0, 0, 0));
 }
 
-// The floor of a limit read: the current device and its table asked for,
-// and the time set in a unit the compiler does not know, for each of the 500
-// (what every read does besides the look-up of the limit).
 void BM_timing_limit_floor(benchmark::State& state) {
     static LIMITS limits;
     DMGR_UTILITY::set_current_device(limits.device.get());
     BIG_TIME out;
-    for (auto _ : state)
-        for (int id = 0; id < 500; ++id) {
-            const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
-            const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
-            benchmark::DoNotOptimize(info);
-            BIG_TIME::TIME_UNIT unit = BIG_TIME::MEGAHERTZ;
-            benchmark::DoNotOptimize(unit);
-            benchmark::DoNotOptimize(out.set_time(static_cast<int64_t>(1000 + id), unit));
-        }
+    for (auto _ : state) timing_limit_floor(&out);
     DMGR_UTILITY::set_current_device(nullptr);
 }
 
 void BM_unordered_map_find(benchmark::State& state) {
-    std::unordered_map<int64_t, int32_t> map;
-    for (int id = 0; id < 500; ++id) map[static_cast<int64_t>(id) << 32 | 218] = 1000 + id;
-    for (auto _ : state)
-        for (int id = 0; id < 500; ++id) {
-            const auto it = map.find(static_cast<int64_t>(id) << 32 | 218);
-            benchmark::DoNotOptimize(it);
+    const LIMIT_MAP map = limit_map();
+    for (auto _ : state) limit_map_finds(map);
+}
+
+// The three above interleaved, for ratios the shared machine cannot tilt:
+// each iteration times 200 rounds of the 500 through each on the thread's
+// CPU clock, the one going first rotating; the counters are the medians of
+// the per-iteration ratios to the map's finds.
+void BM_timing_limit_interleaved(benchmark::State& state) {
+    static LIMITS limits;
+    DMGR_UTILITY::set_current_device(limits.device.get());
+    const LIMIT_MAP map = limit_map();
+    BIG_TIME out;
+    auto rounds = [](auto&& work) {
+        const double t0 = vx_bench_thread_seconds();
+        for (int r = 0; r < 200; ++r) work();
+        return vx_bench_thread_seconds() - t0;
+    };
+    std::vector<double> limit, floor;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (round + k) % 3;
+            seconds[which] = which == 0   ? rounds([&] { timing_limits(&out); })
+                             : which == 1 ? rounds([&] { limit_map_finds(map); })
+                                          : rounds([&] { timing_limit_floor(&out); });
         }
+        ++round;
+        if (seconds[1] > 0) {
+            limit.push_back(seconds[0] / seconds[1]);
+            floor.push_back(seconds[2] / seconds[1]);
+        }
+    }
+    state.counters["limit"] = vx_bench_median(limit);
+    state.counters["floor"] = vx_bench_median(floor);
+    DMGR_UTILITY::set_current_device(nullptr);
 }
 
 // The three tables destroyed and built again from their texts.
@@ -392,9 +444,14 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                                          1.2);
     VX_BENCH_RATIO_REPORTER::print_value("floor: checked index in another library via dlsym / checked index",
                                          rep.counter(accessors, "floor_other_library"));
-    rep.print_ratio("timing limit, 500 / unordered_map find", "BM_timing_limit", "BM_unordered_map_find", 2.0);
-    rep.print_ratio("floor: current device, its table, time set / unordered_map find", "BM_timing_limit_floor",
-                    "BM_unordered_map_find");
+    // The separate runs report only; the goal and its floor are the interleaved medians.
+    rep.print_ratio("timing limit, 500 / unordered_map find, apart", "BM_timing_limit", "BM_unordered_map_find");
+    rep.print_ratio("floor: current device, its table, time set / unordered_map find, apart",
+                    "BM_timing_limit_floor", "BM_unordered_map_find");
+    const std::string limits = "BM_timing_limit_interleaved/iterations:60";
+    VX_BENCH_RATIO_REPORTER::print_value("timing limit, 500 / unordered_map find", rep.counter(limits, "limit"), 2.0);
+    VX_BENCH_RATIO_REPORTER::print_value("floor: current device, its table, time set / unordered_map find",
+                                         rep.counter(limits, "floor"));
     rep.print_ratio("timing table read alone / unordered_map find", "BM_timing_table_read", "BM_unordered_map_find");
     rep.print_ratio("table build / its 1088 times from texts", "BM_table_build", "BM_big_times_from_texts", 1.5);
     // The separate runs report only; the goal is the interleaved median.
@@ -418,6 +475,7 @@ BENCHMARK(BM_timing_limit);
 BENCHMARK(BM_timing_table_read);
 BENCHMARK(BM_timing_limit_floor);
 BENCHMARK(BM_unordered_map_find);
+BENCHMARK(BM_timing_limit_interleaved)->Iterations(60);
 BENCHMARK(BM_table_build);
 BENCHMARK(BM_big_times_from_texts);
 BENCHMARK(BM_solver_input_clocks);

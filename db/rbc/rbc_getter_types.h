@@ -52,6 +52,26 @@ inline void rbc_append(V* values, typename V::value_type value) {
     }
 }
 
+// rbc_append of a small value that copies as its bytes, then true: for an
+// append that is a getter's last step. The growth is a tail call, so that a
+// getter whose every append ends it keeps no stack frame.
+template <class V>
+__attribute__((noinline, cold)) bool rbc_append_growing_and_succeed(V* values, typename V::value_type value) {
+    values->push_back(value);
+    return true;
+}
+template <class V>
+inline bool rbc_append_and_succeed(V* values, typename V::value_type value) {
+    using T = typename V::value_type;
+    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8 && !std::is_same<T, bool>::value,
+                  "a small value that copies as its bytes");
+    if (__builtin_expect(values->size() != values->capacity(), 1)) {
+        values->push_back(value);
+        return true;
+    }
+    return rbc_append_growing_and_succeed(values, value);
+}
+
 // The rule flags: bytes, each zero or non-zero. Getters test up to position 6.
 constexpr int RBC_RULE_FLAG_COUNT = 7;
 struct RBC_RULE_FLAGS {

@@ -40,21 +40,16 @@ void rbc_harpex_8b10b_none_test(RBC_HARPEX_CODES* legal_values, const char* sour
 
 namespace {
 
-// The shared modes, in place in the transmitter's getter.
-__attribute__((always_inline)) inline bool modes_in_place(int32_t hint, bool width_valid, uint32_t width,
-                                                          bool data_width_valid, uint32_t data_width,
-                                                          RBC_HARPEX_CODES* legal_values, const char* source) {
-    switch (hint) {
-        case 0: case 1: case 9: case 19: rbc_append(legal_values, 1); return true;
-        case 16: case 17: case 20: rbc_append(legal_values, 0); return true;
-        case 21:
-            if (!data_width_valid)
-                push_all(legal_values, {2, 1});
-            else
-                rbc_append(legal_values, data_width > 10 ? 2 : 1);
-            return true;
-        case 8: break;
-        default: return false;
+// The shared modes of hints 8 and 21, read from the widths.
+__attribute__((always_inline)) inline bool width_modes(int32_t hint, bool width_valid, uint32_t width,
+                                                       bool data_width_valid, uint32_t data_width,
+                                                       RBC_HARPEX_CODES* legal_values, const char* source) {
+    if (hint == 21) {
+        if (!data_width_valid)
+            push_all(legal_values, {2, 1});
+        else
+            rbc_append(legal_values, data_width > 10 ? 2 : 1);
+        return true;
     }
     if (!width_valid) {
         if (!data_width_valid)
@@ -78,11 +73,27 @@ __attribute__((always_inline)) inline bool modes_in_place(int32_t hint, bool wid
     return true;
 }
 
+// The shared modes by hint: one value appended for most, the widths read
+// for 8 and 21 (`widths()`), `other()` answering any other hint.
+template <class WIDTHS, class OTHER>
+__attribute__((always_inline)) inline bool modes_by_hint(int32_t hint, RBC_HARPEX_CODES* legal_values, WIDTHS widths,
+                                                         OTHER other) {
+    switch (hint) {
+        case 0: case 1: case 9: case 19: return rbc_append_and_succeed(legal_values, 1);
+        case 16: case 17: case 20: return rbc_append_and_succeed(legal_values, 0);
+        case 8: case 21: return widths();
+        default: return other();
+    }
+}
+
 }  // namespace
 
 bool rbc_harpex_8b10b_modes(int32_t hint, bool width_valid, uint32_t width, bool data_width_valid,
                             uint32_t data_width, RBC_HARPEX_CODES* legal_values, const char* source) {
-    return modes_in_place(hint, width_valid, width, data_width_valid, data_width, legal_values, source);
+    return modes_by_hint(
+        hint, legal_values,
+        [&] { return width_modes(hint, width_valid, width, data_width_valid, data_width, legal_values, source); },
+        [] { return false; });
 }
 
 void rbc_harpex_width_set(bool double_valid, bool double_width, bool kind_valid, int32_t kind, bool pma_valid,
@@ -179,26 +190,32 @@ RBC_PCS_GETTER(tx_pcs_use_double_data_mode_harpex_hssi) {
 namespace {
 
 template <class RECORD>
-__attribute__((noinline)) void enc_8b10b_hint_7(const RECORD* p, RBC_HARPEX_CODES* legal_values) {
+__attribute__((noinline)) bool enc_8b10b_hint_7(const RECORD* p, RBC_HARPEX_CODES* legal_values) {
     if (rbc_byte_is_set(p->ok17) && rbc_byte_is_set(p->b4)) legal_values->push_back(0);
     if (rbc_byte_is_set(p->ok19) && p->u12 % 8 == 0)
         rbc_harpex_8b10b_none_test(legal_values, k_source);
     if (rbc_byte_is_set(p->ok18) && p->u8 % 10 == 0) rbc_harpex_8b10b_none_test(legal_values, k_source);
     if (legal_values->empty()) push_all(legal_values, {0, 1});
+    return true;
+}
+
+template <class RECORD>
+__attribute__((noinline)) bool enc_8b10b_by_widths(const RECORD* p, RBC_HARPEX_CODES* legal_values) {
+    return width_modes(p->w0, rbc_byte_is_set(p->ok18), p->u8, rbc_byte_is_set(p->ok19), p->u12, legal_values,
+                       k_source);
 }
 
 }  // namespace
 
+// The single-value modes append in place; hint 7 (none of the shared modes'
+// hints) and the modes read from the widths go on out of line as tail
+// calls, so that the getter keeps no stack frame and reads no width before
+// it knows the hint.
 RBC_PCS_GETTER(tx_pcs_enc_8b10b_mode_harpex_hssi) {
     if (flags_set(flags) || !rbc_byte_is_set(p->ok16)) return false;
-    // Hint 7 is none of the shared modes' hints; its steps are out of line so
-    // that the modes' appends keep the call short.
-    if (p->w0 == 7)
-        enc_8b10b_hint_7(p, legal_values);
-    else
-        modes_in_place(p->w0, rbc_byte_is_set(p->ok18), p->u8, rbc_byte_is_set(p->ok19),
-                       p->u12, legal_values, k_source);
-    return true;
+    return modes_by_hint(
+        p->w0, legal_values, [&] { return enc_8b10b_by_widths(p, legal_values); },
+        [&] { return p->w0 == 7 ? enc_8b10b_hint_7(p, legal_values) : true; });
 }
 
 RBC_PCS_GETTER(tx_pcs_channel_width_harpex_hssi) {

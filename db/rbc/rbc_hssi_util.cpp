@@ -35,70 +35,87 @@ bool is_orderable(DEV_PART_ENUM part) {
 
 bool contains(const RBC_INT_VALUES& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
-int32_t current_family() { return RBC_DEVICE_UTILITY::get_family_enum(); }
-
-int32_t node_of_type(int32_t pll_type) {
-    switch (pll_type) {
-        case 9: return 218;
-        case 10: return 220;
-        case 11: return 223;
-        case 12: return 222;
-        case 13: return 224;
-        case 14: return 219;
-        default: return 0;
-    }
-}
-
-// The limits read so far from the current device's table, per thread: a
-// direct-mapped cache by id, node and mode node. It holds for one table at
-// one change stamp (DTM_TIMING_INFO::get_change_stamp()); a read of another
-// table, or of the same one after a change, starts a new epoch, which
-// leaves every kept entry stale. The solver reads the same few limits again
-// for every N and M candidate; a device's few hundred limits fit.
-struct LIMIT_MEMO {
-    struct ENTRY {
-        uint32_t epoch;  // the entry holds when it equals the memo's epoch
-        int32_t id, node, mode_node, value;
-    };
-    static constexpr std::size_t k_size = 1024;
-    const DTM_TIMING_INFO* info = nullptr;
-    uint64_t stamp = 0;
-    uint32_t epoch = 0;
-    ENTRY entries[k_size] = {};
+// The current device's answers that the solver asks again for every N and
+// M candidate. While a SOLVER_CALL lives on the thread (the outermost of
+// the solver's functions opens one; a solver call changes no device) each
+// is asked of the device once, when first wanted; without one, every time.
+struct DEVICE_ANSWERS {
+    enum : unsigned { FAMILY = 1, PART = 2, TRAIT = 4, BASE = 8, VARIANT = 16, SPEED = 32 };
+    bool active = false;  // a solver call runs
+    unsigned known = 0;   // the answers asked within it
+    int32_t family = 0, base = 0, variant = 0, speed = 0;
+    DEV_PART_ENUM part{};  // (constant: a thread's answers need no start-up of their own)
+    bool trait = false;
 };
 
-LIMIT_MEMO& limit_memo() {
-    static thread_local LIMIT_MEMO memo;
-    return memo;
-}
+thread_local DEVICE_ANSWERS t_call_answers;
 
-int32_t read_limit_value(const DTM_TIMING_INFO* info, int32_t node, int32_t mode_node, DTM_ENUM id) {
-    LIMIT_MEMO& memo = limit_memo();
-    const uint64_t stamp = info->get_change_stamp();
-    if (memo.info != info || memo.stamp != stamp || memo.epoch == 0) {
-        memo.info = info;
-        memo.stamp = stamp;
-        if (++memo.epoch == 0) {  // after 2^32 epochs: every entry stale again
-            for (LIMIT_MEMO::ENTRY& e : memo.entries) e.epoch = 0;
-            memo.epoch = 1;
+class SOLVER_CALL {
+public:
+    SOLVER_CALL() : m_outermost(!t_call_answers.active) {
+        if (m_outermost) {
+            t_call_answers.active = true;
+            t_call_answers.known = 0;
         }
     }
-    // Consecutive ids of one node fall into consecutive entries.
-    const std::size_t slot = (static_cast<uint32_t>(id) + static_cast<uint32_t>(node) * 0x9E37u +
-                              static_cast<uint32_t>(mode_node) * 0x85EBu) & (LIMIT_MEMO::k_size - 1);
-    LIMIT_MEMO::ENTRY& e = memo.entries[slot];
-    if (e.epoch == memo.epoch && e.id == id && e.node == node && e.mode_node == mode_node) return e.value;
-    const int32_t v = info->get_micro_node_delay(id, 20, node, mode_node, 0, 0, 0, 0, 0, 0, 0);
-    e = {memo.epoch, id, node, mode_node, v};
-    return v;
+    ~SOLVER_CALL() {
+        if (m_outermost) t_call_answers.active = false;
+    }
+    SOLVER_CALL(const SOLVER_CALL&) = delete;
+    SOLVER_CALL& operator=(const SOLVER_CALL&) = delete;
+
+private:
+    bool m_outermost;
+};
+
+template <class T, class ASK>
+T answer(unsigned bit, T DEVICE_ANSWERS::*member, ASK ask) {
+    DEVICE_ANSWERS& a = t_call_answers;
+    if (!a.active) return ask();
+    if (!(a.known & bit)) {
+        a.*member = ask();
+        a.known |= bit;
+    }
+    return a.*member;
 }
 
-bool read_limit(int32_t pll_type, int32_t mode_node, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out) {
-    const DTM_TIMING_INFO* info = rbc_get_current_timing_info();
-    if (!info) return false;
-    const int32_t v = read_limit_value(info, node_of_type(pll_type), mode_node, id);
-    if (v == DTM_ILLEGAL_DELAY) return false;
-    return out->set_time(static_cast<int64_t>(v), unit);
+int32_t current_family() {
+    return answer(DEVICE_ANSWERS::FAMILY, &DEVICE_ANSWERS::family, [] { return RBC_DEVICE_UTILITY::get_family_enum(); });
+}
+
+DEV_PART_ENUM call_part() {
+    return answer(DEVICE_ANSWERS::PART, &DEVICE_ANSWERS::part, [] { return rbc_get_current_part(); });
+}
+
+// Trait 13, the one the solver asks for.
+bool call_trait() {
+    return answer(DEVICE_ANSWERS::TRAIT, &DEVICE_ANSWERS::trait,
+                  [] { return rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13)); });
+}
+
+int32_t call_base_device() {
+    return answer(DEVICE_ANSWERS::BASE, &DEVICE_ANSWERS::base,
+                  [] { return static_cast<int32_t>(rbc_get_current_base_device()); });
+}
+
+int32_t call_variant() {
+    return answer(DEVICE_ANSWERS::VARIANT, &DEVICE_ANSWERS::variant,
+                  [] { return static_cast<int32_t>(rbc_get_current_family_variant()); });
+}
+
+int32_t call_speed() {
+    return answer(DEVICE_ANSWERS::SPEED, &DEVICE_ANSWERS::speed,
+                  [] { return static_cast<int32_t>(rbc_get_current_speed()); });
+}
+
+int32_t node_of_row(uint32_t row) {
+    static const int32_t nodes[7] = {218, 220, 223, 222, 224, 219, 0};
+    return nodes[row / 3];
+}
+
+int32_t mode_node_of_row(uint32_t row) {
+    static const int32_t nodes[3] = {0, 248, 249};
+    return nodes[row % 3];
 }
 
 const int32_t k_default_m_candidates[] = {1, 4, 5, 8, 10, 16, 20, 25};
@@ -140,7 +157,9 @@ namespace {
 // hint's protocol. Local to this module: the Veltor V utilities have one of
 // their own, by protocol code.
 bool rbc_has_protocol_based_pll_rows(int32_t hint) {
-    RBC_PROTOCOL_BASED_PLL_QUERY q;
+    // The query marks the protocol field alone: kept per thread and given
+    // each hint's code, rather than made for every call.
+    static thread_local RBC_PROTOCOL_BASED_PLL_QUERY q;
     rbc_set_query_protocol(&q, hint);
     RBC_PROTOCOL_BASED_PLL_ROWS& rows = scratch_rows<1>();
     q.find_matching_params(current_family(), &rows);
@@ -239,12 +258,22 @@ bool rbc_test_current_part_trait(DEV_PART_TRAIT_ENUM trait) {
     return DEV_PART_MANAGER().test_part_trait_of(part, trait);
 }
 
-bool rbc_get_timing_limit(int32_t pll_type, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out) {
-    return read_limit(pll_type, 0, id, unit, out);
+bool rbc_read_timing_limit_uncached(int32_t pll_type, uint32_t mode_index, DTM_ENUM id, TIME_UNIT unit,
+                                    BIG_TIME* out) {
+    const DTM_TIMING_INFO* info = rbc_get_current_timing_info();
+    if (!info) return false;
+    const uint32_t row = rbc_limit_row(pll_type, mode_index);
+    return rbc_set_limit_time(
+        info->get_micro_node_delay(id, 20, node_of_row(row), mode_node_of_row(row), 0, 0, 0, 0, 0, 0, 0), unit, out);
 }
 
-bool rbc_get_timing_limit_for_mode(int32_t pll_type, int32_t mode, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out) {
-    return read_limit(pll_type, mode == 27 ? 248 : mode == 28 ? 249 : 0, id, unit, out);
+bool rbc_read_timing_limit_from_table(const DTM_TIMING_INFO* info, RBC_LIMIT_CACHE::ENTRY* e, uint32_t key,
+                                      TIME_UNIT unit, BIG_TIME* out) {
+    const uint32_t row = key & 31u;
+    const int32_t v = info->get_micro_node_delay(static_cast<DTM_ENUM>(key >> 5), 20, node_of_row(row),
+                                                 mode_node_of_row(row), 0, 0, 0, 0, 0, 0, 0);
+    *e = {info->get_change_stamp(), key, v};
+    return rbc_set_limit_time(v, unit, out);
 }
 
 bool rbc_get_input_clock_upper_limit(int32_t n, int32_t hint, int32_t pll_type, TIME_UNIT unit, BIG_TIME* out) {
@@ -556,15 +585,16 @@ bool rbc_push_input_clock_ranges(int32_t n, int32_t hint, int32_t pll_type, TIME
 
 bool rbc_get_pfd_upper_limit(bool flag2, bool flag3, const BIG_TIME* rate, int32_t n, int32_t m, int32_t hint,
                              int32_t pll_type, TIME_UNIT unit, BIG_TIME* out) {
+    const SOLVER_CALL call;
     const bool ok = rbc_get_timing_limit(pll_type, static_cast<DTM_ENUM>(504), unit, out);
     if (!ok) return false;
     if (hint == 17 && n == 1) {
         *out = in_unit(27, unit);
         return ok;
     }
-    const bool t = rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13));
-    const int32_t base = rbc_get_current_base_device();
-    const int32_t variant = rbc_get_current_family_variant();
+    const bool t = call_trait();
+    const int32_t base = call_base_device();
+    const int32_t variant = call_variant();
     const bool s = base == 446 || (base == 443 && variant == 13);
     if (m == 8 && t && s) {
         *out = in_unit(flag2 ? 707 : 645, unit);
@@ -572,7 +602,7 @@ bool rbc_get_pfd_upper_limit(bool flag2, bool flag3, const BIG_TIME* rate, int32
     }
     const int32_t family = current_family();
     if (family != 42 && m == 10) {
-        const int32_t speed = rbc_get_current_speed();
+        const int32_t speed = call_speed();
         *out = in_unit(!t && variant == 13 && (speed == 6 || speed == 1) && pll_type == 9 ? 492 : 425, unit);
         return ok;
     }
@@ -597,11 +627,12 @@ bool rbc_push_pfd_ranges(bool flag2, bool flag3, const BIG_TIME* rate, int32_t n
 
 bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG_TIME* rate, int32_t pll_type,
                                          int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_CALL call;
     out->clear();
-    const bool t = rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13));
+    const bool t = call_trait();
     const bool s = rbc_saved_rule_option_flag != 0;
     const int32_t family = current_family();
-    const int32_t variant = rbc_get_current_family_variant();
+    const int32_t variant = call_variant();
     bool ok = true;
     BIG_TIME vmin, vmax;
     auto plain = [&]() {
@@ -676,7 +707,8 @@ bool rbc_get_vco_post_scale_legal_values(bool option_a, bool option_b, const BIG
 
 bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* rate, const BIG_TIME* clock, int32_t n,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
-    if (rbc_get_current_part() == DEV_PART_GENERIC) return false;
+    const SOLVER_CALL call;
+    if (call_part() == DEV_PART_GENERIC) return false;
     bool result = true;
     out->clear();
     // At most the eight default candidates: held on the stack.
@@ -690,12 +722,12 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
     if (!(*rate > in_unit(6500, MBPS))) {
         for (int32_t m : k_default_m_candidates) candidates.push_back(m);
     } else if (*rate > in_unit(8500, MBPS)) {
-        const bool t = rbc_test_current_part_trait(static_cast<DEV_PART_TRAIT_ENUM>(13));
-        const int32_t variant = rbc_get_current_family_variant();
+        const bool t = call_trait();
+        const int32_t variant = call_variant();
         if (t) {
-            const int32_t base = rbc_get_current_base_device();
+            const int32_t base = call_base_device();
             candidates.push_back(base == 446 || (base == 443 && variant == 13) ? 8 : 16);
-        } else if (variant == 13 && (rbc_get_current_speed() == 6 || rbc_get_current_speed() == 1)) {
+        } else if (variant == 13 && (call_speed() == 6 || call_speed() == 1)) {
             candidates.push_back(16);
             if (pll_type == 9) candidates.push_back(10);
             if (pll_type == 14) candidates.push_back(20);
@@ -738,7 +770,8 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
         } else if (pll_type == 13) {
             if (p == 16) filter = 2400;
         }
-        if (rbc_get_current_part() == DEV_PART_GENERIC) result = false;
+        // (A part-less device fails the call; that was answered above, and
+        // the current device does not change within the call.)
         if (filter) any = true;
     }
     if (any) out->push_back(m);
@@ -747,6 +780,7 @@ bool rbc_get_pll_m_legal_values(bool option_a, bool option_b, const BIG_TIME* ra
 
 bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                 int32_t pll_type, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_CALL call;
     out->clear();
     // Kept between calls (this function does not call itself), so that a
     // call does not allocate; each is cleared before it is filled.
@@ -778,6 +812,7 @@ bool rbc_get_pll_n_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TI
 
 bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG_TIME* clock, const BIG_TIME* rate,
                                    const BIG_TIME* effective, int32_t hint, int32_t mode, RBC_INT_VALUES* out) {
+    const SOLVER_CALL call;
     out->clear();
     for (int32_t t = 0; t <= 16; ++t) {
         const int32_t mode_t = t == 10 || t == 13 ? 3 : t == 14 ? -1 : 0;
@@ -793,6 +828,7 @@ bool rbc_get_pll_type_legal_values(bool flag2, bool flag3, bool flag4, const BIG
 bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, bool flag5, bool rate_given,
                                          const BIG_TIME* rate, int32_t pll_type, int32_t hint, int32_t mode,
                                          RBC_TIME_RANGES* out) {
+    const SOLVER_CALL call;
     out->clear();
     // Kept between calls (this function does not call itself), so that a
     // call does not allocate; each is cleared before it is filled.
@@ -851,6 +887,7 @@ bool rbc_get_pll_input_clock_frequencies(bool flag2, bool flag3, bool flag4, boo
 
 bool rbc_get_pll_data_rate_legal_values(bool flag2, bool flag3, bool flag4, bool clock_given, const BIG_TIME* clock,
                                         int32_t pll_type, int32_t hint, int32_t mode, RBC_TIME_RANGES* out) {
+    const SOLVER_CALL call;
     out->clear();
     RBC_INT_VALUES ms;
     if (rbc_has_protocol_based_pll_rows(hint)) {

@@ -6,10 +6,13 @@
 // thousandths of a Mbps or MHz.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
+#include "dev_device.h"
 #include "dstr_translator.h"
+#include "familyhelper.h"
 #include "rbc_getter_types.h"
 #include "rbc_protocol_based_pll.h"
 #include "rbc_veltorv_hssi_util.h"
@@ -40,8 +43,83 @@ DEV_DEVICE_ENUM rbc_get_current_base_device();
 DEV_SPEED_ENUM rbc_get_current_speed();
 bool rbc_test_current_part_trait(DEV_PART_TRAIT_ENUM trait);
 
-bool rbc_get_timing_limit(int32_t pll_type, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out);
-bool rbc_get_timing_limit_for_mode(int32_t pll_type, int32_t mode, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out);
+// ---- timing limits -------------------------------------------------------------
+//
+// A PLL type's limit is the micro node delay (id, 20, the type's node, the
+// mode node, 0 ...) of the current device's table: node 218, 220, 223, 222,
+// 224, 219 for types 9 to 14, 0 for any other; mode node 248 for mode 27,
+// 249 for mode 28, 0 for any other. False without a device or table, or for
+// a limit the table does not hold (`out` unchanged then).
+//
+// The limits read so far are kept per thread in a direct-mapped cache of
+// 1024 entries, found from the arguments alone. An entry holds for the table
+// whose change stamp it keeps (DTM_TIMING_INFO::get_change_stamp(): no two
+// tables share one and every set makes a new one), so a read of another
+// table, or of the same one after a change, finds no entry of it. Its key is
+// the id with the row of the type's node and the mode node (7 x 3 rows); ids
+// of 2^27 and beyond (and negative ones) are read from the table each time.
+// The solver reads the same few limits again for every N and M candidate;
+// consecutive ids of one row fall into consecutive entries. The read is
+// inline so that its callers reach the cache without a call of their own.
+struct RBC_LIMIT_CACHE {
+    struct ENTRY {
+        uint64_t stamp;  // 0 (never a table's stamp) for an empty entry
+        uint32_t key;    // id << 5 | row
+        int32_t value;
+    };
+    static constexpr std::size_t k_size = 1024;
+    static constexpr uint32_t k_id_limit = 1u << 27;
+    ENTRY entries[k_size];
+};
+inline thread_local RBC_LIMIT_CACHE rbc_limit_cache = {};
+
+// The row of a PLL type (9 to 14, any other) and a mode index (0 for no mode
+// node, 1 for node 248, 2 for node 249).
+inline uint32_t rbc_limit_row(int32_t pll_type, uint32_t mode_index) {
+    const uint32_t type_index = static_cast<uint32_t>(pll_type) - 9u;
+    return (type_index < 6u ? type_index : 6u) * 3u + mode_index;
+}
+
+// A limit's value as a time: false for DTM_ILLEGAL_DELAY.
+inline bool rbc_set_limit_time(int32_t value, TIME_UNIT unit, BIG_TIME* out) {
+    if (value == DTM_ILLEGAL_DELAY) return false;
+    return out->set_time(static_cast<int64_t>(value), unit);
+}
+
+// Out of line: the read of an id the cache does not keep, and the read of a
+// missed entry from the table (kept in the entry `e` after).
+bool rbc_read_timing_limit_uncached(int32_t pll_type, uint32_t mode_index, DTM_ENUM id, TIME_UNIT unit,
+                                    BIG_TIME* out);
+bool rbc_read_timing_limit_from_table(const DTM_TIMING_INFO* info, RBC_LIMIT_CACHE::ENTRY* e, uint32_t key,
+                                      TIME_UNIT unit, BIG_TIME* out);
+
+inline bool rbc_read_timing_limit(int32_t pll_type, uint32_t mode_index, DTM_ENUM id, TIME_UNIT unit,
+                                  BIG_TIME* out) {
+    const uint32_t u = static_cast<uint32_t>(id);
+    if (__builtin_expect(u >= RBC_LIMIT_CACHE::k_id_limit, 0))
+        return rbc_read_timing_limit_uncached(pll_type, mode_index, id, unit, out);
+    const uint32_t row = rbc_limit_row(pll_type, mode_index);
+    const uint32_t key = u << 5 | row;
+    RBC_LIMIT_CACHE::ENTRY* e = &rbc_limit_cache.entries[(u + row * 0x9E37u) & (RBC_LIMIT_CACHE::k_size - 1)];
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DTM_TIMING_INFO* info = device ? device->get_timing_info() : nullptr;
+    if (__builtin_expect(!info, 0)) return false;
+    if (__builtin_expect(e->stamp == info->get_change_stamp() && e->key == key, 1))
+        return rbc_set_limit_time(e->value, unit, out);
+    return rbc_read_timing_limit_from_table(info, e, key, unit, out);
+}
+
+inline bool rbc_get_timing_limit(int32_t pll_type, DTM_ENUM id, TIME_UNIT unit, BIG_TIME* out) {
+    return rbc_read_timing_limit(pll_type, 0, id, unit, out);
+}
+
+inline bool rbc_get_timing_limit_for_mode(int32_t pll_type, int32_t mode, DTM_ENUM id, TIME_UNIT unit,
+                                          BIG_TIME* out) {
+    return rbc_read_timing_limit(pll_type, mode == 27 ? 1 : mode == 28 ? 2 : 0, id, unit, out);
+}
+
+// ---- input clock limits, protocol queries ------------------------------------
+
 bool rbc_get_input_clock_lower_limit(int32_t n, int32_t protocol_hint, int32_t pll_type, TIME_UNIT unit,
                                      BIG_TIME* out);
 bool rbc_get_capped_input_clock_lower_limit(int32_t n, int32_t protocol_hint, int32_t pll_type, TIME_UNIT unit,

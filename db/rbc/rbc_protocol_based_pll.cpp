@@ -64,35 +64,6 @@ extern "C" VX_EXPORT bool rbc_check_protocol_based_pll_params_query_field(RBC_FA
 
 // ---- the query ---------------------------------------------------------------
 
-void RBC_PROTOCOL_BASED_PLL_QUERY::set_int(int field, int32_t value) {
-    if (field < 0 || field >= RBC_PROTOCOL_BASED_PLL_FIELD_COUNT) return;
-    if (field == 0) {
-        m_values.protocol = value;
-    } else if (field == 1) {
-        m_values.pll_type_class = value;
-    } else if (field >= 10) {
-        m_values.values[field - 10] = value;
-    } else {
-        m_mask.clear(static_cast<uint32_t>(field));
-        m_bits &= ~(1u << field);
-        return;
-    }
-    m_mask.set(static_cast<uint32_t>(field));
-    m_bits |= 1u << field;
-}
-
-void RBC_PROTOCOL_BASED_PLL_QUERY::set_query_field(int field, const BIG_TIME& value) {
-    if (field < 0 || field >= RBC_PROTOCOL_BASED_PLL_FIELD_COUNT) return;
-    if (field < 2 || field > 9) {
-        m_mask.clear(static_cast<uint32_t>(field));
-        m_bits &= ~(1u << field);
-        return;
-    }
-    m_values.times[field - 2] = value;
-    m_mask.set(static_cast<uint32_t>(field));
-    m_bits |= 1u << field;
-}
-
 bool RBC_PROTOCOL_BASED_PLL_QUERY::has_legal_query_fields(RBC_FAMILY_CODE family) const {
     // The family's flags, read as its check function answers them.
     const bool* flags = query_fields_of(family);

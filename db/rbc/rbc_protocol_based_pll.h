@@ -63,7 +63,15 @@ public:
     // call had marked it) and nothing is stored. A number outside 0 to 14
     // changes nothing.
     void set_query_field(int field, int32_t value) { set_int(field, value); }
-    void set_query_field(int field, const BIG_TIME& value);
+    void set_query_field(int field, const BIG_TIME& value) {
+        if (field < 0 || field >= RBC_PROTOCOL_BASED_PLL_FIELD_COUNT) return;
+        if (field < 2 || field > 9) {
+            unmark(field);
+            return;
+        }
+        m_values.times[field - 2] = value;
+        mark(field);
+    }
     // Fields 0 and 1 have their own names.
     void set_query_protocol_field(int32_t protocol) { set_int(0, protocol); }
     void set_query_pll_type_class_field(int32_t type_class) { set_int(1, type_class); }
@@ -90,7 +98,29 @@ public:
     static void set_find_observer(FIND_OBSERVER observer);
 
 private:
-    void set_int(int field, int32_t value);
+    // Inline: the rules build a query for every lookup they make.
+    void set_int(int field, int32_t value) {
+        if (field < 0 || field >= RBC_PROTOCOL_BASED_PLL_FIELD_COUNT) return;
+        if (field == 0) {
+            m_values.protocol = value;
+        } else if (field == 1) {
+            m_values.pll_type_class = value;
+        } else if (field >= 10) {
+            m_values.values[field - 10] = value;
+        } else {
+            unmark(field);
+            return;
+        }
+        mark(field);
+    }
+    void mark(int field) {
+        m_mask.set(static_cast<uint32_t>(field));
+        m_bits |= 1u << field;
+    }
+    void unmark(int field) {
+        m_mask.clear(static_cast<uint32_t>(field));
+        m_bits &= ~(1u << field);
+    }
 
     RBC_PROTOCOL_BASED_PLL_PARAMS m_values;
     VTL_BOOL_VECTOR m_mask;

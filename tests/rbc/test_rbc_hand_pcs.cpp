@@ -309,6 +309,10 @@ const CASE k_code_cases[] = {
     {"enc_hint8_nothing_given", k_enc, 20, "w0=8 ok16=1", -1, {}, "[0, 1, 2]", true, nullptr},
     {"enc_hint21_data_not_valid", k_enc, 20, "w0=21 ok16=1", -1, {}, "[2, 1]", true, nullptr},
     {"enc_hint14_nothing", k_enc, 20, "w0=14 ok16=1", -1, {}, "[]", true, nullptr},
+    {"enc_hint9_appends_1", k_enc, 20, "w0=9 ok16=1", -1, {5}, "[5, 1]", true, nullptr},
+    {"enc_hint17_appends_0", k_enc, 20, "w0=17 ok16=1 w8=10 ok18=1", -1, {}, "[0]", true, nullptr},
+    {"enc_hint21_data12", k_enc, 20, "w0=21 ok16=1 w12=12 ok19=1", -1, {}, "[2]", true, nullptr},
+    {"enc_hint21_data10", k_enc, 20, "w0=21 ok16=1 w12=10 ok19=1", -1, {4}, "[4, 1]", true, nullptr},
     {"enc_hint_not_valid", k_enc, 20, "w0=0", -1, {}, "[]", false, nullptr},
     {"enc_flag1", k_enc, 20, "w0=0 ok16=1", 1, {}, "[]", false, nullptr},
 };

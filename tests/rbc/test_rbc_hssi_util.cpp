@@ -229,6 +229,65 @@ TEST(HssiUtil, TimingLimitsOfATableMadeInThePlaceOfAnother) {
     }
 }
 
+// One id under every row a read can name (each PLL type's node, the node of
+// any other type, the mode nodes), read twice and again after a change;
+// ids the kept reads do not hold (negative, 2^27 and beyond, one whose key
+// would wrap onto a kept id's) read as they are; two tables read in turn.
+TEST(HssiUtil, TimingLimitsKeptPerTableRowAndId) {
+    FIXTURE f(50);
+    const auto MHZ = BIG_TIME::MEGAHERTZ;
+    const auto id = static_cast<DTM_ENUM>(499);
+    const struct {
+        int32_t type, mode, node, mode_node, value;
+    } rows[] = {{9, 0, 218, 0, 901},   {10, 0, 220, 0, 902},  {11, 0, 223, 0, 903}, {12, 0, 222, 0, 904},
+                {13, 0, 224, 0, 905},  {14, 0, 219, 0, 906},  {3, 0, 0, 0, 907},    {10, 27, 220, 248, 908},
+                {10, 28, 220, 249, 909}, {15, 27, 0, 248, 910}, {9, 5, 218, 0, 901}};
+    for (const auto& r : rows) f.micro(499, r.node, r.value, r.mode_node);
+    auto read = [&](int32_t type, int32_t mode, DTM_ENUM limit, BIG_TIME* out) {
+        return mode == 0 ? rbc_get_timing_limit(type, limit, MHZ, out)
+                         : rbc_get_timing_limit_for_mode(type, mode, limit, MHZ, out);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& r : rows) {
+            BIG_TIME out;
+            EXPECT_TRUE(read(r.type, r.mode, id, &out)) << r.type << " " << r.mode << " " << pass;
+            EXPECT_TRUE(out == BIG_TIME(r.value, MHZ)) << r.type << " " << r.mode << " " << pass;
+        }
+    f.micro(499, 220, 1902);
+    BIG_TIME out;
+    EXPECT_TRUE(rbc_get_timing_limit(10, id, MHZ, &out));
+    EXPECT_TRUE(out == BIG_TIME(1902, MHZ));
+    EXPECT_TRUE(rbc_get_timing_limit(9, id, MHZ, &out));
+    EXPECT_TRUE(out == BIG_TIME(901, MHZ));
+
+    const int32_t far[] = {-5, 1 << 27, 499 + (1 << 27), INT32_MAX};
+    for (int32_t k : far) f.micro(k, 218, 700 + (k & 0xff));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int32_t k : far) {
+            EXPECT_TRUE(rbc_get_timing_limit(9, id, MHZ, &out));
+            EXPECT_TRUE(out == BIG_TIME(901, MHZ)) << k;
+            EXPECT_TRUE(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(k), MHZ, &out)) << k;
+            EXPECT_TRUE(out == BIG_TIME(700 + (k & 0xff), MHZ)) << k;
+        }
+    EXPECT_FALSE(rbc_get_timing_limit(9, static_cast<DTM_ENUM>(-6), MHZ, &out));
+
+    DTM_TIMING_INFO other;
+    other.set_micro_node_delay(id, {20, 218, 0, 0, 0, 0, 0, 0, 0, 0}, 555);
+    DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
+    body->set_basic_info(new DEV_BASIC_INFO(new DEV_BASIC_INFO_BODY()));
+    body->set_timing_info(&other);
+    DEV_DEVICE second(body);
+    for (int pass = 0; pass < 2; ++pass) {
+        DMGR_UTILITY::set_current_device(&second);
+        EXPECT_TRUE(rbc_get_timing_limit(9, id, MHZ, &out));
+        EXPECT_TRUE(out == BIG_TIME(555, MHZ)) << pass;
+        EXPECT_FALSE(rbc_get_timing_limit(10, id, MHZ, &out)) << pass;
+        DMGR_UTILITY::set_current_device(f.device.get());
+        EXPECT_TRUE(rbc_get_timing_limit(9, id, MHZ, &out));
+        EXPECT_TRUE(out == BIG_TIME(901, MHZ)) << pass;
+    }
+}
+
 TEST(HssiUtil, RangesAndSets) {
     FIXTURE f(44);
     RANGES r;
@@ -412,6 +471,24 @@ TEST(PllSolver, EachCallReadsTheLimitsAsTheyAre) {
     // Without the VCO maximum the answer fails.
     f.micro(494, 218, DTM_ILLEGAL_DELAY);
     EXPECT_FALSE(rbc_get_pll_m_legal_values(false, false, &rate, &clock, 1, 9, 7, 0, &out));
+}
+
+// The device questions are answered once within a call, never across
+// calls: the family the rules see changes between calls and each call
+// follows it.
+TEST(PllSolver, EachCallAsksTheDeviceAgain) {
+    SOLVER f;
+    INTS out;
+    const BIG_TIME rate = T("2500 Mbps");
+    for (int pass = 0; pass < 2; ++pass) {
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(42);
+        EXPECT_TRUE(rbc_get_vco_post_scale_legal_values(false, false, &rate, 9, 7, 0, &out)) << pass;
+        EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{4, 2})) << pass;
+        // Family 44 reads no VCO window: the answer fails and no candidate is filtered out.
+        RBC_DEVICE_UTILITY::set_family_enum_for_test(44);
+        EXPECT_FALSE(rbc_get_vco_post_scale_legal_values(false, false, &rate, 9, 7, 0, &out)) << pass;
+        EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{8, 4, 2, 1})) << pass;
+    }
 }
 
 TEST(PllSolver, DataRatesAndInputClocks) {
