@@ -190,6 +190,19 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     const std::string expected = vxtest::read_file(golden);
     EXPECT_EQ(expected, listing);
     if (expected != listing) vxtest::write_file(std::string(VX_TEST_TMP_DIR) + "/family41_sample.settings.actual", listing);
+    // A second run over the same netlists commits into the blocks the first one left and writes
+    // the same settings and port maps.
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+    ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
+    for (const char* instance : {"la_lab_x1_y1", "la_lab_x3_y1", "mm_m20k_x2_y2", "la_mlab_x1_y2"}) {
+        const std::string script = std::string("lsort [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]";
+        const std::string first = "== " + std::string(instance) + "\n";
+        ASSERT_NE(std::string::npos, listing.find(first)) << instance;
+        const std::string settings = eval(interp, "join [lsearch -all -inline -not -glob [" + script + "] *_eram_r*] \\n");
+        EXPECT_NE(std::string::npos, listing.find(first + settings + "\n")) << instance << " after a second run";
+    }
+    EXPECT_EQ(maps, eval(interp, "join [lsort [::vornexa::u2b2_cdb::get_all_port_mappings -top_level]] \\n"))
+        << "top-level port maps after a second run";
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
     cfg_test_clear_value("u2b2_module_disable");
 }
