@@ -51,9 +51,10 @@ REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale
 SECOND_CELL_Z = {"CALDRIX": 3}
 SECOND_REGISTER_Z = {"CALDRIX": 7}
 REGISTER_DATA = {"CALDRIX": "REG_DATA_IN"}
-# The unplaced carry chain is family 8's: its clusters' z places (0 and 2,
-# from the sample die's LAB of four cells) are no LUT places of the family-41
-# LAB, whose solver takes z 2 for a register.
+# The unplaced carry chain of atoms 5 to 7 is family 8's: its clusters' z
+# places (0 and 2, from family 8's LAB geometry) are no LUT places of the
+# family-41 LAB, whose solver takes z 2 for a register; family 41's chain is
+# atoms 26 to 29 (chain_atoms).
 CARRY_CHAIN = {"SIMBRAV": True, "CALDRIX": False}
 # The family-41 memory (atom 8) is a slice of an M20K block in its x20 mode:
 # one data bit on each port (port A written, port B read; simple dual port),
