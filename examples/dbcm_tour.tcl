@@ -114,6 +114,16 @@ if {$part eq "dsp"} {
     # serializer 6; the tile's IO PLL (atom 120) gives the centre its mode.
     show {get_port_mapping -atom_id 113 -port OTERM::SERDES_PAR_OUT -offset 3 -top_level}
     show {get_setting -instance io_48_lvds_tile_x1_y1/xio_center -attribute mode}
+    # The unplaced carry chain (atoms 26 to 29), one cluster on the LAB at
+    # (1, 1) in a layer of its own: the last adder's carry input at the
+    # second ALM's bottom LUT; the packed M20K pair at (9, 5) (atoms 30 and
+    # 31, on physical ports A and B): the block's pack mode and the second
+    # slice's data output on port B; the memory LAB at (4, 6) with a RAM in
+    # its first ALE and a ROM in its third: the ROM's mask.
+    show {get_port_mapping -atom_id 29 -port ITERM::CARRY_IN -offset 0 -top_level}
+    show {get_setting -instance mm_m20k_x2_y2 -attribute xcore__m20k_pack_mode}
+    show {get_port_mapping -atom_id 31 -port OTERM::PORTADATAOUT -offset 0 -top_level}
+    show {get_setting -instance la_mlab_x1_y2/xtophalf/xale2/xlut -attribute lut_mask}
     exit 0
 }
 

@@ -1,6 +1,7 @@
 // Intra-block routing graphs, blocks and their manager.
 #include "blockgraphs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -204,7 +205,9 @@ bool CDB_IBR_BLOCK::bind_graph_port_to_logical_port(const CDB_IBR_SYMBOL& graph_
                                                     const CDB_IBR_LOGICAL_PORT& port) {
     const unsigned id = m_graph->get_port_id(graph_port);
     if (id == CDB_IBR_GRAPH::NO_PORT) return false;
-    m_bindings[port].push_back(id);
+    // A binding made again (a later run's commit into the same block) is recorded once.
+    std::vector<unsigned>& ids = m_bindings[port];
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     return true;
 }
 

@@ -156,7 +156,8 @@ public:
     // The null symbol for an unknown id.
     CDB_IBR_SYMBOL get_port_name(unsigned id) const;
 
-    // False (nothing recorded) for a graph port the graph does not have.
+    // False (nothing recorded) for a graph port the graph does not have; a
+    // binding the block holds already is not recorded again.
     bool bind_graph_port_to_logical_port(const CDB_IBR_SYMBOL& graph_port, const CDB_IBR_LOGICAL_PORT& port);
     // The graph ports bound to the logical port, in binding order (empty when none).
     const std::vector<unsigned>& get_graph_ports_from_logical_port(const CDB_IBR_LOGICAL_PORT& port) const;

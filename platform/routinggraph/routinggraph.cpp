@@ -103,6 +103,13 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
         if (basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(31), &a) &&
             basic->get_int_data(static_cast<DEV_BASIC_INFO_INT_DATA_ENUM>(23), &b) && a > 0 && b > 0 && a * b <= 64)
             shape.les_per_lab = static_cast<unsigned>(a * b);
+        // A LAB whose carry span (items 31 * 23) is larger than its cells names its cell count.
+        const DEV_ELEMENT_DESC* cell = basic->get_element_by_enum(DEV_ELEMENT_MP_LAB_COMB);
+        const auto cells_key = DEV_ELEMENT_DESC_INT_LAB_CELLS;
+        if (cell->is_valid_int_enum(cells_key)) {
+            const int cells = cell->get_int_data(cells_key);
+            if (cells > 0 && cells <= 64) shape.les_per_lab = static_cast<unsigned>(cells);
+        }
     }
     if (placed(DEV_ELEMENT_MEDIUM_EAB)) shape.column_blocks.push_back(DEV_ELEMENT_MEDIUM_EAB);
     if (placed(DEV_ELEMENT_MP_MLAB) && placed(DEV_ELEMENT_MP_MLAB_COMB)) shape.column_blocks.push_back(DEV_ELEMENT_MP_MLAB);
@@ -130,6 +137,18 @@ DYGR_GRAPH_SHAPE DYGR_GRAPH_SHAPE::from_basic_info(const DEV_BASIC_INFO* basic) 
             place.y = row[1];
             place.z = row[2];
             shape.periphery_blocks.push_back(place);
+        }
+    }
+    const auto sub_key = DEV_ELEMENT_DESC_2D_INT_SUB_PLACES;
+    for (const DEV_ELEMENT_DESC* element : basic->get_element_descs()) {
+        if (!element || !placed(element->get_element_enum()) || !element->is_valid_2d_int_enum(sub_key)) continue;
+        for (const auto& row : element->get_2d_int_data(sub_key)) {
+            if (row.size() != 2 || row[0] < 0 || row[0] > row[1] || row[1] > 4095) continue;
+            SUB_PLACES sub;
+            sub.type = element->get_element_enum();
+            sub.first = row[0];
+            sub.last = row[1];
+            shape.sub_places.push_back(sub);
         }
     }
     return shape;
@@ -377,6 +396,11 @@ bool DYGR_PLACE_INFO::load_data() {
             // (one more: the IO at z 0, should the cell have none)
             if (io_register_cell(shape, x, y) >= 0 && border_tile(shape, x, y) == DEV_ELEMENT_INVALID)
                 count += REGISTER_CELL_NEW_BLOCKS + 1;
+    // At most every sub-place at every block of the grid.
+    std::size_t sub_places = 0;
+    for (const DYGR_GRAPH_SHAPE::SUB_PLACES& sub : shape.sub_places)
+        sub_places += static_cast<std::size_t>(sub.last - sub.first + 1);
+    count += sub_places * static_cast<std::size_t>(shape.nx) * static_cast<std::size_t>(shape.ny);
     m_place_blocks.clear();
     m_periphery.clear();
     m_place_blocks.reserve(count);
@@ -456,6 +480,24 @@ bool DYGR_PLACE_INFO::load_data() {
             const DYGR_PLACE_BLOCK* chain_path = add(DEV_ELEMENT_DQS_DELAY_CHAIN_PATH, x, y, REGISTER_CELL_DQS_Z + 1, dqs);
             add(DEV_ELEMENT_DQS_DELAY_CHAIN, x, y, REGISTER_CELL_DQS_Z + 2, chain_path);
         }
+    // The sub-places of the grid's top-level blocks, after every other block, so that those keep their gids.
+    if (!shape.sub_places.empty()) {
+        const std::size_t grid_blocks = m_place_blocks.size();
+        for (std::size_t i = 0; i < grid_blocks; ++i) {
+            const DYGR_PLACE_BLOCK* top = &m_place_blocks[i];
+            const int x = top->get_x(), y = top->get_y();
+            if (top->get_parent() || x >= shape.nx || y >= shape.ny) continue;
+            const DEV_ELEMENT_ENUM type = top->get_element_enum();
+            const DEV_ELEMENT_ENUM child = type == DEV_ELEMENT_LAB       ? shape.lab_cell
+                                           : type == DEV_ELEMENT_MP_MLAB ? DEV_ELEMENT_MP_MLAB_COMB
+                                                                         : type;
+            for (const DYGR_GRAPH_SHAPE::SUB_PLACES& sub : shape.sub_places) {
+                if (sub.type != type) continue;
+                for (int z = sub.first; z <= sub.last; ++z)
+                    if (m_blocks.find(std::make_tuple(x, y, z)) == m_blocks.end()) add(child, x, y, z, top);
+            }
+        }
+    }
     load_synthetic_block_types();
     // The IO register blocks of the border tiles implement the IO registers.
     for (std::size_t row = 0; row < shape.border_tiles.size(); ++row)

@@ -92,6 +92,15 @@ struct DYGR_GRAPH_SHAPE {
         int x = 0, y = 0, z = 0;
     };
     std::vector<PLACE> periphery_blocks;
+    // Further sub-location places of the grid's top-level blocks of a type:
+    // each such block holds a place block at every z of first .. last that
+    // none of its blocks takes (of the LAB's cell type in a LAB or memory
+    // LAB, of the block's own type elsewhere), after all other blocks.
+    struct SUB_PLACES {
+        DEV_ELEMENT_ENUM type = DEV_ELEMENT_INVALID;
+        int first = 0, last = 0;
+    };
+    std::vector<SUB_PLACES> sub_places;
     unsigned leims_per_lab = 12;  // LEIM nodes of the LAB interface
     // When not empty, the names of the LAB interface's LEIM nodes in LEIM
     // index order (in place of leims_per_lab generated names).
@@ -107,7 +116,9 @@ struct DYGR_GRAPH_SHAPE {
     // {x y z}) has a top-level block at each place outside the grid (rows
     // not of three coordinates in 0 .. 32767 are skipped); the IO register cells come with location
     // prefixes on the IO paths, FF, MP_DDIO_OUT, DQS_LOGIC, the delay-chain path and the DQS delay
-    // chain. Null-safe: an empty shape for a missing basic data.
+    // chain. The cell element's INT_LAB_CELLS, when given (1 .. 64), is the LAB's cell count in place
+    // of items 31 * 23; a top-level element's 2D_INT_SUB_PLACES rows {first last} (0 <= first <= last
+    // <= 4095, others skipped) are its sub_places. Null-safe: an empty shape for a missing basic data.
     static DYGR_GRAPH_SHAPE from_basic_info(const DEV_BASIC_INFO* basic);
     unsigned num_nodes() const;
 };

@@ -559,4 +559,104 @@ TEST(DygrGraph, PeripheryBlocksCarryTheWalkerTablesOnceLoaded) {
     EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, route.get_block_icd_port_gid(second, "INPUT", "gclk[8]"));
 }
 
+// A LAB of its own cell count (INT_LAB_CELLS in place of items 31 x 23) keeps
+// its cells, FFs and LAB at the z those give; sub-places add blocks at every
+// other z of their ranges, inside each block of the type (a LAB's and a
+// memory LAB's of the cell type, a memory's of its own), after every other
+// block, so the gids of the others stay; bad rows add nothing.
+TEST(DygrGraph, SubPlacesAddBlocksInsideTheBlocksOfTheirType) {
+    devtest::SCRATCH_DIR dir("dygr_graph_sub_places");
+    const std::string header = "INT_KEY_000 = 7\nINT_KEY_001 = 6\nINT_KEY_023 = 10\nINT_KEY_031 = 6\n"
+                               "element LOCAL\nend\n"
+                               "element MEDIUM_EAB\n\tSTRING_LOC_PREFIX = \"RAM\"\nend\n"
+                               "element MP_MLAB\n\tSTRING_LOC_PREFIX = \"MLAB\"\nend\n"
+                               "element MP_MLAB_COMB\n\tSTRING_LOC_PREFIX = \"MC\"\nend\n";
+    const auto shape_of = [&](const std::string& name, const std::string& extra) {
+        const std::string path = devtest::put_file(dir.path(), name, header + extra);
+        DEV_BASIC_INFO_BODY* body = new DEV_BASIC_INFO_BODY();
+        body->read_hdr_file(FIO_PATH(path));
+        DEV_BASIC_INFO basic(body);
+        return DYGR_GRAPH_SHAPE::from_basic_info(&basic);
+    };
+    const DYGR_GRAPH_SHAPE plain = shape_of("plain.hdr", "element MP_LAB_COMB\n\tSTRING_LOC_PREFIX = \"LC\"\n"
+                                                         "\tINT_LAB_CELLS = 4\nend\n"
+                                                         "element LAB\n\tSTRING_LOC_PREFIX = \"LAB\"\nend\n");
+    EXPECT_EQ(4u, plain.les_per_lab);
+    EXPECT_TRUE(plain.sub_places.empty());
+    const DYGR_GRAPH_SHAPE shape = shape_of(
+        "sub.hdr", "element MP_LAB_COMB\n\tSTRING_LOC_PREFIX = \"LC\"\n\tINT_LAB_CELLS = 4\nend\n"
+                   "element LAB\n\tSTRING_LOC_PREFIX = \"LAB\"\n"
+                   "\t2D_INT_SUB_PLACES = {{9 11} {5 6} {20} {3 2} {-1 4} {4000 4096}}\nend\n"
+                   "element MP_MAC\n\t2D_INT_SUB_PLACES = {{1 2}}\nend\n");
+    ASSERT_EQ(2u, shape.sub_places.size()) << "rows of two z in 0 .. 4095, first <= last; a prefixed type's only";
+    // Without a cell count of its own a LAB has items 31 x 23 cells; a count outside 1 .. 64 is not taken.
+    EXPECT_EQ(60u, shape_of("span.hdr", "element MP_LAB_COMB\n\tSTRING_LOC_PREFIX = \"LC\"\nend\n").les_per_lab);
+    EXPECT_EQ(60u, shape_of("bad.hdr", "element MP_LAB_COMB\n\tSTRING_LOC_PREFIX = \"LC\"\n\tINT_LAB_CELLS = 65\nend\n")
+                       .les_per_lab);
+
+    GRAPH_DIE before(plain), after(shape);
+    ASSERT_TRUE(before.loaded);
+    ASSERT_TRUE(after.loaded);
+    const DYGR_PLACE_INFO& p0 = *before.die.get_place_info();
+    const DYGR_PLACE_INFO& p1 = *after.die.get_place_info();
+    // Every block of the plain die is where it was, of its type, with its gid.
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 7; ++y)
+            for (int z = 0; z < 12; ++z) {
+                const unsigned gid = p0.get_global_id(0, x, y, z);
+                if (gid == DEV_ILLEGAL_GLOBAL_ID) continue;
+                EXPECT_EQ(gid, p1.get_global_id(0, x, y, z)) << x << "," << y << "," << z;
+            }
+    const struct {
+        int x, y, z;
+        DEV_ELEMENT_ENUM element;  // DEV_ELEMENT_INVALID: no block
+        int parent_z;              // the parent's z, -1 for none
+    } cases[] = {{1, 1, 3, DEV_ELEMENT_MP_LAB_COMB, 8}, {1, 1, 4, DEV_ELEMENT_FF, 0},
+                 {1, 1, 8, DEV_ELEMENT_LAB, -1},          {1, 1, 5, DEV_ELEMENT_FF, 1},  // kept, not a sub-place
+                 {1, 1, 9, DEV_ELEMENT_MP_LAB_COMB, 8},   {1, 1, 11, DEV_ELEMENT_MP_LAB_COMB, 8},
+                 {1, 1, 12, DEV_ELEMENT_INVALID, -1},     {3, 5, 10, DEV_ELEMENT_MP_LAB_COMB, 8},
+                 {4, 1, 9, DEV_ELEMENT_INVALID, -1}};     // a memory has no LAB's sub-places
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z));
+        const unsigned gid = p1.get_global_id(0, c.x, c.y, c.z);
+        if (c.element == DEV_ELEMENT_INVALID) {
+            EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, gid);
+            continue;
+        }
+        const DYGR_PLACE_BLOCK* block = p1.get_place_block(gid);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(c.element, block->get_element_enum());
+        if (c.parent_z < 0) {
+            EXPECT_EQ(nullptr, block->get_parent());
+        } else {
+            ASSERT_TRUE(block->get_parent());
+            EXPECT_EQ(p1.get_global_id(0, c.x, c.y, c.parent_z), block->get_parent()->get_global_id());
+        }
+        EXPECT_EQ(p1.get_global_id(0, c.x, c.y, 8), p1.get_hierarchy_info()->get_top_level_parent(gid));
+    }
+
+    // A memory's and a memory LAB's sub-places.
+    const DYGR_GRAPH_SHAPE memory = shape_of(
+        "mem.hdr", "element MP_LAB_COMB\n\tSTRING_LOC_PREFIX = \"LC\"\n\tINT_LAB_CELLS = 4\nend\n"
+                   "element LAB\n\tSTRING_LOC_PREFIX = \"LAB\"\nend\n"
+                   "element MEDIUM_EAB\n\tSTRING_LOC_PREFIX = \"RAM\"\n\t2D_INT_SUB_PLACES = {{20 21}}\nend\n"
+                   "element MP_MLAB\n\tSTRING_LOC_PREFIX = \"MLAB\"\n\t2D_INT_SUB_PLACES = {{12 12}}\nend\n");
+    GRAPH_DIE mem(memory);
+    ASSERT_TRUE(mem.loaded);
+    const DYGR_PLACE_INFO& p2 = *mem.die.get_place_info();
+    const unsigned eab = p2.get_global_id(0, 4, 1, 0);
+    ASSERT_NE(DEV_ILLEGAL_GLOBAL_ID, eab);
+    for (int z : {20, 21}) {
+        const DYGR_PLACE_BLOCK* slice = p2.get_place_block(p2.get_global_id(0, 4, 1, z));
+        ASSERT_TRUE(slice) << z;
+        EXPECT_EQ(DEV_ELEMENT_MEDIUM_EAB, slice->get_element_enum());
+        EXPECT_EQ(eab, slice->get_parent()->get_global_id());
+    }
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, p2.get_global_id(0, 4, 1, 19));
+    const DYGR_PLACE_BLOCK* cell = p2.get_place_block(p2.get_global_id(0, 4, 2, 12));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(DEV_ELEMENT_MP_MLAB_COMB, cell->get_element_enum());
+    EXPECT_EQ(DEV_ELEMENT_MP_MLAB, cell->get_parent()->get_element_enum());
+}
+
 }  // namespace

@@ -109,6 +109,10 @@ TEST(BlockGraphs, BlocksBindPortsAndMarkRoutedEdges) {
     EXPECT_TRUE(block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL("lut_in"), port));
     EXPECT_FALSE(block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL("nosuch"), port));
     EXPECT_EQ((std::vector<unsigned>{datab, lut_in}), block.get_graph_ports_from_logical_port(port));
+    // A later run's commit into the same block binds again: each binding stays one.
+    EXPECT_TRUE(block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL("datab"), port));
+    EXPECT_TRUE(block.bind_graph_port_to_logical_port(CDB_IBR_SYMBOL("lut_in"), port));
+    EXPECT_EQ((std::vector<unsigned>{datab, lut_in}), block.get_graph_ports_from_logical_port(port));
     EXPECT_FALSE(block.set_routed(lut_in, datab)) << "no such edge";
     EXPECT_TRUE(block.set_routed(datab, lut_in));
     EXPECT_TRUE(block.is_routed(datab, lut_in));

@@ -5,14 +5,18 @@
 // the stored chips, maps again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basicutil.h"
+#include "dbcm_attribute.h"
 #include "dbcm_bundle.h"
 #include "dbcm_chip.h"
 #include "dbcm_db.h"
 #include "dbcm_instance.h"
+#include "dbcm_intent.h"
 #include "dbm_pdb_helper_sys.h"
 #include "scriptbind.h"
 #include "startupopts.h"
@@ -27,6 +31,33 @@ namespace {
 std::string eval(Tcl_Interp* interp, const std::string& script) {
     const int rc = Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
     return (rc == TCL_OK ? "" : "error: ") + std::string(Tcl_GetStringResult(interp));
+}
+
+// Every setting of a chip's instance and its sub-instances, "<path> <value>"
+// (a direct attribute's bits, the highest first), as get_instance_settings
+// lists them; for the chips of layers above 0, which it does not reach.
+void add_settings(const DBCM_CHIP& chip, const DBCM_INSTANCE& instance, const std::string& prefix,
+                  std::vector<std::string>& lines) {
+    const DBCM_INTENT& intent = instance.get_intent();
+    for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
+        const BCM_SYMBOL name(it.get_key());
+        std::string value;
+        if (it.get_value()->is_custom()) {
+            value = instance.symbol_exists(name) ? instance.get_symbol(name).cname() : "";
+        } else if (it.get_value()->is_direct()) {
+            if (!instance.bitvec_exists(name)) {
+                value = "--";
+            } else {
+                const VTL_BOOL_VECTOR& bits = instance.get_bitvec(name);
+                for (uint32_t i = bits.size(); i-- > 0;) value += bits.get_value(i) ? '1' : '0';
+            }
+        }
+        lines.push_back(prefix + name.cname() + " " + value);
+    }
+    for (auto it = intent.child_begin(); !it.is_end(); ++it) {
+        const BCM_HPATH* child = static_cast<const BCM_HPATH*>(instance.get_path()->get_element(it.get_key()));
+        add_settings(chip, chip.get_instance(child), prefix + it.get_key().cname() + "/", lines);
+    }
 }
 
 TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
@@ -129,7 +160,8 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     std::string listing;
     // The M20K's 128 memory rows (the block holds no contents) as their count of set bits.
     for (const char* instance : {"la_lab_x1_y1", "la_lab_x2_y1", "la_lab_x3_y1", "mm_m20k_x1_y1", "mm_m20k_x1_y2",
-                                 "mm_m20k_x2_y1", "la_mlab_x1_y1", "la_mlab_x2_y1", "io_48_ddr_tile_x1_y1",
+                                 "mm_m20k_x2_y1", "mm_m20k_x2_y2", "la_mlab_x1_y1", "la_mlab_x2_y1",
+                                 "la_mlab_x1_y2", "io_48_ddr_tile_x1_y1",
                                  "io_48_lvds_tile_x1_y1"}) {
         const std::string settings = eval(
             interp, std::string("set s [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]\n" +
@@ -140,6 +172,17 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
         ASSERT_EQ(std::string::npos, settings.find("error: ")) << settings;
         listing += std::string("== ") + instance + "\n" + settings + "\n";
     }
+    // The carry chain's cluster, on layer 1 at the first LAB: its chip's LAB settings.
+    const DBCM_DB_MANAGER* chips = DBCM_DB_MANAGER::get_instance();
+    ASSERT_NE(nullptr, chips);
+    ASSERT_EQ(2u, chips->get_num_chips());
+    const DBCM_CHIP* layer1 = chips->get_chip(1);
+    ASSERT_NE(nullptr, layer1);
+    std::vector<std::string> chain;
+    add_settings(*layer1, layer1->get_instance(BCM_SYMBOL("la_lab_x1_y1")), "/", chain);
+    std::sort(chain.begin(), chain.end());
+    listing += "== la_lab_x1_y1 on layer 1\n";
+    for (const std::string& line : chain) listing += line + "\n";
     const std::string maps = eval(interp, "join [lsort [::vornexa::u2b2_cdb::get_all_port_mappings -top_level]] \\n");
     ASSERT_EQ(std::string::npos, maps.find("error: ")) << maps;
     listing += "== top-level port maps\n" + maps + "\n";
@@ -147,6 +190,19 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     const std::string expected = vxtest::read_file(golden);
     EXPECT_EQ(expected, listing);
     if (expected != listing) vxtest::write_file(std::string(VX_TEST_TMP_DIR) + "/family41_sample.settings.actual", listing);
+    // A second run over the same netlists commits into the blocks the first one left and writes
+    // the same settings and port maps.
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+    ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
+    for (const char* instance : {"la_lab_x1_y1", "la_lab_x3_y1", "mm_m20k_x2_y2", "la_mlab_x1_y2"}) {
+        const std::string script = std::string("lsort [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]";
+        const std::string first = "== " + std::string(instance) + "\n";
+        ASSERT_NE(std::string::npos, listing.find(first)) << instance;
+        const std::string settings = eval(interp, "join [lsearch -all -inline -not -glob [" + script + "] *_eram_r*] \\n");
+        EXPECT_NE(std::string::npos, listing.find(first + settings + "\n")) << instance << " after a second run";
+    }
+    EXPECT_EQ(maps, eval(interp, "join [lsort [::vornexa::u2b2_cdb::get_all_port_mappings -top_level]] \\n"))
+        << "top-level port maps after a second run";
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
     cfg_test_clear_value("u2b2_module_disable");
 }

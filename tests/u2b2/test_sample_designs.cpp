@@ -53,9 +53,13 @@ struct DESIGN_CASE {
     unsigned atoms;  // family 41: no carry chain (5 to 7), DSP atoms (9, the chained 50, the floating-point 51),
                      // two memory-mode slices (10, 11), two more LABs (12-19), M20K slices in modes 40 and 32
                      // (20, 21), two ROM slices (24, 25), 50 IO tile atoms (70-119), clock buffers (130-133),
-                     // transceivers (150-153), a UIB write and read slice (180, 181); family 8: IO registers
-                     // and DQS delay chains (200-209)
-    bool carry_chain;  // the unplaced carry chain (atoms 5 to 7): family 8's only
+                     // transceivers (150-153), a UIB write and read slice (180, 181), a carry chain (26-29),
+                     // a packed M20K pair (30, 31), a memory LAB of a RAM and a ROM (32-35); family 8: IO
+                     // registers and DQS delay chains (200-209)
+    // The unplaced carry chain's clusters, each (atom, z) in chain order: family 8's (atoms 5 to 7,
+    // items 31, 23, 32 of 2, 2, 1) in clusters of two at z 0 and 2; family 41's (atoms 26 to 29,
+    // items 6, 10, 2) in one, at z 0, 3, 6 and 9, the LUTs of the LAB's first two ALMs.
+    std::vector<std::vector<std::pair<unsigned, unsigned>>> clusters;
 };
 
 class SampleDesigns : public testing::TestWithParam<DESIGN_CASE> {};
@@ -84,29 +88,34 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
     ASSERT_TRUE(rcf.format_text(&text)) << rcf.get_error();
     EXPECT_EQ(read(base + ".rcf"), text);
 
-    // Items 31, 23, 32 of 2, 2, 1: clusters of two atoms, z 0 and 2, on the cells of the first
-    // LAB (the first MP_LAB_COMB's top-level block), a layer each; the placed atoms stay on
-    // layer 0.
+    // The clusters of the first LAB (the first MP_LAB_COMB's top-level block), a layer each; the
+    // placed atoms stay on layer 0.
     A2C_INTERFACE* a2c = A2C_INTERFACE::create_instance();
     U2B2_CFG_DB_MANAGER* manager = U2B2_CFG_DB_MANAGER::create_instance();
     U2B2_CONFIG_CREATOR_MODULE::process_carry_chains(entry.get());
-    const bool chain = GetParam().carry_chain;
-    ASSERT_EQ(chain ? 2u : 0u, a2c->get_num_clusters());
-    if (chain) {
-        EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0).size());
-        EXPECT_EQ(6u, a2c->get_cluster_of_atoms(0)[1].first->get_id());
-        EXPECT_EQ(2u, a2c->get_cluster_of_atoms(0)[1].second);
+    const auto& clusters = GetParam().clusters;
+    ASSERT_EQ(clusters.size(), a2c->get_num_clusters());
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        ASSERT_EQ(clusters[c].size(), a2c->get_cluster_of_atoms(static_cast<unsigned>(c)).size()) << "cluster " << c;
+        for (std::size_t k = 0; k < clusters[c].size(); ++k) {
+            EXPECT_EQ(clusters[c][k].first, a2c->get_cluster_of_atoms(static_cast<unsigned>(c))[k].first->get_id());
+            EXPECT_EQ(clusters[c][k].second, a2c->get_cluster_of_atoms(static_cast<unsigned>(c))[k].second);
+        }
     }
     U2B2_CONFIG_CREATOR_MODULE::set_atom_locations(entry.get());
-    EXPECT_EQ(chain ? 3u : 1u, manager->get_num_layers());
+    EXPECT_EQ(clusters.size() + 1, manager->get_num_layers());
     EXPECT_EQ(GEN_COORD(1, 1, 0, 0), manager->get_location(1, false));
     EXPECT_EQ(GEN_COORD(1, 1, 4, 0), manager->get_location(3, false));
     EXPECT_EQ(GEN_COORD(1, 1, 8, 0), manager->get_location(1, true));
-    if (chain) {
-        EXPECT_EQ(GEN_COORD(1, 1, 0, 1), manager->get_location(5, false));
-        EXPECT_EQ(GEN_COORD(1, 1, 2, 1), manager->get_location(6, false));
-        EXPECT_EQ(GEN_COORD(1, 1, 0, 2), manager->get_location(7, false));
-    }
+    for (std::size_t c = 0; c < clusters.size(); ++c)
+        for (const auto& member : clusters[c]) {
+            EXPECT_EQ(GEN_COORD(1, 1, static_cast<int>(member.second), static_cast<int>(c) + 1),
+                      manager->get_location(member.first, false))
+                << "atom " << member.first;
+            // Every place a cluster takes is one of the LAB's.
+            EXPECT_EQ(GEN_COORD(1, 1, 8, static_cast<int>(c) + 1), manager->get_location(member.first, true))
+                << "atom " << member.first;
+        }
     // The memory is a memory block's atom, not a memory-mode cell the LAB hosts.
     EXPECT_EQ(GEN_COORD(4, 1, 0, 0), manager->get_location(8, false));
     // The element types the translators group by, at the atoms' places.
@@ -130,7 +139,14 @@ TEST_P(SampleDesigns, ReadBackUnchanged) {
                   {200, DEV_ELEMENT_MP_DDIO_OUT}, {201, DEV_ELEMENT_FF}, {202, DEV_ELEMENT_MP_DDIO_OUT},
                   {203, DEV_ELEMENT_MP_DDIO_OUT}, {204, DEV_ELEMENT_FF}, {205, DEV_ELEMENT_DQS_DELAY_CHAIN},
                   {206, DEV_ELEMENT_FF}, {207, DEV_ELEMENT_DQS_DELAY_CHAIN}, {208, DEV_ELEMENT_DQS_DELAY_CHAIN},
-                  {209, DEV_ELEMENT_FF}};
+                  {209, DEV_ELEMENT_FF},
+                  // The chain's adders at the LAB's cells (z 0, 3), an FF place (z 6) and a further place
+                  // (z 9); the packed pair's slices at the M20K's z 0 and its further z 20; the mixed memory
+                  // LAB's slices at its cells (z 0, 3) and its further places (z 12, 15).
+                  {26, DEV_ELEMENT_MP_LAB_COMB}, {27, DEV_ELEMENT_MP_LAB_COMB}, {28, DEV_ELEMENT_FF},
+                  {29, DEV_ELEMENT_MP_LAB_COMB}, {30, DEV_ELEMENT_MEDIUM_EAB}, {31, DEV_ELEMENT_MEDIUM_EAB},
+                  {32, DEV_ELEMENT_MP_MLAB_COMB}, {33, DEV_ELEMENT_MP_MLAB_COMB}, {34, DEV_ELEMENT_MP_MLAB_COMB},
+                  {35, DEV_ELEMENT_MP_MLAB_COMB}};
     // The atoms of this design (their ids need not run on from 1).
     std::set<unsigned> ids;
     for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
@@ -340,11 +356,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"la_lab_x1_y1", 1, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"la_lab_x2_y1", 2, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
                        {"la_lab_x3_y1", 3, 1, 8, DEV_ELEMENT_LAB, DEV_ELEMENT_MP_LAB_COMB},
-                       {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
-                       {"mm_m20k_x1_y2", 4, 5, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
-                       {"mm_m20k_x2_y1", 9, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_INVALID},
+                       {"mm_m20k_x1_y1", 4, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_MEDIUM_EAB},
+                       {"mm_m20k_x1_y2", 4, 5, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_MEDIUM_EAB},
+                       {"mm_m20k_x2_y1", 9, 1, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_MEDIUM_EAB},
+                       {"mm_m20k_x2_y2", 9, 5, 0, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_MEDIUM_EAB},
                        {"la_mlab_x1_y1", 4, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"la_mlab_x2_y1", 9, 2, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
+                       {"la_mlab_x1_y2", 4, 6, 8, DEV_ELEMENT_MP_MLAB, DEV_ELEMENT_MP_MLAB_COMB},
                        {"ds_dsp_x1_y1", 4, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x1_y2", 4, 7, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
                        {"ds_dsp_x2_y1", 9, 3, 0, DEV_ELEMENT_MP_MAC, DEV_ELEMENT_INVALID},
@@ -450,8 +468,9 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SampleDesigns,
-                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 18, true},
-                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 83, false}),
+                         testing::Values(DESIGN_CASE{"simbrave01", "SMV_E01_FBGA1152_C2", 18, {{{5, 0}, {6, 2}}, {{7, 0}}}},
+                                         DESIGN_CASE{"caldrix01", "CDX_01_FBGA1152_C2", 93,
+                                                     {{{26, 0}, {27, 3}, {28, 6}, {29, 9}}}}),
                          [](const testing::TestParamInfo<DESIGN_CASE>& info) { return std::string(info.param.device); });
 
 }  // namespace

@@ -42,6 +42,9 @@ set further_places {caldrix01 {ds_dsp {ds_dsp_x1_y2 {4 7 0} ds_dsp_x2_y1 {9 3 0}
 dict set further_places caldrix01 la_lab {la_lab_x2_y1 {2 1 8} la_lab_x3_y1 {3 1 8}}
 dict set further_places caldrix01 mm_m20k {mm_m20k_x1_y2 {4 5 0} mm_m20k_x2_y1 {9 1 0}}
 dict set further_places caldrix01 la_mlab {la_mlab_x2_y1 {9 2 8}}
+# The packed M20K pair's block at (9, 5) and the memory LAB of a RAM and a ROM at (4, 6).
+dict set further_places caldrix01 mm_m20k mm_m20k_x2_y2 {9 5 0}
+dict set further_places caldrix01 la_mlab la_mlab_x1_y2 {4 6 8}
 proc further_instances {device type} {
     if {![dict exists $::further_places $device $type]} { return {} }
     return [dict get $::further_places $device $type]

@@ -10,7 +10,8 @@ registers, chained to a second DSP atom at (4, 7), a floating-point DSP atom
 at (9, 3), two memory slices in the memory-mode LAB at (4, 2), a UIB write
 and read slice in loopback at the UIB at (4, 4), two more LABs at (2, 1) and
 (3, 1) with other control mixes, M20K slices in modes 40 and 32 at (4, 5)
-and (9, 1), a ROM-mode memory LAB at (9, 2), the atoms of the two 48-pad IO
+and (9, 1), a ROM-mode memory LAB at (9, 2), an unplaced carry chain, a
+packed M20K pair at (9, 5), a memory LAB of a RAM and a ROM at (4, 6), the atoms of the two 48-pad IO
 tiles of the left border column, and clock buffers and transceivers at the
 clock tiles and transceiver blocks outside the grid; on family 8 also IO
 registers and DQS delay chains in four IO register cells of the border
@@ -51,9 +52,10 @@ REGISTER_PARAMS = {"SIMBRAV": ["param bool power_up_dont_care 0", "param int ale
 SECOND_CELL_Z = {"CALDRIX": 3}
 SECOND_REGISTER_Z = {"CALDRIX": 7}
 REGISTER_DATA = {"CALDRIX": "REG_DATA_IN"}
-# The unplaced carry chain is family 8's: its clusters' z places (0 and 2,
-# from the sample die's LAB of four cells) are no LUT places of the family-41
-# LAB, whose solver takes z 2 for a register.
+# The unplaced carry chain of atoms 5 to 7 is family 8's: its clusters' z
+# places (0 and 2, from family 8's LAB geometry) are no LUT places of the
+# family-41 LAB, whose solver takes z 2 for a register; family 41's chain is
+# atoms 26 to 29 (chain_atoms).
 CARRY_CHAIN = {"SIMBRAV": True, "CALDRIX": False}
 # The family-41 memory (atom 8) is a slice of an M20K block in its x20 mode:
 # one data bit on each port (port A written, port B read; simple dual port),
@@ -748,6 +750,74 @@ def ioregdqs_connections(prefix):
     if prefix != "SIMBRAV":
         return []
     return ["connect %d %s 0 %d IN_0269 0" % row for row in IOREGDQS_DRIVERS]
+# The family-41 carry chain, the packed M20K pair and the mixed memory LAB
+# (atoms 26 to 35). The chain: four unplaced adders (26-29), the first's
+# carry input tied to GND; the LAB geometry (items 31, 23, 32 = 6, 10, 2)
+# cuts it into one cluster at z 0, 3, 6, 9, the two LUTs of the first two
+# ALMs. Each adder adds a packed slice's output (DATAA) and a memory-mode
+# RAM slice's output (DATAB, the first two) and gives its sum (COMB_OUT).
+# The packed pair at the M20K place (9, 5): two single-port slices (flag 4)
+# of one block in x20 mode, 1024 words, written and read on their own port,
+# 30 on physical port A (z 0) and 31 on physical port B (z 20, its first
+# slice), clocked by atom 1's output on clock 0 with enable 0; data from the
+# last two sums, addresses (bit 0) from the ROM slices. The memory LAB at
+# (4, 6) holds a RAM in its first ALE (32 and 33 at z 0 and 3, one write
+# port: clock 0 from atom 1's output, data from the first two sums) and a ROM
+# in its third (34 and 35 at z 12 and 15, no write port; the second ALE's
+# first slice place, z 6, is one of the die's FF places).
+CHAIN_IDS = (26, 27, 28, 29)
+PACKED_ROWS = [(30, "packed_a", 0, 0), (31, "packed_b", 20, 1)]
+PACKED_FLAGS = {0: [4, 65, 78], 1: []}
+MIXED_MLAB_ROWS = [(32, "ram", 0, "10" * 16), (33, "ram", 3, "1100" * 8), (34, "rom", 12, "0110" * 8),
+                   (35, "rom", 15, "1" * 8 + "0" * 24)]
+CHAIN_FANOUT = [
+    (1, "COMB_OUT", ["30 CLK0 0", "31 CLK0 0", "32 CLK0 0", "33 CLK0 0"]),
+    (26, "COMB_OUT", ["32 PORTADATAIN 0"]), (27, "COMB_OUT", ["33 PORTADATAIN 0"]),
+    (28, "COMB_OUT", ["31 PORTADATAIN 0"]), (29, "COMB_OUT", ["30 PORTADATAIN 0"]),
+    (26, "CARRY_OUT", ["27 CARRY_IN 0"]), (27, "CARRY_OUT", ["28 CARRY_IN 0"]), (28, "CARRY_OUT", ["29 CARRY_IN 0"]),
+    (30, "PORTADATAOUT", ["26 DATAA 0", "27 DATAA 0"]), (31, "PORTADATAOUT", ["28 DATAA 0", "29 DATAA 0"]),
+    (32, "PORTBDATAOUT", ["26 DATAB 0"]), (33, "PORTBDATAOUT", ["27 DATAB 0"]),
+    (34, "PORTBDATAOUT", ["30 PORTAADDR 0"]), (35, "PORTBDATAOUT", ["31 PORTAADDR 0"]),
+]
+
+
+def chain_atoms(prefix):
+    if prefix != "CALDRIX":
+        return []
+    rows = []
+    for k, atom_id in enumerate(CHAIN_IDS):
+        rows.append("atom %d CALDRIX_LCELL_COMB top|chain%d MP_LAB_COMB unplaced" % (atom_id, k))
+        rows.append("iterm CARRY_IN 0 gnd" if k == 0 else "iterm CARRY_IN 0")
+        rows += ["iterm DATAA 0", "iterm DATAB 0", "oterm COMB_OUT 0", "oterm CARRY_OUT 0", "adder_lutmask 2 6"]
+    for atom_id, name, z, physical in PACKED_ROWS:
+        rows.append("atom %d CALDRIX_RAM top|%s MEDIUM_EAB 9 5 %d" % (atom_id, name, z))
+        rows.append("iterm PORTADATAIN 0")
+        rows += ["iterm PORTAADDR %d" % k for k in range(10)]
+        rows += ["iterm %s 0" % t for t in ("PORTAWE", "CLK0", "ENA0")]
+        rows.append("oterm PORTADATAOUT 0")
+        rows += ["param bits_at 0 %d b%s" % (port, "".join("1" if k in PACKED_FLAGS[port] else "0" for k in range(87)))
+                 for port in (0, 1)]
+        ints = {2: 10, 3: 0, 5: 1, 6: 20, 7: 0, 8: 1023}
+        rows += ["param int_at %d %d %d" % (key, port, value) for key, value in sorted(ints.items())
+                 for port in (0, 1)]
+        rows += ["param enum physical_port %d" % physical, "param enum content_view 0",
+                 "param enum ecc_pipeline_stage_enabled 0", "param enum bist_ena 1"]
+    for atom_id, kind, z, contents in MIXED_MLAB_ROWS:
+        rows.append("atom %d CALDRIX_LUTRAM top|mixed_%s%d MP_MLAB_COMB 4 6 %d" % (atom_id, kind, atom_id, z))
+        if kind == "ram":
+            rows.append("iterm PORTADATAIN 0")
+            rows += ["iterm PORTAADDR %d" % k for k in range(5)]
+        rows += ["iterm PORTBADDR %d" % k for k in range(5)]
+        if kind == "ram":
+            rows += ["iterm CLK0 0", "iterm ENA0 0"]
+        rows += ["oterm PORTBDATAOUT 0", "param int_alt 128 5", "param bits_alt 0 b" + contents]
+    return rows
+
+
+def chain_connections(prefix):
+    if prefix != "CALDRIX":
+        return []
+    return ["connect %d %s 0 %s" % (atom, term, sink) for atom, term, sinks in CHAIN_FANOUT for sink in sinks]
 
 
 def atoms(part, prefix):
@@ -805,11 +875,13 @@ def atoms(part, prefix):
     lines += m20k_more_atoms(prefix)
     lines += rom_atoms(prefix)
     lines += ioregdqs_atoms(prefix)
+    lines += chain_atoms(prefix)
     # The text lists an atom's connections with the atom, in the atoms' order.
     order = {int(line.split()[1]): k for k, line in enumerate(lines) if line.startswith("atom ")}
     lines += sorted(connections(prefix) + dsp_chain_connections(prefix) + uib_loopback(prefix) +
                     clock_transceiver_connections(prefix) + more_lab_connections(prefix) +
-                    m20k_more_connections(prefix) + rom_connections(prefix) + ioregdqs_connections(prefix),
+                    m20k_more_connections(prefix) + rom_connections(prefix) + ioregdqs_connections(prefix) +
+                    chain_connections(prefix),
                     key=lambda c: order[int(c.split()[1])])
     lines = io48tile_with_tiles(lines, prefix)
     return "\n".join(lines) + "\n"

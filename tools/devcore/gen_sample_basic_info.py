@@ -148,6 +148,21 @@ IO_REGISTER_CELL_ELEMENTS = {"SIMBRAVE01": [("IO_OUTPUT_PATH", "IOOP"), ("IO_INP
 DSP_CHAIN_DIES = {"CALDRIX01": (9, 11)}
 
 
+# The family-41 LAB geometry (CALDRIX01): items 31, 23 and 32 are six
+# sub-locations an ALM (its six LAB data inputs), ten ALMs a LAB and two
+# adders an ALM, so a carry chain's clusters take z 0, 3, 6, ... (each ALM's
+# two LUTs) up to z 59. The die keeps its LAB of four cells and their FFs
+# (z 0-7, the LAB at z 8: INT_LAB_CELLS) and gives every LAB and memory LAB
+# the rest of the 60 sub-locations (z 9-59) and every M20K place the slice
+# places of a 40-wide block (z 1-39), so that slices on physical port B
+# (z 20 up) and a memory LAB's second ALE (z 6, 9) have places.
+LAB_GEOMETRY = {"CALDRIX01": (["INT_KEY_023 = 10", "INT_KEY_031 = 6", "INT_KEY_032 = 2"],
+                              {"MP_LAB_COMB": ["\tINT_LAB_CELLS = 4"],
+                               "LAB": ["\t2D_INT_SUB_PLACES = {{9 59}}"],
+                               "MP_MLAB": ["\t2D_INT_SUB_PLACES = {{9 59}}"],
+                               "MEDIUM_EAB": ["\t2D_INT_SUB_PLACES = {{1 39}}"]})}
+
+
 def mapping_builder(element_values, device):
     lines = {
         "LAB": ['\tSTRING_LOC_PREFIX = "LAB"',
@@ -165,6 +180,11 @@ def mapping_builder(element_values, device):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     for element, prefix in IO_REGISTER_CELL_ELEMENTS.get(device, []):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
+    geometry = LAB_GEOMETRY.get(device)
+    if geometry:
+        for element, extra in geometry[1].items():
+            lines.setdefault(element, []).extend(extra)
+        return lines, geometry[0]
     return lines, ["INT_KEY_023 = 2", "INT_KEY_031 = 2", "INT_KEY_032 = 1"]
 
 
