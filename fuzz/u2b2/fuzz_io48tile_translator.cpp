@@ -94,6 +94,8 @@ void add_attributes(io48test::ENV& env) {
     io48test::add_setting_attributes(device);
     io48test::add_custom_attribute(device, "iopll_fine_dly", "pll_fine_dly",
                                    {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"});
+    io48test::add_custom_attribute(device, "iopll_ncnt_fine_dly", "pll_fine_dly",
+                                   {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"});
     io48test::add_custom_attribute(device, "iopll_charge_pump", "pll_cp_comp", {"FIRST", "SECOND"});
 }
 

@@ -50,8 +50,8 @@ const std::map<std::string, int> k_counts = {
     {"DEV_KP_FIELD_ENUM", 26},
     // The cell-parameter keys (their counts are ours; they reach past every
     // key number that other code uses).
-    {"CGA_BOOL_DATA_ENUM", 720},                   {"CGA_INT_DATA_ENUM", 540},
-    {"CGA_ENUM_DATA_ENUM", 8560},                  {"CGA_TIME_DATA_ENUM", 64},
+    {"CGA_BOOL_DATA_ENUM", 800},                   {"CGA_INT_DATA_ENUM", 600},
+    {"CGA_ENUM_DATA_ENUM", 8600},                  {"CGA_TIME_DATA_ENUM", 64},
 };
 
 TEST(Blockenumtext, EnumerationsAndCounts) {
@@ -194,8 +194,12 @@ TEST(Blockenumtext, EveryValueNameRoundTrips) {
     // ... and the port types of portstrings, which name the port-type keys,
     // the 3 memory ports of hard-cell field 19 and the values of the
     // enumerated cell parameters (with the pin mode, register mode and
-    // alignment of each of a lane's 12 pins, and the IO PLL's bandwidth).
-    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129 + 12 * (8 + 2 + 3) + 3);
+    // alignment of each of a lane's 12 pins, the IO PLL's bandwidth and its
+    // other enumerated keys: mode 3, two clock sources 6, two external
+    // clocks' counter sources 10, test mux, DLL source and test bus 4 each,
+    // two regulator outputs 4, the ten counters' input sources 4).
+    EXPECT_EQ(named, 62 + 5 + 4 + 73 + DB_INPUT_TYPE_COUNT + DB_OUTPUT_TYPE_COUNT + 3 + 129 + 12 * (8 + 2 + 3) + 3 +
+                         3 + 2 * 6 + 2 * 10 + 3 * 4 + 2 * 4 + 10 * 4);
 }
 
 TEST(Blockenumtext, EnumDataFunctionsByShape) {
@@ -304,6 +308,10 @@ TEST(Blockenumtext, EnumeratedParameterValueTexts) {
         {8507, 0, "DBI_DQ0"}, {8518, 1, "X8_MODE"},
         {8532, 0, "VREF_EXT"}, {8532, 2, "VREF_INT_CAL_RANGE_2"}, {8533, 4, "VCCN_0_7"}, {8533, 5, "VCCN_0_75"},
         {8539, 0, "TX_MODE"}, {8539, 1, "DPA_MODE_FIFO"}, {8539, 3, "DPA_MODE_CDR"}, {8539, 4, "NON_DPA_MODE"},
+        // The IO PLL's enumerated keys past the former count keep their value names.
+        {8540, 2, "HIGH"}, {8560, 1, "IOPLL_COMPENSATED"}, {8562, 4, "CORECLKIN"}, {8564, 9, "EXTCLK_OFF"},
+        {8567, 3, "ATB_VCCR"}, {8569, 0, "VREG_NOMINAL"}, {8570, 1, "CNT_IN_CASCADE"}, {8579, 3, "CNT_IN_VSS"},
+        {8579, 4, "4"},
         {103, 1, "1"}, {131, 17, "17"}, {131, -1, "-1"},
     };
     for (const CASE& c : cases) {

@@ -6,9 +6,11 @@
 // in test_xj_io48tile_settings.cpp.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbcm_attribute.h"
@@ -361,6 +363,10 @@ TEST_F(Io48TileTranslate, IoPllSettingRulesOfTheFourParameterKinds) {
         custom("iopll_charge_pump", "pll_cp_comp", {"FIRST", "SECOND"});
         custom("iopll_fine_dly", "pll_dly_enable_disable", {"DLY_OFF", "DLY_ON"});
         custom("iopll_fine_dly", "pll_fine_dly", {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        // The reference counter's delay: a block type of its own, here with
+        // an enable, which the translator skips.
+        custom("iopll_ncnt_fine_dly", "pll_dly_enable_disable", {"DLY_OFF", "DLY_ON"});
+        custom("iopll_ncnt_fine_dly", "pll_fine_dly", {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         direct("iopll_counter", "dprio_c_m_cnt_hi_div_user", 4);
         custom("pm_dprio_dps_iopll", "dps_mode", {"A", "B"});
         new_chip();
@@ -415,5 +421,110 @@ TEST_F(Io48TileTranslate, IoPllSettingRulesOfTheFourParameterKinds) {
         DBCM_INSTANCE& counter =
             env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(pll, "xccnt_iopll4")->get_hpath()));
         EXPECT_EQ("1101", counter.get_bitvec(BCM_SYMBOL("dprio_c_m_cnt_hi_div_user")).to_string()) << "13, bit 0 last";
+    }
+}
+
+// The rest of the IO PLL's key set, one attribute of each sub-instance kind
+// and each kind of parameter: the setting each parameter value selects. The
+// attributes of a block type shared by several sub-instances (counters,
+// external clocks, regulators) read a parameter under every one of them.
+TEST_F(Io48TileTranslate, IoPllSettingRulesOverTheWholeKeySet) {
+    const std::vector<const char*> off_on = {"OFF", "ON"};
+    const struct {
+        const char* path;  // below pm_iopll
+        const char* block;
+        const char* attribute;
+        std::vector<const char*> settings;  // empty: DIRECT of `width` bits
+        unsigned width;
+        const char* kind;
+        const char* key;  // nullptr: the translator reads none
+        int value;
+        const char* expected;
+    } cases[] = {
+        {"xpm_iopll", "iopll_core", "iopll_mode", {"IOPLL_DIRECT", "IOPLL_COMPENSATED", "IOPLL_LVDS"}, 0, "enum",
+         "iopll_mode", 2, "IOPLL_LVDS"},
+        {"xclkin_sw", "iopll_clkin_sw", "clkin_1_src", {"IOCLKIN_0", "IOCLKIN_1", "IOCLKIN_2", "IOCLKIN_3", "CORECLKIN"},
+         0, "enum", "iopll_clkin_1_src", 4, "CORECLKIN"},
+        {"xpm_pll_so", "iopll_scan_out", "so_enable", off_on, 0, "bool", "iopll_so_enable", 1, "ON"},
+        {"xextclk1", "iopll_extclk", "pll_extclk_0_0_cnt_src", {"EXTCLK_C_CNT_0", "EXTCLK_C_CNT_1", "EXTCLK_C_CNT_2",
+         "EXTCLK_C_CNT_3"}, 0, "enum", "iopll_extclk_1_cnt_src", 3, "EXTCLK_C_CNT_3"},
+        {"xextclk0", "iopll_extclk", "pll_extclk_0_0_cnt_src", {}, 0, "enum", "iopll_extclk_0_cnt_src", 0,
+         "EXTCLK_C_CNT_0"},
+        {"xextclk0", "iopll_extclk", "pll_extclk_enable", off_on, 0, "bool", "iopll_extclk_0_enable", 1, "ON"},
+        {"xextclk1", "iopll_extclk", "pll_extclk_enable", off_on, 0, "bool", "iopll_extclk_1_enable", 0, "OFF"},
+        {"xextclk0", "iopll_extclk", "pll_extclk_invert", off_on, 0, "bool", "iopll_extclk_0_invert", 0, "OFF"},
+        {"xextclk1", "iopll_extclk", "pll_extclk_invert", off_on, 0, "bool", "iopll_extclk_1_invert", 1, "ON"},
+        {"xvco_iopll", "iopll_vco", "dft_vco_ph6_up_ndwn", {"VCO_PH_DOWN", "VCO_PH_UP"}, 0, "bool",
+         "iopll_dft_vco_ph6_en", 1, "VCO_PH_UP"},
+        {"xtestmux", "iopll_testmux", "pll_testmux_sel", {"TESTMUX_OFF", "TESTMUX_VCO", "TESTMUX_REF", "TESTMUX_FB"},
+         0, "enum", "iopll_testmux_sel", 3, "TESTMUX_FB"},
+        {"xncnt_iopll", "iopll_ncnt", "pll_n_cnt_hi_div", {}, 8, "int", "iopll_n_cnt_hi_div", 5, "00000101"},
+        {"xncnt_iopll", "iopll_ncnt", "pll_n_cnt_bypass_en", off_on, 0, "bool", "iopll_n_cnt_bypass_en", 1, "ON"},
+        {"xlockf", "iopll_lockf", "pll_lock_fltr_cfg", {}, 12, "int", "iopll_lock_fltr_cfg", 100, "000001100100"},
+        {"xdllout", "iopll_dllout", "pll_dll_src", {"DLL_SRC_OFF", "DLL_SRC_C_CNT_0", "DLL_SRC_C_CNT_1", "DLL_SRC_VCO"},
+         0, "enum", "iopll_dll_src", 3, "DLL_SRC_VCO"},
+        {"xatb_iopll", "iopll_test_bus", "iopll_atb", {"ATB_OFF", "ATB_VCTRL", "ATB_VREF"}, 0, "enum", "iopll_atb", 2,
+         "ATB_VREF"},
+        {"xvreg_1v0", "iopll_vreg", "vccdreg_output", {"VREG_NOMINAL", "VREG_RAISED", "VREG_LOWERED", "VREG_BYPASS"},
+         0, "enum", "iopll_vreg0_output", 0, "VREG_NOMINAL"},
+        {"xvreg_1v1", "iopll_vreg", "vccdreg_output", {}, 0, "enum", "iopll_vreg1_output", 3, "VREG_BYPASS"},
+        {"xfpll_ctrl", "iopll_ctrl", "vccr_pd", {"VCCR_PD_ON", "VCCR_PD_OFF"}, 0, "bool", "iopll_vccr_pd_en", 1,
+         "VCCR_PD_ON"},  // inverted
+        {"xfpll_ctrl", "iopll_ctrl", "plniotri_override", off_on, 0, "bool", "iopll_dft_plniotri_override", 1, "ON"},
+        {"xfpll_ctrl", "iopll_ctrl", "nreset_prgmnvrt", off_on, 0, "bool", "iopll_nreset_invert", 0, "OFF"},
+        {"xfpll_ctrl", "iopll_ctrl", "pll_enable", off_on, 0, "bool", "iopll_enable", 1, "ON"},
+        {"xfpll_ctrl", "iopll_ctrl", "pll_slf_rst", off_on, 0, "bool", "iopll_slf_rst", 1, "ON"},
+        {"xfpll_ctrl", "iopll_ctrl", "pll_test_enable", off_on, 0, "bool", "iopll_test_enable", 0, "OFF"},
+        {"xmcnt_iopll", "iopll_counter", "c_m_cnt_in_src", {"CNT_IN_PH_MUX", "CNT_IN_CASCADE", "CNT_IN_TEST"}, 0,
+         "enum", "iopll_m_cnt_in_src", 1, "CNT_IN_CASCADE"},
+        {"xccnt_iopll7", "iopll_counter", "c_m_cnt_ph_mux_prst", {}, 3, "int", "iopll_c_cnt_7_ph_mux_prst", 5, "101"},
+        {"xccnt_iopll0", "iopll_counter", "c_m_cnt_prst", {}, 8, "int", "iopll_c_cnt_0_prst", 300,
+         "00101100"},  // bits 0 to 7 of 300
+        {"xmcnt_iopll", "iopll_counter", "dprio_c_m_cnt_bypass_en", off_on, 0, "bool", "iopll_m_cnt_bypass_en", 0,
+         "OFF"},
+        {"xccnt_iopll8", "iopll_counter", "dprio_c_m_cnt_even_duty_en", off_on, 0, "bool",
+         "iopll_c_cnt_8_even_duty_en", 1, "ON"},
+        {"xfine_dly_n", "iopll_ncnt_fine_dly", "pll_coarse_dly", {"C0", "C1", "C2", "C3"}, 0, "time",
+         "iopll_n_cnt_coarse_dly", 450, "C2"},
+        {"xfine_dly_n", "iopll_ncnt_fine_dly", "pll_dly_enable_disable", off_on, 0, "", nullptr, 0, "<unset>"},
+    };
+    for (const auto& c : cases) {
+        if (c.width) direct(c.block, c.attribute, c.width);
+        else if (!c.settings.empty()) custom(c.block, c.attribute, c.settings);
+    }
+    new_chip();
+    // Every parameter the counters' attributes read under each of the ten
+    // counters, 0 unless a case gives it, and those of the cases.
+    std::map<std::pair<std::string, std::string>, int> params;
+    for (const char* counter : {"m_cnt", "c_cnt_0", "c_cnt_1", "c_cnt_2", "c_cnt_3", "c_cnt_4", "c_cnt_5", "c_cnt_6",
+                                "c_cnt_7", "c_cnt_8"}) {
+        const std::string prefix = std::string("iopll_") + counter;
+        params[{"enum", prefix + "_in_src"}] = 0;
+        params[{"int", prefix + "_ph_mux_prst"}] = 0;
+        params[{"int", prefix + "_prst"}] = 0;
+        params[{"bool", prefix + "_bypass_en"}] = 0;
+        params[{"bool", prefix + "_even_duty_en"}] = 0;
+    }
+    for (const auto& c : cases)
+        if (c.key) params[{c.kind, c.key}] = c.value;
+    ATOMS atoms;
+    atoms.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2);
+    for (const auto& p : params) atoms.named_param(p.first.first.c_str(), p.first.second, p.second);
+    U2B2_CONFIG* tile = loaded_tile(atoms, DDR_X);
+    ASSERT_NE(nullptr, tile);
+    U2B2_CONFIG* pll = ENV::child(tile, "xio_center/pm_iopll");
+    ASSERT_NE(nullptr, pll);
+    pll->add_atom(60);
+    U2B2_XJ_PLL_TRANSLATOR_MODULE translator_of_pll;
+    ASSERT_EQ("", internal_error_of([&] { translator_of_pll.translate(pll, env().chip); }));
+    for (const auto& c : cases) {
+        const std::string path = std::string("xio_center/pm_iopll/") + c.path;
+        if (c.width) {
+            DBCM_INSTANCE& instance =
+                env().chip->get_instance(static_cast<const BCM_HPATH*>(ENV::child(tile, path)->get_hpath()));
+            EXPECT_EQ(c.expected, instance.get_bitvec(BCM_SYMBOL(c.attribute)).to_string()) << c.path << " " << c.key;
+        } else {
+            EXPECT_EQ(c.expected, setting(DDR_X, path, c.attribute)) << c.path << " " << c.attribute;
+        }
     }
 }

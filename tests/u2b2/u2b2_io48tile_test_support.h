@@ -108,6 +108,11 @@ public:
         m_text += std::string("param ") + kind + " " + std::to_string(key) + " " + std::to_string(value) + "\n";
         return *this;
     }
+    // A parameter named by its key's name (the atom text's name form).
+    ATOMS& named_param(const char* kind, const std::string& key, int value) {
+        m_text += std::string("param ") + kind + " " + key + " " + std::to_string(value) + "\n";
+        return *this;
+    }
     // A parameter whose value is written as it stands (bits: "b" and the
     // bits from bit 0).
     ATOMS& param(const char* kind, int key, const std::string& value) {

@@ -454,9 +454,16 @@ def io48tile_lvds_iopll(prefix):
 
 # The IO PLLs' parameters, one for every key the IO PLL translator forms
 # from the sample device's IO PLL sub-instances: charge-pump compensation,
-# the four output delays' enables, the regulator power-down (Booleans); the
-# high and low divides of the feedback counter and of the nine output
-# counters (integers); the bandwidth (enumerated); the delays in ps: the
+# the four output delays' enables, the regulator power-down, the scan output,
+# the external clocks' enables and inversions, the VCO's phase test
+# directions, the reference counter's bypass, the control block's five, each
+# counter's bypass and even duty (Booleans); the high and low divides of the
+# feedback counter and of the nine output counters, the reference counter's
+# divides, the lock filter, each counter's phase-mux preset and preset
+# (integers); the bandwidth, the mode, the input clock sources, the external
+# clocks' counter sources, the test mux, the DLL source, the analog test bus,
+# the regulators' outputs, each counter's input source (enumerated); in each
+# kind in key order, as the atom text writes them; the delays in ps: the
 # reference and compensation buffers', the feedback and reference counters'
 # coarse and fine ones, the four output delays' fine and coarse ones, each
 # output counter's coarse and fine ones (times).
@@ -467,14 +474,27 @@ IO48TILE_DDR_IOPLL = {
     "c_div": [(k + 1, k + 1) if k != 4 else (3, 2) for k in range(9)], "bw_sel": 1,
     "ref_buf": 1000, "m_coarse": 200, "m_fine": 50, "n_coarse": 0, "n_fine": 100, "cmp_buf": 0,
     "pll_fine": [0, 0, 250, 0], "pll_coarse": [0, 0, 400, 0],
-    "c_coarse": [200 * (k % 4) for k in range(9)], "c_fine": [50 * k for k in range(9)]}
+    "c_coarse": [200 * (k % 4) for k in range(9)], "c_fine": [50 * k for k in range(9)],
+    # Compensated mode from the first IO clock (the second input the core clock), the first external clock from
+    # the first output counter, the VCO's first phase test up, the reference counter bypassed, lock filter
+    # 100 / 2, the DLL from the first output counter, enabled; the counters: feedback counter preset 1 with even
+    # duty, output counter k from the phase mux, phase-mux preset k mod 8, preset k, the last one bypassed.
+    "mode": 1, "clkin_src": (0, 4), "so_enable": 0, "extclk": [(0, 1, 0), (9, 0, 0)], "vco_ph": [1] + [0] * 7,
+    "testmux": 0, "n_div": (1, 1), "n_bypass": 1, "lock_fltr": (100, 2), "dll_src": 1, "atb": 0, "vreg": (0, 0),
+    "ctrl": (0, 0, 1, 0, 0), "m_cnt": (0, 0, 1, 0, 1), "c_cnt": [(0, k % 8, k, int(k == 8), 0) for k in range(9)]}
 IO48TILE_LVDS_IOPLL_VALUES = {
     # No compensation, every output delay off, divides 6/6 and 5/4, high bandwidth, the third output delay 50 ps,
     # the reference counter's 150 ps fine and 200 ps coarse.
     "cp_comp": 0, "dly_enable": [0, 0, 0, 0], "vccr_pd_en": 0, "m_div": (6, 6),
     "c_div": [(2, 2) if k != 4 else (5, 4) for k in range(9)], "bw_sel": 2,
     "ref_buf": 2000, "m_coarse": 0, "m_fine": 0, "n_coarse": 200, "n_fine": 150, "cmp_buf": 1000,
-    "pll_fine": [0, 0, 50, 0], "pll_coarse": [0, 0, 0, 0], "c_coarse": [0] * 9, "c_fine": [50] * 9}
+    "pll_fine": [0, 0, 50, 0], "pll_coarse": [0, 0, 0, 0], "c_coarse": [0] * 9, "c_fine": [50] * 9,
+    # LVDS mode from the second IO clock, both external clocks off, the second one inverted, reference counter
+    # divides 2/1, lock filter 40 / 1, no DLL output, the analog test bus on the control voltage, the first
+    # regulator raised, enabled with self-reset; the output counters cascaded after the first, with even duty.
+    "mode": 2, "clkin_src": (1, 5), "so_enable": 1, "extclk": [(9, 0, 0), (9, 0, 1)], "vco_ph": [0] * 7 + [1],
+    "testmux": 1, "n_div": (2, 1), "n_bypass": 0, "lock_fltr": (40, 1), "dll_src": 0, "atb": 1, "vreg": (1, 0),
+    "ctrl": (1, 1, 1, 1, 0), "m_cnt": (0, 1, 0, 0, 0), "c_cnt": [(int(k > 0), 0, 1, 0, 1) for k in range(9)]}
 
 
 def io48tile_iopll_params(v):
@@ -482,10 +502,30 @@ def io48tile_iopll_params(v):
     rows = ["param bool iopll_pll_cp_comp %d" % v["cp_comp"]]
     rows += ["param bool iopll_pll_dly_%d_enable %d" % (k, e) for k, e in enumerate(v["dly_enable"])]
     rows.append("param bool iopll_vccr_pd_en %d" % v["vccr_pd_en"])
+    counters = [("m_cnt", v["m_cnt"])] + [("c_cnt_%d" % k, c) for k, c in enumerate(v["c_cnt"])]
+    bools = [("so_enable", v["so_enable"])]
+    for k, (_, enable, invert) in enumerate(v["extclk"]):
+        bools += [("extclk_%d_enable" % k, enable), ("extclk_%d_invert" % k, invert)]
+    bools += [("dft_vco_ph%d_en" % k, up) for k, up in enumerate(v["vco_ph"])] + [("n_cnt_bypass_en", v["n_bypass"])]
+    bools += list(zip(("dft_plniotri_override", "nreset_invert", "enable", "slf_rst", "test_enable"), v["ctrl"]))
+    for name, (_, _, _, bypass, even) in counters:
+        bools += [(name + "_bypass_en", bypass), (name + "_even_duty_en", even)]
+    rows += ["param bool iopll_%s %d" % b for b in bools]
     rows += ["param int iopll_m_cnt_hi_div %d" % v["m_div"][0], "param int iopll_m_cnt_lo_div %d" % v["m_div"][1]]
     for k, (hi, lo) in enumerate(v["c_div"]):
         rows += ["param int iopll_c_cnt_%d_hi_div %d" % (k, hi), "param int iopll_c_cnt_%d_lo_div %d" % (k, lo)]
+    ints = [("n_cnt_hi_div", v["n_div"][0]), ("n_cnt_lo_div", v["n_div"][1]), ("lock_fltr_cfg", v["lock_fltr"][0]),
+            ("unlock_fltr_cfg", v["lock_fltr"][1])]
+    for name, (_, ph_mux_prst, prst, _, _) in counters:
+        ints += [(name + "_ph_mux_prst", ph_mux_prst), (name + "_prst", prst)]
+    rows += ["param int iopll_%s %d" % i for i in ints]
     rows.append("param enum iopll_pll_bw_sel %d" % v["bw_sel"])
+    enums = [("mode", v["mode"]), ("clkin_0_src", v["clkin_src"][0]), ("clkin_1_src", v["clkin_src"][1])]
+    enums += [("extclk_%d_cnt_src" % k, e[0]) for k, e in enumerate(v["extclk"])]
+    enums += [("testmux_sel", v["testmux"]), ("dll_src", v["dll_src"]), ("atb", v["atb"])]
+    enums += [("vreg%d_output" % k, out) for k, out in enumerate(v["vreg"])]
+    enums += [(name + "_in_src", c[0]) for name, c in counters]
+    rows += ["param enum iopll_%s %d" % e for e in enums]
     times = [("ref_buf_dly", v["ref_buf"]), ("m_cnt_coarse_dly", v["m_coarse"]), ("m_cnt_fine_dly", v["m_fine"]),
              ("n_cnt_coarse_dly", v["n_coarse"]), ("n_cnt_fine_dly", v["n_fine"]), ("cmp_buf_dly", v["cmp_buf"])]
     times += [("pll_fine_dly_%d" % k, t) for k, t in enumerate(v["pll_fine"])]

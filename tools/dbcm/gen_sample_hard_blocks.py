@@ -747,8 +747,18 @@ IO48TILE_FRAME_ATTRIBUTES = [("io_lane_ddr_wrapper", "func_mode", ["DDR", "LVDS"
 # the reference counter and each counter's delay element, the reference and
 # compensation buffers' delays (one setting per 1000 ps), the counters' high
 # and low divides (8-bit direct), the control block's regulator power-down
-# (Boolean, inverted). The dynamic-phase block (pm_dprio_dps_iopll) is left
-# alone by the translator and holds none.
+# (Boolean, inverted). Beside them the rest of the key set: the mode, each
+# counter's input source (enumerated), phase-mux and counter presets (direct),
+# bypass and even duty (Boolean); the control block's override, reset
+# inversion, enable, self-reset and test enable; the input clock switch's two
+# sources, the scan output, the external clocks' counter source, enable and
+# inversion, the VCO's eight phase test directions, the test mux, the
+# reference counter's divides and bypass, the lock filter (direct), the DLL
+# output's source, the analog test bus and the regulators' output. A text in
+# place of the settings names the blockenumtext value enumeration whose names
+# are the settings. The reference counter's delay (iopll_ncnt_fine_dly) has no
+# enable: the translator reads none there. The dynamic-phase block
+# (pm_dprio_dps_iopll) is left alone by the translator and holds none.
 IO48TILE_IOPLL_FINE = ["FINE_DLY_%d" % i for i in range(16)]
 IO48TILE_IOPLL_COARSE = ["COARSE_DLY_%d" % i for i in range(8)]
 IO48TILE_IOPLL_ATTRIBUTES = [
@@ -764,7 +774,49 @@ IO48TILE_IOPLL_ATTRIBUTES = [
     ("iopll_ref", "pll_ref_buf_dly", ["REF_BUF_DLY_%d" % i for i in range(4)]),
     ("iopll_fb", "pll_cmp_buf_dly", ["CMP_BUF_DLY_%d" % i for i in range(4)]),
     ("iopll_ctrl", "vccr_pd", ["VCCR_PD_ON", "VCCR_PD_OFF"]),
+    ("iopll_core", "iopll_mode", "CDB_IOPLL_MODE_ENUM"),
+    ("iopll_ncnt_fine_dly", "pll_fine_dly", IO48TILE_IOPLL_FINE),
+    ("iopll_ncnt_fine_dly", "pll_coarse_dly", IO48TILE_IOPLL_COARSE),
+    ("iopll_counter", "c_m_cnt_in_src", "CDB_IOPLL_CNT_IN_SRC_ENUM"),
+    ("iopll_counter", "c_m_cnt_ph_mux_prst", 3),
+    ("iopll_counter", "c_m_cnt_prst", 8),
+    ("iopll_counter", "dprio_c_m_cnt_bypass_en", ["BYPASS_OFF", "BYPASS_ON"]),
+    ("iopll_counter", "dprio_c_m_cnt_even_duty_en", ["EVEN_DUTY_OFF", "EVEN_DUTY_ON"]),
+    ("iopll_ctrl", "plniotri_override", ["PLNIOTRI_OVERRIDE_OFF", "PLNIOTRI_OVERRIDE_ON"]),
+    ("iopll_ctrl", "nreset_prgmnvrt", ["NRESET_NORMAL", "NRESET_INVERTED"]),
+    ("iopll_ctrl", "pll_enable", ["PLL_DISABLED", "PLL_ENABLED"]),
+    ("iopll_ctrl", "pll_slf_rst", ["SLF_RST_OFF", "SLF_RST_ON"]),
+    ("iopll_ctrl", "pll_test_enable", ["TEST_OFF", "TEST_ON"]),
+    ("iopll_clkin_sw", "clkin_0_src", "CDB_IOPLL_CLKIN_SRC_ENUM"),
+    ("iopll_clkin_sw", "clkin_1_src", "CDB_IOPLL_CLKIN_SRC_ENUM"),
+    ("iopll_scan_out", "so_enable", ["SO_OFF", "SO_ON"]),
+    ("iopll_extclk", "pll_extclk_0_0_cnt_src", "CDB_IOPLL_EXTCLK_CNT_SRC_ENUM"),
+    ("iopll_extclk", "pll_extclk_enable", ["EXTCLK_DISABLE", "EXTCLK_ENABLE"]),
+    ("iopll_extclk", "pll_extclk_invert", ["EXTCLK_NORMAL", "EXTCLK_INVERT"]),
+] + [("iopll_vco", "dft_vco_ph%d_up_ndwn" % i, ["VCO_PH_DOWN", "VCO_PH_UP"]) for i in range(8)] + [
+    ("iopll_testmux", "pll_testmux_sel", "CDB_IOPLL_TESTMUX_SEL_ENUM"),
+    ("iopll_ncnt", "pll_n_cnt_hi_div", 8),
+    ("iopll_ncnt", "pll_n_cnt_lo_div", 8),
+    ("iopll_ncnt", "pll_n_cnt_bypass_en", ["BYPASS_OFF", "BYPASS_ON"]),
+    ("iopll_lockf", "pll_lock_fltr_cfg", 12),
+    ("iopll_lockf", "pll_unlock_fltr_cfg", 3),
+    ("iopll_dllout", "pll_dll_src", "CDB_IOPLL_DLL_SRC_ENUM"),
+    ("iopll_test_bus", "iopll_atb", "CDB_IOPLL_ATB_ENUM"),
+    ("iopll_vreg", "vccdreg_output", "CDB_IOPLL_VREG_OUTPUT_ENUM"),
 ]
+
+
+def io48tile_iopll_settings(registry, values):
+    """An attribute's settings: a list as it stands, or the value names of a
+    blockenumtext value enumeration (the names the IO PLL translator writes
+    for an enumerated parameter), in value order."""
+    if not isinstance(values, str):
+        return values
+    path = os.path.join(registry, "blockenumtext", "value_enums.tsv")
+    rows = [cells for _, cells in genlib.read_tsv(path, skip_blank=True, skip_comments=True) if cells[0] == values]
+    if not rows:
+        raise SystemExit("%s: no value enumeration %s" % (path, values))
+    return [cells[2] for cells in sorted(rows, key=lambda cells: int(cells[1]))]
 
 
 def io48tile_attributes(registry, text_dir, name):
@@ -778,6 +830,7 @@ def io48tile_attributes(registry, text_dir, name):
     with open(generated) as f:
         text = f.read()
     for block, attribute, values in IO48TILE_FRAME_ATTRIBUTES + IO48TILE_IOPLL_ATTRIBUTES:
+        values = io48tile_iopll_settings(registry, values)
         if isinstance(values, int):
             text += "%s %s -direct %d\n" % (block, attribute, values)
         else:

@@ -24,6 +24,8 @@ CORE_WIDTH = 4     # per-lane core handshake buses
 BUS_WIDTH = 8      # the lane's other buses
 PLL_OUTPUTS = 9    # output clocks, one counter each
 PLL_DELAYS = 4
+PLL_EXTCLKS = 2    # external clock outputs
+PLL_REGULATORS = 2
 IOCLK_INPUTS = 4
 
 
@@ -108,16 +110,27 @@ def main():
                    [("xpm_iopll", "iopll_core"), ("xmcnt_iopll", "iopll_counter")] +
                    [("xccnt_iopll%d" % i, "iopll_counter") for i in range(PLL_OUTPUTS)] +
                    [("xfine_dly_%d" % i, "iopll_fine_dly") for i in range(PLL_DELAYS)] +
-                   [("xfine_dly_n", "iopll_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"), ("xref", "iopll_ref"),
-                    ("xfb", "iopll_fb"), ("xfpll_ctrl", "iopll_ctrl"), ("xdprio", "pm_dprio_dps_iopll")])
+                   [("xfine_dly_n", "iopll_ncnt_fine_dly"), ("xchgpmplf_iopll", "iopll_charge_pump"),
+                    ("xref", "iopll_ref"), ("xfb", "iopll_fb"), ("xfpll_ctrl", "iopll_ctrl"),
+                    ("xclkin_sw", "iopll_clkin_sw"), ("xpm_pll_so", "iopll_scan_out")] +
+                   [("xextclk%d" % i, "iopll_extclk") for i in range(PLL_EXTCLKS)] +
+                   [("xvco_iopll", "iopll_vco"), ("xtestmux", "iopll_testmux"), ("xncnt_iopll", "iopll_ncnt"),
+                    ("xlockf", "iopll_lockf"), ("xdllout", "iopll_dllout"), ("xatb_iopll", "iopll_test_bus")] +
+                   [("xvreg_1v%d" % i, "iopll_vreg") for i in range(PLL_REGULATORS)] +
+                   [("xdprio", "pm_dprio_dps_iopll")])
     # The IO PLL's sub-instances, named as its key table reads them: the
     # feedback counter and the output counters, each with its delay
-    # element, the four output delays and the reference counter's, the
-    # charge pump, the reference and compensation buffers, the control
-    # block and the dynamic-phase block.
+    # element, the four output delays and the reference counter's (a block
+    # of its own: it has no enable), the charge pump, the reference and
+    # compensation buffers, the control block, the input clock switch, the
+    # scan output, the two external clock outputs, the VCO, the test mux,
+    # the reference counter, the lock filter, the DLL output, the analog
+    # test bus, the two regulators and the dynamic-phase block.
     lines += block("iopll_counter", subs=[("xpm_fine_dly", "iopll_counter_dly")])
-    for name in ("iopll_core", "iopll_counter_dly", "iopll_fine_dly", "iopll_charge_pump", "iopll_ref", "iopll_fb",
-                 "iopll_ctrl", "pm_dprio_dps_iopll"):
+    for name in ("iopll_core", "iopll_counter_dly", "iopll_fine_dly", "iopll_ncnt_fine_dly", "iopll_charge_pump",
+                 "iopll_ref", "iopll_fb", "iopll_ctrl", "iopll_clkin_sw", "iopll_scan_out", "iopll_extclk",
+                 "iopll_vco", "iopll_testmux", "iopll_ncnt", "iopll_lockf", "iopll_dllout", "iopll_test_bus", "iopll_vreg",
+                 "pm_dprio_dps_iopll"):
         lines += block(name)
     lines += block("io_lane_ddr_wrapper", subs=[("xio_ddrio_buf_x2_%d" % i, "io_ddrio_buf_x2") for i in range(6)] +
                    [("xio_12_lane", "io_12_lane")])
