@@ -118,7 +118,9 @@ public:
     // (`libdeflate_floor`) and, when `build` is given, building the same
     // objects in memory, each report only as "<name>_floor_..._vs_text";
     // then "<name>_archive_vs_floor", the load against read, libdeflate
-    // inflate and build together (goal `goal`).
+    // inflate and build together (goal `goal`; with a goal of 0, as
+    // "<name>_archive_vs_floor_apart", report only: the program times the
+    // goal's ratio interleaved).
     void print_floor_lines(const std::string& name, const std::string& load, const std::string& text,
                            const std::string& zlib_floor, const std::string& libdeflate_floor,
                            const std::string& build = "", double goal = 1.25) const {
@@ -128,7 +130,8 @@ public:
         print_ratio((name + "_floor_in_memory_build_vs_text").c_str(), build, text);
         const double floor = seconds(libdeflate_floor) + seconds(build);
         if (seconds(libdeflate_floor) > 0 && seconds(build) > 0 && seconds(load) > 0)
-            print_value((name + "_archive_vs_floor").c_str(), seconds(load) / floor, goal);
+            print_value((name + (goal > 0 ? "_archive_vs_floor" : "_archive_vs_floor_apart")).c_str(),
+                        seconds(load) / floor, goal);
     }
 
 private:

@@ -54,32 +54,55 @@ inline bool vx_bench_stored_segment(benchmark::State& state, const std::string& 
 // Reading an archive file (one fread) and inflating, with `inflater` alone
 // (zlib's streamed inflate, or the whole-buffer one a read uses), the bytes
 // that its segment `segment` of kind `info` stores: the part of loading the
-// archive that any reader of it pays before it builds a single object.
+// archive that any reader of it pays before it builds a single object. One
+// step at a time (run()), for the benchmarks below and for those that time
+// it interleaved with the load it is the floor of.
+class VX_BENCH_READ_AND_INFLATE {
+public:
+    // False, with the run skipped, when the segment cannot be had.
+    bool prepare(benchmark::State& state, const std::string& archive, const PDB_SEGMENT_INFO& info,
+                 const char* segment, PDB_INFLATER inflater = PDB_INFLATE_ZLIB) {
+        m_archive = archive;
+        m_inflater = inflater;
+        std::uint64_t raw_size = 0;
+        if (!vx_bench_stored_segment(state, archive, info, segment, m_stored, raw_size)) return false;
+        m_out.resize(static_cast<std::size_t>(raw_size));
+        return true;
+    }
+    // One read of the file and inflate of the stored bytes; false when
+    // either fails.
+    bool run() {
+        std::FILE* f = std::fopen(m_archive.c_str(), "rb");
+        if (f == nullptr) return false;
+        std::fseek(f, 0, SEEK_END);
+        m_file.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        const std::size_t got = std::fread(m_file.data(), 1, m_file.size(), f);
+        std::fclose(f);
+        if (got != m_file.size() ||
+            pdb_inflate_stored(m_stored.data(), m_stored.size(), m_out.data(), m_out.size(), m_inflater) != 0)
+            return false;
+        benchmark::DoNotOptimize(m_file.data());
+        benchmark::DoNotOptimize(m_out.data());
+        return true;
+    }
+
+private:
+    std::string m_archive;
+    PDB_INFLATER m_inflater = PDB_INFLATE_ZLIB;
+    std::vector<unsigned char> m_stored, m_file, m_out;
+};
+
 inline void vx_bench_read_and_inflate(benchmark::State& state, const std::string& archive,
                                       const PDB_SEGMENT_INFO& info, const char* segment,
                                       PDB_INFLATER inflater = PDB_INFLATE_ZLIB) {
-    std::uint64_t raw_size = 0;
-    std::vector<unsigned char> stored;
-    if (!vx_bench_stored_segment(state, archive, info, segment, stored, raw_size)) return;
-    std::vector<unsigned char> file;
-    std::vector<unsigned char> out(static_cast<std::size_t>(raw_size));
+    VX_BENCH_READ_AND_INFLATE floor;
+    if (!floor.prepare(state, archive, info, segment, inflater)) return;
     for (auto _ : state) {
-        std::FILE* f = std::fopen(archive.c_str(), "rb");
-        if (f == nullptr) {
-            state.SkipWithError("the archive does not open");
-            break;
-        }
-        std::fseek(f, 0, SEEK_END);
-        file.resize(static_cast<std::size_t>(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        const std::size_t got = std::fread(file.data(), 1, file.size(), f);
-        std::fclose(f);
-        if (got != file.size() || pdb_inflate_stored(stored.data(), stored.size(), out.data(), out.size(), inflater) != 0) {
+        if (!floor.run()) {
             state.SkipWithError("the archive does not read back");
             break;
         }
-        benchmark::DoNotOptimize(file.data());
-        benchmark::DoNotOptimize(out.data());
     }
 }
 

@@ -6,8 +6,10 @@
 //                reading the same file's bytes (goal: within 5x), against
 //                reading it and inflating its bytes with libdeflate (goal:
 //                within 2x), and against its floor: that and building the
-//                same descriptors in memory (goal: within 1.25x); the floors
-//                (zlib's inflate, libdeflate's, the build) report only
+//                same descriptors in memory (goal: within 1.25x, the median
+//                of the three interleaved; the separate runs report only);
+//                the floors (zlib's inflate, libdeflate's, the build) report
+//                only
 //   text_load    the whole catalogue from the text file against plain line
 //                reading of it
 //   filter       filter_part_list over all 9003 parts (goal: < 5 ms)
@@ -125,24 +127,75 @@ std::list<DESC*, ALLOC>* copies_of(const std::list<DESC*, ALLOC>* from) {
     return to;
 }
 
+// The descriptors of `read` built anew by copying into `built`, whose
+// earlier descriptors are freed first (as a load frees the catalogue it
+// replaces).
+void build_in_memory(const DEV_FAMILY_INFO& read, DEV_FAMILY_INFO& built) {
+    built.delete_descriptors_and_lists();
+    built.m_family_data = copies_of(read.m_family_data);
+    built.m_device_data = copies_of(read.m_device_data);
+    built.m_part_data = copies_of(read.m_part_data);
+    built.m_operating_conditions_data = copies_of(read.m_operating_conditions_data);
+    benchmark::DoNotOptimize(built.m_part_data);
+}
+void build_in_memory(const DEV_FAMILY_INFO& read) {
+    DEV_FAMILY_INFO built;
+    build_in_memory(read, built);
+    built.delete_descriptors_and_lists();
+}
+
 void BM_floor_build_in_memory(benchmark::State& state) {
     std::unique_ptr<DEV_FAMILY_INFO> read(dev_catalogue_read_archive(cumulative_archive()));
     if (!read) {
         state.SkipWithError("the cumulative archive does not read");
         return;
     }
-    for (auto _ : state) {
-        DEV_FAMILY_INFO built;
-        built.m_family_data = copies_of(read->m_family_data);
-        built.m_device_data = copies_of(read->m_device_data);
-        built.m_part_data = copies_of(read->m_part_data);
-        built.m_operating_conditions_data = copies_of(read->m_operating_conditions_data);
-        benchmark::DoNotOptimize(built.m_part_data);
-        built.delete_descriptors_and_lists();
-    }
+    for (auto _ : state) build_in_memory(*read);
     read->delete_descriptors_and_lists();
 }
 BENCHMARK(BM_floor_build_in_memory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The archive load and its floor (read and libdeflate inflate, then the
+// build in memory) interleaved, for a ratio the shared machine cannot tilt:
+// each iteration runs the three steps, the one going first rotating, each
+// timed on the thread's CPU clock; the counter is the median of the
+// per-iteration ratios of the load to the floor.
+void BM_archive_load_interleaved(benchmark::State& state) {
+    BODY* body = loaded_body();
+    const FIO_PATH path(cumulative_archive());
+    VX_BENCH_READ_AND_INFLATE inflate;
+    if (!inflate.prepare(state, cumulative_archive(), PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ))
+        return;
+    std::unique_ptr<DEV_FAMILY_INFO> read(dev_catalogue_read_archive(cumulative_archive()));
+    if (!read) {
+        state.SkipWithError("the cumulative archive does not read");
+        return;
+    }
+    // The build, like the load, frees the descriptors it made an iteration
+    // before (cold by then) as it makes the new ones.
+    DEV_FAMILY_INFO built;
+    std::vector<double> ratios;
+    int first = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        double seconds[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int step = (first + k) % 3;
+            const double t0 = vx_bench_thread_seconds();
+            if (step == 0) body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), &path);
+            else if (step == 1) ok = inflate.run() && ok;
+            else build_in_memory(*read, built);
+            seconds[step] = vx_bench_thread_seconds() - t0;
+        }
+        first = (first + 1) % 3;
+        if (seconds[1] + seconds[2] > 0) ratios.push_back(seconds[0] / (seconds[1] + seconds[2]));
+    }
+    built.delete_descriptors_and_lists();
+    read->delete_descriptors_and_lists();
+    if (!ok) state.SkipWithError("the cumulative archive does not read back");
+    state.counters["vs_floor"] = vx_bench_median(ratios);
+}
+BENCHMARK(BM_archive_load_interleaved)->Unit(benchmark::kMillisecond)->Iterations(45);
 
 void BM_text_load(benchmark::State& state) {
     BODY* body = loaded_body();
@@ -223,8 +276,11 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
         R::print_value("catalogue_floor_libdeflate_read_and_inflate_vs_load", libdeflate_floor / load);
         R::print_value("catalogue_floor_in_memory_build_vs_load", build / load);
         R::print_value("archive load / read and libdeflate inflate", load / libdeflate_floor, 2.0);
-        R::print_value("catalogue_archive_vs_floor", load / (libdeflate_floor + build), 1.25);
+        // The separate runs report only; the goal is the interleaved median.
+        R::print_value("catalogue_archive_vs_floor_apart", load / (libdeflate_floor + build));
     }
+    R::print_value("catalogue_archive_vs_floor", rep.counter("BM_archive_load_interleaved/iterations:45", "vs_floor"),
+                   1.25);
     R::print_value("text load / getline of the file", rep.counter("BM_text_load/iterations:2", "ratio"));
     R::print_value("filter of all parts / 5 ms", rep.counter("BM_filter", "ratio_to_5ms"), 1.0);
     R::print_value("full text dump / 1 s", rep.counter("BM_dump/iterations:3", "ratio_to_1s"), 1.0);

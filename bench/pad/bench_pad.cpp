@@ -7,11 +7,13 @@
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
 //                 against std::unordered_map (goal: within 1.5x)
 //   floor_*       report only: as many empty pads made and freed, the same
-//                 pads built by copying their members, and the archive read
+//                 pads built by copying their members (and the tables of
+//                 their ids and names), and the archive read
 //                 and inflated with zlib alone and with libdeflate, against
 //                 the text
 //   archive_floor the archive load against read, libdeflate inflate and the
-//                 copied pads together (goal: within 1.25x)
+//                 copied pads together (goal: within 1.25x), the median of the
+//                 three interleaved (the separate runs report only)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,17 +78,21 @@ void read_pads(const char* path) {
     benchmark::DoNotOptimize(info.get_pad_list().data());
 }
 
+// The pad archive loaded and freed.
+void load_archive() {
+    DEV_PAD_INFO_BODY* body = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(files().archive));
+    benchmark::DoNotOptimize(body);
+    delete body;
+}
+
 void BM_archive(benchmark::State& state) {
-    for (auto _ : state) {
-        DEV_PAD_INFO_BODY* body = DEV_PAD_INFO_BODY::load_pad_from_pdb(FIO_PATH(files().archive));
-        benchmark::DoNotOptimize(body);
-        delete body;
-    }
+    for (auto _ : state) load_archive();
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
 // The floor under both loads (report only): as many empty pads made and
-// freed, and the same pads built in memory by copying their members.
+// freed, and the same pads built in memory by copying their members (with
+// the tables of their ids and names).
 void BM_pads_empty(benchmark::State& state) {
     const std::size_t n = g_pads->get_pad_list().size();
     for (auto _ : state) {
@@ -97,31 +103,70 @@ void BM_pads_empty(benchmark::State& state) {
 }
 BENCHMARK(BM_pads_empty)->Unit(benchmark::kMillisecond);
 
-void BM_pads_copied(benchmark::State& state) {
-    for (auto _ : state) {
-        DEV_PAD_INFO_BODY info(0);
-        for (const DEV_PAD* pad : g_pads->get_pad_list()) {
-            const DEV_PAD_BODY* from = pad->get_body();
-            auto* body = new DEV_PAD_BODY(info.get_default_pad_body());
-            body->m_bool_data = from->m_bool_data;
-            std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(body->m_int_data));
-            std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(body->m_string_data));
-            std::copy(std::begin(from->m_2d_int_data), std::end(from->m_2d_int_data), std::begin(body->m_2d_int_data));
-            std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
-                      std::begin(body->m_string_hash_data));
-            body->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
-            body->m_int_enum_is_valid = from->m_int_enum_is_valid;
-            body->m_string_enum_is_valid = from->m_string_enum_is_valid;
-            body->m_2d_int_enum_is_valid = from->m_2d_int_enum_is_valid;
-            body->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
-            body->m_io_standards = from->m_io_standards;
-            body->m_io_standards_by_enum = from->m_io_standards_by_enum;
-            info.add_pad(new DEV_PAD(body));
-        }
-        benchmark::DoNotOptimize(info.get_pad_list().data());
+// The pads of the archive built in memory by copying their members, with
+// the tables of their ids and names (the IO standards and rules, a dozen
+// objects, are not copied), and freed.
+void build_copied_pads() {
+    DEV_PAD_INFO_BODY info(0);
+    info.m_ids_by_global_id = g_pads->m_ids_by_global_id;
+    info.m_ids_by_string = g_pads->m_ids_by_string;
+    for (const DEV_PAD* pad : g_pads->get_pad_list()) {
+        const DEV_PAD_BODY* from = pad->get_body();
+        auto* body = new DEV_PAD_BODY(info.get_default_pad_body());
+        body->m_bool_data = from->m_bool_data;
+        std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(body->m_int_data));
+        std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(body->m_string_data));
+        std::copy(std::begin(from->m_2d_int_data), std::end(from->m_2d_int_data), std::begin(body->m_2d_int_data));
+        std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
+                  std::begin(body->m_string_hash_data));
+        body->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
+        body->m_int_enum_is_valid = from->m_int_enum_is_valid;
+        body->m_string_enum_is_valid = from->m_string_enum_is_valid;
+        body->m_2d_int_enum_is_valid = from->m_2d_int_enum_is_valid;
+        body->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
+        body->m_io_standards = from->m_io_standards;
+        body->m_io_standards_by_enum = from->m_io_standards_by_enum;
+        info.add_pad(new DEV_PAD(body));
     }
+    benchmark::DoNotOptimize(info.get_pad_list().data());
+}
+
+void BM_pads_copied(benchmark::State& state) {
+    for (auto _ : state) build_copied_pads();
 }
 BENCHMARK(BM_pads_copied)->Unit(benchmark::kMillisecond);
+
+// The archive load and its floor (read and libdeflate inflate, then the
+// copied pads) interleaved, for a ratio the shared machine cannot tilt: each
+// iteration runs the three steps, the one going first rotating, each timed
+// on the thread's CPU clock; the counter is the median of the per-iteration
+// ratios of the load to the floor.
+void BM_archive_interleaved(benchmark::State& state) {
+    VX_BENCH_READ_AND_INFLATE inflate;
+    if (!inflate.prepare(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ)) return;
+    std::vector<double> ratios;
+    int first = 0;
+    for (auto _ : state) {
+        double seconds[3] = {0, 0, 0};
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+            const int step = (first + k) % 3;
+            const double t0 = vx_bench_thread_seconds();
+            if (step == 0) load_archive();
+            else if (step == 1) ok = inflate.run() && ok;
+            else build_copied_pads();
+            seconds[step] = vx_bench_thread_seconds() - t0;
+        }
+        if (!ok) {
+            state.SkipWithError("the archive does not read back");
+            break;
+        }
+        first = (first + 1) % 3;
+        if (seconds[1] + seconds[2] > 0) ratios.push_back(seconds[0] / (seconds[1] + seconds[2]));
+    }
+    state.counters["vs_floor"] = vx_bench_median(ratios);
+}
+BENCHMARK(BM_archive_interleaved)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Every pad by its global id and by its name, 100 rounds.
 std::vector<unsigned> gids() {
@@ -204,8 +249,12 @@ int main(int argc, char** argv) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
         r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5);
         r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
+        // The floor of the separate runs reports only; the goal is the
+        // interleaved median.
         r.print_floor_lines("pad", "BM_archive", "BM_reader/plain", "BM_read_and_inflate",
-                            "BM_read_and_inflate_libdeflate", "BM_pads_copied");
+                            "BM_read_and_inflate_libdeflate", "BM_pads_copied", 0);
+        VX_BENCH_RATIO_REPORTER::print_value("pad_archive_vs_floor",
+                                             r.counter("BM_archive_interleaved/iterations:300", "vs_floor"), 1.25);
         r.print_ratio("pad_by_global_id_vs_unordered_map", "BM_gid", "BM_gid_unordered_map", 1.5);
         r.print_ratio("pad_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 1.5);
     });

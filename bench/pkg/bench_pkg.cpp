@@ -125,7 +125,8 @@ void BM_archive(benchmark::State& state) {
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
 // The floor under both loads (report only): as many empty pins made and
-// freed, and the same pins built in memory by copying their members.
+// freed, and the same pins built in memory by copying their members (with
+// the table of their names).
 void BM_pins_empty(benchmark::State& state) {
     const unsigned n = g_pkg->get_number_of_pins();
     for (auto _ : state) {
@@ -155,6 +156,9 @@ void BM_pins_copied(benchmark::State& state) {
             pin->m_pad_id_list = from->m_pad_id_list;
             body.add_pin(pin);
         }
+        // The table of the pins' names, which the archive load builds too.
+        for (const auto* n = g_pkg->m_ids_by_string.get_first(); n != nullptr; n = n->get_next())
+            body.m_ids_by_string[n->get_key().c_str()] = n->get_value();
         benchmark::DoNotOptimize(body.m_pin_list.data());
     }
 }

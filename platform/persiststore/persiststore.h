@@ -421,8 +421,9 @@ public:
 
     // Reading in place, a table of up to `n` references most of which are
     // null, kept in a form of its own: as take_references_in_place, but the
-    // nulls are passed over (two at a time) and `put(index, object)` is
-    // called for each object taken; answers how many slots it took.
+    // nulls are passed over (eight, else two at a time) and `put(index,
+    // object)` is called for each object taken; answers how many slots it
+    // took.
     template <class PUT>
     std::size_t take_set_references_in_place(std::size_t n, PDB_OBJECT_INFO* info, PUT&& put) {
         if (m_fast != FAST_READ || !info) return 0;
@@ -431,6 +432,14 @@ public:
         const unsigned char* p = m_pos;
         std::size_t i = 0;
         while (i < n) {
+            if (i + 8 <= n) {
+                std::uint64_t w[4];
+                std::memcpy(w, p + 4 * i, 32);
+                if ((w[0] | w[1] | w[2] | w[3]) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
             if (i + 2 <= n) {
                 std::uint64_t pair;
                 std::memcpy(&pair, p + 4 * i, 8);

@@ -20,16 +20,17 @@ using namespace pdb_detail;
 // ---- reader ----------------------------------------------------------------
 
 // A table of trivially copied values with room reserved ahead (a read
-// reserves the count its archive declares), in a transient buffer.
+// reserves the count its archive declares), in a transient buffer that it
+// may share with other tables.
 template <class T>
 class READ_TABLE {
 public:
-    void reserve(std::size_t capacity) {
-        if (capacity <= m_capacity) return;
-        std::shared_ptr<unsigned char> bytes = transient_bytes(capacity * sizeof(T));
-        if (m_size) std::memcpy(bytes.get(), m_data, m_size * sizeof(T));
+    // Takes room for `capacity` values at `data`, within the buffer `bytes`
+    // holds (the values so far are copied over).
+    void adopt(std::shared_ptr<unsigned char> bytes, unsigned char* data, std::size_t capacity) {
+        if (m_size) std::memcpy(data, m_data, m_size * sizeof(T));
         m_bytes = std::move(bytes);
-        m_data = reinterpret_cast<T*>(m_bytes.get());
+        m_data = reinterpret_cast<T*>(data);
         m_capacity = capacity;
     }
     // Appends within the room reserved (the caller has checked that there is).
@@ -130,6 +131,17 @@ struct PDB_SEGMENT_READER::IMPL {
         const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(pos) - GIVE_BACK_LAG) & ~(page - 1);
         if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
         give_back_at = reinterpret_cast<const unsigned char*>(to > from ? to : from);
+    }
+    // Room in the object table and the flags for `n` objects, in one
+    // transient buffer: the entries, then the flags. (One buffer, not two:
+    // the thread keeps a few buffers for the next read, and with the file's
+    // bytes and the payload a read asks for them all.)
+    void reserve_tables(std::size_t n) {
+        if (n <= objects.capacity() && n <= flags.capacity()) return;
+        const std::size_t entries = n * sizeof(ENTRY);
+        std::shared_ptr<unsigned char> bytes = transient_bytes(entries + n);
+        objects.adopt(bytes, bytes.get(), n);
+        flags.adopt(bytes, bytes.get() + entries, n);
     }
     static constexpr std::ptrdiff_t GIVE_BACK_LAG = 16 << 10;
     static constexpr std::ptrdiff_t GIVE_BACK_STEP = 32 << 10;
@@ -459,8 +471,7 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
     reader.m_end = stream_begin + stream;
     reader.m_object_depth = 0;
     reader.m_depth = 0;
-    impl.objects.reserve(impl.declared_objects);
-    impl.flags.reserve(impl.declared_objects);
+    impl.reserve_tables(impl.declared_objects);
     reader.m_read_objects = impl.objects.data();
     reader.m_read_flags = impl.flags.data();
     reader.m_read_count = 0;
