@@ -175,10 +175,26 @@ TEST_F(ConfigTest, HierarchicalRecordsFollowThePathTree) {
     U2B2_CONFIG* leaf = y->get_child(BCM_SYMBOL("leaf"));
     EXPECT_EQ(leaf->get_parent(), y);
     EXPECT_EQ(leaf->children_begin(), leaf->children_end());
-    // The records made here are the caller's.
-    delete leaf;
-    delete y;
-    delete root.get_child(BCM_SYMBOL("x"));
+}
+
+// The records create_hier_config makes go with their top record (nothing else
+// holds them): a grandchild's atom leaves the manager's map when the top
+// record is deleted. A child a caller added stays the caller's.
+TEST_F(ConfigTest, RecordsMadeForThePathTreeGoWithTheirTopRecord) {
+    BCM_HPATH tree;
+    BCM_HPATH* top = tree.use_element(BCM_SYMBOL("top"));
+    top->use_element(BCM_SYMBOL("y"))->use_element(BCM_SYMBOL("leaf"));
+    U2B2_CONFIG caller_child(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+    auto* root = new U2B2_CONFIG(BCM_SYMBOL("lab"), BCM_SYMBOL("la_lab"));
+    root->create_hier_config(top);
+    root->add_child(BCM_SYMBOL("extra"), &caller_child);
+    caller_child.add_atom(8);
+    U2B2_CONFIG* leaf = root->get_child(BCM_SYMBOL("y"))->get_child(BCM_SYMBOL("leaf"));
+    leaf->add_atom(7);
+    ASSERT_EQ(mgr()->get_config(7), leaf);
+    delete root;
+    EXPECT_EQ(mgr()->get_config(7), nullptr);
+    EXPECT_EQ(mgr()->get_config(8), &caller_child);
 }
 
 struct ATOM_OF_TYPE_CASE {

@@ -281,11 +281,7 @@ public:
         U2B2_CFG_DB_MANAGER::create_instance();
     }
     ~ENV() {
-        // The database owns the tile records; their child records are the
-        // tests' to free.
-        for (const char* name : {"IO48_DDR_X1Y0", "IO48_LVDS_X2Y0"})
-            if (db.config_exists(bcm->get_path(name)->get_symbol()))
-                free_children(db.get_config(bcm->get_path(name)->get_symbol()));
+        // The database owns the tile records, and each record the child records made for its path.
         db.cleanup();
         bridge.reset();
         view.reset();
@@ -397,12 +393,6 @@ public:
     U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE creator;
 
 private:
-    static void free_children(U2B2_CONFIG* record) {
-        for (auto it = record->children_begin(); it != record->children_end(); ++it) {
-            free_children(it->second);
-            delete it->second;
-        }
-    }
     static void add_element(DEV_BASIC_INFO_BODY* basic, DEV_ELEMENT_ENUM type) {
         auto* b = new DEV_ELEMENT_DESC_BODY();
         b->set_int_data(static_cast<DEV_ELEMENT_DESC_INT_DATA_ENUM>(0), type);

@@ -21,6 +21,8 @@ U2B2_CONFIG::~U2B2_CONFIG() {
     m_child_index.clear();
     m_children.clear();
     m_atoms.clear();
+    for (U2B2_CONFIG* child : m_made_children) delete child;
+    m_made_children.clear();
 }
 
 void U2B2_CONFIG::set_netlist_bridge(U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* bridge) {
@@ -87,6 +89,7 @@ void U2B2_CONFIG::create_hier_config(const VSYM_HPATH* path) {
         const BCM_SYMBOL name(it->second->get_symbol());
         U2B2_CONFIG* child = new U2B2_CONFIG(m_module, m_type);
         add_child(name, child);
+        m_made_children.push_back(child);
         child->create_hier_config(it->second);
     }
 }

@@ -98,6 +98,9 @@ private:
     // a std::map stay where they are, so the pointers hold for the record's
     // life (children are only ever added).
     std::vector<std::pair<unsigned, CHILD_MAP::value_type*>> m_child_index;
+    // The child records create_hier_config made: the record deletes them with
+    // itself (nothing else holds them). Children a caller adds stay the caller's.
+    std::vector<U2B2_CONFIG*> m_made_children;
     U2B2_CONFIG* m_parent = nullptr;
     U2B2_NETLIST::ATOM_NETLIST_ABSTRACTION* m_abstraction = nullptr;
     U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* m_bridge = nullptr;
