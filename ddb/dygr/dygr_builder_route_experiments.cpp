@@ -85,8 +85,18 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
     const DEV_ELEMENT_ENUM first = exp->m_route_elements[0];
     const unsigned n = m_dygr_route_info->get_num_element(first);
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // Dead ends of every step but the last, released when the run ends.
+    struct DEAD_ENDS_RELEASE {
+        std::vector<std::vector<SEARCH_DEAD_END>>& memo;
+        ~DEAD_ENDS_RELEASE() { std::vector<std::vector<SEARCH_DEAD_END>>().swap(memo); }
+    } release{m_search_dead_ends};
+    m_search_dead_ends.assign(exp->m_route_elements.size(), std::vector<SEARCH_DEAD_END>());
+    for (std::size_t s = 0; s + 1 < exp->m_route_elements.size(); ++s)
+        m_search_dead_ends[s].resize(m_dygr_route_info->get_num_element(exp->m_route_elements[s]));
+    m_search_refusals = 0;
     for (int sweep = 0; sweep < 2; ++sweep) {
         const bool relaxed = sweep == 1;
+        m_search_key.sweep = static_cast<uint32_t>(sweep) + 1;
         int tried = 0;
         int last_x = -1, last_y = -1;
         for (unsigned k = 0; k < n; ++k) {
@@ -99,6 +109,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
                 continue;
             exp->m_start_x = x;
             exp->m_start_y = y;
+            // The end place decides a search only under the offset check.
+            m_search_key.x = exp->m_check_offset ? x + exp->m_offset_x : 0;
+            m_search_key.y = exp->m_check_offset ? y + exp->m_offset_y : 0;
             if (search_route_experiment(gid, 0, relaxed)) return true;
             if (!distinct_only || x != last_x || y != last_y) {
                 last_x = x;
@@ -115,17 +128,41 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
     const int m = static_cast<int>(exp->m_route_elements.size());
-    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
-    const DEV_ELEMENT_ENUM type = re.get_element_enum();
+    const DEV_ELEMENT_ENUM type = get_element_type(gid);
     if (type != exp->m_route_elements[s]) return false;
-    if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) return false;
+    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) {
+        ++m_search_refusals;
+        return false;
+    }
     if (type == exp->m_full_length_element) {
         const int row = element_row_of(type);
         if (row == k_open || re.get_length() != m_element_info[row].m_representative_length) return false;
     }
     if (s < m - 1) {
+        // A dead end recorded for this end place, in this sweep or cleanly in the strict one (within a run only).
+        SEARCH_DEAD_END* dead_end = nullptr;
+        if (static_cast<std::size_t>(s) < m_search_dead_ends.size()) {
+            const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+            const unsigned k = (gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) - list.first_index;
+            std::vector<SEARCH_DEAD_END>& step = m_search_dead_ends[static_cast<std::size_t>(s)];
+            if (k < step.size()) {
+                dead_end = &step[k];
+                if (dead_end->x == m_search_key.x && dead_end->y == m_search_key.y &&
+                    (dead_end->sweep == m_search_key.sweep ||
+                     (relaxed && dead_end->sweep == 1 && dead_end->clean))) {
+                    // The refusals below it are below this search's callers too.
+                    if (!dead_end->clean) ++m_search_refusals;
+                    return false;
+                }
+            }
+        }
+        const uint64_t refusals = m_search_refusals;
+        const DEV_ELEMENT_ENUM next_type = exp->m_route_elements[static_cast<std::size_t>(s) + 1];
         for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
             const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+            // A fanout of another type than the next step's ends there, whatever its switch.
+            if (get_element_type(t) != next_type) continue;
             const int driver = edge_driver_type(gid, re, e);
             if (driver >= 0 && static_cast<uint32_t>(driver) < exp->m_forbidden_switches.size() &&
                 exp->m_forbidden_switches.test(static_cast<uint32_t>(driver)))
@@ -135,12 +172,17 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s
                 return true;
             }
         }
+        if (dead_end) {
+            *dead_end = m_search_key;
+            dead_end->clean = relaxed || m_search_refusals == refusals;
+        }
         return false;
     }
-    if (exp->m_check_lab_at_end && !has_lab_at_location(re.get_x(), re.get_y())) return false;
+    // The place first: it is the cheaper test.
     if (exp->m_check_offset &&
         (re.get_x() != exp->m_start_x + exp->m_offset_x || re.get_y() != exp->m_start_y + exp->m_offset_y))
         return false;
+    if (exp->m_check_lab_at_end && !has_lab_at_location(re.get_x(), re.get_y())) return false;
     m_temp_route[s] = gid;
     return true;
 }

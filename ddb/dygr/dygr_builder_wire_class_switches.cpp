@@ -321,6 +321,46 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_wire_class_switch_sampleable(const std::
     return get_wire_class_switch_route(conn, route);
 }
 
+namespace {
+
+const uint32_t k_walked = 0x80000000u;
+const uint32_t k_beyond_budget = 0x40000000u;
+
+}  // namespace
+
+uint32_t DYGR_FITTER_DELAY_INFO_BUILDER::sweep_walk(unsigned gid, bool fanins) {
+    std::vector<uint32_t>& walks = fanins ? m_sweep_fanin_walks : m_sweep_fanout_walks;
+    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    if (n < walks.size() && walks[n] != 0) return walks[n];
+    std::vector<unsigned> path;
+    uint32_t walk = k_walked;
+    if (construct_sampling_path(gid, path, !fanins, fanins) < 0) {
+        walk |= k_beyond_budget;
+    } else {
+        walk |= static_cast<uint32_t>(path.size()) << 16;
+        walk |= static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
+    }
+    if (n < walks.size()) walks[n] = walk;
+    return walk;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::is_swept_switch_sampleable(const std::vector<unsigned>& conn) {
+    // The tests of get_wire_class_switch_route in its order, on the walks' sizes and ends.
+    VX_ASSERT_TEXT(conn.size() >= 2, "a connection of two or three gids");
+    const std::size_t k_max_route = 50;
+    const uint32_t in = sweep_walk(conn.front(), true);
+    if (in & k_beyond_budget) return false;
+    const std::size_t fanins = ((in >> 16) & 0xFFu) - 1;  // the first end comes with the connection
+    if (fanins + conn.size() - 1 > k_max_route) return false;
+    const uint32_t out = sweep_walk(conn.back(), false);
+    if (out & k_beyond_budget) return false;
+    if (fanins + conn.size() - 1 + ((out >> 16) & 0xFFu) > k_max_route) return false;
+    const uint32_t front = in & 0xFFFFu, back = out & 0xFFFFu;
+    if (!m_is_route_src.test(front) || !m_is_route_sink.test(back)) return false;
+    if (fanins > 0 && !m_src_re_good_for_switch_sampling.test(front)) return false;
+    return true;
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_switch(const std::vector<unsigned>& conn, int counter,
                                                               bool add_source_excess, const SWITCH_MAP& switch_map,
                                                               int& out_first, SAMPLED_ROUTE& out_route,
@@ -429,7 +469,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::process_wire_class_switch(const std::vector
                                                                const SWITCH_MAP& switch_map,
                                                                WC_SWITCH_DELAY_SUMS& sums) {
     if (!partial && !re) {
-        if (is_wire_class_switch_sampleable(conn)) count_wire_class_switch(conn, wcids);
+        const bool sampleable =
+            m_sweep_fanin_walks.empty() ? is_wire_class_switch_sampleable(conn) : is_swept_switch_sampleable(conn);
+        if (sampleable) count_wire_class_switch(conn, wcids);
         return false;
     }
     int first = -1;
@@ -581,6 +623,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
     if (m_base_family == DEV_FAMILY_HARPEX) candidate.set(DEV_ELEMENT_CLKPIN_TO_PLLCLKIN_MUX);
     const bool first_setting = !m_first_power_setting_done;
     const bool lab_line_check = needs_lab_line_check();
+    // The walks from the switches' ends, for this sweep only.
+    struct WALKS_RELEASE {
+        DYGR_FITTER_DELAY_INFO_BUILDER* b;
+        ~WALKS_RELEASE() {
+            std::vector<uint32_t>().swap(b->m_sweep_fanin_walks);
+            std::vector<uint32_t>().swap(b->m_sweep_fanout_walks);
+        }
+    } release{this};
+    m_sweep_fanin_walks.assign(m_vector_route_elements_ptr->size(), 0);
+    m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
     std::vector<WIRE_CLASS_SWITCH> switches;
     std::vector<unsigned> conn;
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
