@@ -143,10 +143,15 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
     const int row = element_row_of(get_element_type(gid));
     VX_ASSERT_TEXT(row != -1, "itype != OPEN");
     if (m_element_info[row].m_sampling_method != 2) return NO_WIRE_CLASS_ID;
-    const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(m_element_info[row].m_re_type);
-    const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
-    VX_ASSERT_TEXT(rc != nullptr, "delay_element != 0");
-    const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *rc->get_vec_of_wire_class_id();
+    if (m_row_wire_class_ids.size() != m_element_info.size()) m_row_wire_class_ids.assign(m_element_info.size(), nullptr);
+    const std::vector<int16_t>*& known = m_row_wire_class_ids[static_cast<std::size_t>(row)];
+    if (!known) {
+        const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(m_element_info[row].m_re_type);
+        const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
+        VX_ASSERT_TEXT(rc != nullptr, "delay_element != 0");
+        known = rc->get_vec_of_wire_class_id();
+    }
+    const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *known;
     const int index = get_index_in_type(gid);
     VX_ASSERT_TEXT(index >= 0 && static_cast<std::size_t>(index) < ids.size(), "node index inside the wire-class ids");
     return ids[static_cast<std::size_t>(index)];
@@ -154,7 +159,7 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
     const int16_t id = raw_wire_class_id(gid);
-    return m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+    return !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_fanout_edge_index(unsigned from, unsigned to) const {
@@ -223,9 +228,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
         return row != -1 && m_element_info[row].m_sampling_method == 2;
     };
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    // The source's base id is one for all its edges: without one no edge refines it.
+    const bool has_base = get_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
     for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
         const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-        const int16_t src = refine_src_wire_class_id(gid, t);
+        const int16_t src = has_base ? refine_src_wire_class_id(gid, t) : NO_WIRE_CLASS_ID;
         if (m_is_transitive_re.test(get_element_type(t))) {
             const DYGR_ROUTE_ELEMENT& mux = get_route_element(t);
             for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {

@@ -702,6 +702,9 @@ private:
     std::map<int16_t, DEV_ELEMENT_ENUM> m_wcid_to_re_type_map;
     std::set<int16_t> m_unsampled_wcids;
     std::vector<WIRE_CLASS_EVALUATION> m_wire_class_evaluations;
+    // Per element-table row, the wire-class ids of its rc delay element once
+    // the body holds it (the element keeps them for the body's lifetime).
+    mutable std::vector<const std::vector<int16_t>*> m_row_wire_class_ids;
     std::map<int16_t, float> m_wcid_to_rc_map;
     int m_num_basic_wcids = 0;
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
