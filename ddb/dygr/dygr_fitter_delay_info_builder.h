@@ -677,6 +677,23 @@ private:
     SEARCH_DEAD_END m_search_key;
     // Elements the strict sweep refused for sampling so far.
     uint64_t m_search_refusals = 0;
+    // The record of an element of the step's type at a step (null outside a run's steps).
+    SEARCH_DEAD_END* recorded_dead_end(unsigned gid, DEV_ELEMENT_ENUM type, int s);
+    // The record stops the search there (and passes its refusals on to the callers).
+    bool is_dead_end_for_search(const SEARCH_DEAD_END& dead_end, bool relaxed);
+    // Per (first step type, second step type) of the experiments run so far,
+    // each element of the first type's non-redundant edges to elements of the
+    // second, in edge order: offsets per element (one more than elements) and
+    // the edges. The searches' first step reads these instead of every edge.
+    struct FIRST_STEP_EDGES {
+        std::vector<uint32_t> offsets;
+        std::vector<uint16_t> edges;
+        bool usable = true;  // false for an element with more edges than 16 bits number
+    };
+    std::map<std::pair<int, int>, FIRST_STEP_EDGES> m_first_step_edges;
+    const FIRST_STEP_EDGES& first_step_edges(DEV_ELEMENT_ENUM first, DEV_ELEMENT_ENUM second);
+    void release_first_step_edges() { std::map<std::pair<int, int>, FIRST_STEP_EDGES>().swap(m_first_step_edges); }
+    const FIRST_STEP_EDGES* m_current_first_step_edges = nullptr;
 
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;
