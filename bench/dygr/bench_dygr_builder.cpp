@@ -431,9 +431,9 @@ void BM_FlatLinks(benchmark::State& state) {
     }
 }
 
-// A floor of the table's walk: the same flat links, but the stop test reads
-// each hop's element type through the routing graph, as a walk through the
-// builder's table must (the table holds links, not types).
+// The same flat links, but the stop test reads each hop's element type
+// through the routing graph (report only: the floor of a walk that reads its
+// types there; the builder's walk reads its own dense copy of the types).
 void BM_FlatLinksGraphTypes(benchmark::State& state) {
     FIXTURE& f = fixture();
     SETUP_FIXTURE& s = setup_fixture();

@@ -159,16 +159,30 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::construct_sampling_path(unsigned gid, std::v
     VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
     VX_ASSERT_TEXT(out_path.size() == 0, "out_path.size() == 0");
     out_path.push_back(gid);
+    // The one-step index and the dense types read in place (the lookups' own paths otherwise).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    auto entry = [&](unsigned g) {
+        const unsigned n = g - tag;
+        const connection_lookup* c = n < m_lookup_by_element.size() ? m_lookup_by_element[n] : nullptr;
+        return c ? c : find_lookup_entry(g);
+    };
+    auto type_of = [&](unsigned g) {
+        const unsigned n = g - tag;
+        return n < m_element_type_by_index.size() && m_element_type_by_index[n] != DEV_ELEMENT_INVALID
+                   ? static_cast<DEV_ELEMENT_ENUM>(m_element_type_by_index[n])
+                   : get_element_type(g);
+    };
     // Appends the links one way until a stop type; false when the path grows beyond the budget.
     auto walk = [&](bool fanins) {
         const VTL_BOOL_VECTOR& stop = fanins ? m_is_route_src : m_is_route_sink;
         auto next = [&](unsigned g) {
-            return fanins ? get_connection_lookup_table_fanin(g) : get_connection_lookup_table_fanout(g);
+            const connection_lookup* c = entry(g);
+            return c ? (fanins ? c->fanin : c->fanout) : DEV_ILLEGAL_GLOBAL_ID;
         };
         for (unsigned cur = next(gid); cur != DEV_ILLEGAL_GLOBAL_ID; cur = next(cur)) {
             out_path.push_back(cur);
             if (out_path.size() > k_path_budget) return false;
-            if (stop.test(get_element_type(cur))) break;
+            if (stop.test(type_of(cur))) break;
         }
         return true;
     };
