@@ -11,7 +11,8 @@
 // same links followed through flat arrays; classifying every node of the rc
 // rows by RC against a plain loop reading what the RC lookup reads; node
 // sampling replayed from the FDI cache against the fresh stage, with the
-// same delay-model text; compressing 8000 distinct switch delays against
+// same delay-model text, and (report only) the replay's floor, the delay
+// trees of the cached constant and id paths alone; compressing 8000 distinct switch delays against
 // putting the same rounded values into a std::set per resolution; the whole
 // build against the plain edge walk and against 2x10^5 elements a second,
 // the whole build replayed from its cache against the fresh one, with the
@@ -430,9 +431,9 @@ void BM_FlatLinks(benchmark::State& state) {
     }
 }
 
-// A floor of the table's walk: the same flat links, but the stop test reads
-// each hop's element type through the routing graph, as a walk through the
-// builder's table must (the table holds links, not types).
+// The same flat links, but the stop test reads each hop's element type
+// through the routing graph (report only: the floor of a walk that reads its
+// types there; the builder's walk reads its own dense copy of the types).
 void BM_FlatLinksGraphTypes(benchmark::State& state) {
     FIXTURE& f = fixture();
     SETUP_FIXTURE& s = setup_fixture();
@@ -550,6 +551,9 @@ struct NODE_SAMPLING_RUNS {
     bool texts_equal = true;
     double experiment_seconds = -1;
     int experiments = 0;
+    // The paths the cache holds for the constant and id rows (kinds 2 and 4)
+    // with their measured positions: the trees a replay must simulate anew.
+    std::vector<std::pair<std::vector<unsigned>, int>> cached_paths;
 };
 
 NODE_SAMPLING_RUNS& node_sampling_runs() {
@@ -578,6 +582,14 @@ void BM_NodeSamplingFresh(benchmark::State& state) {
             b->sample_characteristic_switch_delays();
             runs.experiment_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             runs.experiments = static_cast<int>(b->get_route_experiments().size());
+            for (DYGR_FDI_CACHE_TYPE_ENUM kind :
+                 {DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_CONSTANT, DYGR_FDI_CACHE_TYPE_PATH_RE_NODE_ALL})
+                for (const DYGR_FDI_CACHE_OBJECT* object : b->get_fdi_cache()->get_objects(kind)) {
+                    const DYGR_FDI_PATH* path = object->cast_to_path();
+                    if (path && !path->get_path().empty() && path->get_idx() >= 0)
+                        runs.cached_paths.emplace_back(
+                            std::vector<unsigned>(path->get_path().begin(), path->get_path().end()), path->get_idx());
+                }
         }
         b.reset();
         body.reset();
@@ -609,6 +621,33 @@ void BM_NodeSamplingReplay(benchmark::State& state) {
         body.reset();
         state.ResumeTiming();
     }
+}
+
+// The floor of the replay: the delay trees of the paths the cache holds for
+// the constant and id rows, built, annotated, read at the measured element and
+// along the route (as a replay records it) and deleted through the timing
+// interface; the cache keeps paths, not delays, so a replay simulates at
+// least these.
+void BM_NodeSamplingReplayTrees(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    const NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    if (runs.cached_paths.empty()) {
+        state.SkipWithError("no cached paths of a fresh run");
+        return;
+    }
+    for (auto _ : state) {
+        float sum = 0;
+        for (const auto& path : runs.cached_paths) {
+            s_tim_delay_tree_node* root = f.tim->build_delay_tree(path.first);
+            f.tim->annotate_delay_tree(root, 0);
+            sum += f.tim->get_nth_router_node_delay(root, path.second + 1, false).rise_delay;
+            const int n = f.tim->get_num_router_nodes(root);
+            for (int k = 1; k <= n; ++k) sum += f.tim->get_nth_router_node_delay(root, k, false).fall_delay;
+            DYGR_TIM_INTERFACE::delete_delay_tree(root);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["paths"] = static_cast<double>(runs.cached_paths.size());
 }
 
 // ---- switch-delay compression ----
@@ -890,6 +929,7 @@ BENCHMARK(BM_CompressSwitchDelays)->Unit(benchmark::kMicrosecond)->Iterations(20
 BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NodeSamplingReplay)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NodeSamplingReplayTrees)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ClassifyRcNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainRcRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -942,7 +982,14 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_FlatLinksGraphTypes/iterations:20");
     rep.print_ratio("node sampling replayed from the cache / fresh", "BM_NodeSamplingReplay/iterations:2",
                     "BM_NodeSamplingFresh/iterations:2", 0.33);
+    rep.print_ratio("floor cached-path delay trees / fresh node sampling", "BM_NodeSamplingReplayTrees/iterations:2",
+                    "BM_NodeSamplingFresh/iterations:2");
+    rep.print_ratio("node sampling replay / that floor", "BM_NodeSamplingReplay/iterations:2",
+                    "BM_NodeSamplingReplayTrees/iterations:2");
     const NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    if (rep.seconds("BM_NodeSamplingReplayTrees/iterations:2") > 0)
+        std::printf("report node sampling replay floor: %.0f cached paths simulated\n",
+                    rep.counter("BM_NodeSamplingReplayTrees/iterations:2", "paths"));
     std::printf("report node sampling replay gives the same delay-model text: %s (%zu bytes)\n",
                 runs.texts_equal && !runs.replay_text.empty() ? "yes" : "NO", runs.fresh_text.size());
     if (runs.experiment_seconds >= 0)

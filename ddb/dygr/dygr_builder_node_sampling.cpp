@@ -323,6 +323,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_position_delays(DEV_ELEMENT_ENU
         VX_ASSERT_TEXT(static_cast<int>(route.size()) >= measured, "the route holds its measured element");
         table[k] = route[measured - 1].second;
     }
+    release_first_step_edges();
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "");
     for (int k = 0; k <= length; ++k) element->add_wire_position_delay(k, table[k]);
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", "wire position delay");

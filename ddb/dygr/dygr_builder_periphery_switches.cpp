@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blockenumtext.h"
@@ -37,11 +38,47 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::wire_type_of(DEV_ELEMENT_ENUM type) const {
     return t < m_wire_type.size() ? m_wire_type[t] : WIRE_TYPE_UNKNOWN;
 }
 
+DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_PLACE_INDEX DYGR_FITTER_DELAY_INFO_BUILDER::make_element_place_index(
+    DEV_ELEMENT_ENUM type) const {
+    ELEMENT_PLACE_INDEX index;
+    const unsigned n = m_dygr_route_info->get_num_element(type);
+    index.reserve(n);
+    for (unsigned k = 0; k < n; ++k) {
+        const unsigned gid = m_dygr_route_info->get_global_id(type, k);
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+        index.emplace_back(std::make_tuple(re.get_x(), re.get_y(), re.get_index()), gid);
+    }
+    // Stable: of two elements at one place the earlier in the list stays first, as a scan finds it.
+    std::stable_sort(index.begin(), index.end(),
+                     [](const ELEMENT_PLACE_INDEX::value_type& a, const ELEMENT_PLACE_INDEX::value_type& b) {
+                         return a.first < b.first;
+                     });
+    return index;
+}
+
+unsigned DYGR_FITTER_DELAY_INFO_BUILDER::find_element_at(const ELEMENT_PLACE_INDEX& index, int x, int y,
+                                                         int element_index) {
+    const std::tuple<int, int, int> place(x, y, element_index);
+    auto it = std::lower_bound(index.begin(), index.end(), place,
+                               [](const ELEMENT_PLACE_INDEX::value_type& a, const std::tuple<int, int, int>& b) {
+                                   return a.first < b;
+                               });
+    return it != index.end() && it->first == place ? it->second : DEV_ILLEGAL_GLOBAL_ID;
+}
+
 void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
     m_temp_route.assign(k_longest_route_path, 0);
     m_periphery_start_drivers.clear();
     m_periphery_paths.clear();
-    const DYGR_ROUTE_INFO_BODY* routes = m_dygr_route_info->get_body();
+    // The indexes by place live while the routes are found, also when a stage stops.
+    struct PLACES_RELEASE {
+        DYGR_FITTER_DELAY_INFO_BUILDER* b;
+        ~PLACES_RELEASE() {
+            ELEMENT_PLACE_INDEX().swap(b->m_lab_line_places);
+            ELEMENT_PLACE_INDEX().swap(b->m_local_line_places);
+        }
+    } release{this};
+    m_lab_line_places = make_element_place_index(DEV_ELEMENT_LAB_LINE);
     auto set_conn = [this](DEV_ELEMENT_ENUM from, DEV_ELEMENT_ENUM to) {
         if (static_cast<std::size_t>(from) < m_periphery_conn_matrix.size() &&
             static_cast<std::size_t>(to) < m_periphery_conn_matrix[from].size())
@@ -71,7 +108,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
         for (unsigned k = 0; k < n; ++k) {
             const unsigned mux = m_dygr_route_info->get_global_id(DEV_ELEMENT_GLOBAL_CLK_MUX, k);
             const DYGR_ROUTE_ELEMENT& re = get_route_element(mux);
-            const unsigned ll = routes->get_global_id(DEV_ELEMENT_LAB_LINE, re.get_x(), re.get_y(), 0, 0);
+            const unsigned ll = find_element_at(m_lab_line_places, re.get_x(), re.get_y(), 0);
             VX_ASSERT_TEXT(ll != DEV_ILLEGAL_GLOBAL_ID && is_element_valid_for_sampling(ll),
                            "ll_gid != DEV_ILLEGAL_GLOBAL_ID && is_element_valid_for_sampling(ll_gid)");
             m_periphery_start_drivers[mux] = ll;
@@ -92,7 +129,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
             const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
             unsigned ll = DEV_ILLEGAL_GLOBAL_ID;
             for (int i = 0; i < k_lab_line_indices && ll == DEV_ILLEGAL_GLOBAL_ID; ++i) {
-                const unsigned g = routes->get_global_id(DEV_ELEMENT_LAB_LINE, re.get_x(), re.get_y(), 0, i);
+                const unsigned g = find_element_at(m_lab_line_places, re.get_x(), re.get_y(), i);
                 if (g != DEV_ILLEGAL_GLOBAL_ID && is_element_valid_for_sampling(g)) ll = g;
             }
             if (ll == DEV_ILLEGAL_GLOBAL_ID) continue;
@@ -203,10 +240,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::complete_periphery_path(const std::vector<u
                 if (s_wire != WIRE_TYPE_INTERFACE || get_element_type(d) != DEV_ELEMENT_LAB_LINE) continue;
                 const DYGR_ROUTE_ELEMENT& re = get_route_element(s);
                 if (has_lab_at_location(re.get_x(), re.get_y())) {
+                    if (m_local_line_places.empty()) m_local_line_places = make_element_place_index(DEV_ELEMENT_LOCAL);
                     unsigned local = DEV_ILLEGAL_GLOBAL_ID;
                     for (int i = 0; i < k_lab_line_indices && local == DEV_ILLEGAL_GLOBAL_ID; ++i) {
-                        const unsigned g =
-                            m_dygr_route_info->get_body()->get_global_id(DEV_ELEMENT_LOCAL, re.get_x(), re.get_y(), 0, i);
+                        const unsigned g = find_element_at(m_local_line_places, re.get_x(), re.get_y(), i);
                         if (g != DEV_ILLEGAL_GLOBAL_ID && is_element_valid_for_sampling(g)) local = g;
                     }
                     VX_ASSERT_TEXT(local != DEV_ILLEGAL_GLOBAL_ID, "node_found");

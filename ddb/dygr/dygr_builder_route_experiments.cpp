@@ -77,6 +77,27 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::prepare_route_experiment(ROUTE_EXPERIMENT& 
     return true;
 }
 
+const DYGR_FITTER_DELAY_INFO_BUILDER::FIRST_STEP_EDGES& DYGR_FITTER_DELAY_INFO_BUILDER::first_step_edges(
+    DEV_ELEMENT_ENUM first, DEV_ELEMENT_ENUM second) {
+    const std::pair<int, int> key(first, second);
+    auto found = m_first_step_edges.find(key);
+    if (found != m_first_step_edges.end()) return found->second;
+    FIRST_STEP_EDGES table;
+    const unsigned n = m_dygr_route_info->get_num_element(first);
+    table.offsets.reserve(static_cast<std::size_t>(n) + 1);
+    table.offsets.push_back(0);
+    for (unsigned k = 0; k < n && table.usable; ++k) {
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(first, k));
+        const int edges = re.get_first_purely_redundant_edge();
+        table.usable = edges <= 65536;
+        for (int e = 0; e < edges && table.usable; ++e)
+            if (get_element_type(re.get_fanout_incl_purely_redundant_edges(e)) == second)
+                table.edges.push_back(static_cast<uint16_t>(e));
+        table.offsets.push_back(static_cast<uint32_t>(table.edges.size()));
+    }
+    return m_first_step_edges.emplace(key, std::move(table)).first->second;
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bool distinct_only) {
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
@@ -85,8 +106,28 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
     const DEV_ELEMENT_ENUM first = exp->m_route_elements[0];
     const unsigned n = m_dygr_route_info->get_num_element(first);
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // Dead ends of every step but the last, released when the run ends.
+    struct DEAD_ENDS_RELEASE {
+        std::vector<std::vector<SEARCH_DEAD_END>>& memo;
+        ~DEAD_ENDS_RELEASE() { std::vector<std::vector<SEARCH_DEAD_END>>().swap(memo); }
+    } release{m_search_dead_ends};
+    m_search_dead_ends.assign(exp->m_route_elements.size(), std::vector<SEARCH_DEAD_END>());
+    for (std::size_t s = 0; s + 1 < exp->m_route_elements.size(); ++s)
+        m_search_dead_ends[s].resize(m_dygr_route_info->get_num_element(exp->m_route_elements[s]));
+    m_search_refusals = 0;
+    // The first step's edges by type, while this run searches (an edge beyond 65535 keeps the plain scan).
+    struct FIRST_STEP_RELEASE {
+        const FIRST_STEP_EDGES*& current;
+        ~FIRST_STEP_RELEASE() { current = nullptr; }
+    } first_step_release{m_current_first_step_edges};
+    m_current_first_step_edges = nullptr;
+    if (exp->m_route_elements.size() > 1) {
+        const FIRST_STEP_EDGES& table = first_step_edges(first, exp->m_route_elements[1]);
+        if (table.usable) m_current_first_step_edges = &table;
+    }
     for (int sweep = 0; sweep < 2; ++sweep) {
         const bool relaxed = sweep == 1;
+        m_search_key.sweep = static_cast<uint32_t>(sweep) + 1;
         int tried = 0;
         int last_x = -1, last_y = -1;
         for (unsigned k = 0; k < n; ++k) {
@@ -99,6 +140,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
                 continue;
             exp->m_start_x = x;
             exp->m_start_y = y;
+            // The end place decides a search only under the offset check.
+            m_search_key.x = exp->m_check_offset ? x + exp->m_offset_x : 0;
+            m_search_key.y = exp->m_check_offset ? y + exp->m_offset_y : 0;
             if (search_route_experiment(gid, 0, relaxed)) return true;
             if (!distinct_only || x != last_x || y != last_y) {
                 last_x = x;
@@ -111,21 +155,68 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
     return false;
 }
 
+DYGR_FITTER_DELAY_INFO_BUILDER::SEARCH_DEAD_END* DYGR_FITTER_DELAY_INFO_BUILDER::recorded_dead_end(unsigned gid,
+                                                                                                DEV_ELEMENT_ENUM type,
+                                                                                                int s) {
+    if (s < 0 || static_cast<std::size_t>(s) >= m_search_dead_ends.size()) return nullptr;
+    const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+    const unsigned k = (gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) - list.first_index;
+    std::vector<SEARCH_DEAD_END>& step = m_search_dead_ends[static_cast<std::size_t>(s)];
+    return k < step.size() ? &step[k] : nullptr;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::is_dead_end_for_search(const SEARCH_DEAD_END& dead_end, bool relaxed) {
+    // Recorded for this end place, in this sweep or cleanly in the strict one.
+    if (dead_end.x != m_search_key.x || dead_end.y != m_search_key.y) return false;
+    if (dead_end.sweep != m_search_key.sweep && !(relaxed && dead_end.sweep == 1 && dead_end.clean)) return false;
+    // The refusals below it are below the callers too.
+    if (!dead_end.clean) ++m_search_refusals;
+    return true;
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s, bool relaxed) {
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
     const int m = static_cast<int>(exp->m_route_elements.size());
-    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
-    const DEV_ELEMENT_ENUM type = re.get_element_enum();
+    const DEV_ELEMENT_ENUM type = get_element_type(gid);
     if (type != exp->m_route_elements[s]) return false;
-    if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) return false;
+    const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) {
+        ++m_search_refusals;
+        return false;
+    }
     if (type == exp->m_full_length_element) {
         const int row = element_row_of(type);
         if (row == k_open || re.get_length() != m_element_info[row].m_representative_length) return false;
     }
     if (s < m - 1) {
-        for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
+        SEARCH_DEAD_END* dead_end = recorded_dead_end(gid, type, s);
+        if (dead_end && is_dead_end_for_search(*dead_end, relaxed)) return false;
+        const uint64_t refusals = m_search_refusals;
+        const DEV_ELEMENT_ENUM next_type = exp->m_route_elements[static_cast<std::size_t>(s) + 1];
+        // The first step's element reads its edges to the next type from the run's table.
+        const uint16_t* listed = nullptr;
+        int num_listed = 0;
+        if (s == 0 && m_current_first_step_edges) {
+            const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+            const unsigned k = (gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) - list.first_index;
+            if (k + 1 < m_current_first_step_edges->offsets.size()) {
+                const uint32_t begin = m_current_first_step_edges->offsets[k];
+                listed = m_current_first_step_edges->edges.data() + begin;
+                num_listed = static_cast<int>(m_current_first_step_edges->offsets[k + 1] - begin);
+            }
+        }
+        const int num_edges = listed ? num_listed : re.get_first_purely_redundant_edge();
+        for (int i = 0; i < num_edges; ++i) {
+            const int e = listed ? listed[i] : i;
             const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+            // A fanout of another type than the next step's ends there, whatever its switch.
+            if (!listed && get_element_type(t) != next_type) continue;
+            // A dead end below needs no switch test (the search there would stop at once).
+            if (s + 1 < m - 1) {
+                SEARCH_DEAD_END* below = recorded_dead_end(t, next_type, s + 1);
+                if (below && is_dead_end_for_search(*below, relaxed)) continue;
+            }
             const int driver = edge_driver_type(gid, re, e);
             if (driver >= 0 && static_cast<uint32_t>(driver) < exp->m_forbidden_switches.size() &&
                 exp->m_forbidden_switches.test(static_cast<uint32_t>(driver)))
@@ -135,12 +226,17 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s
                 return true;
             }
         }
+        if (dead_end) {
+            *dead_end = m_search_key;
+            dead_end->clean = relaxed || m_search_refusals == refusals;
+        }
         return false;
     }
-    if (exp->m_check_lab_at_end && !has_lab_at_location(re.get_x(), re.get_y())) return false;
+    // The place first: it is the cheaper test.
     if (exp->m_check_offset &&
         (re.get_x() != exp->m_start_x + exp->m_offset_x || re.get_y() != exp->m_start_y + exp->m_offset_y))
         return false;
+    if (exp->m_check_lab_at_end && !has_lab_at_location(re.get_x(), re.get_y())) return false;
     m_temp_route[s] = gid;
     return true;
 }
@@ -190,6 +286,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_characteristic_switch_delays() {
         }
         if (prepare_route_experiment(working)) m_route_experiments.push_back(working);
     }
+    // The first steps' edge tables serve this stage's runs only.
+    struct TABLES_RELEASE {
+        DYGR_FITTER_DELAY_INFO_BUILDER* b;
+        ~TABLES_RELEASE() { b->release_first_step_edges(); }
+    } release{this};
     for (ROUTE_EXPERIMENT& experiment : m_route_experiments) {
         m_current_route_experiment = &experiment;
         run_switch_sampling_experiment();

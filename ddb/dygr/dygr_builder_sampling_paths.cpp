@@ -44,7 +44,25 @@ const DYGR_ROUTE_ELEMENT& DYGR_FITTER_DELAY_INFO_BUILDER::get_route_element(unsi
 }
 
 DEV_ELEMENT_ENUM DYGR_FITTER_DELAY_INFO_BUILDER::get_element_type(unsigned gid) const {
+    // A routing element's gid is its tag plus its index.
+    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    if (n < m_element_type_by_index.size() && m_element_type_by_index[n] != DEV_ELEMENT_INVALID)
+        return static_cast<DEV_ELEMENT_ENUM>(m_element_type_by_index[n]);
     return route_element_of(gid).get_element_enum();
+}
+
+static_assert(DEV_ELEMENT_MAX <= 65535, "an element type fits 16 bits");
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::index_element_types() {
+    const std::size_t n = m_vector_route_elements_ptr->size();
+    // Beyond the index bits a gid names no routing element: such a graph keeps the plain lookups.
+    if (n > static_cast<std::size_t>(~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK)) return;
+    m_element_type_by_index.assign(n, static_cast<uint16_t>(DEV_ELEMENT_INVALID));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int type = (*m_vector_route_elements_ptr)[i].get_element_enum();
+        // A type outside the element types stays out: its lookup stops as before.
+        if (type > DEV_ELEMENT_INVALID && type < DEV_ELEMENT_MAX) m_element_type_by_index[i] = static_cast<uint16_t>(type);
+    }
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_index_in_type(unsigned gid) const {
@@ -141,16 +159,30 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::construct_sampling_path(unsigned gid, std::v
     VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
     VX_ASSERT_TEXT(out_path.size() == 0, "out_path.size() == 0");
     out_path.push_back(gid);
+    // The one-step index and the dense types read in place (the lookups' own paths otherwise).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    auto entry = [&](unsigned g) {
+        const unsigned n = g - tag;
+        const connection_lookup* c = n < m_lookup_by_element.size() ? m_lookup_by_element[n] : nullptr;
+        return c ? c : find_lookup_entry(g);
+    };
+    auto type_of = [&](unsigned g) {
+        const unsigned n = g - tag;
+        return n < m_element_type_by_index.size() && m_element_type_by_index[n] != DEV_ELEMENT_INVALID
+                   ? static_cast<DEV_ELEMENT_ENUM>(m_element_type_by_index[n])
+                   : get_element_type(g);
+    };
     // Appends the links one way until a stop type; false when the path grows beyond the budget.
     auto walk = [&](bool fanins) {
         const VTL_BOOL_VECTOR& stop = fanins ? m_is_route_src : m_is_route_sink;
         auto next = [&](unsigned g) {
-            return fanins ? get_connection_lookup_table_fanin(g) : get_connection_lookup_table_fanout(g);
+            const connection_lookup* c = entry(g);
+            return c ? (fanins ? c->fanin : c->fanout) : DEV_ILLEGAL_GLOBAL_ID;
         };
         for (unsigned cur = next(gid); cur != DEV_ILLEGAL_GLOBAL_ID; cur = next(cur)) {
             out_path.push_back(cur);
             if (out_path.size() > k_path_budget) return false;
-            if (stop.test(get_element_type(cur))) break;
+            if (stop.test(type_of(cur))) break;
         }
         return true;
     };

@@ -143,10 +143,15 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
     const int row = element_row_of(get_element_type(gid));
     VX_ASSERT_TEXT(row != -1, "itype != OPEN");
     if (m_element_info[row].m_sampling_method != 2) return NO_WIRE_CLASS_ID;
-    const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(m_element_info[row].m_re_type);
-    const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
-    VX_ASSERT_TEXT(rc != nullptr, "delay_element != 0");
-    const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *rc->get_vec_of_wire_class_id();
+    if (m_row_wire_class_ids.size() != m_element_info.size()) m_row_wire_class_ids.assign(m_element_info.size(), nullptr);
+    const std::vector<int16_t>*& known = m_row_wire_class_ids[static_cast<std::size_t>(row)];
+    if (!known) {
+        const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(m_element_info[row].m_re_type);
+        const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
+        VX_ASSERT_TEXT(rc != nullptr, "delay_element != 0");
+        known = rc->get_vec_of_wire_class_id();
+    }
+    const DYGR_FITTER_DELAY_ELEMENT_RC::WIRE_CLASS_VECTOR& ids = *known;
     const int index = get_index_in_type(gid);
     VX_ASSERT_TEXT(index >= 0 && static_cast<std::size_t>(index) < ids.size(), "node index inside the wire-class ids");
     return ids[static_cast<std::size_t>(index)];
@@ -154,7 +159,7 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
     const int16_t id = raw_wire_class_id(gid);
-    return m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+    return !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_fanout_edge_index(unsigned from, unsigned to) const {
@@ -223,9 +228,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
         return row != -1 && m_element_info[row].m_sampling_method == 2;
     };
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    // The source's base id is one for all its edges: without one no edge refines it.
+    const bool has_base = get_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
     for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
         const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-        const int16_t src = refine_src_wire_class_id(gid, t);
+        const int16_t src = has_base ? refine_src_wire_class_id(gid, t) : NO_WIRE_CLASS_ID;
         if (m_is_transitive_re.test(get_element_type(t))) {
             const DYGR_ROUTE_ELEMENT& mux = get_route_element(t);
             for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {
@@ -319,6 +326,46 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switch_route(const std::vect
 bool DYGR_FITTER_DELAY_INFO_BUILDER::is_wire_class_switch_sampleable(const std::vector<unsigned>& conn) const {
     std::vector<unsigned> route;
     return get_wire_class_switch_route(conn, route);
+}
+
+namespace {
+
+const uint32_t k_walked = 0x80000000u;
+const uint32_t k_beyond_budget = 0x40000000u;
+
+}  // namespace
+
+uint32_t DYGR_FITTER_DELAY_INFO_BUILDER::sweep_walk(unsigned gid, bool fanins) {
+    std::vector<uint32_t>& walks = fanins ? m_sweep_fanin_walks : m_sweep_fanout_walks;
+    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    if (n < walks.size() && walks[n] != 0) return walks[n];
+    std::vector<unsigned> path;
+    uint32_t walk = k_walked;
+    if (construct_sampling_path(gid, path, !fanins, fanins) < 0) {
+        walk |= k_beyond_budget;
+    } else {
+        walk |= static_cast<uint32_t>(path.size()) << 16;
+        walk |= static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
+    }
+    if (n < walks.size()) walks[n] = walk;
+    return walk;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::is_swept_switch_sampleable(const std::vector<unsigned>& conn) {
+    // The tests of get_wire_class_switch_route in its order, on the walks' sizes and ends.
+    VX_ASSERT_TEXT(conn.size() >= 2, "a connection of two or three gids");
+    const std::size_t k_max_route = 50;
+    const uint32_t in = sweep_walk(conn.front(), true);
+    if (in & k_beyond_budget) return false;
+    const std::size_t fanins = ((in >> 16) & 0xFFu) - 1;  // the first end comes with the connection
+    if (fanins + conn.size() - 1 > k_max_route) return false;
+    const uint32_t out = sweep_walk(conn.back(), false);
+    if (out & k_beyond_budget) return false;
+    if (fanins + conn.size() - 1 + ((out >> 16) & 0xFFu) > k_max_route) return false;
+    const uint32_t front = in & 0xFFFFu, back = out & 0xFFFFu;
+    if (!m_is_route_src.test(front) || !m_is_route_sink.test(back)) return false;
+    if (fanins > 0 && !m_src_re_good_for_switch_sampling.test(front)) return false;
+    return true;
 }
 
 bool DYGR_FITTER_DELAY_INFO_BUILDER::sample_wire_class_switch(const std::vector<unsigned>& conn, int counter,
@@ -429,7 +476,9 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::process_wire_class_switch(const std::vector
                                                                const SWITCH_MAP& switch_map,
                                                                WC_SWITCH_DELAY_SUMS& sums) {
     if (!partial && !re) {
-        if (is_wire_class_switch_sampleable(conn)) count_wire_class_switch(conn, wcids);
+        const bool sampleable =
+            m_sweep_fanin_walks.empty() ? is_wire_class_switch_sampleable(conn) : is_swept_switch_sampleable(conn);
+        if (sampleable) count_wire_class_switch(conn, wcids);
         return false;
     }
     int first = -1;
@@ -581,6 +630,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
     if (m_base_family == DEV_FAMILY_HARPEX) candidate.set(DEV_ELEMENT_CLKPIN_TO_PLLCLKIN_MUX);
     const bool first_setting = !m_first_power_setting_done;
     const bool lab_line_check = needs_lab_line_check();
+    // The walks from the switches' ends, for this sweep only.
+    struct WALKS_RELEASE {
+        DYGR_FITTER_DELAY_INFO_BUILDER* b;
+        ~WALKS_RELEASE() {
+            std::vector<uint32_t>().swap(b->m_sweep_fanin_walks);
+            std::vector<uint32_t>().swap(b->m_sweep_fanout_walks);
+        }
+    } release{this};
+    m_sweep_fanin_walks.assign(m_vector_route_elements_ptr->size(), 0);
+    m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
     std::vector<WIRE_CLASS_SWITCH> switches;
     std::vector<unsigned> conn;
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {

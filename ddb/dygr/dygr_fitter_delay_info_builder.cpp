@@ -150,6 +150,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build() {
     finish_switch_delays(maps->re_pair, maps->gid, maps->wcid);
     record_stage("end_of_fdi_delay_sampling");
     write_stage_info_file();
+    // The one-step index of the lookup table and the dense element types
+    // served the passes' walks; later lookups go through the table's rows and
+    // the routing graph.
+    std::vector<connection_lookup*>().swap(m_lookup_by_element);
+    std::vector<uint16_t>().swap(m_element_type_by_index);
     if (cfg_is_on("fdi_builder_only_build_one_fdi")) VX_INTERNAL_ERROR("finished building one FDI");
     m_switch_map = nullptr;
 }
@@ -243,6 +248,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_node_delays() {
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::setup() {
+    index_element_types();
     record_stage("setup_periphery_sampling_data");
     assign_wire_types();
     setup_periphery_re_info();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -642,6 +643,11 @@ private:
     // The record of each routing element by its gid's index bits (null for a
     // type without a row): the path walks' one-step lookup. Set once the table is sized.
     std::vector<connection_lookup*> m_lookup_by_element;
+    // The element type of each routing element by its gid's index bits
+    // (DEV_ELEMENT_INVALID where the graph's type is not one): a dense copy for
+    // the type tests of the path walks and searches. Set by the setup.
+    std::vector<uint16_t> m_element_type_by_index;
+    void index_element_types();
     std::vector<int32_t> m_num_dead_nodes;
 
     // ---- element table ----
@@ -656,10 +662,51 @@ private:
     std::vector<ROUTE_EXPERIMENT> m_route_experiments;
     ROUTE_EXPERIMENT* m_current_route_experiment = nullptr;
     std::vector<unsigned> m_temp_route;
+    // The search's dead ends while an experiment runs: per step but the last
+    // and element of the step's type, the sweep and end place for which no
+    // completion was found from it (a search from an element depends on
+    // nothing else), so that candidates sharing elements search each once.
+    // A dead end of the strict sweep that refused no element for sampling
+    // below it is one of the relaxed sweep too.
+    struct SEARCH_DEAD_END {
+        uint32_t sweep = 0;  // 0: none recorded, else 1 strict, 2 relaxed
+        int32_t x = 0, y = 0;
+        bool clean = false;  // no element refused for sampling below it
+    };
+    std::vector<std::vector<SEARCH_DEAD_END>> m_search_dead_ends;
+    SEARCH_DEAD_END m_search_key;
+    // Elements the strict sweep refused for sampling so far.
+    uint64_t m_search_refusals = 0;
+    // The record of an element of the step's type at a step (null outside a run's steps).
+    SEARCH_DEAD_END* recorded_dead_end(unsigned gid, DEV_ELEMENT_ENUM type, int s);
+    // The record stops the search there (and passes its refusals on to the callers).
+    bool is_dead_end_for_search(const SEARCH_DEAD_END& dead_end, bool relaxed);
+    // Per (first step type, second step type) of the experiments run so far,
+    // each element of the first type's non-redundant edges to elements of the
+    // second, in edge order: offsets per element (one more than elements) and
+    // the edges. The searches' first step reads these instead of every edge.
+    struct FIRST_STEP_EDGES {
+        std::vector<uint32_t> offsets;
+        std::vector<uint16_t> edges;
+        bool usable = true;  // false for an element with more edges than 16 bits number
+    };
+    std::map<std::pair<int, int>, FIRST_STEP_EDGES> m_first_step_edges;
+    const FIRST_STEP_EDGES& first_step_edges(DEV_ELEMENT_ENUM first, DEV_ELEMENT_ENUM second);
+    void release_first_step_edges() { std::map<std::pair<int, int>, FIRST_STEP_EDGES>().swap(m_first_step_edges); }
+    const FIRST_STEP_EDGES* m_current_first_step_edges = nullptr;
 
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;
     std::vector<std::vector<unsigned>> m_periphery_paths;
+    // The elements of one type by place: per (x, y, index) the first element
+    // of the type's list there, sorted, for the lookups by place of a stage
+    // that asks for many places (the routing graph's own lookup scans the
+    // type's list on each call).
+    using ELEMENT_PLACE_INDEX = std::vector<std::pair<std::tuple<int, int, int>, unsigned>>;
+    ELEMENT_PLACE_INDEX make_element_place_index(DEV_ELEMENT_ENUM type) const;
+    static unsigned find_element_at(const ELEMENT_PLACE_INDEX& index, int x, int y, int element_index);
+    // The LAB and local lines by place while the first setting's periphery routes are found.
+    ELEMENT_PLACE_INDEX m_lab_line_places, m_local_line_places;
     // The first setting's start drivers, starting points, walks and completed routes (or the cached routes).
     void find_periphery_paths();
     int wire_type_of(DEV_ELEMENT_ENUM type) const;
@@ -672,6 +719,9 @@ private:
     std::map<int16_t, DEV_ELEMENT_ENUM> m_wcid_to_re_type_map;
     std::set<int16_t> m_unsampled_wcids;
     std::vector<WIRE_CLASS_EVALUATION> m_wire_class_evaluations;
+    // Per element-table row, the wire-class ids of its rc delay element once
+    // the body holds it (the element keeps them for the body's lifetime).
+    mutable std::vector<const std::vector<int16_t>*> m_row_wire_class_ids;
     std::map<int16_t, float> m_wcid_to_rc_map;
     int m_num_basic_wcids = 0;
     std::vector<std::vector<unsigned>> m_wcid_evaluation_gids;
@@ -699,6 +749,15 @@ private:
     void simulate_wcid_pair(const WCID_PAIR& pair, WCID_SWITCH_MAP& wcid_map, const SWITCH_MAP& switch_map,
                             WC_SWITCH_DELAY_SUMS& sums, bool sum_h4_lab_line);
     void count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids);
+    // While the sweep runs, the sampling-path walks from the switches' ends
+    // by element index bits (0: not walked yet; else bit 31, bit 30 for a
+    // walk beyond the path budget, the path's size in bits 16-23 and its far
+    // end's element type in bits 0-15): a switch's route is its first end's
+    // fanin walk, the switch and its last end's fanout walk.
+    std::vector<uint32_t> m_sweep_fanin_walks, m_sweep_fanout_walks;
+    uint32_t sweep_walk(unsigned gid, bool fanins);
+    // is_wire_class_switch_sampleable through the sweep's walks.
+    bool is_swept_switch_sampleable(const std::vector<unsigned>& conn);
     void check_cached_connection(const std::vector<uint32_t>& conn) const;
 
     // ---- switch-delay compression ----

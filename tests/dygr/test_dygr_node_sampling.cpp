@@ -693,6 +693,35 @@ TEST_F(DygrNodeSampling, TheRelaxedSweepAcceptsAnElementTheStrictOneRefuses) {
     EXPECT_EQ((std::vector<unsigned>{d.gid(dead), d.gid(far)}), b.get_temp_route());
 }
 
+// The search remembers where it found no route only for the end place it
+// sought: two LE buffers drive one H4 that reaches a LAB line at (6, 2); the
+// first buffer's place wants (5, 2) and fails through the H4, the second's
+// wants (6, 2) and succeeds through the same H4.
+TEST_F(DygrNodeSampling, ASharedElementIsSearchedAgainForAnotherEndPlace) {
+    CHAIN_DIE d(6);
+    const unsigned first = d.add(DEV_ELEMENT_LE_BUFFER, 1, 2), second = d.add(DEV_ELEMENT_LE_BUFFER, 2, 2, 0, 0, 1);
+    const unsigned h = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2), l = d.add(DEV_ELEMENT_LAB_LINE, 6, 2);
+    d.edge(first, h);
+    d.edge(second, h);
+    d.edge(h, l);
+    SAMPLED run(d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    EXPERIMENT e(false);
+    e.m_name = "H4 right";
+    e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+    e.add_step(DEV_ELEMENT_H4, false);
+    e.add_step(DEV_ELEMENT_LAB_LINE, true);
+    e.m_offset_x = 4;
+    e.m_check_offset = e.m_check_lab_at_end = true;
+    ASSERT_TRUE(b.prepare_route_experiment(e));
+    b.set_current_route_experiment(&e);
+    b.get_temp_route().assign(3, 0);
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false));
+    EXPECT_EQ((std::vector<unsigned>{d.gid(second), d.gid(h), d.gid(l)}), b.get_temp_route());
+    b.set_current_route_experiment(nullptr);
+}
+
 // A class's representative is where its delay is sampled: an element that
 // cannot be sampled (nothing drives it) does not replace one that can, though
 // it lies nearer the centre (4, 4) and has its preferred neighbours; the class
