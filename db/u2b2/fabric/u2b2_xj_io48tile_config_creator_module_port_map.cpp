@@ -154,6 +154,18 @@ BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
     return it->second;
 }
 
+// The port of a GPIO row's cell for a pad of the tile, kept per row, map
+// kind and pad (made through formatted_symbol once); other indices go to
+// formatted_symbol itself.
+BCM_SYMBOL gpio_port_symbol(int row, bool top_level, const char* format, int pad_idx) {
+    constexpr int k_pads = 48;
+    static std::vector<BCM_SYMBOL> ports(static_cast<std::size_t>(k_io48_gpio_row_count) * 2 * k_pads);
+    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format, pad_idx, 0);
+    BCM_SYMBOL& port = ports[(static_cast<std::size_t>(row) * 2 + (top_level ? 1 : 0)) * k_pads + pad_idx];
+    if (port.is_null()) port = formatted_symbol(format, pad_idx, 0);
+    return port;
+}
+
 // The internal error of a child record a GPIO register map needs.
 const char* child_error(const char* child) {
     const std::string name = child;
@@ -516,7 +528,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
                 else
                     unmap_oterm(info, oterm, package.m_top_level);
             } else if (c.kind == IO48_CELL_PORT) {
-                const BCM_SYMBOL port = formatted_symbol(c.name, pad_idx, 0);
+                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, c.name, pad_idx);
                 if (row.input)
                     map_iterm(info, iterm, port);
                 else
