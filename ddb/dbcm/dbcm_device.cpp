@@ -21,10 +21,9 @@ DBCM_INTENT_INSTANCE::DBCM_INTENT_INSTANCE(const BCM_HPATH* path, DBCM_INTENT* i
     VX_ASSERT(intent != NULL);
 }
 
-BCM_SYMBOL DBCM_INTENT_INSTANCE::get_type() const {
+void DBCM_INTENT_INSTANCE::report_no_type() const {
     VX_ASSERT(m_intent != NULL);
-    VX_ASSERT_TEXT(m_intent->get_ihc_block() != NULL, "m_block != NULL");
-    return m_intent->get_name();
+    VX_INTERNAL_ERROR("m_block != NULL");
 }
 
 unsigned short DBCM_INTENT_INSTANCE::get_attribute_id(const VSYM& name) const {

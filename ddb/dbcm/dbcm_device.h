@@ -29,7 +29,11 @@ public:
     const BCM_HPATH* get_path() const { return m_hpath; }
     DBCM_INTENT* get_intent() const { return m_intent; }
     VSYM get_name() const { return m_hpath->get_symbol(); }
-    BCM_SYMBOL get_type() const;
+    // The intent's block name (the instance's block type).
+    BCM_SYMBOL get_type() const {
+        if (!m_intent || !m_intent->get_ihc_block()) report_no_type();
+        return m_intent->get_name();
+    }
     unsigned short get_attribute_id(const VSYM& name) const;
     unsigned short get_number_of_custom_attributes() const;
     unsigned short get_number_of_direct_attributes() const;
@@ -39,6 +43,10 @@ protected:
     DBCM_INTENT_INSTANCE() = default;
 
 private:
+    // The internal error of get_type without an intent or block (out of
+    // line: it is reported as this library's).
+    [[noreturn]] void report_no_type() const;
+
     const BCM_HPATH* m_hpath = nullptr;
     DBCM_INTENT* m_intent = nullptr;
 };

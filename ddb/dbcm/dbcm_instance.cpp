@@ -18,10 +18,7 @@ DBCM_INSTANCE& DBCM_INSTANCE::operator=(const DBCM_INSTANCE& other) {
     return *this;
 }
 
-const DBCM_INTENT_INSTANCE* DBCM_INSTANCE::get_intent_instance() const {
-    VX_ASSERT_TEXT(m_intent_instance != NULL, "m_intent_instance");
-    return m_intent_instance;
-}
+void DBCM_INSTANCE::report_no_intent_instance() { VX_INTERNAL_ERROR("m_intent_instance"); }
 
 const DBCM_INTENT& DBCM_INSTANCE::get_intent() const {
     const DBCM_INTENT* intent = get_intent_instance()->get_intent();

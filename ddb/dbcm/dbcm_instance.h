@@ -22,7 +22,10 @@ public:
     DBCM_INSTANCE(const DBCM_INSTANCE&) = delete;
     DBCM_INSTANCE& operator=(const DBCM_INSTANCE& other);
 
-    const DBCM_INTENT_INSTANCE* get_intent_instance() const;
+    const DBCM_INTENT_INSTANCE* get_intent_instance() const {
+        if (!m_intent_instance) report_no_intent_instance();
+        return m_intent_instance;
+    }
     const DBCM_INTENT& get_intent() const;
     const BCM_HPATH* get_path() const { return get_intent_instance()->get_path(); }
     BCM_SYMBOL get_type() const { return get_intent_instance()->get_type(); }
@@ -48,6 +51,9 @@ public:
     std::string check_read() const;
 
 private:
+    // The internal error of an instance without an intent instance (out of
+    // line: it is reported as this library's).
+    [[noreturn]] static void report_no_intent_instance();
     std::string block_type() const;
     unsigned short get_attribute_id(VSYM attribute) const;
     // The id of an attribute of the kind asked for; the other kind is an

@@ -10,7 +10,10 @@
 #include "diagpost.h"
 #include "heapsvc.h"
 
-DBCM_INTENT::DBCM_INTENT(IHC_BLOCK* block) : m_block(block) {}
+DBCM_INTENT::DBCM_INTENT(IHC_BLOCK* block)
+    : m_block(block), m_name(block ? BCM_SYMBOL(block->get_name()) : BCM_SYMBOL()) {}
+
+void DBCM_INTENT::report_no_block() { VX_INTERNAL_ERROR("m_block != NULL"); }
 
 DBCM_INTENT::~DBCM_INTENT() {
     for (auto it = m_attributes.begin(); !it.is_end(); ++it) delete it.get_value();
@@ -19,13 +22,6 @@ DBCM_INTENT::~DBCM_INTENT() {
         delete m_read_ownership;
     }
 }
-
-BCM_SYMBOL DBCM_INTENT::get_name() const {
-    VX_ASSERT(m_block != NULL);
-    return BCM_SYMBOL(m_block->get_name());
-}
-
-const char* DBCM_INTENT::get_cname() const { return get_name().cname(); }
 
 // ---- children --------------------------------------------------------------
 

@@ -31,8 +31,14 @@ public:
     DBCM_INTENT(const DBCM_INTENT&) = delete;
     DBCM_INTENT& operator=(const DBCM_INTENT&) = delete;
 
-    BCM_SYMBOL get_name() const;
-    const char* get_cname() const;
+    // The block's name, made a symbol once when the block is set (by the
+    // constructor or by reading the intent): the frames that walk a chip ask
+    // for it per instance.
+    BCM_SYMBOL get_name() const {
+        if (!m_block) report_no_block();
+        return m_name;
+    }
+    const char* get_cname() const { return get_name().cname(); }
     IHC_BLOCK* get_ihc_block() const { return m_block; }
     const BCM_SYMBOL& get_version() const { return m_version; }
     void set_version(const BCM_SYMBOL& version) { m_version = version; }
@@ -112,7 +118,14 @@ protected:
     }
 
 private:
+    // The internal error of an intent without a block (out of line: it is
+    // reported as this library's).
+    [[noreturn]] static void report_no_block();
+    // Reading: the block (read before this intent's members end) gives the name.
+    void name_after_read() { m_name = m_block ? BCM_SYMBOL(m_block->get_name()) : BCM_SYMBOL(); }
+
     IHC_BLOCK* m_block = nullptr;
+    BCM_SYMBOL m_name;  // not persisted: the block's name
     CHILD_MAP m_child_map;
     ATTRIBUTE_MAP m_attributes;
     ID_MAP m_custom_attribute_ids;

@@ -19,7 +19,18 @@
 #include "vx_export.h"
 
 class BCM_HPATH;
+class DBCM_INSTANCE;
 class VSYM_PROPERTY_TABLE;
+
+// What one tile's port map has looked up, kept for the rest of the run: the
+// tile's block path (named by every block routine of the top-level map) and
+// the chip instance of the record last typed (whose path its routine names
+// next in the timing map).
+struct U2B2_XJ_IO48TILE_RUN_CACHE {
+    const BCM_HPATH* m_tile_path = nullptr;
+    const U2B2_CONFIG* m_record = nullptr;
+    const DBCM_INSTANCE* m_instance = nullptr;
+};
 
 // The context of one tile's port map, passed by value to every block routine.
 struct U2B2_XJ_IO48TILE_PORT_PACKAGE {
@@ -28,6 +39,7 @@ struct U2B2_XJ_IO48TILE_PORT_PACKAGE {
     U2B2_NETLIST::NETLIST* m_netlist = nullptr;
     const U2B2_CONFIG* m_tile_config = nullptr;
     bool m_top_level = false;
+    U2B2_XJ_IO48TILE_RUN_CACHE* m_run = nullptr;  // the run's, shared by every copy
 };
 
 // The context of one atom's port map; it owns the atom's node.

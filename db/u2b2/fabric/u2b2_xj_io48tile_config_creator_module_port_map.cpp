@@ -85,15 +85,28 @@ const DBCM_INSTANCE& instance_of(const DBCM_CHIP* chip, const U2B2_CONFIG* confi
     return chip->get_instance(static_cast<const BCM_HPATH*>(config->get_hpath()));
 }
 
+// The chip instance of a record, looked up once while it is the run's last.
+const DBCM_INSTANCE& run_instance_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
+    U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
+    if (run.m_record != config) {
+        run.m_instance = &instance_of(package.m_chip, config);
+        run.m_record = config;
+    }
+    return *run.m_instance;
+}
+
 // The block type of a child record: the type of the chip instance at its path.
-BCM_SYMBOL block_type_of(const DBCM_CHIP* chip, const U2B2_CONFIG* config) {
-    return instance_of(chip, config).get_type();
+BCM_SYMBOL block_type_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
+    return run_instance_of(package, config).get_type();
 }
 
 // The path whose ports a block routine names: the tile's in the top-level
-// map, the block's own in the timing map.
+// map (looked up on first use in the run), the block's own in the timing map.
 const BCM_HPATH* block_path(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    return instance_of(package.m_chip, package.m_top_level ? package.m_tile_config : config).get_path();
+    if (!package.m_top_level) return run_instance_of(package, config).get_path();
+    U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
+    if (!run.m_tile_path) run.m_tile_path = instance_of(package.m_chip, package.m_tile_config).get_path();
+    return run.m_tile_path;
 }
 
 std::string format_text(const char* format, va_list args) {
@@ -141,6 +154,18 @@ BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
     return it->second;
 }
 
+// The port of a GPIO row's cell for a pad of the tile, kept per row, map
+// kind and pad (made through formatted_symbol once); other indices go to
+// formatted_symbol itself.
+BCM_SYMBOL gpio_port_symbol(int row, bool top_level, const char* format, int pad_idx) {
+    constexpr int k_pads = 48;
+    static std::vector<BCM_SYMBOL> ports(static_cast<std::size_t>(k_io48_gpio_row_count) * 2 * k_pads);
+    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format, pad_idx, 0);
+    BCM_SYMBOL& port = ports[(static_cast<std::size_t>(row) * 2 + (top_level ? 1 : 0)) * k_pads + pad_idx];
+    if (port.is_null()) port = formatted_symbol(format, pad_idx, 0);
+    return port;
+}
+
 // The internal error of a child record a GPIO register map needs.
 const char* child_error(const char* child) {
     const std::string name = child;
@@ -173,9 +198,11 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
     package.m_netlist = atom_netlist_of(tile);
     package.m_tile_config = tile;
     package.m_top_level = top_level;
+    U2B2_XJ_IO48TILE_RUN_CACHE run;
+    package.m_run = &run;
     for (auto it = tile->children_begin(); it != tile->children_end(); ++it) {
         const U2B2_CONFIG* child = it->second;
-        const BCM_SYMBOL type = block_type_of(chip, child);
+        const BCM_SYMBOL type = block_type_of(package, child);
         if (type == s.io_lane_ddr_wrapper)
             port_map_io_12_lane_ddr_wrapper(package, child);
         else if (type == s.io_lane_lvds_wrapper)
@@ -189,14 +216,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_ddr_wrapper(U2B
                                                                              const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
     for (auto it = config->children_begin(); it != config->children_end(); ++it)
-        if (block_type_of(package.m_chip, it->second) == s.io_12_lane_type) port_map_io_12_lane(package, it->second);
+        if (block_type_of(package, it->second) == s.io_12_lane_type) port_map_io_12_lane(package, it->second);
 }
 
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_lvds_wrapper(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                               const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
     for (auto it = config->children_begin(); it != config->children_end(); ++it) {
-        const BCM_SYMBOL type = block_type_of(package.m_chip, it->second);
+        const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_12_lane_type)
             port_map_io_12_lane(package, it->second);
         else if (type == s.io_serdes_dpa_type && !it->second->is_empty())
@@ -223,7 +250,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane(U2B2_XJ_IO48TIL
         map_block_terms(IO48_LANE, info, 0, lane, false);
     }
     for (auto it = config->children_begin(); it != config->children_end(); ++it)
-        if (block_type_of(package.m_chip, it->second) == s.io_ioereg_top) port_map_io_ioereg(package, it->second);
+        if (block_type_of(package, it->second) == s.io_ioereg_top) port_map_io_ioereg(package, it->second);
 }
 
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_serdes_dpa(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
@@ -342,7 +369,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_center(U2B2_XJ_IO48TILE
     const SYMBOLS& s = symbols();
     for (auto it = config->children_begin(); it != config->children_end(); ++it) {
         if (it->second->is_empty()) continue;
-        if (block_type_of(package.m_chip, it->second) == s.pm_iopll) port_map_iopll(package, it->second);
+        if (block_type_of(package, it->second) == s.pm_iopll) port_map_iopll(package, it->second);
     }
 }
 
@@ -350,7 +377,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE
                                                                 const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
     for (auto it = config->children_begin(); it != config->children_end(); ++it) {
-        if (block_type_of(package.m_chip, it->second) != s.io_gpio_wrapper) continue;
+        if (block_type_of(package, it->second) != s.io_gpio_wrapper) continue;
         const U2B2_CONFIG* gpio_reg = it->second->get_child(s.gpio_reg);
         VX_ASSERT_TEXT(gpio_reg != NULL, "io_gpio_reg_config != NULL");
         port_map_io_gpio_reg(package, gpio_reg);
@@ -362,7 +389,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_gpio_reg(U2B2_XJ_IO48TI
     const SYMBOLS& s = symbols();
     for (auto it = config->children_begin(); it != config->children_end(); ++it) {
         if (it->second->is_empty()) continue;
-        const BCM_SYMBOL type = block_type_of(package.m_chip, it->second);
+        const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_gpio_ireg)
             port_map_io_gpio_ireg(package, it->second);
         else if (type == s.io_gpio_oreg)
@@ -501,7 +528,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
                 else
                     unmap_oterm(info, oterm, package.m_top_level);
             } else if (c.kind == IO48_CELL_PORT) {
-                const BCM_SYMBOL port = formatted_symbol(c.name, pad_idx, 0);
+                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, c.name, pad_idx);
                 if (row.input)
                     map_iterm(info, iterm, port);
                 else
