@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "basicutil.h"
+#include "bench_atom_pass.h"
 #include "cdb_atom_text.h"
 #include "cellnetlist.h"
 #include "chipentries.h"
@@ -135,15 +135,6 @@ void BM_DirectorWork(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectorWork)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct PORT_HASH {
-    std::size_t operator()(const U2B2_LOGICAL_PORT& p) const { return U2B2_LOGICAL_PORT_OPS::hash(p); }
-};
-struct PORT_EQUAL {
-    bool operator()(const U2B2_LOGICAL_PORT& a, const U2B2_LOGICAL_PORT& b) const {
-        return U2B2_LOGICAL_PORT_OPS::equal(a, b);
-    }
-};
-
 void BM_OnePassHashInsertEach(benchmark::State& state) {
     DESIGN& d = design();
     if (!d.entry) {
@@ -151,18 +142,7 @@ void BM_OnePassHashInsertEach(benchmark::State& state) {
         return;
     }
     CDB_ATOM_NETLIST* netlist = d.entry->get_atom_netlist();
-    for (auto _ : state) {
-        std::unordered_set<unsigned> atoms;
-        std::unordered_set<U2B2_LOGICAL_PORT, PORT_HASH, PORT_EQUAL> terms;
-        for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
-            atoms.insert((*it)->get_id());
-            for (CDB_ATOM_ITERM* t : (*it)->get_iterms())
-                if (t) terms.insert(U2B2_LOGICAL_PORT(t));
-            for (CDB_ATOM_OTERM* t : (*it)->get_oterms())
-                if (t) terms.insert(U2B2_LOGICAL_PORT(t));
-        }
-        benchmark::DoNotOptimize(atoms.size() + terms.size());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(vxbench::one_pass_hash_insert_each(netlist));
     state.counters["atoms/s"] = benchmark::Counter(ATOMS, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_OnePassHashInsertEach)->Unit(benchmark::kMillisecond)->Iterations(3);
