@@ -1,6 +1,7 @@
 // Reading a delay model from its FDI text, against reading the same file line
 // by line; and loading it from its archive, against reading its text (with
-// the floors of that load, reading the archive and inflating its bytes). The
+// the floors of that load: reading the archive and inflating its bytes, and
+// building the same body in memory). The
 // model: the sample model over a synthetic graph of 10^6 routing nodes.
 // Ratios at the end.
 #include <benchmark/benchmark.h>
@@ -38,12 +39,25 @@ struct FIXTURE {
         body.dump_to_ascii(FIO_PATH(path("model.fdi")));
         if (!body.write_body_to_archive(path("model.ddb"), kSegment)) std::abort();
         bytes = std::filesystem::file_size(path("model.fdi"));
+        // The in-memory build is a floor of the archive load only when the
+        // load gives the body it builds: the loaded body must print the
+        // same text (but for the switch-delay resolution, which the archive
+        // does not keep).
+        std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> loaded(
+            DYGR_FITTER_DELAY_INFO_BODY::read_body_from_archive(path("model.ddb"), kSegment));
+        if (!loaded) std::abort();
+        loaded->set_transient_data_members(device.die());
+        loaded->set_switch_delay_resolution(body.get_switch_delay_resolution());
+        loaded->dump_to_ascii(FIO_PATH(path("loaded.fdi")));
+        same_as_loaded =
+            vx_bench_read_bytes(path("loaded.fdi").c_str()) == vx_bench_read_bytes(path("model.fdi").c_str());
     }
     std::string path(const char* name) const { return (dir / name).string(); }
     std::filesystem::path dir;
     dygrtest::FDI_DEVICE device;
     std::uintmax_t bytes = 0;
     unsigned nodes = 0;
+    bool same_as_loaded = false;
 };
 
 FIXTURE& fixture() {
@@ -105,6 +119,25 @@ void BM_ArchiveLoad(benchmark::State& state) {
     }
 }
 
+// Building the body the archive holds in memory (new elements and their
+// tables, as the sample model makes them), timed as the load is: freeing
+// the body is not timed.
+void BM_BuildInMemory(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    if (!f.same_as_loaded) {
+        state.SkipWithError("the archive load does not give the built body");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body(new DYGR_FITTER_DELAY_INFO_BODY);
+        if (!dygrsample::fill_model(*body, *f.device.die())) std::abort();
+        benchmark::DoNotOptimize(body.get());
+        state.PauseTiming();
+        body.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The floors under the archive load (report only): reading its file and
 // inflating its bytes with zlib alone and with libdeflate; and the two
 // inflates alone.
@@ -128,6 +161,7 @@ BENCHMARK(BM_FdiRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SyntaxTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndInflateLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -138,7 +172,8 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("FDI read / plain line read", "BM_FdiRead/iterations:3", "BM_LineRead/iterations:3", 4.0);
     rep.print_ratio("archive load / FDI read", "BM_ArchiveLoad/iterations:3", "BM_FdiRead/iterations:3", 0.1);
     rep.print_floor_lines("delay_model", "BM_ArchiveLoad/iterations:3", "BM_FdiRead/iterations:3",
-                          "BM_ReadAndInflate/iterations:3", "BM_ReadAndInflateLibdeflate/iterations:3");
+                          "BM_ReadAndInflate/iterations:3", "BM_ReadAndInflateLibdeflate/iterations:3",
+                          "BM_BuildInMemory/iterations:3");
     rep.print_ratio("libdeflate inflate / zlib inflate", "BM_InflateLibdeflate/iterations:3",
                     "BM_InflateZlib/iterations:3", 0.5);
 }
