@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_io48tile_writes.h"
 #include "dbcm_chip.h"
-#include "dbcm_instance.h"
-#include "dbcm_intent.h"
 #include "diagpost.h"
 #include "u2b2_io48tile_settings_test_support.h"
 #include "u2b2_io48tile_test_support.h"
@@ -43,7 +42,7 @@ struct SETUP {
         // The calls one run makes, taken from a run.
         U2B2_PORT_MAP_DB db;
         run(chip.get(), &db);
-        collect_settings(tile);
+        settings.collect(*chip, tile);
         for (bool top_level : {false, true}) collect_calls(db, top_level);
         chip->reset();
     }
@@ -57,20 +56,6 @@ struct SETUP {
         env.creator.port_map_timing(db, tile, onto);
         env.creator.port_map_top_level(db, tile, onto);
         env.creator.rpi_map(db, tile, onto);
-    }
-
-    void collect_settings(const U2B2_CONFIG* record) {
-        const BCM_HPATH* path = static_cast<const BCM_HPATH*>(record->get_hpath());
-        const DBCM_INSTANCE& instance = chip->get_instance(path);
-        const DBCM_INTENT& intent = instance.get_intent();
-        for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
-            const BCM_SYMBOL name = it.get_value()->get_name();
-            if (intent.is_custom_attribute(name) && instance.symbol_exists(name))
-                symbols.push_back({path, name, instance.get_symbol(name)});
-            else if (intent.is_direct_attribute(name) && instance.bitvec_exists(name))
-                bits.push_back({path, name, instance.get_bitvec(name)});
-        }
-        for (auto it = record->children_begin(); it != record->children_end(); ++it) collect_settings(it->second);
     }
 
     // Every record of one map kind of every term of the tile's atoms: the
@@ -94,15 +79,6 @@ struct SETUP {
         }
     }
 
-    struct SYMBOL_WRITE {
-        const BCM_HPATH* path;
-        BCM_SYMBOL attribute, value;
-    };
-    struct BITS_WRITE {
-        const BCM_HPATH* path;
-        BCM_SYMBOL attribute;
-        VTL_BOOL_VECTOR value;
-    };
     struct MAP_CALL {
         U2B2_LOGICAL_PORT port;
         const BCM_HPATH* path;
@@ -118,8 +94,7 @@ struct SETUP {
     U2B2_CONFIG* tile = nullptr;
     std::set<unsigned> atoms;
     U2B2_XJ_IO48TILE_TRANSLATOR_MODULE translator;
-    std::vector<SYMBOL_WRITE> symbols;
-    std::vector<BITS_WRITE> bits;
+    vxbench::IO48TILE_SETTING_WRITES settings;
     std::vector<MAP_CALL> maps;
     std::vector<UNMAP_CALL> unmaps;
 };
@@ -144,8 +119,7 @@ void replay_tiles(SETUP& s, DBCM_CHIP* chip, U2B2_PORT_MAP_DB* db) {
     for (int t = 0; t < TILES; ++t) {
         chip->reset();
         db->reset();
-        for (const SETUP::SYMBOL_WRITE& w : s.symbols) chip->get_instance(w.path).set_symbol(w.attribute, w.value);
-        for (const SETUP::BITS_WRITE& w : s.bits) chip->get_instance(w.path).set_bitvec(w.attribute, w.value);
+        s.settings.replay(*chip);
         for (const SETUP::MAP_CALL& m : s.maps) db->map(m.port, device->get_port_id(m.path, m.name), m.kind);
         for (const SETUP::UNMAP_CALL& u : s.unmaps) {
             if (u.top_level)
@@ -169,7 +143,7 @@ void BM_ReplayWritesAndPortMapCalls(benchmark::State& state) {
     DBCM_SPARSE_CHIP chip(s.env.bcm.get());
     U2B2_PORT_MAP_DB db;
     for (auto _ : state) replay_tiles(s, &chip, &db);
-    state.counters["settings_per_tile"] = static_cast<double>(s.symbols.size() + s.bits.size());
+    state.counters["settings_per_tile"] = static_cast<double>(s.settings.size());
     state.counters["maps_per_tile"] = static_cast<double>(s.maps.size());
     state.counters["unmaps_per_tile"] = static_cast<double>(s.unmaps.size());
 }

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_io48tile_writes.h"
 #include "dbcm_chip.h"
-#include "dbcm_instance.h"
-#include "dbcm_intent.h"
 #include "diagpost.h"
 #include "u2b2_io48tile_settings_test_support.h"
 #include "u2b2_io48tile_test_support.h"
@@ -65,37 +64,14 @@ struct SETUP {
         }
         // The settings one translation writes, replayed from a translated chip.
         translator.translate(tile, chip.get());
-        collect(tile);
+        settings.collect(*chip, tile);
         chip->reset();
     }
-    void collect(const U2B2_CONFIG* record) {
-        const BCM_HPATH* path = static_cast<const BCM_HPATH*>(record->get_hpath());
-        const DBCM_INSTANCE& instance = chip->get_instance(path);
-        const DBCM_INTENT& intent = instance.get_intent();
-        for (auto it = intent.attribute_begin(); !it.is_end(); ++it) {
-            const BCM_SYMBOL name = it.get_value()->get_name();
-            if (intent.is_custom_attribute(name) && instance.symbol_exists(name))
-                symbols.push_back({path, name, instance.get_symbol(name)});
-            else if (intent.is_direct_attribute(name) && instance.bitvec_exists(name))
-                bits.push_back({path, name, instance.get_bitvec(name)});
-        }
-        for (auto it = record->children_begin(); it != record->children_end(); ++it) collect(it->second);
-    }
-    struct SYMBOL_WRITE {
-        const BCM_HPATH* path;
-        BCM_SYMBOL attribute, value;
-    };
-    struct BITS_WRITE {
-        const BCM_HPATH* path;
-        BCM_SYMBOL attribute;
-        VTL_BOOL_VECTOR value;
-    };
     io48test::ENV env;
     std::unique_ptr<DBCM_CHIP> chip;
     U2B2_CONFIG* tile = nullptr;
     U2B2_XJ_IO48TILE_TRANSLATOR_MODULE translator;
-    std::vector<SYMBOL_WRITE> symbols;
-    std::vector<BITS_WRITE> bits;
+    vxbench::IO48TILE_SETTING_WRITES settings;
 };
 
 SETUP& setup() {
@@ -103,7 +79,7 @@ SETUP& setup() {
     return *s;
 }
 
-double settings_per_tile() { return static_cast<double>(setup().symbols.size() + setup().bits.size()); }
+double settings_per_tile() { return static_cast<double>(setup().settings.size()); }
 
 void BM_TranslateTiles(benchmark::State& state) {
     SETUP& s = setup();
@@ -126,8 +102,7 @@ void BM_ReplaySettings(benchmark::State& state) {
         DBCM_SPARSE_CHIP chip(s.env.bcm.get());
         for (int t = 0; t < TILES; ++t) {
             chip.reset();
-            for (const SETUP::SYMBOL_WRITE& w : s.symbols) chip.get_instance(w.path).set_symbol(w.attribute, w.value);
-            for (const SETUP::BITS_WRITE& w : s.bits) chip.get_instance(w.path).set_bitvec(w.attribute, w.value);
+            s.settings.replay(chip);
         }
         benchmark::DoNotOptimize(&chip);
     }
