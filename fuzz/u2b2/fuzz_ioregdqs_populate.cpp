@@ -15,6 +15,7 @@
 #include "cdb_atom_text.h"
 #include "chipentries.h"
 #include "dbcm_device.h"
+#include "u2b2_ioregdqs_device_support.h"
 #include "dev_basic_info.h"
 #include "diagpost.h"
 #include "routinggraph.h"
@@ -46,30 +47,7 @@ const char* const kAtoms[] = {"SIMBRAV_FF f FF", "CALDRIX_DELAY_CHAIN c DQS_DELA
 // The record tree of an "ir_ioregdqs16" block.
 std::unique_ptr<DBCM_DEVICE> make_device() {
     std::unique_ptr<DBCM_DEVICE> d(new DBCM_DEVICE("ioregfuzz"));
-    auto block = [&d](const char* name, std::initializer_list<std::pair<const char*, IHC_BLOCK*>> children) {
-        IHC_BLOCK* b = d->create_block(BCM_SYMBOL(name));
-        b->add_port("i", IHC_PORT_TYPE_INPUT);
-        for (const auto& c : children) b->add_sub_block(c.second, c.first);
-        return b;
-    };
-    IHC_BLOCK* leaf = block("ir_leaf", {});
-    IHC_BLOCK* x1 = block("ir_ioreg_x1", {{"xir_oreg", leaf}, {"xir_ireg", leaf}, {"xir_ereg", leaf}});
-    IHC_BLOCK* top = block("ir_ioereg_top", {{"x1", x1}, {"x0", leaf}});
-    IHC_BLOCK* x4 = block("ir_x4", {{"xioereg_top_0_", top}, {"xioereg_top_1_", top}});
-    IHC_BLOCK* pst = block("ir_pst", {{"xir_pstamble_clk_rst_gen", leaf}, {"xir_pst_reg", leaf}});
-    IHC_BLOCK* dqs_path = block("ir_dqs_path", {{"xir_pstamble_reg", pst}});
-    IHC_BLOCK* oct = block("ir_oct_reg", {{"xir_oct", leaf}, {"xir_oct_clk_rst_gen", leaf}});
-    IHC_BLOCK* x5 = block("ir_x5", {{"xir_ip_scn_chn", leaf},
-                                   {"xir_dqs_path", dqs_path},
-                                   {"xir_oct_reg", oct},
-                                   {"xir_dqs_clk_gen", leaf},
-                                   {"xir_fifo_ctrl", leaf}});
-    IHC_BLOCK* grp = block("ir_dqs_grp", {{"x1", leaf}, {"x3", leaf}, {"x5", x5}});
-    IHC_BLOCK* lgc = block("ir_dqs_lgc_top", {{"x0", grp}});
-    block("ir_ioregdqs16", {{"x0", lgc}, {"x1", x4}, {"x17", x4}, {"x18", x4}, {"x19", x4}});
-    for (const char* t : {"ir_leaf", "ir_ioreg_x1", "ir_ioereg_top", "ir_x4", "ir_pst", "ir_dqs_path", "ir_oct_reg",
-                          "ir_x5", "ir_dqs_grp", "ir_dqs_lgc_top", "ir_ioregdqs16"})
-        d->get_or_create_intent(BCM_SYMBOL(t));
+    ioregdqstest::add_ioregdqs16_blocks(d.get());
     for (const char* name : kBlocks) d->add_bcm_intent_instance(BCM_SYMBOL("ir_ioregdqs16"), BCM_SYMBOL(name));
     return d;
 }
