@@ -85,28 +85,76 @@ const DBCM_INSTANCE& instance_of(const DBCM_CHIP* chip, const U2B2_CONFIG* confi
     return chip->get_instance(static_cast<const BCM_HPATH*>(config->get_hpath()));
 }
 
-// The chip instance of a record, looked up once while it is the run's last.
-const DBCM_INSTANCE& run_instance_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
-    if (run.m_record != config) {
-        run.m_instance = &instance_of(package.m_chip, config);
-        run.m_record = config;
+// The block type and path of the chip instance at a record's path: kept on
+// the record for later runs with this chip, else looked up (and kept).
+void chip_block_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config, BCM_SYMBOL& type,
+                   const BCM_HPATH*& path) {
+    const std::size_t instances = package.m_chip->get_number_of_instances();
+    const VSYM_HPATH* kept_path = nullptr;
+    if (config->find_chip_block(package.m_chip, instances, type, kept_path)) {
+        path = static_cast<const BCM_HPATH*>(kept_path);
+        return;
     }
-    return *run.m_instance;
+    const DBCM_INSTANCE& instance = instance_of(package.m_chip, config);
+    type = instance.get_type();
+    path = instance.get_path();
+    config->keep_chip_block(package.m_chip, instances, type, path);
 }
 
 // The block type of a child record: the type of the chip instance at its path.
 BCM_SYMBOL block_type_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    return run_instance_of(package, config).get_type();
+    BCM_SYMBOL type;
+    const BCM_HPATH* path = nullptr;
+    chip_block_of(package, config, type, path);
+    return type;
 }
 
 // The path whose ports a block routine names: the tile's in the top-level
 // map (looked up on first use in the run), the block's own in the timing map.
 const BCM_HPATH* block_path(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    if (!package.m_top_level) return run_instance_of(package, config).get_path();
+    BCM_SYMBOL type;
+    const BCM_HPATH* path = nullptr;
+    if (!package.m_top_level) {
+        chip_block_of(package, config, type, path);
+        return path;
+    }
     U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
-    if (!run.m_tile_path) run.m_tile_path = instance_of(package.m_chip, package.m_tile_config).get_path();
+    if (!run.m_tile_path) {
+        chip_block_of(package, package.m_tile_config, type, path);
+        run.m_tile_path = path;
+    }
     return run.m_tile_path;
+}
+
+// The pad indices the tile's table holds for the tile's atoms, as the table
+// holds them now: kept on the tile record until the table is next written.
+const U2B2_CONFIG::ATOM_PAD_INDICES* tile_pad_indices(const U2B2_CONFIG* tile) {
+    if (const U2B2_CONFIG::ATOM_PAD_INDICES* kept = tile->find_pad_indices()) return kept;
+    const VSYM_PROPERTY_TABLE& properties = tile->properties();
+    U2B2_CONFIG::ATOM_PAD_INDICES pads;
+    for (unsigned atom : *tile) {  // the set is sorted
+        int32_t pad_idx = -1;
+        if (properties.find_int32(atom_key(atom), pad_idx)) pads.emplace_back(atom, pad_idx);
+    }
+    tile->keep_pad_indices(std::move(pads));
+    return tile->find_pad_indices();
+}
+
+// The pad index a map run's tile holds for an atom, or false.
+bool run_pad_idx(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, unsigned atom, int32_t& pad_idx) {
+    const U2B2_CONFIG::ATOM_PAD_INDICES* pads = package.m_run->m_pads;
+    if (!pads || pads->empty()) return false;
+    // The last entry whose atom is at most `atom`, halving without branches
+    // on the data.
+    const std::pair<unsigned, int32_t>* base = pads->data();
+    for (std::size_t n = pads->size(); n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half].first <= atom ? base + half : base;
+        n -= half;
+    }
+    if (base->first != atom) return false;
+    pad_idx = base->second;
+    return true;
 }
 
 std::string format_text(const char* format, va_list args) {
@@ -199,6 +247,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
     package.m_tile_config = tile;
     package.m_top_level = top_level;
     U2B2_XJ_IO48TILE_RUN_CACHE run;
+    run.m_pads = tile_pad_indices(tile);
     package.m_run = &run;
     for (auto it = tile->children_begin(); it != tile->children_end(); ++it) {
         const U2B2_CONFIG* child = it->second;
@@ -422,12 +471,28 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
     const VSYM_PROPERTY_TABLE& properties = config->properties();
     const BCM_HPATH* path = block_path(package, config);
     const VSYM mode = properties.get_symbol(s.mode);
-    const VSYM fr_hr = properties.get_symbol(s.fr_hr);
     const VSYM sync_mode = properties.get_symbol(s.sync_mode);
     const VSYM async_mode = properties.get_symbol(s.async_mode);
-    const bool has_delay_chain = properties.get_bool(s.has_delay_chain);
-    const bool combi_no_delay = mode == s.combi_mode && !has_delay_chain;
+    // Read where they matter: the delay chain for a combinational mode, the
+    // rate for a DDIO output.
+    const bool combi_no_delay = mode == s.combi_mode && !properties.get_bool(s.has_delay_chain);
+    auto fr_hr_of = [&]() { return properties.get_symbol(s.fr_hr); };
     const VSYM ddio_out = s.ddio_out, ddio_in = s.ddio_in, ff = s.ff;
+    // Whether each row condition holds for this register record (they read
+    // only the record's properties).
+    bool holds[IO48_COND_HAS_PORT + 1];
+    holds[IO48_COND_ALWAYS] = true;
+    holds[IO48_COND_HAS_PORT] = true;
+    holds[IO48_COND_COMBI_NO_DELAY] = combi_no_delay;
+    holds[IO48_COND_OTHERWISE] = !combi_no_delay;
+    holds[IO48_COND_ASYNC_RESET] = async_mode == s.clear || async_mode == s.preset;
+    holds[IO48_COND_SYNC_RESET] = sync_mode == s.clear || sync_mode == s.preset;
+    holds[IO48_COND_ASYNC_CLEAR] = async_mode == s.clear;
+    holds[IO48_COND_ASYNC_PRESET] = async_mode == s.preset;
+    holds[IO48_COND_SYNC_CLEAR] = sync_mode == s.clear;
+    holds[IO48_COND_SYNC_PRESET] = sync_mode == s.preset;
+    holds[IO48_COND_REG_MODE] = mode == s.reg_mode;
+    holds[IO48_COND_NOT_REG_MODE] = mode != s.reg_mode;
 
     for (unsigned atom : *config) {
         U2B2_XJ_IO48TILE_PORT_INFO info;
@@ -443,7 +508,8 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         if (!type_rows) continue;
 
         auto fetch_pad = [&]() {
-            const int pad_idx = get_pad_idx(atom, tile_properties);
+            int32_t pad_idx = -1;
+            if (!run_pad_idx(package, atom, pad_idx)) pad_idx = get_pad_idx(atom, tile_properties);
             VX_ASSERT_TEXT(pad_idx != -1, "pad_idx != -1");
             return pad_idx;
         };
@@ -454,6 +520,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         if (reg == IO48_OREG) {
             if (type == ddio_out) {
                 pad_idx = fetch_pad();
+                const VSYM fr_hr = fr_hr_of();
                 VX_ASSERT_TEXT(mode == s.ddr_mode, "mode_symbol == DDR_MODE");
                 VX_ASSERT_TEXT(fr_hr == s.full_rate || fr_hr == s.half_rate, "fr_hr_symbol == HALF_RATE");
                 rate_case = fr_hr == s.full_rate
@@ -485,7 +552,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
             pad_idx = fetch_pad();
             if (type == ddio_out) {
                 VX_ASSERT_TEXT(mode == s.reg_dly_mode, "mode_symbol == REG_DLY_MODE");
-                VX_ASSERT_TEXT(fr_hr == s.half_rate, "fr_hr_symbol == HALF_RATE");
+                VX_ASSERT_TEXT(fr_hr_of() == s.half_rate, "fr_hr_symbol == HALF_RATE");
             }
         }
 
@@ -493,22 +560,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
             const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
             if (row.rate_case != IO48_CASE_NONE && row.rate_case != IO48_CASE_ALL && row.rate_case != rate_case)
                 continue;
-            bool applies = true;
-            switch (row.cond) {
-                case IO48_COND_ALWAYS:
-                case IO48_COND_HAS_PORT: break;
-                case IO48_COND_COMBI_NO_DELAY: applies = combi_no_delay; break;
-                case IO48_COND_OTHERWISE: applies = !combi_no_delay; break;
-                case IO48_COND_ASYNC_RESET: applies = async_mode == s.clear || async_mode == s.preset; break;
-                case IO48_COND_SYNC_RESET: applies = sync_mode == s.clear || sync_mode == s.preset; break;
-                case IO48_COND_ASYNC_CLEAR: applies = async_mode == s.clear; break;
-                case IO48_COND_ASYNC_PRESET: applies = async_mode == s.preset; break;
-                case IO48_COND_SYNC_CLEAR: applies = sync_mode == s.clear; break;
-                case IO48_COND_SYNC_PRESET: applies = sync_mode == s.preset; break;
-                case IO48_COND_REG_MODE: applies = mode == s.reg_mode; break;
-                case IO48_COND_NOT_REG_MODE: applies = mode != s.reg_mode; break;
-            }
-            if (!applies) continue;
+            if (!holds[row.cond]) continue;
             const IO48_GPIO_CELL& c = package.m_top_level ? row.top : row.timing;
             ITERM_PTR iterm;
             OTERM_PTR oterm;

@@ -83,7 +83,7 @@ U2B2_CONFIG* U2B2_CONFIG::get_child(BCM_SYMBOL name) const {
 }
 
 void U2B2_CONFIG::create_hier_config(const VSYM_HPATH* path) {
-    m_hpath = path;
+    set_hpath(path);
     if (!path) return;
     for (auto it = path->children_begin(); it != path->children_end(); ++it) {
         const BCM_SYMBOL name(it->second->get_symbol());

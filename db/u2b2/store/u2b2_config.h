@@ -4,6 +4,8 @@
 // records. Adding and removing atoms keeps the manager's atom-to-record map.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -40,7 +42,10 @@ public:
     BCM_SYMBOL get_type() const { return m_type; }
     void set_type(BCM_SYMBOL type) { m_type = type; }
     const VSYM_HPATH* get_hpath() const { return m_hpath; }
-    void set_hpath(const VSYM_HPATH* hpath) { m_hpath = hpath; }
+    void set_hpath(const VSYM_HPATH* hpath) {
+        m_hpath = hpath;
+        m_chip_key = nullptr;
+    }
     U2B2_CONFIG* get_parent() const { return m_parent; }
     void set_parent(U2B2_CONFIG* parent) { m_parent = parent; }
     VSYM_PROPERTY_TABLE& properties() { return *m_properties; }
@@ -82,6 +87,39 @@ public:
     int get_atom_of_type(BASIC_ATOM_TYPE_SYMBOL type) const;
     GEN_COORD get_location(unsigned id, bool top_level) const;
 
+    // What a port map read about the record, kept for its later runs; each
+    // answer holds only while what it came from is unchanged.
+    //
+    // The block type and path of a chip's instance at the record's path,
+    // kept with the chip and its number of instances at the time (a changed
+    // path, another chip or a chip that has made instances since answers
+    // false, and the caller looks the instance up again).
+    bool find_chip_block(const void* chip, std::size_t chip_instances, BCM_SYMBOL& type,
+                         const VSYM_HPATH*& path) const {
+        if (m_chip_key != chip || m_chip_instances != chip_instances || !chip) return false;
+        type = m_chip_block_type;
+        path = m_chip_block_path;
+        return true;
+    }
+    void keep_chip_block(const void* chip, std::size_t chip_instances, BCM_SYMBOL type,
+                         const VSYM_HPATH* path) const {
+        m_chip_key = chip;
+        m_chip_instances = chip_instances;
+        m_chip_block_type = type;
+        m_chip_block_path = path;
+    }
+    // The pad indices the record's property table holds for the record's
+    // atoms, (atom id, index) in ascending atom order, kept with the table's
+    // version: null once the table has been written since.
+    using ATOM_PAD_INDICES = std::vector<std::pair<unsigned, int32_t>>;
+    const ATOM_PAD_INDICES* find_pad_indices() const {
+        return m_pad_indices_version == m_properties->version() ? &m_pad_indices : nullptr;
+    }
+    void keep_pad_indices(ATOM_PAD_INDICES indices) const {
+        m_pad_indices = std::move(indices);
+        m_pad_indices_version = m_properties->version();
+    }
+
 private:
     // The child map's entry of `name`, found through the index by symbol id.
     CHILD_MAP::value_type* find_child_entry(BCM_SYMBOL name) const;
@@ -90,6 +128,11 @@ private:
     BCM_SYMBOL m_module;
     BCM_SYMBOL m_type;
     const VSYM_HPATH* m_hpath = nullptr;
+    // The kept chip block (see find_chip_block), beside the path it is of.
+    mutable const void* m_chip_key = nullptr;
+    mutable std::size_t m_chip_instances = 0;
+    mutable const VSYM_HPATH* m_chip_block_path = nullptr;
+    mutable BCM_SYMBOL m_chip_block_type;
     ATOM_SET m_atoms;
     VSYM_PROPERTY_TABLE* m_properties;
     CHILD_MAP m_children;
@@ -106,4 +149,8 @@ private:
     U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* m_bridge = nullptr;
     const RE_NETWORK* m_blc_re_network = nullptr;
     const RE_NETWORK* m_fcd_re_network = nullptr;
+    // The kept pad indices (see find_pad_indices); a table's versions are
+    // never 0.
+    mutable uint64_t m_pad_indices_version = 0;
+    mutable ATOM_PAD_INDICES m_pad_indices;
 };
