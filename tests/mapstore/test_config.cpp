@@ -147,9 +147,13 @@ TEST_F(ConfigTest, ManyChildrenFoundByIdListedByName) {
     std::vector<std::string> sorted = texts;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(listed, sorted);
+    std::vector<std::string> entries;
+    for (const auto* entry : root.child_entries()) entries.push_back(entry->first.cname());
+    EXPECT_EQ(entries, sorted) << "the entries walk in the map's order";
     U2B2_CONFIG other;
     root.children_begin()->second = &other;
     EXPECT_EQ(root.get_child(BCM_SYMBOL(sorted.front())), &other);
+    EXPECT_EQ(root.child_entries().front()->second, &other);
 }
 
 TEST_F(ConfigTest, KeptAnswersHoldOnlyWhileWhatTheyCameFromIsUnchanged) {
@@ -174,7 +178,9 @@ TEST_F(ConfigTest, KeptAnswersHoldOnlyWhileWhatTheyCameFromIsUnchanged) {
     record.properties().set_int32(VSYM("7"), 3);
     record.keep_pad_indices({{7, 3}, {9, -1}});
     ASSERT_NE(record.find_pad_indices(), nullptr);
-    EXPECT_EQ(*record.find_pad_indices(), (U2B2_CONFIG::ATOM_PAD_INDICES{{7, 3}, {9, -1}}));
+    int32_t pad = 0;
+    EXPECT_TRUE(record.find_pad_indices()->find(9, pad));
+    EXPECT_EQ(pad, -1);
     // Any write or removal, of any name and kind, drops them.
     const std::vector<std::function<void(VSYM_PROPERTY_TABLE&)>> writes = {
         [](VSYM_PROPERTY_TABLE& t) { t.set_int32(VSYM("7"), 4); },
@@ -194,6 +200,36 @@ TEST_F(ConfigTest, KeptAnswersHoldOnlyWhileWhatTheyCameFromIsUnchanged) {
     EXPECT_FALSE(record.properties().remove(VSYM("never")));
     EXPECT_EQ(record.properties().get_int32(VSYM("never")), 0);
     EXPECT_NE(record.find_pad_indices(), nullptr);
+}
+
+// Pad indices by atom id, close ids (a table by id) and far ones (a sorted
+// list): each atom its own index, every other id none.
+TEST_F(ConfigTest, PadIndicesAnswerEachAtomAndNoOther) {
+    using PADS = std::vector<std::pair<unsigned, int32_t>>;
+    const std::vector<PADS> cases = {
+        {},
+        {{0, 4}},
+        {{7, 3}, {8, -1}, {12, 47}},
+        {{100, 0}, {101, 1}, {110, 2}, {575, 47}},
+        {{1, 2}, {70000, 5}, {4000000000u, -7}},
+        {{5, INT32_MIN}, {6, INT32_MAX}},
+    };
+    for (const PADS& pads : cases) {
+        const U2B2_CONFIG::ATOM_PAD_INDICES indices(pads);
+        EXPECT_EQ(indices.size(), pads.size());
+        std::vector<unsigned> others = {0, 1, 2, 6, 9, 99, 102, 576, 69999, 70001, 4000000001u, 0xFFFFFFFFu};
+        for (const auto& p : pads) {
+            int32_t got = 12345;
+            EXPECT_TRUE(indices.find(p.first, got)) << p.first;
+            EXPECT_EQ(got, p.second) << p.first;
+            others.erase(std::remove(others.begin(), others.end(), p.first), others.end());
+        }
+        for (unsigned id : others) {
+            int32_t got = 12345;
+            EXPECT_FALSE(indices.find(id, got)) << id;
+            EXPECT_EQ(got, 12345) << "untouched";
+        }
+    }
 }
 
 TEST_F(ConfigTest, NoTwoTablesNorTwoStatesShareAVersion) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "u2b2_config.h"
 #include "u2b2_config_creator_module.h"
 #include "u2b2_netlist.h"
 #include "symboltable.h"
@@ -26,7 +27,7 @@ class VSYM_PROPERTY_TABLE;
 // the pad indices of the tile's atoms (kept on the tile record).
 struct U2B2_XJ_IO48TILE_RUN_CACHE {
     const BCM_HPATH* m_tile_path = nullptr;
-    const std::vector<std::pair<unsigned, int32_t>>* m_pads = nullptr;
+    const U2B2_CONFIG::ATOM_PAD_INDICES* m_pads = nullptr;
 };
 
 // The context of one tile's port map, passed by value to every block routine.

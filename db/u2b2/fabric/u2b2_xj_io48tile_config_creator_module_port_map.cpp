@@ -131,30 +131,19 @@ const BCM_HPATH* block_path(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const 
 const U2B2_CONFIG::ATOM_PAD_INDICES* tile_pad_indices(const U2B2_CONFIG* tile) {
     if (const U2B2_CONFIG::ATOM_PAD_INDICES* kept = tile->find_pad_indices()) return kept;
     const VSYM_PROPERTY_TABLE& properties = tile->properties();
-    U2B2_CONFIG::ATOM_PAD_INDICES pads;
+    std::vector<std::pair<unsigned, int32_t>> pads;
     for (unsigned atom : *tile) {  // the set is sorted
         int32_t pad_idx = -1;
         if (properties.find_int32(atom_key(atom), pad_idx)) pads.emplace_back(atom, pad_idx);
     }
-    tile->keep_pad_indices(std::move(pads));
+    tile->keep_pad_indices(U2B2_CONFIG::ATOM_PAD_INDICES(std::move(pads)));
     return tile->find_pad_indices();
 }
 
 // The pad index a map run's tile holds for an atom, or false.
 bool run_pad_idx(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, unsigned atom, int32_t& pad_idx) {
     const U2B2_CONFIG::ATOM_PAD_INDICES* pads = package.m_run->m_pads;
-    if (!pads || pads->empty()) return false;
-    // The last entry whose atom is at most `atom`, halving without branches
-    // on the data.
-    const std::pair<unsigned, int32_t>* base = pads->data();
-    for (std::size_t n = pads->size(); n > 1;) {
-        const std::size_t half = n / 2;
-        base = base[half].first <= atom ? base + half : base;
-        n -= half;
-    }
-    if (base->first != atom) return false;
-    pad_idx = base->second;
-    return true;
+    return pads && pads->find(atom, pad_idx);
 }
 
 std::string format_text(const char* format, va_list args) {
@@ -209,7 +198,10 @@ BCM_SYMBOL gpio_port_symbol(int row, bool top_level, const char* format, int pad
     constexpr int k_pads = 48;
     static std::vector<BCM_SYMBOL> ports(static_cast<std::size_t>(k_io48_gpio_row_count) * 2 * k_pads);
     if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format, pad_idx, 0);
-    BCM_SYMBOL& port = ports[(static_cast<std::size_t>(row) * 2 + (top_level ? 1 : 0)) * k_pads + pad_idx];
+    // By map kind, pad and row: the rows of one atom lie side by side.
+    BCM_SYMBOL& port =
+        ports[((top_level ? 1u : 0u) * k_pads + static_cast<std::size_t>(pad_idx)) * k_io48_gpio_row_count +
+              static_cast<std::size_t>(row)];
     if (port.is_null()) port = formatted_symbol(format, pad_idx, 0);
     return port;
 }
@@ -249,7 +241,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
     U2B2_XJ_IO48TILE_RUN_CACHE run;
     run.m_pads = tile_pad_indices(tile);
     package.m_run = &run;
-    for (auto it = tile->children_begin(); it != tile->children_end(); ++it) {
+    for (const auto* it : tile->child_entries()) {
         const U2B2_CONFIG* child = it->second;
         const BCM_SYMBOL type = block_type_of(package, child);
         if (type == s.io_lane_ddr_wrapper)
@@ -264,14 +256,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_ddr_wrapper(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                              const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it)
+    for (const auto* it : config->child_entries())
         if (block_type_of(package, it->second) == s.io_12_lane_type) port_map_io_12_lane(package, it->second);
 }
 
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_lvds_wrapper(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                               const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_12_lane_type)
             port_map_io_12_lane(package, it->second);
@@ -298,7 +290,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane(U2B2_XJ_IO48TIL
         const int lane = config->properties().get_int32(s.io_lane_idx);
         map_block_terms(IO48_LANE, info, 0, lane, false);
     }
-    for (auto it = config->children_begin(); it != config->children_end(); ++it)
+    for (const auto* it : config->child_entries())
         if (block_type_of(package, it->second) == s.io_ioereg_top) port_map_io_ioereg(package, it->second);
 }
 
@@ -416,7 +408,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_center(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                 const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         if (it->second->is_empty()) continue;
         if (block_type_of(package, it->second) == s.pm_iopll) port_map_iopll(package, it->second);
     }
@@ -425,7 +417,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_center(U2B2_XJ_IO48TILE
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                 const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         if (block_type_of(package, it->second) != s.io_gpio_wrapper) continue;
         const U2B2_CONFIG* gpio_reg = it->second->get_child(s.gpio_reg);
         VX_ASSERT_TEXT(gpio_reg != NULL, "io_gpio_reg_config != NULL");
@@ -436,7 +428,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_gpio_reg(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                   const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         if (it->second->is_empty()) continue;
         const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_gpio_ireg)
@@ -470,9 +462,19 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
     const VSYM_PROPERTY_TABLE& tile_properties = package.m_tile_config->properties();
     const VSYM_PROPERTY_TABLE& properties = config->properties();
     const BCM_HPATH* path = block_path(package, config);
-    const VSYM mode = properties.get_symbol(s.mode);
-    const VSYM sync_mode = properties.get_symbol(s.sync_mode);
-    const VSYM async_mode = properties.get_symbol(s.async_mode);
+    // The record's mode and reset modes, kept on it while its table is
+    // unwritten.
+    const U2B2_CONFIG::KEPT_SYMBOLS* kept = config->find_kept_symbols();
+    if (!kept || kept->size() != 3 || (*kept)[0].first != s.mode || (*kept)[1].first != s.sync_mode ||
+        (*kept)[2].first != s.async_mode) {
+        config->keep_symbols({{s.mode, properties.get_symbol(s.mode)},
+                              {s.sync_mode, properties.get_symbol(s.sync_mode)},
+                              {s.async_mode, properties.get_symbol(s.async_mode)}});
+        kept = config->find_kept_symbols();
+    }
+    const VSYM mode = (*kept)[0].second;
+    const VSYM sync_mode = (*kept)[1].second;
+    const VSYM async_mode = (*kept)[2].second;
     // Read where they matter: the delay chain for a combinational mode, the
     // rate for a DDIO output.
     const bool combi_no_delay = mode == s.combi_mode && !properties.get_bool(s.has_delay_chain);
@@ -556,11 +558,20 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
             }
         }
 
+        // The rows of the atom's case whose condition holds, in table order,
+        // gathered without a branch per row.
+        int applying[k_io48_gpio_row_count];
+        std::size_t count = 0;
         for (int r : *type_rows) {
             const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
-            if (row.rate_case != IO48_CASE_NONE && row.rate_case != IO48_CASE_ALL && row.rate_case != rate_case)
-                continue;
-            if (!holds[row.cond]) continue;
+            const bool in_case =
+                row.rate_case == IO48_CASE_NONE || row.rate_case == IO48_CASE_ALL || row.rate_case == rate_case;
+            applying[count] = r;
+            count += static_cast<std::size_t>(in_case & holds[row.cond]);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const int r = applying[k];
+            const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
             const IO48_GPIO_CELL& c = package.m_top_level ? row.top : row.timing;
             ITERM_PTR iterm;
             OTERM_PTR oterm;

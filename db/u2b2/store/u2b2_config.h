@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <utility>
@@ -79,6 +80,9 @@ public:
     CHILD_MAP::const_iterator children_end() const { return m_children.end(); }
     CHILD_MAP::iterator children_begin() { return m_children.begin(); }
     CHILD_MAP::iterator children_end() { return m_children.end(); }
+    // The child map's entries in its order (by name), for walks that need no
+    // map iterator.
+    const std::vector<CHILD_MAP::value_type*>& child_entries() const { return m_child_order; }
 
     // Sets the path and makes one child record per child element of it,
     // recursively; the caller decides which records a database owns.
@@ -108,16 +112,56 @@ public:
         m_chip_block_type = type;
         m_chip_block_path = path;
     }
+    // Pad indices by atom id: a table by id from the lowest when the ids lie
+    // close together (one read an answer), else a sorted list halved.
+    class VX_EXPORT ATOM_PAD_INDICES {
+    public:
+        ATOM_PAD_INDICES() = default;
+        // From (atom id, pad index) pairs in ascending atom order.
+        ATOM_PAD_INDICES(std::initializer_list<std::pair<unsigned, int32_t>> pads)
+            : ATOM_PAD_INDICES(std::vector<std::pair<unsigned, int32_t>>(pads)) {}
+        explicit ATOM_PAD_INDICES(std::vector<std::pair<unsigned, int32_t>> pads);
+        // False, with the output untouched, for an atom without an index.
+        bool find(unsigned atom, int32_t& pad_idx) const {
+            if (!m_by_id.empty()) {
+                const std::size_t at = static_cast<std::size_t>(atom) - m_first;
+                if (atom < m_first || at >= m_by_id.size() || m_by_id[at] == NONE) return false;
+                pad_idx = static_cast<int32_t>(m_by_id[at]);
+                return true;
+            }
+            return find_sorted(atom, pad_idx);
+        }
+        std::size_t size() const { return m_count; }
+
+    private:
+        static constexpr int64_t NONE = INT64_MIN;
+        bool find_sorted(unsigned atom, int32_t& pad_idx) const;
+        unsigned m_first = 0;
+        std::size_t m_count = 0;
+        std::vector<int64_t> m_by_id;  // NONE for an id without an index
+        std::vector<std::pair<unsigned, int32_t>> m_sorted;
+    };
     // The pad indices the record's property table holds for the record's
-    // atoms, (atom id, index) in ascending atom order, kept with the table's
-    // version: null once the table has been written since.
-    using ATOM_PAD_INDICES = std::vector<std::pair<unsigned, int32_t>>;
+    // atoms, kept with the table's version: null once the table has been
+    // written since.
     const ATOM_PAD_INDICES* find_pad_indices() const {
         return m_pad_indices_version == m_properties->version() ? &m_pad_indices : nullptr;
     }
     void keep_pad_indices(ATOM_PAD_INDICES indices) const {
         m_pad_indices = std::move(indices);
         m_pad_indices_version = m_properties->version();
+    }
+
+    // Symbol values of the record's property table a caller read, each with
+    // its name, kept with the table's version: null once the table has been
+    // written since (the caller checks the names are the ones it reads).
+    using KEPT_SYMBOLS = std::vector<std::pair<VSYM, VSYM>>;
+    const KEPT_SYMBOLS* find_kept_symbols() const {
+        return m_kept_symbols_version == m_properties->version() ? &m_kept_symbols : nullptr;
+    }
+    void keep_symbols(KEPT_SYMBOLS symbols) const {
+        m_kept_symbols = std::move(symbols);
+        m_kept_symbols_version = m_properties->version();
     }
 
 private:
@@ -128,12 +172,13 @@ private:
     BCM_SYMBOL m_module;
     BCM_SYMBOL m_type;
     const VSYM_HPATH* m_hpath = nullptr;
-    // The kept chip block (see find_chip_block), beside the path it is of.
+    ATOM_SET m_atoms;
+    // The kept chip block (see find_chip_block), in the cache line of the
+    // atom count a walk reads first.
     mutable const void* m_chip_key = nullptr;
     mutable std::size_t m_chip_instances = 0;
     mutable const VSYM_HPATH* m_chip_block_path = nullptr;
     mutable BCM_SYMBOL m_chip_block_type;
-    ATOM_SET m_atoms;
     VSYM_PROPERTY_TABLE* m_properties;
     CHILD_MAP m_children;
     // The entries of m_children sorted by their name's symbol id: lookups
@@ -141,6 +186,8 @@ private:
     // a std::map stay where they are, so the pointers hold for the record's
     // life (children are only ever added).
     std::vector<std::pair<unsigned, CHILD_MAP::value_type*>> m_child_index;
+    // The same entries in the map's order.
+    std::vector<CHILD_MAP::value_type*> m_child_order;
     // The child records create_hier_config made: the record deletes them with
     // itself (nothing else holds them). Children a caller adds stay the caller's.
     std::vector<U2B2_CONFIG*> m_made_children;
@@ -149,8 +196,10 @@ private:
     U2B2_NETLIST::ATOM_ROUTE_NETLIST_BRIDGE* m_bridge = nullptr;
     const RE_NETWORK* m_blc_re_network = nullptr;
     const RE_NETWORK* m_fcd_re_network = nullptr;
-    // The kept pad indices (see find_pad_indices); a table's versions are
-    // never 0.
+    // The kept pad indices and symbols (see find_pad_indices and
+    // find_kept_symbols); a table's versions are never 0.
     mutable uint64_t m_pad_indices_version = 0;
     mutable ATOM_PAD_INDICES m_pad_indices;
+    mutable uint64_t m_kept_symbols_version = 0;
+    mutable KEPT_SYMBOLS m_kept_symbols;
 };
