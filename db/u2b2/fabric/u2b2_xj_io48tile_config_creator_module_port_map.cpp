@@ -40,7 +40,14 @@ struct ROW_SYMBOLS {
     // appear, each with its rows in table order.
     struct TYPE_ROWS {
         VSYM type;
-        std::vector<int> rows;
+        // Per row in table order, what the gathering of a map's rows reads,
+        // side by side.
+        struct KEY {
+            int row;
+            IO48_GPIO_CASE rate_case;
+            IO48_GPIO_COND cond;
+        };
+        std::vector<KEY> keys;
     };
     std::vector<TYPE_ROWS> by_register[3];
     ROW_SYMBOLS() {
@@ -52,7 +59,7 @@ struct ROW_SYMBOLS {
             auto it = types.begin();
             while (it != types.end() && it->type != gpio_atom.back()) ++it;
             if (it == types.end()) it = types.insert(types.end(), TYPE_ROWS{gpio_atom.back(), {}});
-            it->rows.push_back(r);
+            it->keys.push_back({r, row.rate_case, row.cond});
         }
         for (const IO48_BLOCK_ROW& row : k_io48_block_rows)
             block.push_back(row.input ? VSYM(input_type(row.port)) : VSYM(output_type(row.port)));
@@ -428,6 +435,9 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_gpio_reg(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                   const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
+    // The children's records are asked for one after another below: their
+    // loads are started together first.
+    for (const auto* it : config->child_entries()) __builtin_prefetch(it->second);
     for (const auto* it : config->child_entries()) {
         if (it->second->is_empty()) continue;
         const BCM_SYMBOL type = block_type_of(package, it->second);
@@ -504,9 +514,9 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         info.m_top_level = package.m_top_level;
         info.m_node = node_of(package.m_netlist, atom);
         const VSYM type = info.m_node->get_basic_type();
-        const std::vector<int>* type_rows = nullptr;
+        const std::vector<ROW_SYMBOLS::TYPE_ROWS::KEY>* type_rows = nullptr;
         for (const ROW_SYMBOLS::TYPE_ROWS& t : rs.by_register[reg])
-            if (t.type == type) type_rows = &t.rows;
+            if (t.type == type) type_rows = &t.keys;
         if (!type_rows) continue;
 
         auto fetch_pad = [&]() {
@@ -562,12 +572,11 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         // gathered without a branch per row.
         int applying[k_io48_gpio_row_count];
         std::size_t count = 0;
-        for (int r : *type_rows) {
-            const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
+        for (const ROW_SYMBOLS::TYPE_ROWS::KEY& key : *type_rows) {
             const bool in_case =
-                row.rate_case == IO48_CASE_NONE || row.rate_case == IO48_CASE_ALL || row.rate_case == rate_case;
-            applying[count] = r;
-            count += static_cast<std::size_t>(in_case & holds[row.cond]);
+                key.rate_case == IO48_CASE_NONE || key.rate_case == IO48_CASE_ALL || key.rate_case == rate_case;
+            applying[count] = key.row;
+            count += static_cast<std::size_t>(in_case & holds[key.cond]);
         }
         for (std::size_t k = 0; k < count; ++k) {
             const int r = applying[k];
