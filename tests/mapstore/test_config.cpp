@@ -200,6 +200,17 @@ TEST_F(ConfigTest, KeptAnswersHoldOnlyWhileWhatTheyCameFromIsUnchanged) {
     EXPECT_FALSE(record.properties().remove(VSYM("never")));
     EXPECT_EQ(record.properties().get_int32(VSYM("never")), 0);
     EXPECT_NE(record.find_pad_indices(), nullptr);
+
+    // Kept symbols: the same rule, beside the pad indices.
+    EXPECT_EQ(record.find_kept_symbols(), nullptr) << "nothing kept yet";
+    record.keep_symbols({{{VSYM("mode"), VSYM("SDR_MODE")}, {VSYM("sync"), VSYM()}, {}}});
+    ASSERT_NE(record.find_kept_symbols(), nullptr);
+    EXPECT_EQ((*record.find_kept_symbols())[0].second, VSYM("SDR_MODE"));
+    EXPECT_TRUE((*record.find_kept_symbols())[2].first.is_null());
+    EXPECT_NE(record.find_pad_indices(), nullptr) << "keeping symbols writes nothing";
+    record.properties().set_symbol(VSYM("mode"), VSYM("DDR_MODE"));
+    EXPECT_EQ(record.find_kept_symbols(), nullptr);
+    EXPECT_EQ(record.find_pad_indices(), nullptr);
 }
 
 // Pad indices by atom id, close ids (a table by id) and far ones (a sorted

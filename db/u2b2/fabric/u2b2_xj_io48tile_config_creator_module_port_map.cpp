@@ -43,9 +43,14 @@ struct ROW_SYMBOLS {
         // Per row in table order, what the gathering of a map's rows reads,
         // side by side.
         struct KEY {
+            VSYM port;  // the term type
             int row;
             IO48_GPIO_CASE rate_case;
             IO48_GPIO_COND cond;
+            IO48_CELL_KIND timing_kind;
+            IO48_CELL_KIND top_kind;
+            bool input;
+            bool connected;
         };
         std::vector<KEY> keys;
     };
@@ -59,7 +64,8 @@ struct ROW_SYMBOLS {
             auto it = types.begin();
             while (it != types.end() && it->type != gpio_atom.back()) ++it;
             if (it == types.end()) it = types.insert(types.end(), TYPE_ROWS{gpio_atom.back(), {}});
-            it->keys.push_back({r, row.rate_case, row.cond});
+            it->keys.push_back(
+                {gpio.back(), r, row.rate_case, row.cond, row.timing.kind, row.top.kind, row.input, row.connected});
         }
         for (const IO48_BLOCK_ROW& row : k_io48_block_rows)
             block.push_back(row.input ? VSYM(input_type(row.port)) : VSYM(output_type(row.port)));
@@ -201,15 +207,16 @@ BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
 // The port of a GPIO row's cell for a pad of the tile, kept per row, map
 // kind and pad (made through formatted_symbol once); other indices go to
 // formatted_symbol itself.
-BCM_SYMBOL gpio_port_symbol(int row, bool top_level, const char* format, int pad_idx) {
+BCM_SYMBOL gpio_port_symbol(int row, bool top_level, int pad_idx) {
     constexpr int k_pads = 48;
     static std::vector<BCM_SYMBOL> ports(static_cast<std::size_t>(k_io48_gpio_row_count) * 2 * k_pads);
-    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format, pad_idx, 0);
+    auto format = [&] { return top_level ? k_io48_gpio_rows[row].top.name : k_io48_gpio_rows[row].timing.name; };
+    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format(), pad_idx, 0);
     // By map kind, pad and row: the rows of one atom lie side by side.
     BCM_SYMBOL& port =
         ports[((top_level ? 1u : 0u) * k_pads + static_cast<std::size_t>(pad_idx)) * k_io48_gpio_row_count +
               static_cast<std::size_t>(row)];
-    if (port.is_null()) port = formatted_symbol(format, pad_idx, 0);
+    if (port.is_null()) port = formatted_symbol(format(), pad_idx, 0);
     return port;
 }
 
@@ -475,11 +482,11 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
     // The record's mode and reset modes, kept on it while its table is
     // unwritten.
     const U2B2_CONFIG::KEPT_SYMBOLS* kept = config->find_kept_symbols();
-    if (!kept || kept->size() != 3 || (*kept)[0].first != s.mode || (*kept)[1].first != s.sync_mode ||
+    if (!kept || (*kept)[0].first != s.mode || (*kept)[1].first != s.sync_mode ||
         (*kept)[2].first != s.async_mode) {
-        config->keep_symbols({{s.mode, properties.get_symbol(s.mode)},
-                              {s.sync_mode, properties.get_symbol(s.sync_mode)},
-                              {s.async_mode, properties.get_symbol(s.async_mode)}});
+        config->keep_symbols({{{s.mode, properties.get_symbol(s.mode)},
+                               {s.sync_mode, properties.get_symbol(s.sync_mode)},
+                               {s.async_mode, properties.get_symbol(s.async_mode)}}});
         kept = config->find_kept_symbols();
     }
     const VSYM mode = (*kept)[0].second;
@@ -570,48 +577,50 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
 
         // The rows of the atom's case whose condition holds, in table order,
         // gathered without a branch per row.
-        int applying[k_io48_gpio_row_count];
+        const ROW_SYMBOLS::TYPE_ROWS::KEY* applying[k_io48_gpio_row_count];
         std::size_t count = 0;
         for (const ROW_SYMBOLS::TYPE_ROWS::KEY& key : *type_rows) {
             const bool in_case =
                 key.rate_case == IO48_CASE_NONE || key.rate_case == IO48_CASE_ALL || key.rate_case == rate_case;
-            applying[count] = key.row;
+            applying[count] = &key;
             count += static_cast<std::size_t>(in_case & holds[key.cond]);
         }
+        // The table row itself is read only for its texts.
         for (std::size_t k = 0; k < count; ++k) {
-            const int r = applying[k];
-            const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
-            const IO48_GPIO_CELL& c = package.m_top_level ? row.top : row.timing;
+            const ROW_SYMBOLS::TYPE_ROWS::KEY& key = *applying[k];
+            const int r = key.row;
+            const IO48_CELL_KIND kind = package.m_top_level ? key.top_kind : key.timing_kind;
             ITERM_PTR iterm;
             OTERM_PTR oterm;
-            if (row.input)
-                iterm = info.m_node->get_iterm_by_type(rs.gpio[r], 0);
+            if (key.input)
+                iterm = info.m_node->get_iterm_by_type(key.port, 0);
             else
-                oterm = info.m_node->get_oterm_by_type(rs.gpio[r], 0);
-            const bool present = row.input ? iterm.get() != nullptr : oterm.get() != nullptr;
-            if (row.cond == IO48_COND_HAS_PORT && !present) continue;
-            if (row.connected && !(row.input ? present && iterm->is_connected() : present && oterm->has_fanout()))
+                oterm = info.m_node->get_oterm_by_type(key.port, 0);
+            const bool present = key.input ? iterm.get() != nullptr : oterm.get() != nullptr;
+            if (key.cond == IO48_COND_HAS_PORT && !present) continue;
+            if (key.connected && !(key.input ? present && iterm->is_connected() : present && oterm->has_fanout()))
                 continue;
-            if (c.kind == IO48_CELL_NOTHING) continue;
-            if (!present && row.missing) VX_INTERNAL_ERROR(row.missing);
-            if (c.kind == IO48_CELL_UNMAPPED) {
-                if (row.input)
+            if (kind == IO48_CELL_NOTHING) continue;
+            if (!present && k_io48_gpio_rows[r].missing) VX_INTERNAL_ERROR(k_io48_gpio_rows[r].missing);
+            if (kind == IO48_CELL_UNMAPPED) {
+                if (key.input)
                     unmap_iterm(info, iterm, package.m_top_level);
                 else
                     unmap_oterm(info, oterm, package.m_top_level);
-            } else if (c.kind == IO48_CELL_PORT) {
-                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, c.name, pad_idx);
-                if (row.input)
+            } else if (kind == IO48_CELL_PORT) {
+                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, pad_idx);
+                if (key.input)
                     map_iterm(info, iterm, port);
                 else
                     map_oterm(info, oterm, port);
             } else {
+                const IO48_GPIO_CELL& c = package.m_top_level ? k_io48_gpio_rows[r].top : k_io48_gpio_rows[r].timing;
                 const U2B2_CONFIG* child = config->get_child(text_symbol(c.child));
                 if (!child) VX_INTERNAL_ERROR(child_error(c.child));
-                if (row.input)
-                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
+                if (key.input)
+                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(key.port), text_symbol(c.name));
                 else
-                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
+                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(key.port), text_symbol(c.name));
             }
         }
     }

@@ -4,6 +4,7 @@
 // records. Adding and removing atoms keeps the manager's atom-to-record map.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -152,15 +153,16 @@ public:
         m_pad_indices_version = m_properties->version();
     }
 
-    // Symbol values of the record's property table a caller read, each with
-    // its name, kept with the table's version: null once the table has been
-    // written since (the caller checks the names are the ones it reads).
-    using KEPT_SYMBOLS = std::vector<std::pair<VSYM, VSYM>>;
+    // Up to three symbol values of the record's property table a caller
+    // read, each with its name (a null name: none), kept in the record with
+    // the table's version: null once the table has been written since (the
+    // caller checks the names are the ones it reads).
+    using KEPT_SYMBOLS = std::array<std::pair<VSYM, VSYM>, 3>;
     const KEPT_SYMBOLS* find_kept_symbols() const {
         return m_kept_symbols_version == m_properties->version() ? &m_kept_symbols : nullptr;
     }
-    void keep_symbols(KEPT_SYMBOLS symbols) const {
-        m_kept_symbols = std::move(symbols);
+    void keep_symbols(const KEPT_SYMBOLS& symbols) const {
+        m_kept_symbols = symbols;
         m_kept_symbols_version = m_properties->version();
     }
 
