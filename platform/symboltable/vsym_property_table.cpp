@@ -1,24 +1,40 @@
 #include "vsym_property_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 VSYM_PROPERTY_TABLE* VSYM_PROPERTY_TABLE::create() { return new VSYM_PROPERTY_TABLE(); }
 
 VSYM_PROPERTY_TABLE::~VSYM_PROPERTY_TABLE() = default;
 
+// One counter for every table of the process, so that no two tables and no
+// two states of one share a version.
+uint64_t VSYM_PROPERTY_TABLE::next_version() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void VSYM_PROPERTY_TABLE::set_int32(const VSYM& name, int32_t value) {
     m_values[name.id()] = {KIND_INT32, value, VSYM(), VTL_BOOL_VECTOR(), name};
+    m_version = next_version();
 }
 void VSYM_PROPERTY_TABLE::set_bool(const VSYM& name, bool value) {
     m_values[name.id()] = {KIND_BOOL, value ? 1 : 0, VSYM(), VTL_BOOL_VECTOR(), name};
+    m_version = next_version();
 }
 void VSYM_PROPERTY_TABLE::set_symbol(const VSYM& name, const VSYM& value) {
     m_values[name.id()] = {KIND_SYMBOL, 0, value, VTL_BOOL_VECTOR(), name};
+    m_version = next_version();
 }
 void VSYM_PROPERTY_TABLE::set_bitvec(const VSYM& name, const VTL_BOOL_VECTOR& value) {
     m_values[name.id()] = {KIND_BITVEC, 0, VSYM(), value, name};
+    m_version = next_version();
 }
-bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) { return m_values.erase(name.id()) != 0; }
+bool VSYM_PROPERTY_TABLE::remove(const VSYM& name) {
+    const bool removed = m_values.erase(name.id()) != 0;
+    if (removed) m_version = next_version();
+    return removed;
+}
 
 VSYM_PROPERTY_TABLE::KIND VSYM_PROPERTY_TABLE::get_kind(const VSYM& name) const {
     auto it = m_values.find(name.id());

@@ -47,9 +47,13 @@ public:
 
     // Every symbol-valued entry as (key, value), in key order (VSYM::operator<).
     virtual std::vector<std::pair<VSYM, VSYM>> symbol_entries() const;
+    // A number that changes with every write and removal through this
+    // class, never 0 and never the same for two tables or two states of
+    // one: what a reader kept from the table holds while it is unchanged.
+    uint64_t version() const { return m_version; }
 
 protected:
-    VSYM_PROPERTY_TABLE() = default;
+    VSYM_PROPERTY_TABLE() : m_version(next_version()) {}
     VSYM_PROPERTY_TABLE(const VSYM_PROPERTY_TABLE&) = delete;
     VSYM_PROPERTY_TABLE& operator=(const VSYM_PROPERTY_TABLE&) = delete;
 
@@ -61,5 +65,7 @@ private:
         VTL_BOOL_VECTOR bits;  // bit vectors
         VSYM key;  // the name, for listings in key order
     };
+    static uint64_t next_version();
     std::map<unsigned, VALUE> m_values;  // by name id
+    uint64_t m_version;
 };

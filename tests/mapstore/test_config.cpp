@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,9 +147,117 @@ TEST_F(ConfigTest, ManyChildrenFoundByIdListedByName) {
     std::vector<std::string> sorted = texts;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(listed, sorted);
+    std::vector<std::string> entries;
+    for (const auto* entry : root.child_entries()) entries.push_back(entry->first.cname());
+    EXPECT_EQ(entries, sorted) << "the entries walk in the map's order";
     U2B2_CONFIG other;
     root.children_begin()->second = &other;
     EXPECT_EQ(root.get_child(BCM_SYMBOL(sorted.front())), &other);
+    EXPECT_EQ(root.child_entries().front()->second, &other);
+}
+
+TEST_F(ConfigTest, KeptAnswersHoldOnlyWhileWhatTheyCameFromIsUnchanged) {
+    U2B2_CONFIG record;
+    int chip = 0, other_chip = 0;
+    BCM_SYMBOL type;
+    const VSYM_HPATH* path = nullptr;
+    EXPECT_FALSE(record.find_chip_block(&chip, 5, type, path)) << "nothing kept yet";
+    EXPECT_FALSE(record.find_chip_block(nullptr, 0, type, path)) << "no chip is never one kept";
+    BCM_HPATH tree;
+    const BCM_HPATH* block = tree.use_element(BCM_SYMBOL("blk"));
+    record.keep_chip_block(&chip, 5, BCM_SYMBOL("io_gpio_oreg"), block);
+    ASSERT_TRUE(record.find_chip_block(&chip, 5, type, path));
+    EXPECT_EQ(type, BCM_SYMBOL("io_gpio_oreg"));
+    EXPECT_EQ(path, block);
+    EXPECT_FALSE(record.find_chip_block(&other_chip, 5, type, path)) << "another chip";
+    EXPECT_FALSE(record.find_chip_block(&chip, 6, type, path)) << "the chip has made instances since";
+    record.set_hpath(block);
+    EXPECT_FALSE(record.find_chip_block(&chip, 5, type, path)) << "a new path";
+
+    EXPECT_EQ(record.find_pad_indices(), nullptr) << "nothing kept yet";
+    record.properties().set_int32(VSYM("7"), 3);
+    record.keep_pad_indices({{7, 3}, {9, -1}});
+    ASSERT_NE(record.find_pad_indices(), nullptr);
+    int32_t pad = 0;
+    EXPECT_TRUE(record.find_pad_indices()->find(9, pad));
+    EXPECT_EQ(pad, -1);
+    // Any write or removal, of any name and kind, drops them.
+    const std::vector<std::function<void(VSYM_PROPERTY_TABLE&)>> writes = {
+        [](VSYM_PROPERTY_TABLE& t) { t.set_int32(VSYM("7"), 4); },
+        [](VSYM_PROPERTY_TABLE& t) { t.set_bool(VSYM("other"), true); },
+        [](VSYM_PROPERTY_TABLE& t) { t.set_symbol(VSYM("mode"), VSYM("x")); },
+        [](VSYM_PROPERTY_TABLE& t) { t.set_bitvec(VSYM("bits"), VTL_BOOL_VECTOR()); },
+        [](VSYM_PROPERTY_TABLE& t) { EXPECT_TRUE(t.remove(VSYM("7"))); },
+    };
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        record.keep_pad_indices({{7, 3}});
+        ASSERT_NE(record.find_pad_indices(), nullptr) << i;
+        writes[i](record.properties());
+        EXPECT_EQ(record.find_pad_indices(), nullptr) << "write " << i;
+    }
+    // A removal that removes nothing, and reads, leave them.
+    record.keep_pad_indices({{7, 3}});
+    EXPECT_FALSE(record.properties().remove(VSYM("never")));
+    EXPECT_EQ(record.properties().get_int32(VSYM("never")), 0);
+    EXPECT_NE(record.find_pad_indices(), nullptr);
+
+    // Kept symbols: the same rule, beside the pad indices.
+    EXPECT_EQ(record.find_kept_symbols(), nullptr) << "nothing kept yet";
+    record.keep_symbols({{{VSYM("mode"), VSYM("SDR_MODE")}, {VSYM("sync"), VSYM()}, {}}});
+    ASSERT_NE(record.find_kept_symbols(), nullptr);
+    EXPECT_EQ((*record.find_kept_symbols())[0].second, VSYM("SDR_MODE"));
+    EXPECT_TRUE((*record.find_kept_symbols())[2].first.is_null());
+    EXPECT_NE(record.find_pad_indices(), nullptr) << "keeping symbols writes nothing";
+    record.properties().set_symbol(VSYM("mode"), VSYM("DDR_MODE"));
+    EXPECT_EQ(record.find_kept_symbols(), nullptr);
+    EXPECT_EQ(record.find_pad_indices(), nullptr);
+}
+
+// Pad indices by atom id, close ids (a table by id) and far ones (a sorted
+// list): each atom its own index, every other id none.
+TEST_F(ConfigTest, PadIndicesAnswerEachAtomAndNoOther) {
+    using PADS = std::vector<std::pair<unsigned, int32_t>>;
+    const std::vector<PADS> cases = {
+        {},
+        {{0, 4}},
+        {{7, 3}, {8, -1}, {12, 47}},
+        {{100, 0}, {101, 1}, {110, 2}, {575, 47}},
+        {{1, 2}, {70000, 5}, {4000000000u, -7}},
+        {{5, INT32_MIN}, {6, INT32_MAX}},
+    };
+    for (const PADS& pads : cases) {
+        const U2B2_CONFIG::ATOM_PAD_INDICES indices(pads);
+        EXPECT_EQ(indices.size(), pads.size());
+        std::vector<unsigned> others = {0, 1, 2, 6, 9, 99, 102, 576, 69999, 70001, 4000000001u, 0xFFFFFFFFu};
+        for (const auto& p : pads) {
+            int32_t got = 12345;
+            EXPECT_TRUE(indices.find(p.first, got)) << p.first;
+            EXPECT_EQ(got, p.second) << p.first;
+            others.erase(std::remove(others.begin(), others.end(), p.first), others.end());
+        }
+        for (unsigned id : others) {
+            int32_t got = 12345;
+            EXPECT_FALSE(indices.find(id, got)) << id;
+            EXPECT_EQ(got, 12345) << "untouched";
+        }
+    }
+}
+
+TEST_F(ConfigTest, NoTwoTablesNorTwoStatesShareAVersion) {
+    std::unique_ptr<VSYM_PROPERTY_TABLE> a(VSYM_PROPERTY_TABLE::create());
+    const uint64_t first = a->version();
+    EXPECT_NE(first, 0u);
+    a->set_int32(VSYM("k"), 1);
+    const uint64_t second = a->version();
+    EXPECT_NE(second, first);
+    a->set_int32(VSYM("k"), 1);
+    EXPECT_NE(a->version(), second) << "a write of the same value is a write";
+    // A table made where another was freed still has a version of its own.
+    const uint64_t old_version = a->version();
+    a.reset(VSYM_PROPERTY_TABLE::create());
+    std::unique_ptr<VSYM_PROPERTY_TABLE> b(VSYM_PROPERTY_TABLE::create());
+    EXPECT_NE(a->version(), old_version);
+    EXPECT_NE(a->version(), b->version());
 }
 
 TEST_F(ConfigTest, HierarchicalRecordsFollowThePathTree) {

@@ -864,6 +864,26 @@ TEST_F(Io48TileMaps, RegisterMapRefusals) {
               internal_error_of([&] { env().creator.port_map_top_level(&env().port_map_db, tile, env().chip); }));
 }
 
+// The maps keep the tile's pad indices between runs: a pad index written to
+// the tile's table after a run is what the next run names.
+TEST_F(Io48TileMaps, APadIndexWrittenAfterAMapIsTheNextMapsPad) {
+    ATOMS a;
+    a.output_pad(PAD_ID, OBUF_ID, DDR_X, P);
+    ff(a.core(CORE_ID), FF_ID, DDR_X, FF_OUT).connect(FF_ID, 10, OBUF_ID, 9);
+    U2B2_CONFIG* tile = mapped_tile(a);
+    ASSERT_NE(tile, nullptr);
+    const std::string O = R + "xio_gpio_oreg/";
+    expect(FF_ID, 7, true, "fr_out_clk[5]", O + "fr_out_clk");
+    env().port_map_db.reset();
+    both_maps(tile);
+    expect(FF_ID, 7, true, "fr_out_clk[5]", O + "fr_out_clk");
+    tile->properties().set_int32(VSYM(std::to_string(FF_ID)), 9);
+    env().port_map_db.reset();
+    both_maps(tile);
+    expect(FF_ID, 7, true, "fr_out_clk[9]", O + "fr_out_clk");
+    expect(FF_ID, 10, false, "-", O + "din");
+}
+
 }  // namespace
 
 namespace {

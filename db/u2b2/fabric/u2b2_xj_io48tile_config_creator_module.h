@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "u2b2_config.h"
 #include "u2b2_config_creator_module.h"
 #include "u2b2_netlist.h"
 #include "symboltable.h"
@@ -19,17 +20,14 @@
 #include "vx_export.h"
 
 class BCM_HPATH;
-class DBCM_INSTANCE;
 class VSYM_PROPERTY_TABLE;
 
 // What one tile's port map has looked up, kept for the rest of the run: the
 // tile's block path (named by every block routine of the top-level map) and
-// the chip instance of the record last typed (whose path its routine names
-// next in the timing map).
+// the pad indices of the tile's atoms (kept on the tile record).
 struct U2B2_XJ_IO48TILE_RUN_CACHE {
     const BCM_HPATH* m_tile_path = nullptr;
-    const U2B2_CONFIG* m_record = nullptr;
-    const DBCM_INSTANCE* m_instance = nullptr;
+    const U2B2_CONFIG::ATOM_PAD_INDICES* m_pads = nullptr;
 };
 
 // The context of one tile's port map, passed by value to every block routine.

@@ -40,7 +40,19 @@ struct ROW_SYMBOLS {
     // appear, each with its rows in table order.
     struct TYPE_ROWS {
         VSYM type;
-        std::vector<int> rows;
+        // Per row in table order, what the gathering of a map's rows reads,
+        // side by side.
+        struct KEY {
+            VSYM port;  // the term type
+            int row;
+            IO48_GPIO_CASE rate_case;
+            IO48_GPIO_COND cond;
+            IO48_CELL_KIND timing_kind;
+            IO48_CELL_KIND top_kind;
+            bool input;
+            bool connected;
+        };
+        std::vector<KEY> keys;
     };
     std::vector<TYPE_ROWS> by_register[3];
     ROW_SYMBOLS() {
@@ -52,7 +64,8 @@ struct ROW_SYMBOLS {
             auto it = types.begin();
             while (it != types.end() && it->type != gpio_atom.back()) ++it;
             if (it == types.end()) it = types.insert(types.end(), TYPE_ROWS{gpio_atom.back(), {}});
-            it->rows.push_back(r);
+            it->keys.push_back(
+                {gpio.back(), r, row.rate_case, row.cond, row.timing.kind, row.top.kind, row.input, row.connected});
         }
         for (const IO48_BLOCK_ROW& row : k_io48_block_rows)
             block.push_back(row.input ? VSYM(input_type(row.port)) : VSYM(output_type(row.port)));
@@ -85,28 +98,65 @@ const DBCM_INSTANCE& instance_of(const DBCM_CHIP* chip, const U2B2_CONFIG* confi
     return chip->get_instance(static_cast<const BCM_HPATH*>(config->get_hpath()));
 }
 
-// The chip instance of a record, looked up once while it is the run's last.
-const DBCM_INSTANCE& run_instance_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
-    if (run.m_record != config) {
-        run.m_instance = &instance_of(package.m_chip, config);
-        run.m_record = config;
+// The block type and path of the chip instance at a record's path: kept on
+// the record for later runs with this chip, else looked up (and kept).
+void chip_block_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config, BCM_SYMBOL& type,
+                   const BCM_HPATH*& path) {
+    const std::size_t instances = package.m_chip->get_number_of_instances();
+    const VSYM_HPATH* kept_path = nullptr;
+    if (config->find_chip_block(package.m_chip, instances, type, kept_path)) {
+        path = static_cast<const BCM_HPATH*>(kept_path);
+        return;
     }
-    return *run.m_instance;
+    const DBCM_INSTANCE& instance = instance_of(package.m_chip, config);
+    type = instance.get_type();
+    path = instance.get_path();
+    config->keep_chip_block(package.m_chip, instances, type, path);
 }
 
 // The block type of a child record: the type of the chip instance at its path.
 BCM_SYMBOL block_type_of(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    return run_instance_of(package, config).get_type();
+    BCM_SYMBOL type;
+    const BCM_HPATH* path = nullptr;
+    chip_block_of(package, config, type, path);
+    return type;
 }
 
 // The path whose ports a block routine names: the tile's in the top-level
 // map (looked up on first use in the run), the block's own in the timing map.
 const BCM_HPATH* block_path(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, const U2B2_CONFIG* config) {
-    if (!package.m_top_level) return run_instance_of(package, config).get_path();
+    BCM_SYMBOL type;
+    const BCM_HPATH* path = nullptr;
+    if (!package.m_top_level) {
+        chip_block_of(package, config, type, path);
+        return path;
+    }
     U2B2_XJ_IO48TILE_RUN_CACHE& run = *package.m_run;
-    if (!run.m_tile_path) run.m_tile_path = instance_of(package.m_chip, package.m_tile_config).get_path();
+    if (!run.m_tile_path) {
+        chip_block_of(package, package.m_tile_config, type, path);
+        run.m_tile_path = path;
+    }
     return run.m_tile_path;
+}
+
+// The pad indices the tile's table holds for the tile's atoms, as the table
+// holds them now: kept on the tile record until the table is next written.
+const U2B2_CONFIG::ATOM_PAD_INDICES* tile_pad_indices(const U2B2_CONFIG* tile) {
+    if (const U2B2_CONFIG::ATOM_PAD_INDICES* kept = tile->find_pad_indices()) return kept;
+    const VSYM_PROPERTY_TABLE& properties = tile->properties();
+    std::vector<std::pair<unsigned, int32_t>> pads;
+    for (unsigned atom : *tile) {  // the set is sorted
+        int32_t pad_idx = -1;
+        if (properties.find_int32(atom_key(atom), pad_idx)) pads.emplace_back(atom, pad_idx);
+    }
+    tile->keep_pad_indices(U2B2_CONFIG::ATOM_PAD_INDICES(std::move(pads)));
+    return tile->find_pad_indices();
+}
+
+// The pad index a map run's tile holds for an atom, or false.
+bool run_pad_idx(const U2B2_XJ_IO48TILE_PORT_PACKAGE& package, unsigned atom, int32_t& pad_idx) {
+    const U2B2_CONFIG::ATOM_PAD_INDICES* pads = package.m_run->m_pads;
+    return pads && pads->find(atom, pad_idx);
 }
 
 std::string format_text(const char* format, va_list args) {
@@ -157,12 +207,16 @@ BCM_SYMBOL formatted_symbol(const char* format, int a, int b) {
 // The port of a GPIO row's cell for a pad of the tile, kept per row, map
 // kind and pad (made through formatted_symbol once); other indices go to
 // formatted_symbol itself.
-BCM_SYMBOL gpio_port_symbol(int row, bool top_level, const char* format, int pad_idx) {
+BCM_SYMBOL gpio_port_symbol(int row, bool top_level, int pad_idx) {
     constexpr int k_pads = 48;
     static std::vector<BCM_SYMBOL> ports(static_cast<std::size_t>(k_io48_gpio_row_count) * 2 * k_pads);
-    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format, pad_idx, 0);
-    BCM_SYMBOL& port = ports[(static_cast<std::size_t>(row) * 2 + (top_level ? 1 : 0)) * k_pads + pad_idx];
-    if (port.is_null()) port = formatted_symbol(format, pad_idx, 0);
+    auto format = [&] { return top_level ? k_io48_gpio_rows[row].top.name : k_io48_gpio_rows[row].timing.name; };
+    if (pad_idx < 0 || pad_idx >= k_pads) return formatted_symbol(format(), pad_idx, 0);
+    // By map kind, pad and row: the rows of one atom lie side by side.
+    BCM_SYMBOL& port =
+        ports[((top_level ? 1u : 0u) * k_pads + static_cast<std::size_t>(pad_idx)) * k_io48_gpio_row_count +
+              static_cast<std::size_t>(row)];
+    if (port.is_null()) port = formatted_symbol(format(), pad_idx, 0);
     return port;
 }
 
@@ -199,8 +253,9 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
     package.m_tile_config = tile;
     package.m_top_level = top_level;
     U2B2_XJ_IO48TILE_RUN_CACHE run;
+    run.m_pads = tile_pad_indices(tile);
     package.m_run = &run;
-    for (auto it = tile->children_begin(); it != tile->children_end(); ++it) {
+    for (const auto* it : tile->child_entries()) {
         const U2B2_CONFIG* child = it->second;
         const BCM_SYMBOL type = block_type_of(package, child);
         if (type == s.io_lane_ddr_wrapper)
@@ -215,14 +270,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map(U2B2_PORT_MAP_DB* db, cons
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_ddr_wrapper(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                              const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it)
+    for (const auto* it : config->child_entries())
         if (block_type_of(package, it->second) == s.io_12_lane_type) port_map_io_12_lane(package, it->second);
 }
 
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane_lvds_wrapper(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                               const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_12_lane_type)
             port_map_io_12_lane(package, it->second);
@@ -249,7 +304,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_12_lane(U2B2_XJ_IO48TIL
         const int lane = config->properties().get_int32(s.io_lane_idx);
         map_block_terms(IO48_LANE, info, 0, lane, false);
     }
-    for (auto it = config->children_begin(); it != config->children_end(); ++it)
+    for (const auto* it : config->child_entries())
         if (block_type_of(package, it->second) == s.io_ioereg_top) port_map_io_ioereg(package, it->second);
 }
 
@@ -367,7 +422,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::map_block_terms(int block, const U2
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_center(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                 const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         if (it->second->is_empty()) continue;
         if (block_type_of(package, it->second) == s.pm_iopll) port_map_iopll(package, it->second);
     }
@@ -376,7 +431,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_center(U2B2_XJ_IO48TILE
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                 const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    for (const auto* it : config->child_entries()) {
         if (block_type_of(package, it->second) != s.io_gpio_wrapper) continue;
         const U2B2_CONFIG* gpio_reg = it->second->get_child(s.gpio_reg);
         VX_ASSERT_TEXT(gpio_reg != NULL, "io_gpio_reg_config != NULL");
@@ -387,7 +442,10 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_ioereg(U2B2_XJ_IO48TILE
 void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_io_gpio_reg(U2B2_XJ_IO48TILE_PORT_PACKAGE package,
                                                                   const U2B2_CONFIG* config) {
     const SYMBOLS& s = symbols();
-    for (auto it = config->children_begin(); it != config->children_end(); ++it) {
+    // The children's records are asked for one after another below: their
+    // loads are started together first.
+    for (const auto* it : config->child_entries()) __builtin_prefetch(it->second);
+    for (const auto* it : config->child_entries()) {
         if (it->second->is_empty()) continue;
         const BCM_SYMBOL type = block_type_of(package, it->second);
         if (type == s.io_gpio_ireg)
@@ -421,13 +479,39 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
     const VSYM_PROPERTY_TABLE& tile_properties = package.m_tile_config->properties();
     const VSYM_PROPERTY_TABLE& properties = config->properties();
     const BCM_HPATH* path = block_path(package, config);
-    const VSYM mode = properties.get_symbol(s.mode);
-    const VSYM fr_hr = properties.get_symbol(s.fr_hr);
-    const VSYM sync_mode = properties.get_symbol(s.sync_mode);
-    const VSYM async_mode = properties.get_symbol(s.async_mode);
-    const bool has_delay_chain = properties.get_bool(s.has_delay_chain);
-    const bool combi_no_delay = mode == s.combi_mode && !has_delay_chain;
+    // The record's mode and reset modes, kept on it while its table is
+    // unwritten.
+    const U2B2_CONFIG::KEPT_SYMBOLS* kept = config->find_kept_symbols();
+    if (!kept || (*kept)[0].first != s.mode || (*kept)[1].first != s.sync_mode ||
+        (*kept)[2].first != s.async_mode) {
+        config->keep_symbols({{{s.mode, properties.get_symbol(s.mode)},
+                               {s.sync_mode, properties.get_symbol(s.sync_mode)},
+                               {s.async_mode, properties.get_symbol(s.async_mode)}}});
+        kept = config->find_kept_symbols();
+    }
+    const VSYM mode = (*kept)[0].second;
+    const VSYM sync_mode = (*kept)[1].second;
+    const VSYM async_mode = (*kept)[2].second;
+    // Read where they matter: the delay chain for a combinational mode, the
+    // rate for a DDIO output.
+    const bool combi_no_delay = mode == s.combi_mode && !properties.get_bool(s.has_delay_chain);
+    auto fr_hr_of = [&]() { return properties.get_symbol(s.fr_hr); };
     const VSYM ddio_out = s.ddio_out, ddio_in = s.ddio_in, ff = s.ff;
+    // Whether each row condition holds for this register record (they read
+    // only the record's properties).
+    bool holds[IO48_COND_HAS_PORT + 1];
+    holds[IO48_COND_ALWAYS] = true;
+    holds[IO48_COND_HAS_PORT] = true;
+    holds[IO48_COND_COMBI_NO_DELAY] = combi_no_delay;
+    holds[IO48_COND_OTHERWISE] = !combi_no_delay;
+    holds[IO48_COND_ASYNC_RESET] = async_mode == s.clear || async_mode == s.preset;
+    holds[IO48_COND_SYNC_RESET] = sync_mode == s.clear || sync_mode == s.preset;
+    holds[IO48_COND_ASYNC_CLEAR] = async_mode == s.clear;
+    holds[IO48_COND_ASYNC_PRESET] = async_mode == s.preset;
+    holds[IO48_COND_SYNC_CLEAR] = sync_mode == s.clear;
+    holds[IO48_COND_SYNC_PRESET] = sync_mode == s.preset;
+    holds[IO48_COND_REG_MODE] = mode == s.reg_mode;
+    holds[IO48_COND_NOT_REG_MODE] = mode != s.reg_mode;
 
     for (unsigned atom : *config) {
         U2B2_XJ_IO48TILE_PORT_INFO info;
@@ -437,13 +521,14 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         info.m_top_level = package.m_top_level;
         info.m_node = node_of(package.m_netlist, atom);
         const VSYM type = info.m_node->get_basic_type();
-        const std::vector<int>* type_rows = nullptr;
+        const std::vector<ROW_SYMBOLS::TYPE_ROWS::KEY>* type_rows = nullptr;
         for (const ROW_SYMBOLS::TYPE_ROWS& t : rs.by_register[reg])
-            if (t.type == type) type_rows = &t.rows;
+            if (t.type == type) type_rows = &t.keys;
         if (!type_rows) continue;
 
         auto fetch_pad = [&]() {
-            const int pad_idx = get_pad_idx(atom, tile_properties);
+            int32_t pad_idx = -1;
+            if (!run_pad_idx(package, atom, pad_idx)) pad_idx = get_pad_idx(atom, tile_properties);
             VX_ASSERT_TEXT(pad_idx != -1, "pad_idx != -1");
             return pad_idx;
         };
@@ -454,6 +539,7 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
         if (reg == IO48_OREG) {
             if (type == ddio_out) {
                 pad_idx = fetch_pad();
+                const VSYM fr_hr = fr_hr_of();
                 VX_ASSERT_TEXT(mode == s.ddr_mode, "mode_symbol == DDR_MODE");
                 VX_ASSERT_TEXT(fr_hr == s.full_rate || fr_hr == s.half_rate, "fr_hr_symbol == HALF_RATE");
                 rate_case = fr_hr == s.full_rate
@@ -485,61 +571,56 @@ void U2B2_XJ_IO48TILE_CONFIG_CREATOR_MODULE::port_map_gpio_register(int reg, U2B
             pad_idx = fetch_pad();
             if (type == ddio_out) {
                 VX_ASSERT_TEXT(mode == s.reg_dly_mode, "mode_symbol == REG_DLY_MODE");
-                VX_ASSERT_TEXT(fr_hr == s.half_rate, "fr_hr_symbol == HALF_RATE");
+                VX_ASSERT_TEXT(fr_hr_of() == s.half_rate, "fr_hr_symbol == HALF_RATE");
             }
         }
 
-        for (int r : *type_rows) {
-            const IO48_GPIO_ROW& row = k_io48_gpio_rows[r];
-            if (row.rate_case != IO48_CASE_NONE && row.rate_case != IO48_CASE_ALL && row.rate_case != rate_case)
-                continue;
-            bool applies = true;
-            switch (row.cond) {
-                case IO48_COND_ALWAYS:
-                case IO48_COND_HAS_PORT: break;
-                case IO48_COND_COMBI_NO_DELAY: applies = combi_no_delay; break;
-                case IO48_COND_OTHERWISE: applies = !combi_no_delay; break;
-                case IO48_COND_ASYNC_RESET: applies = async_mode == s.clear || async_mode == s.preset; break;
-                case IO48_COND_SYNC_RESET: applies = sync_mode == s.clear || sync_mode == s.preset; break;
-                case IO48_COND_ASYNC_CLEAR: applies = async_mode == s.clear; break;
-                case IO48_COND_ASYNC_PRESET: applies = async_mode == s.preset; break;
-                case IO48_COND_SYNC_CLEAR: applies = sync_mode == s.clear; break;
-                case IO48_COND_SYNC_PRESET: applies = sync_mode == s.preset; break;
-                case IO48_COND_REG_MODE: applies = mode == s.reg_mode; break;
-                case IO48_COND_NOT_REG_MODE: applies = mode != s.reg_mode; break;
-            }
-            if (!applies) continue;
-            const IO48_GPIO_CELL& c = package.m_top_level ? row.top : row.timing;
+        // The rows of the atom's case whose condition holds, in table order,
+        // gathered without a branch per row.
+        const ROW_SYMBOLS::TYPE_ROWS::KEY* applying[k_io48_gpio_row_count];
+        std::size_t count = 0;
+        for (const ROW_SYMBOLS::TYPE_ROWS::KEY& key : *type_rows) {
+            const bool in_case =
+                key.rate_case == IO48_CASE_NONE || key.rate_case == IO48_CASE_ALL || key.rate_case == rate_case;
+            applying[count] = &key;
+            count += static_cast<std::size_t>(in_case & holds[key.cond]);
+        }
+        // The table row itself is read only for its texts.
+        for (std::size_t k = 0; k < count; ++k) {
+            const ROW_SYMBOLS::TYPE_ROWS::KEY& key = *applying[k];
+            const int r = key.row;
+            const IO48_CELL_KIND kind = package.m_top_level ? key.top_kind : key.timing_kind;
             ITERM_PTR iterm;
             OTERM_PTR oterm;
-            if (row.input)
-                iterm = info.m_node->get_iterm_by_type(rs.gpio[r], 0);
+            if (key.input)
+                iterm = info.m_node->get_iterm_by_type(key.port, 0);
             else
-                oterm = info.m_node->get_oterm_by_type(rs.gpio[r], 0);
-            const bool present = row.input ? iterm.get() != nullptr : oterm.get() != nullptr;
-            if (row.cond == IO48_COND_HAS_PORT && !present) continue;
-            if (row.connected && !(row.input ? present && iterm->is_connected() : present && oterm->has_fanout()))
+                oterm = info.m_node->get_oterm_by_type(key.port, 0);
+            const bool present = key.input ? iterm.get() != nullptr : oterm.get() != nullptr;
+            if (key.cond == IO48_COND_HAS_PORT && !present) continue;
+            if (key.connected && !(key.input ? present && iterm->is_connected() : present && oterm->has_fanout()))
                 continue;
-            if (c.kind == IO48_CELL_NOTHING) continue;
-            if (!present && row.missing) VX_INTERNAL_ERROR(row.missing);
-            if (c.kind == IO48_CELL_UNMAPPED) {
-                if (row.input)
+            if (kind == IO48_CELL_NOTHING) continue;
+            if (!present && k_io48_gpio_rows[r].missing) VX_INTERNAL_ERROR(k_io48_gpio_rows[r].missing);
+            if (kind == IO48_CELL_UNMAPPED) {
+                if (key.input)
                     unmap_iterm(info, iterm, package.m_top_level);
                 else
                     unmap_oterm(info, oterm, package.m_top_level);
-            } else if (c.kind == IO48_CELL_PORT) {
-                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, c.name, pad_idx);
-                if (row.input)
+            } else if (kind == IO48_CELL_PORT) {
+                const BCM_SYMBOL port = gpio_port_symbol(r, package.m_top_level, pad_idx);
+                if (key.input)
                     map_iterm(info, iterm, port);
                 else
                     map_oterm(info, oterm, port);
             } else {
+                const IO48_GPIO_CELL& c = package.m_top_level ? k_io48_gpio_rows[r].top : k_io48_gpio_rows[r].timing;
                 const U2B2_CONFIG* child = config->get_child(text_symbol(c.child));
                 if (!child) VX_INTERNAL_ERROR(child_error(c.child));
-                if (row.input)
-                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
+                if (key.input)
+                    map_iterm_gpio_internal(info, child, ITERM_SYMBOL(key.port), text_symbol(c.name));
                 else
-                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(rs.gpio[r]), text_symbol(c.name));
+                    map_oterm_gpio_internal(info, child, OTERM_SYMBOL(key.port), text_symbol(c.name));
             }
         }
     }

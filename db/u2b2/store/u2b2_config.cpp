@@ -19,6 +19,7 @@ U2B2_CONFIG::~U2B2_CONFIG() {
     delete m_properties;
     m_properties = nullptr;
     m_child_index.clear();
+    m_child_order.clear();
     m_children.clear();
     m_atoms.clear();
     for (U2B2_CONFIG* child : m_made_children) delete child;
@@ -48,7 +49,9 @@ void U2B2_CONFIG::remove_atom(unsigned id) {
 
 void U2B2_CONFIG::add_child(BCM_SYMBOL name, U2B2_CONFIG* child) {
     VX_ASSERT(! child_exists(name));
-    CHILD_MAP::value_type* entry = &*m_children.emplace(name, child).first;
+    const CHILD_MAP::iterator at = m_children.emplace(name, child).first;
+    CHILD_MAP::value_type* entry = &*at;
+    m_child_order.insert(m_child_order.begin() + std::distance(m_children.begin(), at), entry);
     const std::pair<unsigned, CHILD_MAP::value_type*> key(name.id(), entry);
     m_child_index.insert(std::lower_bound(m_child_index.begin(), m_child_index.end(), key,
                                           [](const std::pair<unsigned, CHILD_MAP::value_type*>& a,
@@ -83,7 +86,7 @@ U2B2_CONFIG* U2B2_CONFIG::get_child(BCM_SYMBOL name) const {
 }
 
 void U2B2_CONFIG::create_hier_config(const VSYM_HPATH* path) {
-    m_hpath = path;
+    set_hpath(path);
     if (!path) return;
     for (auto it = path->children_begin(); it != path->children_end(); ++it) {
         const BCM_SYMBOL name(it->second->get_symbol());
@@ -108,6 +111,36 @@ int U2B2_CONFIG::get_atom_of_type(BASIC_ATOM_TYPE_SYMBOL type) const {
         return_id = static_cast<int>(id);
     }
     return return_id;
+}
+
+U2B2_CONFIG::ATOM_PAD_INDICES::ATOM_PAD_INDICES(std::vector<std::pair<unsigned, int32_t>> pads)
+    : m_count(pads.size()) {
+    if (pads.empty()) return;
+    m_first = pads.front().first;
+    const uint64_t span = static_cast<uint64_t>(pads.back().first) - m_first + 1;
+    // A table by id while it is at most four entries an index (and a few
+    // more for small sets); else the list itself.
+    if (span <= 4 * static_cast<uint64_t>(pads.size()) + 64) {
+        m_by_id.assign(static_cast<std::size_t>(span), NONE);
+        for (const auto& p : pads) m_by_id[p.first - m_first] = p.second;
+    } else {
+        m_sorted = std::move(pads);
+    }
+}
+
+bool U2B2_CONFIG::ATOM_PAD_INDICES::find_sorted(unsigned atom, int32_t& pad_idx) const {
+    if (m_sorted.empty()) return false;
+    // The last entry whose atom is at most `atom`, halving without branches
+    // on the data.
+    const std::pair<unsigned, int32_t>* base = m_sorted.data();
+    for (std::size_t n = m_sorted.size(); n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half].first <= atom ? base + half : base;
+        n -= half;
+    }
+    if (base->first != atom) return false;
+    pad_idx = base->second;
+    return true;
 }
 
 GEN_COORD U2B2_CONFIG::get_location(unsigned id, bool top_level) const {
