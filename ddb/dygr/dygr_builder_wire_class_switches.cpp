@@ -4,8 +4,10 @@
 // the table of switch delays by id.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "diagpost.h"
@@ -90,7 +92,11 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_partial_wire_type(DEV_ELEMENT_ENUM type)
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_partial_wire_position(unsigned from, unsigned to) const {
-    const DEV_ELEMENT_ENUM from_type = get_element_type(from), to_type = get_element_type(to);
+    return partial_wire_position(from, get_element_type(from), to, get_element_type(to));
+}
+
+int DYGR_FITTER_DELAY_INFO_BUILDER::partial_wire_position(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to,
+                                                          DEV_ELEMENT_ENUM to_type) const {
     VX_ASSERT_TEXT(m_is_wc_switch_src.size() > 0 && m_is_wc_switch_dest.size() > 0 &&
                        m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type),
                    "m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]");
@@ -157,9 +163,50 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
     return ids[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// An entry of the sweep's base ids that the plain lookup answers.
+const int16_t k_ask_base_id = INT16_MIN;
+
+}  // namespace
+
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
+    if (!m_sweep_base_ids.empty() && DYGR_DIE_INFO_BODY::is_router_id(gid)) {
+        const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        if (n < m_sweep_base_ids.size() && m_sweep_base_ids[n] != k_ask_base_id) return m_sweep_base_ids[n];
+    }
     const int16_t id = raw_wire_class_id(gid);
     return !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::index_sweep_base_wire_class_ids() {
+    // Element index first_index + k of a type's list is its node k; an
+    // element of another type there, a type without a row, a row without an
+    // RC element or an index beyond the row's ids stay with the plain lookup.
+    m_sweep_base_ids.assign(m_element_type_by_index.size(), k_ask_base_id);
+    for (std::size_t row = 0; row < m_element_info.size(); ++row) {
+        const DEV_ELEMENT_ENUM type = m_element_info[row].m_re_type;
+        if (type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) continue;
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+        const std::vector<int16_t>* ids = nullptr;
+        if (m_element_info[row].m_sampling_method == 2) {
+            const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(type);
+            const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
+            if (!rc) continue;
+            ids = rc->get_vec_of_wire_class_id();
+            if (!ids) continue;
+        }
+        for (std::size_t k = 0; k < list.num_elements; ++k) {
+            const std::size_t n = list.first_index + k;
+            if (n >= m_sweep_base_ids.size() || m_element_type_by_index[n] != type) continue;
+            if (!ids) {
+                m_sweep_base_ids[n] = NO_WIRE_CLASS_ID;
+            } else if (k < ids->size()) {
+                const int16_t id = (*ids)[k];
+                m_sweep_base_ids[n] = !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+            }
+        }
+    }
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_fanout_edge_index(unsigned from, unsigned to) const {
@@ -182,12 +229,21 @@ int16_t next_wire_class_id(int& counter) {
 }  // namespace
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, unsigned to) {
+    if (get_base_wire_class_id(from) == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
+    int position = NO_POSITION_READ;
+    return refine_src_wire_class_id(from, get_element_type(from), to, get_element_type(to), position);
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to,
+                                                                 DEV_ELEMENT_ENUM to_type, int& position_read) {
+    position_read = NO_POSITION_READ;
     const int16_t base = get_base_wire_class_id(from);
     if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
-    const DEV_ELEMENT_ENUM from_type = get_element_type(from), to_type = get_element_type(to);
     int position = -1;
-    if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type))
-        position = get_partial_wire_position(from, to);
+    if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type)) {
+        position = partial_wire_position(from, from_type, to, to_type);
+        position_read = position;
+    }
     if (!m_options.m_use_refined_wire_class_ids || position == -1) return base;
     const std::pair<int16_t, int16_t> key(base, static_cast<int16_t>(position));
     auto it = m_refined_src_wire_class_id_map.find(key);
@@ -199,9 +255,15 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, 
 }
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from, unsigned to, int edge) {
+    const DYGR_ROUTE_TIMING_NODE* node = nullptr;
+    return refine_dest_wire_class_id(from, to, edge, node);
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from, unsigned to, int edge,
+                                                                  const DYGR_ROUTE_TIMING_NODE*& node) {
     const int16_t base = get_base_wire_class_id(to);
     if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
-    const DYGR_ROUTE_TIMING_NODE* node = m_dygr_route_timing_info->get_timing_node(from);
+    if (!node) node = m_dygr_route_timing_info->get_timing_node(from);
     const DYGR_ROUTE_TIMING_NODE* fanout = m_dygr_route_timing_info->get_timing_node(to);
     if (!node || !fanout)
         VX_INTERNAL_ERROR(("routing element " + std::to_string(node ? to : from) + " has no timing node").c_str());
@@ -223,33 +285,45 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from,
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out) {
     out.clear();
-    auto rc_row = [this](unsigned g) {
-        const int row = element_row_of(get_element_type(g));
+    auto rc_row = [this](DEV_ELEMENT_ENUM type) {
+        const int row = element_row_of(type);
         return row != -1 && m_element_info[row].m_sampling_method == 2;
     };
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
     // The source's base id is one for all its edges: without one no edge refines it.
     const bool has_base = get_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
+    const DEV_ELEMENT_ENUM from_type = get_element_type(gid);
+    // The timing nodes of the source and of a mux, read at the first destination refined through them.
+    const DYGR_ROUTE_TIMING_NODE* node = nullptr;
     for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
         const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-        const int16_t src = has_base ? refine_src_wire_class_id(gid, t) : NO_WIRE_CLASS_ID;
-        if (m_is_transitive_re.test(get_element_type(t))) {
+        const DEV_ELEMENT_ENUM t_type = get_element_type(t);
+        int position = NO_POSITION_READ;
+        const int16_t src =
+            has_base ? refine_src_wire_class_id(gid, from_type, t, t_type, position) : NO_WIRE_CLASS_ID;
+        if (m_is_transitive_re.test(t_type)) {
             const DYGR_ROUTE_ELEMENT& mux = get_route_element(t);
+            const DYGR_ROUTE_TIMING_NODE* mux_node = nullptr;
             for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {
                 const unsigned u = mux.get_fanout_incl_purely_redundant_edges(j);
-                VX_ASSERT_TEXT(!m_is_transitive_re.test(get_element_type(u)), "!m_is_transitive_re[mux_to_type]");
+                const DEV_ELEMENT_ENUM u_type = get_element_type(u);
+                VX_ASSERT_TEXT(!m_is_transitive_re.test(u_type), "!m_is_transitive_re[mux_to_type]");
                 WIRE_CLASS_SWITCH s;
                 s.to = u;
                 s.mux = t;
                 s.src = src;
-                s.dest = rc_row(u) ? refine_dest_wire_class_id(t, u, j) : NO_WIRE_CLASS_ID;
+                s.to_type = u_type;
+                s.position = position;
+                s.dest = rc_row(u_type) ? refine_dest_wire_class_id(t, u, j, mux_node) : NO_WIRE_CLASS_ID;
                 out.push_back(s);
             }
         } else {
             WIRE_CLASS_SWITCH s;
             s.to = t;
             s.src = src;
-            s.dest = rc_row(t) ? refine_dest_wire_class_id(gid, t, e) : NO_WIRE_CLASS_ID;
+            s.to_type = t_type;
+            s.position = position;
+            s.dest = rc_row(t_type) ? refine_dest_wire_class_id(gid, t, e, node) : NO_WIRE_CLASS_ID;
             out.push_back(s);
         }
     }
@@ -339,7 +413,8 @@ uint32_t DYGR_FITTER_DELAY_INFO_BUILDER::sweep_walk(unsigned gid, bool fanins) {
     std::vector<uint32_t>& walks = fanins ? m_sweep_fanin_walks : m_sweep_fanout_walks;
     const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
     if (n < walks.size() && walks[n] != 0) return walks[n];
-    std::vector<unsigned> path;
+    std::vector<unsigned>& path = m_sweep_path;
+    path.clear();
     uint32_t walk = k_walked;
     if (construct_sampling_path(gid, path, !fanins, fanins) < 0) {
         walk |= k_beyond_budget;
@@ -466,7 +541,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::check_cached_connection(const std::vector<u
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids) {
-    int32_t& count = m_wc_run.wcid_switch_count[wcids];
+    int32_t* slot = nullptr;
+    if (m_sweep_counting) {
+        int32_t*& known = m_sweep_count_slots[static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 |
+                                              static_cast<uint16_t>(wcids.second)];
+        if (!known) known = &m_wc_run.wcid_switch_count[wcids];
+        slot = known;
+    } else {
+        slot = &m_wc_run.wcid_switch_count[wcids];
+    }
+    int32_t& count = *slot;
     if (count++ == 0) m_wc_run.wcid_switch_conn[wcids] = std::vector<uint32_t>(conn.begin(), conn.end());
 }
 
@@ -630,24 +714,39 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
     if (m_base_family == DEV_FAMILY_HARPEX) candidate.set(DEV_ELEMENT_CLKPIN_TO_PLLCLKIN_MUX);
     const bool first_setting = !m_first_power_setting_done;
     const bool lab_line_check = needs_lab_line_check();
-    // The walks from the switches' ends, for this sweep only.
-    struct WALKS_RELEASE {
+    // The walks from the switches' ends, the base ids and the count slots, for this sweep only.
+    struct SWEEP_RELEASE {
         DYGR_FITTER_DELAY_INFO_BUILDER* b;
-        ~WALKS_RELEASE() {
+        ~SWEEP_RELEASE() {
             std::vector<uint32_t>().swap(b->m_sweep_fanin_walks);
             std::vector<uint32_t>().swap(b->m_sweep_fanout_walks);
+            std::vector<int16_t>().swap(b->m_sweep_base_ids);
+            std::vector<unsigned>().swap(b->m_sweep_path);
+            std::unordered_map<uint32_t, int32_t*>().swap(b->m_sweep_count_slots);
+            b->m_sweep_counting = false;
         }
     } release{this};
     m_sweep_fanin_walks.assign(m_vector_route_elements_ptr->size(), 0);
     m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
+    index_sweep_base_wire_class_ids();
+    m_sweep_count_slots.clear();
+    m_sweep_counting = true;
     std::vector<WIRE_CLASS_SWITCH> switches;
     std::vector<unsigned> conn;
+    // Per target type, for the source type swept: whether the element pair
+    // is sampled element-based (0 not read, 1 sampled, 2 not yet), read again
+    // after each switch that may have sampled it.
+    std::vector<uint8_t> re_pair_state(static_cast<std::size_t>(DEV_ELEMENT_MAX), 0);
+    // Per partial-wire position of the source type: 1 once its key holds enough samples (counts only grow).
+    std::vector<uint8_t> partial_done;
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
         if (!candidate.test(tt) || m_is_transitive_re.test(tt)) continue;
         const DEV_ELEMENT_ENUM t = static_cast<DEV_ELEMENT_ENUM>(tt);
         const int row = element_row_of(t);
         // A type without a row has no wire class: none of its nodes starts a switch here.
         if (row == -1) continue;
+        std::fill(re_pair_state.begin(), re_pair_state.end(), 0);
+        partial_done.clear();
         const bool t_src = m_is_wc_switch_src.test(t);
         const unsigned n = m_dygr_route_info->get_num_element(t);
         for (unsigned k = 0; k < n; ++k) {
@@ -655,7 +754,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
             if (get_base_wire_class_id(gid) == NO_WIRE_CLASS_ID) continue;
             get_wire_class_switches(gid, switches);
             for (const WIRE_CLASS_SWITCH& s : switches) {
-                const DEV_ELEMENT_ENUM to_type = get_element_type(s.to);
+                const DEV_ELEMENT_ENUM to_type = s.to_type;
                 if (!candidate.test(to_type)) continue;
                 if (lab_line_check && (to_type == DEV_ELEMENT_LAB_LINE || to_type == DEV_ELEMENT_LOCAL) &&
                     !is_usable_lab_line(s.to))
@@ -665,7 +764,9 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
                 int position = -1;
                 bool h4_lab = false;
                 if (pair_of_classes) {
-                    position = get_partial_wire_position(gid, mux_exists ? s.mux : s.to);
+                    // Refining the source read the position toward the same edge target, if it did.
+                    position = s.position != NO_POSITION_READ ? s.position
+                                                              : get_partial_wire_position(gid, mux_exists ? s.mux : s.to);
                     h4_lab = t == DEV_ELEMENT_H4 && to_type == DEV_ELEMENT_LAB_LINE;
                     if (s.src == NO_WIRE_CLASS_ID || s.dest == NO_WIRE_CLASS_ID) continue;
                     VX_ASSERT_TEXT(!mux_exists || s.dest == get_base_wire_class_id(s.to),
@@ -677,17 +778,34 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
                     m_is_wire_with_length.test(t)) {
                     const DRIVER_INFO& f = m_driver_info[row][k];
                     if (f.length == m_element_info[row].m_representative_length) {
-                        const PARTIAL_WIRE_KEY wanted(t, static_cast<int16_t>(position != -1 ? position : f.length));
-                        auto it = m_wc_run.partial_wire_delay_stats.find(wanted);
-                        partial_wanted = it == m_wc_run.partial_wire_delay_stats.end() ||
-                                         it->second.second < m_options.m_wc_instance_threshold;
+                        const int at = position != -1 ? position : f.length;
+                        const PARTIAL_WIRE_KEY wanted(t, static_cast<int16_t>(at));
+                        const bool known = at >= 0 && static_cast<std::size_t>(at) < partial_done.size() &&
+                                           partial_done[static_cast<std::size_t>(at)];
+                        if (!known) {
+                            auto it = m_wc_run.partial_wire_delay_stats.find(wanted);
+                            partial_wanted = it == m_wc_run.partial_wire_delay_stats.end() ||
+                                             it->second.second < m_options.m_wc_instance_threshold;
+                            if (!partial_wanted && at >= 0 && at < 4096) {
+                                if (partial_done.size() <= static_cast<std::size_t>(at))
+                                    partial_done.resize(static_cast<std::size_t>(at) + 1, 0);
+                                partial_done[static_cast<std::size_t>(at)] = 1;
+                            }
+                        }
                         if (partial_wanted) key = wanted;
                     }
                 }
                 const bool wc_wanted =
                     pair_of_classes && (m_options.m_use_refined_wire_class_ids || position == -1 || h4_lab);
-                const bool re_wanted = !m_wc_run.re_pairs_sampled.count(
-                    std::make_pair(static_cast<int32_t>(t), static_cast<int32_t>(to_type)));
+                uint8_t& re_state = re_pair_state[static_cast<std::size_t>(to_type)];
+                if (re_state == 0)
+                    re_state = m_wc_run.re_pairs_sampled.count(
+                                   std::make_pair(static_cast<int32_t>(t), static_cast<int32_t>(to_type)))
+                                   ? 1
+                                   : 2;
+                const bool re_wanted = re_state == 2;
+                // A switch sampled element-based may add its pair: read again at the next one.
+                if (re_wanted) re_state = 0;
                 if (!re_wanted && !partial_wanted && !wc_wanted) continue;
                 conn.assign(1, gid);
                 if (mux_exists) conn.push_back(s.mux);
