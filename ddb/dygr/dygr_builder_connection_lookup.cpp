@@ -508,7 +508,13 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
                     const uint8_t to_state = state[to];
                     if (!(to_state & k_counted)) continue;
                     state[to] = static_cast<uint8_t>(to_state | k_has_fanin);
-                    if (!alive && m_lookup_by_element[to]->valid && !is_echo_fanout(gid, to_gid)) alive = true;
+                    // Only an IQTXRX fanout can be an echo: the dense types spare the others' records.
+                    if (!alive && m_lookup_by_element[to]->valid) {
+                        const uint16_t to_type =
+                            to < m_element_type_by_index.size() ? m_element_type_by_index[to] : DEV_ELEMENT_INVALID;
+                        const bool maybe_echo = to_type == DEV_ELEMENT_INVALID || to_type == DEV_ELEMENT_IQTXRX;
+                        if (!maybe_echo || !is_echo_fanout(gid, to_gid)) alive = true;
+                    }
                     if (!(to_state & k_done)) all_done = false;
                 }
                 if (self >= n_elements) get_element_type(gid);

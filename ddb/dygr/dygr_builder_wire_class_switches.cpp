@@ -107,8 +107,15 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::partial_wire_position(unsigned from, DEV_ELE
     if (!m_is_wire_with_length.test(from_type)) return -1;
     if (static_cast<std::size_t>(to_type) < m_wire_type.size() && m_wire_type[to_type] == WIRE_TYPE_INTERFACE)
         return -1;
-    const DRIVER_INFO& f = m_driver_info[from_row][static_cast<std::size_t>(get_index_in_type(from))];
-    const DRIVER_INFO& t = m_driver_info[to_row][static_cast<std::size_t>(get_index_in_type(to))];
+    // The index in the type from the type's list (get_index_in_type, with its error, outside the list).
+    auto index_of = [this](unsigned g, DEV_ELEMENT_ENUM type) {
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& info = (*m_vector_route_element_list_info_ptr)[type];
+        const unsigned n = g & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        if (n < info.first_index || n - info.first_index >= info.num_elements) return get_index_in_type(g);
+        return static_cast<int>(n - info.first_index);
+    };
+    const DRIVER_INFO& f = m_driver_info[from_row][static_cast<std::size_t>(index_of(from, from_type))];
+    const DRIVER_INFO& t = m_driver_info[to_row][static_cast<std::size_t>(index_of(to, to_type))];
     int d = 0;
     switch (f.direction) {
     case DIR_LEFT: case DIR_RIGHT: d = std::abs(t.x - f.x) / 2; break;
@@ -543,10 +550,15 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::check_cached_connection(const std::vector<u
 void DYGR_FITTER_DELAY_INFO_BUILDER::count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids) {
     int32_t* slot = nullptr;
     if (m_sweep_counting) {
-        int32_t*& known = m_sweep_count_slots[static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 |
-                                              static_cast<uint16_t>(wcids.second)];
-        if (!known) known = &m_wc_run.wcid_switch_count[wcids];
-        slot = known;
+        const uint32_t key =
+            static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 | static_cast<uint16_t>(wcids.second);
+        if (key != m_sweep_last_key || !m_sweep_last_slot) {
+            int32_t*& known = m_sweep_count_slots[key];
+            if (!known) known = &m_wc_run.wcid_switch_count[wcids];
+            m_sweep_last_key = key;
+            m_sweep_last_slot = known;
+        }
+        slot = m_sweep_last_slot;
     } else {
         slot = &m_wc_run.wcid_switch_count[wcids];
     }
@@ -724,12 +736,14 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
             std::vector<unsigned>().swap(b->m_sweep_path);
             std::unordered_map<uint32_t, int32_t*>().swap(b->m_sweep_count_slots);
             b->m_sweep_counting = false;
+            b->m_sweep_last_slot = nullptr;
         }
     } release{this};
     m_sweep_fanin_walks.assign(m_vector_route_elements_ptr->size(), 0);
     m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
     index_sweep_base_wire_class_ids();
     m_sweep_count_slots.clear();
+    m_sweep_last_slot = nullptr;
     m_sweep_counting = true;
     std::vector<WIRE_CLASS_SWITCH> switches;
     std::vector<unsigned> conn;

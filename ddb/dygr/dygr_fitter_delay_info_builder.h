@@ -782,6 +782,8 @@ private:
     std::vector<unsigned> m_sweep_path;
     std::unordered_map<uint32_t, int32_t*> m_sweep_count_slots;
     bool m_sweep_counting = false;
+    uint32_t m_sweep_last_key = 0;
+    int32_t* m_sweep_last_slot = nullptr;
     void index_sweep_base_wire_class_ids();
     uint32_t sweep_walk(unsigned gid, bool fanins);
     // is_wire_class_switch_sampleable through the sweep's walks.
