@@ -15,6 +15,7 @@
 #include "dev_device.h"
 #include "dev_location.h"
 #include "diagpost.h"
+#include "dygr_builder_indexed.h"
 #include "dygr_builder_type_lists.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -127,19 +128,6 @@ const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::find_lookup_entry(unsig
         VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has no entry in the connection lookup table")
                               .c_str());
     return &m_connection_lookup[row][k];
-}
-
-inline const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::indexed_lookup_entry(unsigned gid) const {
-    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
-    const connection_lookup* c = n < m_lookup_by_element.size() ? m_lookup_by_element[n] : nullptr;
-    return c ? c : find_lookup_entry(gid);
-}
-
-inline DEV_ELEMENT_ENUM DYGR_FITTER_DELAY_INFO_BUILDER::indexed_element_type(unsigned gid) const {
-    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
-    return n < m_element_type_by_index.size() && m_element_type_by_index[n] != DEV_ELEMENT_INVALID
-               ? static_cast<DEV_ELEMENT_ENUM>(m_element_type_by_index[n])
-               : get_element_type(gid);
 }
 
 connection_lookup& DYGR_FITTER_DELAY_INFO_BUILDER::lookup_entry(unsigned gid) {

@@ -12,6 +12,7 @@
 
 #include "diagpost.h"
 #include "blockenumtext.h"
+#include "dygr_builder_indexed.h"
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -100,7 +101,7 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::partial_wire_position(unsigned from, DEV_ELE
     VX_ASSERT_TEXT(m_is_wc_switch_src.size() > 0 && m_is_wc_switch_dest.size() > 0 &&
                        m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type),
                    "m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]");
-    const int from_row = element_row_of(from_type), to_row = element_row_of(to_type);
+    const int from_row = indexed_element_row(from_type), to_row = indexed_element_row(to_type);
     VX_ASSERT_TEXT(from_row != -1, "from_itype != OPEN");
     VX_ASSERT_TEXT(to_row != -1, "to_itype != OPEN");
     VX_ASSERT_TEXT(m_driver_info.size() > 0, "m_driver_info.size() > 0");
@@ -170,17 +171,10 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
     return ids[static_cast<std::size_t>(index)];
 }
 
-namespace {
-
-// An entry of the sweep's base ids that the plain lookup answers.
-const int16_t k_ask_base_id = INT16_MIN;
-
-}  // namespace
-
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
     if (!m_sweep_base_ids.empty() && DYGR_DIE_INFO_BODY::is_router_id(gid)) {
         const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
-        if (n < m_sweep_base_ids.size() && m_sweep_base_ids[n] != k_ask_base_id) return m_sweep_base_ids[n];
+        if (n < m_sweep_base_ids.size() && m_sweep_base_ids[n] != SWEEP_ASK_BASE_ID) return m_sweep_base_ids[n];
     }
     const int16_t id = raw_wire_class_id(gid);
     return !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
@@ -190,7 +184,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::index_sweep_base_wire_class_ids() {
     // Element index first_index + k of a type's list is its node k; an
     // element of another type there, a type without a row, a row without an
     // RC element or an index beyond the row's ids stay with the plain lookup.
-    m_sweep_base_ids.assign(m_element_type_by_index.size(), k_ask_base_id);
+    m_sweep_base_ids.assign(m_element_type_by_index.size(), SWEEP_ASK_BASE_ID);
     for (std::size_t row = 0; row < m_element_info.size(); ++row) {
         const DEV_ELEMENT_ENUM type = m_element_info[row].m_re_type;
         if (type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) continue;
@@ -244,7 +238,7 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to,
                                                                  DEV_ELEMENT_ENUM to_type, int& position_read) {
     position_read = NO_POSITION_READ;
-    const int16_t base = get_base_wire_class_id(from);
+    const int16_t base = indexed_base_wire_class_id(from);
     if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
     int position = -1;
     if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type)) {
@@ -292,19 +286,21 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from,
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out) {
     out.clear();
-    auto rc_row = [this](DEV_ELEMENT_ENUM type) {
-        const int row = element_row_of(type);
-        return row != -1 && m_element_info[row].m_sampling_method == 2;
+    // A target of an RC row with a base id refines it (refine_dest_wire_class_id answers no id without one).
+    auto refines_dest = [this](unsigned g, DEV_ELEMENT_ENUM type) {
+        const int row = indexed_element_row(type);
+        return row != -1 && m_element_info[row].m_sampling_method == 2 &&
+               indexed_base_wire_class_id(g) != NO_WIRE_CLASS_ID;
     };
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
     // The source's base id is one for all its edges: without one no edge refines it.
-    const bool has_base = get_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
-    const DEV_ELEMENT_ENUM from_type = get_element_type(gid);
+    const bool has_base = indexed_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
+    const DEV_ELEMENT_ENUM from_type = indexed_element_type(gid);
     // The timing nodes of the source and of a mux, read at the first destination refined through them.
     const DYGR_ROUTE_TIMING_NODE* node = nullptr;
     for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
         const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-        const DEV_ELEMENT_ENUM t_type = get_element_type(t);
+        const DEV_ELEMENT_ENUM t_type = indexed_element_type(t);
         int position = NO_POSITION_READ;
         const int16_t src =
             has_base ? refine_src_wire_class_id(gid, from_type, t, t_type, position) : NO_WIRE_CLASS_ID;
@@ -313,7 +309,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
             const DYGR_ROUTE_TIMING_NODE* mux_node = nullptr;
             for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {
                 const unsigned u = mux.get_fanout_incl_purely_redundant_edges(j);
-                const DEV_ELEMENT_ENUM u_type = get_element_type(u);
+                const DEV_ELEMENT_ENUM u_type = indexed_element_type(u);
                 VX_ASSERT_TEXT(!m_is_transitive_re.test(u_type), "!m_is_transitive_re[mux_to_type]");
                 WIRE_CLASS_SWITCH s;
                 s.to = u;
@@ -321,7 +317,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
                 s.src = src;
                 s.to_type = u_type;
                 s.position = position;
-                s.dest = rc_row(u_type) ? refine_dest_wire_class_id(t, u, j, mux_node) : NO_WIRE_CLASS_ID;
+                s.dest = refines_dest(u, u_type) ? refine_dest_wire_class_id(t, u, j, mux_node) : NO_WIRE_CLASS_ID;
                 out.push_back(s);
             }
         } else {
@@ -330,7 +326,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::
             s.src = src;
             s.to_type = t_type;
             s.position = position;
-            s.dest = rc_row(t_type) ? refine_dest_wire_class_id(gid, t, e, node) : NO_WIRE_CLASS_ID;
+            s.dest = refines_dest(t, t_type) ? refine_dest_wire_class_id(gid, t, e, node) : NO_WIRE_CLASS_ID;
             out.push_back(s);
         }
     }
@@ -765,7 +761,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
         const unsigned n = m_dygr_route_info->get_num_element(t);
         for (unsigned k = 0; k < n; ++k) {
             const unsigned gid = m_dygr_route_info->get_global_id(t, k);
-            if (get_base_wire_class_id(gid) == NO_WIRE_CLASS_ID) continue;
+            if (indexed_base_wire_class_id(gid) == NO_WIRE_CLASS_ID) continue;
             get_wire_class_switches(gid, switches);
             for (const WIRE_CLASS_SWITCH& s : switches) {
                 const DEV_ELEMENT_ENUM to_type = s.to_type;

@@ -554,10 +554,13 @@ private:
     int element_row_of(DEV_ELEMENT_ENUM type) const;
     connection_lookup& lookup_entry(unsigned gid);
     const connection_lookup* find_lookup_entry(unsigned gid) const;
-    // find_lookup_entry and get_element_type through the one-step index and
-    // the dense types first (the table's own lookups otherwise, with their errors).
+    // find_lookup_entry, get_element_type, element_row_of and
+    // get_base_wire_class_id through the dense indexes first (the plain
+    // lookups otherwise, with their errors); inline in dygr_builder_indexed.h.
     const connection_lookup* indexed_lookup_entry(unsigned gid) const;
     DEV_ELEMENT_ENUM indexed_element_type(unsigned gid) const;
+    int indexed_element_row(DEV_ELEMENT_ENUM type) const;
+    int16_t indexed_base_wire_class_id(unsigned gid) const;
     DEV_ROUTING_SWITCH_ENUM edge_driver_type(unsigned gid, const DYGR_ROUTE_ELEMENT& re, int edge) const;
     void eliminate_dead_nodes();
     void index_lookup_by_element();
@@ -779,6 +782,7 @@ private:
     // in m_wc_run.wcid_switch_count (the map's nodes stay put while the sweep
     // only adds to it).
     std::vector<int16_t> m_sweep_base_ids;
+    static constexpr int16_t SWEEP_ASK_BASE_ID = INT16_MIN;
     std::vector<unsigned> m_sweep_path;
     std::unordered_map<uint32_t, int32_t*> m_sweep_count_slots;
     bool m_sweep_counting = false;
