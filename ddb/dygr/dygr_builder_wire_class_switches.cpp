@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "diagpost.h"
@@ -414,19 +414,65 @@ const uint32_t k_beyond_budget = 0x40000000u;
 
 uint32_t DYGR_FITTER_DELAY_INFO_BUILDER::sweep_walk(unsigned gid, bool fanins) {
     std::vector<uint32_t>& walks = fanins ? m_sweep_fanin_walks : m_sweep_fanout_walks;
-    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned n = gid - tag;
     if (n < walks.size() && walks[n] != 0) return walks[n];
-    std::vector<unsigned>& path = m_sweep_path;
-    path.clear();
-    uint32_t walk = k_walked;
-    if (construct_sampling_path(gid, path, !fanins, fanins) < 0) {
-        walk |= k_beyond_budget;
-    } else {
-        walk |= static_cast<uint32_t>(path.size()) << 16;
-        walk |= static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
+    if (n >= walks.size()) {
+        // Outside the walks' records: construct_sampling_path's own walk.
+        std::vector<unsigned>& path = m_sweep_path;
+        path.clear();
+        if (construct_sampling_path(gid, path, !fanins, fanins) < 0) return k_walked | k_beyond_budget;
+        return k_walked | static_cast<uint32_t>(path.size()) << 16 |
+               static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
     }
-    if (n < walks.size()) walks[n] = walk;
-    return walk;
+    // The links of construct_sampling_path one way from gid, to a stop type,
+    // the end of the links or past the path budget; a non-stop element whose
+    // own walk is known ends it too, that walk being the rest of this one.
+    VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
+    const std::size_t k_path_budget = SAMPLING_PATH_BUDGET;
+    const VTL_BOOL_VECTOR& stop = fanins ? m_is_route_src : m_is_route_sink;
+    auto next = [&](unsigned g) {
+        const connection_lookup* c = indexed_lookup_entry(g);
+        return c ? (fanins ? c->fanin : c->fanout) : DEV_ILLEGAL_GLOBAL_ID;
+    };
+    std::vector<unsigned>& chain = m_sweep_path;
+    chain.assign(1, gid);
+    enum { END_OF_LINKS, AT_STOP, BEYOND_BUDGET, JOINED } how = END_OF_LINKS;
+    uint32_t joined = 0;
+    for (unsigned cur = next(gid); cur != DEV_ILLEGAL_GLOBAL_ID; cur = next(cur)) {
+        chain.push_back(cur);
+        if (chain.size() > k_path_budget) {
+            how = BEYOND_BUDGET;
+            break;
+        }
+        if (stop.test(indexed_element_type(cur))) {
+            how = AT_STOP;
+            break;
+        }
+        const unsigned m = cur - tag;
+        if (m < walks.size() && walks[m] != 0) {
+            how = JOINED;
+            joined = walks[m];
+            break;
+        }
+    }
+    if (how == BEYOND_BUDGET) return walks[n] = k_walked | k_beyond_budget;
+    // The walk of chain[i] is chain[i..] (and the joined walk's rest): sizes count from there.
+    const std::size_t last = chain.size() - 1;
+    const bool joined_beyond = how == JOINED && (joined & k_beyond_budget);
+    const std::size_t tail = how == JOINED ? ((joined >> 16) & 0xFFu) - 1 : 0;
+    const uint32_t end_type = how == JOINED ? (joined & 0xFFFFu) : static_cast<uint32_t>(indexed_element_type(chain[last]));
+    // chain[last] itself: its own walk when the links end there; a stop or a joined element is not walked here.
+    const std::size_t own_last = how == END_OF_LINKS ? last : last - 1;
+    for (std::size_t i = 0; i <= own_last && i <= last; ++i) {
+        const unsigned m = chain[i] - tag;
+        if (m >= walks.size() || walks[m] != 0) continue;
+        const std::size_t size = last - i + 1 + tail;
+        walks[m] = joined_beyond || size > k_path_budget
+                       ? (k_walked | k_beyond_budget)
+                       : (k_walked | static_cast<uint32_t>(size) << 16 | end_type);
+    }
+    return walks[n];
 }
 
 bool DYGR_FITTER_DELAY_INFO_BUILDER::is_swept_switch_sampleable(const std::vector<unsigned>& conn) {
@@ -543,18 +589,51 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::check_cached_connection(const std::vector<u
                        "a cached connection of routing elements with element-table rows");
 }
 
+namespace {
+
+// Both ids' bits spread over the low bits that index the slots.
+inline std::size_t mix_pair_key(uint32_t key) {
+    key ^= key >> 16;
+    key *= 0x45D9F3Bu;
+    key ^= key >> 16;
+    return key;
+}
+
+}  // namespace
+
+int32_t* DYGR_FITTER_DELAY_INFO_BUILDER::sweep_count_slot(const WCID_PAIR& wcids) {
+    const uint32_t key =
+        static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 | static_cast<uint16_t>(wcids.second);
+    if (key == m_sweep_last_key && m_sweep_last_slot) return m_sweep_last_slot;
+    if (2 * (m_sweep_count_slots_used + 1) > m_sweep_count_slots.size()) {
+        // Grown to twice the size (at least 1024), every pair entered again.
+        std::vector<std::pair<uint32_t, int32_t*>> old(std::max<std::size_t>(1024, 2 * m_sweep_count_slots.size()),
+                                                       std::make_pair(0u, nullptr));
+        old.swap(m_sweep_count_slots);
+        const std::size_t mask = m_sweep_count_slots.size() - 1;
+        for (const auto& entry : old) {
+            if (!entry.second) continue;
+            std::size_t i = mix_pair_key(entry.first) & mask;
+            while (m_sweep_count_slots[i].second) i = (i + 1) & mask;
+            m_sweep_count_slots[i] = entry;
+        }
+    }
+    const std::size_t mask = m_sweep_count_slots.size() - 1;
+    std::size_t i = mix_pair_key(key) & mask;
+    while (m_sweep_count_slots[i].second && m_sweep_count_slots[i].first != key) i = (i + 1) & mask;
+    if (!m_sweep_count_slots[i].second) {
+        m_sweep_count_slots[i] = std::make_pair(key, &m_wc_run.wcid_switch_count[wcids]);
+        ++m_sweep_count_slots_used;
+    }
+    m_sweep_last_key = key;
+    m_sweep_last_slot = m_sweep_count_slots[i].second;
+    return m_sweep_last_slot;
+}
+
 void DYGR_FITTER_DELAY_INFO_BUILDER::count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids) {
     int32_t* slot = nullptr;
     if (m_sweep_counting) {
-        const uint32_t key =
-            static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 | static_cast<uint16_t>(wcids.second);
-        if (key != m_sweep_last_key || !m_sweep_last_slot) {
-            int32_t*& known = m_sweep_count_slots[key];
-            if (!known) known = &m_wc_run.wcid_switch_count[wcids];
-            m_sweep_last_key = key;
-            m_sweep_last_slot = known;
-        }
-        slot = m_sweep_last_slot;
+        slot = sweep_count_slot(wcids);
     } else {
         slot = &m_wc_run.wcid_switch_count[wcids];
     }
@@ -730,7 +809,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
             std::vector<uint32_t>().swap(b->m_sweep_fanout_walks);
             std::vector<int16_t>().swap(b->m_sweep_base_ids);
             std::vector<unsigned>().swap(b->m_sweep_path);
-            std::unordered_map<uint32_t, int32_t*>().swap(b->m_sweep_count_slots);
+            std::vector<std::pair<uint32_t, int32_t*>>().swap(b->m_sweep_count_slots);
+            b->m_sweep_count_slots_used = 0;
             b->m_sweep_counting = false;
             b->m_sweep_last_slot = nullptr;
         }
@@ -739,6 +819,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
     m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
     index_sweep_base_wire_class_ids();
     m_sweep_count_slots.clear();
+    m_sweep_count_slots_used = 0;
     m_sweep_last_slot = nullptr;
     m_sweep_counting = true;
     std::vector<WIRE_CLASS_SWITCH> switches;

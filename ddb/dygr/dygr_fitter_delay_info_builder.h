@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -437,6 +436,8 @@ public:
         int position = NO_POSITION_READ;
     };
     static constexpr int NO_POSITION_READ = -2;
+    // The most gids a sampling path may hold.
+    static constexpr std::size_t SAMPLING_PATH_BUDGET = 50;
     // Every wire-class switch out of a node, in edge order (a growing list: no record limit).
     void get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out);
     const std::map<std::pair<int16_t, int16_t>, int16_t>& get_refined_src_wire_class_id_map() const {
@@ -784,7 +785,10 @@ private:
     std::vector<int16_t> m_sweep_base_ids;
     static constexpr int16_t SWEEP_ASK_BASE_ID = INT16_MIN;
     std::vector<unsigned> m_sweep_path;
-    std::unordered_map<uint32_t, int32_t*> m_sweep_count_slots;
+    // Open addressing by the pair's 32 bits (a null slot marks a free entry), a power of two in size.
+    std::vector<std::pair<uint32_t, int32_t*>> m_sweep_count_slots;
+    std::size_t m_sweep_count_slots_used = 0;
+    int32_t* sweep_count_slot(const WCID_PAIR& wcids);
     bool m_sweep_counting = false;
     uint32_t m_sweep_last_key = 0;
     int32_t* m_sweep_last_slot = nullptr;
