@@ -22,7 +22,8 @@
 // builder run up to its periphery stage (FDI cache off) against walking the
 // same rc nodes' edges and counting their wcid pairs into a
 // std::unordered_map. Report only: generating the die, the search time of the
-// characteristic switch experiments.
+// characteristic switch experiments, and the floor under the fresh build's
+// cache write (compress2 at level 7 of the cache segment it wrote).
 // Ratios at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -807,6 +808,28 @@ void BM_WholeBuildReplay(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.elements));
 }
 
+// The floor under the fresh build's cache write (report only): compress2 at
+// level 7 of the "_fdi_cache" segment that build wrote, the step of the
+// write whose output the archive's bytes fix.
+void BM_WholeBuildCacheCompress(benchmark::State& state) {
+    const WHOLE_BUILD_RUNS& runs = whole_build_runs();
+    if (runs.cache_bytes.empty()) {
+        state.SkipWithError("no cache of a fresh build");
+        return;
+    }
+    const std::vector<unsigned char> payload =
+        pdb_segment_payload(std::vector<unsigned char>(runs.cache_bytes.begin(), runs.cache_bytes.end()),
+                            PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache");
+    std::vector<unsigned char> packed(compressBound(payload.size()));
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &size, payload.data(), static_cast<uLong>(payload.size()), 7) != Z_OK)
+            std::abort();
+        benchmark::DoNotOptimize(packed.data());
+    }
+    state.counters["bytes"] = static_cast<double>(payload.size());
+}
+
 // ---- the wire-class sweep --------------------------------------------------------------
 
 using ACCESS = DYGR_BUILDER_STAGE_ACCESS;
@@ -946,6 +969,7 @@ BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WholeBuildFresh)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholeBuildReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeBuildCacheCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WireClassSweep)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WcidPairsIntoUnorderedMap)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -999,6 +1023,11 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_RoundedDelaysIntoSets/iterations:200", 1.5);
     rep.print_ratio("whole build / plain walk of every edge", "BM_WholeBuildFresh/iterations:1",
                     "BM_PlainEdgeWalk/iterations:5", 60.0);
+    rep.print_ratio("floor fresh build's cache segment compress2 level 7 / plain walk of every edge",
+                    "BM_WholeBuildCacheCompress/iterations:1", "BM_PlainEdgeWalk/iterations:5");
+    if (rep.seconds("BM_WholeBuildCacheCompress/iterations:1") > 0 && rep.seconds("BM_PlainEdgeWalk/iterations:5") > 0)
+        std::printf("report fresh build's cache segment: %.0f bytes before compression\n",
+                    rep.counter("BM_WholeBuildCacheCompress/iterations:1", "bytes"));
     rep.print_time_goal("whole build time per element / 5 us (2e5 a second)", "BM_WholeBuildFresh/iterations:1",
                         static_cast<double>(f.elements), 5e-6);
     rep.print_ratio("whole build replayed from the cache / fresh", "BM_WholeBuildReplay/iterations:1",

@@ -15,6 +15,7 @@
 #include "dev_device.h"
 #include "dev_location.h"
 #include "diagpost.h"
+#include "dygr_builder_indexed.h"
 #include "dygr_builder_type_lists.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -130,7 +131,7 @@ const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::find_lookup_entry(unsig
 }
 
 connection_lookup& DYGR_FITTER_DELAY_INFO_BUILDER::lookup_entry(unsigned gid) {
-    const connection_lookup* entry = find_lookup_entry(gid);
+    const connection_lookup* entry = indexed_lookup_entry(gid);
     if (!entry)
         VX_INTERNAL_ERROR(("routing element " + std::to_string(gid) + " has a type without an element-table row")
                               .c_str());
@@ -243,6 +244,14 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [this](int a, int b) { return order_element_rows(a, b); });
         const bool back_edge_check = needs_back_edge_check();
+        auto fanin_of = [this](unsigned g) {
+            const connection_lookup* c = indexed_lookup_entry(g);
+            return c ? c->fanin : DEV_ILLEGAL_GLOBAL_ID;
+        };
+        auto fanout_of = [this](unsigned g) {
+            const connection_lookup* c = indexed_lookup_entry(g);
+            return c ? c->fanout : DEV_ILLEGAL_GLOBAL_ID;
+        };
         for (int row : order) {
             const ELEMENT_INFO& info = m_element_info[row];
             const DEV_ELEMENT_ENUM type = info.m_re_type;
@@ -255,24 +264,18 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                 const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
                 for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
                     const unsigned to_gid = re.get_fanout_incl_purely_redundant_edges(e);
-                    const DEV_ELEMENT_ENUM to_type = get_element_type(to_gid);
+                    const DEV_ELEMENT_ENUM to_type = indexed_element_type(to_gid);
                     // The type tests first: they drop most edges without reading the two timing nodes.
                     if (m_wire_type[to_type] == WIRE_TYPE_UNKNOWN || !is_sampled_connection(type, to_type)) continue;
                     const DEV_ROUTING_SWITCH_ENUM driver = edge_driver_type(gid, re, e);
                     if (is_forbidden_driver(driver, type)) continue;
                     if (m_use_new_sampling_path_construction && driver == DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT) continue;
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanin(to_gid) != to_gid,
-                                   "get_connection_lookup_table_fanin( to_gid ) != to_gid");
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanin(gid) != gid,
-                                   "get_connection_lookup_table_fanin( gid ) != gid");
-                    if (back_edge_check && (get_connection_lookup_table_fanin(gid) == to_gid ||
-                                            get_connection_lookup_table_fanout(to_gid) == gid))
-                        continue;
+                    VX_ASSERT_TEXT(fanin_of(to_gid) != to_gid, "get_connection_lookup_table_fanin( to_gid ) != to_gid");
+                    VX_ASSERT_TEXT(fanin_of(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
+                    if (back_edge_check && (fanin_of(gid) == to_gid || fanout_of(to_gid) == gid)) continue;
                     update_connection_lookup(type, to_type, gid, to_gid);
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanin(to_gid) != to_gid,
-                                   "get_connection_lookup_table_fanin( to_gid ) != to_gid");
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanin(gid) != gid,
-                                   "get_connection_lookup_table_fanin( gid ) != gid");
+                    VX_ASSERT_TEXT(fanin_of(to_gid) != to_gid, "get_connection_lookup_table_fanin( to_gid ) != to_gid");
+                    VX_ASSERT_TEXT(fanin_of(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
                 }
             }
         }
@@ -291,11 +294,9 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                 const unsigned fanout = m_connection_lookup[row][k].fanout;
                 const unsigned fanin = m_connection_lookup[row][k].fanin;
                 if (fanout != DEV_ILLEGAL_GLOBAL_ID)
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanout(fanout) != gid,
-                                   "get_connection_lookup_table_fanout(fanout_gid) != gid");
+                    VX_ASSERT_TEXT(fanout_of(fanout) != gid, "get_connection_lookup_table_fanout(fanout_gid) != gid");
                 if (fanin != DEV_ILLEGAL_GLOBAL_ID)
-                    VX_ASSERT_TEXT(get_connection_lookup_table_fanin(fanin) != gid,
-                                   "get_connection_lookup_table_fanin(fanin_gid) != gid");
+                    VX_ASSERT_TEXT(fanin_of(fanin) != gid, "get_connection_lookup_table_fanin(fanin_gid) != gid");
             }
         }
 
@@ -477,8 +478,12 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
         for (std::size_t row = 0; row < m_element_info.size(); ++row) {
             const DEV_ELEMENT_ENUM type = m_element_info[row].m_re_type;
             if (!wired(type)) continue;
+            const std::size_t first = first_index(row), listed = num_in_list(row);
             for (std::size_t k = 0; k < m_connection_lookup[row].size(); ++k) {
-                const unsigned gid = m_dygr_route_info->get_global_id(type, static_cast<unsigned>(k));
+                // Node k of the type's list is the element first + k (the graph's own answer past the list).
+                const unsigned gid = k < listed ? DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG |
+                                                      static_cast<unsigned>(first + k)
+                                                : m_dygr_route_info->get_global_id(type, static_cast<unsigned>(k));
                 const std::size_t self = gid & index_bits;
                 if (self < n_elements && (state[self] & k_done)) continue;
                 const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
@@ -491,7 +496,13 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
                     const uint8_t to_state = state[to];
                     if (!(to_state & k_counted)) continue;
                     state[to] = static_cast<uint8_t>(to_state | k_has_fanin);
-                    if (!alive && m_lookup_by_element[to]->valid && !is_echo_fanout(gid, to_gid)) alive = true;
+                    // Only an IQTXRX fanout can be an echo: the dense types spare the others' records.
+                    if (!alive && m_lookup_by_element[to]->valid) {
+                        const uint16_t to_type =
+                            to < m_element_type_by_index.size() ? m_element_type_by_index[to] : DEV_ELEMENT_INVALID;
+                        const bool maybe_echo = to_type == DEV_ELEMENT_INVALID || to_type == DEV_ELEMENT_IQTXRX;
+                        if (!maybe_echo || !is_echo_fanout(gid, to_gid)) alive = true;
+                    }
                     if (!(to_state & k_done)) all_done = false;
                 }
                 if (self >= n_elements) get_element_type(gid);
@@ -545,12 +556,20 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_dead_node_stats() const {
 
 bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
     VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
-    const DEV_ELEMENT_ENUM start_type = get_element_type(gid);
+    auto fanin_of = [this](unsigned g) {
+        const connection_lookup* c = indexed_lookup_entry(g);
+        return c ? c->fanin : DEV_ILLEGAL_GLOBAL_ID;
+    };
+    auto fanout_of = [this](unsigned g) {
+        const connection_lookup* c = indexed_lookup_entry(g);
+        return c ? c->fanout : DEV_ILLEGAL_GLOBAL_ID;
+    };
+    const DEV_ELEMENT_ENUM start_type = indexed_element_type(gid);
     if (needs_lab_line_check() && is_lab_or_local(start_type) && !is_usable_lab_line(gid)) return false;
     int hops = 1;
     unsigned cur = gid;
     // Each hop reads its node's link once: `next` is the link of `cur`.
-    unsigned next = get_connection_lookup_table_fanin(cur);
+    unsigned next = fanin_of(cur);
     if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) {
@@ -558,25 +577,25 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
                                 dstr_get_debug_string(start_type), hops);
                 return false;
             }
-            if (m_is_route_src.test(get_element_type(cur))) break;
+            if (m_is_route_src.test(indexed_element_type(cur))) break;
             cur = next;
-            next = get_connection_lookup_table_fanin(cur);
+            next = fanin_of(cur);
             if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
-    if (!m_is_route_src.test(get_element_type(cur))) return false;
+    if (!m_is_route_src.test(indexed_element_type(cur))) return false;
     cur = gid;
-    next = get_connection_lookup_table_fanout(cur);
+    next = fanout_of(cur);
     if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) return false;
-            if (m_is_route_sink.test(get_element_type(cur))) break;
+            if (m_is_route_sink.test(indexed_element_type(cur))) break;
             cur = next;
-            next = get_connection_lookup_table_fanout(cur);
+            next = fanout_of(cur);
             if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
-    return m_is_route_sink.test(get_element_type(cur));
+    return m_is_route_sink.test(indexed_element_type(cur));
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::is_usable_lab_line(unsigned gid) const {

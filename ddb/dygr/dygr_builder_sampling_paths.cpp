@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::size_t k_path_budget = 50;
+const std::size_t k_path_budget = DYGR_FITTER_DELAY_INFO_BUILDER::SAMPLING_PATH_BUDGET;
 const int k_spread_weight = 1000;
 const float k_nlspc_inaccuracy_delay_tolerance = 0.85f;
 

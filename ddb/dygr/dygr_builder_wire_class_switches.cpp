@@ -4,12 +4,15 @@
 // the table of switch delays by id.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagpost.h"
 #include "blockenumtext.h"
+#include "dygr_builder_indexed.h"
 #include "dygr_fitter_delay_element.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -90,19 +93,30 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::is_partial_wire_type(DEV_ELEMENT_ENUM type)
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_partial_wire_position(unsigned from, unsigned to) const {
-    const DEV_ELEMENT_ENUM from_type = get_element_type(from), to_type = get_element_type(to);
+    return partial_wire_position(from, get_element_type(from), to, get_element_type(to));
+}
+
+int DYGR_FITTER_DELAY_INFO_BUILDER::partial_wire_position(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to,
+                                                          DEV_ELEMENT_ENUM to_type) const {
     VX_ASSERT_TEXT(m_is_wc_switch_src.size() > 0 && m_is_wc_switch_dest.size() > 0 &&
                        m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type),
                    "m_is_wc_switch_src[from_re_type] && m_is_wc_switch_dest[to_re_type]");
-    const int from_row = element_row_of(from_type), to_row = element_row_of(to_type);
+    const int from_row = indexed_element_row(from_type), to_row = indexed_element_row(to_type);
     VX_ASSERT_TEXT(from_row != -1, "from_itype != OPEN");
     VX_ASSERT_TEXT(to_row != -1, "to_itype != OPEN");
     VX_ASSERT_TEXT(m_driver_info.size() > 0, "m_driver_info.size() > 0");
     if (!m_is_wire_with_length.test(from_type)) return -1;
     if (static_cast<std::size_t>(to_type) < m_wire_type.size() && m_wire_type[to_type] == WIRE_TYPE_INTERFACE)
         return -1;
-    const DRIVER_INFO& f = m_driver_info[from_row][static_cast<std::size_t>(get_index_in_type(from))];
-    const DRIVER_INFO& t = m_driver_info[to_row][static_cast<std::size_t>(get_index_in_type(to))];
+    // The index in the type from the type's list (get_index_in_type, with its error, outside the list).
+    auto index_of = [this](unsigned g, DEV_ELEMENT_ENUM type) {
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& info = (*m_vector_route_element_list_info_ptr)[type];
+        const unsigned n = g & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        if (n < info.first_index || n - info.first_index >= info.num_elements) return get_index_in_type(g);
+        return static_cast<int>(n - info.first_index);
+    };
+    const DRIVER_INFO& f = m_driver_info[from_row][static_cast<std::size_t>(index_of(from, from_type))];
+    const DRIVER_INFO& t = m_driver_info[to_row][static_cast<std::size_t>(index_of(to, to_type))];
     int d = 0;
     switch (f.direction) {
     case DIR_LEFT: case DIR_RIGHT: d = std::abs(t.x - f.x) / 2; break;
@@ -158,8 +172,42 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::raw_wire_class_id(unsigned gid) const {
 }
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::get_base_wire_class_id(unsigned gid) const {
+    if (!m_sweep_base_ids.empty() && DYGR_DIE_INFO_BODY::is_router_id(gid)) {
+        const unsigned n = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+        if (n < m_sweep_base_ids.size() && m_sweep_base_ids[n] != SWEEP_ASK_BASE_ID) return m_sweep_base_ids[n];
+    }
     const int16_t id = raw_wire_class_id(gid);
     return !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::index_sweep_base_wire_class_ids() {
+    // Element index first_index + k of a type's list is its node k; an
+    // element of another type there, a type without a row, a row without an
+    // RC element or an index beyond the row's ids stay with the plain lookup.
+    m_sweep_base_ids.assign(m_element_type_by_index.size(), SWEEP_ASK_BASE_ID);
+    for (std::size_t row = 0; row < m_element_info.size(); ++row) {
+        const DEV_ELEMENT_ENUM type = m_element_info[row].m_re_type;
+        if (type <= DEV_ELEMENT_INVALID || type >= DEV_ELEMENT_MAX) continue;
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+        const std::vector<int16_t>* ids = nullptr;
+        if (m_element_info[row].m_sampling_method == 2) {
+            const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(type);
+            const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
+            if (!rc) continue;
+            ids = rc->get_vec_of_wire_class_id();
+            if (!ids) continue;
+        }
+        for (std::size_t k = 0; k < list.num_elements; ++k) {
+            const std::size_t n = list.first_index + k;
+            if (n >= m_sweep_base_ids.size() || m_element_type_by_index[n] != type) continue;
+            if (!ids) {
+                m_sweep_base_ids[n] = NO_WIRE_CLASS_ID;
+            } else if (k < ids->size()) {
+                const int16_t id = (*ids)[k];
+                m_sweep_base_ids[n] = !m_unsampled_wcids.empty() && m_unsampled_wcids.count(id) ? NO_WIRE_CLASS_ID : id;
+            }
+        }
+    }
 }
 
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_fanout_edge_index(unsigned from, unsigned to) const {
@@ -182,12 +230,21 @@ int16_t next_wire_class_id(int& counter) {
 }  // namespace
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, unsigned to) {
-    const int16_t base = get_base_wire_class_id(from);
+    if (get_base_wire_class_id(from) == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
+    int position = NO_POSITION_READ;
+    return refine_src_wire_class_id(from, get_element_type(from), to, get_element_type(to), position);
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to,
+                                                                 DEV_ELEMENT_ENUM to_type, int& position_read) {
+    position_read = NO_POSITION_READ;
+    const int16_t base = indexed_base_wire_class_id(from);
     if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
-    const DEV_ELEMENT_ENUM from_type = get_element_type(from), to_type = get_element_type(to);
     int position = -1;
-    if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type))
-        position = get_partial_wire_position(from, to);
+    if (m_is_wc_switch_src.size() > 0 && m_is_wc_switch_src.test(from_type) && m_is_wc_switch_dest.test(to_type)) {
+        position = partial_wire_position(from, from_type, to, to_type);
+        position_read = position;
+    }
     if (!m_options.m_use_refined_wire_class_ids || position == -1) return base;
     const std::pair<int16_t, int16_t> key(base, static_cast<int16_t>(position));
     auto it = m_refined_src_wire_class_id_map.find(key);
@@ -199,9 +256,15 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_src_wire_class_id(unsigned from, 
 }
 
 int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from, unsigned to, int edge) {
+    const DYGR_ROUTE_TIMING_NODE* node = nullptr;
+    return refine_dest_wire_class_id(from, to, edge, node);
+}
+
+int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from, unsigned to, int edge,
+                                                                  const DYGR_ROUTE_TIMING_NODE*& node) {
     const int16_t base = get_base_wire_class_id(to);
     if (base == NO_WIRE_CLASS_ID) return NO_WIRE_CLASS_ID;
-    const DYGR_ROUTE_TIMING_NODE* node = m_dygr_route_timing_info->get_timing_node(from);
+    if (!node) node = m_dygr_route_timing_info->get_timing_node(from);
     const DYGR_ROUTE_TIMING_NODE* fanout = m_dygr_route_timing_info->get_timing_node(to);
     if (!node || !fanout)
         VX_INTERNAL_ERROR(("routing element " + std::to_string(node ? to : from) + " has no timing node").c_str());
@@ -223,33 +286,47 @@ int16_t DYGR_FITTER_DELAY_INFO_BUILDER::refine_dest_wire_class_id(unsigned from,
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out) {
     out.clear();
-    auto rc_row = [this](unsigned g) {
-        const int row = element_row_of(get_element_type(g));
-        return row != -1 && m_element_info[row].m_sampling_method == 2;
+    // A target of an RC row with a base id refines it (refine_dest_wire_class_id answers no id without one).
+    auto refines_dest = [this](unsigned g, DEV_ELEMENT_ENUM type) {
+        const int row = indexed_element_row(type);
+        return row != -1 && m_element_info[row].m_sampling_method == 2 &&
+               indexed_base_wire_class_id(g) != NO_WIRE_CLASS_ID;
     };
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
     // The source's base id is one for all its edges: without one no edge refines it.
-    const bool has_base = get_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
+    const bool has_base = indexed_base_wire_class_id(gid) != NO_WIRE_CLASS_ID;
+    const DEV_ELEMENT_ENUM from_type = indexed_element_type(gid);
+    // The timing nodes of the source and of a mux, read at the first destination refined through them.
+    const DYGR_ROUTE_TIMING_NODE* node = nullptr;
     for (int e = 0; e < re.get_first_purely_redundant_edge(); ++e) {
         const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-        const int16_t src = has_base ? refine_src_wire_class_id(gid, t) : NO_WIRE_CLASS_ID;
-        if (m_is_transitive_re.test(get_element_type(t))) {
+        const DEV_ELEMENT_ENUM t_type = indexed_element_type(t);
+        int position = NO_POSITION_READ;
+        const int16_t src =
+            has_base ? refine_src_wire_class_id(gid, from_type, t, t_type, position) : NO_WIRE_CLASS_ID;
+        if (m_is_transitive_re.test(t_type)) {
             const DYGR_ROUTE_ELEMENT& mux = get_route_element(t);
+            const DYGR_ROUTE_TIMING_NODE* mux_node = nullptr;
             for (int j = 0; j < mux.get_first_purely_redundant_edge(); ++j) {
                 const unsigned u = mux.get_fanout_incl_purely_redundant_edges(j);
-                VX_ASSERT_TEXT(!m_is_transitive_re.test(get_element_type(u)), "!m_is_transitive_re[mux_to_type]");
+                const DEV_ELEMENT_ENUM u_type = indexed_element_type(u);
+                VX_ASSERT_TEXT(!m_is_transitive_re.test(u_type), "!m_is_transitive_re[mux_to_type]");
                 WIRE_CLASS_SWITCH s;
                 s.to = u;
                 s.mux = t;
                 s.src = src;
-                s.dest = rc_row(u) ? refine_dest_wire_class_id(t, u, j) : NO_WIRE_CLASS_ID;
+                s.to_type = u_type;
+                s.position = position;
+                s.dest = refines_dest(u, u_type) ? refine_dest_wire_class_id(t, u, j, mux_node) : NO_WIRE_CLASS_ID;
                 out.push_back(s);
             }
         } else {
             WIRE_CLASS_SWITCH s;
             s.to = t;
             s.src = src;
-            s.dest = rc_row(t) ? refine_dest_wire_class_id(gid, t, e) : NO_WIRE_CLASS_ID;
+            s.to_type = t_type;
+            s.position = position;
+            s.dest = refines_dest(t, t_type) ? refine_dest_wire_class_id(gid, t, e, node) : NO_WIRE_CLASS_ID;
             out.push_back(s);
         }
     }
@@ -337,18 +414,65 @@ const uint32_t k_beyond_budget = 0x40000000u;
 
 uint32_t DYGR_FITTER_DELAY_INFO_BUILDER::sweep_walk(unsigned gid, bool fanins) {
     std::vector<uint32_t>& walks = fanins ? m_sweep_fanin_walks : m_sweep_fanout_walks;
-    const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned n = gid - tag;
     if (n < walks.size() && walks[n] != 0) return walks[n];
-    std::vector<unsigned> path;
-    uint32_t walk = k_walked;
-    if (construct_sampling_path(gid, path, !fanins, fanins) < 0) {
-        walk |= k_beyond_budget;
-    } else {
-        walk |= static_cast<uint32_t>(path.size()) << 16;
-        walk |= static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
+    if (n >= walks.size()) {
+        // Outside the walks' records: construct_sampling_path's own walk.
+        std::vector<unsigned>& path = m_sweep_path;
+        path.clear();
+        if (construct_sampling_path(gid, path, !fanins, fanins) < 0) return k_walked | k_beyond_budget;
+        return k_walked | static_cast<uint32_t>(path.size()) << 16 |
+               static_cast<uint32_t>(get_element_type(fanins ? path.front() : path.back()));
     }
-    if (n < walks.size()) walks[n] = walk;
-    return walk;
+    // The links of construct_sampling_path one way from gid, to a stop type,
+    // the end of the links or past the path budget; a non-stop element whose
+    // own walk is known ends it too, that walk being the rest of this one.
+    VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
+    const std::size_t k_path_budget = SAMPLING_PATH_BUDGET;
+    const VTL_BOOL_VECTOR& stop = fanins ? m_is_route_src : m_is_route_sink;
+    auto next = [&](unsigned g) {
+        const connection_lookup* c = indexed_lookup_entry(g);
+        return c ? (fanins ? c->fanin : c->fanout) : DEV_ILLEGAL_GLOBAL_ID;
+    };
+    std::vector<unsigned>& chain = m_sweep_path;
+    chain.assign(1, gid);
+    enum { END_OF_LINKS, AT_STOP, BEYOND_BUDGET, JOINED } how = END_OF_LINKS;
+    uint32_t joined = 0;
+    for (unsigned cur = next(gid); cur != DEV_ILLEGAL_GLOBAL_ID; cur = next(cur)) {
+        chain.push_back(cur);
+        if (chain.size() > k_path_budget) {
+            how = BEYOND_BUDGET;
+            break;
+        }
+        if (stop.test(indexed_element_type(cur))) {
+            how = AT_STOP;
+            break;
+        }
+        const unsigned m = cur - tag;
+        if (m < walks.size() && walks[m] != 0) {
+            how = JOINED;
+            joined = walks[m];
+            break;
+        }
+    }
+    if (how == BEYOND_BUDGET) return walks[n] = k_walked | k_beyond_budget;
+    // The walk of chain[i] is chain[i..] (and the joined walk's rest): sizes count from there.
+    const std::size_t last = chain.size() - 1;
+    const bool joined_beyond = how == JOINED && (joined & k_beyond_budget);
+    const std::size_t tail = how == JOINED ? ((joined >> 16) & 0xFFu) - 1 : 0;
+    const uint32_t end_type = how == JOINED ? (joined & 0xFFFFu) : static_cast<uint32_t>(indexed_element_type(chain[last]));
+    // chain[last] itself: its own walk when the links end there; a stop or a joined element is not walked here.
+    const std::size_t own_last = how == END_OF_LINKS ? last : last - 1;
+    for (std::size_t i = 0; i <= own_last && i <= last; ++i) {
+        const unsigned m = chain[i] - tag;
+        if (m >= walks.size() || walks[m] != 0) continue;
+        const std::size_t size = last - i + 1 + tail;
+        walks[m] = joined_beyond || size > k_path_budget
+                       ? (k_walked | k_beyond_budget)
+                       : (k_walked | static_cast<uint32_t>(size) << 16 | end_type);
+    }
+    return walks[n];
 }
 
 bool DYGR_FITTER_DELAY_INFO_BUILDER::is_swept_switch_sampleable(const std::vector<unsigned>& conn) {
@@ -465,8 +589,55 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::check_cached_connection(const std::vector<u
                        "a cached connection of routing elements with element-table rows");
 }
 
+namespace {
+
+// Both ids' bits spread over the low bits that index the slots.
+inline std::size_t mix_pair_key(uint32_t key) {
+    key ^= key >> 16;
+    key *= 0x45D9F3Bu;
+    key ^= key >> 16;
+    return key;
+}
+
+}  // namespace
+
+int32_t* DYGR_FITTER_DELAY_INFO_BUILDER::sweep_count_slot(const WCID_PAIR& wcids) {
+    const uint32_t key =
+        static_cast<uint32_t>(static_cast<uint16_t>(wcids.first)) << 16 | static_cast<uint16_t>(wcids.second);
+    if (key == m_sweep_last_key && m_sweep_last_slot) return m_sweep_last_slot;
+    if (2 * (m_sweep_count_slots_used + 1) > m_sweep_count_slots.size()) {
+        // Grown to twice the size (at least 1024), every pair entered again.
+        std::vector<std::pair<uint32_t, int32_t*>> old(std::max<std::size_t>(1024, 2 * m_sweep_count_slots.size()),
+                                                       std::make_pair(0u, nullptr));
+        old.swap(m_sweep_count_slots);
+        const std::size_t mask = m_sweep_count_slots.size() - 1;
+        for (const auto& entry : old) {
+            if (!entry.second) continue;
+            std::size_t i = mix_pair_key(entry.first) & mask;
+            while (m_sweep_count_slots[i].second) i = (i + 1) & mask;
+            m_sweep_count_slots[i] = entry;
+        }
+    }
+    const std::size_t mask = m_sweep_count_slots.size() - 1;
+    std::size_t i = mix_pair_key(key) & mask;
+    while (m_sweep_count_slots[i].second && m_sweep_count_slots[i].first != key) i = (i + 1) & mask;
+    if (!m_sweep_count_slots[i].second) {
+        m_sweep_count_slots[i] = std::make_pair(key, &m_wc_run.wcid_switch_count[wcids]);
+        ++m_sweep_count_slots_used;
+    }
+    m_sweep_last_key = key;
+    m_sweep_last_slot = m_sweep_count_slots[i].second;
+    return m_sweep_last_slot;
+}
+
 void DYGR_FITTER_DELAY_INFO_BUILDER::count_wire_class_switch(const std::vector<unsigned>& conn, const WCID_PAIR& wcids) {
-    int32_t& count = m_wc_run.wcid_switch_count[wcids];
+    int32_t* slot = nullptr;
+    if (m_sweep_counting) {
+        slot = sweep_count_slot(wcids);
+    } else {
+        slot = &m_wc_run.wcid_switch_count[wcids];
+    }
+    int32_t& count = *slot;
     if (count++ == 0) m_wc_run.wcid_switch_conn[wcids] = std::vector<uint32_t>(conn.begin(), conn.end());
 }
 
@@ -630,32 +801,51 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
     if (m_base_family == DEV_FAMILY_HARPEX) candidate.set(DEV_ELEMENT_CLKPIN_TO_PLLCLKIN_MUX);
     const bool first_setting = !m_first_power_setting_done;
     const bool lab_line_check = needs_lab_line_check();
-    // The walks from the switches' ends, for this sweep only.
-    struct WALKS_RELEASE {
+    // The walks from the switches' ends, the base ids and the count slots, for this sweep only.
+    struct SWEEP_RELEASE {
         DYGR_FITTER_DELAY_INFO_BUILDER* b;
-        ~WALKS_RELEASE() {
+        ~SWEEP_RELEASE() {
             std::vector<uint32_t>().swap(b->m_sweep_fanin_walks);
             std::vector<uint32_t>().swap(b->m_sweep_fanout_walks);
+            std::vector<int16_t>().swap(b->m_sweep_base_ids);
+            std::vector<unsigned>().swap(b->m_sweep_path);
+            std::vector<std::pair<uint32_t, int32_t*>>().swap(b->m_sweep_count_slots);
+            b->m_sweep_count_slots_used = 0;
+            b->m_sweep_counting = false;
+            b->m_sweep_last_slot = nullptr;
         }
     } release{this};
     m_sweep_fanin_walks.assign(m_vector_route_elements_ptr->size(), 0);
     m_sweep_fanout_walks.assign(m_vector_route_elements_ptr->size(), 0);
+    index_sweep_base_wire_class_ids();
+    m_sweep_count_slots.clear();
+    m_sweep_count_slots_used = 0;
+    m_sweep_last_slot = nullptr;
+    m_sweep_counting = true;
     std::vector<WIRE_CLASS_SWITCH> switches;
     std::vector<unsigned> conn;
+    // Per target type, for the source type swept: whether the element pair
+    // is sampled element-based (0 not read, 1 sampled, 2 not yet), read again
+    // after each switch that may have sampled it.
+    std::vector<uint8_t> re_pair_state(static_cast<std::size_t>(DEV_ELEMENT_MAX), 0);
+    // Per partial-wire position of the source type: 1 once its key holds enough samples (counts only grow).
+    std::vector<uint8_t> partial_done;
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
         if (!candidate.test(tt) || m_is_transitive_re.test(tt)) continue;
         const DEV_ELEMENT_ENUM t = static_cast<DEV_ELEMENT_ENUM>(tt);
         const int row = element_row_of(t);
         // A type without a row has no wire class: none of its nodes starts a switch here.
         if (row == -1) continue;
+        std::fill(re_pair_state.begin(), re_pair_state.end(), 0);
+        partial_done.clear();
         const bool t_src = m_is_wc_switch_src.test(t);
         const unsigned n = m_dygr_route_info->get_num_element(t);
         for (unsigned k = 0; k < n; ++k) {
             const unsigned gid = m_dygr_route_info->get_global_id(t, k);
-            if (get_base_wire_class_id(gid) == NO_WIRE_CLASS_ID) continue;
+            if (indexed_base_wire_class_id(gid) == NO_WIRE_CLASS_ID) continue;
             get_wire_class_switches(gid, switches);
             for (const WIRE_CLASS_SWITCH& s : switches) {
-                const DEV_ELEMENT_ENUM to_type = get_element_type(s.to);
+                const DEV_ELEMENT_ENUM to_type = s.to_type;
                 if (!candidate.test(to_type)) continue;
                 if (lab_line_check && (to_type == DEV_ELEMENT_LAB_LINE || to_type == DEV_ELEMENT_LOCAL) &&
                     !is_usable_lab_line(s.to))
@@ -665,7 +855,9 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
                 int position = -1;
                 bool h4_lab = false;
                 if (pair_of_classes) {
-                    position = get_partial_wire_position(gid, mux_exists ? s.mux : s.to);
+                    // Refining the source read the position toward the same edge target, if it did.
+                    position = s.position != NO_POSITION_READ ? s.position
+                                                              : get_partial_wire_position(gid, mux_exists ? s.mux : s.to);
                     h4_lab = t == DEV_ELEMENT_H4 && to_type == DEV_ELEMENT_LAB_LINE;
                     if (s.src == NO_WIRE_CLASS_ID || s.dest == NO_WIRE_CLASS_ID) continue;
                     VX_ASSERT_TEXT(!mux_exists || s.dest == get_base_wire_class_id(s.to),
@@ -677,17 +869,34 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sweep_wire_class_switches(const SWITCH_MAP&
                     m_is_wire_with_length.test(t)) {
                     const DRIVER_INFO& f = m_driver_info[row][k];
                     if (f.length == m_element_info[row].m_representative_length) {
-                        const PARTIAL_WIRE_KEY wanted(t, static_cast<int16_t>(position != -1 ? position : f.length));
-                        auto it = m_wc_run.partial_wire_delay_stats.find(wanted);
-                        partial_wanted = it == m_wc_run.partial_wire_delay_stats.end() ||
-                                         it->second.second < m_options.m_wc_instance_threshold;
+                        const int at = position != -1 ? position : f.length;
+                        const PARTIAL_WIRE_KEY wanted(t, static_cast<int16_t>(at));
+                        const bool known = at >= 0 && static_cast<std::size_t>(at) < partial_done.size() &&
+                                           partial_done[static_cast<std::size_t>(at)];
+                        if (!known) {
+                            auto it = m_wc_run.partial_wire_delay_stats.find(wanted);
+                            partial_wanted = it == m_wc_run.partial_wire_delay_stats.end() ||
+                                             it->second.second < m_options.m_wc_instance_threshold;
+                            if (!partial_wanted && at >= 0 && at < 4096) {
+                                if (partial_done.size() <= static_cast<std::size_t>(at))
+                                    partial_done.resize(static_cast<std::size_t>(at) + 1, 0);
+                                partial_done[static_cast<std::size_t>(at)] = 1;
+                            }
+                        }
                         if (partial_wanted) key = wanted;
                     }
                 }
                 const bool wc_wanted =
                     pair_of_classes && (m_options.m_use_refined_wire_class_ids || position == -1 || h4_lab);
-                const bool re_wanted = !m_wc_run.re_pairs_sampled.count(
-                    std::make_pair(static_cast<int32_t>(t), static_cast<int32_t>(to_type)));
+                uint8_t& re_state = re_pair_state[static_cast<std::size_t>(to_type)];
+                if (re_state == 0)
+                    re_state = m_wc_run.re_pairs_sampled.count(
+                                   std::make_pair(static_cast<int32_t>(t), static_cast<int32_t>(to_type)))
+                                   ? 1
+                                   : 2;
+                const bool re_wanted = re_state == 2;
+                // A switch sampled element-based may add its pair: read again at the next one.
+                if (re_wanted) re_state = 0;
                 if (!re_wanted && !partial_wanted && !wc_wanted) continue;
                 conn.assign(1, gid);
                 if (mux_exists) conn.push_back(s.mux);

@@ -32,6 +32,7 @@ class DYGR_FITTER_DELAY_INFO_BODY;
 class DYGR_PLACE_INFO;
 class DYGR_ROUTE_INFO;
 class DYGR_ROUTE_TIMING_INFO;
+class DYGR_ROUTE_TIMING_NODE;
 class DYGR_TIM_INTERFACE;
 struct DYGR_ROUTE_ELEMENT_LIST_INFO;
 class DYGR_ROUTE_ELEMENT;
@@ -387,6 +388,7 @@ public:
     bool is_partial_wire_type(DEV_ELEMENT_ENUM type) const;
     // Where on the driving wire the switch to `to` sits, in tiles from its driver; -1 for none.
     int get_partial_wire_position(unsigned from, unsigned to) const;
+    int partial_wire_position(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to, DEV_ELEMENT_ENUM to_type) const;
     // The id of a switch delay in picoseconds, appended to the table when new.
     int16_t get_switch_delay_id(int ps);
     DYGR_DELAY get_switch_delay(int16_t rise_id, int16_t fall_id) const;
@@ -400,6 +402,11 @@ public:
     // The ids refined by tap position (source) and by a forbidden driver switch (destination).
     int16_t refine_src_wire_class_id(unsigned from, unsigned to);
     int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge);
+    // The same with the source's position passed out (NO_POSITION_READ when
+    // not read), and with the source's timing node read once per source.
+    int16_t refine_src_wire_class_id(unsigned from, DEV_ELEMENT_ENUM from_type, unsigned to, DEV_ELEMENT_ENUM to_type,
+                                     int& position);
+    int16_t refine_dest_wire_class_id(unsigned from, unsigned to, int edge, const DYGR_ROUTE_TIMING_NODE*& from_node);
     int get_fanout_edge_index(unsigned from, unsigned to) const;
     // The wire class of a node's base id; null when the node has none.
     const WIRE_RC_CLASS* get_wire_class_of_node(unsigned gid) const;
@@ -422,7 +429,15 @@ public:
         unsigned mux = DEV_ILLEGAL_GLOBAL_ID;
         int16_t src = NO_WIRE_CLASS_ID;
         int16_t dest = NO_WIRE_CLASS_ID;
+        // The target's element type, and the source's partial-wire position
+        // toward the edge's target (the mux, else `to`) when refining the
+        // source id read it (NO_POSITION_READ otherwise).
+        DEV_ELEMENT_ENUM to_type = DEV_ELEMENT_INVALID;
+        int position = NO_POSITION_READ;
     };
+    static constexpr int NO_POSITION_READ = -2;
+    // The most gids a sampling path may hold.
+    static constexpr std::size_t SAMPLING_PATH_BUDGET = 50;
     // Every wire-class switch out of a node, in edge order (a growing list: no record limit).
     void get_wire_class_switches(unsigned gid, std::vector<WIRE_CLASS_SWITCH>& out);
     const std::map<std::pair<int16_t, int16_t>, int16_t>& get_refined_src_wire_class_id_map() const {
@@ -540,6 +555,13 @@ private:
     int element_row_of(DEV_ELEMENT_ENUM type) const;
     connection_lookup& lookup_entry(unsigned gid);
     const connection_lookup* find_lookup_entry(unsigned gid) const;
+    // find_lookup_entry, get_element_type, element_row_of and
+    // get_base_wire_class_id through the dense indexes first (the plain
+    // lookups otherwise, with their errors); inline in dygr_builder_indexed.h.
+    const connection_lookup* indexed_lookup_entry(unsigned gid) const;
+    DEV_ELEMENT_ENUM indexed_element_type(unsigned gid) const;
+    int indexed_element_row(DEV_ELEMENT_ENUM type) const;
+    int16_t indexed_base_wire_class_id(unsigned gid) const;
     DEV_ROUTING_SWITCH_ENUM edge_driver_type(unsigned gid, const DYGR_ROUTE_ELEMENT& re, int edge) const;
     void eliminate_dead_nodes();
     void index_lookup_by_element();
@@ -755,6 +777,22 @@ private:
     // end's element type in bits 0-15): a switch's route is its first end's
     // fanin walk, the switch and its last end's fanout walk.
     std::vector<uint32_t> m_sweep_fanin_walks, m_sweep_fanout_walks;
+    // While the sweep runs, every element's base wire-class id by element
+    // index bits (k_ask_base_id: the plain lookup answers, with its errors),
+    // the sweep walks' scratch path, and each counted wcid pair's count slot
+    // in m_wc_run.wcid_switch_count (the map's nodes stay put while the sweep
+    // only adds to it).
+    std::vector<int16_t> m_sweep_base_ids;
+    static constexpr int16_t SWEEP_ASK_BASE_ID = INT16_MIN;
+    std::vector<unsigned> m_sweep_path;
+    // Open addressing by the pair's 32 bits (a null slot marks a free entry), a power of two in size.
+    std::vector<std::pair<uint32_t, int32_t*>> m_sweep_count_slots;
+    std::size_t m_sweep_count_slots_used = 0;
+    int32_t* sweep_count_slot(const WCID_PAIR& wcids);
+    bool m_sweep_counting = false;
+    uint32_t m_sweep_last_key = 0;
+    int32_t* m_sweep_last_slot = nullptr;
+    void index_sweep_base_wire_class_ids();
     uint32_t sweep_walk(unsigned gid, bool fanins);
     // is_wire_class_switch_sampleable through the sweep's walks.
     bool is_swept_switch_sampleable(const std::vector<unsigned>& conn);

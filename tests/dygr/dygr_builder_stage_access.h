@@ -2,6 +2,9 @@
 // has run, and the pass state they read.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "dygr_fitter_delay_info_builder.h"
 
 struct DYGR_BUILDER_STAGE_ACCESS {
@@ -42,4 +45,14 @@ struct DYGR_BUILDER_STAGE_ACCESS {
         b.sweep_wire_class_switches(re_pair, sums);
     }
     static BUILDER::WC_SWITCH_RUN& wc_run(BUILDER& b) { return b.m_wc_run; }
+    // The sweep's walks one way from the given gids, taken in their order
+    // from no walk known, as a sweep keeps them.
+    static std::vector<uint32_t> sweep_walks(BUILDER& b, bool fanins, const std::vector<unsigned>& gids) {
+        std::vector<uint32_t>& walks = fanins ? b.m_sweep_fanin_walks : b.m_sweep_fanout_walks;
+        walks.assign(b.m_vector_route_elements_ptr->size(), 0);
+        std::vector<uint32_t> out;
+        for (unsigned g : gids) out.push_back(b.sweep_walk(g, fanins));
+        std::vector<uint32_t>().swap(walks);
+        return out;
+    }
 };

@@ -11,6 +11,7 @@
 #include "diagpost.h"
 #include "dygr_fitter_delay_element.h"
 
+#include "dygr_builder_stage_access.h"
 #include "dygr_builder_test_support.h"
 #include "dygr_chain_die.h"
 #include "dygr_fitter_delay_info_body.h"
@@ -309,6 +310,54 @@ std::string share_line(const BUILDER::WC_SWITCH_RUN& run) {
 // driving wire, the choice gives the pairs it simulates legal ids, the
 // partial-wire means reach the delay elements, and the summary lines tell
 // the counts.
+// The sweep's walk from a switch's end against construct_sampling_path's
+// walk (bit 31, bit 30 past the budget, else the size in bits 16-23 and the
+// far end's type): on LE_BUFFER -> 60 H4 -> LAB_LINE, whose walks pass the
+// 50-gid budget from either end's first twelve elements, the walks taken forward,
+// backward and in strides, so that a walk ends on one known part way
+// (known within, at and past the budget).
+TEST(DygrWireClassSweep, TheSweepWalksAgreeWithTheSamplingPathsInAnyOrder) {
+    CHAIN_DIE d(6);
+    std::vector<unsigned> elements{d.add(DEV_ELEMENT_LE_BUFFER, 2, 2)};
+    for (int i = 0; i < 60; ++i) {
+        elements.push_back(d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, i));
+        d.edge(elements[elements.size() - 2], elements.back());
+    }
+    elements.push_back(d.add(DEV_ELEMENT_LAB_LINE, 3, 2));
+    d.edge(elements[elements.size() - 2], elements.back());
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    std::vector<unsigned> forward;
+    for (unsigned e : elements) forward.push_back(d.gid(e));
+    const std::vector<unsigned> backward(forward.rbegin(), forward.rend());
+    std::vector<unsigned> strides;
+    for (std::size_t start = 0; start < 7; ++start)
+        for (std::size_t i = start; i < forward.size(); i += 7) strides.push_back(forward[i]);
+    for (bool fanins : {true, false}) {
+        const std::vector<const std::vector<unsigned>*> orders{&forward, &backward, &strides};
+        for (const std::vector<unsigned>* order : orders) {
+            const std::vector<uint32_t> walks = DYGR_BUILDER_STAGE_ACCESS::sweep_walks(b, fanins, *order);
+            int beyond = 0;
+            for (std::size_t i = 0; i < order->size(); ++i) {
+                std::vector<unsigned> path;
+                uint32_t plain = 0x80000000u;
+                if (b.construct_sampling_path((*order)[i], path, !fanins, fanins) < 0) {
+                    plain |= 0x40000000u;
+                    ++beyond;
+                } else {
+                    plain |= static_cast<uint32_t>(path.size()) << 16 |
+                             static_cast<uint32_t>(b.get_element_type(fanins ? path.front() : path.back()));
+                }
+                EXPECT_EQ(plain, walks[i]) << (fanins ? "fanin" : "fanout") << " walk of gid " << (*order)[i];
+            }
+            // 51 gids or more: toward the LAB line from the LE_BUFFER and the
+            // first eleven wires, toward the LE_BUFFER from the LAB line and the last eleven.
+            EXPECT_EQ(12, beyond) << (fanins ? "fanin" : "fanout");
+        }
+    }
+}
+
 TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
     const STAGE_CASE cases[] = {{6, false, true}, {42, true, false}, {48, true, true}, {44, false, true}};
     for (const STAGE_CASE& c : cases) {
