@@ -243,17 +243,16 @@ void BM_DcmTopLevelMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DcmTopLevelMap)->Unit(benchmark::kMicrosecond);
 
-void BM_BareMapCalls(benchmark::State& state) {
-    BLOCK_ENV b("cc_dcm_io_b_0", true);
-    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
-    U2B2_CONFIG* r = b.record(creator);
-    creator.populate_config(r, &b.entry, b.device.get());
+// The block's maps as bare calls: every port of `walker`'s top-level map
+// mapped with get_port_id on prepared names and logical ports, then every
+// port it left unmapped unmapped.
+void bare_map_calls(benchmark::State& state, const BLOCK_ENV& b, U2B2_BLC_WALKER& walker) {
     std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
-    const U2B2_TOP_LEVEL_PORT_MAP& map = b.walker->get_top_level_port_map("BLK");
+    const U2B2_TOP_LEVEL_PORT_MAP& map = walker.get_top_level_port_map("BLK");
     for (auto it = map.begin(); !it.is_end(); ++it)
         prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
     std::vector<U2B2_LOGICAL_PORT> unmapped;
-    U2B2_ATOM_PORT_SET set = b.walker->get_unmapped_logical_ports("BLK");
+    U2B2_ATOM_PORT_SET set = walker.get_unmapped_logical_ports("BLK");
     for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
     const BCM_HPATH* path = b.device->get_path("BLK");
     for (auto _ : state) {
@@ -264,6 +263,14 @@ void BM_BareMapCalls(benchmark::State& state) {
     }
     state.counters["ports"] = static_cast<double>(prepared.size());
     state.counters["unmaps"] = static_cast<double>(unmapped.size());
+}
+
+void BM_BareMapCalls(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0", true);
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    bare_map_calls(state, b, *b.walker);
 }
 BENCHMARK(BM_BareMapCalls)->Unit(benchmark::kMicrosecond);
 
@@ -293,22 +300,7 @@ void BM_HssiBareMapCalls(benchmark::State& state) {
     NULL_VISITOR visitor;
     walker.prepare_to_walk_block(r, &b.entry, b.device.get());
     walker.walk_intrablock_routing_from_toplevel_port(r, &b.entry, b.device.get(), "INPUT", "clkin", &visitor);
-    std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
-    const U2B2_TOP_LEVEL_PORT_MAP& map = walker.get_top_level_port_map("BLK");
-    for (auto it = map.begin(); !it.is_end(); ++it)
-        prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
-    std::vector<U2B2_LOGICAL_PORT> unmapped;
-    U2B2_ATOM_PORT_SET set = walker.get_unmapped_logical_ports("BLK");
-    for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
-    const BCM_HPATH* path = b.device->get_path("BLK");
-    for (auto _ : state) {
-        U2B2_PORT_MAP_DB db;
-        for (const auto& p : prepared) db.map(p.first, b.device->get_port_id(path, p.second), kTop);
-        for (const U2B2_LOGICAL_PORT& p : unmapped) db.unmap(p);
-        benchmark::DoNotOptimize(db);
-    }
-    state.counters["ports"] = static_cast<double>(prepared.size());
-    state.counters["unmaps"] = static_cast<double>(unmapped.size());
+    bare_map_calls(state, b, walker);
 }
 BENCHMARK(BM_HssiBareMapCalls)->Unit(benchmark::kMicrosecond);
 
