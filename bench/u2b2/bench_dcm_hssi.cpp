@@ -64,24 +64,112 @@ public:
                               unsigned) override {}
 };
 
+// What both environments hold and do: the test graph, the chip-database
+// entry with the forests, the atoms and the bridge to them, the device of the
+// blocks, its chip, the bundle's walker and the configuration database.
+class ENV_BASE {
+public:
+    ENV_BASE(const ENV_BASE&) = delete;
+    ENV_BASE& operator=(const ENV_BASE&) = delete;
+    ~ENV_BASE() {
+        DBCM_BUNDLE_SINGLETON::destroy_instance();
+        db.reset();
+        U2B2_CFG_DB_MANAGER::destroy_instance();
+    }
+
+    std::unique_ptr<u2test::DEVICE_ENV> env;
+    CDB_CHIP_DB_ENTRY entry{0};
+    CDB_ATOM_NETLIST atoms;
+    U2B2_NETLIST::ATOM_NETLIST empty_view{&atoms, nullptr};
+    u2test::NETLIST_BUILDER builder;
+    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
+    std::unique_ptr<ATOMS_ONLY_BRIDGE> bridge{new ATOMS_ONLY_BRIDGE(&empty_view)};
+    std::unique_ptr<DBCM_DEVICE> device;
+    std::unique_ptr<DBCM_CHIP> chip;
+    std::unique_ptr<U2B2_BLC_WALKER> walker;
+    U2B2_CFG_DB_MANAGER* manager = nullptr;
+    std::unique_ptr<U2B2_CFG_DB> db;
+
+protected:
+    ENV_BASE() = default;
+    // The test graph of family 41 with `elements` local routing elements.
+    void make_graph(unsigned elements) {
+        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), elements));
+    }
+
+    // The forest's kNodes elements from local routing element `first` on, at
+    // (x, y, 0): the first is the block's input clkin, the others are named
+    // gclk[9], gclk_tribuf[9] and MUX_INPUT[3] in turn.
+    void name_elements(unsigned first, int x, int y, unsigned block) {
+        DYGR_ROUTE_INFO* route = env->die->get_route_info();
+        const char* names[] = {"gclk[9]", "gclk_tribuf[9]", "MUX_INPUT[3]"};
+        for (unsigned i = 0; i < kNodes; ++i) {
+            const unsigned gid = env->route_gid(DEV_ELEMENT_LOCAL, first + i);
+            env->die->set_location(gid, x, y, 0);
+            env->die->set_location_index(gid, static_cast<int>(first + i));
+            route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(first + i), DEV_ELEMENT_LAB, "INPUT",
+                                       i == 0 ? "clkin" : names[i % 3]);
+        }
+        route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, static_cast<int>(first), DEV_ELEMENT_LAB, "INPUT", "clkin");
+        route->set_block_icd_port_gid(block, "INPUT", "clkin", env->route_gid(DEV_ELEMENT_LOCAL, first));
+    }
+    // Those elements as a tree of fan-out 4 in the entry's forest.
+    void add_tree(unsigned first) {
+        CDB_RE_FOREST* forest = entry.get_blc_re_network();
+        const VGL::UID32 root = forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first)));
+        for (unsigned i = 1; i < kNodes; ++i)
+            forest->add_child(VGL::UID32(root.m_val + (i - 1) / 4),
+                              VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first + i)));
+    }
+    // A device of one block type with the input clkin and `count` instances
+    // of it, named `prefix` (one) or `prefix`0, `prefix`1, ... (more).
+    void make_device(const char* type, const char* prefix, unsigned count) {
+        device.reset(new DBCM_DEVICE("benchdev"));
+        IHC_BLOCK* b = device->create_block(BCM_SYMBOL(type));
+        b->add_port("clkin", IHC_PORT_TYPE_INPUT);
+        device->get_or_create_intent(BCM_SYMBOL(type));
+        for (unsigned k = 0; k < count; ++k)
+            device->add_bcm_intent_instance(BCM_SYMBOL(type), BCM_SYMBOL(instance(prefix, count, k)));
+        device->finalize_block();
+    }
+    static std::string instance(const char* prefix, unsigned count, unsigned k) {
+        return count == 1 ? std::string(prefix) : prefix + std::to_string(k);
+    }
+    // The bridge to the builder's atoms.
+    void attach_atoms() {
+        view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
+        bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
+    }
+    // The chip over the device, a walker of the bundle, the configuration database.
+    void finish() {
+        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
+        walker.reset(new U2B2_BLC_WALKER());
+        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
+        manager = U2B2_CFG_DB_MANAGER::get_or_create_instance();
+        db.reset(new U2B2_CFG_DB());
+    }
+    // The record of instance `name`, its atoms `first_atom` on (`count` of
+    // them) added when the atoms are attached.
+    U2B2_CONFIG* make_record(U2B2_CONFIG_CREATOR_MODULE& creator, const std::string& name, unsigned first_atom,
+                             unsigned count) {
+        creator.create_configs(device->get_intent_instance(device->get_path(name)), db.get());
+        U2B2_CONFIG* r = db->get_config(BCM_SYMBOL(name));
+        r->set_netlist_bridge(bridge.get());
+        if (view)
+            for (unsigned a = 0; a < count; ++a) r->add_atom(first_atom + a);
+        return r;
+    }
+};
+
 // A block of the type at the test graph's LAB place (1, 1), with the forest.
-class BLOCK_ENV {
+class BLOCK_ENV : public ENV_BASE {
 public:
     // `atoms`: the forest's leaves are data inputs of atoms 1 and 2, both in
     // the block's record.
     explicit BLOCK_ENV(const char* type, bool atoms = false) {
-        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), kNodes));
+        make_graph(kNodes);
         DYGR_ROUTE_INFO* route = env->die->get_route_info();
-        const char* names[] = {"gclk[9]", "gclk_tribuf[9]", "MUX_INPUT[3]"};
-        for (unsigned i = 0; i < kNodes; ++i) {
-            const unsigned gid = env->route_gid(DEV_ELEMENT_LOCAL, i);
-            env->die->set_location(gid, 1, 1, 0);
-            env->die->set_location_index(gid, static_cast<int>(i));
-            route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(i), DEV_ELEMENT_LAB, "INPUT",
-                                       i == 0 ? "clkin" : names[i % 3]);
-        }
-        route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, 0, DEV_ELEMENT_LAB, "INPUT", "clkin");
-        route->set_block_icd_port_gid(env->place_gid(1, 1, 0), "INPUT", "clkin", env->route_gid(DEV_ELEMENT_LOCAL, 0));
+        name_elements(0, 1, 1, env->place_gid(1, 1, 0));
         if (atoms) {
             DYGR_PLACE_INFO* place = env->die->get_place_info();
             std::vector<unsigned> le;
@@ -103,54 +191,14 @@ public:
             for (unsigned a = 0; a < 2; ++a)
                 for (unsigned short u = 0; u < kUnreachedPerAtom; ++u)
                     u2test::NETLIST_BUILDER::iterm(nodes[a], kUnreached, u);
-            view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
-            bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
+            attach_atoms();
         }
-        CDB_RE_FOREST* forest = entry.get_blc_re_network();
-        forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, 0)));
-        for (unsigned i = 1; i < kNodes; ++i)
-            forest->add_child(VGL::UID32((i - 1) / 4), VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, i)));
-        device.reset(new DBCM_DEVICE("benchdev"));
-        IHC_BLOCK* b = device->create_block(BCM_SYMBOL(type));
-        b->add_port("clkin", IHC_PORT_TYPE_INPUT);
-        device->get_or_create_intent(BCM_SYMBOL(type));
-        device->add_bcm_intent_instance(BCM_SYMBOL(type), BCM_SYMBOL("BLK"));
-        device->finalize_block();
+        add_tree(0);
+        make_device(type, "BLK", 1);
         device->add_uid_mapping(BCM_SYMBOL("BLK"), 1, 1, 0);
-        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
-        walker.reset(new U2B2_BLC_WALKER());
-        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
-        manager = U2B2_CFG_DB_MANAGER::get_or_create_instance();
-        db.reset(new U2B2_CFG_DB());
+        finish();
     }
-    ~BLOCK_ENV() {
-        DBCM_BUNDLE_SINGLETON::destroy_instance();
-        db.reset();
-        U2B2_CFG_DB_MANAGER::destroy_instance();
-    }
-    U2B2_CONFIG* record(U2B2_CONFIG_CREATOR_MODULE& creator) {
-        creator.create_configs(device->get_intent_instance(device->get_path("BLK")), db.get());
-        U2B2_CONFIG* r = db->get_config(BCM_SYMBOL("BLK"));
-        r->set_netlist_bridge(bridge.get());
-        if (view) {
-            r->add_atom(1);
-            r->add_atom(2);
-        }
-        return r;
-    }
-
-    std::unique_ptr<u2test::DEVICE_ENV> env;
-    CDB_CHIP_DB_ENTRY entry{0};
-    CDB_ATOM_NETLIST atoms;
-    U2B2_NETLIST::ATOM_NETLIST empty_view{&atoms, nullptr};
-    u2test::NETLIST_BUILDER builder;
-    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
-    std::unique_ptr<ATOMS_ONLY_BRIDGE> bridge{new ATOMS_ONLY_BRIDGE(&empty_view)};
-    std::unique_ptr<DBCM_DEVICE> device;
-    std::unique_ptr<DBCM_CHIP> chip;
-    std::unique_ptr<U2B2_BLC_WALKER> walker;
-    U2B2_CFG_DB_MANAGER* manager = nullptr;
-    std::unique_ptr<U2B2_CFG_DB> db;
+    U2B2_CONFIG* record(U2B2_CONFIG_CREATOR_MODULE& creator) { return make_record(creator, "BLK", 1, 2); }
 };
 
 void BM_BareWalk(benchmark::State& state) {
@@ -195,17 +243,16 @@ void BM_DcmTopLevelMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DcmTopLevelMap)->Unit(benchmark::kMicrosecond);
 
-void BM_BareMapCalls(benchmark::State& state) {
-    BLOCK_ENV b("cc_dcm_io_b_0", true);
-    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
-    U2B2_CONFIG* r = b.record(creator);
-    creator.populate_config(r, &b.entry, b.device.get());
+// The block's maps as bare calls: every port of `walker`'s top-level map
+// mapped with get_port_id on prepared names and logical ports, then every
+// port it left unmapped unmapped.
+void bare_map_calls(benchmark::State& state, const BLOCK_ENV& b, U2B2_BLC_WALKER& walker) {
     std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
-    const U2B2_TOP_LEVEL_PORT_MAP& map = b.walker->get_top_level_port_map("BLK");
+    const U2B2_TOP_LEVEL_PORT_MAP& map = walker.get_top_level_port_map("BLK");
     for (auto it = map.begin(); !it.is_end(); ++it)
         prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
     std::vector<U2B2_LOGICAL_PORT> unmapped;
-    U2B2_ATOM_PORT_SET set = b.walker->get_unmapped_logical_ports("BLK");
+    U2B2_ATOM_PORT_SET set = walker.get_unmapped_logical_ports("BLK");
     for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
     const BCM_HPATH* path = b.device->get_path("BLK");
     for (auto _ : state) {
@@ -216,6 +263,14 @@ void BM_BareMapCalls(benchmark::State& state) {
     }
     state.counters["ports"] = static_cast<double>(prepared.size());
     state.counters["unmaps"] = static_cast<double>(unmapped.size());
+}
+
+void BM_BareMapCalls(benchmark::State& state) {
+    BLOCK_ENV b("cc_dcm_io_b_0", true);
+    U2B2_XJ_DCM_CONFIG_CREATOR_MODULE creator;
+    U2B2_CONFIG* r = b.record(creator);
+    creator.populate_config(r, &b.entry, b.device.get());
+    bare_map_calls(state, b, *b.walker);
 }
 BENCHMARK(BM_BareMapCalls)->Unit(benchmark::kMicrosecond);
 
@@ -245,22 +300,7 @@ void BM_HssiBareMapCalls(benchmark::State& state) {
     NULL_VISITOR visitor;
     walker.prepare_to_walk_block(r, &b.entry, b.device.get());
     walker.walk_intrablock_routing_from_toplevel_port(r, &b.entry, b.device.get(), "INPUT", "clkin", &visitor);
-    std::vector<std::pair<U2B2_LOGICAL_PORT, BCM_SYMBOL>> prepared;
-    const U2B2_TOP_LEVEL_PORT_MAP& map = walker.get_top_level_port_map("BLK");
-    for (auto it = map.begin(); !it.is_end(); ++it)
-        prepared.emplace_back(U2B2_LOGICAL_PORT(it.get_key()), BCM_SYMBOL(it.get_value()));
-    std::vector<U2B2_LOGICAL_PORT> unmapped;
-    U2B2_ATOM_PORT_SET set = walker.get_unmapped_logical_ports("BLK");
-    for (auto it = set.begin(); !it.is_end(); ++it) unmapped.emplace_back(it.get_key());
-    const BCM_HPATH* path = b.device->get_path("BLK");
-    for (auto _ : state) {
-        U2B2_PORT_MAP_DB db;
-        for (const auto& p : prepared) db.map(p.first, b.device->get_port_id(path, p.second), kTop);
-        for (const U2B2_LOGICAL_PORT& p : unmapped) db.unmap(p);
-        benchmark::DoNotOptimize(db);
-    }
-    state.counters["ports"] = static_cast<double>(prepared.size());
-    state.counters["unmaps"] = static_cast<double>(unmapped.size());
+    bare_map_calls(state, b, walker);
 }
 BENCHMARK(BM_HssiBareMapCalls)->Unit(benchmark::kMicrosecond);
 
@@ -271,40 +311,24 @@ BENCHMARK(BM_HssiBareMapCalls)->Unit(benchmark::kMicrosecond);
 constexpr unsigned kBlocks = 1000;
 constexpr unsigned kAtomsPerBlock = 8;
 
-class MANY_BLOCKS_ENV {
+class MANY_BLOCKS_ENV : public ENV_BASE {
 public:
     // `atoms`: each block's forest leaves are data inputs of eight atoms of
     // its own, each at a sub-block of the block (z 1 to 8), in the block's
     // record (a walk marks every input of an atom it reaches: few inputs per
     // atom keep that small).
     explicit MANY_BLOCKS_ENV(const char* type, bool atoms = false) {
-        env.reset(new u2test::DEVICE_ENV(false, static_cast<DEV_FAMILY_ENUM>(41), kBlocks * kNodes));
+        make_graph(kBlocks * kNodes);
         U2B2_CFG_DB_MANAGER* m = U2B2_CFG_DB_MANAGER::get_or_create_instance();
         DYGR_ROUTE_INFO* route = env->die->get_route_info();
         DYGR_PLACE_INFO* place = env->die->get_place_info();
-        device.reset(new DBCM_DEVICE("benchdev"));
-        IHC_BLOCK* b = device->create_block(BCM_SYMBOL(type));
-        b->add_port("clkin", IHC_PORT_TYPE_INPUT);
-        device->get_or_create_intent(BCM_SYMBOL(type));
-        for (unsigned k = 0; k < kBlocks; ++k)
-            device->add_bcm_intent_instance(BCM_SYMBOL(type), BCM_SYMBOL("BLK" + std::to_string(k)));
-        device->finalize_block();
-        const char* names[] = {"gclk[9]", "gclk_tribuf[9]", "MUX_INPUT[3]"};
-        CDB_RE_FOREST* forest = entry.get_blc_re_network();
+        make_device(type, "BLK", kBlocks);
         for (unsigned k = 0; k < kBlocks; ++k) {
             const int x = 200 + static_cast<int>(k);
             const unsigned block = place->add_top_level_block(DEV_ELEMENT_LAB, x, 0, 0);
-            device->add_uid_mapping(BCM_SYMBOL("BLK" + std::to_string(k)), x, 0, 0);
+            device->add_uid_mapping(BCM_SYMBOL(instance("BLK", kBlocks, k)), x, 0, 0);
             const unsigned first = k * kNodes;
-            for (unsigned i = 0; i < kNodes; ++i) {
-                const unsigned gid = env->route_gid(DEV_ELEMENT_LOCAL, first + i);
-                env->die->set_location(gid, x, 0, 0);
-                env->die->set_location_index(gid, static_cast<int>(first + i));
-                route->set_blc_identifiers(DEV_ELEMENT_LOCAL, static_cast<int>(first + i), DEV_ELEMENT_LAB, "INPUT",
-                                           i == 0 ? "clkin" : names[i % 3]);
-            }
-            route->set_blc_icd_port_name(DEV_ELEMENT_LOCAL, static_cast<int>(first), DEV_ELEMENT_LAB, "INPUT", "clkin");
-            route->set_block_icd_port_gid(block, "INPUT", "clkin", env->route_gid(DEV_ELEMENT_LOCAL, first));
+            name_elements(first, x, 0, block);
             if (atoms) {
                 CDB_ATOM_NODE* nodes[kAtomsPerBlock];
                 unsigned subs[kAtomsPerBlock];
@@ -325,51 +349,17 @@ public:
                     for (unsigned short u = 0; u < kUnreachedPerAtom / 4; ++u)
                         u2test::NETLIST_BUILDER::iterm(nodes[a], kUnreached, u);
             }
-            const VGL::UID32 root = forest->add_root(VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first)));
-            for (unsigned i = 1; i < kNodes; ++i)
-                forest->add_child(VGL::UID32(root.m_val + (i - 1) / 4),
-                                  VGL::UID32(env->route_gid(DEV_ELEMENT_LOCAL, first + i)));
+            add_tree(first);
         }
-        if (atoms) {
-            view.reset(new U2B2_NETLIST::ATOM_NETLIST(builder.netlist.get(), nullptr));
-            bridge.reset(new ATOMS_ONLY_BRIDGE(view.get()));
-        }
-        chip.reset(new DBCM_SPARSE_CHIP(device.get()));
-        walker.reset(new U2B2_BLC_WALKER());
-        DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(chip.get(), nullptr, nullptr, walker.get()));
-        manager = m;
-        db.reset(new U2B2_CFG_DB());
-    }
-    ~MANY_BLOCKS_ENV() {
-        DBCM_BUNDLE_SINGLETON::destroy_instance();
-        db.reset();
-        U2B2_CFG_DB_MANAGER::destroy_instance();
+        if (atoms) attach_atoms();
+        finish();
     }
     std::vector<U2B2_CONFIG*> records(U2B2_CONFIG_CREATOR_MODULE& creator) {
         std::vector<U2B2_CONFIG*> out;
-        for (unsigned k = 0; k < kBlocks; ++k) {
-            const std::string name = "BLK" + std::to_string(k);
-            creator.create_configs(device->get_intent_instance(device->get_path(name)), db.get());
-            out.push_back(db->get_config(BCM_SYMBOL(name)));
-            out.back()->set_netlist_bridge(bridge.get());
-            if (view)
-                for (unsigned a = 0; a < kAtomsPerBlock; ++a) out.back()->add_atom(k * kAtomsPerBlock + a + 1);
-        }
+        for (unsigned k = 0; k < kBlocks; ++k)
+            out.push_back(make_record(creator, instance("BLK", kBlocks, k), k * kAtomsPerBlock + 1, kAtomsPerBlock));
         return out;
     }
-
-    std::unique_ptr<u2test::DEVICE_ENV> env;
-    CDB_CHIP_DB_ENTRY entry{0};
-    CDB_ATOM_NETLIST atoms;
-    U2B2_NETLIST::ATOM_NETLIST empty_view{&atoms, nullptr};
-    u2test::NETLIST_BUILDER builder;
-    std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST> view;
-    std::unique_ptr<ATOMS_ONLY_BRIDGE> bridge{new ATOMS_ONLY_BRIDGE(&empty_view)};
-    std::unique_ptr<DBCM_DEVICE> device;
-    std::unique_ptr<DBCM_CHIP> chip;
-    std::unique_ptr<U2B2_BLC_WALKER> walker;
-    U2B2_CFG_DB_MANAGER* manager = nullptr;
-    std::unique_ptr<U2B2_CFG_DB> db;
 };
 
 void BM_ManyBareWalks(benchmark::State& state) {

@@ -72,7 +72,9 @@ void append_phase_steps(const PLL_VELTORV_PLL_OUTPUT_COUNTER_SETTINGS& s, uint64
     const unsigned __int128 f128 = f;
     for (int64_t i = 0; i < n; ++i) {
         const unsigned __int128 step = (static_cast<unsigned __int128>(i) * 1000000000000ULL + 4 * f128) / (8 * f128);
-        legal_values->push_back(BIG_TIME(static_cast<int64_t>(step), BIG_TIME::PICOSECOND));
+        // Built in place: a copy of a temporary would read back, as one
+        // 16-byte load, the two halves just stored, and stall on each step.
+        legal_values->emplace_back(static_cast<int64_t>(step), BIG_TIME::PICOSECOND);
     }
 }
 

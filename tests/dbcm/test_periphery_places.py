@@ -7,9 +7,11 @@ Usage: test_periphery_places.py TOOLS_DBCM_DIR DATA_DIR WORK_DIR
 """
 
 import os
-import subprocess
 import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import table_refusals  # noqa: E402
 
 ARGS = None
 HEADER = "device\tblock_type\telement\tprefix\tx\ty\tz\n"
@@ -37,18 +39,16 @@ print(len(rows), rows[0])
 
 class ReaderTest(unittest.TestCase):
     def read(self, path, *elements):
-        return subprocess.run([sys.executable, "-c", READ, ARGS.tools, path] + list(elements), capture_output=True,
-                              text=True)
+        return table_refusals.run_python("-c", READ, ARGS.tools, path, *elements)
+
+    def read_rows(self, rows):
+        path = os.path.join(ARGS.work, "places.tsv")
+        with open(path, "w") as f:
+            f.write(HEADER + rows)
+        return self.read(path)
 
     def test_broken_rows_are_refused_with_file_line_and_cause(self):
-        for rows, message in CASES:
-            with self.subTest(message=message):
-                path = os.path.join(ARGS.work, "places.tsv")
-                with open(path, "w") as f:
-                    f.write(HEADER + rows)
-                result = self.read(path)
-                self.assertNotEqual(0, result.returncode)
-                self.assertIn(message, result.stderr)
+        table_refusals.assert_refused(self, CASES, self.read_rows)
 
     def test_the_real_table_reads(self):
         with open(os.path.join(ARGS.data, "dev_element_enum.tsv")) as f:
@@ -59,9 +59,5 @@ class ReaderTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    class Args:
-        pass
-    ARGS = Args()
-    ARGS.tools, ARGS.data, ARGS.work = sys.argv[1:4]
-    os.makedirs(ARGS.work, exist_ok=True)
+    ARGS = table_refusals.arguments("tools", "data", "work")
     unittest.main(argv=[sys.argv[0]], verbosity=1)

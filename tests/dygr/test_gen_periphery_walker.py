@@ -8,9 +8,11 @@ Usage: test_gen_periphery_walker.py GENERATOR DATA_DIR WORK_DIR
 
 import os
 import shutil
-import subprocess
 import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import table_refusals  # noqa: E402
 
 ARGS = None
 HEADER = "element\tkind\tblock\tz\tindex\tdirection\tport\ticd_direction\ticd_port\tatom_port\n"
@@ -61,15 +63,11 @@ class GeneratorTest(unittest.TestCase):
         return root
 
     def run_generator(self, registry):
-        return subprocess.run([sys.executable, ARGS.generator, registry, os.path.join(ARGS.work, "out")],
-                              capture_output=True, text=True)
+        return table_refusals.run_python(ARGS.generator, registry, os.path.join(ARGS.work, "out"))
 
     def test_broken_rows_are_refused_with_file_line_and_cause(self):
-        for rows, message in CASES:
-            with self.subTest(message=message):
-                result = self.run_generator(self.registry(rows))
-                self.assertNotEqual(0, result.returncode)
-                self.assertIn("periphery_walker_" + message, result.stderr)
+        table_refusals.assert_refused(self, CASES, lambda rows: self.run_generator(self.registry(rows)),
+                                      prefix="periphery_walker_")
 
     def test_the_real_table_generates(self):
         result = self.run_generator(ARGS.data)
@@ -81,9 +79,5 @@ class GeneratorTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    class Args:
-        pass
-    ARGS = Args()
-    ARGS.generator, ARGS.data, ARGS.work = sys.argv[1:4]
-    os.makedirs(ARGS.work, exist_ok=True)
+    ARGS = table_refusals.arguments("generator", "data", "work")
     unittest.main(argv=[sys.argv[0]], verbosity=1)
