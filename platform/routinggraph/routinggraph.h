@@ -340,7 +340,7 @@ private:
     std::map<std::pair<int, int>, std::vector<unsigned>> m_at_coordinate;
     std::map<std::pair<int, int>, std::vector<unsigned>> m_overlaps;
     std::unordered_map<unsigned, std::vector<unsigned>> m_children;
-    // Packed (type, x, y, sub-location) and (x, y, z) keys: hashed lookups for the path ends.
+    // Packed (type, x, y, sub-location) keys: hashed lookups for the path ends.
     std::unordered_map<uint64_t, unsigned> m_by_type_place;
     // The block answering each (x, y, z): for a grid tile a dense run of gids
     // over the tile's z range (one tile record and one gid read per lookup,
