@@ -3,8 +3,8 @@
 // the same nodes with new and the same Elmore sum over a flat array; the FDI
 // cache (kinds 0 and 1, level 7) read, against reading and inflating its
 // bytes plus building the same objects (report only: the same bytes inflated
-// as the read does, with the whole-buffer inflater, and the read cache's
-// check against the die), and written, against compress2 of the
+// with the whole-buffer inflater, and the read cache's check against the
+// die), and written, against compress2 of the
 // same segment bytes plus writing them; the builder's setup (wire types,
 // periphery, element table, matrices, connection lookup table, dead nodes,
 // validity) against one plain walk of every non-redundant edge reading the
@@ -249,11 +249,12 @@ void BM_CacheReadAndInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache");
 }
 
-// Report only, where the read's time goes beyond that floor: the file read
-// and inflated with the whole-buffer inflater an archive read uses (on these
-// fixed-size connection records it is slower than zlib's streamed inflate),
-// and the read cache checked against the die (every gid it holds).
-void BM_CacheReadAndReaderInflate(benchmark::State& state) {
+// Report only: the file read and inflated with the whole-buffer inflater
+// that archive reads use by default (on these fixed-size connection records
+// slower than zlib's streamed inflate, which the cache read uses), and the
+// read cache checked against the die (every gid it holds), a part of the
+// read beyond the floor.
+void BM_CacheReadAndWholeBufferInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache",
                               PDB_INFLATE_AS_READ);
 }
@@ -964,7 +965,7 @@ BENCHMARK(BM_FlatElmore)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheBuildObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CacheReadAndReaderInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheReadAndWholeBufferInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheCheckAgainstDie)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -983,17 +984,16 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (read_floor > 0)
         VX_BENCH_RATIO_REPORTER::print_value("cache read / (read and inflate + build objects)",
                                              rep.seconds("BM_CacheRead/iterations:5") / read_floor, 1.5);
-    // Report only: the read's own inflater against zlib's, and what the read
-    // spends beyond that inflater, the objects built and the die check.
-    rep.print_ratio("floor read and the reader's whole-buffer inflate / read and zlib inflate",
-                    "BM_CacheReadAndReaderInflate/iterations:5", "BM_CacheReadAndInflate/iterations:5");
-    const double reader_floor = rep.seconds("BM_CacheReadAndReaderInflate/iterations:5") +
-                                rep.seconds("BM_CacheBuildObjects/iterations:5") +
-                                rep.seconds("BM_CacheCheckAgainstDie/iterations:5");
-    if (reader_floor > 0)
+    // Report only: the whole-buffer inflater against zlib's on this segment,
+    // and the read against its floor plus the die check it also makes (what
+    // remains is the archive's object transfer).
+    rep.print_ratio("floor read and whole-buffer inflate / read and zlib inflate",
+                    "BM_CacheReadAndWholeBufferInflate/iterations:5", "BM_CacheReadAndInflate/iterations:5");
+    const double checked_floor = read_floor + rep.seconds("BM_CacheCheckAgainstDie/iterations:5");
+    if (checked_floor > 0)
         VX_BENCH_RATIO_REPORTER::print_value(
-            "cache read / (read and the reader's inflate + build objects + check against the die)",
-            rep.seconds("BM_CacheRead/iterations:5") / reader_floor);
+            "cache read / (read and inflate + build objects + check against the die)",
+            rep.seconds("BM_CacheRead/iterations:5") / checked_floor);
     rep.print_ratio("cache write / (compress2 level 7 + write)", "BM_CacheWrite/iterations:5",
                     "BM_Compress2AndWrite/iterations:5", 1.5);
     rep.print_ratio("builder setup / plain walk of every edge", "BM_BuilderSetup/iterations:2",
