@@ -2,7 +2,9 @@
 // 20-gid delay trees built, annotated, read and deleted, against allocating
 // the same nodes with new and the same Elmore sum over a flat array; the FDI
 // cache (kinds 0 and 1, level 7) read, against reading and inflating its
-// bytes plus building the same objects, and written, against compress2 of the
+// bytes plus building the same objects (report only: the same bytes inflated
+// with the whole-buffer inflater, and the read cache's check against the
+// die), and written, against compress2 of the
 // same segment bytes plus writing them; the builder's setup (wire types,
 // periphery, element table, matrices, connection lookup table, dead nodes,
 // validity) against one plain walk of every non-redundant edge reading the
@@ -246,6 +248,27 @@ void BM_CacheRead(benchmark::State& state) {
 
 void BM_CacheReadAndInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache");
+}
+
+// Report only: the file read and inflated with the whole-buffer inflater
+// that archive reads use by default (on these fixed-size connection records
+// slower than zlib's streamed inflate, which the cache read uses), and the
+// read cache checked against the die (every gid it holds), a part of the
+// read beyond the floor.
+void BM_CacheReadAndWholeBufferInflate(benchmark::State& state) {
+    vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache",
+                              PDB_INFLATE_AS_READ);
+}
+
+void BM_CacheCheckAgainstDie(benchmark::State& state) {
+    FIXTURE& f = fixture();
+    std::unique_ptr<DYGR_FDI_CACHE> cache(DYGR_FDI_CACHE::read_checked(f.archive, f.device->die()));
+    if (!cache) std::abort();
+    for (auto _ : state) {
+        const std::string why = cache->check_against_die(f.device->die());
+        if (!why.empty()) std::abort();
+        benchmark::DoNotOptimize(why.data());
+    }
 }
 
 // Building the same objects in memory: copies of the two objects' tables.
@@ -965,6 +988,8 @@ BENCHMARK(BM_FlatElmore)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheBuildObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheReadAndWholeBufferInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheCheckAgainstDie)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Compress2AndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WholeBuildFresh)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -983,6 +1008,16 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     if (read_floor > 0)
         VX_BENCH_RATIO_REPORTER::print_value("cache read / (read and inflate + build objects)",
                                              rep.seconds("BM_CacheRead/iterations:5") / read_floor, 1.5);
+    // Report only: the whole-buffer inflater against zlib's on this segment,
+    // and the read against its floor plus the die check it also makes (what
+    // remains is the archive's object transfer).
+    rep.print_ratio("floor read and whole-buffer inflate / read and zlib inflate",
+                    "BM_CacheReadAndWholeBufferInflate/iterations:5", "BM_CacheReadAndInflate/iterations:5");
+    const double checked_floor = read_floor + rep.seconds("BM_CacheCheckAgainstDie/iterations:5");
+    if (checked_floor > 0)
+        VX_BENCH_RATIO_REPORTER::print_value(
+            "cache read / (read and inflate + build objects + check against the die)",
+            rep.seconds("BM_CacheRead/iterations:5") / checked_floor);
     rep.print_ratio("cache write / (compress2 level 7 + write)", "BM_CacheWrite/iterations:5",
                     "BM_Compress2AndWrite/iterations:5", 1.5);
     rep.print_ratio("builder setup / plain walk of every edge", "BM_BuilderSetup/iterations:2",

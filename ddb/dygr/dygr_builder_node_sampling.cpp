@@ -726,9 +726,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::evaluate_wire_classes(int row) {
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::write_node_sampling_stats() {
     note_call("write_node_sampling_stats");
-    std::set<int16_t> sampled_ids;
+    // Whether each wire-class id has a sampled delay, read once per rc node below.
+    std::vector<char> sampled_ids(MAX_WIRE_CLASS_ID + 1, 0);
     for (const auto& entry : m_id_to_wire_class_map)
-        if (entry.second && entry.second->delay.is_legal()) sampled_ids.insert(entry.first);
+        if (entry.second && entry.second->delay.is_legal() && entry.first >= 0 && entry.first <= MAX_WIRE_CLASS_ID)
+            sampled_ids[static_cast<std::size_t>(entry.first)] = 1;
     std::string text = "#sampled / #non-dead nodes\n";
     for (std::size_t row = 0; row < m_element_info.size(); ++row) {
         const ELEMENT_INFO& info = m_element_info[row];
@@ -745,7 +747,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_node_sampling_stats() {
             const DYGR_FITTER_DELAY_ELEMENT* element = m_delays->get_fitter_delay_element(info.m_re_type);
             const DYGR_FITTER_DELAY_ELEMENT_RC* rc = element ? element->cast_to_rc_pattern() : nullptr;
             if (rc)
-                for (int16_t id : *rc->get_vec_of_wire_class_id()) sampled += sampled_ids.count(id) ? 1 : 0;
+                for (int16_t id : *rc->get_vec_of_wire_class_id())
+                    sampled += id >= 0 ? sampled_ids[static_cast<std::size_t>(id)] : 0;
             break;
         }
         default: VX_INTERNAL_ERROR("Unsupported sampling method");

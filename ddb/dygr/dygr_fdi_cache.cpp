@@ -214,6 +214,10 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::load_data_from_pdb(const std::string& file_name)
             PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, k_cache_segment,
                                       PDB_DDB_SEG_BASE::extension());
             reader.set_module_tag("DYGR_FDI");
+            // The connectivity graph's connection records (one per routing
+            // element) are most of the segment: zlib inflates them about
+            // twice as fast as the whole-buffer inflater.
+            reader.set_inflater(PDB_INFLATE_ZLIB);
             if (!pdb_read_root(reader, cache)) cache = nullptr;
         }
     }

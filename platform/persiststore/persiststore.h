@@ -720,6 +720,12 @@ private:
     std::unique_ptr<IMPL> m_impl;
 };
 
+// How a compressed segment is inflated: with the whole-buffer inflater, as a
+// read of an archive does unless told otherwise, or with zlib's streamed
+// inflate alone (which the whole-buffer one falls back on to say why a
+// stream is refused).
+enum PDB_INFLATER { PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB };
+
 class PDB_SEGMENT_READER : public PDB_SEGMENT {
 public:
     PDB_SEGMENT_READER(PDB_ARCHIVE_BASE& archive, const PDB_SEGMENT_INFO& info, const char* segment_name,
@@ -731,6 +737,11 @@ public:
     void set_module_tag(const char* tag) { m_alloc_tag = tag ? tag : ""; }
     void set_allocation_record(const char* record) { m_alloc_record = record ? record : ""; }
     const std::string& allocation_module_tag() const { return m_alloc_tag; }
+    // The inflater of the segment's stored bytes (PDB_INFLATE_AS_READ unless
+    // set): a segment of fixed-size records, whose stream is mostly short
+    // matches a record back, inflates faster with zlib's. The bytes read and
+    // the objects built do not depend on it.
+    void set_inflater(PDB_INFLATER inflater) { m_inflater = inflater; }
 
     void xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB_VIRTUAL_OBJECT_INFO* info) override;
     void xfer_pointer(void*& ptr, PDB_OBJECT_INFO* info) override;
@@ -771,6 +782,7 @@ private:
     std::unique_ptr<IMPL> m_impl;
     std::string m_alloc_tag;
     std::string m_alloc_record;
+    PDB_INFLATER m_inflater = PDB_INFLATE_AS_READ;
 };
 
 // ---- archives --------------------------------------------------------------
@@ -867,10 +879,6 @@ std::vector<unsigned char> pdb_segment_payload(const std::vector<unsigned char>&
 // benchmarks that time inflating alone. Raises as pdb_segment_payload.
 std::vector<unsigned char> pdb_segment_stored(const std::vector<unsigned char>& image, const PDB_SEGMENT_INFO& info,
                                               const char* segment_name, std::uint64_t* raw_size, bool* compressed);
-// How pdb_inflate_stored inflates: as a read of an archive does, or with
-// zlib's streamed inflate alone (which a read falls back on to say why a
-// stream is refused).
-enum PDB_INFLATER { PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB };
 // Inflates the stored bytes of a compressed segment (as pdb_segment_stored
 // gives them) into exactly `out_size` bytes at `out`: 0, or the zlib code of
 // why not (the code a read's error text gives).

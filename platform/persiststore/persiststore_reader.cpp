@@ -422,7 +422,7 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
         // Inflated straight into a buffer of the size the record gives.
         size = static_cast<std::size_t>(seg->raw_size);
         impl.inflated = transient_bytes(size, &heap_fresh);
-        int rc = inflate_whole(seg->stored, seg->stored_size, impl.inflated.get(), size);
+        int rc = pdb_inflate_stored(seg->stored, seg->stored_size, impl.inflated.get(), size, reader.m_inflater);
         if (rc != Z_OK) {
             impl.free_inflated();
             raise("Damaged archive %s: segment \"%s\" does not decompress (%d)", archive.m_path.c_str(),

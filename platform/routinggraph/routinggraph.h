@@ -330,6 +330,7 @@ public:
 
 private:
     void index_blocks();
+    void index_places(int nx, int ny);
     bool load_tables(const DYGR_DIE_TABLES& tables);
     void load_synthetic_block_types();
 
@@ -339,9 +340,25 @@ private:
     std::map<std::pair<int, int>, std::vector<unsigned>> m_at_coordinate;
     std::map<std::pair<int, int>, std::vector<unsigned>> m_overlaps;
     std::unordered_map<unsigned, std::vector<unsigned>> m_children;
-    // Packed (type, x, y, sub-location) and (x, y, z) keys: hashed lookups for the path ends.
+    // Packed (type, x, y, sub-location) keys: hashed lookups for the path ends.
     std::unordered_map<uint64_t, unsigned> m_by_type_place;
+    // The block answering each (x, y, z): for a grid tile a dense run of gids
+    // over the tile's z range (one tile record and one gid read per lookup,
+    // as every path end asks), for places outside the grid and for tiles
+    // whose z range is wider than both k_dense_z_span and twice their block
+    // count (sparse z values) the packed (x, y, z) key hashed.
+    struct PLACE_TILE {
+        uint32_t first = 0;   // the tile's first entry in m_place_gids
+        int16_t z_min = 0;    // the z of that entry
+        uint16_t count = 0;   // entries (z_min ... z_min + count - 1); k_hashed_tile: see m_by_place
+    };
+    static constexpr int k_dense_z_span = 64;
+    static constexpr uint16_t k_hashed_tile = 0xFFFF;
+    std::vector<PLACE_TILE> m_place_tiles;  // x * ny + y over the grid
+    std::vector<unsigned> m_place_gids;
     std::unordered_map<uint64_t, unsigned> m_by_place;
+    int m_place_nx = 0, m_place_ny = 0;
+    bool m_places_indexed = false;
     std::vector<std::vector<unsigned>> m_by_type;
 
     std::shared_ptr<DYGR_ROUTING_GRAPH> m_graph;

@@ -2,6 +2,7 @@
 // (block types, blocks by place, type and overlap, sub-blocks) for both
 // kinds of die.
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "dev_basic_info.h"
@@ -307,9 +308,7 @@ void DYGR_PLACE_INFO::index_blocks() {
     m_overlaps.clear();
     m_children.clear();
     m_by_type_place.clear();
-    m_by_place.clear();
     m_by_type_place.reserve(m_place_blocks.size());
-    m_by_place.reserve(m_place_blocks.size());
     m_by_type.assign(DEV_ELEMENT_MAX, std::vector<unsigned>());
     const int nx = m_graph ? m_graph->shape().nx : 0;
     const int ny = m_graph ? m_graph->shape().ny : 0;
@@ -318,10 +317,6 @@ void DYGR_PLACE_INFO::index_blocks() {
         m_at_coordinate[std::make_pair(block.get_x(), block.get_y())].push_back(gid);
         m_by_type_place.emplace(
             pack(static_cast<int>(block.get_element_enum()), block.get_x(), block.get_y(), block.get_sub_location()), gid);
-        // A place answers its top-level block: a sub-block sharing the LAB's z never hides it.
-        const auto placed = m_by_place.emplace(pack(0, block.get_x(), block.get_y(), block.get_z()), gid);
-        if (!placed.second && (!block.get_parent() || get_place_block(placed.first->second)->get_parent()))
-            placed.first->second = gid;  // among blocks of one level the last, as add_block keeps
         m_by_type[block.get_element_enum()].push_back(gid);
         if (block.get_parent()) {
             m_children[block.get_parent()->get_global_id()].push_back(gid);
@@ -335,6 +330,66 @@ void DYGR_PLACE_INFO::index_blocks() {
                 const int x = block.get_x() + dx, y = block.get_y() + dy;
                 if ((dx || dy) && x < nx && y < ny) m_overlaps[std::make_pair(x, y)].push_back(gid);
             }
+    }
+    index_places(nx, ny);
+}
+
+void DYGR_PLACE_INFO::index_places(int nx, int ny) {
+    m_place_tiles.clear();
+    m_place_gids.clear();
+    m_by_place.clear();
+    m_place_nx = std::max(nx, 0);
+    m_place_ny = std::max(ny, 0);
+    m_places_indexed = !m_place_blocks.empty();
+    const auto in_grid = [&](const DYGR_PLACE_BLOCK& b) {
+        return b.get_x() >= 0 && b.get_x() < m_place_nx && b.get_y() >= 0 && b.get_y() < m_place_ny;
+    };
+    // Fields beyond 16 bits are never asked for (get_global_id_at refuses them).
+    const auto in_range = [](const DYGR_PLACE_BLOCK& b) {
+        return b.get_x() >= -32768 && b.get_x() <= 32767 && b.get_y() >= -32768 && b.get_y() <= 32767 &&
+               b.get_z() >= -32768 && b.get_z() <= 32767;
+    };
+    const std::size_t tiles = static_cast<std::size_t>(m_place_nx) * static_cast<std::size_t>(m_place_ny);
+    // The z range of each grid tile.
+    std::vector<int> z_min(tiles, INT_MAX), z_max(tiles, INT_MIN);
+    std::vector<unsigned> blocks(tiles, 0);
+    for (const DYGR_PLACE_BLOCK& block : m_place_blocks) {
+        if (!in_range(block) || !in_grid(block)) continue;
+        const std::size_t t = static_cast<std::size_t>(block.get_x()) * m_place_ny + block.get_y();
+        z_min[t] = std::min(z_min[t], block.get_z());
+        z_max[t] = std::max(z_max[t], block.get_z());
+        ++blocks[t];
+    }
+    m_place_tiles.assign(tiles, PLACE_TILE());
+    std::size_t entries = 0;
+    for (std::size_t t = 0; t < tiles; ++t) {
+        PLACE_TILE& tile = m_place_tiles[t];
+        tile.first = static_cast<uint32_t>(entries);
+        if (z_min[t] > z_max[t]) continue;
+        const long span = static_cast<long>(z_max[t]) - z_min[t] + 1;
+        if ((span > k_dense_z_span && span > 2l * blocks[t]) || span >= k_hashed_tile) {
+            tile.count = k_hashed_tile;
+            continue;
+        }
+        tile.z_min = static_cast<int16_t>(z_min[t]);
+        tile.count = static_cast<uint16_t>(span);
+        entries += static_cast<std::size_t>(span);
+    }
+    m_place_gids.assign(entries, DEV_ILLEGAL_GLOBAL_ID);
+    for (const DYGR_PLACE_BLOCK& block : m_place_blocks) {
+        if (!in_range(block)) continue;
+        unsigned* slot = nullptr;
+        if (in_grid(block)) {
+            const PLACE_TILE& tile =
+                m_place_tiles[static_cast<std::size_t>(block.get_x()) * m_place_ny + block.get_y()];
+            if (tile.count != k_hashed_tile) slot = &m_place_gids[tile.first + (block.get_z() - tile.z_min)];
+        }
+        if (!slot) slot = &m_by_place.emplace(pack(0, block.get_x(), block.get_y(), block.get_z()),
+                                              DEV_ILLEGAL_GLOBAL_ID).first->second;
+        // A place answers its top-level block: a sub-block sharing the LAB's z
+        // never hides it; among blocks of one level the last, as add_block keeps.
+        if (*slot == DEV_ILLEGAL_GLOBAL_ID || !block.get_parent() || get_place_block(*slot)->get_parent())
+            *slot = block.get_global_id();
     }
 }
 
@@ -353,7 +408,15 @@ unsigned DYGR_PLACE_INFO::get_block_global_id(DEV_ELEMENT_ENUM type, int x, int 
 }
 
 unsigned DYGR_PLACE_INFO::get_global_id_at(int x, int y, int z) const {
-    if (m_by_place.empty()) return get_global_id(0, x, y, z);
+    if (!m_places_indexed) return get_global_id(0, x, y, z);
+    if (x >= 0 && x < m_place_nx && y >= 0 && y < m_place_ny) {
+        const PLACE_TILE& tile = m_place_tiles[static_cast<std::size_t>(x) * m_place_ny + y];
+        if (tile.count != k_hashed_tile) {
+            const long k = static_cast<long>(z) - tile.z_min;
+            return k >= 0 && k < tile.count ? m_place_gids[tile.first + static_cast<std::size_t>(k)]
+                                            : DEV_ILLEGAL_GLOBAL_ID;
+        }
+    }
     if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || z < -32768 || z > 32767) return DEV_ILLEGAL_GLOBAL_ID;
     auto it = m_by_place.find(pack(0, x, y, z));
     return it == m_by_place.end() ? DEV_ILLEGAL_GLOBAL_ID : it->second;

@@ -77,6 +77,76 @@ INSTANTIATE_TEST_SUITE_P(
                    "block 0 has a parent not listed before it"}),
     [](const ::testing::TestParamInfo<CHECK_CASE>& info) { return std::string(info.param.name); });
 
+// Each place (x, y, z) answers one block: a top-level block before any
+// sub-block, else the last listed. Over a tile of close z values, a tile of
+// far-apart ones, places outside the grid (tables hold none there) and a
+// block added after the load.
+TEST(DygrDieTables, EachPlaceAnswersItsTopLevelBlockElseTheLastListed) {
+    TABLES t = one_element();
+    t.nx = 4;
+    t.ny = 3;
+    TABLES::BLOCK_TYPE lab;
+    lab.type = DEV_ELEMENT_LAB;
+    lab.composite = true;
+    lab.impls.push_back(TABLES::IMPL());
+    TABLES::BLOCK_TYPE io;
+    io.type = DEV_ELEMENT_IO;
+    io.impls.push_back(TABLES::IMPL());
+    t.block_types = {lab, io};
+    auto add = [&](DEV_ELEMENT_ENUM type, int x, int y, int z, int parent) {
+        TABLES::BLOCK b;
+        b.type = type;
+        b.x = x;
+        b.y = y;
+        b.z = z;
+        b.sub_location = z;
+        b.parent = parent;
+        t.blocks.push_back(b);
+        return static_cast<int>(t.blocks.size()) - 1;
+    };
+    const int top = add(DEV_ELEMENT_LAB, 1, 1, 0, -1);
+    const int shares_top_z = add(DEV_ELEMENT_IO, 1, 1, 0, top);
+    const int first_at_2 = add(DEV_ELEMENT_IO, 1, 1, 2, top);
+    const int last_at_2 = add(DEV_ELEMENT_IO, 1, 1, 2, top);
+    const int sub_at_3 = add(DEV_ELEMENT_IO, 1, 1, 3, top);
+    const int top_at_3 = add(DEV_ELEMENT_IO, 1, 1, 3, -1);
+    const int sub_at_6 = add(DEV_ELEMENT_IO, 1, 1, 6, top);
+    const int near = add(DEV_ELEMENT_IO, 2, 2, -3, -1);
+    const int far = add(DEV_ELEMENT_IO, 2, 2, 5000, -1);
+    const int far_below = add(DEV_ELEMENT_IO, 2, 2, -20000, -1);
+    (void)shares_top_z;
+    (void)first_at_2;
+    (void)sub_at_3;
+    ASSERT_EQ("", t.check());
+    DYGR_DIE_INFO die;
+    ASSERT_TRUE(die.set_die_tables(t));
+    DYGR_PLACE_INFO* place = die.get_place_info();
+    // The blocks of tables take their gids in the order listed.
+    auto gid_of = [](int block) {
+        return block < 0 ? DEV_ILLEGAL_GLOBAL_ID
+                         : DYGR_DIE_INFO_BODY::DYGR_PLACE_BLOCK_GID_TAG | static_cast<unsigned>(block);
+    };
+    struct CASE {
+        int x, y, z;
+        int block;  // -1: none
+    };
+    const CASE cases[] = {
+        {1, 1, 0, top},          {1, 1, 2, last_at_2},       {1, 1, 3, top_at_3},       {1, 1, 6, sub_at_6},
+        {1, 1, 1, -1},           {1, 1, 7, -1},              {1, 1, -1, -1},            {2, 2, -3, near},
+        {2, 2, 5000, far},       {2, 2, -20000, far_below},  {2, 2, 0, -1},             {2, 2, 4999, -1},
+        {-1, 2, 0, -1},          {4, 0, 1, -1},              {2, -1, 0, -1},            {0, 0, 0, -1},
+        {3, 2, 0, -1},           {1, 1, 40000, -1},          {1, 1, -40000, -1},        {70000, 1, 0, -1},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(gid_of(c.block), place->get_global_id_at(c.x, c.y, c.z)) << c.x << ", " << c.y << ", " << c.z;
+    // A block added after the load is answered at its place, the others stay.
+    const unsigned added = place->add_top_level_block(DEV_ELEMENT_IO, 3, 2, 4);
+    EXPECT_EQ(added, place->get_global_id_at(3, 2, 4));
+    EXPECT_EQ(gid_of(top_at_3), place->get_global_id_at(1, 1, 3));
+    EXPECT_EQ(gid_of(far), place->get_global_id_at(2, 2, 5000));
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, place->get_global_id_at(3, 2, 3));
+}
+
 class DygrProfileDie : public ::testing::TestWithParam<int> {};
 
 TEST_P(DygrProfileDie, SourcesReachLabLinesThroughWiresInsideTheDie) {

@@ -289,9 +289,10 @@ protected:
         ASSERT_TRUE(pdb_write_root(wb, &b, 6, CLW_COMPRESSION_NONE));
     }
     template <class T>
-    T* read_back(const std::string& path, const char* segment = "") {
+    T* read_back(const std::string& path, const char* segment = "", PDB_INFLATER inflater = PDB_INFLATE_AS_READ) {
         PDB_ARCHIVE archive(path.c_str());
         PDB_SEGMENT_READER reader(archive, PDB_DDB_SEG_BASE::s_segment_info, segment, PDB_DDB_SEG_BASE::extension());
+        reader.set_inflater(inflater);
         T* root = nullptr;
         pdb_read_root(reader, root);
         return root;
@@ -299,11 +300,11 @@ protected:
     // The message of the PDB_DATABASE_EXCEPTION that reading `bytes` as a
     // root of class T raises.
     template <class T = TP_NODE>
-    std::string read_failure(const std::vector<unsigned char>& bytes) {
+    std::string read_failure(const std::vector<unsigned char>& bytes, PDB_INFLATER inflater = PDB_INFLATE_AS_READ) {
         std::string path = m_dir + "/bad.ddb";
         write_file(path, bytes);
         try {
-            T* n = read_back<T>(path);
+            T* n = read_back<T>(path, "", inflater);
             delete n;
         } catch (const PDB_DATABASE_EXCEPTION& e) {
             return e.text();
@@ -1386,21 +1387,25 @@ TEST_F(PersistTest, DamagedZlibStreamsBehindAValidChecksumAreRefused) {
         {"trailer cut short", cut(good, 2), raw, "does not decompress (-3)"},
         {"mapped stream with a byte after it", cat(big, {0}), big_raw, "does not decompress (-3)"},
     };
-    for (const ROW& r : rows) {
-        std::string text = read_failure<TS_VEC>(compressed_image(r.stored, r.raw_size));
-        EXPECT_NE(text.find(r.message), std::string::npos) << r.what << ": " << text;
-        EXPECT_NE(text.find("segment \"\""), std::string::npos) << r.what << ": " << text;
-    }
+    // A reader told to inflate with zlib alone refuses each with the same text.
+    for (PDB_INFLATER inflater : {PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB})
+        for (const ROW& r : rows) {
+            std::string text = read_failure<TS_VEC>(compressed_image(r.stored, r.raw_size), inflater);
+            EXPECT_NE(text.find(r.message), std::string::npos) << r.what << " (" << inflater << "): " << text;
+            EXPECT_NE(text.find("segment \"\""), std::string::npos) << r.what << ": " << text;
+        }
     // The header helper and the image helper are sound: the stream as
-    // compress2 made it, and the same with its header rebuilt, read back.
-    for (const std::vector<unsigned char>& stored : {good, with_zlib_header(good, good[0], good[1])}) {
-        write_file(m_path, compressed_image(stored, raw));
-        TS_VEC* back = read_back<TS_VEC>(m_path);
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->m_v, v.m_v);
-        EXPECT_EQ(back->m_s, "zlib");
-        delete back;
-    }
+    // compress2 made it, and the same with its header rebuilt, read back
+    // (with either inflater).
+    for (PDB_INFLATER inflater : {PDB_INFLATE_AS_READ, PDB_INFLATE_ZLIB})
+        for (const std::vector<unsigned char>& stored : {good, with_zlib_header(good, good[0], good[1])}) {
+            write_file(m_path, compressed_image(stored, raw));
+            TS_VEC* back = read_back<TS_VEC>(m_path, "", inflater);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->m_v, v.m_v);
+            EXPECT_EQ(back->m_s, "zlib");
+            delete back;
+        }
 }
 
 // The payload of a TS_VEC of `n` ints that deflate finds matches and
@@ -1490,6 +1495,8 @@ TEST_F(PersistTest, StreamsDeflatedByZlibAtAnyLevelReadToEqualObjects) {
 // difference allowed: a stream that breaks a rule of the format which the
 // whole-buffer inflater does not check, such as a reserved length code, may
 // be taken where zlib refuses it; its bytes then meet the decoder's checks.)
+// A reader told to inflate with zlib alone refuses every changed stream that
+// zlib refuses, with zlib's code.
 TEST_F(PersistTest, CutOrChangedStreamsAreRefusedAsZlibRefusesThem) {
     TS_VEC v;
     const std::vector<unsigned char> raw = vec_payload(v, 3000, m_path);
@@ -1526,6 +1533,14 @@ TEST_F(PersistTest, CutOrChangedStreamsAreRefusedAsZlibRefusesThem) {
             if (rc != 0) {
                 EXPECT_NE(text.find("does not decompress (" + std::to_string(rc) + ")"), std::string::npos)
                     << "changed at " << at << ": " << text;
+            }
+            ASSERT_EQ(TP_COUNTS::total(), 0) << "changed at " << at;
+            // A reader told to inflate with zlib alone refuses what zlib refuses, with its code.
+            const int zrc = pdb_inflate_stored(bad.data(), bad.size(), by_zlib.data(), raw.size(), PDB_INFLATE_ZLIB);
+            if (zrc != 0) {
+                const std::string ztext = read_failure<TS_VEC>(compressed_image(bad, raw.size()), PDB_INFLATE_ZLIB);
+                EXPECT_NE(ztext.find("does not decompress (" + std::to_string(zrc) + ")"), std::string::npos)
+                    << "changed at " << at << ": " << ztext;
             }
             ASSERT_EQ(TP_COUNTS::total(), 0) << "changed at " << at;
         }
