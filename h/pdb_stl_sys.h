@@ -241,6 +241,16 @@ template <class T>
 struct PDB_KEYED_PREFETCHES_AHEAD<T, std::void_t<decltype(T::prefetches_ahead)>>
     : std::integral_constant<bool, T::prefetches_ahead> {};
 
+// Whether the traits take a block of n raw entries at once (a static
+// take_block(C&, const unsigned char*, unsigned n)): the keyed kind then
+// hands them the block instead of inserting entry by entry.
+template <class T, class C, class = void>
+struct PDB_KEYED_TAKES_BLOCK : std::false_type {};
+template <class T, class C>
+struct PDB_KEYED_TAKES_BLOCK<
+    T, C, std::void_t<decltype(T::take_block(std::declval<C&>(), std::declval<const unsigned char*>(), 0u))>>
+    : std::true_type {};
+
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,
 // finds or inserts it (moving the temporary in) and moves the value in place.
@@ -274,6 +284,13 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
             const unsigned char* block = nullptr;
             if constexpr (PDB_K_RAW_MEMBER<KK, KT>::value && PDB_K_RAW_MEMBER<VK, VT>::value)
                 block = s.take_run(static_cast<std::size_t>(n) * (sizeof(KT) + sizeof(VT)));
+            if constexpr (PDB_KEYED_TAKES_BLOCK<T, M>::value) {
+                if (block) {
+                    T::take_block(m, block, n);
+                    s.stl_end();
+                    return;
+                }
+            }
             for (unsigned i = 0; i < n; ++i) {
                 pdb_next_element(s);
                 KT key{};

@@ -16,6 +16,7 @@
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "dygr_delay.h"
+#include "dygr_gid_groups.h"
 #include "pdb_stl_sys.h"
 #include "pdb_sys.h"
 #include "vx_export.h"
@@ -112,8 +113,8 @@ public:
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_ID : public DYGR_FITTER_DELAY_ELEMENT {
     PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT_ID, PDB_DDB_SEG_BASE)
 public:
-    using GID_TO_GROUP_MAP = std::unordered_map<unsigned, int>;
-    using GROUP_TO_GID_MMAP = std::multimap<int, unsigned>;
+    using GID_TO_GROUP_MAP = DYGR_GID_TO_GROUP_MAP;
+    using GROUP_TO_GID_MMAP = DYGR_GID_GROUPS;
 
     DYGR_FITTER_DELAY_ELEMENT_ID() = default;
     explicit DYGR_FITTER_DELAY_ELEMENT_ID(DEV_ELEMENT_ENUM type) : DYGR_FITTER_DELAY_ELEMENT(type) {}
