@@ -146,10 +146,13 @@ private:
     GROUP_TO_GID_MMAP m_group_id_to_gid_mmap;
 };
 
-// Key of an RC sample list: (length, driving switch); hashes to 37 * driver + length.
+// Key of an RC sample list: (length, driving switch); hashes to 37 * driver + length,
+// taken in 64 bits (a key read from an archive may hold any two values).
 using DYGR_RC_KEY = std::pair<int, DEV_ROUTING_SWITCH_ENUM>;
 struct DYGR_RC_KEY_HASH {
-    std::size_t operator()(const DYGR_RC_KEY& k) const { return static_cast<std::size_t>(37 * static_cast<int>(k.second) + k.first); }
+    std::size_t operator()(const DYGR_RC_KEY& k) const {
+        return static_cast<std::size_t>(37 * static_cast<std::int64_t>(k.second) + k.first);
+    }
 };
 
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_RC : public DYGR_FITTER_DELAY_ELEMENT {

@@ -1,5 +1,6 @@
 // Delay elements: set-once setters with their condition texts, the fallback
 // of setting 1 to setting 0, wire positions, ID groups and RC samples.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -197,6 +198,22 @@ TEST(DelayElementId, GidMapsCopiedOrMovedKeepTheirEntries) {
     EXPECT_EQ(moved.get_group_id_to_gid_mmap().count(g0), 334u);
     EXPECT_EQ(moved.get_group_id_to_gid_mmap().count(g1), 666u);
     EXPECT_EQ(moved.get_gid_to_group_id_map().at(999), g0);
+}
+
+// The RC key hash is 37 * driver + length, for any two values an archive
+// may hold (no int overflow on the way).
+TEST(DelayElementRc, KeyHashIsThirtySevenDriversPlusTheLength) {
+    struct ROW {
+        int length;
+        long long driver;
+    };
+    const ROW rows[] = {{4, 30}, {0, 0}, {-3, 2}, {INT_MAX, 1900671690}, {INT_MIN, 0x7fffffff}, {-1, 0}};
+    for (const ROW& r : rows) {
+        const DYGR_RC_KEY key(r.length, static_cast<DEV_ROUTING_SWITCH_ENUM>(r.driver));
+        EXPECT_EQ(DYGR_RC_KEY_HASH()(key), static_cast<std::size_t>(37 * static_cast<long long>(key.second) + r.length))
+            << r.length << " " << r.driver;
+    }
+    EXPECT_EQ(DYGR_RC_KEY_HASH()({4, static_cast<DEV_ROUTING_SWITCH_ENUM>(30)}), 37u * 30u + 4u);
 }
 
 // Samples at rc 1 and 3 with (1, 2) ns and (3, 6) ns.
