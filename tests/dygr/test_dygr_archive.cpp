@@ -1,6 +1,9 @@
 // The body in an archive segment: a full body (every element class and
 // table) read back equal, parent references restored, a missing segment and
 // a damaged file giving no body.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -193,6 +196,45 @@ TEST_F(DelayArchive, GidTablesReadFromAnOlderArchiveAndWriteItsBytes) {
     // hashes, entry order and all).
     ASSERT_TRUE(grouped_body()->write_body_to_archive(path("now.ddb"), "normal_fdi"));
     EXPECT_TRUE(vxtest::read_file(path("now.ddb")) == vxtest::read_file(fixture));
+}
+
+// A payload whose element table names one element type twice (the second
+// entry's key changed to the first's) is refused: read, the first element
+// would be dropped by its table and never freed.
+TEST_F(DelayArchive, AnElementTableRepeatingATypeIsRefused) {
+    std::unique_ptr<BODY> a = full_body();
+    ASSERT_TRUE(a->write_body_to_archive(path("m.ddb"), "normal_fdi"));
+    const std::string file = vxtest::read_file(path("m.ddb"));
+    std::vector<unsigned char> payload = pdb_segment_payload(std::vector<unsigned char>(file.begin(), file.end()),
+                                                             PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi");
+    // The table is the body's first member: per entry the type (the key),
+    // then the element itself, whose own type follows three words on.
+    auto word = [&](std::size_t at) {
+        std::uint32_t w;
+        std::memcpy(&w, &payload[at], 4);
+        return w;
+    };
+    const std::vector<std::uint32_t> types = {DEV_ELEMENT_LOCAL, DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_H3};
+    std::vector<std::size_t> keys;
+    for (std::size_t at = 0; at + 16 <= payload.size() && keys.size() < 2; ++at)
+        if (std::find(types.begin(), types.end(), word(at)) != types.end() && word(at + 12) == word(at) &&
+            (keys.empty() || word(at) != word(keys[0])))
+            keys.push_back(at);
+    ASSERT_EQ(keys.size(), 2u);
+    std::memcpy(&payload[keys[1]], &payload[keys[0]], 4);
+    const std::vector<unsigned char> image =
+        pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi", "ddb", payload, true);
+    vxtest::write_file(path("twice.ddb"), std::string(image.begin(), image.end()));
+    EXPECT_EQ(BODY::read_body_from_archive(path("twice.ddb"), "normal_fdi"), nullptr);
+    // The same payload unchanged reads.
+    const std::vector<unsigned char> intact = pdb_archive_image(
+        PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi", "ddb",
+        pdb_segment_payload(std::vector<unsigned char>(file.begin(), file.end()),
+                            PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi"),
+        true);
+    vxtest::write_file(path("intact.ddb"), std::string(intact.begin(), intact.end()));
+    std::unique_ptr<BODY> b(BODY::read_body_from_archive(path("intact.ddb"), "normal_fdi"));
+    EXPECT_NE(b, nullptr);
 }
 
 TEST_F(DelayArchive, WriteDataToPdbUsesTheSegmentTheLoaderReads) {
