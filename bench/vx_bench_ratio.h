@@ -161,6 +161,41 @@ inline double vx_bench_median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// An archive load and the steps of its floor (read and inflate, the build
+// in memory) interleaved, for a ratio the shared machine cannot tilt: each
+// iteration of `state` runs the load and every step, the one going first
+// rotating, each timed on the thread's CPU clock; the answer is the median
+// of the per-iteration ratios of the load to the floor's steps together. A
+// step that answers false skips the run with `failure` (the answer is then
+// 0, which no goal line prints).
+inline double vx_bench_interleaved_vs_floor(benchmark::State& state, const std::function<bool()>& load,
+                                            const std::vector<std::function<bool()>>& floor, const char* failure) {
+    std::vector<std::function<bool()>> steps{load};
+    steps.insert(steps.end(), floor.begin(), floor.end());
+    const std::size_t n = steps.size();
+    std::vector<double> ratios;
+    std::vector<double> seconds(n);
+    std::size_t first = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < n && ok; ++k) {
+            const std::size_t step = (first + k) % n;
+            const double t0 = vx_bench_thread_seconds();
+            ok = steps[step]();
+            seconds[step] = vx_bench_thread_seconds() - t0;
+        }
+        if (!ok) {
+            state.SkipWithError(failure);
+            return 0;
+        }
+        first = (first + 1) % n;
+        double below = 0;
+        for (std::size_t k = 1; k < n; ++k) below += seconds[k];
+        if (below > 0) ratios.push_back(seconds[0] / below);
+    }
+    return vx_bench_median(ratios);
+}
+
 // How many rounds vx_bench_run() runs, set by vx_bench_initialize().
 inline int& vx_bench_rounds() {
     static int rounds = 2;

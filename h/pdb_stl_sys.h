@@ -241,9 +241,28 @@ template <class T>
 struct PDB_KEYED_PREFETCHES_AHEAD<T, std::void_t<decltype(T::prefetches_ahead)>>
     : std::integral_constant<bool, T::prefetches_ahead> {};
 
+// Whether the traits take a block of n raw entries at once (a static
+// take_block(C&, const unsigned char*, unsigned n)): the keyed kind then
+// hands them the block instead of inserting entry by entry.
+template <class T, class C, class = void>
+struct PDB_KEYED_TAKES_BLOCK : std::false_type {};
+template <class T, class C>
+struct PDB_KEYED_TAKES_BLOCK<
+    T, C, std::void_t<decltype(T::take_block(std::declval<C&>(), std::declval<const unsigned char*>(), 0u))>>
+    : std::true_type {};
+
+// Whether kind K owns the object a value refers to (own, body, vown).
+template <class K>
+struct PDB_K_OWNS : std::false_type {};
+template <class T, bool REQUIRED>
+struct PDB_K_OWNS<PDB_K_POINTER<T, true, REQUIRED>> : std::true_type {};
+template <class R>
+struct PDB_K_OWNS<PDB_K_VIRTUAL_POINTER<R, true>> : std::true_type {};
+
 // Keyed collection: the count, then per entry the key (kind KK) and the value
 // (kind VK). Reading empties the container, reads each key into a temporary,
-// finds or inserts it (moving the temporary in) and moves the value in place.
+// finds or inserts it (moving the temporary in) and moves the value in place;
+// a key repeated where the values own objects refuses the archive.
 template <class KK, class VK>
 struct PDB_K_KEYED : PDB_K_BY_TYPE {
     template <class M>
@@ -274,6 +293,13 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
             const unsigned char* block = nullptr;
             if constexpr (PDB_K_RAW_MEMBER<KK, KT>::value && PDB_K_RAW_MEMBER<VK, VT>::value)
                 block = s.take_run(static_cast<std::size_t>(n) * (sizeof(KT) + sizeof(VT)));
+            if constexpr (PDB_KEYED_TAKES_BLOCK<T, M>::value) {
+                if (block) {
+                    T::take_block(m, block, n);
+                    s.stl_end();
+                    return;
+                }
+            }
             for (unsigned i = 0; i < n; ++i) {
                 pdb_next_element(s);
                 KT key{};
@@ -284,7 +310,12 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
                 } else {
                     KK::xfer(s, key);
                 }
+                const std::size_t before = PDB_K_OWNS<VK>::value ? T::size(m) : 0;
                 VT& value = T::find_or_insert(m, std::move(key));
+                // A key read twice would drop the object its first value
+                // owns (no writer repeats a key): the archive is damaged.
+                if constexpr (PDB_K_OWNS<VK>::value)
+                    if (T::size(m) == before) s.fail("A keyed collection repeats a key whose value it owns");
                 s.m_ref_distance = pdb_address_distance(&value, previous);
                 if (block) {
                     std::memcpy(static_cast<void*>(&value), block, sizeof(VT));

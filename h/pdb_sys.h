@@ -172,9 +172,22 @@ inline void pdb_next_element(PDB_SEGMENT& s) {
 // ---- layout hash steps -----------------------------------------------------
 
 inline unsigned pdb_hash_size_step(unsigned h, unsigned size) { return (h ^ size) * PDB_HASH_PRIME; }
+// The type whose name continues the layout hash for a member of type M: M
+// itself, or for a container that stands in memory for another type and
+// is moved as that type is (its member type pdb_layout_type), that type, so
+// that its archives keep their layout hash.
+template <class M, class = void>
+struct PDB_LAYOUT_TYPE {
+    using type = M;
+};
+template <class M>
+struct PDB_LAYOUT_TYPE<M, std::void_t<typename M::pdb_layout_type>> {
+    using type = typename M::pdb_layout_type;
+};
+
 template <class M>
 unsigned pdb_hash_type_step(unsigned h) {
-    return pdb_type_id_hash(h, typeid(M));
+    return pdb_type_id_hash(h, typeid(typename PDB_LAYOUT_TYPE<M>::type));
 }
 template <class P>
 unsigned pdb_hash_pointer_step(unsigned h) {

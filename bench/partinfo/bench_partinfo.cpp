@@ -6,15 +6,22 @@
 //   archive       a device's part information from its archive against its
 //                 text (goal: 5x faster), with its floors (report only): the
 //                 archive read and inflated with zlib alone and with
-//                 libdeflate
+//                 libdeflate, and the body built by copying a loaded one's
+//                 members
+//   archive_floor the archive load against read, libdeflate inflate and the
+//                 copied body together (goal: within 1.25x), the median of
+//                 the three interleaved (the separate runs report only)
 //   supplies      get_power_supply_desc and the typed getters against
 //                 std::unordered_map<int, ...> (goal: at most 0.5x)
 //   migration     get_migration_path in the largest sample family (goal: < 1 s)
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -91,14 +98,90 @@ void BM_sample_text(benchmark::State& state) {
 }
 BENCHMARK(BM_sample_text)->Unit(benchmark::kMicrosecond);
 
+// One archive load (false when it gives no body), freed.
+bool load_sample_archive() {
+    DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(files().sample_archive));
+    benchmark::DoNotOptimize(body);
+    const bool ok = body != nullptr;
+    delete body;
+    return ok;
+}
+
 void BM_sample_archive(benchmark::State& state) {
-    for (auto _ : state) {
-        DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(files().sample_archive));
-        benchmark::DoNotOptimize(body);
-        delete body;
-    }
+    for (auto _ : state) load_sample_archive();
 }
 BENCHMARK(BM_sample_archive)->Unit(benchmark::kMicrosecond);
+
+// The floor's build (report only): the archive's body built in memory by
+// copying the members of one loaded body (its values and supplies), and
+// freed, as the load frees what it made.
+const DEV_PART_INFO_BODY& loaded_sample() {
+    static const DEV_PART_INFO_BODY* body = DEV_PART_INFO_BODY::load_from_pdb(FIO_PATH(files().sample_archive));
+    return *body;
+}
+
+template <class S>
+void copy_store(S& to, const S& from) {
+    if constexpr (std::is_array<S>::value)
+        std::copy(std::begin(from), std::end(from), std::begin(to));
+    else
+        to = from;
+}
+
+void build_copied_part_info() {
+    const DEV_PART_INFO_BODY& from = loaded_sample();
+    DEV_PART_INFO_BODY body;
+    copy_store(body.m_bool_data, from.m_bool_data);
+    copy_store(body.m_enum_data, from.m_enum_data);
+    copy_store(body.m_int_data, from.m_int_data);
+    copy_store(body.m_string_data, from.m_string_data);
+    copy_store(body.m_2d_int_data, from.m_2d_int_data);
+    body.m_part = from.m_part;
+    body.m_bool_enum_is_valid = from.m_bool_enum_is_valid;
+    body.m_int_enum_is_valid = from.m_int_enum_is_valid;
+    body.m_enum_enum_is_valid = from.m_enum_enum_is_valid;
+    body.m_string_enum_is_valid = from.m_string_enum_is_valid;
+    body.m_2d_int_enum_is_valid = from.m_2d_int_enum_is_valid;
+    for (const DEV_POWER_SUPPLY_DESC* d : from.get_power_supply_desc_vec()) {
+        const DEV_POWER_SUPPLY_DESC_BODY* f = d->get_body();
+        auto* b = new DEV_POWER_SUPPLY_DESC_BODY(f->get_power_supply_enum());
+        copy_store(b->m_bool_data, f->m_bool_data);
+        copy_store(b->m_int_data, f->m_int_data);
+        copy_store(b->m_enum_data, f->m_enum_data);
+        copy_store(b->m_string_data, f->m_string_data);
+        copy_store(b->m_2d_int_data, f->m_2d_int_data);
+        b->m_bool_enum_is_valid = f->m_bool_enum_is_valid;
+        b->m_int_enum_is_valid = f->m_int_enum_is_valid;
+        b->m_enum_enum_is_valid = f->m_enum_enum_is_valid;
+        b->m_string_enum_is_valid = f->m_string_enum_is_valid;
+        b->m_2d_int_enum_is_valid = f->m_2d_int_enum_is_valid;
+        body.add_power_supply(new DEV_POWER_SUPPLY_DESC(b));
+    }
+    benchmark::DoNotOptimize(body.get_power_supply_desc_vec().data());
+}
+
+void BM_sample_copied(benchmark::State& state) {
+    for (auto _ : state) build_copied_part_info();
+}
+BENCHMARK(BM_sample_copied)->Unit(benchmark::kMicrosecond);
+
+// The archive load and its floor (read and libdeflate inflate, then the
+// copied body) interleaved; the counter is the median of the per-iteration
+// ratios of the load to the floor.
+void BM_sample_archive_interleaved(benchmark::State& state) {
+    VX_BENCH_READ_AND_INFLATE inflate;
+    if (!inflate.prepare(state, files().sample_archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ))
+        return;
+    state.counters["vs_floor"] = vx_bench_interleaved_vs_floor(
+        state, load_sample_archive,
+        {[&] { return inflate.run(); },
+         [] {
+             build_copied_part_info();
+             return true;
+         }},
+        "the archive does not read back");
+}
+BENCHMARK(BM_sample_archive_interleaved)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Lookups of every supply and one typed value of each.
 void BM_supplies(benchmark::State& state) {
@@ -168,8 +251,12 @@ int main(int argc, char** argv) {
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "part_info", g_lines);
         r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
+        // The floor of the separate runs reports only; the goal is the
+        // interleaved median.
         r.print_floor_lines("part_info", "BM_sample_archive", "BM_sample_text", "BM_read_and_inflate",
-                            "BM_read_and_inflate_libdeflate");
+                            "BM_read_and_inflate_libdeflate", "BM_sample_copied", 0);
+        VX_BENCH_RATIO_REPORTER::print_value(
+            "part_info_archive_vs_floor", r.counter("BM_sample_archive_interleaved/iterations:3000", "vs_floor"), 1.25);
         r.print_ratio("power_supply_lookups_vs_unordered_map", "BM_supplies", "BM_supplies_unordered_map", 0.5);
         r.print_time_goal("migration_path_largest_family_vs_1s", "BM_migration_path/iterations:2", 1, 1.0);
     });

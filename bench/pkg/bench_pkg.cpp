@@ -13,7 +13,8 @@
 //                 and inflated with zlib alone and with libdeflate, against
 //                 the text
 //   archive_floor the archive load against read, libdeflate inflate and the
-//                 copied pins together (goal: within 1.25x)
+//                 copied pins together (goal: within 1.25x), the median of the
+//                 three interleaved (the separate runs report only)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,12 +116,17 @@ void read_pkg(const char* path) {
     benchmark::DoNotOptimize(body.m_pin_list.data());
 }
 
+// One archive load (false when it gives no package), freed.
+bool load_archive() {
+    DEV_PKG_INFO_BODY* body = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(files().archive));
+    benchmark::DoNotOptimize(body);
+    const bool ok = body != nullptr;
+    delete body;
+    return ok;
+}
+
 void BM_archive(benchmark::State& state) {
-    for (auto _ : state) {
-        DEV_PKG_INFO_BODY* body = DEV_PKG_INFO_BODY::load_pkg_from_pdb(FIO_PATH(files().archive));
-        benchmark::DoNotOptimize(body);
-        delete body;
-    }
+    for (auto _ : state) load_archive();
 }
 BENCHMARK(BM_archive)->Unit(benchmark::kMillisecond);
 
@@ -137,32 +143,51 @@ void BM_pins_empty(benchmark::State& state) {
 }
 BENCHMARK(BM_pins_empty)->Unit(benchmark::kMillisecond);
 
-void BM_pins_copied(benchmark::State& state) {
-    for (auto _ : state) {
-        DEV_PKG_INFO_BODY body;
-        for (const DEV_PIN* from : g_pkg->m_pin_list) {
-            auto* pin = new DEV_PIN;
-            pin->m_bool_data = from->m_bool_data;
-            std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(pin->m_int_data));
-            std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(pin->m_string_data));
-            std::copy(std::begin(from->m_vec_int_data), std::end(from->m_vec_int_data), std::begin(pin->m_vec_int_data));
-            std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
-                      std::begin(pin->m_string_hash_data));
-            pin->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
-            pin->m_int_enum_is_valid = from->m_int_enum_is_valid;
-            pin->m_string_enum_is_valid = from->m_string_enum_is_valid;
-            pin->m_vec_int_enum_is_valid = from->m_vec_int_enum_is_valid;
-            pin->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
-            pin->m_pad_id_list = from->m_pad_id_list;
-            body.add_pin(pin);
-        }
-        // The table of the pins' names, which the archive load builds too.
-        for (const auto* n = g_pkg->m_ids_by_string.get_first(); n != nullptr; n = n->get_next())
-            body.m_ids_by_string[n->get_key().c_str()] = n->get_value();
-        benchmark::DoNotOptimize(body.m_pin_list.data());
+void build_copied_pins() {
+    DEV_PKG_INFO_BODY body;
+    for (const DEV_PIN* from : g_pkg->m_pin_list) {
+        auto* pin = new DEV_PIN;
+        pin->m_bool_data = from->m_bool_data;
+        std::copy(std::begin(from->m_int_data), std::end(from->m_int_data), std::begin(pin->m_int_data));
+        std::copy(std::begin(from->m_string_data), std::end(from->m_string_data), std::begin(pin->m_string_data));
+        std::copy(std::begin(from->m_vec_int_data), std::end(from->m_vec_int_data), std::begin(pin->m_vec_int_data));
+        std::copy(std::begin(from->m_string_hash_data), std::end(from->m_string_hash_data),
+                  std::begin(pin->m_string_hash_data));
+        pin->m_bool_enum_is_valid = from->m_bool_enum_is_valid;
+        pin->m_int_enum_is_valid = from->m_int_enum_is_valid;
+        pin->m_string_enum_is_valid = from->m_string_enum_is_valid;
+        pin->m_vec_int_enum_is_valid = from->m_vec_int_enum_is_valid;
+        pin->m_string_hash_enum_is_valid = from->m_string_hash_enum_is_valid;
+        pin->m_pad_id_list = from->m_pad_id_list;
+        body.add_pin(pin);
     }
+    // The table of the pins' names, which the archive load builds too.
+    for (const auto* n = g_pkg->m_ids_by_string.get_first(); n != nullptr; n = n->get_next())
+        body.m_ids_by_string[n->get_key().c_str()] = n->get_value();
+    benchmark::DoNotOptimize(body.m_pin_list.data());
+}
+
+void BM_pins_copied(benchmark::State& state) {
+    for (auto _ : state) build_copied_pins();
 }
 BENCHMARK(BM_pins_copied)->Unit(benchmark::kMillisecond);
+
+// The archive load and its floor (read and libdeflate inflate, then the
+// copied pins) interleaved; the counter is the median of the per-iteration
+// ratios of the load to the floor.
+void BM_archive_interleaved(benchmark::State& state) {
+    VX_BENCH_READ_AND_INFLATE inflate;
+    if (!inflate.prepare(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ)) return;
+    state.counters["vs_floor"] = vx_bench_interleaved_vs_floor(
+        state, load_archive,
+        {[&] { return inflate.run(); },
+         [] {
+             build_copied_pins();
+             return true;
+         }},
+        "the archive does not read back");
+}
+BENCHMARK(BM_archive_interleaved)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Every pin by its name, 100 rounds.
 std::vector<std::string> pin_names() {
@@ -221,8 +246,12 @@ int main(int argc, char** argv) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
         r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
         r.print_ratio("pkg_floor_empty_pins_vs_text", "BM_pins_empty", "BM_reader/plain");
+        // The floor of the separate runs reports only; the goal is the
+        // interleaved median.
         r.print_floor_lines("pkg", "BM_archive", "BM_reader/plain", "BM_read_and_inflate",
-                            "BM_read_and_inflate_libdeflate", "BM_pins_copied");
+                            "BM_read_and_inflate_libdeflate", "BM_pins_copied", 0);
+        VX_BENCH_RATIO_REPORTER::print_value("pkg_archive_vs_floor",
+                                             r.counter("BM_archive_interleaved/iterations:300", "vs_floor"), 1.25);
         r.print_ratio("pkg_pin_by_string_vs_unordered_map", "BM_name", "BM_name_unordered_map", 2.0);
         r.print_time_goal("pkg_map_every_pin_to_partner_vs_20ms", "BM_map_partner", 1, 0.02);
     });

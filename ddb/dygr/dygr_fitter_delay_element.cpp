@@ -174,13 +174,8 @@ void DYGR_FITTER_DELAY_ELEMENT_ID::add_gid_to_group_id(unsigned gid, int group_i
     VX_ASSERT_TEXT(gid != DEV_ILLEGAL_GLOBAL_ID, "gid != DEV_ILLEGAL_GLOBAL_ID");
     const bool added = m_gid_to_group_id_map.emplace(gid, group_id).second;
     VX_ASSERT_TEXT(added, "hash_iter == m_gid_to_group_id_map.end()");
-    // Last of its group, as emplace puts it; in constant time when groups come
-    // in order, as the reader and the archive give them.
-    const bool last = m_group_id_to_gid_mmap.empty() || std::prev(m_group_id_to_gid_mmap.end())->first <= group_id;
-    if (last)
-        m_group_id_to_gid_mmap.emplace_hint(m_group_id_to_gid_mmap.end(), group_id, gid);
-    else
-        m_group_id_to_gid_mmap.emplace(group_id, gid);
+    // Last of its group.
+    m_group_id_to_gid_mmap.add(group_id, gid);
 }
 
 bool DYGR_FITTER_DELAY_ELEMENT_ID::has_simple_delays_by_group_id(int group_id) const {

@@ -16,6 +16,7 @@
 #include "dstr_enum_translators.h"
 #include "dstr_translator.h"
 #include "dygr_delay.h"
+#include "dygr_gid_groups.h"
 #include "pdb_stl_sys.h"
 #include "pdb_sys.h"
 #include "vx_export.h"
@@ -112,8 +113,8 @@ public:
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_ID : public DYGR_FITTER_DELAY_ELEMENT {
     PDB_VIRTUAL_CLASS(DYGR_FITTER_DELAY_ELEMENT_ID, PDB_DDB_SEG_BASE)
 public:
-    using GID_TO_GROUP_MAP = std::unordered_map<unsigned, int>;
-    using GROUP_TO_GID_MMAP = std::multimap<int, unsigned>;
+    using GID_TO_GROUP_MAP = DYGR_GID_TO_GROUP_MAP;
+    using GROUP_TO_GID_MMAP = DYGR_GID_GROUPS;
 
     DYGR_FITTER_DELAY_ELEMENT_ID() = default;
     explicit DYGR_FITTER_DELAY_ELEMENT_ID(DEV_ELEMENT_ENUM type) : DYGR_FITTER_DELAY_ELEMENT(type) {}
@@ -145,10 +146,13 @@ private:
     GROUP_TO_GID_MMAP m_group_id_to_gid_mmap;
 };
 
-// Key of an RC sample list: (length, driving switch); hashes to 37 * driver + length.
+// Key of an RC sample list: (length, driving switch); hashes to 37 * driver + length,
+// taken in 64 bits (a key read from an archive may hold any two values).
 using DYGR_RC_KEY = std::pair<int, DEV_ROUTING_SWITCH_ENUM>;
 struct DYGR_RC_KEY_HASH {
-    std::size_t operator()(const DYGR_RC_KEY& k) const { return static_cast<std::size_t>(37 * static_cast<int>(k.second) + k.first); }
+    std::size_t operator()(const DYGR_RC_KEY& k) const {
+        return static_cast<std::size_t>(37 * static_cast<std::int64_t>(k.second) + k.first);
+    }
 };
 
 class VX_EXPORT DYGR_FITTER_DELAY_ELEMENT_RC : public DYGR_FITTER_DELAY_ELEMENT {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dygr_delay.h"
+#include "dygr_gid_groups.h"
 #include "routinggraph.h"
 
 // Key (from gid, to gid) of a routing edge; hashes to to-gid * 37 + from-gid.
@@ -186,8 +187,8 @@ struct DYGR_DELAY_QUERY_DATA {
     // that finds a table of the model grown (a switch table changed) since
     // answers from the model's own maps instead.
 
-    static const std::unordered_map<unsigned, int>& no_groups() {
-        static const std::unordered_map<unsigned, int> none;
+    static const DYGR_GID_TO_GROUP_MAP& no_groups() {
+        static const DYGR_GID_TO_GROUP_MAP none;
         return none;
     }
     // What the switch query needs of one routing node (entry: gid with the mask bits cleared).
@@ -203,7 +204,7 @@ struct DYGR_DELAY_QUERY_DATA {
     // other answers) and num_groups their number when indexed.
     struct WIRE_DELAY {
         DYGR_MULTI_DELAY delays;
-        const std::unordered_map<unsigned, int>* groups = &no_groups();
+        const DYGR_GID_TO_GROUP_MAP* groups = &no_groups();
         uint32_t num_groups = 0;
         uint32_t by_maps = 0;
     };

@@ -1,9 +1,16 @@
 // The body in an archive segment: a full body (every element class and
 // table) read back equal, parent references restored, a missing segment and
 // a damaged file giving no body.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +151,91 @@ TEST_F(DelayArchive, AMissingSegmentOrADamagedFileGivesNoBody) {
 }  // namespace
 
 namespace {
+
+// A body with one ID element whose gids join their groups out of group
+// order (as the builder adds them) and a gid of a high tag. The archive
+// tests/data/dygr/gid_groups_fdi.ddb was written from it before the element
+// held its gid tables in flat storage (std::unordered_map and
+// std::multimap then).
+const std::vector<std::pair<unsigned, int>> kGidGroups = {
+    {40, 2}, {7, 0}, {12, 1}, {3, 0}, {0x40000005u, 2}, {9, 1}, {21, 0}, {1, 2}};
+
+std::unique_ptr<BODY> grouped_body() {
+    std::unique_ptr<BODY> b(new BODY());
+    auto* id = DYGR_FITTER_DELAY_ELEMENT::allocate_fitter_delay_element(DYGR_TIMING_PATTERN_ID, DEV_ELEMENT_LAB_LINE)
+                   ->cast_to_id_pattern();
+    for (int g = 0; g < 3; ++g) id->add_simple_delays(id->add_new_group_id(), ns(1.0f + g, 2.0f + g), S0);
+    for (const auto& gg : kGidGroups) id->add_gid_to_group_id(gg.first, gg.second);
+    id->set_parent_fitter_delay_body_ptr(b.get());
+    b->add_fitter_delay_element(id);
+    b->set_data_loaded(true);
+    return b;
+}
+
+TEST_F(DelayArchive, GidTablesReadFromAnOlderArchiveAndWriteItsBytes) {
+    const std::string fixture = std::string(VX_TEST_DATA_DIR) + "/dygr/gid_groups_fdi.ddb";
+    std::unique_ptr<BODY> b(BODY::read_body_from_archive(fixture, "normal_fdi"));
+    ASSERT_NE(b, nullptr);
+    const auto* id = b->get_fitter_delay_element(DEV_ELEMENT_LAB_LINE)->cast_to_id_pattern();
+    ASSERT_NE(id, nullptr);
+    std::unordered_map<unsigned, int> by_gid;
+    std::multimap<int, unsigned> by_group;
+    for (const auto& gg : kGidGroups) {
+        by_gid[gg.first] = gg.second;
+        by_group.emplace(gg.second, gg.first);
+    }
+    const std::unordered_map<unsigned, int> read_by_gid(id->get_gid_to_group_id_map().begin(),
+                                                        id->get_gid_to_group_id_map().end());
+    EXPECT_EQ(read_by_gid, by_gid);
+    EXPECT_EQ((std::vector<std::pair<int, unsigned>>(id->get_group_id_to_gid_mmap().begin(),
+                                                    id->get_group_id_to_gid_mmap().end())),
+              (std::vector<std::pair<int, unsigned>>(by_group.begin(), by_group.end())));
+    EXPECT_EQ(id->get_simple_delays(0x40000005u, S0), ns(3, 4));
+
+    // The same body written now gives the older archive's bytes (layout
+    // hashes, entry order and all).
+    ASSERT_TRUE(grouped_body()->write_body_to_archive(path("now.ddb"), "normal_fdi"));
+    EXPECT_TRUE(vxtest::read_file(path("now.ddb")) == vxtest::read_file(fixture));
+}
+
+// A payload whose element table names one element type twice (the second
+// entry's key changed to the first's) is refused: read, the first element
+// would be dropped by its table and never freed.
+TEST_F(DelayArchive, AnElementTableRepeatingATypeIsRefused) {
+    std::unique_ptr<BODY> a = full_body();
+    ASSERT_TRUE(a->write_body_to_archive(path("m.ddb"), "normal_fdi"));
+    const std::string file = vxtest::read_file(path("m.ddb"));
+    std::vector<unsigned char> payload = pdb_segment_payload(std::vector<unsigned char>(file.begin(), file.end()),
+                                                             PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi");
+    // The table is the body's first member: per entry the type (the key),
+    // then the element itself, whose own type follows three words on.
+    auto word = [&](std::size_t at) {
+        std::uint32_t w;
+        std::memcpy(&w, &payload[at], 4);
+        return w;
+    };
+    const std::vector<std::uint32_t> types = {DEV_ELEMENT_LOCAL, DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_H3};
+    std::vector<std::size_t> keys;
+    for (std::size_t at = 0; at + 16 <= payload.size() && keys.size() < 2; ++at)
+        if (std::find(types.begin(), types.end(), word(at)) != types.end() && word(at + 12) == word(at) &&
+            (keys.empty() || word(at) != word(keys[0])))
+            keys.push_back(at);
+    ASSERT_EQ(keys.size(), 2u);
+    std::memcpy(&payload[keys[1]], &payload[keys[0]], 4);
+    const std::vector<unsigned char> image =
+        pdb_archive_image(PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi", "ddb", payload, true);
+    vxtest::write_file(path("twice.ddb"), std::string(image.begin(), image.end()));
+    EXPECT_EQ(BODY::read_body_from_archive(path("twice.ddb"), "normal_fdi"), nullptr);
+    // The same payload unchanged reads.
+    const std::vector<unsigned char> intact = pdb_archive_image(
+        PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi", "ddb",
+        pdb_segment_payload(std::vector<unsigned char>(file.begin(), file.end()),
+                            PDB_DDB_SEG_BASE::s_segment_info, "normal_fdi"),
+        true);
+    vxtest::write_file(path("intact.ddb"), std::string(intact.begin(), intact.end()));
+    std::unique_ptr<BODY> b(BODY::read_body_from_archive(path("intact.ddb"), "normal_fdi"));
+    EXPECT_NE(b, nullptr);
+}
 
 TEST_F(DelayArchive, WriteDataToPdbUsesTheSegmentTheLoaderReads) {
     EXPECT_EQ(BODY::fdi_segment_name(false), "normal_nominal_fdi");

@@ -1,7 +1,12 @@
 // Delay elements: set-once setters with their condition texts, the fallback
 // of setting 1 to setting 0, wire positions, ID groups and RC samples.
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,108 @@ TEST(DelayElementId, GroupsHoldOneDelayPerSettingAndEachGidJoinsOne) {
     EXPECT_EQ(internal_error_of([&] { e.get_simple_delays(11, S0); }), "delay_value.is_legal()");
     EXPECT_EQ(internal_error_of([&] { e.get_simple_delays(12, S0); }), "has_gid_to_group_id_mapping (gid)");
     EXPECT_EQ(e.get_group_id_to_gid_mmap().count(g0), 1u);
+}
+
+// The gids by group hold what a std::multimap<int, unsigned> given the same
+// pairs holds, in its order (by group, a group's gids as added), however the
+// pairs come: in group order, out of it, with groups repeated, read as one
+// block from an archive; and keep it through copies and moves.
+using PAIRS = std::vector<std::pair<int, unsigned>>;
+
+PAIRS multimap_order(const PAIRS& adds) {
+    std::multimap<int, unsigned> m;
+    for (const auto& a : adds) m.emplace(a.first, a.second);
+    return PAIRS(m.begin(), m.end());
+}
+PAIRS pairs_of(const DYGR_GID_GROUPS& g) { return PAIRS(g.begin(), g.end()); }
+
+TEST(DelayElementId, GidsByGroupKeepTheOrderOfAMultimap) {
+    const std::vector<PAIRS> cases = {
+        {},
+        {{0, 5}},
+        {{0, 5}, {0, 3}, {1, 9}, {2, 1}},                     // in group order
+        {{2, 1}, {0, 5}, {1, 9}, {0, 3}, {2, 4}, {1, 2}},     // out of it, groups repeated
+        {{3, 30}, {2, 20}, {1, 10}, {0, 0}},                  // descending
+        {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {1, 5}, {2, 6}, {0, 7}},  // round robin, as n % k
+    };
+    for (const PAIRS& adds : cases) {
+        SCOPED_TRACE(::testing::PrintToString(adds));
+        const PAIRS want = multimap_order(adds);
+        DYGR_GID_GROUPS g;
+        for (const auto& a : adds) g.add(a.first, a.second);
+        EXPECT_EQ(pairs_of(g), want);
+        EXPECT_EQ(g.size(), want.size());
+        for (int group = -1; group <= 4; ++group) {
+            PAIRS in_group;
+            for (const auto& w : want)
+                if (w.first == group) in_group.push_back(w);
+            auto range = g.equal_range(group);
+            EXPECT_EQ(PAIRS(range.first, range.second), in_group) << group;
+            EXPECT_EQ(g.count(group), in_group.size()) << group;
+        }
+        // Copies and moves, taken before the pairs were looked at.
+        DYGR_GID_GROUPS fresh;
+        for (const auto& a : adds) fresh.add(a.first, a.second);
+        DYGR_GID_GROUPS copy(fresh);
+        EXPECT_EQ(pairs_of(copy), want);
+        DYGR_GID_GROUPS moved(std::move(fresh));
+        EXPECT_EQ(pairs_of(moved), want);
+        EXPECT_TRUE(fresh.empty());
+        fresh.add(7, 70);  // a container moved from stays usable
+        EXPECT_EQ(pairs_of(fresh), (PAIRS{{7, 70}}));
+        DYGR_GID_GROUPS assigned;
+        assigned.add(9, 9);
+        assigned = moved;
+        EXPECT_TRUE(assigned == moved);
+        EXPECT_EQ(pairs_of(assigned), want);
+
+        // The same pairs as an archive's block of (group, gid) words.
+        std::vector<unsigned char> block(adds.size() * 8);
+        for (std::size_t i = 0; i < adds.size(); ++i) {
+            std::memcpy(&block[i * 8], &adds[i].first, 4);
+            std::memcpy(&block[i * 8 + 4], &adds[i].second, 4);
+        }
+        DYGR_GID_GROUPS read;
+        PDB_KEYED_TRAITS<DYGR_GID_GROUPS>::reset(read, static_cast<unsigned>(adds.size()));
+        PDB_KEYED_TRAITS<DYGR_GID_GROUPS>::take_block(read, block.data(), static_cast<unsigned>(adds.size()));
+        EXPECT_EQ(pairs_of(read), want);
+    }
+}
+
+TEST(DelayElementId, GidMapsCopiedOrMovedKeepTheirEntries) {
+    DYGR_FITTER_DELAY_ELEMENT_ID e(kWire);
+    const int g0 = e.add_new_group_id();
+    const int g1 = e.add_new_group_id();
+    for (unsigned gid = 0; gid < 1000; ++gid) e.add_gid_to_group_id(gid, gid % 3 ? g1 : g0);
+    DYGR_FITTER_DELAY_ELEMENT_ID copy(e);
+    EXPECT_EQ(copy.get_gid_to_group_id_map(), e.get_gid_to_group_id_map());
+    EXPECT_EQ(copy.get_group_id_to_gid_mmap(), e.get_group_id_to_gid_mmap());
+    DYGR_FITTER_DELAY_ELEMENT_ID other(kWire);
+    other.add_new_group_id();
+    other.add_gid_to_group_id(5000, 0);
+    other = copy;  // the copy's entries replace other's
+    EXPECT_EQ(other.get_gid_to_group_id_map(), e.get_gid_to_group_id_map());
+    DYGR_FITTER_DELAY_ELEMENT_ID moved(std::move(copy));
+    EXPECT_EQ(moved.get_gid_to_group_id_map(), e.get_gid_to_group_id_map());
+    EXPECT_EQ(moved.get_group_id_to_gid_mmap().count(g0), 334u);
+    EXPECT_EQ(moved.get_group_id_to_gid_mmap().count(g1), 666u);
+    EXPECT_EQ(moved.get_gid_to_group_id_map().at(999), g0);
+}
+
+// The RC key hash is 37 * driver + length, for any two values an archive
+// may hold (no int overflow on the way).
+TEST(DelayElementRc, KeyHashIsThirtySevenDriversPlusTheLength) {
+    struct ROW {
+        int length;
+        long long driver;
+    };
+    const ROW rows[] = {{4, 30}, {0, 0}, {-3, 2}, {INT_MAX, 1900671690}, {INT_MIN, 0x7fffffff}, {-1, 0}};
+    for (const ROW& r : rows) {
+        const DYGR_RC_KEY key(r.length, static_cast<DEV_ROUTING_SWITCH_ENUM>(r.driver));
+        EXPECT_EQ(DYGR_RC_KEY_HASH()(key), static_cast<std::size_t>(37 * static_cast<long long>(key.second) + r.length))
+            << r.length << " " << r.driver;
+    }
+    EXPECT_EQ(DYGR_RC_KEY_HASH()({4, static_cast<DEV_ROUTING_SWITCH_ENUM>(30)}), 37u * 30u + 4u);
 }
 
 // Samples at rc 1 and 3 with (1, 2) ns and (3, 6) ns.
