@@ -1,6 +1,7 @@
 // The delay builder's route experiments: a route described by the element
 // types of its steps, adapted to the device and searched depth first along
 // the routing graph's fanouts, from every element of its first type.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -98,6 +99,75 @@ const DYGR_FITTER_DELAY_INFO_BUILDER::FIRST_STEP_EDGES& DYGR_FITTER_DELAY_INFO_B
     return m_first_step_edges.emplace(key, std::move(table)).first->second;
 }
 
+const DYGR_FITTER_DELAY_INFO_BUILDER::STEP_DISPLACEMENTS& DYGR_FITTER_DELAY_INFO_BUILDER::step_displacements(
+    DEV_ELEMENT_ENUM source) {
+    auto found = m_step_displacements.find(source);
+    if (found != m_step_displacements.end()) return found->second;
+    STEP_DISPLACEMENTS table;
+    const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // One byte per place within the grid's span (|dx| < nx, |dy| < ny) and target type reached.
+    const long long w = 2LL * nx - 1, h = 2LL * ny - 1;
+    std::vector<std::vector<uint8_t>> seen(static_cast<std::size_t>(DEV_ELEMENT_MAX));
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> places(static_cast<std::size_t>(DEV_ELEMENT_MAX));
+    const unsigned n = m_dygr_route_info->get_num_element(source);
+    for (unsigned k = 0; k < n; ++k) {
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(source, k));
+        const int x = re.get_x(), y = re.get_y();
+        const int edges = re.get_first_purely_redundant_edge();
+        for (int e = 0; e < edges; ++e) {
+            const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+            const int type = static_cast<int>(get_element_type(t));
+            if (type < 0 || type >= static_cast<int>(DEV_ELEMENT_MAX) || table.unbounded.count(type)) continue;
+            const DYGR_ROUTE_ELEMENT& target = get_route_element(t);
+            const int dx = target.get_x() - x, dy = target.get_y() - y;
+            if (w <= 0 || h <= 0 || dx <= -nx || dx >= nx || dy <= -ny || dy >= ny) {
+                table.unbounded.insert(type);
+                continue;
+            }
+            std::vector<uint8_t>& bits = seen[static_cast<std::size_t>(type)];
+            if (bits.empty()) bits.assign(static_cast<std::size_t>(w * h), 0);
+            uint8_t& bit = bits[static_cast<std::size_t>((dy + ny - 1) * w + (dx + nx - 1))];
+            if (bit) continue;
+            bit = 1;
+            places[static_cast<std::size_t>(type)].emplace_back(dx, dy);
+        }
+    }
+    for (int type = 0; type < static_cast<int>(DEV_ELEMENT_MAX); ++type) {
+        std::vector<std::pair<int32_t, int32_t>>& list = places[static_cast<std::size_t>(type)];
+        if (list.empty() || table.unbounded.count(type)) continue;
+        std::sort(list.begin(), list.end());
+        table.by_target[type].swap(list);
+    }
+    return m_step_displacements.emplace(static_cast<int>(source), std::move(table)).first->second;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::may_route_experiment_succeed(const ROUTE_EXPERIMENT& exp) {
+    // More end places than this and the search decides alone.
+    const std::size_t k_max_places = std::size_t(1) << 16;
+    const std::vector<DEV_ELEMENT_ENUM>& steps = exp.m_route_elements;
+    // The places of the current step's elements relative to the first step's, over all routes of the types.
+    std::vector<std::pair<int32_t, int32_t>> reached(1, std::make_pair(0, 0)), next;
+    for (std::size_t s = 0; s + 1 < steps.size(); ++s) {
+        const STEP_DISPLACEMENTS& table = step_displacements(steps[s]);
+        const int to = static_cast<int>(steps[s + 1]);
+        if (table.unbounded.count(to)) return true;
+        auto found = table.by_target.find(to);
+        if (found == table.by_target.end()) return false;
+        if (!exp.m_check_offset) continue;
+        next.clear();
+        next.reserve(reached.size() * found->second.size());
+        for (const std::pair<int32_t, int32_t>& a : reached)
+            for (const std::pair<int32_t, int32_t>& d : found->second)
+                next.emplace_back(a.first + d.first, a.second + d.second);
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        if (next.size() > k_max_places) return true;
+        reached.swap(next);
+    }
+    return !exp.m_check_offset ||
+           std::binary_search(reached.begin(), reached.end(), std::make_pair(exp.m_offset_x, exp.m_offset_y));
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bool distinct_only) {
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
@@ -106,6 +176,8 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
     const DEV_ELEMENT_ENUM first = exp->m_route_elements[0];
     const unsigned n = m_dygr_route_info->get_num_element(first);
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // No route of the step types ends at the offset: every candidate's search would fail.
+    if (!may_route_experiment_succeed(*exp)) return false;
     // Dead ends of every step but the last, released when the run ends.
     struct DEAD_ENDS_RELEASE {
         std::vector<std::vector<SEARCH_DEAD_END>>& memo;

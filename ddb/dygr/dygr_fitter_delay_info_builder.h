@@ -694,6 +694,21 @@ private:
     const FIRST_STEP_EDGES& first_step_edges(DEV_ELEMENT_ENUM first, DEV_ELEMENT_ENUM second);
     void release_first_step_edges() { std::map<std::pair<int, int>, FIRST_STEP_EDGES>().swap(m_first_step_edges); }
     const FIRST_STEP_EDGES* m_current_first_step_edges = nullptr;
+    // Per element type whose edges were read: per target type, the distinct
+    // places (dx, dy) of an edge's target relative to its source over every
+    // non-redundant edge of the type's elements, sorted; a target type some
+    // edge reaches outside the grid's span maps to no list (any place).
+    struct STEP_DISPLACEMENTS {
+        std::map<int, std::vector<std::pair<int32_t, int32_t>>> by_target;
+        std::set<int> unbounded;
+    };
+    std::map<int, STEP_DISPLACEMENTS> m_step_displacements;
+    const STEP_DISPLACEMENTS& step_displacements(DEV_ELEMENT_ENUM source);
+    // False when no route of the experiment's step types can end at its offset
+    // (or, without the offset check, when some step pair has no edge at all):
+    // its search would fail from every candidate.
+    bool may_route_experiment_succeed(const ROUTE_EXPERIMENT& exp);
+    void release_step_displacements() { std::map<int, STEP_DISPLACEMENTS>().swap(m_step_displacements); }
 
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;
