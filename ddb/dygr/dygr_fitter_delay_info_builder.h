@@ -343,11 +343,13 @@ public:
     // Walks the periphery routing from gid at a depth (m_temp_route[depth] =
     // gid) and hands every walk that leaves the periphery or ends to
     // complete_periphery_path; true when a walk was recorded at or below gid.
-    bool enumerate_periphery_paths(unsigned gid, int depth, std::set<unsigned>& visited, bool stop_after_first);
+    // The elements reached so far (by the gids' index bits) mark `visited`.
+    bool enumerate_periphery_paths(unsigned gid, int depth, std::vector<bool>& visited, bool stop_after_first);
     // Completes a recorded walk into up to two routes from a route source to a
     // route sink (through its start driver, and for an interface element driven
     // by a LAB line through a LOCAL line of the LAB) and stores them.
-    void complete_periphery_path(const std::vector<unsigned>& walk);
+    void complete_periphery_path(const std::vector<unsigned>& walk) { complete_periphery_walk(walk.data(), walk.size()); }
+    void complete_periphery_walk(const unsigned* walk, std::size_t length);
     // Each starting point and the element that drives it into the walk.
     const std::map<unsigned, unsigned>& get_periphery_start_drivers() const { return m_periphery_start_drivers; }
     const std::vector<std::vector<unsigned>>& get_periphery_paths() const { return m_periphery_paths; }
@@ -713,15 +715,25 @@ private:
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;
     std::vector<std::vector<unsigned>> m_periphery_paths;
-    // The elements of one type by place: per (x, y, index) the first element
-    // of the type's list there, sorted, for the lookups by place of a stage
+    // The elements of one type by place, for the lookups by place of a stage
     // that asks for many places (the routing graph's own lookup scans the
-    // type's list on each call).
-    using ELEMENT_PLACE_INDEX = std::vector<std::pair<std::tuple<int, int, int>, unsigned>>;
+    // type's list on each call): per grid place (x * ny + y) its elements'
+    // (index, gid) in list order, and the elements outside the grid sorted by
+    // (x, y, index), stable. A lookup answers the first of the list.
+    struct ELEMENT_PLACE_INDEX {
+        int nx = 0, ny = 0;
+        std::vector<uint32_t> offsets;  // per place, one more than places
+        std::vector<std::pair<int32_t, unsigned>> entries;
+        std::vector<std::pair<std::tuple<int, int, int>, unsigned>> outside;
+        bool built = false;
+        bool empty() const { return !built; }
+    };
     ELEMENT_PLACE_INDEX make_element_place_index(DEV_ELEMENT_ENUM type) const;
     static unsigned find_element_at(const ELEMENT_PLACE_INDEX& index, int x, int y, int element_index);
     // The LAB and local lines by place while the first setting's periphery routes are found.
     ELEMENT_PLACE_INDEX m_lab_line_places, m_local_line_places;
+    // A completed walk's route and its fanin or fanout part while they are put together.
+    std::vector<unsigned> m_periphery_route, m_periphery_part;
     // The first setting's start drivers, starting points, walks and completed routes (or the cached routes).
     void find_periphery_paths();
     int wire_type_of(DEV_ELEMENT_ENUM type) const;

@@ -42,4 +42,8 @@ struct DYGR_BUILDER_STAGE_ACCESS {
         b.sweep_wire_class_switches(re_pair, sums);
     }
     static BUILDER::WC_SWITCH_RUN& wc_run(BUILDER& b) { return b.m_wc_run; }
+    // The element of a type the periphery stage's index by place finds at (x, y, index).
+    static unsigned element_at(const BUILDER& b, DEV_ELEMENT_ENUM type, int x, int y, int index) {
+        return BUILDER::find_element_at(b.make_element_place_index(type), x, y, index);
+    }
 };
