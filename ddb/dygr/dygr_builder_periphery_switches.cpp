@@ -119,6 +119,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
             m_periphery_conn_matrix[from].set(static_cast<uint32_t>(to));
     };
 
+    // Whether an element is of a periphery type: the dense element types read in place (the lookup otherwise).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    auto is_periphery = [&](unsigned gid) {
+        const unsigned i = gid - tag;
+        const DEV_ELEMENT_ENUM type = i < dense.size() && dense[i] != DEV_ELEMENT_INVALID
+                                          ? static_cast<DEV_ELEMENT_ENUM>(dense[i])
+                                          : get_element_type(gid);
+        return wire_type_of(type) == WIRE_TYPE_PERIPHERY;
+    };
     // Core elements that drive a periphery element start it (a later driver replaces an earlier one).
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
         const DEV_ELEMENT_ENUM t = static_cast<DEV_ELEMENT_ENUM>(tt);
@@ -134,13 +144,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
             const int edges = re.get_first_purely_redundant_edge();
             // Only an element with a periphery fanout is asked whether it can be sampled.
             int e = 0;
-            while (e < edges && wire_type_of(get_element_type(re.get_fanout_incl_purely_redundant_edges(e))) !=
-                                    WIRE_TYPE_PERIPHERY)
-                ++e;
+            while (e < edges && !is_periphery(re.get_fanout_incl_purely_redundant_edges(e))) ++e;
             if (e == edges || !is_element_valid_for_sampling(gid)) continue;
             for (; e < edges; ++e) {
                 const unsigned f = re.get_fanout_incl_purely_redundant_edges(e);
-                if (wire_type_of(get_element_type(f)) == WIRE_TYPE_PERIPHERY) m_periphery_start_drivers[f] = gid;
+                if (is_periphery(f)) m_periphery_start_drivers[f] = gid;
             }
         }
     }
@@ -184,9 +192,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
         VX_ASSERT_TEXT(found, "node_found");
     }
 
-    // The starting points are exactly the start drivers' keys.
+    // The starting points are exactly the start drivers' keys (in order: each goes in at the end).
     m_periphery_starting_points_set.clear();
-    for (const auto& kv : m_periphery_start_drivers) m_periphery_starting_points_set.insert(kv.first);
+    for (const auto& kv : m_periphery_start_drivers)
+        m_periphery_starting_points_set.insert(m_periphery_starting_points_set.end(), kv.first);
 
     if (m_fdi_cache && m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH)) {
         for (const DYGR_FDI_CACHE_OBJECT* object : m_fdi_cache->get_objects(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH)) {

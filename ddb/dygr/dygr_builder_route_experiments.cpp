@@ -109,6 +109,10 @@ const DYGR_FITTER_DELAY_INFO_BUILDER::STEP_DISPLACEMENTS& DYGR_FITTER_DELAY_INFO
     const long long w = 2LL * nx - 1, h = 2LL * ny - 1;
     std::vector<std::vector<uint8_t>> seen(static_cast<std::size_t>(DEV_ELEMENT_MAX));
     std::vector<std::vector<std::pair<int32_t, int32_t>>> places(static_cast<std::size_t>(DEV_ELEMENT_MAX));
+    // The dense element types and the element array read in place (the lookups for any other gid).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    const std::vector<DYGR_ROUTE_ELEMENT>& elements = *m_vector_route_elements_ptr;
     const unsigned n = m_dygr_route_info->get_num_element(source);
     for (unsigned k = 0; k < n; ++k) {
         const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(source, k));
@@ -116,9 +120,11 @@ const DYGR_FITTER_DELAY_INFO_BUILDER::STEP_DISPLACEMENTS& DYGR_FITTER_DELAY_INFO
         const int edges = re.get_first_purely_redundant_edge();
         for (int e = 0; e < edges; ++e) {
             const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
-            const int type = static_cast<int>(get_element_type(t));
+            const unsigned i = t - tag;
+            const bool in_place = i < dense.size() && i < elements.size() && dense[i] != DEV_ELEMENT_INVALID;
+            const int type = in_place ? static_cast<int>(dense[i]) : static_cast<int>(get_element_type(t));
             if (type < 0 || type >= static_cast<int>(DEV_ELEMENT_MAX) || table.unbounded.count(type)) continue;
-            const DYGR_ROUTE_ELEMENT& target = get_route_element(t);
+            const DYGR_ROUTE_ELEMENT& target = in_place ? elements[i] : get_route_element(t);
             const int dx = target.get_x() - x, dy = target.get_y() - y;
             if (w <= 0 || h <= 0 || dx <= -nx || dx >= nx || dy <= -ny || dy >= ny) {
                 table.unbounded.insert(type);
