@@ -174,6 +174,60 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::may_route_experiment_succeed(const ROUTE_EX
            std::binary_search(reached.begin(), reached.end(), std::make_pair(exp.m_offset_x, exp.m_offset_y));
 }
 
+void DYGR_FITTER_DELAY_INFO_BUILDER::compute_search_boxes(const ROUTE_EXPERIMENT& exp) {
+    const std::vector<DEV_ELEMENT_ENUM>& steps = exp.m_route_elements;
+    const std::size_t m = steps.size();
+    m_search_boxes.assign(m > 0 ? m - 1 : 0, std::vector<SEARCH_BOX>());
+    if (m < 2) return;
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned mask = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    const std::vector<DYGR_ROUTE_ELEMENT>& elements = *m_vector_route_elements_ptr;
+    const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>& lists = *m_vector_route_element_list_info_ptr;
+    // Any place: a box no end place lies outside.
+    SEARCH_BOX any;
+    any.x0 = any.y0 = INT_MIN / 4;
+    any.x1 = any.y1 = INT_MAX / 4;
+    SEARCH_BOX here;
+    here.x0 = here.x1 = here.y0 = here.y1 = 0;
+    for (std::size_t s = m - 1; s-- > 0;) {
+        const DEV_ELEMENT_ENUM type = steps[s], next = steps[s + 1];
+        const unsigned n = m_dygr_route_info->get_num_element(type);
+        std::vector<SEARCH_BOX>& boxes = m_search_boxes[s];
+        boxes.assign(n, SEARCH_BOX());
+        const std::vector<SEARCH_BOX>* below = s + 2 < m ? &m_search_boxes[s + 1] : nullptr;
+        const unsigned next_first = lists[next].first_index;
+        for (unsigned k = 0; k < n; ++k) {
+            const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(type, k));
+            SEARCH_BOX& box = boxes[k];
+            const int edges = re.get_first_purely_redundant_edge();
+            for (int e = 0; e < edges; ++e) {
+                const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+                const unsigned i = t - tag;
+                const bool in_place = i < dense.size() && i < elements.size() && dense[i] != DEV_ELEMENT_INVALID;
+                if ((in_place ? static_cast<DEV_ELEMENT_ENUM>(dense[i]) : get_element_type(t)) != next) continue;
+                const DYGR_ROUTE_ELEMENT& target = in_place ? elements[i] : get_route_element(t);
+                SEARCH_BOX child = here;
+                if (below) {
+                    const unsigned c = (t & mask) - next_first;
+                    child = c < below->size() ? (*below)[c] : any;
+                    if (child.empty()) continue;
+                }
+                const int32_t dx = target.get_x() - re.get_x(), dy = target.get_y() - re.get_y();
+                const SEARCH_BOX moved{child.x0 + dx, child.x1 + dx, child.y0 + dy, child.y1 + dy};
+                if (box.empty()) {
+                    box = moved;
+                    continue;
+                }
+                box.x0 = std::min(box.x0, moved.x0);
+                box.x1 = std::max(box.x1, moved.x1);
+                box.y0 = std::min(box.y0, moved.y0);
+                box.y1 = std::max(box.y1, moved.y1);
+            }
+        }
+    }
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bool distinct_only) {
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
@@ -203,9 +257,17 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
         const FIRST_STEP_EDGES& table = first_step_edges(first, exp->m_route_elements[1]);
         if (table.usable) m_current_first_step_edges = &table;
     }
+    // The end-place boxes serve one relaxed sweep.
+    struct BOXES_RELEASE {
+        std::vector<std::vector<SEARCH_BOX>>& boxes;
+        ~BOXES_RELEASE() { std::vector<std::vector<SEARCH_BOX>>().swap(boxes); }
+    } boxes_release{m_search_boxes};
+    m_search_boxes.clear();
     for (int sweep = 0; sweep < 2; ++sweep) {
         const bool relaxed = sweep == 1;
         m_search_key.sweep = static_cast<uint32_t>(sweep) + 1;
+        // A relaxed sweep over every candidate searches each below the boxes of where it can end.
+        if (relaxed && max_candidates == INT_MAX) compute_search_boxes(*exp);
         int tried = 0;
         int last_x = -1, last_y = -1;
         for (unsigned k = 0; k < n; ++k) {
@@ -259,6 +321,20 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s
     const DEV_ELEMENT_ENUM type = get_element_type(gid);
     if (type != exp->m_route_elements[s]) return false;
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    if (static_cast<std::size_t>(s) < m_search_boxes.size()) {
+        const std::vector<SEARCH_BOX>& boxes = m_search_boxes[static_cast<std::size_t>(s)];
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+        const unsigned k = (gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) - list.first_index;
+        if (k < boxes.size()) {
+            const SEARCH_BOX& box = boxes[k];
+            if (box.empty()) return false;
+            if (exp->m_check_offset) {
+                const int32_t dx = exp->m_start_x + exp->m_offset_x - re.get_x();
+                const int32_t dy = exp->m_start_y + exp->m_offset_y - re.get_y();
+                if (dx < box.x0 || dx > box.x1 || dy < box.y0 || dy > box.y1) return false;
+            }
+        }
+    }
     if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) {
         ++m_search_refusals;
         return false;

@@ -711,6 +711,17 @@ private:
     // its search would fail from every candidate.
     bool may_route_experiment_succeed(const ROUTE_EXPERIMENT& exp);
     void release_step_displacements() { std::map<int, STEP_DISPLACEMENTS>().swap(m_step_displacements); }
+    // The relaxed sweep of a run without a candidate limit: per step but the
+    // last and element of the step's type, the box of the end places (relative
+    // to the element) of every chain of the remaining step types along its
+    // non-redundant edges; a search below an element whose box misses the end
+    // place it seeks would fail. Empty outside such a sweep.
+    struct SEARCH_BOX {
+        int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;  // x1 < x0: no end place
+        bool empty() const { return x1 < x0; }
+    };
+    std::vector<std::vector<SEARCH_BOX>> m_search_boxes;
+    void compute_search_boxes(const ROUTE_EXPERIMENT& exp);
 
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;

@@ -781,6 +781,52 @@ TEST_F(DygrNodeSampling, RouteExperimentsEndAtTheNetOffsetOfTheirSteps) {
     b.set_current_route_experiment(nullptr);
 }
 
+// The same back and forth where only the relaxed sweep finds the route: an
+// H4 nothing drives (not valid for sampling) at (4, 2) -> H4 two tiles left
+// -> LAB line three right of it; an H4 at (3, 4), first in the list, ends
+// two tiles right through another H4.
+TEST_F(DygrNodeSampling, TheRelaxedSweepFindsARouteAtTheNetOffsetOfItsSteps) {
+    CHAIN_DIE d(6);
+    const unsigned other = d.add(DEV_ELEMENT_H4, 3, 4, 4, 2, 2), near = d.add(DEV_ELEMENT_LAB_LINE, 5, 4, 0, 0, 1);
+    const unsigned dead = d.add(DEV_ELEMENT_H4, 4, 2, 4, 2), back = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, 1);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 5, 2), hop = d.add(DEV_ELEMENT_H4, 4, 4, 4, 2, 3);
+    d.edge(other, hop);
+    d.edge(hop, near);
+    d.edge(dead, back);
+    d.edge(back, l);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_FALSE(b.is_element_valid_for_sampling(d.gid(dead)));
+    struct CASE {
+        int dx, dy;
+        std::vector<unsigned> route;  // empty: none found
+    };
+    const CASE cases[] = {{1, 0, {dead, back, l}}, {2, 0, {other, hop, near}}, {1, 1, {}}, {3, 0, {}}, {-1, 0, {}}};
+    for (const CASE& c : cases) {
+        EXPERIMENT e(false);
+        e.add_step(DEV_ELEMENT_H4, true);
+        e.add_step(DEV_ELEMENT_H4, false);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = c.dx;
+        e.m_offset_y = c.dy;
+        e.m_check_offset = true;
+        ASSERT_TRUE(b.prepare_route_experiment(e));
+        b.set_current_route_experiment(&e);
+        b.get_temp_route().assign(3, 0);
+        const std::string label = "(" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
+        if (c.route.empty()) {
+            EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
+            continue;
+        }
+        ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
+        std::vector<unsigned> expected;
+        for (unsigned i : c.route) expected.push_back(d.gid(i));
+        EXPECT_EQ(expected, b.get_temp_route()) << label;
+    }
+    b.set_current_route_experiment(nullptr);
+}
+
 // A class's representative is where its delay is sampled: an element that
 // cannot be sampled (nothing drives it) does not replace one that can, though
 // it lies nearer the centre (4, 4) and has its preferred neighbours; the class
