@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "blockenumtext.h"
@@ -15,6 +16,8 @@
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
+
+static_assert(std::is_same<unsigned, uint32_t>::value, "a route's gids are the cached path's");
 
 namespace {
 
@@ -41,29 +44,58 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::wire_type_of(DEV_ELEMENT_ENUM type) const {
 DYGR_FITTER_DELAY_INFO_BUILDER::ELEMENT_PLACE_INDEX DYGR_FITTER_DELAY_INFO_BUILDER::make_element_place_index(
     DEV_ELEMENT_ENUM type) const {
     ELEMENT_PLACE_INDEX index;
+    index.built = true;
+    index.nx = std::max(m_place_info->get_nx(), 0);
+    index.ny = std::max(m_place_info->get_ny(), 0);
+    const std::size_t places = static_cast<std::size_t>(index.nx) * static_cast<std::size_t>(index.ny);
+    index.offsets.assign(places + 1, 0);
     const unsigned n = m_dygr_route_info->get_num_element(type);
-    index.reserve(n);
+    // The list's elements with their places (places for those outside the grid), counted per place.
+    struct PLACED {
+        std::size_t place;
+        int32_t index;
+        unsigned gid;
+    };
+    std::vector<PLACED> placed;
+    placed.reserve(n);
     for (unsigned k = 0; k < n; ++k) {
         const unsigned gid = m_dygr_route_info->get_global_id(type, k);
         const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
-        index.emplace_back(std::make_tuple(re.get_x(), re.get_y(), re.get_index()), gid);
+        const int x = re.get_x(), y = re.get_y();
+        if (x < 0 || x >= index.nx || y < 0 || y >= index.ny) {
+            index.outside.emplace_back(std::make_tuple(x, y, re.get_index()), gid);
+            continue;
+        }
+        const std::size_t place = static_cast<std::size_t>(x) * static_cast<std::size_t>(index.ny) + static_cast<std::size_t>(y);
+        placed.push_back(PLACED{place, re.get_index(), gid});
+        ++index.offsets[place + 1];
     }
+    for (std::size_t p = 0; p < places; ++p) index.offsets[p + 1] += index.offsets[p];
+    // Each place's elements in list order.
+    index.entries.resize(placed.size());
+    std::vector<uint32_t> next(index.offsets.begin(), index.offsets.end() - 1);
+    for (const PLACED& e : placed) index.entries[next[e.place]++] = std::make_pair(e.index, e.gid);
     // Stable: of two elements at one place the earlier in the list stays first, as a scan finds it.
-    std::stable_sort(index.begin(), index.end(),
-                     [](const ELEMENT_PLACE_INDEX::value_type& a, const ELEMENT_PLACE_INDEX::value_type& b) {
-                         return a.first < b.first;
-                     });
+    std::stable_sort(index.outside.begin(), index.outside.end(),
+                     [](const std::pair<std::tuple<int, int, int>, unsigned>& a,
+                        const std::pair<std::tuple<int, int, int>, unsigned>& b) { return a.first < b.first; });
     return index;
 }
 
 unsigned DYGR_FITTER_DELAY_INFO_BUILDER::find_element_at(const ELEMENT_PLACE_INDEX& index, int x, int y,
                                                          int element_index) {
+    if (x >= 0 && x < index.nx && y >= 0 && y < index.ny) {
+        const std::size_t place = static_cast<std::size_t>(x) * static_cast<std::size_t>(index.ny) + static_cast<std::size_t>(y);
+        if (place + 1 >= index.offsets.size()) return DEV_ILLEGAL_GLOBAL_ID;
+        for (uint32_t j = index.offsets[place]; j < index.offsets[place + 1]; ++j)
+            if (index.entries[j].first == element_index) return index.entries[j].second;
+        return DEV_ILLEGAL_GLOBAL_ID;
+    }
     const std::tuple<int, int, int> place(x, y, element_index);
-    auto it = std::lower_bound(index.begin(), index.end(), place,
-                               [](const ELEMENT_PLACE_INDEX::value_type& a, const std::tuple<int, int, int>& b) {
-                                   return a.first < b;
-                               });
-    return it != index.end() && it->first == place ? it->second : DEV_ILLEGAL_GLOBAL_ID;
+    auto it = std::lower_bound(index.outside.begin(), index.outside.end(), place,
+                               [](const std::pair<std::tuple<int, int, int>, unsigned>& a,
+                                  const std::tuple<int, int, int>& b) { return a.first < b; });
+    return it != index.outside.end() && it->first == place ? it->second : DEV_ILLEGAL_GLOBAL_ID;
 }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
@@ -74,8 +106,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
     struct PLACES_RELEASE {
         DYGR_FITTER_DELAY_INFO_BUILDER* b;
         ~PLACES_RELEASE() {
-            ELEMENT_PLACE_INDEX().swap(b->m_lab_line_places);
-            ELEMENT_PLACE_INDEX().swap(b->m_local_line_places);
+            b->m_lab_line_places = ELEMENT_PLACE_INDEX();
+            b->m_local_line_places = ELEMENT_PLACE_INDEX();
+            std::vector<unsigned>().swap(b->m_periphery_route);
+            std::vector<unsigned>().swap(b->m_periphery_part);
         }
     } release{this};
     m_lab_line_places = make_element_place_index(DEV_ELEMENT_LAB_LINE);
@@ -85,19 +119,36 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
             m_periphery_conn_matrix[from].set(static_cast<uint32_t>(to));
     };
 
+    // Whether an element is of a periphery type: the dense element types read in place (the lookup otherwise).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    auto is_periphery = [&](unsigned gid) {
+        const unsigned i = gid - tag;
+        const DEV_ELEMENT_ENUM type = i < dense.size() && dense[i] != DEV_ELEMENT_INVALID
+                                          ? static_cast<DEV_ELEMENT_ENUM>(dense[i])
+                                          : get_element_type(gid);
+        return wire_type_of(type) == WIRE_TYPE_PERIPHERY;
+    };
     // Core elements that drive a periphery element start it (a later driver replaces an earlier one).
     for (uint32_t tt = 0; tt < static_cast<uint32_t>(DEV_ELEMENT_MAX); ++tt) {
         const DEV_ELEMENT_ENUM t = static_cast<DEV_ELEMENT_ENUM>(tt);
         if (wire_type_of(t) != WIRE_TYPE_CORE) continue;
         const unsigned n = m_dygr_route_info->get_num_element(t);
+        if (n == 0) continue;
+        // A type's gids are consecutive in its list (else each is looked up).
+        const unsigned first = m_dygr_route_info->get_global_id(t, 0);
+        const bool consecutive = m_dygr_route_info->get_global_id(t, n - 1) == first + (n - 1);
         for (unsigned k = 0; k < n; ++k) {
-            const unsigned gid = m_dygr_route_info->get_global_id(t, k);
+            const unsigned gid = consecutive ? first + k : m_dygr_route_info->get_global_id(t, k);
             const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
             const int edges = re.get_first_purely_redundant_edge();
-            if (edges <= 0 || !is_element_valid_for_sampling(gid)) continue;
-            for (int e = 0; e < edges; ++e) {
+            // Only an element with a periphery fanout is asked whether it can be sampled.
+            int e = 0;
+            while (e < edges && !is_periphery(re.get_fanout_incl_purely_redundant_edges(e))) ++e;
+            if (e == edges || !is_element_valid_for_sampling(gid)) continue;
+            for (; e < edges; ++e) {
                 const unsigned f = re.get_fanout_incl_purely_redundant_edges(e);
-                if (wire_type_of(get_element_type(f)) == WIRE_TYPE_PERIPHERY) m_periphery_start_drivers[f] = gid;
+                if (is_periphery(f)) m_periphery_start_drivers[f] = gid;
             }
         }
     }
@@ -141,9 +192,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
         VX_ASSERT_TEXT(found, "node_found");
     }
 
-    // The starting points are exactly the start drivers' keys.
+    // The starting points are exactly the start drivers' keys (in order: each goes in at the end).
     m_periphery_starting_points_set.clear();
-    for (const auto& kv : m_periphery_start_drivers) m_periphery_starting_points_set.insert(kv.first);
+    for (const auto& kv : m_periphery_start_drivers)
+        m_periphery_starting_points_set.insert(m_periphery_starting_points_set.end(), kv.first);
 
     if (m_fdi_cache && m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH)) {
         for (const DYGR_FDI_CACHE_OBJECT* object : m_fdi_cache->get_objects(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH)) {
@@ -158,7 +210,7 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
         m_periphery_conn_matrix = data->get_periphery_conn_matrix();
         return;
     }
-    std::set<unsigned> visited;
+    std::vector<bool> visited(m_vector_route_elements_ptr->size(), false);
     for (unsigned start : m_periphery_starting_points_set) enumerate_periphery_paths(start, 0, visited, false);
     if (m_fdi_cache) {
         m_fdi_cache->set_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH);
@@ -170,29 +222,31 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::find_periphery_paths() {
     }
 }
 
-bool DYGR_FITTER_DELAY_INFO_BUILDER::enumerate_periphery_paths(unsigned gid, int depth, std::set<unsigned>& visited,
+bool DYGR_FITTER_DELAY_INFO_BUILDER::enumerate_periphery_paths(unsigned gid, int depth, std::vector<bool>& visited,
                                                                bool stop_after_first) {
     VX_ASSERT_TEXT(depth >= 0 && depth < k_longest_route_path, "iseg < LONGEST_ROUTE_PATH");
     if (m_temp_route.size() < static_cast<std::size_t>(k_longest_route_path))
         m_temp_route.resize(k_longest_route_path, 0);
     m_temp_route[static_cast<std::size_t>(depth)] = gid;
     // An element reached again ends the walk below it at its first recorded route.
-    const bool stop = visited.insert(gid).second ? stop_after_first : true;
-    auto recorded_walk = [this, depth] {
-        return std::vector<unsigned>(m_temp_route.begin(), m_temp_route.begin() + depth + 1);
-    };
+    const std::size_t seen = gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    if (seen >= visited.size()) visited.resize(seen + 1, false);
+    const bool stop = visited[seen] ? true : stop_after_first;
+    visited[seen] = true;
+    const std::size_t walk_length = static_cast<std::size_t>(depth) + 1;
     if (depth > 0 && wire_type_of(get_element_type(gid)) != WIRE_TYPE_PERIPHERY) {
-        complete_periphery_path(recorded_walk());
+        complete_periphery_walk(m_temp_route.data(), walk_length);
         return true;
     }
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
     const int edges = re.get_first_purely_redundant_edge();
     if (edges <= 0) {
-        complete_periphery_path(recorded_walk());
+        complete_periphery_walk(m_temp_route.data(), walk_length);
         return true;
     }
     const bool no_return = walks_without_return(m_family);
-    std::set<DEV_ELEMENT_ENUM> types_seen;
+    // The types of the fanouts outside the periphery walked so far (few).
+    std::vector<DEV_ELEMENT_ENUM> types_seen;
     bool result = false;
     for (int e = 0; e < edges; ++e) {
         const unsigned f = re.get_fanout_incl_purely_redundant_edges(e);
@@ -200,42 +254,46 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::enumerate_periphery_paths(unsigned gid, int
         if (!is_element_valid_for_sampling(f)) continue;
         const DEV_ELEMENT_ENUM f_type = get_element_type(f);
         const bool periphery = wire_type_of(f_type) == WIRE_TYPE_PERIPHERY;
-        if (!periphery && types_seen.count(f_type)) continue;
+        if (!periphery && std::find(types_seen.begin(), types_seen.end(), f_type) != types_seen.end()) continue;
         // The recursion overwrites m_temp_route beyond this depth only.
         result |= enumerate_periphery_paths(f, depth + 1, visited, stop);
         if (stop && result) break;
-        if (!periphery) types_seen.insert(f_type);
+        if (!periphery) types_seen.push_back(f_type);
     }
     return result;
 }
 
-void DYGR_FITTER_DELAY_INFO_BUILDER::complete_periphery_path(const std::vector<unsigned>& walk) {
+void DYGR_FITTER_DELAY_INFO_BUILDER::complete_periphery_walk(const unsigned* walk, std::size_t length) {
     VX_ASSERT_TEXT(!m_fdi_cache || !m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH),
                    "!m_fdi_cache || !m_fdi_cache->get_cache_type_loaded(DYGR_FDI_CACHE_TYPE_PATH_PERIPHERY_SWITCH)");
-    VX_ASSERT_TEXT(walk.size() > 0, "route.size() > 0");
+    VX_ASSERT_TEXT(length > 0, "route.size() > 0");
     const std::size_t k_max_route = static_cast<std::size_t>(k_longest_route_path);
-    const unsigned s = walk.front();
+    const unsigned s = walk[0];
     const DEV_ELEMENT_ENUM s_type = get_element_type(s);
     const int s_wire = wire_type_of(s_type);
     auto driver_it = m_periphery_start_drivers.find(s);
     const bool has_prefix = (s_wire == WIRE_TYPE_PERIPHERY || s_wire == WIRE_TYPE_INTERFACE) &&
                             driver_it != m_periphery_start_drivers.end();
     // A lone interface element is its route's end: no suffix after it.
-    const bool needs_suffix = !(walk.size() == 1 && s_wire == WIRE_TYPE_INTERFACE);
-    // The fanin chain of a routing element (a route source first, the element last) before the route.
-    auto prepend_fanins = [this, k_max_route](unsigned gid, std::vector<unsigned>& route) {
-        std::vector<unsigned> prefix;
-        if (construct_sampling_path(gid, prefix, false, true) < 0) return false;
-        route.insert(route.begin(), prefix.begin(), prefix.end());
+    const bool needs_suffix = !(length == 1 && s_wire == WIRE_TYPE_INTERFACE);
+    // The route is put together in m_periphery_route (its parts in m_periphery_part), kept at its size when stored.
+    std::vector<unsigned>& route = m_periphery_route;
+    std::vector<unsigned>& part = m_periphery_part;
+    // The fanin chain of a routing element (a route source first, the element last), then the walk.
+    auto fanins_then_walk = [&](unsigned gid) {
+        part.clear();
+        if (construct_sampling_path(gid, part, false, true) < 0) return false;
+        route.assign(part.begin(), part.end());
+        route.insert(route.end(), walk, walk + length);
         return route.size() <= k_max_route;
     };
 
     for (int attempt = 0; attempt < (has_prefix ? 2 : 1); ++attempt) {
-        std::vector<unsigned> route = walk;
+        route.assign(walk, walk + length);
         if (has_prefix) {
             const unsigned d = driver_it->second;
             if (attempt == 0) {
-                if (!prepend_fanins(d, route)) continue;
+                if (!fanins_then_walk(d)) continue;
             } else {
                 if (s_wire != WIRE_TYPE_INTERFACE || get_element_type(d) != DEV_ELEMENT_LAB_LINE) continue;
                 const DYGR_ROUTE_ELEMENT& re = get_route_element(s);
@@ -247,27 +305,27 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::complete_periphery_path(const std::vector<u
                         if (g != DEV_ILLEGAL_GLOBAL_ID && is_element_valid_for_sampling(g)) local = g;
                     }
                     VX_ASSERT_TEXT(local != DEV_ILLEGAL_GLOBAL_ID, "node_found");
-                    if (!prepend_fanins(local, route)) continue;
+                    if (!fanins_then_walk(local)) continue;
                     if (static_cast<std::size_t>(DEV_ELEMENT_LOCAL) < m_periphery_conn_matrix.size())
                         m_periphery_conn_matrix[DEV_ELEMENT_LOCAL].set(static_cast<uint32_t>(s_type));
                 }
             }
         }
         if (needs_suffix && wire_type_of(get_element_type(route.back())) == WIRE_TYPE_CORE) {
-            std::vector<unsigned> suffix;
-            if (construct_sampling_path(route.back(), suffix, true, false) < 0) continue;
+            part.clear();
+            if (construct_sampling_path(route.back(), part, true, false) < 0) continue;
             route.pop_back();
-            route.insert(route.end(), suffix.begin(), suffix.end());
+            route.insert(route.end(), part.begin(), part.end());
             if (route.size() > k_max_route) continue;
         }
         if (!m_is_route_src.test(get_element_type(route.front())) || !m_is_route_sink.test(get_element_type(route.back())))
             continue;
         if (m_fdi_cache) {
             auto* path = new DYGR_FDI_PATH_PERIPHERY_SWITCH();
-            path->set_path(std::vector<uint32_t>(route.begin(), route.end()));
+            path->set_path(route);
             m_fdi_cache->add_object(path);
         }
-        m_periphery_paths.push_back(std::move(route));
+        m_periphery_paths.emplace_back(route.begin(), route.end());
     }
 }
 

@@ -1,6 +1,7 @@
 // The delay builder's route experiments: a route described by the element
 // types of its steps, adapted to the device and searched depth first along
 // the routing graph's fanouts, from every element of its first type.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -98,6 +99,135 @@ const DYGR_FITTER_DELAY_INFO_BUILDER::FIRST_STEP_EDGES& DYGR_FITTER_DELAY_INFO_B
     return m_first_step_edges.emplace(key, std::move(table)).first->second;
 }
 
+const DYGR_FITTER_DELAY_INFO_BUILDER::STEP_DISPLACEMENTS& DYGR_FITTER_DELAY_INFO_BUILDER::step_displacements(
+    DEV_ELEMENT_ENUM source) {
+    auto found = m_step_displacements.find(source);
+    if (found != m_step_displacements.end()) return found->second;
+    STEP_DISPLACEMENTS table;
+    const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // One byte per place within the grid's span (|dx| < nx, |dy| < ny) and target type reached.
+    const long long w = 2LL * nx - 1, h = 2LL * ny - 1;
+    std::vector<std::vector<uint8_t>> seen(static_cast<std::size_t>(DEV_ELEMENT_MAX));
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> places(static_cast<std::size_t>(DEV_ELEMENT_MAX));
+    // The dense element types and the element array read in place (the lookups for any other gid).
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    const std::vector<DYGR_ROUTE_ELEMENT>& elements = *m_vector_route_elements_ptr;
+    const unsigned n = m_dygr_route_info->get_num_element(source);
+    for (unsigned k = 0; k < n; ++k) {
+        const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(source, k));
+        const int x = re.get_x(), y = re.get_y();
+        const int edges = re.get_first_purely_redundant_edge();
+        for (int e = 0; e < edges; ++e) {
+            const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+            const unsigned i = t - tag;
+            const bool in_place = i < dense.size() && i < elements.size() && dense[i] != DEV_ELEMENT_INVALID;
+            const int type = in_place ? static_cast<int>(dense[i]) : static_cast<int>(get_element_type(t));
+            if (type < 0 || type >= static_cast<int>(DEV_ELEMENT_MAX) || table.unbounded.count(type)) continue;
+            const DYGR_ROUTE_ELEMENT& target = in_place ? elements[i] : get_route_element(t);
+            const int dx = target.get_x() - x, dy = target.get_y() - y;
+            if (w <= 0 || h <= 0 || dx <= -nx || dx >= nx || dy <= -ny || dy >= ny) {
+                table.unbounded.insert(type);
+                continue;
+            }
+            std::vector<uint8_t>& bits = seen[static_cast<std::size_t>(type)];
+            if (bits.empty()) bits.assign(static_cast<std::size_t>(w * h), 0);
+            uint8_t& bit = bits[static_cast<std::size_t>((dy + ny - 1) * w + (dx + nx - 1))];
+            if (bit) continue;
+            bit = 1;
+            places[static_cast<std::size_t>(type)].emplace_back(dx, dy);
+        }
+    }
+    for (int type = 0; type < static_cast<int>(DEV_ELEMENT_MAX); ++type) {
+        std::vector<std::pair<int32_t, int32_t>>& list = places[static_cast<std::size_t>(type)];
+        if (list.empty() || table.unbounded.count(type)) continue;
+        std::sort(list.begin(), list.end());
+        table.by_target[type].swap(list);
+    }
+    return m_step_displacements.emplace(static_cast<int>(source), std::move(table)).first->second;
+}
+
+bool DYGR_FITTER_DELAY_INFO_BUILDER::may_route_experiment_succeed(const ROUTE_EXPERIMENT& exp) {
+    // More end places than this and the search decides alone.
+    const std::size_t k_max_places = std::size_t(1) << 16;
+    const std::vector<DEV_ELEMENT_ENUM>& steps = exp.m_route_elements;
+    // The places of the current step's elements relative to the first step's, over all routes of the types.
+    std::vector<std::pair<int32_t, int32_t>> reached(1, std::make_pair(0, 0)), next;
+    for (std::size_t s = 0; s + 1 < steps.size(); ++s) {
+        const STEP_DISPLACEMENTS& table = step_displacements(steps[s]);
+        const int to = static_cast<int>(steps[s + 1]);
+        if (table.unbounded.count(to)) return true;
+        auto found = table.by_target.find(to);
+        if (found == table.by_target.end()) return false;
+        if (!exp.m_check_offset) continue;
+        next.clear();
+        next.reserve(reached.size() * found->second.size());
+        for (const std::pair<int32_t, int32_t>& a : reached)
+            for (const std::pair<int32_t, int32_t>& d : found->second)
+                next.emplace_back(a.first + d.first, a.second + d.second);
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        if (next.size() > k_max_places) return true;
+        reached.swap(next);
+    }
+    return !exp.m_check_offset ||
+           std::binary_search(reached.begin(), reached.end(), std::make_pair(exp.m_offset_x, exp.m_offset_y));
+}
+
+void DYGR_FITTER_DELAY_INFO_BUILDER::compute_search_boxes(const ROUTE_EXPERIMENT& exp) {
+    const std::vector<DEV_ELEMENT_ENUM>& steps = exp.m_route_elements;
+    const std::size_t m = steps.size();
+    m_search_boxes.assign(m > 0 ? m - 1 : 0, std::vector<SEARCH_BOX>());
+    if (m < 2) return;
+    const unsigned tag = DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
+    const unsigned mask = ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK;
+    const std::vector<uint16_t>& dense = m_element_type_by_index;
+    const std::vector<DYGR_ROUTE_ELEMENT>& elements = *m_vector_route_elements_ptr;
+    const std::vector<DYGR_ROUTE_ELEMENT_LIST_INFO>& lists = *m_vector_route_element_list_info_ptr;
+    // Any place: a box no end place lies outside.
+    SEARCH_BOX any;
+    any.x0 = any.y0 = INT_MIN / 4;
+    any.x1 = any.y1 = INT_MAX / 4;
+    SEARCH_BOX here;
+    here.x0 = here.x1 = here.y0 = here.y1 = 0;
+    for (std::size_t s = m - 1; s-- > 0;) {
+        const DEV_ELEMENT_ENUM type = steps[s], next = steps[s + 1];
+        const unsigned n = m_dygr_route_info->get_num_element(type);
+        std::vector<SEARCH_BOX>& boxes = m_search_boxes[s];
+        boxes.assign(n, SEARCH_BOX());
+        const std::vector<SEARCH_BOX>* below = s + 2 < m ? &m_search_boxes[s + 1] : nullptr;
+        const unsigned next_first = lists[next].first_index;
+        for (unsigned k = 0; k < n; ++k) {
+            const DYGR_ROUTE_ELEMENT& re = get_route_element(m_dygr_route_info->get_global_id(type, k));
+            SEARCH_BOX& box = boxes[k];
+            const int edges = re.get_first_purely_redundant_edge();
+            for (int e = 0; e < edges; ++e) {
+                const unsigned t = re.get_fanout_incl_purely_redundant_edges(e);
+                const unsigned i = t - tag;
+                const bool in_place = i < dense.size() && i < elements.size() && dense[i] != DEV_ELEMENT_INVALID;
+                if ((in_place ? static_cast<DEV_ELEMENT_ENUM>(dense[i]) : get_element_type(t)) != next) continue;
+                const DYGR_ROUTE_ELEMENT& target = in_place ? elements[i] : get_route_element(t);
+                SEARCH_BOX child = here;
+                if (below) {
+                    const unsigned c = (t & mask) - next_first;
+                    child = c < below->size() ? (*below)[c] : any;
+                    if (child.empty()) continue;
+                }
+                const int32_t dx = target.get_x() - re.get_x(), dy = target.get_y() - re.get_y();
+                const SEARCH_BOX moved{child.x0 + dx, child.x1 + dx, child.y0 + dy, child.y1 + dy};
+                if (box.empty()) {
+                    box = moved;
+                    continue;
+                }
+                box.x0 = std::min(box.x0, moved.x0);
+                box.x1 = std::max(box.x1, moved.x1);
+                box.y0 = std::min(box.y0, moved.y0);
+                box.y1 = std::max(box.y1, moved.y1);
+            }
+        }
+    }
+}
+
 bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bool distinct_only) {
     ROUTE_EXPERIMENT* exp = m_current_route_experiment;
     VX_ASSERT_TEXT(exp != nullptr, "m_current_route_experiment != 0");
@@ -106,6 +236,8 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
     const DEV_ELEMENT_ENUM first = exp->m_route_elements[0];
     const unsigned n = m_dygr_route_info->get_num_element(first);
     const int nx = m_place_info->get_nx(), ny = m_place_info->get_ny();
+    // No route of the step types ends at the offset: every candidate's search would fail.
+    if (!may_route_experiment_succeed(*exp)) return false;
     // Dead ends of every step but the last, released when the run ends.
     struct DEAD_ENDS_RELEASE {
         std::vector<std::vector<SEARCH_DEAD_END>>& memo;
@@ -125,9 +257,17 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::run_route_experiment(int max_candidates, bo
         const FIRST_STEP_EDGES& table = first_step_edges(first, exp->m_route_elements[1]);
         if (table.usable) m_current_first_step_edges = &table;
     }
+    // The end-place boxes serve one relaxed sweep.
+    struct BOXES_RELEASE {
+        std::vector<std::vector<SEARCH_BOX>>& boxes;
+        ~BOXES_RELEASE() { std::vector<std::vector<SEARCH_BOX>>().swap(boxes); }
+    } boxes_release{m_search_boxes};
+    m_search_boxes.clear();
     for (int sweep = 0; sweep < 2; ++sweep) {
         const bool relaxed = sweep == 1;
         m_search_key.sweep = static_cast<uint32_t>(sweep) + 1;
+        // A relaxed sweep over every candidate searches each below the boxes of where it can end.
+        if (relaxed && max_candidates == INT_MAX) compute_search_boxes(*exp);
         int tried = 0;
         int last_x = -1, last_y = -1;
         for (unsigned k = 0; k < n; ++k) {
@@ -181,6 +321,20 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::search_route_experiment(unsigned gid, int s
     const DEV_ELEMENT_ENUM type = get_element_type(gid);
     if (type != exp->m_route_elements[s]) return false;
     const DYGR_ROUTE_ELEMENT& re = get_route_element(gid);
+    if (static_cast<std::size_t>(s) < m_search_boxes.size()) {
+        const std::vector<SEARCH_BOX>& boxes = m_search_boxes[static_cast<std::size_t>(s)];
+        const DYGR_ROUTE_ELEMENT_LIST_INFO& list = (*m_vector_route_element_list_info_ptr)[type];
+        const unsigned k = (gid & ~DYGR_DIE_INFO_BODY::DYGR_ROUTE_INFO_ELEMENT_MASK) - list.first_index;
+        if (k < boxes.size()) {
+            const SEARCH_BOX& box = boxes[k];
+            if (box.empty()) return false;
+            if (exp->m_check_offset) {
+                const int32_t dx = exp->m_start_x + exp->m_offset_x - re.get_x();
+                const int32_t dy = exp->m_start_y + exp->m_offset_y - re.get_y();
+                if (dx < box.x0 || dx > box.x1 || dy < box.y0 || dy > box.y1) return false;
+            }
+        }
+    }
     if (!relaxed && s >= exp->m_idx_start && s <= exp->m_idx_end && !is_element_valid_for_sampling(gid)) {
         ++m_search_refusals;
         return false;

@@ -152,9 +152,10 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build() {
     write_stage_info_file();
     // The one-step index of the lookup table and the dense element types
     // served the passes' walks; later lookups go through the table's rows and
-    // the routing graph.
+    // the routing graph. The route experiments' edge places served their searches.
     std::vector<connection_lookup*>().swap(m_lookup_by_element);
     std::vector<uint16_t>().swap(m_element_type_by_index);
+    release_step_displacements();
     if (cfg_is_on("fdi_builder_only_build_one_fdi")) VX_INTERNAL_ERROR("finished building one FDI");
     m_switch_map = nullptr;
 }

@@ -344,11 +344,13 @@ public:
     // Walks the periphery routing from gid at a depth (m_temp_route[depth] =
     // gid) and hands every walk that leaves the periphery or ends to
     // complete_periphery_path; true when a walk was recorded at or below gid.
-    bool enumerate_periphery_paths(unsigned gid, int depth, std::set<unsigned>& visited, bool stop_after_first);
+    // The elements reached so far (by the gids' index bits) mark `visited`.
+    bool enumerate_periphery_paths(unsigned gid, int depth, std::vector<bool>& visited, bool stop_after_first);
     // Completes a recorded walk into up to two routes from a route source to a
     // route sink (through its start driver, and for an interface element driven
     // by a LAB line through a LOCAL line of the LAB) and stores them.
-    void complete_periphery_path(const std::vector<unsigned>& walk);
+    void complete_periphery_path(const std::vector<unsigned>& walk) { complete_periphery_walk(walk.data(), walk.size()); }
+    void complete_periphery_walk(const unsigned* walk, std::size_t length);
     // Each starting point and the element that drives it into the walk.
     const std::map<unsigned, unsigned>& get_periphery_start_drivers() const { return m_periphery_start_drivers; }
     const std::vector<std::vector<unsigned>>& get_periphery_paths() const { return m_periphery_paths; }
@@ -716,19 +718,55 @@ private:
     const FIRST_STEP_EDGES& first_step_edges(DEV_ELEMENT_ENUM first, DEV_ELEMENT_ENUM second);
     void release_first_step_edges() { std::map<std::pair<int, int>, FIRST_STEP_EDGES>().swap(m_first_step_edges); }
     const FIRST_STEP_EDGES* m_current_first_step_edges = nullptr;
+    // Per element type whose edges were read: per target type, the distinct
+    // places (dx, dy) of an edge's target relative to its source over every
+    // non-redundant edge of the type's elements, sorted; a target type some
+    // edge reaches outside the grid's span maps to no list (any place).
+    struct STEP_DISPLACEMENTS {
+        std::map<int, std::vector<std::pair<int32_t, int32_t>>> by_target;
+        std::set<int> unbounded;
+    };
+    std::map<int, STEP_DISPLACEMENTS> m_step_displacements;
+    const STEP_DISPLACEMENTS& step_displacements(DEV_ELEMENT_ENUM source);
+    // False when no route of the experiment's step types can end at its offset
+    // (or, without the offset check, when some step pair has no edge at all):
+    // its search would fail from every candidate.
+    bool may_route_experiment_succeed(const ROUTE_EXPERIMENT& exp);
+    void release_step_displacements() { std::map<int, STEP_DISPLACEMENTS>().swap(m_step_displacements); }
+    // The relaxed sweep of a run without a candidate limit: per step but the
+    // last and element of the step's type, the box of the end places (relative
+    // to the element) of every chain of the remaining step types along its
+    // non-redundant edges; a search below an element whose box misses the end
+    // place it seeks would fail. Empty outside such a sweep.
+    struct SEARCH_BOX {
+        int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;  // x1 < x0: no end place
+        bool empty() const { return x1 < x0; }
+    };
+    std::vector<std::vector<SEARCH_BOX>> m_search_boxes;
+    void compute_search_boxes(const ROUTE_EXPERIMENT& exp);
 
     // ---- periphery switches ----
     std::map<unsigned, unsigned> m_periphery_start_drivers;
     std::vector<std::vector<unsigned>> m_periphery_paths;
-    // The elements of one type by place: per (x, y, index) the first element
-    // of the type's list there, sorted, for the lookups by place of a stage
+    // The elements of one type by place, for the lookups by place of a stage
     // that asks for many places (the routing graph's own lookup scans the
-    // type's list on each call).
-    using ELEMENT_PLACE_INDEX = std::vector<std::pair<std::tuple<int, int, int>, unsigned>>;
+    // type's list on each call): per grid place (x * ny + y) its elements'
+    // (index, gid) in list order, and the elements outside the grid sorted by
+    // (x, y, index), stable. A lookup answers the first of the list.
+    struct ELEMENT_PLACE_INDEX {
+        int nx = 0, ny = 0;
+        std::vector<uint32_t> offsets;  // per place, one more than places
+        std::vector<std::pair<int32_t, unsigned>> entries;
+        std::vector<std::pair<std::tuple<int, int, int>, unsigned>> outside;
+        bool built = false;
+        bool empty() const { return !built; }
+    };
     ELEMENT_PLACE_INDEX make_element_place_index(DEV_ELEMENT_ENUM type) const;
     static unsigned find_element_at(const ELEMENT_PLACE_INDEX& index, int x, int y, int element_index);
     // The LAB and local lines by place while the first setting's periphery routes are found.
     ELEMENT_PLACE_INDEX m_lab_line_places, m_local_line_places;
+    // A completed walk's route and its fanin or fanout part while they are put together.
+    std::vector<unsigned> m_periphery_route, m_periphery_part;
     // The first setting's start drivers, starting points, walks and completed routes (or the cached routes).
     void find_periphery_paths();
     int wire_type_of(DEV_ELEMENT_ENUM type) const;

@@ -55,4 +55,8 @@ struct DYGR_BUILDER_STAGE_ACCESS {
         std::vector<uint32_t>().swap(walks);
         return out;
     }
+    // The element of a type the periphery stage's index by place finds at (x, y, index).
+    static unsigned element_at(const BUILDER& b, DEV_ELEMENT_ENUM type, int x, int y, int index) {
+        return BUILDER::find_element_at(b.make_element_place_index(type), x, y, index);
+    }
 };

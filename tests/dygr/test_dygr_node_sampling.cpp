@@ -722,6 +722,111 @@ TEST_F(DygrNodeSampling, ASharedElementIsSearchedAgainForAnotherEndPlace) {
     b.set_current_route_experiment(nullptr);
 }
 
+// Routes whose steps go back and forth: LE buffer (4, 2) -> H4 (4, 2) -> H4
+// two tiles left -> LAB line three tiles right of it, one tile right of the
+// start; LE buffer (4, 5) -> V4 -> V4 two tiles down -> LAB line three up.
+// Only the net offset of the steps finds them; an offset no combination of
+// the steps' edges gives fails, and so does one the step types give but no
+// element chain (an H4 straight to a LAB line: only the second H4 drives one).
+TEST_F(DygrNodeSampling, RouteExperimentsEndAtTheNetOffsetOfTheirSteps) {
+    CHAIN_DIE d(6);
+    const unsigned s = d.add(DEV_ELEMENT_LE_BUFFER, 4, 2), a = d.add(DEV_ELEMENT_H4, 4, 2, 4, 2);
+    const unsigned back = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, 1), l = d.add(DEV_ELEMENT_LAB_LINE, 5, 2);
+    const unsigned s2 = d.add(DEV_ELEMENT_LE_BUFFER, 4, 5, 0, 0, 1), v = d.add(DEV_ELEMENT_V4, 4, 5, 4, 2);
+    const unsigned down = d.add(DEV_ELEMENT_V4, 4, 3, 4, 2, 1), l2 = d.add(DEV_ELEMENT_LAB_LINE, 4, 6, 0, 0, 1);
+    d.edge(s, a);
+    d.edge(a, back);
+    d.edge(back, l);
+    d.edge(s2, v);
+    d.edge(v, down);
+    d.edge(down, l2);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    struct CASE {
+        DEV_ELEMENT_ENUM wire;
+        int steps;  // wire steps
+        int dx, dy;
+        std::vector<unsigned> route;  // table elements, empty: none found
+    };
+    const CASE cases[] = {
+        {DEV_ELEMENT_H4, 2, 1, 0, {s, a, back, l}},  {DEV_ELEMENT_H4, 2, 3, 0, {}},
+        {DEV_ELEMENT_H4, 2, -1, 0, {}},              {DEV_ELEMENT_H4, 2, 1, 1, {}},
+        {DEV_ELEMENT_H4, 1, 3, 0, {}},               {DEV_ELEMENT_V4, 2, 0, 1, {s2, v, down, l2}},
+        {DEV_ELEMENT_V4, 2, 0, -1, {}},              {DEV_ELEMENT_V4, 2, 1, 1, {}},
+    };
+    for (const CASE& c : cases) {
+        EXPERIMENT e(false);
+        e.add_step(DEV_ELEMENT_LE_BUFFER, true);
+        for (int k = 0; k < c.steps; ++k) e.add_step(c.wire, false);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = c.dx;
+        e.m_offset_y = c.dy;
+        e.m_check_offset = true;
+        ASSERT_TRUE(b.prepare_route_experiment(e));
+        ASSERT_TRUE(e.m_check_offset);
+        b.set_current_route_experiment(&e);
+        b.get_temp_route().assign(e.m_route_elements.size(), 0);
+        const std::string label = std::string(c.wire == DEV_ELEMENT_H4 ? "H4" : "V4") + " x" + std::to_string(c.steps) +
+                                  " (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
+        if (c.route.empty()) {
+            EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
+            continue;
+        }
+        ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
+        std::vector<unsigned> expected;
+        for (unsigned i : c.route) expected.push_back(d.gid(i));
+        EXPECT_EQ(expected, b.get_temp_route()) << label;
+    }
+    b.set_current_route_experiment(nullptr);
+}
+
+// The same back and forth where only the relaxed sweep finds the route: an
+// H4 nothing drives (not valid for sampling) at (4, 2) -> H4 two tiles left
+// -> LAB line three right of it; an H4 at (3, 4), first in the list, ends
+// two tiles right through another H4.
+TEST_F(DygrNodeSampling, TheRelaxedSweepFindsARouteAtTheNetOffsetOfItsSteps) {
+    CHAIN_DIE d(6);
+    const unsigned other = d.add(DEV_ELEMENT_H4, 3, 4, 4, 2, 2), near = d.add(DEV_ELEMENT_LAB_LINE, 5, 4, 0, 0, 1);
+    const unsigned dead = d.add(DEV_ELEMENT_H4, 4, 2, 4, 2), back = d.add(DEV_ELEMENT_H4, 2, 2, 4, 2, 1);
+    const unsigned l = d.add(DEV_ELEMENT_LAB_LINE, 5, 2), hop = d.add(DEV_ELEMENT_H4, 4, 4, 4, 2, 3);
+    d.edge(other, hop);
+    d.edge(hop, near);
+    d.edge(dead, back);
+    d.edge(back, l);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    BUILDER& b = *run.builder;
+    ASSERT_FALSE(b.is_element_valid_for_sampling(d.gid(dead)));
+    struct CASE {
+        int dx, dy;
+        std::vector<unsigned> route;  // empty: none found
+    };
+    const CASE cases[] = {{1, 0, {dead, back, l}}, {2, 0, {other, hop, near}}, {1, 1, {}}, {3, 0, {}}, {-1, 0, {}}};
+    for (const CASE& c : cases) {
+        EXPERIMENT e(false);
+        e.add_step(DEV_ELEMENT_H4, true);
+        e.add_step(DEV_ELEMENT_H4, false);
+        e.add_step(DEV_ELEMENT_LAB_LINE, true);
+        e.m_offset_x = c.dx;
+        e.m_offset_y = c.dy;
+        e.m_check_offset = true;
+        ASSERT_TRUE(b.prepare_route_experiment(e));
+        b.set_current_route_experiment(&e);
+        b.get_temp_route().assign(3, 0);
+        const std::string label = "(" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
+        if (c.route.empty()) {
+            EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
+            continue;
+        }
+        ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
+        std::vector<unsigned> expected;
+        for (unsigned i : c.route) expected.push_back(d.gid(i));
+        EXPECT_EQ(expected, b.get_temp_route()) << label;
+    }
+    b.set_current_route_experiment(nullptr);
+}
+
 // A class's representative is where its delay is sampled: an element that
 // cannot be sampled (nothing drives it) does not replace one that can, though
 // it lies nearer the centre (4, 4) and has its preferred neighbours; the class

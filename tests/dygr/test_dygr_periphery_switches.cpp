@@ -99,6 +99,38 @@ TEST(DygrPeripherySwitches, StartDriversWalksAndTheLocalLineRoute) {
 // The part of a sampled route that covers the periphery: from the driver of
 // its first periphery or interface node to the first core node after it that
 // neither is transitive nor leads back into the periphery.
+// The periphery stage finds LAB and local lines by place: the first of the
+// type's list at a place and index, inside the grid and outside it (a die may
+// place elements there), nothing at a place or index without one.
+TEST(DygrPeripherySwitches, ElementsByPlaceAnswerTheFirstOfTheListInsideAndOutsideTheGrid) {
+    cfg_test_clear_all();
+    PERIPHERY_DIE p;
+    CHAIN_DIE& d = p.d;
+    const unsigned twin = d.add(DEV_ELEMENT_LAB_LINE, 2, 2);  // after p.ll at (2, 2), index 0
+    const unsigned second = d.add(DEV_ELEMENT_LAB_LINE, 2, 2, 0, 0, 1);
+    const unsigned corner = d.add(DEV_ELEMENT_LAB_LINE, 7, 7, 0, 0, 2);
+    const unsigned outside = d.add(DEV_ELEMENT_LAB_LINE, -1, 3), outside_twin = d.add(DEV_ELEMENT_LAB_LINE, -1, 3);
+    const unsigned beyond = d.add(DEV_ELEMENT_LAB_LINE, 8, 0, 0, 0, 1);
+    dygrtest::BUILT_DIE run(6, d.t);
+    ASSERT_TRUE(run.builder);
+    struct CASE {
+        int x, y, index;
+        unsigned expected;  // table element, or ~0u: none
+    };
+    const unsigned none = ~0u;
+    const CASE cases[] = {{2, 2, 0, p.ll},    {2, 2, 1, second}, {2, 2, 2, none},       {6, 2, 0, p.end},
+                          {7, 7, 2, corner},  {7, 7, 0, none},   {-1, 3, 0, outside},   {-1, 3, 1, none},
+                          {8, 0, 1, beyond},  {8, 0, 0, none},   {3, 2, 0, none},       {0, -1, 0, none}};
+    for (const CASE& c : cases) {
+        const unsigned found = ACCESS::element_at(*run.builder, DEV_ELEMENT_LAB_LINE, c.x, c.y, c.index);
+        EXPECT_EQ(c.expected == none ? DEV_ILLEGAL_GLOBAL_ID : d.gid(c.expected), found)
+            << "(" << c.x << ", " << c.y << ", " << c.index << ")";
+    }
+    EXPECT_NE(d.gid(twin), d.gid(p.ll));
+    EXPECT_NE(d.gid(outside_twin), d.gid(outside));
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, ACCESS::element_at(*run.builder, DEV_ELEMENT_H8, 2, 2, 0)) << "no H8 elements";
+}
+
 TEST(DygrPeripherySwitches, TheSegmentOfASampledRoute) {
     cfg_test_clear_all();
     cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
