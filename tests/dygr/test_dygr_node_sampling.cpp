@@ -722,6 +722,22 @@ TEST_F(DygrNodeSampling, ASharedElementIsSearchedAgainForAnotherEndPlace) {
     b.set_current_route_experiment(nullptr);
 }
 
+// Runs the prepared experiment `e` over the whole die: it finds no route
+// when `route` is empty, else exactly the die elements of `route` in order.
+void expect_experiment_route(BUILDER& b, EXPERIMENT& e, const CHAIN_DIE& d, const std::vector<unsigned>& route,
+                             const std::string& label) {
+    b.set_current_route_experiment(&e);
+    b.get_temp_route().assign(e.m_route_elements.size(), 0);
+    if (route.empty()) {
+        EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
+        return;
+    }
+    ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
+    std::vector<unsigned> expected;
+    for (unsigned i : route) expected.push_back(d.gid(i));
+    EXPECT_EQ(expected, b.get_temp_route()) << label;
+}
+
 // Routes whose steps go back and forth: LE buffer (4, 2) -> H4 (4, 2) -> H4
 // two tiles left -> LAB line three tiles right of it, one tile right of the
 // start; LE buffer (4, 5) -> V4 -> V4 two tiles down -> LAB line three up.
@@ -765,18 +781,9 @@ TEST_F(DygrNodeSampling, RouteExperimentsEndAtTheNetOffsetOfTheirSteps) {
         e.m_check_offset = true;
         ASSERT_TRUE(b.prepare_route_experiment(e));
         ASSERT_TRUE(e.m_check_offset);
-        b.set_current_route_experiment(&e);
-        b.get_temp_route().assign(e.m_route_elements.size(), 0);
-        const std::string label = std::string(c.wire == DEV_ELEMENT_H4 ? "H4" : "V4") + " x" + std::to_string(c.steps) +
-                                  " (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
-        if (c.route.empty()) {
-            EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
-            continue;
-        }
-        ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
-        std::vector<unsigned> expected;
-        for (unsigned i : c.route) expected.push_back(d.gid(i));
-        EXPECT_EQ(expected, b.get_temp_route()) << label;
+        expect_experiment_route(b, e, d, c.route,
+                                std::string(c.wire == DEV_ELEMENT_H4 ? "H4" : "V4") + " x" + std::to_string(c.steps) +
+                                    " (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
     }
     b.set_current_route_experiment(nullptr);
 }
@@ -812,17 +819,7 @@ TEST_F(DygrNodeSampling, TheRelaxedSweepFindsARouteAtTheNetOffsetOfItsSteps) {
         e.m_offset_y = c.dy;
         e.m_check_offset = true;
         ASSERT_TRUE(b.prepare_route_experiment(e));
-        b.set_current_route_experiment(&e);
-        b.get_temp_route().assign(3, 0);
-        const std::string label = "(" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
-        if (c.route.empty()) {
-            EXPECT_FALSE(b.run_route_experiment(INT_MAX, false)) << label;
-            continue;
-        }
-        ASSERT_TRUE(b.run_route_experiment(INT_MAX, false)) << label;
-        std::vector<unsigned> expected;
-        for (unsigned i : c.route) expected.push_back(d.gid(i));
-        EXPECT_EQ(expected, b.get_temp_route()) << label;
+        expect_experiment_route(b, e, d, c.route, "(" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
     }
     b.set_current_route_experiment(nullptr);
 }
@@ -889,7 +886,9 @@ TEST_F(DygrNodeSampling, TheCandidateLimitCountsLocationsOrCandidates) {
     for (const CASE& c : cases) {
         b.get_temp_route().assign(3, 0);
         EXPECT_EQ(c.found, b.run_route_experiment(c.max, c.distinct)) << c.max << " " << c.distinct;
-        if (c.found) EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(line)}), b.get_temp_route());
+        if (c.found) {
+            EXPECT_EQ((std::vector<unsigned>{d.gid(s), d.gid(w), d.gid(line)}), b.get_temp_route());
+        }
     }
     // With max 0 the one counted candidate is the first inside the bounds: a route from it is found.
     CHAIN_DIE first(6);
