@@ -13,7 +13,9 @@
 // same links followed through flat arrays; classifying every node of the rc
 // rows by RC against a plain loop reading what the RC lookup reads; node
 // sampling replayed from the FDI cache against the fresh stage, with the
-// same delay-model text, and (report only) the replay's floor, the delay
+// same delay-model text (the goal line: the two stages interleaved, each on
+// a builder of its own set up alike, on the thread's CPU clock), and (report
+// only) the two runs apart, their page faults and the replay's floor, the delay
 // trees of the cached constant and id paths alone; compressing 8000 distinct switch delays against
 // putting the same rounded values into a std::set per resolution; the whole
 // build against the plain edge walk and against 2x10^5 elements a second,
@@ -28,6 +30,7 @@
 // cache write (compress2 at level 7 of the cache segment it wrote).
 // Ratios at the end.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -585,10 +588,18 @@ NODE_SAMPLING_RUNS& node_sampling_runs() {
     return *runs;
 }
 
+// Minor page faults the calling thread has taken so far.
+long thread_minor_faults() {
+    rusage usage;
+    if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+    return usage.ru_minflt;
+}
+
 void BM_NodeSamplingFresh(benchmark::State& state) {
     FIXTURE& f = fixture();
     NODE_SAMPLING_RUNS& runs = node_sampling_runs();
     const BUILDER::BUILDER_OPTIONS options;
+    double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ARCHIVE_SWAP swap(f.archive, nullptr);
@@ -596,7 +607,9 @@ void BM_NodeSamplingFresh(benchmark::State& state) {
         std::unique_ptr<BUILDER> b(new BUILDER(body.get(), &options));
         b->build_setup();
         state.ResumeTiming();
+        const long f0 = thread_minor_faults();
         b->sample_node_delays();
+        faults += static_cast<double>(thread_minor_faults() - f0);
         state.PauseTiming();
         if (runs.fresh_text.empty()) {
             runs.fresh_text = body_text(*body);
@@ -619,6 +632,7 @@ void BM_NodeSamplingFresh(benchmark::State& state) {
         body.reset();
         state.ResumeTiming();
     }
+    state.counters["faults"] = faults / static_cast<double>(state.iterations());
 }
 
 void BM_NodeSamplingReplay(benchmark::State& state) {
@@ -629,6 +643,7 @@ void BM_NodeSamplingReplay(benchmark::State& state) {
         return;
     }
     const BUILDER::BUILDER_OPTIONS options;
+    double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ARCHIVE_SWAP swap(f.archive, &runs.cache_bytes);
@@ -637,7 +652,9 @@ void BM_NodeSamplingReplay(benchmark::State& state) {
         b->build_setup();
         if (!b->get_fdi_cache() || !b->get_fdi_cache()->is_data_loaded_from_pdb()) std::abort();
         state.ResumeTiming();
+        const long f0 = thread_minor_faults();
         b->sample_node_delays();
+        faults += static_cast<double>(thread_minor_faults() - f0);
         state.PauseTiming();
         runs.replay_text = body_text(*body);
         runs.texts_equal = runs.texts_equal && runs.replay_text == runs.fresh_text;
@@ -645,6 +662,54 @@ void BM_NodeSamplingReplay(benchmark::State& state) {
         body.reset();
         state.ResumeTiming();
     }
+    state.counters["faults"] = faults / static_cast<double>(state.iterations());
+}
+
+// One node-sampling stage on a builder of its own, set up untimed: fresh
+// (no archive) or replayed from the first fresh run's cache. Answers the
+// stage's seconds on the thread's CPU clock and adds its page faults to
+// `faults`.
+double node_sampling_stage(bool replay, double& faults) {
+    FIXTURE& f = fixture();
+    const NODE_SAMPLING_RUNS& runs = node_sampling_runs();
+    const BUILDER::BUILDER_OPTIONS options;
+    ARCHIVE_SWAP swap(f.archive, replay ? &runs.cache_bytes : nullptr);
+    auto body = f.device->new_body();
+    std::unique_ptr<BUILDER> b(new BUILDER(body.get(), &options));
+    b->build_setup();
+    if (replay && (!b->get_fdi_cache() || !b->get_fdi_cache()->is_data_loaded_from_pdb())) std::abort();
+    const long f0 = thread_minor_faults();
+    const double t0 = vx_bench_thread_seconds();
+    b->sample_node_delays();
+    const double seconds = vx_bench_thread_seconds() - t0;
+    faults += static_cast<double>(thread_minor_faults() - f0);
+    return seconds;
+}
+
+// The fresh stage and its replay interleaved, the one going first rotating,
+// so that both start from the same heap and cache state and a busy spell of
+// the shared machine strikes both alike: the counter is the median of the
+// per-iteration ratios of the replay to the fresh stage.
+void BM_NodeSamplingInterleaved(benchmark::State& state) {
+    if (node_sampling_runs().cache_bytes.empty()) {
+        state.SkipWithError("no cache of a fresh run");
+        return;
+    }
+    std::vector<double> ratios;
+    double faults[2] = {0, 0};
+    bool replay_first = false;
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const bool replay = (k == 0) == replay_first;
+            seconds[replay] = node_sampling_stage(replay, faults[replay]);
+        }
+        replay_first = !replay_first;
+        if (seconds[0] > 0) ratios.push_back(seconds[1] / seconds[0]);
+    }
+    state.counters["replay_vs_fresh"] = vx_bench_median(ratios);
+    state.counters["fresh_faults"] = faults[0] / static_cast<double>(state.iterations());
+    state.counters["replay_faults"] = faults[1] / static_cast<double>(state.iterations());
 }
 
 // The floor of the replay: the delay trees of the paths the cache holds for
@@ -976,6 +1041,7 @@ BENCHMARK(BM_RoundedDelaysIntoSets)->Unit(benchmark::kMicrosecond)->Iterations(2
 BENCHMARK(BM_NodeSamplingFresh)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NodeSamplingReplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NodeSamplingReplayTrees)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NodeSamplingInterleaved)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_ClassifyRcNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainRcRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuilderSetup)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -1039,8 +1105,18 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                     "BM_FlatLinksGraphTypes/iterations:20", "BM_FlatLinks/iterations:20");
     rep.print_ratio("sampling paths / that floor", "BM_SamplingPaths/iterations:20",
                     "BM_FlatLinksGraphTypes/iterations:20");
-    rep.print_ratio("node sampling replayed from the cache / fresh", "BM_NodeSamplingReplay/iterations:2",
-                    "BM_NodeSamplingFresh/iterations:2", 0.33);
+    VX_BENCH_RATIO_REPORTER::print_value(
+        "node sampling replayed from the cache / fresh",
+        rep.counter("BM_NodeSamplingInterleaved/iterations:4", "replay_vs_fresh"), 0.33);
+    rep.print_ratio("node sampling replayed from the cache / fresh, run apart", "BM_NodeSamplingReplay/iterations:2",
+                    "BM_NodeSamplingFresh/iterations:2");
+    if (rep.seconds("BM_NodeSamplingReplay/iterations:2") > 0)
+        std::printf("report node sampling page faults: fresh %.0f, replay %.0f (run apart); fresh %.0f, replay %.0f "
+                    "(interleaved)\n",
+                    rep.counter("BM_NodeSamplingFresh/iterations:2", "faults"),
+                    rep.counter("BM_NodeSamplingReplay/iterations:2", "faults"),
+                    rep.counter("BM_NodeSamplingInterleaved/iterations:4", "fresh_faults"),
+                    rep.counter("BM_NodeSamplingInterleaved/iterations:4", "replay_faults"));
     rep.print_ratio("floor cached-path delay trees / fresh node sampling", "BM_NodeSamplingReplayTrees/iterations:2",
                     "BM_NodeSamplingFresh/iterations:2");
     rep.print_ratio("node sampling replay / that floor", "BM_NodeSamplingReplay/iterations:2",
