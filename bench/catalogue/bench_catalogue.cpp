@@ -174,26 +174,20 @@ void BM_archive_load_interleaved(benchmark::State& state) {
     // The build, like the load, frees the descriptors it made an iteration
     // before (cold by then) as it makes the new ones.
     DEV_FAMILY_INFO built;
-    std::vector<double> ratios;
-    int first = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        double seconds[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const int step = (first + k) % 3;
-            const double t0 = vx_bench_thread_seconds();
-            if (step == 0) body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), &path);
-            else if (step == 1) ok = inflate.run() && ok;
-            else build_in_memory(*read, built);
-            seconds[step] = vx_bench_thread_seconds() - t0;
-        }
-        first = (first + 1) % 3;
-        if (seconds[1] + seconds[2] > 0) ratios.push_back(seconds[0] / (seconds[1] + seconds[2]));
-    }
+    state.counters["vs_floor"] = vx_bench_interleaved_vs_floor(
+        state,
+        [&] {
+            body->load_data_from_pdb(static_cast<DEV_FAMILY_ENUM>(58), &path);
+            return true;
+        },
+        {[&] { return inflate.run(); },
+         [&] {
+             build_in_memory(*read, built);
+             return true;
+         }},
+        "the cumulative archive does not read back");
     built.delete_descriptors_and_lists();
     read->delete_descriptors_and_lists();
-    if (!ok) state.SkipWithError("the cumulative archive does not read back");
-    state.counters["vs_floor"] = vx_bench_median(ratios);
 }
 BENCHMARK(BM_archive_load_interleaved)->Unit(benchmark::kMillisecond)->Iterations(45);
 

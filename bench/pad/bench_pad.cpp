@@ -144,27 +144,18 @@ BENCHMARK(BM_pads_copied)->Unit(benchmark::kMillisecond);
 void BM_archive_interleaved(benchmark::State& state) {
     VX_BENCH_READ_AND_INFLATE inflate;
     if (!inflate.prepare(state, files().archive, PDB_DDB_SEG_BASE::s_segment_info, "", PDB_INFLATE_AS_READ)) return;
-    std::vector<double> ratios;
-    int first = 0;
-    for (auto _ : state) {
-        double seconds[3] = {0, 0, 0};
-        bool ok = true;
-        for (int k = 0; k < 3; ++k) {
-            const int step = (first + k) % 3;
-            const double t0 = vx_bench_thread_seconds();
-            if (step == 0) load_archive();
-            else if (step == 1) ok = inflate.run() && ok;
-            else build_copied_pads();
-            seconds[step] = vx_bench_thread_seconds() - t0;
-        }
-        if (!ok) {
-            state.SkipWithError("the archive does not read back");
-            break;
-        }
-        first = (first + 1) % 3;
-        if (seconds[1] + seconds[2] > 0) ratios.push_back(seconds[0] / (seconds[1] + seconds[2]));
-    }
-    state.counters["vs_floor"] = vx_bench_median(ratios);
+    state.counters["vs_floor"] = vx_bench_interleaved_vs_floor(
+        state,
+        [] {
+            load_archive();
+            return true;
+        },
+        {[&] { return inflate.run(); },
+         [] {
+             build_copied_pads();
+             return true;
+         }},
+        "the archive does not read back");
 }
 BENCHMARK(BM_archive_interleaved)->Unit(benchmark::kMillisecond)->Iterations(300);
 
