@@ -147,9 +147,12 @@ int DYGR_FITTER_DELAY_INFO_BUILDER::get_midpoint_distance(unsigned one, unsigned
 int DYGR_FITTER_DELAY_INFO_BUILDER::get_spread_score(unsigned prev, unsigned node, unsigned next) const {
     VX_ASSERT_TEXT(node != DEV_ILLEGAL_GLOBAL_ID, "node != DEV_ILLEGAL_GLOBAL_ID");
     if (next == DEV_ILLEGAL_GLOBAL_ID) return 0;
-    const int d = get_midpoint_distance(node, next);
+    // (get_midpoint_distance twice, with the next wire's midpoint read once.)
+    const LOCATION at_node = get_wire_midpoint(node), at_next = get_wire_midpoint(next);
+    const int d = std::abs(at_node.first - at_next.first) + std::abs(at_node.second - at_next.second);
     if (prev == DEV_ILLEGAL_GLOBAL_ID) return d;
-    return d + k_spread_weight * get_midpoint_distance(prev, next);
+    const LOCATION at_prev = get_wire_midpoint(prev);
+    return d + k_spread_weight * (std::abs(at_prev.first - at_next.first) + std::abs(at_prev.second - at_next.second));
 }
 
 // ---- paths ----------------------------------------------------------------------------

@@ -88,10 +88,31 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::classify_switch_sampling_types() {
         }
     }
     DYGR_FITTER_DELAY_INFO_BODY::SWITCH_TYPE_MAP types;
+    // The words of row `a` of a matrix (none past its rows).
+    auto row_words = [](const std::vector<VTL_BOOL_VECTOR>& matrix, uint32_t a, uint32_t& count) -> const uint32_t* {
+        count = a < matrix.size() ? matrix[a].get_word_count() : 0;
+        return count ? matrix[a].get_words() : nullptr;
+    };
     for (uint32_t a = 0; a < n; ++a) {
         if (test_bit(m_is_transitive_re, a)) continue;
         const DEV_ELEMENT_ENUM from = static_cast<DEV_ELEMENT_ENUM>(a);
+        // Only the 32-type stretches where one of the three rows has a bit
+        // set can hold a connected pair: the others are passed over whole.
+        uint32_t chip_count, periphery_count, reach_count;
+        const uint32_t* chip_words = row_words(m_chip_conn_matrix, a, chip_count);
+        const uint32_t* periphery_words = row_words(m_periphery_conn_matrix, a, periphery_count);
+        const uint32_t* reach_words = row_words(reach, a, reach_count);
         for (uint32_t b = 0; b < n; ++b) {
+            if (b % 32 == 0) {
+                const uint32_t w = b / 32;
+                const uint32_t any = (w < chip_count ? chip_words[w] : 0) |
+                                     (w < periphery_count ? periphery_words[w] : 0) |
+                                     (w < reach_count ? reach_words[w] : 0);
+                if (any == 0) {
+                    b += 31;
+                    continue;
+                }
+            }
             if (test_bit(m_is_transitive_re, b)) continue;
             if (!test_bit(m_chip_conn_matrix, a, b) && !test_bit(m_periphery_conn_matrix, a, b) && !reach[a].test(b))
                 continue;

@@ -10,6 +10,7 @@
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "diagpost.h"
+#include "dygr_builder_indexed.h"
 #include "dygr_builder_type_lists.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -197,7 +198,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::scan_periphery_fanouts() {
             if (wire(f) == WIRE_TYPE_PERIPHERY && edges <= 0) start[f][index_in_type(gid, f)] = false;
             for (int i = 0; i < edges; ++i) {
                 const unsigned to_gid = e->get_fanout_incl_purely_redundant_edges(i);
-                const int t = route_element_of(to_gid).get_element_enum();
+                // (The dense types first: the fanouts' records lie scattered over the die.)
+                const int t = indexed_element_type(to_gid);
                 if (wire(t) == WIRE_TYPE_UNKNOWN || (!ignored.empty() && ignored.count({f, t}))) continue;
                 m_chip_conn_matrix[f].set(t);
                 const bool fp = wire(f) == WIRE_TYPE_PERIPHERY, tp = wire(t) == WIRE_TYPE_PERIPHERY;

@@ -3,6 +3,7 @@
 // selection tables.
 #include "dygr_tim_interface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -601,6 +602,16 @@ void DYGR_TIM_INTERFACE::set_preferred_subblocks(DEV_ELEMENT_ENUM type, const SU
 bool DYGR_TIM_INTERFACE::find_matching_element_type(DEV_ELEMENT_ENUM type,
                                                     const std::vector<SUBBLOCK_TYPE>& candidates,
                                                     DEV_ELEMENT_ENUM* out) const {
+    return find_matching_in(type, candidates.data(), candidates.size(), out);
+}
+
+bool DYGR_TIM_INTERFACE::find_matching_element_type(DEV_ELEMENT_ENUM type, const SUBBLOCK_TYPE& candidate,
+                                                    DEV_ELEMENT_ENUM* out) const {
+    return find_matching_in(type, &candidate, 1, out);
+}
+
+bool DYGR_TIM_INTERFACE::find_matching_in(DEV_ELEMENT_ENUM type, const SUBBLOCK_TYPE* candidates, std::size_t count,
+                                          DEV_ELEMENT_ENUM* out) const {
     VX_ASSERT_TEXT(m_dev_device != nullptr, "m_dev_device != 0");
     const DEV_BASIC_INFO* basic = m_dev_device->get_basic_info();
     VX_ASSERT_TEXT(basic != nullptr, "basic_info != 0");
@@ -616,7 +627,8 @@ bool DYGR_TIM_INTERFACE::find_matching_element_type(DEV_ELEMENT_ENUM type,
     if (is_multi)
         VX_ASSERT_TEXT(elem_desc->is_valid_2d_int_enum(DEV_ELEMENT_DESC_2D_INT_MULTI_PURPOSE_TYPES),
                        "elem_desc->is_valid_2d_int_enum(DEV_ELEMENT_DESC_2D_INT_MULTI_PURPOSE_TYPES)");
-    for (const SUBBLOCK_TYPE& candidate : candidates) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const SUBBLOCK_TYPE& candidate = candidates[i];
         const DEV_ELEMENT_DESC* desc = desc_of(candidate.first);
         if (!desc) continue;
         VX_ASSERT_TEXT(!multi_purpose(desc),
@@ -645,6 +657,15 @@ void DYGR_TIM_INTERFACE::init_best_block_info_at_coord() {
     m_best_block_info_at_coord.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny),
                                       BLOCK_INFO(DEV_ELEMENT_MAX, k_no_sub_location));
     m_best_block_gid_at_coord.assign(m_best_block_info_at_coord.size(), DEV_ILLEGAL_GLOBAL_ID);
+    // Whether a composite block holds its type's source and sink sub-blocks
+    // depends only on its type and physical implementation: each pair met
+    // is checked once (a die has a few such pairs and many blocks).
+    struct COMPOSITE_CHECK {
+        DEV_ELEMENT_ENUM type;
+        const DYGR_BLK_PHYSICAL_IMPLEMENTATION* phys;
+        bool qualifies;
+    };
+    std::vector<COMPOSITE_CHECK> checked;
     for (int x = 0; x < nx; ++x)
         for (int y = 0; y < ny; ++y) {
             BLOCK_INFO best(DEV_ELEMENT_MAX, k_no_sub_location);
@@ -657,27 +678,15 @@ void DYGR_TIM_INTERFACE::init_best_block_info_at_coord() {
                 const int priority = priority_of(type);
                 if (priority <= best_priority) continue;
                 if (place_block->is_composite()) {
-                    const BLOCK_TYPE_PREFERENCES* prefs = get_block_type_preferences(type);
-                    VX_ASSERT_TEXT(prefs != nullptr, "blk_index != -1");
                     const DYGR_BLK_PHYSICAL_IMPLEMENTATION* phys = place_block->get_physical_implementation();
-                    VX_ASSERT_TEXT(phys != nullptr && phys->get_subblocks().size() > 0, "subblocks.size() > 0");
-                    SUBBLOCK_TYPE src = prefs->m_src_subblk_type, sink = prefs->m_sink_subblk_type;
-                    if (!m_arch_use_z_coordinates) {
-                        auto s = prefs->m_src_subblk_lookup_map.find(phys);
-                        auto k = prefs->m_sink_subblk_lookup_map.find(phys);
-                        // A type without its sub-block in this implementation does not qualify.
-                        if (s == prefs->m_src_subblk_lookup_map.end() || k == prefs->m_sink_subblk_lookup_map.end())
-                            continue;
-                        src = SUBBLOCK_TYPE(s->second->get_element_enum(), s->second->get_phys_impl_enum());
-                        sink = SUBBLOCK_TYPE(k->second->get_element_enum(), k->second->get_phys_impl_enum());
+                    auto known = std::find_if(checked.begin(), checked.end(), [&](const COMPOSITE_CHECK& c) {
+                        return c.type == type && c.phys == phys;
+                    });
+                    if (known == checked.end()) {
+                        checked.push_back(COMPOSITE_CHECK{type, phys, composite_qualifies(type, phys)});
+                        known = checked.end() - 1;
                     }
-                    bool has_src = false, has_sink = false;
-                    DEV_ELEMENT_ENUM matched = DEV_ELEMENT_MAX;
-                    for (const DYGR_BLK_SUBBLOCK_INFO& sb : phys->get_subblocks()) {
-                        has_src = has_src || find_matching_element_type(sb.get_element_enum(), {src}, &matched);
-                        has_sink = has_sink || find_matching_element_type(sb.get_element_enum(), {sink}, &matched);
-                    }
-                    if (!has_src || !has_sink) continue;
+                    if (!known->qualifies) continue;
                 }
                 best = BLOCK_INFO(type, place_block->get_sub_location());
                 best_gid = gid;
@@ -686,6 +695,30 @@ void DYGR_TIM_INTERFACE::init_best_block_info_at_coord() {
             m_best_block_info_at_coord[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] = best;
             m_best_block_gid_at_coord[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y] = best_gid;
         }
+}
+
+bool DYGR_TIM_INTERFACE::composite_qualifies(DEV_ELEMENT_ENUM type,
+                                             const DYGR_BLK_PHYSICAL_IMPLEMENTATION* phys) const {
+    const BLOCK_TYPE_PREFERENCES* prefs = get_block_type_preferences(type);
+    VX_ASSERT_TEXT(prefs != nullptr, "blk_index != -1");
+    VX_ASSERT_TEXT(phys != nullptr && phys->get_subblocks().size() > 0, "subblocks.size() > 0");
+    SUBBLOCK_TYPE src = prefs->m_src_subblk_type, sink = prefs->m_sink_subblk_type;
+    if (!m_arch_use_z_coordinates) {
+        auto s = prefs->m_src_subblk_lookup_map.find(phys);
+        auto k = prefs->m_sink_subblk_lookup_map.find(phys);
+        // A type without its sub-block in this implementation does not qualify.
+        if (s == prefs->m_src_subblk_lookup_map.end() || k == prefs->m_sink_subblk_lookup_map.end())
+            return false;
+        src = SUBBLOCK_TYPE(s->second->get_element_enum(), s->second->get_phys_impl_enum());
+        sink = SUBBLOCK_TYPE(k->second->get_element_enum(), k->second->get_phys_impl_enum());
+    }
+    bool has_src = false, has_sink = false;
+    DEV_ELEMENT_ENUM matched = DEV_ELEMENT_MAX;
+    for (const DYGR_BLK_SUBBLOCK_INFO& sb : phys->get_subblocks()) {
+        has_src = has_src || find_matching_element_type(sb.get_element_enum(), src, &matched);
+        has_sink = has_sink || find_matching_element_type(sb.get_element_enum(), sink, &matched);
+    }
+    return has_src && has_sink;
 }
 
 void DYGR_TIM_INTERFACE::init_preferred_src_blk_types() {
@@ -895,7 +928,7 @@ void DYGR_TIM_INTERFACE::get_connection_subblock(const POSITION& pos, const BLOC
             const bool match =
                 (place_subblk->get_element_enum() == wanted.first &&
                  (wanted.second == 0 || (phys && phys->get_phys_impl_enum() == wanted.second))) ||
-                find_matching_element_type(place_subblk->get_element_enum(), {wanted}, &matched);
+                find_matching_element_type(place_subblk->get_element_enum(), wanted, &matched);
             if (!match) continue;
             gid = subblk_gid;
             type = wanted.first;

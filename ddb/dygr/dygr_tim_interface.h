@@ -83,6 +83,9 @@ public:
     static DB_INPUT_PORT_TYPE get_alternative_iport_type(DB_INPUT_PORT_TYPE port);
     bool find_matching_element_type(DEV_ELEMENT_ENUM type, const std::vector<SUBBLOCK_TYPE>& candidates,
                                     DEV_ELEMENT_ENUM* out) const;
+    // The same for one candidate, without a list to build.
+    bool find_matching_element_type(DEV_ELEMENT_ENUM type, const SUBBLOCK_TYPE& candidate,
+                                    DEV_ELEMENT_ENUM* out) const;
     const BLOCK_TYPE_PREFERENCES* get_block_type_preferences(DEV_ELEMENT_ENUM type) const;
     const std::vector<BLOCK_INFO>& get_best_block_info_at_coord() const { return m_best_block_info_at_coord; }
     DEV_ELEMENT_ENUM get_preferred_src_blk_type(DEV_ELEMENT_ENUM type) const;
@@ -93,6 +96,11 @@ public:
     const TAPI_ADVANCED_SPICE_RC* get_model(int timing_model) const;
 
 private:
+    // Whether a composite block of `type` with `phys` has the source and sink
+    // sub-blocks its type's preferences name.
+    bool composite_qualifies(DEV_ELEMENT_ENUM type, const DYGR_BLK_PHYSICAL_IMPLEMENTATION* phys) const;
+    bool find_matching_in(DEV_ELEMENT_ENUM type, const SUBBLOCK_TYPE* candidates, std::size_t count,
+                          DEV_ELEMENT_ENUM* out) const;
     void create_advanced_spice_rc_models(bool create_second_model);
     void delete_advanced_spice_rc_models();
     void init_block_type_preferences();

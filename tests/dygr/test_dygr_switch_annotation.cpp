@@ -156,6 +156,32 @@ TEST(DygrSwitchAnnotation, SwitchSamplingTypesOfTheConnectedPairs) {
             expected = DYGR_SWITCH_SAMPLING_TYPE_RC;
         EXPECT_EQ(expected, kv.second) << dstr_get_debug_string(a) << " -> " << dstr_get_debug_string(c);
     }
+    // Every connected pair is there, whatever stretch of the types its ends lie in.
+    const std::vector<VTL_BOOL_VECTOR>& chip = b.get_chip_conn_matrix();
+    const std::vector<VTL_BOOL_VECTOR>& periphery = b.get_periphery_conn_matrix();
+    auto bit = [](const std::vector<VTL_BOOL_VECTOR>& m, int r, int c) {
+        return static_cast<std::size_t>(r) < m.size() && static_cast<uint32_t>(c) < m[r].size() && m[r].test(c);
+    };
+    const VTL_BOOL_VECTOR& transitive = b.get_transitive_re();
+    auto is_transitive = [&](int t) { return static_cast<uint32_t>(t) < transitive.size() && transitive.test(t); };
+    std::vector<int> transitive_types;
+    for (int t = 0; t < DEV_ELEMENT_MAX; ++t)
+        if (is_transitive(t)) transitive_types.push_back(t);
+    std::size_t connected = 0;
+    for (int a = 0; a < DEV_ELEMENT_MAX; ++a) {
+        if (is_transitive(a)) continue;
+        for (int c = 0; c < DEV_ELEMENT_MAX; ++c) {
+            if (is_transitive(c)) continue;
+            bool through = false;
+            for (int t : transitive_types) through = through || (bit(chip, a, t) && bit(chip, t, c));
+            if (!bit(chip, a, c) && !bit(periphery, a, c) && !through) continue;
+            ++connected;
+            EXPECT_EQ(1u, types.count(pair_of(static_cast<DEV_ELEMENT_ENUM>(a), static_cast<DEV_ELEMENT_ENUM>(c))))
+                << dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(a)) << " -> "
+                << dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(c));
+        }
+    }
+    EXPECT_EQ(connected, types.size());
     EXPECT_EQ(DYGR_SWITCH_SAMPLING_TYPE_RC, types.at(pair_of(DEV_ELEMENT_H4, DEV_ELEMENT_LAB_LINE)));
     // H4 -> WIRE_MUX -> H24 is the pair H4 -> H24.
     EXPECT_EQ(DYGR_SWITCH_SAMPLING_TYPE_RC, types.at(pair_of(DEV_ELEMENT_H4, DEV_ELEMENT_H24)));
