@@ -244,14 +244,6 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [this](int a, int b) { return order_element_rows(a, b); });
         const bool back_edge_check = needs_back_edge_check();
-        auto fanin_of = [this](unsigned g) {
-            const connection_lookup* c = indexed_lookup_entry(g);
-            return c ? c->fanin : DEV_ILLEGAL_GLOBAL_ID;
-        };
-        auto fanout_of = [this](unsigned g) {
-            const connection_lookup* c = indexed_lookup_entry(g);
-            return c ? c->fanout : DEV_ILLEGAL_GLOBAL_ID;
-        };
         for (int row : order) {
             const ELEMENT_INFO& info = m_element_info[row];
             const DEV_ELEMENT_ENUM type = info.m_re_type;
@@ -270,12 +262,16 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                     const DEV_ROUTING_SWITCH_ENUM driver = edge_driver_type(gid, re, e);
                     if (is_forbidden_driver(driver, type)) continue;
                     if (m_use_new_sampling_path_construction && driver == DEV_ROUTING_SWITCH_LIM_SNEAK_RIGHT) continue;
-                    VX_ASSERT_TEXT(fanin_of(to_gid) != to_gid, "get_connection_lookup_table_fanin( to_gid ) != to_gid");
-                    VX_ASSERT_TEXT(fanin_of(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
-                    if (back_edge_check && (fanin_of(gid) == to_gid || fanout_of(to_gid) == gid)) continue;
+                    VX_ASSERT_TEXT(indexed_lookup_fanin(to_gid) != to_gid,
+                                   "get_connection_lookup_table_fanin( to_gid ) != to_gid");
+                    VX_ASSERT_TEXT(indexed_lookup_fanin(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
+                    if (back_edge_check &&
+                        (indexed_lookup_fanin(gid) == to_gid || indexed_lookup_fanout(to_gid) == gid))
+                        continue;
                     update_connection_lookup(type, to_type, gid, to_gid);
-                    VX_ASSERT_TEXT(fanin_of(to_gid) != to_gid, "get_connection_lookup_table_fanin( to_gid ) != to_gid");
-                    VX_ASSERT_TEXT(fanin_of(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
+                    VX_ASSERT_TEXT(indexed_lookup_fanin(to_gid) != to_gid,
+                                   "get_connection_lookup_table_fanin( to_gid ) != to_gid");
+                    VX_ASSERT_TEXT(indexed_lookup_fanin(gid) != gid, "get_connection_lookup_table_fanin( gid ) != gid");
                 }
             }
         }
@@ -294,9 +290,11 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::build_connection_lookup_table() {
                 const unsigned fanout = m_connection_lookup[row][k].fanout;
                 const unsigned fanin = m_connection_lookup[row][k].fanin;
                 if (fanout != DEV_ILLEGAL_GLOBAL_ID)
-                    VX_ASSERT_TEXT(fanout_of(fanout) != gid, "get_connection_lookup_table_fanout(fanout_gid) != gid");
+                    VX_ASSERT_TEXT(indexed_lookup_fanout(fanout) != gid,
+                                   "get_connection_lookup_table_fanout(fanout_gid) != gid");
                 if (fanin != DEV_ILLEGAL_GLOBAL_ID)
-                    VX_ASSERT_TEXT(fanin_of(fanin) != gid, "get_connection_lookup_table_fanin(fanin_gid) != gid");
+                    VX_ASSERT_TEXT(indexed_lookup_fanin(fanin) != gid,
+                                   "get_connection_lookup_table_fanin(fanin_gid) != gid");
             }
         }
 
@@ -556,20 +554,12 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::write_dead_node_stats() const {
 
 bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
     VX_ASSERT_TEXT(m_connection_lookup.size() != 0, "m_connection_lookup.size() != 0");
-    auto fanin_of = [this](unsigned g) {
-        const connection_lookup* c = indexed_lookup_entry(g);
-        return c ? c->fanin : DEV_ILLEGAL_GLOBAL_ID;
-    };
-    auto fanout_of = [this](unsigned g) {
-        const connection_lookup* c = indexed_lookup_entry(g);
-        return c ? c->fanout : DEV_ILLEGAL_GLOBAL_ID;
-    };
     const DEV_ELEMENT_ENUM start_type = indexed_element_type(gid);
     if (needs_lab_line_check() && is_lab_or_local(start_type) && !is_usable_lab_line(gid)) return false;
     int hops = 1;
     unsigned cur = gid;
     // Each hop reads its node's link once: `next` is the link of `cur`.
-    unsigned next = fanin_of(cur);
+    unsigned next = indexed_lookup_fanin(cur);
     if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) {
@@ -579,19 +569,19 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::has_complete_path(unsigned gid) const {
             }
             if (m_is_route_src.test(indexed_element_type(cur))) break;
             cur = next;
-            next = fanin_of(cur);
+            next = indexed_lookup_fanin(cur);
             if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }
     if (!m_is_route_src.test(indexed_element_type(cur))) return false;
     cur = gid;
-    next = fanout_of(cur);
+    next = indexed_lookup_fanout(cur);
     if (next != DEV_ILLEGAL_GLOBAL_ID) {
         for (;;) {
             if (++hops > k_hop_budget) return false;
             if (m_is_route_sink.test(indexed_element_type(cur))) break;
             cur = next;
-            next = fanout_of(cur);
+            next = indexed_lookup_fanout(cur);
             if (next == DEV_ILLEGAL_GLOBAL_ID) break;
         }
     }

@@ -14,6 +14,16 @@ inline const connection_lookup* DYGR_FITTER_DELAY_INFO_BUILDER::indexed_lookup_e
     return c ? c : find_lookup_entry(gid);
 }
 
+inline unsigned DYGR_FITTER_DELAY_INFO_BUILDER::indexed_lookup_fanin(unsigned gid) const {
+    const connection_lookup* c = indexed_lookup_entry(gid);
+    return c ? c->fanin : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+inline unsigned DYGR_FITTER_DELAY_INFO_BUILDER::indexed_lookup_fanout(unsigned gid) const {
+    const connection_lookup* c = indexed_lookup_entry(gid);
+    return c ? c->fanout : DEV_ILLEGAL_GLOBAL_ID;
+}
+
 inline DEV_ELEMENT_ENUM DYGR_FITTER_DELAY_INFO_BUILDER::indexed_element_type(unsigned gid) const {
     const unsigned n = gid - DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG;
     return n < m_element_type_by_index.size() && m_element_type_by_index[n] != DEV_ELEMENT_INVALID

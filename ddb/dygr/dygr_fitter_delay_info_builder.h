@@ -561,6 +561,10 @@ private:
     // get_base_wire_class_id through the dense indexes first (the plain
     // lookups otherwise, with their errors); inline in dygr_builder_indexed.h.
     const connection_lookup* indexed_lookup_entry(unsigned gid) const;
+    // The fanin and fanout of an element's lookup entry, DEV_ILLEGAL_GLOBAL_ID
+    // for an element without one.
+    unsigned indexed_lookup_fanin(unsigned gid) const;
+    unsigned indexed_lookup_fanout(unsigned gid) const;
     DEV_ELEMENT_ENUM indexed_element_type(unsigned gid) const;
     int indexed_element_row(DEV_ELEMENT_ENUM type) const;
     int16_t indexed_base_wire_class_id(unsigned gid) const;
