@@ -497,7 +497,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::eliminate_dead_nodes() {
                     // Only an IQTXRX fanout can be an echo: the dense types spare the others' records.
                     if (!alive && m_lookup_by_element[to]->valid) {
                         const uint16_t to_type =
-                            to < m_element_type_by_index.size() ? m_element_type_by_index[to] : DEV_ELEMENT_INVALID;
+                            to < m_element_type_by_index.size() ? m_element_type_by_index[to]
+                                                                : static_cast<uint16_t>(DEV_ELEMENT_INVALID);
                         const bool maybe_echo = to_type == DEV_ELEMENT_INVALID || to_type == DEV_ELEMENT_IQTXRX;
                         if (!maybe_echo || !is_echo_fanout(gid, to_gid)) alive = true;
                     }

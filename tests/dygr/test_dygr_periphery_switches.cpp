@@ -192,7 +192,9 @@ TEST(DygrPeripherySwitches, InterfaceStartsByWireClassAndTheirErrors) {
         ASSERT_TRUE(run.builder);
         BUILDER& b = *run.builder;
         ASSERT_EQ("(no error)", error_of([&] { b.sample_node_delays(); }));
-        if (!same_class) ASSERT_NE(b.get_base_wire_class_id(d.gid(ll)), b.get_base_wire_class_id(d.gid(ll2)));
+        if (!same_class) {
+            ASSERT_NE(b.get_base_wire_class_id(d.gid(ll)), b.get_base_wire_class_id(d.gid(ll2)));
+        }
         ASSERT_EQ("(no error)", error_of([&] { ACCESS::periphery(b); }));
         std::map<unsigned, unsigned> drivers{{d.gid(sec), d.gid(ll)}};
         if (!same_class) drivers[d.gid(sec2)] = d.gid(ll2);
@@ -353,7 +355,9 @@ TEST(DygrPeripherySwitches, ProfileDiesStoreTheirRoutesInTheCacheAndReplayThem) 
             ASSERT_NE(nullptr, data);
             EXPECT_EQ(matrix, data->get_periphery_conn_matrix());
         }
-        if (family != 48) EXPECT_FALSE(paths.empty()) << family;
+        if (family != 48) {
+            EXPECT_FALSE(paths.empty()) << family;
+        }
         auto body = device.new_body();
         BUILDER again(body.get(), &options);
         ASSERT_EQ("(no error)", error_of([&] { again.build(); })) << family;

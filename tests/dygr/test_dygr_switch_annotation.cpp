@@ -361,8 +361,9 @@ TEST(DygrSwitchAnnotation, TheVerdictsOfTheUnsampledCheck) {
         MSG_CAPTURE capture;
         EXPECT_EQ(c.error, run.annotate()) << c.wc << c.core_missing << c.peripheral_missing;
         EXPECT_TRUE(capture.has_debug(c.line)) << c.line;
-        if (c.core_missing && c.peripheral_missing)
+        if (c.core_missing && c.peripheral_missing) {
             EXPECT_TRUE(capture.has_debug("H4 -> IO_OUTPUT_BUFFER_INPUT not sampled"));
+        }
     }
 }
 

@@ -99,7 +99,9 @@ TEST(DygrWireClassSwitches, TablesOfAProfileDie) {
     EXPECT_FALSE(b.get_wc_switch_src().test(DEV_ELEMENT_WIRE_MUX));
     EXPECT_TRUE(b.get_wire_with_length().test(DEV_ELEMENT_LAB_LINE));
     for (std::size_t t = 0; t < b.get_wire_types().size(); ++t)
-        if (b.get_wire_types()[t] == WIRE_TYPE_INTERFACE) EXPECT_TRUE(b.get_wc_switch_dest().test(t)) << t;
+        if (b.get_wire_types()[t] == WIRE_TYPE_INTERFACE) {
+            EXPECT_TRUE(b.get_wc_switch_dest().test(t)) << t;
+        }
     const DYGR_ROUTE_INFO* routes = device.die()->get_route_info();
     ASSERT_EQ(b.get_element_info().size(), b.get_driver_info().size());
     int wires = 0;
@@ -414,8 +416,9 @@ TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
             for (const auto& kv : run.wcid_switch_count)
                 per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] += kv.second;
             for (const auto& kv : run.wcid_switch_count)
-                if (kv.second > per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] * 0.001f)
+                if (kv.second > per_types[std::make_pair(type_of(kv.first.first), type_of(kv.first.second))] * 0.001f) {
                     EXPECT_TRUE(wcid_map.count(kv.first)) << kv.first.first << "->" << kv.first.second;
+                }
         }
         // Sums add weighted delays, some below zero: their means are delays.
         for (const auto& kv : sums) {
@@ -425,7 +428,9 @@ TEST(DygrWireClassStage, TheFirstSettingOverProfileDies) {
             EXPECT_TRUE(mean.is_legal()) << kv.first.first << "->" << kv.first.second << " " << c.family;
         }
         // With the new wire fragging the partial-wire keys come from partial-wire sampling instead.
-        if (!b.use_new_wire_fragging()) EXPECT_EQ(c.partial, !run.partial_wire_delay_stats.empty()) << c.family;
+        if (!b.use_new_wire_fragging()) {
+            EXPECT_EQ(c.partial, !run.partial_wire_delay_stats.empty()) << c.family;
+        }
         for (const auto& kv : run.partial_wire_delay_stats) {
             EXPECT_GT(kv.second.second, 0);
             EXPECT_LE(kv.second.second, options.m_wc_instance_threshold);
