@@ -91,33 +91,70 @@ CALLS prepared(bool top_level) {
     return calls;
 }
 
+// One run of the map of a kind over the tile.
+void run_map(FULL_TILE& f, U2B2_PORT_MAP_DB& db, bool top_level) {
+    if (top_level)
+        f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
+    else
+        f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
+}
+
+// The map's calls alone: its get_port_id, map and unmap calls with the names
+// and logical ports prepared.
+void run_bare(U2B2_PORT_MAP_DB& db, const CALLS& calls, const DBCM_DEVICE* device, bool top_level) {
+    const U2B2_PORT_MAP_TYPE_ENUM kind = top_level ? TOP_LEVEL : TIMING;
+    for (const CALLS::MAP& m : calls.maps) db.map(m.port, device->get_port_id(m.path, m.name), kind);
+    for (const CALLS::UNMAP& u : calls.unmaps) {
+        if (top_level)
+            db.unmap(u.port);
+        else
+            db.timing_unmap(u.port);
+    }
+}
+
+// A port's term fetched from its atom's node through the netlist view, its
+// type and index read, as any map over the view must.
+U2B2_LOGICAL_PORT term_port(U2B2_NETLIST::NETLIST* view, const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
+    U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
+    benchmark::DoNotOptimize(node->get_basic_type());
+    if (input) {
+        U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
+        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+    }
+    U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
+    return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
+}
+
+// The view floor: the map's calls, each term first read through the view.
+void run_floor(U2B2_PORT_MAP_DB& db, const CALLS& calls, const DBCM_DEVICE* device, U2B2_NETLIST::NETLIST* view,
+               bool top_level) {
+    const U2B2_PORT_MAP_TYPE_ENUM kind = top_level ? TOP_LEVEL : TIMING;
+    for (const CALLS::MAP& m : calls.maps)
+        db.map(term_port(view, m.port, m.input, m.type), device->get_port_id(m.path, m.name), kind);
+    for (const CALLS::UNMAP& u : calls.unmaps) {
+        if (top_level)
+            db.unmap(term_port(view, u.port, u.input, u.type));
+        else
+            db.timing_unmap(term_port(view, u.port, u.input, u.type));
+    }
+}
+
 void map_kind(benchmark::State& state, bool top_level) {
     FULL_TILE& f = full_tile();
     U2B2_PORT_MAP_DB db;
     for (auto _ : state) {
         db.reset();
-        if (top_level)
-            f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
-        else
-            f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
+        run_map(f, db, top_level);
     }
 }
 
 void bare_calls(benchmark::State& state, bool top_level) {
     FULL_TILE& f = full_tile();
     const CALLS calls = prepared(top_level);
-    const DBCM_DEVICE* device = f.env->bcm.get();
     U2B2_PORT_MAP_DB db;
     for (auto _ : state) {
         db.reset();
-        for (const CALLS::MAP& m : calls.maps)
-            db.map(m.port, device->get_port_id(m.path, m.name), top_level ? TOP_LEVEL : TIMING);
-        for (const CALLS::UNMAP& u : calls.unmaps) {
-            if (top_level)
-                db.unmap(u.port);
-            else
-                db.timing_unmap(u.port);
-        }
+        run_bare(db, calls, f.env->bcm.get(), top_level);
     }
     state.counters["maps"] = static_cast<double>(calls.maps.size());
     state.counters["unmaps"] = static_cast<double>(calls.unmaps.size());
@@ -129,30 +166,10 @@ void bare_calls(benchmark::State& state, bool top_level) {
 void view_floor(benchmark::State& state, bool top_level) {
     FULL_TILE& f = full_tile();
     const CALLS calls = prepared(top_level);
-    const DBCM_DEVICE* device = f.env->bcm.get();
-    U2B2_NETLIST::NETLIST* view = f.env->view.get();
     U2B2_PORT_MAP_DB db;
-    auto term_port = [&](const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
-        U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
-        benchmark::DoNotOptimize(node->get_basic_type());
-        if (input) {
-            U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
-            return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
-        }
-        U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
-        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
-    };
     for (auto _ : state) {
         db.reset();
-        for (const CALLS::MAP& m : calls.maps)
-            db.map(term_port(m.port, m.input, m.type), device->get_port_id(m.path, m.name),
-                   top_level ? TOP_LEVEL : TIMING);
-        for (const CALLS::UNMAP& u : calls.unmaps) {
-            if (top_level)
-                db.unmap(term_port(u.port, u.input, u.type));
-            else
-                db.timing_unmap(term_port(u.port, u.input, u.type));
-        }
+        run_floor(db, calls, f.env->bcm.get(), f.env->view.get(), top_level);
     }
 }
 
@@ -165,34 +182,7 @@ void interleaved(benchmark::State& state, bool top_level) {
     const CALLS calls = prepared(top_level);
     const DBCM_DEVICE* device = f.env->bcm.get();
     U2B2_NETLIST::NETLIST* view = f.env->view.get();
-    const U2B2_PORT_MAP_TYPE_ENUM kind = top_level ? TOP_LEVEL : TIMING;
     U2B2_PORT_MAP_DB db;
-    auto run_map = [&] {
-        if (top_level)
-            f.env->creator.port_map_top_level(&db, f.tile, f.env->chip);
-        else
-            f.env->creator.port_map_timing(&db, f.tile, f.env->chip);
-    };
-    auto run_bare = [&] {
-        for (const CALLS::MAP& m : calls.maps) db.map(m.port, device->get_port_id(m.path, m.name), kind);
-        for (const CALLS::UNMAP& u : calls.unmaps) top_level ? db.unmap(u.port) : db.timing_unmap(u.port);
-    };
-    auto term_port = [&](const U2B2_LOGICAL_PORT& port, bool input, const VSYM& type) {
-        U2B2_NETLIST::NODE_PTR node = view->get_node(port.get_atom_id());
-        benchmark::DoNotOptimize(node->get_basic_type());
-        if (input) {
-            U2B2_NETLIST::ITERM_PTR term = node->get_iterm_by_type(type, 0);
-            return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
-        }
-        U2B2_NETLIST::OTERM_PTR term = node->get_oterm_by_type(type, 0);
-        return U2B2_LOGICAL_PORT(node->get_id(), term->get_type(), term->get_index());
-    };
-    auto run_floor = [&] {
-        for (const CALLS::MAP& m : calls.maps)
-            db.map(term_port(m.port, m.input, m.type), device->get_port_id(m.path, m.name), kind);
-        for (const CALLS::UNMAP& u : calls.unmaps)
-            top_level ? db.unmap(term_port(u.port, u.input, u.type)) : db.timing_unmap(term_port(u.port, u.input, u.type));
-    };
     std::vector<double> map_vs_bare, floor_vs_bare, map_vs_floor;
     int first = 0;
     for (auto _ : state) {
@@ -202,11 +192,11 @@ void interleaved(benchmark::State& state, bool top_level) {
             db.reset();
             const double t0 = vx_bench_thread_seconds();
             if (side == 0)
-                run_map();
+                run_map(f, db, top_level);
             else if (side == 1)
-                run_bare();
+                run_bare(db, calls, device, top_level);
             else
-                run_floor();
+                run_floor(db, calls, device, view, top_level);
             t[side] = vx_bench_thread_seconds() - t0;
         }
         first = (first + 1) % 3;
