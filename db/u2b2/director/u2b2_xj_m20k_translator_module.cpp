@@ -749,7 +749,10 @@ void U2B2_XJ_M20K_TRANSLATOR_MODULE::build_eram_rows(const VTL_BOOL_VECTOR& cont
         const int32_t w = pass == 0 ? width_a : width_b;
         VX_ASSERT_TEXT(w > 0, "data width mode > 0");
         // A packed block's contents hold each half at half the depth, port
-        // B's from the middle of the vector on (as the repacking lays them).
+        // B's from the middle of the vector on (as the repacking lays them),
+        // so the rows of each half count from that half's first word. Read
+        // at the full depth from bit 0, port B's rows would take port A's
+        // later literals and miss its own words.
         unsigned d = U2B2_RAM_UTIL::get_address_width_by_data_width_mode(static_cast<unsigned>(w));
         if (packed && d > 0) --d;
         const int64_t start = pass == 0 ? 0 : CONTENT_BITS / 2;
@@ -757,7 +760,11 @@ void U2B2_XJ_M20K_TRANSLATOR_MODULE::build_eram_rows(const VTL_BOOL_VECTOR& cont
         const int32_t* table = five ? (w40 ? U2B2_XJ_M20K_ERAM_T3 : U2B2_XJ_M20K_ERAM_T1)
                                     : (w40 ? U2B2_XJ_M20K_ERAM_T4 : U2B2_XJ_M20K_ERAM_T2);
         const int words_per_row = five ? ROW_BITS / w : 128 / w;
-        const int column_step = entries / w;
+        // The columns share the row's words evenly. Entries per column over
+        // the width would count the unused entries of the 16-bit table too:
+        // for widths 1, 2 and 4 that steps 20 / w words, skipping a fifth of
+        // the words and running into the next row's words.
+        const int column_step = words_per_row / columns;
         // Per used entry: its row bit (without the column) and its contents index in row 0, column 0.
         std::vector<std::pair<uint32_t, int64_t>> used;
         for (int k = 0; k < entries; ++k) {
