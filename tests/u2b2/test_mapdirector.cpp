@@ -340,6 +340,23 @@ TEST_F(Director, RunsEveryLayerAndItsSteps) {
     EXPECT_EQ(env.chip, DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip());
 }
 
+// A bundle made over another atom netlist (an earlier read's) is bound to
+// the netlist of the run's entry, over the same chip, port maps and walker.
+TEST_F(Director, BundleOfAnEarlierNetlistIsBoundToTheRunsNetlist) {
+    design();
+    CDB_ATOM_NETLIST earlier;
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(env.chip, &earlier, &env.port_map_db, &walker));
+    U2B2_DIRECTOR director;
+    director.work(env.entry.get());
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(env.entry->get_atom_netlist(), bundle->get_atom_netlist());
+    EXPECT_EQ(env.chip, bundle->get_chip());
+    EXPECT_EQ(&env.port_map_db, bundle->get_port_map_db());
+    EXPECT_EQ(&walker, bundle->get_blc_walker());
+}
+
 TEST_F(Director, PostFitRunProcessesEmptyRecords) {
     design(false);  // the second LAB's record stays empty
     U2B2_DIRECTOR director;
