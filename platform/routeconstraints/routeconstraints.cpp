@@ -29,9 +29,12 @@ struct RCF_TEXT {
         bool has_name;
         std::vector<std::pair<DB_INPUT_PORT_TYPE, unsigned short>> inputs;
         unsigned outputs;
+        // A graph element named "<element type>:<index>", its gid resolved at build.
+        std::string element_name;
     };
     struct CONNECT {
         unsigned line, from_node, from_output, to_node, to_input;
+        bool to_node_itself;  // "-" for the input: the node is the destination
     };
     struct EQUIVALENT {
         unsigned line, atom;
@@ -178,9 +181,17 @@ bool RCF_DRL_RCF_WRAPPER::read_text(const char* name, const char* text, std::siz
         }
         const std::string& kind = w[0];
         if (kind == "node") {
-            RCF_TEXT::NODE node{line_no, 0, false, DEV_ELEMENT_INVALID, std::string(), false, {}, 0};
-            if (w.size() != 2 && w.size() != 4) return fail("a node is \"node <gid>\" or \"node <gid> <element> <name>\"");
-            if (!number(w[1], &node.gid)) return fail("bad global id \"" + w[1] + "\"");
+            RCF_TEXT::NODE node{line_no, 0, false, DEV_ELEMENT_INVALID, std::string(), false, {}, 0, std::string()};
+            if (w.size() != 2 && w.size() != 4)
+                return fail("a node is \"node <gid>\", \"node <element type>:<index>\" or \"node <gid> <element> <name>\"");
+            if (w.size() == 2 && w[1].find(':') != std::string::npos) {
+                // A graph element by its name in the device's routing graph (as forest lines name them).
+                RCF_TEXT::SLOT named{line_no, false, -1, false, 0, std::string()};
+                if (!forest_element(w[1], &named) || !named.named) return fail("bad routing element \"" + w[1] + "\"");
+                node.element_name = named.name;
+            } else if (!number(w[1], &node.gid)) {
+                return fail("bad global id \"" + w[1] + "\"");
+            }
             if (w.size() == 4) {
                 node.instance = true;
                 if (!element_of(w[2], &node.element)) return fail("unknown element \"" + w[2] + "\"");
@@ -206,13 +217,14 @@ bool RCF_DRL_RCF_WRAPPER::read_text(const char* name, const char* text, std::siz
             node.inputs.emplace_back(port_types().get_input_port_type_by_string(w[1].c_str()),
                                      static_cast<unsigned short>(index));
         } else if (kind == "connect") {
-            RCF_TEXT::CONNECT c{line_no, 0, 0, 0, 0};
+            RCF_TEXT::CONNECT c{line_no, 0, 0, 0, 0, false};
+            c.to_node_itself = w.size() == 5 && w[4] == "-";
             if (w.size() != 5 || !number(w[1], &c.from_node) || !number(w[2], &c.from_output) ||
-                !number(w[3], &c.to_node) || !number(w[4], &c.to_input))
-                return fail("a connection is \"connect <node> <output> <node> <input>\"");
+                !number(w[3], &c.to_node) || (!c.to_node_itself && !number(w[4], &c.to_input)))
+                return fail("a connection is \"connect <node> <output> <node> <input>\" (input \"-\": the node itself)");
             if (c.from_node >= t->nodes.size() || c.from_output >= t->nodes[c.from_node].outputs)
                 return fail("connect names no output object defined above");
-            if (c.to_node >= t->nodes.size() || c.to_input >= t->nodes[c.to_node].inputs.size())
+            if (c.to_node >= t->nodes.size() || (!c.to_node_itself && c.to_input >= t->nodes[c.to_node].inputs.size()))
                 return fail("connect names no input object defined above");
             t->connects.push_back(c);
         } else if (kind == "atom_iterm" || kind == "atom_oterm") {
@@ -281,17 +293,28 @@ bool RCF_DRL_RCF_WRAPPER::build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_N
     std::vector<std::unique_ptr<CDB_RE_NODE>> nodes;
     std::vector<std::vector<CDB_RE_ITERM*>> inputs;
     std::vector<std::vector<CDB_RE_OTERM*>> outputs;
+    const DYGR_ROUTE_INFO* route = nullptr;
     for (const RCF_TEXT::NODE& n : t.nodes) {
-        nodes.emplace_back(n.instance ? new CDB_RE_NODE(n.gid, n.element, n.has_name ? new HDB_INSTANCE_NAME(n.name) : nullptr)
-                                      : new CDB_RE_NODE(n.gid));
+        unsigned gid = n.gid;
+        if (!n.element_name.empty()) {
+            if (!route) route = current_route_info();
+            if (!route) return fail(n.line, "routing element \"" + n.element_name + "\" named with no device loaded");
+            gid = route->get_global_id(n.element_name);
+            if (gid == DEV_ILLEGAL_GLOBAL_ID)
+                return fail(n.line, "the device has no routing element \"" + n.element_name + "\"");
+        }
+        nodes.emplace_back(n.instance ? new CDB_RE_NODE(gid, n.element, n.has_name ? new HDB_INSTANCE_NAME(n.name) : nullptr)
+                                      : new CDB_RE_NODE(gid));
         inputs.emplace_back();
         outputs.emplace_back();
         for (const auto& in : n.inputs) inputs.back().push_back(nodes.back()->add_input(in.first, in.second));
         for (unsigned o = 0; o < n.outputs; ++o) outputs.back().push_back(nodes.back()->add_output());
     }
-    for (const RCF_TEXT::CONNECT& c : t.connects)
-        if (!CDB_RE_NETLIST::connect(outputs[c.from_node][c.from_output], inputs[c.to_node][c.to_input]))
-            return fail(c.line, "the input object already has a driver");
+    for (const RCF_TEXT::CONNECT& c : t.connects) {
+        CDB_RE_ITERM* load = c.to_node_itself ? nodes[c.to_node].get() : inputs[c.to_node][c.to_input];
+        if (!CDB_RE_NETLIST::connect(outputs[c.from_node][c.from_output], load))
+            return fail(c.line, c.to_node_itself ? "the node already has a driver" : "the input object already has a driver");
+    }
     std::unordered_map<unsigned, CDB_ATOM_NODE*> atoms;
     for (auto it = atom_netlist->begin_node_list(); it != atom_netlist->end_node_list(); ++it)
         if (*it) atoms.emplace((*it)->get_id(), *it);
@@ -304,7 +327,6 @@ bool RCF_DRL_RCF_WRAPPER::build_netlist(CDB_ATOM_NETLIST* atom_netlist, CDB_RE_N
         if (!entry)
             return fail(t.forest.front().line, "the routing netlist is held by no chip entry: its forest has no place");
         if (!entry->get_blc_re_network()->empty()) return fail(0, "the chip entry already has a block routing forest");
-        const DYGR_ROUTE_INFO* route = nullptr;
         std::set<unsigned> gids;
         for (const RCF_TEXT::SLOT& slot : t.forest) {
             if (slot.deleted_mark) {
@@ -366,11 +388,18 @@ bool RCF_DRL_RCF_WRAPPER::format_text(std::string* text) {
     std::unordered_map<const CDB_RE_NODE*, unsigned> node_number;
     std::unordered_map<const CDB_RE_OBJECT*, unsigned> object_number;
     std::string out = "vornexa-rcf 1\n";
+    // Routing elements by their names on the current device's graph, else by gid.
+    const DYGR_ROUTE_INFO* route = current_route_info();
+    auto element_text = [&](unsigned gid) {
+        const std::string name = route ? route->get_body()->get_string_representation(gid) : std::string();
+        return name.empty() ? std::to_string(gid) : name;
+    };
     unsigned number_of_node = 0;
     for (auto it = re_netlist->begin_node(); it != re_netlist->end_node(); ++it) {
         const CDB_RE_NODE* node = *it;
         node_number[node] = number_of_node++;
-        out += "node " + std::to_string(node->get_global_id());
+        out += "node " + (node->is_graph_element() ? element_text(node->get_global_id())
+                                                   : std::to_string(node->get_global_id()));
         if (node->is_instance_node()) {
             const HDB_INSTANCE_NAME* name = node->get_instance_name();
             if (node->get_element_type() <= DEV_ELEMENT_INVALID || node->get_element_type() >= DEV_ELEMENT_GENERIC) {
@@ -404,8 +433,11 @@ bool RCF_DRL_RCF_WRAPPER::format_text(std::string* text) {
                     m_error = "a connection leads out of the routing netlist";
                     return false;
                 }
+                // A node that is a destination itself is written with "-" for its input.
+                const bool itself = *d == static_cast<const CDB_RE_ITERM*>(to->first);
                 out += "connect " + std::to_string(node_number[node]) + " " + std::to_string(object_number[out_object]) +
-                       " " + std::to_string(to->second) + " " + std::to_string(object_number[*d]) + "\n";
+                       " " + std::to_string(to->second) + " " + (itself ? "-" : std::to_string(object_number[*d])) +
+                       "\n";
             }
         }
     }
@@ -439,11 +471,6 @@ bool RCF_DRL_RCF_WRAPPER::format_text(std::string* text) {
     // The block routing forest: slots in order, then the deleted marks.
     const CDB_RE_FOREST* forest = m_entry->get_blc_re_network();
     if (forest && !forest->empty()) {
-        const DYGR_ROUTE_INFO* route = current_route_info();
-        auto element_text = [&](unsigned gid) {
-            const std::string name = route ? route->get_body()->get_string_representation(gid) : std::string();
-            return name.empty() ? std::to_string(gid) : name;
-        };
         std::set<unsigned> written;
         for (unsigned n = 0; n < forest->size(); ++n) {
             const VGL::UID32 slot(n);

@@ -5,10 +5,12 @@
 //
 //   vornexa-rcf 1                                  first line
 //   node <gid>                                     a graph element of the routing graph
+//   node <element type>:<index>                    a graph element by its name on the current device's graph
 //   node <gid> <element> <name>                    an instance node (element debug name; name escaped, "-": none)
 //   input <input type> <index>                     an input object of the node above
 //   output                                         an output object of the node above
 //   connect <node> <output> <node> <input>         an output object drives an input object
+//   connect <node> <output> <node> -               an output object drives the node itself
 //   atom_iterm <atom id> <input type> <index> <node> <input>    an atom input term's equivalent
 //   atom_oterm <atom id> <output type> <index> <node> <output>  an atom output term's equivalent
 //   forest <element>                               a root of the entry's block routing forest
@@ -24,7 +26,9 @@
 // on the current device's routing graph ("<element type>:<index>", resolved
 // when the netlist is built); the writer names the elements the current
 // device's graph names. The forest goes to the chip entry that holds the
-// routing netlist built.
+// routing netlist built. A graph-element node is named the same way, read
+// and written (so that a design can name the routing lines its outputs
+// reach, whose element type and index the mapping reads).
 #pragma once
 
 #include <cstddef>

@@ -29,7 +29,11 @@ bool CDB_RE_CONST_ITER::not_equal(const CDB_RE_CONST_ITER& other) const {
 }
 
 CDB_RE_NODE::CDB_RE_NODE(unsigned global_id, DEV_ELEMENT_ENUM element, HDB_INSTANCE_NAME* name)
-    : m_gid(global_id), m_is_graph_element(false), m_element(element), m_name(name) {}
+    : CDB_RE_ITERM(this, static_cast<DB_INPUT_PORT_TYPE>(0), 0),
+      m_gid(global_id),
+      m_is_graph_element(false),
+      m_element(element),
+      m_name(name) {}
 
 CDB_RE_NODE::~CDB_RE_NODE() {
     for (CDB_RE_OBJECT* o : m_inputs) delete o;

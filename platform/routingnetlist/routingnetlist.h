@@ -97,10 +97,15 @@ private:
     bool m_is_a_single = false;
 };
 
-class CDB_RE_NODE : public CDB_RE_OBJECT {
+// A routing node. It may also stand as an input object of its own: a routing
+// element reached as a whole (a line or buffer with one input) is a
+// destination of the output object that drives it, so that the fanout of
+// that output names the node itself.
+class CDB_RE_NODE : public CDB_RE_ITERM {
 public:
     // A graph element of the device's routing graph.
-    explicit CDB_RE_NODE(unsigned global_id) : m_gid(global_id), m_is_graph_element(true) {}
+    explicit CDB_RE_NODE(unsigned global_id)
+        : CDB_RE_ITERM(this, static_cast<DB_INPUT_PORT_TYPE>(0), 0), m_gid(global_id), m_is_graph_element(true) {}
     // An instance node with its own element type and name (taken, may be null).
     CDB_RE_NODE(unsigned global_id, DEV_ELEMENT_ENUM element, HDB_INSTANCE_NAME* name);
     ~CDB_RE_NODE() override;

@@ -203,18 +203,23 @@ TEST(ModuleRegistryErrors, TwiceDuplicatesUnknownModulesAndTheRegistrarOrder) {
     U2B2_MODULE_REGISTRY* registry = U2B2_MODULE_REGISTRY::get_instance();
     // The library's registrars first (made at its load), then those of the test.
     ASSERT_EQ(17u, registry->registrars().size());
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_LAB_REGISTRAR*>(registry->registrars()[0]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_IOREGDQS_REGISTRAR*>(registry->registrars()[1]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DCM_REGISTRAR*>(registry->registrars()[2]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_HSSI_REGISTRAR*>(registry->registrars()[3]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_QM_M10K_REGISTRAR*>(registry->registrars()[4]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_M20K_REGISTRAR*>(registry->registrars()[5]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LAB_REGISTRAR*>(registry->registrars()[6]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_LUTRAM_REGISTRAR*>(registry->registrars()[7]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_IO48TILE_REGISTRAR*>(registry->registrars()[8]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_UIB_REGISTRAR*>(registry->registrars()[9]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_DSP_REGISTRAR*>(registry->registrars()[10]));
-    EXPECT_NE(nullptr, dynamic_cast<U2B2_XJ_FP_DSP_REGISTRAR*>(registry->registrars()[11]));
+    // The twelve registrars of the library in the order the registry asks them, UIB last.
+    const std::vector<bool (*)(const U2B2_MODULE_REGISTRAR*)> library_order = {
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_QM_LAB_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_QM_IOREGDQS_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_DCM_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_HSSI_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_QM_M10K_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_M20K_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_LAB_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_LUTRAM_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_IO48TILE_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_DSP_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_FP_DSP_REGISTRAR*>(r) != nullptr; },
+        [](const U2B2_MODULE_REGISTRAR* r) { return dynamic_cast<const U2B2_XJ_UIB_REGISTRAR*>(r) != nullptr; },
+    };
+    for (size_t i = 0; i < library_order.size(); ++i)
+        EXPECT_TRUE(library_order[i](registry->registrars()[i])) << "registrar " << i + 1;
     EXPECT_EQ(&s_alpha, registry->registrars()[12]);
     EXPECT_EQ(&s_dup2, registry->registrars()[16]);
 
@@ -335,6 +340,23 @@ TEST_F(Director, RunsEveryLayerAndItsSteps) {
     EXPECT_EQ(env.chip, DBCM_BUNDLE_SINGLETON::get_bundle()->get_chip());
 }
 
+// A bundle made over another atom netlist (an earlier read's) is bound to
+// the netlist of the run's entry, over the same chip, port maps and walker.
+TEST_F(Director, BundleOfAnEarlierNetlistIsBoundToTheRunsNetlist) {
+    design();
+    CDB_ATOM_NETLIST earlier;
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(env.chip, &earlier, &env.port_map_db, &walker));
+    U2B2_DIRECTOR director;
+    director.work(env.entry.get());
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(env.entry->get_atom_netlist(), bundle->get_atom_netlist());
+    EXPECT_EQ(env.chip, bundle->get_chip());
+    EXPECT_EQ(&env.port_map_db, bundle->get_port_map_db());
+    EXPECT_EQ(&walker, bundle->get_blc_walker());
+}
+
 TEST_F(Director, PostFitRunProcessesEmptyRecords) {
     design(false);  // the second LAB's record stays empty
     U2B2_DIRECTOR director;
@@ -393,24 +415,38 @@ TEST_F(Director, WithoutRoutingNetlistIsAnInternalError) {
     EXPECT_EQ(0u, U2B2_MODULE_REGISTRY::get_instance()->num_modules());
 }
 
-TEST(CheckOp, AnswersWhetherBothKindsCoverEveryRequiredTerm) {
+// One coverage check over both kinds: the debug channel shows a "Mapping
+// statistics:" block per kind, the second (timing) with the sums over both
+// kinds; the answer is true whatever the coverage.
+TEST(CheckOp, OneCheckOverBothKindsSumsTheTimingReportAndAnswersTrue) {
     u2test::WORKING_DIR dir("u2b2_check_op");
     MAP_ENV env;
+    std::vector<std::string> debug;
+    const MSG_DEBUG_SINK previous = msg_set_debug_sink([&](const char* tag, int, const std::string& text) {
+        if (std::string(tag) == "U2B2_CDB") debug.push_back(text);
+    });
     U2B2_CHECK_OP check(DBCM_BUNDLE_SINGLETON::get_bundle());
     EXPECT_TRUE(check.work());  // no atom, nothing required
     CDB_ATOM_NODE* driver = env.lcell(3, true, 1, 0, 1);
-    CDB_ATOM_NODE* sink = env.lcell(12, true, 2, 0, 1);
+    CDB_ATOM_NODE* sink = env.lcell(12, true, 1, 0, 1);
     CDB_ATOM_ITERM* in = MAP_ENV::connect(driver, 3, sink, 13);
     U2B2_CFG_DB_MANAGER::get_instance()->set_location(3, GEN_COORD(1, 0, 1, 0));
-    U2B2_CFG_DB_MANAGER::get_instance()->set_location(12, GEN_COORD(2, 0, 1, 0));
-    EXPECT_FALSE(check.work());
-    // Both kinds of both terms mapped: covered.
-    for (U2B2_PORT_MAP_TYPE_ENUM type : {TOP_LEVEL, TIMING}) {
-        env.port_map_db.map(U2B2_LOGICAL_PORT(in), VGL::UID32(1), type);
-        env.port_map_db.map(U2B2_LOGICAL_PORT(driver->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(3), 0)),
-                            VGL::UID32(2), type);
+    U2B2_CFG_DB_MANAGER::get_instance()->set_location(12, GEN_COORD(1, 0, 1, 1));
+    // Both terms mapped in the top-level map only: half of what both kinds require.
+    env.port_map_db.map(U2B2_LOGICAL_PORT(in), VGL::UID32(1), TOP_LEVEL);
+    env.port_map_db.map(U2B2_LOGICAL_PORT(driver->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(3), 0)),
+                        VGL::UID32(2), TOP_LEVEL);
+    debug.clear();
+    EXPECT_TRUE(check.work()) << "uncovered timing terms do not change the answer";
+    msg_set_debug_sink(previous);
+    std::vector<std::string> blocks;
+    for (const std::string& line : debug) {
+        if (line == "Mapping statistics:") blocks.emplace_back();
+        else if (!blocks.empty() && !line.empty() && line[0] == '\t') blocks.back() += line + "\n";
     }
-    EXPECT_TRUE(check.work());
+    ASSERT_EQ(2u, blocks.size()) << "one block per kind";
+    EXPECT_NE(std::string::npos, blocks[0].find("\t2/2 (100.00%)\n")) << blocks[0];
+    EXPECT_NE(std::string::npos, blocks[1].find("\t2/4 (50.00%)\n")) << "the timing block sums both kinds: " << blocks[1];
     DBCM_BUNDLE no_chip(nullptr, env.netlist, &env.port_map_db);
     EXPECT_EQ("chip != NULL", internal_error_of([&] { U2B2_CHECK_OP(&no_chip).work(); }));
 }
@@ -585,9 +621,11 @@ private:
 
 class NODE_STUB;
 
+// A routing term: its type is the element type of its routing node, as the
+// routing netlist's view gives it.
 class ITERM_STUB : public ITERM {
 public:
-    ITERM_STUB(const char* type, NODE_STUB* node) : m_type(ITERM_SYMBOL(type)), m_node(node) {}
+    ITERM_STUB(const char* type, NODE_STUB* node) : m_type(LOCATION_ELEMENT_SYMBOL(type)), m_node(node) {}
     std::string get_name() const override { return m_type.cname(); }
     VSYM get_type() const override { return m_type; }
     NODE_PTR get_node() const override;

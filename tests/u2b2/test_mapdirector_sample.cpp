@@ -21,6 +21,8 @@
 #include "scriptbind.h"
 #include "startupopts.h"
 #include "u2b2_cdb_tcl_impl.h"
+#include "u2b2_cfg_db_manager.h"
+#include "u2b2_port_map_db.h"
 #include "u2b2_blc_walker.h"
 #include "u2b2_director.h"
 #include "u2b2_module.h"
@@ -133,6 +135,104 @@ TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
     EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
 }
 
+// The family-8 sample design's run: the settings of its logic block and its
+// small RAM, and the block ports of the top-level port maps, against a
+// golden listing. The registers' outputs reach a local line and
+// logic-element buffers at indexes 5 and 4, so the logic block's output
+// selection takes each of its register-output settings.
+TEST(MapdirectorSample, Family8DesignSettingsAndPortMapsGolden) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample_8");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
+    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
+    for (const std::string& command :
+         {std::string("::vornexa::project::open_project sample rev1"),
+          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
+          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
+          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
+    std::string listing;
+    for (const char* instance : {"la_lab_x1_y1", "mm_m10k_x1_y1"}) {
+        const std::string settings = eval(
+            interp, std::string("join [lsort [::vornexa::dbcm::get_instance_settings -instance ") + instance + "]] \\n");
+        ASSERT_EQ(std::string::npos, settings.find("error: ")) << settings;
+        listing += std::string("== ") + instance + "\n" + settings + "\n";
+    }
+    const std::string maps = eval(interp, "join [lsort [::vornexa::u2b2_cdb::get_all_port_mappings -top_level]] \\n");
+    ASSERT_EQ(std::string::npos, maps.find("error: ")) << maps;
+    listing += "== top-level port maps\n" + maps + "\n";
+    for (const char* chosen : {"xale0__xleout1__leout_loc XALE0__XLEOUT1__REGOUT_DFF1_LOC",
+                               "xale0__xleout1__leout0 XALE0__XLEOUT1__REGOUT_DFF0",
+                               "xale1__xleout0__leout1 XALE1__XLEOUT0__REGOUT_DFF1",
+                               "xale0__xleout0__leout0 XALE0__XLEOUT0__NLUTOUT_DFF0"})
+        EXPECT_NE(std::string::npos, listing.find(chosen)) << chosen;
+    const std::string golden = std::string(VX_TEST_DATA_DIR) + "/u2b2/family8_sample.settings";
+    const std::string expected = vxtest::read_file(golden);
+    EXPECT_EQ(expected, listing);
+    if (expected != listing) vxtest::write_file(std::string(VX_TEST_TMP_DIR) + "/family8_sample.settings.actual", listing);
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+}
+
+// A later read of the atom netlist that fails (a netlist of another part
+// than the current device's) leaves nothing of the design read before: no
+// chip entry to run on, no records or locations in the store, no port maps
+// and no settings in the bundle's chip.
+TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample_reread");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core"));
+    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
+    for (const std::string& command :
+         {std::string("::vornexa::project::open_project sample rev1"),
+          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
+          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
+          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+        ASSERT_EQ("1", eval(interp, command)) << command;
+    const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    const U2B2_PORT_MAP_DB* port_maps = bundle->get_port_map_db();
+    ASSERT_NE(port_maps->begin_top_level_port_map(), port_maps->end_top_level_port_map());
+    ASSERT_NE(nullptr, U2B2_CFG_DB_MANAGER::get_instance());
+    ASSERT_GT(U2B2_CFG_DB_MANAGER::get_instance()->get_num_layers(), 0u) << "the run's locations";
+    const BCM_SYMBOL lut_mode("xale0__xlut__lut_mode");
+    ASSERT_TRUE(bundle->get_chip()->get_instance(BCM_SYMBOL("la_lab_x1_y1")).symbol_exists(lut_mode));
+
+    // A netlist of a family-41 part, read while the family-8 device is current.
+    vxtest::write_file("other.atoms", "vornexa-atoms 1\npart CDX_01_FBGA1152_C2\n");
+    ASSERT_EQ("1", eval(interp, "::vornexa::atoms::read_atom_netlist other.atoms"));
+    EXPECT_EQ(0u, eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist").rfind("error: ", 0));
+    EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry());
+    EXPECT_EQ("error: Load netlists first", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+    ASSERT_NE(nullptr, U2B2_CFG_DB_MANAGER::get_instance());
+    EXPECT_EQ(0u, U2B2_CFG_DB_MANAGER::get_instance()->get_num_layers()) << "no location of the earlier design";
+    EXPECT_EQ(nullptr, U2B2_CFG_DB_MANAGER::get_instance()->get_config(3));
+    bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(bundle->get_port_map_db()->begin_top_level_port_map(), bundle->get_port_map_db()->end_top_level_port_map());
+    EXPECT_EQ(bundle->get_port_map_db()->begin_timing_port_map(), bundle->get_port_map_db()->end_timing_port_map());
+    EXPECT_FALSE(bundle->get_chip()->get_instance(BCM_SYMBOL("la_lab_x1_y1")).symbol_exists(lut_mode));
+
+    // Reading the first design again binds it, and a run maps it anew.
+    ASSERT_EQ("1", eval(interp, "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms"));
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist"));
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf"));
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+    bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    EXPECT_EQ(U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry()->get_atom_netlist(), bundle->get_atom_netlist())
+        << "the bundle is bound to the netlist read last";
+    EXPECT_TRUE(bundle->get_chip()->get_instance(BCM_SYMBOL("la_lab_x1_y1")).symbol_exists(lut_mode));
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+}
+
 // The family-41 sample design mapped in a run with only the UIB switched
 // off: the settings of its LAB (both solvers, then every ALM and the control
 // block), M20K block, memory-mode LAB and both 48-pad IO tiles (every
@@ -208,3 +308,4 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
 }
 
 }  // namespace
+

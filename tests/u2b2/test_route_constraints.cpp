@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cellnetlist.h"
 #include "chipentries.h"
@@ -110,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         BAD_RCF{"IllegalGid", "vornexa-rcf 1\nforest 4294967295\n", "t.rcf:2: bad routing element \"4294967295\""},
         BAD_RCF{"BadName", "vornexa-rcf 1\nforest NOPE:3\n", "t.rcf:2: bad routing element \"NOPE:3\""},
         BAD_RCF{"NameWithoutIndex", "vornexa-rcf 1\nforest LOCAL:\n", "t.rcf:2: bad routing element \"LOCAL:\""},
+        BAD_RCF{"NodeBadName", "vornexa-rcf 1\nnode NOPE:3\n", "t.rcf:2: bad routing element \"NOPE:3\""},
+        BAD_RCF{"NodeNameWithoutIndex", "vornexa-rcf 1\nnode LE_BUFFER:\n",
+                "t.rcf:2: bad routing element \"LE_BUFFER:\""},
+        BAD_RCF{"ConnectNodeTwice", "vornexa-rcf 1\nnode 1\noutput\nnode 2\nconnect 0 0 1 -\nconnect 0 0 1 -\n",
+                "t.rcf:6: the node already has a driver"},
+        BAD_RCF{"ConnectNoSuchNode", "vornexa-rcf 1\nnode 1\noutput\nconnect 0 0 1 -\n",
+                "t.rcf:4: connect names no input object defined above"},
+        BAD_RCF{"NodeNamedInstance", "vornexa-rcf 1\nnode LOCAL:1 LOCAL -\n", "t.rcf:2: bad global id \"LOCAL:1\""},
         BAD_RCF{"DeletedUnknown", "vornexa-rcf 1\nforest 5\ndeleted 1\n",
                 "t.rcf:3: deleted names no forest slot defined above"},
         BAD_RCF{"DeletedShort", "vornexa-rcf 1\nforest 5\ndeleted\n", "t.rcf:3: a deleted mark is \"deleted <slot>\""},
@@ -199,6 +208,58 @@ TEST(RouteConstraints, NamedForestElementsOfTheCurrentDevice) {
     ASSERT_TRUE(rcf.read_text("m.rcf", missing.data(), missing.size()));
     EXPECT_FALSE(rcf.build_netlist(other.entry.get_atom_netlist(), other.entry.get_re_netlist(), 0));
     EXPECT_EQ("m.rcf:2: the device has no routing element \"LOCAL:6\"", rcf.get_error());
+}
+
+// Graph-element nodes named "<element type>:<index>" resolve on the current
+// device's routing graph when built and are written by name: the element
+// type and index a routing term's node answers are those of the name.
+TEST(RouteConstraints, NamedGraphElementNodesOfTheCurrentDevice) {
+    // The buffer is reached through an input object of its own, the local line as a whole ("-").
+    const std::string text =
+        "vornexa-rcf 1\nnode 7\ninput DATAB 0\noutput\nnode LE_BUFFER:5\ninput DATAIN 0\nnode LOCAL:2\n"
+        "connect 0 0 1 0\nconnect 0 0 2 -\natom_iterm 4 DATAB 0 0 0\n";
+    if (DMGR_UTILITY::get_current_device() == nullptr) {
+        RCF_ENTRY e;
+        RCF_DRL_RCF_WRAPPER rcf;
+        ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size())) << rcf.get_error();
+        EXPECT_FALSE(rcf.build_netlist(e.entry.get_atom_netlist(), e.entry.get_re_netlist(), 0));
+        EXPECT_EQ("t.rcf:5: routing element \"LE_BUFFER:5\" named with no device loaded", rcf.get_error());
+        EXPECT_EQ(0u, e.entry.get_re_netlist()->size());
+    }
+    u2test::DEVICE_ENV env(false, static_cast<DEV_FAMILY_ENUM>(8), 6);
+    RCF_ENTRY e;
+    RCF_DRL_RCF_WRAPPER rcf;
+    ASSERT_TRUE(rcf.read_text("t.rcf", text.data(), text.size())) << rcf.get_error();
+    ASSERT_TRUE(rcf.build_netlist(e.entry.get_atom_netlist(), e.entry.get_re_netlist(), 0)) << rcf.get_error();
+    const CDB_RE_NETLIST& netlist = *e.entry.get_re_netlist();
+    ASSERT_EQ(3u, netlist.size());
+    std::vector<unsigned> gids;
+    for (auto it = netlist.begin_node(); it != netlist.end_node(); ++it) gids.push_back((*it)->get_global_id());
+    const unsigned buffer = env.route_gid(DEV_ELEMENT_LE_BUFFER, 5), local = env.route_gid(DEV_ELEMENT_LOCAL, 2);
+    EXPECT_EQ((std::vector<unsigned>{7u, buffer, local}), gids);
+    EXPECT_EQ(5, env.die->get_location_index(buffer));
+    // The output's destinations: the buffer's input object, then the local line itself.
+    const CDB_RE_NODE* driver = *netlist.begin_node();
+    const CDB_RE_OTERM* out = static_cast<const CDB_RE_OTERM*>(driver->begin_outputs().get());
+    std::vector<const CDB_RE_ITERM*> loads;
+    for (auto d = out->begin_destinations(); d != out->end_destinations(); ++d) loads.push_back(*d);
+    ASSERT_EQ(2u, loads.size());
+    EXPECT_EQ(buffer, loads[0]->get_re_node()->get_global_id());
+    EXPECT_NE(static_cast<const CDB_RE_ITERM*>(loads[0]->get_re_node()), loads[0]);
+    EXPECT_EQ(static_cast<const CDB_RE_ITERM*>(loads[1]->get_re_node()), loads[1]) << "the node is the destination";
+    EXPECT_EQ(local, loads[1]->get_re_node()->get_global_id());
+    EXPECT_EQ(out, loads[1]->get_driver());
+    RCF_DRL_RCF_WRAPPER writer;
+    writer.set_chip_db_entry(&e.entry, 0);
+    std::string written;
+    ASSERT_TRUE(writer.format_text(&written)) << writer.get_error();
+    EXPECT_EQ(text, written);
+    RCF_ENTRY other;
+    const std::string missing = "vornexa-rcf 1\nnode LE_BUFFER:999\n";
+    ASSERT_TRUE(rcf.read_text("m.rcf", missing.data(), missing.size()));
+    EXPECT_FALSE(rcf.build_netlist(other.entry.get_atom_netlist(), other.entry.get_re_netlist(), 0));
+    EXPECT_EQ("m.rcf:2: the device has no routing element \"LE_BUFFER:999\"", rcf.get_error());
+    EXPECT_EQ(0u, other.entry.get_re_netlist()->size());
 }
 
 TEST(RouteConstraints, MissingFileAndUnwritableTarget) {

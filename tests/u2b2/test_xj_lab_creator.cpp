@@ -283,6 +283,11 @@ protected:
     VGL::UID32 port(const char* path, const char* name) const {
         return device->get_port_id(device->get_path(path), BCM_SYMBOL(name));
     }
+    CDB_ATOM_NODE* atom_node(unsigned id) const {
+        for (auto it = entry->get_atom_netlist()->begin_node_list(); it != entry->get_atom_netlist()->end_node_list(); ++it)
+            if (*it && (*it)->get_id() == id) return *it;
+        return nullptr;
+    }
     static U2B2_LOGICAL_PORT in(unsigned atom, const char* type) {
         return U2B2_LOGICAL_PORT(atom, ITERM_SYMBOL(type), 0);
     }
@@ -342,6 +347,42 @@ TEST_F(XjLabPortMap, BothMapsFollowTheRouting) {
     EXPECT_EQ(std::vector<VGL::UID32>{labclka}, ids(db, reg, TIMING)) << "the register's clock port";
     EXPECT_TRUE(ids(db, reg, TOP_LEVEL).empty());
     ASSERT_EQ(1u, db.get_logical_registers_for_atom(102).size());
+}
+
+// An input tied to a constant has no driver: both maps unmap it though its
+// graph port reaches a block port, and a register whose clock is tied gets
+// no clock map (atom 100's DATAA tied to GND, atom 102's CLK to VCC).
+TEST_F(XjLabPortMap, InputsTiedToAConstantAreUnmappedInBothMaps) {
+    bind("lut_in", 100, "DATAA");
+    bind("ff_clk", 102, "CLK");
+    bind("ff_d", 102, "REG_DATA_IN");
+    const DBS_TRANSLATOR translator;
+    for (CDB_ATOM_NODE* node : {atom_node(100), atom_node(102)}) {
+        ASSERT_NE(nullptr, node);
+        for (CDB_ATOM_ITERM* term : node->get_iterms()) {
+            const std::string type = translator.get_input_port_type_string(term->get_port_type());
+            if (type != "DATAA" && type != "CLK") continue;
+            ASSERT_NE(nullptr, term->get_source()) << type;
+            term->get_source()->remove_fanout(term);
+            term->set_tie(type == "DATAA" ? CDB_NET_ITERM::TIE_GND : CDB_NET_ITERM::TIE_VCC);
+            ASSERT_TRUE(term->is_connected()) << "a tied input counts as connected";
+        }
+    }
+    U2B2_PORT_MAP_DB db;
+    creator.port_map_timing(&db, record.get(), chip.get());
+    creator.port_map_top_level(&db, record.get(), chip.get());
+    for (const U2B2_LOGICAL_PORT& tied : {in(100, "DATAA"), in(102, "CLK")}) {
+        SCOPED_TRACE(tied.get_port_id().cname());
+        EXPECT_TRUE(ids(db, tied, TIMING).empty());
+        EXPECT_TRUE(ids(db, tied, TOP_LEVEL).empty());
+        EXPECT_TRUE(db.has_timing_unmap(tied));
+        EXPECT_TRUE(db.has_unmap(tied));
+    }
+    const U2B2_LOGICAL_PORT reg = U2B2_LOGICAL_PORT_FACTORY::create_register_port(102, "CLK", 0);
+    EXPECT_TRUE(ids(db, reg, TIMING).empty()) << "no clock map for a register with a tied clock";
+    EXPECT_TRUE(db.get_logical_registers_for_atom(102).empty());
+    // The driven input beside them is mapped as before.
+    EXPECT_EQ(std::vector<VGL::UID32>{port("LAB_X1_Y1/xsub", "din")}, ids(db, in(102, "REG_DATA_IN"), TIMING));
 }
 
 TEST_F(XjLabPortMap, SeveralPortsAndSeveralTopLevelPortsAreInternalErrors) {

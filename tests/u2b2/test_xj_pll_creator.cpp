@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
 #include "devcore_test_support.h"
+#include "diagpost.h"
+#include "portstrings.h"
 #include "u2b2_io48tile_test_support.h"
 #include "u2b2_xj_pll_config_creator_module.h"
 
@@ -106,4 +110,36 @@ TEST_F(XjPllCreator, PortMapsRefuseUnknownTermsAndMissingParts) {
     record->set_netlist_bridge(nullptr);
     EXPECT_EQ("bridge != NULL",
               internal_error_of([&] { creator.port_map_top_level(&env().port_map_db, record, env().chip); }));
+}
+
+// Every input type the IO PLL accepts has a name of its own in the port-type
+// registry, and a connected input of each type passes the check: one debug
+// line per input, nothing recorded.
+TEST_F(XjPllCreator, EveryAcceptedInputTypeIsNamedAndMatched) {
+    const int accepted[] = {3050, 3154, 3240, 3390, 7326, 7342, 7343, 8269};
+    const DBS_TRANSLATOR translator;
+    std::set<std::string> names;
+    for (int type : accepted) {
+        const std::string name = translator.get_debug_string_name(static_cast<DB_INPUT_PORT_TYPE>(type));
+        EXPECT_FALSE(name.empty()) << type;
+        EXPECT_TRUE(names.insert(name).second) << type << " " << name;
+        EXPECT_EQ(type, static_cast<int>(translator.get_input_port_type_by_string(name.c_str()))) << name;
+    }
+    ATOMS a;
+    a.core(70);
+    a.atom(60, "CALDRIX_IOPLL", DDR_X, -1, 2);
+    for (int type : accepted) a.in(type);
+    for (int type : accepted) a.connect(70, 3, 60, type);
+    U2B2_CONFIG* record = pll_record(a, {60});
+    std::vector<std::string> debug;
+    const MSG_DEBUG_SINK previous = msg_set_debug_sink([&](const char*, int, const std::string& text) {
+        if (text.rfind("IOPLL getting phys id", 0) == 0) debug.push_back(text);
+    });
+    const std::string timing = internal_error_of([&] { creator.port_map_timing(&env().port_map_db, record, env().chip); });
+    const std::string top = internal_error_of([&] { creator.port_map_top_level(&env().port_map_db, record, env().chip); });
+    msg_set_debug_sink(previous);
+    EXPECT_EQ("", timing);
+    EXPECT_EQ("", top);
+    EXPECT_EQ(2 * (sizeof accepted / sizeof accepted[0]), debug.size()) << "one line per input in each pass";
+    for (int type : accepted) EXPECT_TRUE(env().mapped(60, in_name(type), true, true).empty()) << type;
 }

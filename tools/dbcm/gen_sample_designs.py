@@ -16,7 +16,7 @@ tiles of the left border column, and clock buffers and transceivers at the
 clock tiles and transceiver blocks outside the grid; on family 8 also IO
 registers and DQS delay chains in four IO register cells of the border
 columns; the family-8 registers with the parameters its logic-block translator reads, their
-outputs bound to routing lines. Written
+outputs bound to routing lines that reach a local line and logic-element buffers. Written
 as <device>.atoms (the atom-netlist text of platform/chipentries) and
 <device>.rcf (the routing-netlist text of platform/routeconstraints) in
 OUT_DIR, device names in lower case. Both files are written in the form their
@@ -327,6 +327,12 @@ def io48tile_lane_params():
     return rows + ["param enum %s %d" % e for e in enums]
 
 
+# The DDR tile's IO PLL inputs of types 3154, 3240, 3390, 7326, 7342, 7343
+# and 8269, in rising type order, tied to GND.
+IO48TILE_DDR_IOPLL_TIED_INPUTS = ["iterm %s 0 gnd" % name for name in (
+    "IOPLL_IOCLKIN", "IN_3240", "IN_3390", "IOPLL_PHASE_STEP", "IOPLL_CORECLK", "IOPLL_REFCLK_IN", "IOPLL_CFG_ADDR")]
+
+
 def io48tile_atoms(prefix):
     if prefix != "CALDRIX":
         return []
@@ -353,9 +359,11 @@ def io48tile_atoms(prefix):
 
     a = []
     # The DDR tile. The IO PLL, with a parameter for every key the IO PLL
-    # translator reads for the sample device's sub-instances.
-    a += io48tile_atom(prefix, 70, "IOPLL", D, -1, 2, ["iterm IOPLL_NRESET 0", "oterm IOPLL_CLKOUT 0",
-                                                       "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"],
+    # translator reads for the sample device's sub-instances, and an input of
+    # every input type the PLL creator accepts (those beside the reset tied
+    # to GND).
+    a += io48tile_atom(prefix, 70, "IOPLL", D, -1, 2, ["iterm IOPLL_NRESET 0"] + IO48TILE_DDR_IOPLL_TIED_INPUTS +
+                       ["oterm IOPLL_CLKOUT 0", "oterm IOPLL_CLKOUT 1", "oterm IOPLL_LOCKED 0"],
                        io48tile_iopll_params(IO48TILE_DDR_IOPLL))
     # Pad 0: bidirectional, registered output, enable and input.
     a += io48tile_atom(prefix, 71, "IO_PAD", D, 0, "pad", ["iterm PAD_DRIVE_IN 0", "oterm OUT_0116 0"])
@@ -1022,10 +1030,22 @@ def periphery_forest_lines(prefix):
     return lines
 
 
+# The family-8 registers' output lines reach routing elements of the
+# device's graph (named "<element type>:<index>"), whose type and index the
+# logic-block translator reads: the first register's (z 4, the first ALE's
+# second output) a local line and a logic-element buffer at index 5 (the
+# output's first buffer), the second register's (z 5, the second ALE's first
+# output) a buffer at index 4 (its second buffer). Each element is a
+# destination of the line as a whole (connect ... -). (element, the
+# register's output line) in node order, after the four lines.
+REGOUT_FANOUT = {"SIMBRAV": [("LOCAL:0", 2), ("LE_BUFFER:5", 2), ("LE_BUFFER:4", 3)]}
+
+
 def routing(prefix):
     # The two register feeds through local lines of their own; each register's
     # output drives a line of its own.
     d = REGISTER_DATA.get(prefix, "DATAIN")
+    fanout = REGOUT_FANOUT.get(prefix, [])
     return "\n".join([
         "vornexa-rcf 1",
         "node 0 LOCAL local0",
@@ -1038,6 +1058,8 @@ def routing(prefix):
         "output",
         "node 3 LOCAL regout1",
         "output",
+    ] + ["node %s" % element for element, _ in fanout] +
+        ["connect %d 0 %d -" % (line, 4 + k) for k, (_, line) in enumerate(fanout)] + [
         "atom_iterm 3 %s 0 0 0" % d,
         "atom_oterm 3 REGOUT 0 2 0",
         "atom_iterm 4 %s 0 1 0" % d,

@@ -141,6 +141,14 @@ IO_REGISTER_CELL_ELEMENTS = {"SIMBRAVE01": [("IO_OUTPUT_PATH", "IOOP"), ("IO_INP
                                             ("DQS_DELAY_CHAIN", "DQSC")]}
 
 
+# The routing lines of the family-8 mapping device that its sample design's
+# register outputs reach: local lines and logic-element buffers, routing
+# elements of the synthetic graph (no location prefix), named by the design's
+# routing netlist as "<element type>:<index>". Listed last, so that the
+# device's other elements keep their places in the list.
+ROUTING_LINE_ELEMENTS = {"SIMBRAVE01": ["LOCAL", "LE_BUFFER"]}
+
+
 # The die of a mapping device whose DSP blocks need more places than its size
 # gives (rows, columns): CALDRIX01's DSP chain and floating-point DSP take the
 # memory columns' MP_MAC places (4, 3), (4, 7) and (9, 3), so its die grows by
@@ -180,6 +188,8 @@ def mapping_builder(element_values, device):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
     for element, prefix in IO_REGISTER_CELL_ELEMENTS.get(device, []):
         lines.setdefault(element, []).append('\tSTRING_LOC_PREFIX = "%s"' % prefix)
+    for element in ROUTING_LINE_ELEMENTS.get(device, []):
+        lines.setdefault(element, [])
     geometry = LAB_GEOMETRY.get(device)
     if geometry:
         for element, extra in geometry[1].items():

@@ -50,13 +50,12 @@ U2B2_XJ_LAB_REGISTRAR s_u2b2_xj_lab_registrar;
 U2B2_XJ_LUTRAM_REGISTRAR s_u2b2_xj_lutram_registrar;
 // Row 9 "io48tile" (families 41 and 10), right after "mlab".
 U2B2_XJ_IO48TILE_REGISTRAR s_u2b2_xj_io48tile_registrar;
-// Row "uib" (families 41 and 10).
-U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
-
-// Row 10 "dsp" (families 41 and 10), after the rows of "mlab" and "io48tile".
+// Row 10 "dsp" (families 41 and 10), right after "io48tile".
 U2B2_XJ_DSP_REGISTRAR s_u2b2_xj_dsp_registrar;
 // Row 11 "fp_dsp" (families 41 and 10), right after "dsp".
 U2B2_XJ_FP_DSP_REGISTRAR s_u2b2_xj_fp_dsp_registrar;
+// Row 12 "uib" (families 41 and 10), the last registrar.
+U2B2_XJ_UIB_REGISTRAR s_u2b2_xj_uib_registrar;
 
 }  // namespace
 

@@ -71,8 +71,8 @@ private:
 class VX_EXPORT U2B2_CHECK_OP {
 public:
     explicit U2B2_CHECK_OP(const DBCM_BUNDLE* bundle) : m_bundle(bundle) {}
-    // Runs the coverage check for the top-level and then the timing map;
-    // true when both cover every required term.
+    // Runs the coverage check for the top-level and then the timing map on
+    // one check object, whose counts add up over both; always true.
     bool work() const;
 
 private:

@@ -22,6 +22,10 @@ struct QM_LAB_ELEMENTS {
     LOCATION_ELEMENT_SYMBOL ff{"FF"};
     LOCATION_ELEMENT_SYMBOL lab_comb{"MP_LAB_COMB"};
     LOCATION_ELEMENT_SYMBOL mlab_comb{"MP_MLAB_COMB"};
+    // A routing term's type is the element type of its routing node: the
+    // local line and the logic-element buffer a register output may reach.
+    LOCATION_ELEMENT_SYMBOL local{"LOCAL"};
+    LOCATION_ELEMENT_SYMBOL le_buffer{"LE_BUFFER"};
 };
 
 const QM_LAB_ELEMENTS& elements() {
@@ -111,9 +115,9 @@ void U2B2_QM_LAB_TRANSLATOR_MODULE::translate(U2B2_CONFIG* config, DBCM_CHIP* ch
             const VSYM term_type = term->get_type();
             u2b2_director_debug("  -> Type %s", term_type.cname());
             const DBCM_COORDINATE where = route_netlist->get_location(term->get_node()->get_id(), false);
-            if (term_type == ITERM_SYMBOL("LE_BUFFER"))
+            if (term_type == e.le_buffer)
                 buffer[p][selects_first_buffer(where.get_i()) ? 0 : 1] = true;
-            else if (term_type == ITERM_SYMBOL("LOCAL"))
+            else if (term_type == e.local)
                 local[p] = true;
         }
     }

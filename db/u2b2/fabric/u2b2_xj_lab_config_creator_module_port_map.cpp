@@ -48,6 +48,11 @@ void walk(const CDB_IBR_BLOCK* block, unsigned id, bool fanin, VISITED* visited,
     for (; it != end; ++it) walk(block, *it, fanin, visited, take);
 }
 
+// An input term that no output term drives: unconnected, or tied to VCC or
+// GND. Such an input reaches no block port through the block's routing, so
+// both maps unmap it, and a register clock of that kind is not mapped.
+bool has_no_driver(const U2B2_NETLIST::ITERM_PTR& term) { return !term.get() || !term->get_driver().get(); }
+
 bool is_undefined(const CDB_IBR_BCM_PORT& port) { return port.m_port == symbols().undefined || port.m_port.is_null(); }
 
 // The device's port id of the block port, at the chip instance's path or
@@ -124,7 +129,7 @@ void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::port_map_timing(U2B2_PORT_MAP_DB* db, co
         for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
             U2B2_NETLIST::ITERM_PTR term = it->get();
             const U2B2_LOGICAL_PORT logical(atom, term->get_type(), term->get_index());
-            if (!term->is_connected()) {
+            if (has_no_driver(term)) {
                 db->timing_unmap(logical);
                 continue;
             }
@@ -175,7 +180,7 @@ void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::port_map_timing(U2B2_PORT_MAP_DB* db, co
         U2B2_NETLIST::NODE_PTR node = bridge->m_atom_netlist->get_node(atom);
         if (node->get_type() != s.ff) continue;
         U2B2_NETLIST::ITERM_PTR clock = node->get_iterm_by_type(s.ff_clk, 0);
-        if (!clock.get() || !clock->is_connected()) continue;
+        if (has_no_driver(clock)) continue;
         VX_ASSERT_TEXT(clock->get_type() == s.ff_clk, "type == ff_clk");
         VX_ASSERT_TEXT(clock->get_index() == 0, "index == 0");
         const std::vector<unsigned>& graph_ports =
@@ -208,7 +213,7 @@ void U2B2_XJ_LAB_CONFIG_CREATOR_MODULE::port_map_top_level(U2B2_PORT_MAP_DB* db,
         for (auto it = node->iterm_begin(), end = node->iterm_end(); it->not_equal(*end); it->next()) {
             U2B2_NETLIST::ITERM_PTR term = it->get();
             const U2B2_LOGICAL_PORT logical(atom, term->get_type(), term->get_index());
-            if (!term->is_connected()) {
+            if (has_no_driver(term)) {
                 db->unmap(logical);
                 continue;
             }

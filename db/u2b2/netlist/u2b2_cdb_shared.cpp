@@ -2,11 +2,18 @@
 #include "u2b2_cdb_shared.h"
 
 #include "cellnetlist.h"
+#include "dbcm_bundle.h"
+#include "dbcm_chip.h"
+#include "dbcm_db.h"
 #include "dev_basic_info.h"
 #include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
 #include "routinggraph.h"
+#include "u2b2_a2c_interface.h"
+#include "u2b2_blc_walker.h"
+#include "u2b2_cfg_db_manager.h"
+#include "u2b2_port_map_db.h"
 
 namespace {
 
@@ -77,4 +84,26 @@ GEN_COORD u2b2_get_top_level_location(const CDB_ATOM_NODE* atom) {
     DEV_LOCATION location;
     die->get_location(gid, location);
     return GEN_COORD(location[DEV_LOCATION_X], location[DEV_LOCATION_Y], location[DEV_LOCATION_Z], 0);
+}
+
+void u2b2_bind_bundle_atom_netlist(CDB_ATOM_NETLIST* atom_netlist) {
+    DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+    if (!bundle || bundle->get_atom_netlist() == atom_netlist) return;
+    DBCM_BUNDLE* bound =
+        new DBCM_BUNDLE(bundle->get_chip(), atom_netlist, bundle->get_port_map_db(), bundle->get_blc_walker());
+    // The singleton deletes the bundle only, never the objects inside it.
+    DBCM_BUNDLE_SINGLETON::destroy_instance();
+    DBCM_BUNDLE_SINGLETON::create_instance(bound);
+}
+
+void u2b2_forget_mapped_design() {
+    if (U2B2_CFG_DB_MANAGER* mgr = U2B2_CFG_DB_MANAGER::get_instance()) mgr->clear();
+    if (A2C_INTERFACE* a2c = A2C_INTERFACE::get_instance()) a2c->clear_atom_clusters();
+    if (DBCM_DB_MANAGER* chips = DBCM_DB_MANAGER::get_instance())
+        if (chips->get_num_chips() > 1) chips->delete_chips_for_layer_and_above(1);
+    if (DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle()) {
+        if (DBCM_CHIP* chip = bundle->get_chip()) chip->reset();
+        if (U2B2_PORT_MAP_DB* port_maps = bundle->get_port_map_db()) port_maps->reset();
+        if (U2B2_BLC_WALKER* walker = bundle->get_blc_walker()) walker->reset();
+    }
 }

@@ -33,3 +33,14 @@ VX_EXPORT CDB_RE_FOREST* u2b2_get_blc_re_network(CDB_CHIP_DB_ENTRY* entry);
 VX_EXPORT CDB_RE_FOREST* u2b2_get_fcd_re_network(CDB_CHIP_DB_ENTRY* entry);
 // X, Y and Z of the block at the top of the placement's hierarchy, and 0.
 VX_EXPORT GEN_COORD u2b2_get_top_level_location(const CDB_ATOM_NODE* atom);
+
+// Makes the current bundle one over `atom_netlist`: a bundle bound to another
+// netlist (an earlier read's) is replaced by one over the same chip, port-map
+// database and walker, so that nothing reaches that netlist through it.
+// Nothing happens without a bundle.
+VX_EXPORT void u2b2_bind_bundle_atom_netlist(CDB_ATOM_NETLIST* atom_netlist);
+// Forgets what the mapping holds of the design read before: the records,
+// locations and atom-to-record map of the store, the chips above layer 0,
+// the settings of the bundle's chip, its port maps, its walker and the carry
+// chains' clusters. The objects themselves stay, ready for the next run.
+VX_EXPORT void u2b2_forget_mapped_design();

@@ -75,6 +75,13 @@ void U2B2_CFG_DB_MANAGER::destroy(unsigned layer) {
     delete db;
 }
 
+void U2B2_CFG_DB_MANAGER::clear() {
+    for (std::size_t layer = 0; layer < m_layer_dbs.size(); ++layer) destroy(static_cast<unsigned>(layer));
+    m_layer_dbs.clear();
+    clear_all_locations();
+    clear_all_id_to_configs();
+}
+
 // ---- locations -------------------------------------------------------------
 
 void U2B2_CFG_DB_MANAGER::set_location(unsigned atom, const GEN_COORD& location) {

@@ -46,6 +46,9 @@ public:
 
     U2B2_CFG_DB* get_or_create(unsigned layer);
     void destroy(unsigned layer);
+    // Forgets a design: every layer database with its records, every
+    // location and the atom-to-record map.
+    void clear();
     // The slots of layer databases (some may be null).
     std::size_t get_num_layer_slots() const { return m_layer_dbs.size(); }
     unsigned get_num_layers() const { return static_cast<unsigned>(m_atom_ids_by_layer.size()); }

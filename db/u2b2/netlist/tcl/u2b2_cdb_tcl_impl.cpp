@@ -116,6 +116,8 @@ CDB_CHIP_DB_ENTRY* bind_tcl_atom_netlist() {
         DBCM_BUNDLE_SINGLETON::create_instance(
             new DBCM_BUNDLE(chip, entry->get_atom_netlist(), new U2B2_PORT_MAP_DB(), new U2B2_BLC_WALKER()));
         A2C_INTERFACE::get_or_create_instance();
+    } else {
+        u2b2_bind_bundle_atom_netlist(entry->get_atom_netlist());
     }
     return entry;
 }
@@ -262,6 +264,10 @@ int u2b2_cdb_tcl_u2b2_read_atom_netlist(ClientData, Tcl_Interp* interp, int argc
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_U2B2_READ_ATOM_NETLIST)
     U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::get_instance();
     if (!tcl) return fail(interp, MSG_NO_INTERFACE);
+    // Nothing of the design read before survives a new read: should this one
+    // fail, no run maps, and no query lists, the earlier design's data.
+    tcl->set_chip_db_entry(nullptr);
+    u2b2_forget_mapped_design();
     CDB_CHIP_DB_ENTRY* entry = bind_tcl_atom_netlist();
     if (!entry) return fail(interp, "Call ::vornexa::atoms::read_atom_netlist first");
     tcl->set_chip_db_entry(entry);
