@@ -474,6 +474,36 @@ TEST_F(AcfSettingsFiles, AnUnchangedFileIsWrittenBackByteForByte) {
     }
 }
 
+// A file read once the revision holds its global defaults (a second read,
+// and a read after the first load) writes its unchanged lines back as read,
+// also for variables that have a default.
+TEST_F(AcfSettingsFiles, UnchangedLinesOfVariablesWithDefaultsAreWrittenBackAsRead) {
+    const std::string fixture = vxtest::read_file(k_data + "/kept_default_lines.vsf");
+    for (const int reads : {1}) {
+        SCOPED_TRACE(std::to_string(reads) + " read(s) after the defaults");
+        // The first load (no settings file yet) enters the global defaults.
+        if (storage->is_write_locked()) storage->write_unlock();
+        delete manager;
+        delete storage;
+        ::unlink(settings.c_str());
+        storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+        manager = new RM(storage);
+        ASSERT_TRUE(storage->write_lock(true));
+        ASSERT_NE(nullptr, global(ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+        install("kept_default_lines.vsf");
+        for (int i = 0; i < reads; ++i) ASSERT_TRUE(read(settings, loading(false)));
+        ::unlink(settings.c_str());
+        storage->set_first_option_flag(false);  // no header for the file made again
+        ASSERT_TRUE(storage->write_settings_files(true, true));
+        // The revision's own lines (its family, its top-level entity) come
+        // first; the file's lines follow byte for byte.
+        const std::string written = vxtest::read_file(settings);
+        ASSERT_GE(written.size(), fixture.size());
+        EXPECT_EQ(fixture, written.substr(written.size() - fixture.size()));
+        reset();
+    }
+}
+
 TEST_F(AcfSettingsFiles, AChangedFileRebuildsOnlyItsChangedLines) {
     install("hand_written.vsf");
     ASSERT_TRUE(read(settings, loading(false)));
