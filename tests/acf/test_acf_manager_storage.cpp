@@ -354,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                    RM::ILLEGAL_ENTITY_NAME, nullptr, "e\x1b"},
         LEGAL_CASE{"control_in_freeform_keyword", k_none, "1", "t", nullptr, false, true,
                    RM::ILLEGAL_FREEFORM_VARIABLE, "K\nEY"},
-        LEGAL_CASE{"tab_is_allowed_in_value", k_none, "a\tb", "t", nullptr, false, true, RM::NO_ERROR_STATUS,
-                   "KEY"}),
+        // A tab is a control character too: written, it would read back as a separator.
+        LEGAL_CASE{"tab_in_value", k_none, "a\tb", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"},
+        LEGAL_CASE{"tcl_nul_in_value", k_none, "a\xC0\x80b", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"}),
     [](const ::testing::TestParamInfo<LEGAL_CASE>& i) { return std::string(i.param.name); });
 
 TEST_F(AcfStorage, DuplicatesAndRepeatedArguments) {
