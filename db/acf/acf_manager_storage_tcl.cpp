@@ -105,9 +105,15 @@ public:
 
     bool prj_assignment_command(int argc, const char* const* argv, const std::string& include_kind,
                                 const std::string& include_path, std::string* error) override {
-        const std::string command = argv[0];
+        // The command called by its qualified name (::vornexa::project::set_...)
+        // is the same command: the reader takes its plain name.
+        std::string command = argv[0];
+        const std::string::size_type qualifier = command.rfind("::");
+        if (qualifier != std::string::npos) command.erase(0, qualifier + 2);
+        std::vector<const char*> words(argv, argv + argc);
+        words[0] = command.c_str();
         ACF_MANAGER_READER reader;
-        const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, argv);
+        const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, words.data());
         if (line == nullptr && reader.get_dropped_flag()) {
             // Dropped as the reader drops such a line of a file (an obsolete
             // name, an include argument given by hand): its message, no error.
