@@ -409,6 +409,18 @@ TEST_F(AcfStorage, LibraryPathsFollowUserLibraries) {
     EXPECT_TRUE(gen_get_project_library_paths().empty());
 }
 
+// The output directory is a text: the path set reaches the project's output
+// directory (an on/off type refused every path before the side effect).
+TEST_F(AcfStorage, TheOutputDirectoryTakesAPath) {
+    EXPECT_EQ(ACF_VALUE_TYPE_STRING, acf_get_value_type(ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY));
+    gen_set_project_output_directory("");
+    ASSERT_TRUE(storage->write_lock(true));
+    ASSERT_NE(nullptr, set_global(ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY, "build/out dir"));
+    EXPECT_EQ("build/out dir", gen_get_project_output_directory());
+    storage->write_unlock();
+    gen_set_project_output_directory("");
+}
+
 TEST_F(AcfStorage, ReadOnlyFilesPostOneMessage) {
     MSG_CAPTURE capture;
     for (const char* name : {"/one.vsf", "/two.vsf"}) {
