@@ -35,7 +35,7 @@ std::string word(const std::string& text) { return "{" + text + "}"; }
 // One command picked by `pick`, its argument chosen by `arg`.
 std::string command_of(unsigned pick, unsigned arg, const std::string& dir) {
     static const char* const k_revisions[] = {"base", "fast", "BASE", "Fast", "none"};
-    static const char* const k_values[] = {"lib", "a\tb", "a\x01" "b", "No Such Family", "NOPE", "x y", ""};
+    static const char* const k_values[] = {"lib", "a\tb", "a\001b", "No Such Family", "NOPE", "x y", ""};
     const std::string revision = k_revisions[arg % 5];
     const std::string project = dir + (arg & 8 ? "/b/chip" : "/a/chip");
     const std::string value = k_values[arg % 7];
@@ -56,11 +56,15 @@ std::string command_of(unsigned pick, unsigned arg, const std::string& dir) {
     }
 }
 
-std::string script_of(const std::string& bytes, const std::string& dir) {
+// The script of the bytes; the nested script sources nothing (a script that
+// sources itself twice would run without end in Tcl alone).
+std::string script_of(const std::string& bytes, const std::string& dir, bool nested) {
     std::string script;
-    for (std::size_t i = 0; i + 1 < bytes.size() && i < 64; i += 2)
-        script += "catch {" + command_of(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]), dir) +
-                  "}\n";
+    for (std::size_t i = 0; i + 1 < bytes.size() && i < 64; i += 2) {
+        const unsigned pick = static_cast<unsigned char>(bytes[i]);
+        if (nested && pick % 12 == 9) continue;
+        script += "catch {" + command_of(pick, static_cast<unsigned char>(bytes[i + 1]), dir) + "}\n";
+    }
     return script;
 }
 
@@ -93,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tcl_Eval(interp, "catch {::vornexa::project::project_close -dont_commit}");
     write_project(dir, "a", "source " + dir + "/hook.tcl\n");
     write_project(dir, "b", "");
-    vxtest::write_file(dir + "/hook.tcl", script_of(hook, dir));
-    vxtest::write_file(dir + "/nested.tcl", script_of(hook.substr(hook.size() / 2), dir));
+    vxtest::write_file(dir + "/hook.tcl", script_of(hook, dir, false));
+    vxtest::write_file(dir + "/nested.tcl", script_of(hook.substr(hook.size() / 2), dir, true));
     Tcl_Eval(interp, ("catch {::vornexa::project::project_open " + word(dir + "/b/chip.vpf") + "}").c_str());
     Tcl_Eval(interp, "catch {::vornexa::project::project_close -dont_commit}");
 
