@@ -2,6 +2,7 @@
 #include "acf_csv_reader.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -47,6 +48,15 @@ bool ACF_CSV_READER::read(const char* file_name, bool post_messages, bool apply,
     if (!FIO_FILE_SYSTEM::exists(path)) {
         if (m_post_messages)
             acf_post_and_delete_message(acf_new_msg_wacf_project_file_does_not_exist(path.fullpath().c_str()), nullptr);
+        return false;
+    }
+    // Only a regular file is read: a device or a FIFO would give no end (or
+    // wait for a writer).
+    struct stat kind;
+    if (::stat(path.fullpath().c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        if (m_post_messages)
+            acf_post_and_delete_message(
+                acf_new_msg_wacf_unknown_error((path.fullpath() + " (not a regular file)").c_str()), nullptr);
         return false;
     }
     std::ifstream in(path.fullpath(), std::ios::binary);

@@ -69,6 +69,12 @@ ACF_FILE_ASSIGNMENT_LIST* ACF_FILE::new_assignment_list() {
 }
 
 bool ACF_FILE::parse() {
+    // Only a regular file is parsed: a device or a FIFO would give no end.
+    struct stat kind;
+    if (::stat(m_path.c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        clear_sections();
+        return false;
+    }
     std::ifstream in(m_path, std::ios::binary);
     if (!in) {
         clear_sections();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "acf_manager_seam.h"
 #include "acf_manager_storage.h"
@@ -40,7 +42,20 @@ void check_no_side_managers(const ACF_MANAGER_STORAGE_INFO* info) {
                        static_cast<int>(info->m_side_manager_count), info->m_side_manager_count > 1 ? "s" : "");
 }
 
+// The work under way, innermost last (kept past the exit handlers: a
+// script may run from one).
+std::vector<std::string>& activities() {
+    static auto* s = new std::vector<std::string>;
+    return *s;
+}
+
 }  // namespace
+
+ACF_MANAGER_ACTIVITY::ACF_MANAGER_ACTIVITY(std::string what) { activities().push_back(std::move(what)); }
+
+ACF_MANAGER_ACTIVITY::~ACF_MANAGER_ACTIVITY() { activities().pop_back(); }
+
+std::string ACF_MANAGER_ACTIVITY::current() { return activities().empty() ? std::string() : activities().back(); }
 
 ACF_MANAGER_STORAGE_INFO::~ACF_MANAGER_STORAGE_INFO() {
     delete m_side_manager;

@@ -22,6 +22,21 @@ class ACF_MANAGER_STORAGE_REAL;
 bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
                                   std::string* error);
 
+// The settings store's work on revisions that a script must not disturb: a
+// project being opened, activated or closed, a script that a settings file
+// runs. While one is under way the shell's project commands are refused, so
+// that no script can open, close or free a storage that is in use. Scopes
+// nest; the innermost one names the work.
+class VX_EXPORT ACF_MANAGER_ACTIVITY {
+public:
+    explicit ACF_MANAGER_ACTIVITY(std::string what);
+    ~ACF_MANAGER_ACTIVITY();
+    ACF_MANAGER_ACTIVITY(const ACF_MANAGER_ACTIVITY&) = delete;
+    ACF_MANAGER_ACTIVITY& operator=(const ACF_MANAGER_ACTIVITY&) = delete;
+    // The innermost work's description, or "" when none is under way.
+    static std::string current();
+};
+
 // One cached revision: its storage (owned) and the side managers that
 // retain it.
 class VX_EXPORT ACF_MANAGER_STORAGE_INFO {
@@ -237,6 +252,11 @@ protected:
     friend class ACF_CONVERT_PROJECT;
     // The key of a revision of the open project.
     std::string key_of_open_project(const char* revision) const;
+    // The open project file's spelling of `revision` (names are one ignoring
+    // case), or the name as given when the file does not list it. Every entry
+    // point that names a revision works with this spelling: it names the
+    // cache entry and the settings file.
+    std::string listed_revision_name(const char* revision);
 
     std::string m_cached_project_file;
     std::map<std::string, ACF_MANAGER_STORAGE_INFO*> m_acf_manager_storage_map;

@@ -36,6 +36,16 @@ std::string ACF_MANAGER::key_of_open_project(const char* revision) const {
     return key;
 }
 
+std::string ACF_MANAGER::listed_revision_name(const char* revision) {
+    std::string name = revision ? revision : "";
+    if (name.empty() || !is_project_open()) return name;
+    std::list<std::string> listed;
+    get_list_of_revisions_for_project(get_project_full_path(), &listed);
+    for (const std::string& r : listed)
+        if (same_revision_name(r.c_str(), name.c_str())) return r;
+    return name;
+}
+
 ES ACF_MANAGER::internal_open_create_project(const std::string& directory, const std::string& project_name,
                                              const std::string& revision, bool create_or_convert,
                                              bool ignore_open_project, bool skip_file_checks,
@@ -188,6 +198,7 @@ ES ACF_MANAGER::open_project(const std::string& directory_in, const std::string&
                              const std::string& revision_in, bool create_or_convert, bool skip_file_checks,
                              bool report_failure, bool commit_new_revision, bool move_to_top) {
     const std::string saved_directory = gen_get_project_dir_path();
+    const ACF_MANAGER_ACTIVITY activity("opening the project " + with_slash(directory_in) + project_name);
     acf_debug_printf("ACF_MANAGER::open_project start at %s\n", gen_get_current_time().c_str());
     const std::string directory = with_slash(directory_in);
     FIO_PATH P(directory);
@@ -280,6 +291,7 @@ ES ACF_MANAGER::open_project(const std::string& directory_in, const std::string&
 
 bool ACF_MANAGER::close_project(bool commit) {
     if (!get_storage()->is_project_open()) return false;
+    const ACF_MANAGER_ACTIVITY activity(std::string("closing the project ") + get_project_full_path());
     bool ok = true;
     if (commit) {
         const bool held = is_write_locked();
@@ -361,6 +373,8 @@ ES ACF_MANAGER::add_revision_to_project(const char* revision, bool copy_from_bas
 }
 
 ES ACF_MANAGER::remove_revision_from_project(const char* revision, bool delete_settings_file) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (empty(revision)) return EMPTY_NAME;
     if (!is_legal_file_name(revision)) return ILLEGAL_CHARACTERS_IN_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
@@ -382,6 +396,8 @@ ES ACF_MANAGER::remove_revision_from_project(const char* revision, bool delete_s
 }
 
 ES ACF_MANAGER::set_active_revision_name(const char* revision, bool commit_new_revision, bool move_to_top) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (empty(revision)) return EMPTY_NAME;
     if (!is_legal_file_name(revision)) return ILLEGAL_CHARACTERS_IN_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
@@ -393,6 +409,7 @@ ES ACF_MANAGER::set_active_revision_name(const char* revision, bool commit_new_r
     }
     ACF_MANAGER_STORAGE_INFO* info = find_revision_in_map(revision);
     if (info && info->has_side_managers()) return MANAGER_IS_LOCKED;
+    const ACF_MANAGER_ACTIVITY activity(std::string("activating the revision ") + revision);
     if (!write_lock(false)) return UNABLE_TO_OPEN_OUTPUT_FILE;
     commit_files_to_disk(false, false);
     write_unlock(true);
@@ -415,6 +432,8 @@ ES ACF_MANAGER::set_active_revision_name(const char* revision, bool commit_new_r
 }
 
 ES ACF_MANAGER::retain_side_manager(const char* revision, ACF_REVISION_MANAGER** out) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (out) *out = nullptr;
     if (empty(revision)) return EMPTY_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
@@ -432,6 +451,8 @@ ES ACF_MANAGER::retain_side_manager(const char* revision, ACF_REVISION_MANAGER**
 }
 
 ES ACF_MANAGER::release_side_manager(const char* revision) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (empty(revision)) return EMPTY_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
     if (same_revision_name(revision, get_active_revision_name())) return UNKNOWN_ERROR;
@@ -455,6 +476,8 @@ ES ACF_MANAGER::release_side_manager(ACF_REVISION_MANAGER* side_manager) {
 }
 
 ES ACF_MANAGER::load_side_revision_if_needed(const char* revision) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (empty(revision)) return EMPTY_NAME;
     if (!is_legal_file_name(revision)) return ILLEGAL_CHARACTERS_IN_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;
@@ -482,6 +505,8 @@ ES ACF_MANAGER::load_side_revision_if_needed(const char* revision) {
 
 ES ACF_MANAGER::set_other_revision_assignment(const char* revision, ACF_MGR_INPUT_PARAMETERS* input_parameters,
                                               bool commit) {
+    const std::string listed = listed_revision_name(revision);
+    if (revision != nullptr) revision = listed.c_str();
     if (empty(revision) || input_parameters == nullptr) return EMPTY_NAME;
     if (!is_legal_file_name(revision)) return ILLEGAL_CHARACTERS_IN_NAME;
     if (!is_project_open()) return NO_PROJECT_OPEN;

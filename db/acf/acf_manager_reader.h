@@ -46,7 +46,13 @@ public:
     // The text fields of a line; each is set at most once.
     enum FIELD : int { INCLUDE_FILE, KEYWORD, SOURCE, TARGET, VALUE, ENTITY, SECTION_ID, COMMENT, FIELD_COUNT };
     // Why a `source` line's file was not read.
-    enum INCLUDE_REFUSAL : uint8_t { INCLUDE_READ = 0, INCLUDE_RECURSION = 1, INCLUDE_UNREADABLE = 2 };
+    // INCLUDE_REFUSED: no regular file, or a line beyond MAX_LINE_BYTES.
+    enum INCLUDE_REFUSAL : uint8_t {
+        INCLUDE_READ = 0,
+        INCLUDE_RECURSION = 1,
+        INCLUDE_UNREADABLE = 2,
+        INCLUDE_REFUSED = 3
+    };
 
     int file_index = -1;
     int line_number = 0;
@@ -63,6 +69,8 @@ public:
     std::size_t raw_size = 0;
     // A `source` line's file made absolute against its file's directory ("" for other lines).
     const char* include_path = "";
+    // Why an unreadable `source` file was refused ("" when it was read or is missing).
+    const char* include_reason = "";
 
     explicit ACF_MGR_ASGN_LINE(ACF_MGR_TEXT_ARENA* arena) : m_arena(arena) {}
     std::string raw() const { return std::string(raw_text, raw_size); }
@@ -88,6 +96,9 @@ public:
     using LINE_LIST = std::vector<ACF_MGR_ASGN_LINE*>;
     // A line holds at most this many words; a longer one is unparsed.
     static constexpr int MAX_TOKENS = 100;
+    // A file with a longer line is refused whole: no input grows one line
+    // without bound.
+    static constexpr std::size_t MAX_LINE_BYTES = 16u << 20;
     // `source` files nest at most this deep below the file read first.
     static constexpr int MAX_INCLUDE_DEPTH = 32;
 
@@ -114,6 +125,8 @@ public:
     bool get_dropped_flag() const { return m_dropped; }
     // Whether the file read first exists but could not be opened or read.
     bool is_unreadable() const { return m_first_unreadable; }
+    // Why it could not be read ("" when it was read).
+    const std::string& unreadable_reason() const { return m_first_unreadable_reason; }
     // Takes the words of one assignment command apart as the line of a file
     // would be (the words come split and unescaped, as Tcl passes them).
     // Null when they make no assignment: no assignment command, or a line the
@@ -159,6 +172,12 @@ private:
     ACF_VARIABLE_TYPE_ENUM m_last_variable = ACF_VARIABLE_TYPE_NONE;
     bool m_dropped = false;
     bool m_first_unreadable = false;
+    std::string m_first_unreadable_reason;
+    // Why the last file read_one_file tried was not read, and whether the
+    // reader refused it (no regular file, a line too long) rather than the
+    // system.
+    std::string m_last_refusal;
+    bool m_last_refused = false;
     // The lines being read are kept out of the lines to process.
     bool m_keeping_out = false;
     std::list<MSG_BASE*> m_queued_messages;

@@ -24,8 +24,8 @@ namespace {
 class CAUGHT_MESSAGES {
 public:
     CAUGHT_MESSAGES() {
-        m_post = msg_set_post_sink([this](const MSG_POSTED& m) { m_texts.push_back(m.text); });
-        m_prompt = msg_set_prompt_sink([this](const MSG_POSTED& m) { m_texts.push_back(m.text); });
+        m_post = msg_set_post_sink([this](const MSG_POSTED& m) { keep(m, false); });
+        m_prompt = msg_set_prompt_sink([this](const MSG_POSTED& m) { keep(m, true); });
     }
     ~CAUGHT_MESSAGES() {
         msg_set_post_sink(m_post);
@@ -33,6 +33,16 @@ public:
     }
     CAUGHT_MESSAGES(const CAUGHT_MESSAGES&) = delete;
     CAUGHT_MESSAGES& operator=(const CAUGHT_MESSAGES&) = delete;
+    // Shows what was caught after all (the command succeeded: its warnings
+    // are the user's to see), through the sinks that were there before.
+    void pass_on() {
+        msg_set_post_sink(m_post);
+        msg_set_prompt_sink(m_prompt);
+        for (const auto& m : m_records) (m.second ? msg_prompt_record(m.first) : msg_post_record(m.first));
+        m_records.clear();
+        m_post = msg_set_post_sink([this](const MSG_POSTED& m) { keep(m, false); });
+        m_prompt = msg_set_prompt_sink([this](const MSG_POSTED& m) { keep(m, true); });
+    }
     // The caught texts, one a line, or `fallback` when none was posted.
     std::string text_or(const std::string& fallback) const {
         std::string all;
@@ -41,7 +51,12 @@ public:
     }
 
 private:
+    void keep(const MSG_POSTED& m, bool prompt) {
+        m_texts.push_back(m.text);
+        m_records.emplace_back(m, prompt);
+    }
     std::vector<std::string> m_texts;
+    std::vector<std::pair<MSG_POSTED, bool>> m_records;
     MSG_POST_SINK m_post, m_prompt;
 };
 
@@ -54,11 +69,24 @@ std::string current_directory() {
     return buffer.data();
 }
 
+// False with the refusal in `error` while the settings store opens, activates
+// or closes a revision or runs a script for one (a script that a settings
+// file sources): opening or closing a project then would free the storage
+// in use.
+bool idle(const std::string& command, std::string* error) {
+    const std::string work = ACF_MANAGER_ACTIVITY::current();
+    if (work.empty()) return true;
+    *error = command + ": refused while the settings store is " + work +
+             " (no project can be opened, created or closed, and no assignment set outside it, meanwhile)";
+    return false;
+}
+
 class ACF_SHELL_PROJECTS : public PRJ_PROJECT_HANDLER {
 public:
     bool prj_open(bool create, const std::string& project_file, const char* revision,
                   std::string* error) override {
         const std::string command = create ? "project_new" : "project_open";
+        if (!idle(command, error)) return false;
         if (project_file.empty()) {
             *error = command + ": the project file name is empty";
             return false;
@@ -119,6 +147,7 @@ public:
             manager->close_project(false);
             return false;
         }
+        caught.pass_on();
         return true;
     }
 
@@ -140,7 +169,10 @@ public:
             written = manager->commit_files_to_disk(false, false);
             manager->write_unlock(false);
         }
-        if (written) return true;
+        if (written) {
+            caught.pass_on();
+            return true;
+        }
         *error = caught.text_or("project_new: revision \"" + std::string(revision) + "\" cannot be added to \"" +
                                 vpf + "\"" +
                                 (status == ES::NO_ERROR_STATUS
@@ -151,6 +183,7 @@ public:
     }
 
     bool prj_close(bool commit, std::string* error) override {
+        if (!idle("project_close", error)) return false;
         ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
         if (manager == nullptr || !manager->is_project_open()) {
             *error = "project_close: no project is open";
@@ -161,6 +194,7 @@ public:
             *error = caught.text_or("project_close: the project's files cannot be written");
             return false;
         }
+        caught.pass_on();
         return true;
     }
 
@@ -172,6 +206,7 @@ public:
     bool prj_assignment_command(int argc, const char* const* argv, std::string* error) override {
         ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
         const std::string command = argv[0];
+        if (!idle(command, error)) return false;
         if (manager == nullptr || !manager->is_project_open()) {
             *error = command + ": no project is open";
             return false;
@@ -182,9 +217,21 @@ public:
             return false;
         }
         const bool done = manager->set_from_command_words(argc, argv, error);
+        const ACF_REVISION_MANAGER::ERROR_STATUS status = manager->get_last_error_status();
         manager->write_unlock(true);
-        if (!done) *error = caught.text_or(*error);
-        return done;
+        if (!done) {
+            *error = caught.text_or(*error);
+            return false;
+        }
+        // A family or device that names none is kept as set, and its message
+        // is the command's error: the value must not look accepted.
+        if (status == ACF_REVISION_MANAGER::INVALID_FAMILY || status == ACF_REVISION_MANAGER::INVALID_PART) {
+            *error = caught.text_or(command + ": the value names no " +
+                                    (status == ACF_REVISION_MANAGER::INVALID_PART ? "device" : "family"));
+            return false;
+        }
+        caught.pass_on();
+        return true;
     }
 };
 

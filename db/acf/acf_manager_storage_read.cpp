@@ -44,6 +44,17 @@ void ACF_MANAGER_STORAGE_REAL::record_settings_file(const char* path, bool writt
     record_file(path, written);
 }
 
+namespace {
+
+// A file the reader refused, named with the cause for its message.
+std::string refused_file_text(const char* file, const std::string& reason) {
+    std::string text = file ? file : "";
+    if (!reason.empty()) text += " (" + reason + ")";
+    return text;
+}
+
+}  // namespace
+
 bool ACF_MANAGER_STORAGE_REAL::read_assignment_setting_file(const char* file_name, bool require_write_lock,
                                                             const ACF_READ_OPTIONS* options) {
     set_mode(READING_FILE, true);
@@ -94,7 +105,8 @@ bool ACF_MANAGER_STORAGE_REAL::read_settings_file(const char* file_name, bool is
         // A file that exists but cannot be read is no empty file.
         m_last_error_status = RM::UNKNOWN_ERROR;
         if (options->report_errors)
-            post_storage_error(RM::UNKNOWN_ERROR, file_name, -1, nullptr, nullptr, nullptr, true);
+            post_storage_error(RM::UNKNOWN_ERROR, refused_file_text(file_name, reader.unreadable_reason()).c_str(),
+                               -1, nullptr, nullptr, nullptr, true);
         return false;
     }
     if (tcl_enabled)
@@ -125,6 +137,8 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
     RM::ERROR_STATUS code = RM::NO_ERROR_STATUS;
     std::string error_text;
     bool params_used = false;
+    // An include file that was refused, named with the cause.
+    std::string refused_file;
     // Lines of an include file carry that file's name in the file order.
     const char* entry_file = line->file_index > 0 ? line_file : nullptr;
     const bool applying = options->apply && !is_defaults_file;
@@ -141,6 +155,11 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
                 if (line->include_refusal == LINE::INCLUDE_RECURSION) {
                     code = RM::TCL_SCRIPT_INFINITE_RECURSION;
                     error_text = include;
+                } else if (line->include_refusal == LINE::INCLUDE_REFUSED) {
+                    // No regular file, or a line beyond the reader's bound:
+                    // neither read nor run.
+                    code = RM::UNKNOWN_ERROR;
+                    refused_file = refused_file_text(include, line->include_reason);
                 } else if ((m_mode_flags & TCL_ENABLED) != 0) {
                     if (!evaluate_tcl_file(include, TCL_SCRIPT_FILE) && options->fail_on_error) *result = false;
                 } else {
@@ -179,7 +198,9 @@ void ACF_MANAGER_STORAGE_REAL::apply_line(const ACF_MGR_ASGN_LINE* line, const c
     }
     if (!options->report_errors || code == RM::NO_ERROR_STATUS) return;
     const RM::ERROR_STATUS posted =
-        post_storage_error(code, line_file, line->line_number, params_used ? &m_scratch_params[k_read_scratch] : nullptr,
+        post_storage_error(code, refused_file.empty() ? line_file : refused_file.c_str(),
+                           refused_file.empty() ? line->line_number : -1,
+                           params_used ? &m_scratch_params[k_read_scratch] : nullptr,
                            error_text.empty() ? nullptr : error_text.c_str(), line->raw_text, true);
     m_last_error_status = posted;
     // A report that resolves to no error takes back only this line's failure.

@@ -5,7 +5,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
@@ -44,12 +46,24 @@ bool acf_is_blank_value(const char* text) {
     return true;
 }
 
-bool acf_has_control_character(const char* text) {
-    if (text == nullptr) return false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        if ((*p < 0x20 && *p != '\t') || *p == 0x7F) return true;
-    return false;
+std::string acf_control_character_name(const char* text) {
+    if (text == nullptr) return std::string();
+    static const char* const k_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                            "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                            "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    char code[8];
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        // Tcl hands a NUL over as the two bytes C0 80.
+        if (p[0] == 0xC0 && p[1] == 0x80) return "NUL (U+0000)";
+        if (*p >= 0x20 && *p != 0x7F) continue;
+        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(*p));
+        return std::string(*p == 0x7F ? "DEL" : k_names[*p]) + " (U+" + code + ")";
+    }
+    return std::string();
 }
+
+bool acf_has_control_character(const char* text) { return !acf_control_character_name(text).empty(); }
 
 // ---- construction -----------------------------------------------------------------------------------
 

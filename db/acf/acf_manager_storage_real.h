@@ -386,6 +386,11 @@ VX_EXPORT const char* acf_drop_own_name_value(const ACF_MANAGER_STORAGE* storage
 VX_EXPORT bool acf_is_blank_value(const char* text);
 // True when the text holds a control character other than TAB.
 VX_EXPORT bool acf_has_control_character(const char* text);
+// The first control character of the text, named ("TAB (U+0009)"; the bytes
+// C0 80, Tcl's NUL, are "NUL (U+0000)"), or "" when it holds none. A settings
+// line holds none: such a value, name or argument is refused, never written
+// altered.
+VX_EXPORT std::string acf_control_character_name(const char* text);
 
 // Replaces `file` whole by `text` (temporary file in the same directory,
 // renamed when complete; a new file gets 0666 less the umask, a replaced one

@@ -353,7 +353,13 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
             const bool equal = values_equal(variable, V_text.c_str(), A->get_unmodified_value(false));
             if (equal) {
                 if (!(synchronizing && loaded)) stamp = was_removed;
-                if (renew_default_status) A->set_default_status(is_default);
+                // A default taken over by a line of a file is no change of
+                // its own: the changed flag stays as mark_changed says, so
+                // that the line's text is written back as read.
+                if (renew_default_status) {
+                    const bool was_changed = A->has_changed();
+                    if (A->set_default_status(is_default)) A->set_changed_status(was_changed || mark_changed);
+                }
                 if (A->is_transient() || !loaded || synchronizing) {
                     indexes()->move_assignment_to_end(A);
                     A->set_transient(get_transient_assignments_mode());
@@ -361,17 +367,25 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
                 std::vector<ACF_ARGUMENT_TYPE_ENUM> carried;
                 A->get_arguments(&carried);
                 ACF_QUERY_ARGUMENTS q_args(P);
-                if (!q_args.types.empty() || !carried.empty()) replace_arguments(A, P);
+                if (!q_args.types.empty() || !carried.empty()) {
+                    // Arguments given again are no change of their own.
+                    const bool was_changed = A->has_changed();
+                    replace_arguments(A, P);
+                    A->set_changed_status(was_changed || mark_changed);
+                }
             } else {
                 const bool d = A->is_default_value();
                 A->set_value(V_text.c_str());
                 A->set_default_status(false);
-                A->set_changed_status(mark_changed || truncated);
                 if (A->is_transient() || d || synchronizing) {
                     indexes()->move_assignment_to_end(A);
                     A->set_transient(get_transient_assignments_mode());
                 }
                 replace_arguments(A, P);
+                // Set last: replacing the arguments marks a change of its
+                // own, and a line read from a file (mark_changed false) keeps
+                // its text as read.
+                A->set_changed_status(mark_changed || truncated);
             }
             R = A;
         } else {

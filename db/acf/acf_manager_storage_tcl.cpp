@@ -82,6 +82,12 @@ void rename_project_commands(Tcl_Interp* interp, bool hide) {
     }
 }
 
+// Whether the path names a regular file (links followed).
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The directory of a full path, without its final '/' (except the root).
 std::string directory_of(const std::string& full_path) {
     const std::string::size_type slash = full_path.rfind('/');
@@ -99,9 +105,15 @@ public:
 
     bool prj_assignment_command(int argc, const char* const* argv, const std::string& include_kind,
                                 const std::string& include_path, std::string* error) override {
-        const std::string command = argv[0];
+        // The command called by its qualified name (::vornexa::project::set_...)
+        // is the same command: the reader takes its plain name.
+        std::string command = argv[0];
+        const std::string::size_type qualifier = command.rfind("::");
+        if (qualifier != std::string::npos) command.erase(0, qualifier + 2);
+        std::vector<const char*> words(argv, argv + argc);
+        words[0] = command.c_str();
         ACF_MANAGER_READER reader;
-        const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, argv);
+        const ACF_MGR_ASGN_LINE* line = reader.read_command_words(argc, words.data());
         if (line == nullptr && reader.get_dropped_flag()) {
             // Dropped as the reader drops such a line of a file (an obsolete
             // name, an include argument given by hand): its message, no error.
@@ -134,6 +146,33 @@ public:
         if (!line->removed && !line->has(LINE::VALUE)) {
             *error = command + ": no value given";
             return false;
+        }
+        // A control character would split the settings line or be written
+        // altered: the command is refused, naming it.
+        {
+            struct FIELD_NAME {
+                LINE::FIELD field;
+                const char* what;
+            };
+            const FIELD_NAME fields[] = {{LINE::KEYWORD, "name"},   {LINE::VALUE, "value"},
+                                         {LINE::TARGET, "target"},  {LINE::SOURCE, "source"},
+                                         {LINE::ENTITY, "entity"},  {LINE::SECTION_ID, "section identifier"}};
+            for (const FIELD_NAME& f : fields) {
+                const std::string bad = acf_control_character_name(line->get(f.field));
+                if (!bad.empty()) {
+                    *error = command + ": the " + f.what + " holds the control character " + bad +
+                             ", which a settings line cannot hold";
+                    return false;
+                }
+            }
+            for (const ACF_MGR_ARGUMENT_INFO& a : line->arguments()) {
+                const std::string bad = acf_control_character_name(a.value.c_str());
+                if (!bad.empty()) {
+                    *error = command + ": an option's value holds the control character " + bad +
+                             ", which a settings line cannot hold";
+                    return false;
+                }
+            }
         }
         ACF_MGR_INPUT_PARAMETERS p;
         p.set_variable_type(variable);
@@ -220,6 +259,15 @@ bool ACF_MANAGER_STORAGE_REAL::check_tcl_file(const char* path) {
     }
     FIO_FILE_STATUS status;
     if (!FIO_FILE_SYSTEM::status(FIO_PATH(full), &status)) return false;
+    // Only a regular file is run: a device or a FIFO would be read without
+    // end (or wait for a writer), a directory holds no script.
+    if (!is_regular_file(full)) {
+        const std::string text = "File " + full + " is not a regular file: only a regular file can be sourced";
+        m_last_error_status = RM::TCL_SCRIPT_NOT_READABLE;
+        post_storage_error(RM::TCL_SCRIPT_NOT_READABLE, nullptr, -1, nullptr, text.c_str(), nullptr, true);
+        m_last_error_status = RM::TCL_SCRIPT_NOT_READABLE;
+        return false;
+    }
     if ((status.mode & 0x100) == 0) {
         m_last_error_status = RM::TCL_SCRIPT_NOT_READABLE;
         post_storage_error(RM::TCL_SCRIPT_NOT_READABLE, nullptr, -1, nullptr, full.c_str(), nullptr, true);
@@ -236,6 +284,11 @@ bool ACF_MANAGER_STORAGE_REAL::evaluate_tcl_file(const char* file_name, int kind
     VX_ASSERT_TEXT(interp != nullptr, "interp != NULL");
     const std::string name = file_name ? file_name : "";
     if (!check_tcl_file(name.c_str())) {
+        // A file that is there but no regular file was refused with its
+        // message: the run fails (it is no missing file).
+        std::string checked = name;
+        normalize_tcl_file_path(&checked);
+        if (!checked.empty() && FIO_FILE_SYSTEM::exists(FIO_PATH(checked)) && !is_regular_file(checked)) return false;
         if (get_acf_revision_manager()->get_bool_data(RM::BOOL_DATA_0)) return false;
         m_last_error_status = post_storage_error(RM::MISSING_TCL_FILE, nullptr, -1, query, name.c_str(), nullptr, false);
         return true;
@@ -252,6 +305,7 @@ bool ACF_MANAGER_STORAGE_REAL::evaluate_tcl_file(const char* file_name, int kind
         return false;
     }
     record_settings_file(full_path.c_str(), false);
+    const ACF_MANAGER_ACTIVITY activity("running " + full_path + " for the revision " + m_revision_name);
 
     const bool nested = !m_reading_dirs.empty();
     const std::string directory = directory_of(full_path);

@@ -150,8 +150,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     const bool exists = FIO_FILE_SYSTEM::exists(file);
     const bool storage_changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
     // The settings file is written when the storage changed or the file is
-    // missing; any other file only when one of its own assignments changed.
-    const bool keep_unchanged = settings_file && (storage_changed || !exists);
+    // missing; any other file only when one of its own assignments changed
+    // (also a removed one, whose line goes), and then whole: its comments and
+    // unchanged lines are written back as read.
+    const bool keep_unchanged = !settings_file || storage_changed || !exists;
     std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*> entries;
     bool own_changed = false;
     indexes()->select_file_entries(&entries, path, settings_file, keep_unchanged, &own_changed);

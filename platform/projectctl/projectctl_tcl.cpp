@@ -50,8 +50,11 @@ void pjc_register_tcl_commands() {
 
 // The entry point Tcl calls when an interpreter loads the command from the
 // library (the package index does so for every interpreter that requires
-// ::vornexa::u2b2_cdb).
-extern "C" __attribute__((visibility("default"))) int Project_Init(Tcl_Interp* interp) {
+// ::vornexa::u2b2_cdb). The command joins the namespace ::vornexa::project,
+// but the package of that name is the project command package's: providing
+// it here would let a later `package require ::vornexa::project` answer
+// without loading the project commands.
+extern "C" __attribute__((visibility("default"))) int Project_Init(Tcl_Interp*) {
     pjc_register_tcl_commands();
-    return interp ? Tcl_PkgProvide(interp, "::vornexa::project", "1.0") : TCL_OK;
+    return TCL_OK;
 }

@@ -274,7 +274,9 @@ TEST_F(AcfReaderFiles, MissingFilesAreSilentUnreadableOnesAreNoted) {
     ACF_MANAGER_READER include;
     include.read_file(write("main.vsf", "source folder.vsf").c_str(), false, nullptr, false, false);
     EXPECT_FALSE(include.is_unreadable());
-    EXPECT_EQ(LINE::INCLUDE_UNREADABLE, (*include.get_lines_begin())->include_refusal);
+    // Refused by the reader (no regular file), with the cause.
+    EXPECT_EQ(LINE::INCLUDE_REFUSED, (*include.get_lines_begin())->include_refusal);
+    EXPECT_STREQ("a directory, not a regular file", (*include.get_lines_begin())->include_reason);
 }
 
 TEST(AcfReaderErrors, NullFileNameIsAnInternalError) {

@@ -354,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                    RM::ILLEGAL_ENTITY_NAME, nullptr, "e\x1b"},
         LEGAL_CASE{"control_in_freeform_keyword", k_none, "1", "t", nullptr, false, true,
                    RM::ILLEGAL_FREEFORM_VARIABLE, "K\nEY"},
-        LEGAL_CASE{"tab_is_allowed_in_value", k_none, "a\tb", "t", nullptr, false, true, RM::NO_ERROR_STATUS,
-                   "KEY"}),
+        // A tab is a control character too: written, it would read back as a separator.
+        LEGAL_CASE{"tab_in_value", k_none, "a\tb", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"},
+        LEGAL_CASE{"tcl_nul_in_value", k_none, "a\xC0\x80b", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"}),
     [](const ::testing::TestParamInfo<LEGAL_CASE>& i) { return std::string(i.param.name); });
 
 TEST_F(AcfStorage, DuplicatesAndRepeatedArguments) {
@@ -406,6 +407,18 @@ TEST_F(AcfStorage, LibraryPathsFollowUserLibraries) {
     ACF_MGR_INPUT_PARAMETERS q = query(ACF_VARIABLE_TYPE_SEARCH_PATH);
     EXPECT_TRUE(storage->remove_global_assignment(&q));
     EXPECT_TRUE(gen_get_project_library_paths().empty());
+}
+
+// The output directory is a text: the path set reaches the project's output
+// directory (an on/off type refused every path before the side effect).
+TEST_F(AcfStorage, TheOutputDirectoryTakesAPath) {
+    EXPECT_EQ(ACF_VALUE_TYPE_STRING, acf_get_value_type(ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY));
+    gen_set_project_output_directory("");
+    ASSERT_TRUE(storage->write_lock(true));
+    ASSERT_NE(nullptr, set_global(ACF_VARIABLE_TYPE_PROJECT_OUTPUT_DIRECTORY, "build/out dir"));
+    EXPECT_EQ("build/out dir", gen_get_project_output_directory());
+    storage->write_unlock();
+    gen_set_project_output_directory("");
 }
 
 TEST_F(AcfStorage, ReadOnlyFilesPostOneMessage) {

@@ -495,6 +495,50 @@ TEST_F(Projects, SideRevisionsRetainTwiceWriteOnce) {
     EXPECT_EQ(ES::EMPTY_NAME, m.release_side_manager(static_cast<ACF_REVISION_MANAGER*>(nullptr)));
 }
 
+// A revision named in another letter case is the listed revision at every
+// entry point: one cached storage, one side manager, its retains guard it,
+// and its removal deletes the listed revision's settings file.
+TEST_F(Projects, RevisionNamesInAnotherCaseAreTheListedRevision) {
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    // Activation: the storage cached for rev_b is found again as REV_B.
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.set_active_revision_name("REV_B", false, false));
+    EXPECT_STREQ("rev_b", m.get_active_revision_name());
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.set_active_revision_name("rev_a", false, false));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.set_active_revision_name("Rev_B", false, false));
+    EXPECT_STREQ("rev_b", m.get_active_revision_name());
+    EXPECT_EQ(2u, m.cached());
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.set_active_revision_name("REV_A", false, false));
+    EXPECT_EQ(2u, m.cached());
+
+    // Side managers: two spellings retain one side manager.
+    ACF_REVISION_MANAGER* first = nullptr;
+    ACF_REVISION_MANAGER* second = nullptr;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.retain_side_manager("REV_B", &first));
+    ASSERT_EQ(ES::NO_ERROR_STATUS, m.retain_side_manager("rev_b", &second));
+    EXPECT_EQ(first, second);
+    struct CASE {
+        const char* what;
+        ES status;
+    };
+    const CASE guarded[] = {
+        {"remove Rev_B", m.remove_revision_from_project("Rev_B", true)},
+        {"activate REV_B", m.set_active_revision_name("REV_B", false, false)},
+    };
+    for (const CASE& c : guarded) EXPECT_EQ(ES::MANAGER_IS_LOCKED, c.status) << c.what;
+    EXPECT_TRUE(m.is_revision_included_in_project("rev_b"));
+    ASSERT_TRUE(set(*first, "side_b"));
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.release_side_manager("Rev_B"));
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.release_side_manager("REV_B"));
+    EXPECT_NE(std::string::npos, slurp(dir + "/rev_b.vsf").find("side_b"));
+    EXPECT_EQ(ES::UNKNOWN_ERROR, m.release_side_manager("rev_b"));
+
+    // Removal in another spelling deletes the listed revision's file.
+    EXPECT_EQ(ES::NO_ERROR_STATUS, m.remove_revision_from_project("Rev_B", true));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::exists(FIO_PATH(dir + "/rev_b.vsf")));
+    EXPECT_FALSE(m.is_revision_included_in_project("rev_b"));
+    EXPECT_EQ(1u, m.cached());
+}
+
 TEST_F(Projects, OtherRevisionAssignmentOneCallStorage) {
     ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
     ACF_MGR_INPUT_PARAMETERS p;

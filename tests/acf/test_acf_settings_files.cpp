@@ -21,6 +21,7 @@
 
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
+#include "acf_manager_reader.h"
 #include "acf_manager_seam.h"
 #include "acf_no_project.h"
 #include "acf_manager_storage_real.h"
@@ -230,6 +231,55 @@ TEST_F(AcfSettingsFiles, SourceFilesAreReadInPlaceAndMissingOnesReported) {
     EXPECT_STREQ("b", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
 }
 
+// Only regular files are read: a device, a FIFO or a directory named by a
+// `source` line, or as the settings file itself, is refused with a message
+// naming the file and the cause (no endless read, no wait for a writer), as
+// is a file holding a line beyond the reader's bound; the other lines apply.
+TEST_F(AcfSettingsFiles, SpecialFilesAndEndlessLinesAreRefused) {
+    const std::string fifo = dir + "/pipe.vsf";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string folder = dir + "/folder.vsf";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::string long_line = dir + "/long_line.vsf";
+    vxtest::write_file(long_line, "set_global_assignment -name SEARCH_PATH \"" +
+                                      std::string(ACF_MANAGER_READER::MAX_LINE_BYTES, 'x') + "\"\n");
+    struct CASE {
+        const char* what;
+        std::string file;
+        const char* cause;
+    };
+    const CASE cases[] = {
+        {"an endless device", "/dev/zero", "not a regular file"},
+        {"a FIFO without a writer", fifo, "not a regular file"},
+        {"a directory", folder, "a directory"},
+        {"a line beyond the bound", long_line, "a line longer than 16 MiB"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        vxtest::write_file(settings, "set_global_assignment -name SEARCH_PATH before\nsource " + c.file +
+                                         "\nset_global_assignment -name SMART_RECOMPILE On");
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(read(settings, loading(true)));
+        bool named = false;
+        for (const MSG_POSTED& m : capture.posted())
+            named = named || (m.text.find(c.file) != std::string::npos && m.text.find(c.cause) != std::string::npos);
+        EXPECT_TRUE(named) << (capture.posted().empty() ? std::string("nothing posted") : capture.posted()[0].text);
+        EXPECT_STREQ("before", global(ACF_VARIABLE_TYPE_SEARCH_PATH)->get_value(true));
+        ASSERT_NE(nullptr, global(ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+        bare();
+    }
+    // The settings file itself.
+    for (const CASE& c : {cases[1], cases[3]}) {
+        SCOPED_TRACE(c.what);
+        MSG_CAPTURE capture;
+        EXPECT_FALSE(read(c.file, loading(true)));
+        ASSERT_FALSE(capture.posted().empty());
+        EXPECT_NE(std::string::npos, capture.posted()[0].text.find(c.file));
+        EXPECT_NE(std::string::npos, capture.posted()[0].text.find(c.cause));
+        bare();
+    }
+}
+
 TEST_F(AcfSettingsFiles, SourceCyclesAreReportedAndNotFollowed) {
     vxtest::write_file(settings, "source loop.vsf\nset_global_assignment -name SEARCH_PATH a");
     vxtest::write_file(dir + "/loop.vsf", "source rev_a.vsf");
@@ -424,6 +474,36 @@ TEST_F(AcfSettingsFiles, AnUnchangedFileIsWrittenBackByteForByte) {
     }
 }
 
+// A file read once the revision holds its global defaults (a second read,
+// and a read after the first load) writes its unchanged lines back as read,
+// also for variables that have a default.
+TEST_F(AcfSettingsFiles, UnchangedLinesOfVariablesWithDefaultsAreWrittenBackAsRead) {
+    const std::string fixture = vxtest::read_file(k_data + "/kept_default_lines.vsf");
+    for (const int reads : {1}) {
+        SCOPED_TRACE(std::to_string(reads) + " read(s) after the defaults");
+        // The first load (no settings file yet) enters the global defaults.
+        if (storage->is_write_locked()) storage->write_unlock();
+        delete manager;
+        delete storage;
+        ::unlink(settings.c_str());
+        storage = new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), "rev_a", nullptr, true);
+        manager = new RM(storage);
+        ASSERT_TRUE(storage->write_lock(true));
+        ASSERT_NE(nullptr, global(ACF_VARIABLE_TYPE_SMART_RECOMPILE));
+        install("kept_default_lines.vsf");
+        for (int i = 0; i < reads; ++i) ASSERT_TRUE(read(settings, loading(false)));
+        ::unlink(settings.c_str());
+        storage->set_first_option_flag(false);  // no header for the file made again
+        ASSERT_TRUE(storage->write_settings_files(true, true));
+        // The revision's own lines (its family, its top-level entity) come
+        // first; the file's lines follow byte for byte.
+        const std::string written = vxtest::read_file(settings);
+        ASSERT_GE(written.size(), fixture.size());
+        EXPECT_EQ(fixture, written.substr(written.size() - fixture.size()));
+        reset();
+    }
+}
+
 TEST_F(AcfSettingsFiles, AChangedFileRebuildsOnlyItsChangedLines) {
     install("hand_written.vsf");
     ASSERT_TRUE(read(settings, loading(false)));
@@ -455,6 +535,40 @@ TEST_F(AcfSettingsFiles, AnIncludeFileIsRewrittenOnlyWhenItsOwnAssignmentsChange
     EXPECT_EQ("# included from source_main.vsf\nset_location_assignment PIN_D5 -to rst_n\n"
               "set_global_assignment -name SMART_RECOMPILE ON\n",
               vxtest::read_file(inner));
+}
+
+// An include loses only the line of its assignment that went away, whether
+// the assignment was removed through the storage or its line was deleted from
+// the file and the re-read found it gone: its comment and other lines stay.
+TEST_F(AcfSettingsFiles, AnIncludeKeepsItsOtherLinesWhenOneOfItsAssignmentsGoes) {
+    const std::string kept = "# included from source_main.vsf\nset_global_assignment -name SMART_RECOMPILE ON\n";
+    for (const bool by_edit : {false, true}) {
+        SCOPED_TRACE(by_edit ? "line deleted from the file" : "removed through the storage");
+        install("source_main.vsf");
+        const std::string inner = install("includes/inner.vsf", "includes/inner.vsf");
+        ASSERT_TRUE(read(settings, loading(true)));
+        if (by_edit) {
+            vxtest::write_file(inner, kept);
+            struct stat st;
+            ASSERT_EQ(0, ::stat(inner.c_str(), &st));
+            timespec times[2] = {st.st_atim, st.st_mtim};
+            times[1].tv_sec += 5;  // a later time stamp than the one recorded by the read
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, inner.c_str(), times, 0));
+            ASSERT_TRUE(storage->has_any_settings_file_changed_since_last_read());
+            ASSERT_TRUE(storage->is_write_locked());
+            storage->synchronize();  // the re-read a lock makes
+        } else {
+            ACF_MGR_INPUT_PARAMETERS p;
+            p.set_variable_type(ACF_VARIABLE_TYPE_LOCATION);
+            p.set_to("rst_n");
+            ASSERT_TRUE(storage->remove_instance_assignment(&p));
+        }
+        ASSERT_EQ(nullptr, instance(ACF_VARIABLE_TYPE_LOCATION, "rst_n"));
+        ASSERT_TRUE(storage->write_settings_files(true, true));
+        EXPECT_EQ(kept, vxtest::read_file(inner));
+        EXPECT_EQ(vxtest::read_file(k_data + "/source_main.vsf"), vxtest::read_file(settings));
+        reset();
+    }
 }
 
 TEST_F(AcfSettingsFiles, AReadOnlyFileIsNotWritten) {
