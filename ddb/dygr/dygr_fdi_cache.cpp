@@ -196,12 +196,83 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::read_checked(const std::string& file_name, const
     if (cache) {
         const std::string why = cache->check_against_die(die_info);
         if (!why.empty()) {
-            const std::string text = "FDI cache in " + file_name + " does not fit this device: " + why;
-            VX_INTERNAL_ERROR(text.c_str());
+            // A stale cache is not used: the builder then samples afresh (and saves a new one).
+            const std::string text = "FDI cache in " + file_name + " does not fit this device: " + why +
+                                     "; the delays are sampled afresh";
+            msg_post(MSG_POST_WARNING, 0, text.c_str());
+            msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", text.c_str());
+            return nullptr;
         }
         cache->reset_object_iterators();
     }
     return cache.release();
+}
+
+// ---- the die a cache was made for ------------------------------------------------------
+
+namespace {
+
+// 64-bit FNV-1a over 32-bit words.
+struct DIGEST {
+    uint64_t value = 14695981039346656037ull;
+    void add(uint64_t word) {
+        for (int b = 0; b < 4; ++b) {
+            value ^= (word >> (8 * b)) & 0xffu;
+            value *= 1099511628211ull;
+        }
+    }
+};
+
+}  // namespace
+
+DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::signature_of(const DYGR_DIE_INFO* die_info) {
+    VX_ASSERT_TEXT(die_info != nullptr, "die_info != 0");
+    DIE_SIGNATURE signature;
+    const DYGR_ROUTE_INFO* routes = die_info->get_route_info();
+    const DYGR_ROUTE_ELEMENT_LIST* list = routes ? routes->get_element_list() : nullptr;
+    if (!list) return signature;
+    const DYGR_ROUTE_TIMING_INFO* timing = die_info->get_route_timing_info();
+    DIGEST elements, connections;
+    uint32_t index = 0;
+    for (const DYGR_ROUTE_ELEMENT& re : *list) {
+        ++signature.type_counts[static_cast<int32_t>(re.get_element_enum())];
+        for (int word : {static_cast<int>(re.get_element_enum()), re.get_x(), re.get_y(), re.get_z(), re.get_index(),
+                         re.get_length(), re.get_direction()})
+            elements.add(static_cast<uint32_t>(word));
+        connections.add(static_cast<uint32_t>(re.get_num_edges()));
+        connections.add(static_cast<uint32_t>(re.get_first_purely_redundant_edge()));
+        const DYGR_ROUTE_TIMING_NODE* tn =
+            timing ? timing->get_timing_node(DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | index) : nullptr;
+        for (int e = 0; e < re.get_num_edges(); ++e) {
+            connections.add(re.get_fanout_incl_purely_redundant_edges(e));
+            if (tn) {
+                connections.add(static_cast<uint32_t>(tn->get_load_idriver(e)));
+                connections.add(static_cast<uint32_t>(tn->get_load(e).first));
+            }
+        }
+        ++index;
+    }
+    signature.num_elements = index;
+    signature.element_digest = elements.value;
+    signature.connectivity_digest = connections.value;
+    return signature;
+}
+
+DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::get_die_signature() const {
+    DIE_SIGNATURE signature;
+    signature.num_elements = m_die_num_elements;
+    signature.type_counts = m_die_type_counts;
+    signature.element_digest = m_die_element_digest;
+    signature.connectivity_digest = m_die_connectivity_digest;
+    return signature;
+}
+
+void DYGR_FDI_CACHE::record_die_signature(const DYGR_DIE_INFO* die_info) {
+    const DIE_SIGNATURE signature = signature_of(die_info);
+    m_die_num_elements = signature.num_elements;
+    m_die_type_counts = signature.type_counts;
+    m_die_element_digest = signature.element_digest;
+    m_die_connectivity_digest = signature.connectivity_digest;
 }
 
 DYGR_FDI_CACHE* DYGR_FDI_CACHE::load_data_from_pdb(const std::string& file_name) {
@@ -234,6 +305,8 @@ bool DYGR_FDI_CACHE::write_data_to_pdb() const {
     if (!m_data_loaded) return true;
     const auto start = std::chrono::steady_clock::now();
     const std::string file_name = get_pdb_file_name(m_die_info);
+    // The die the content was sampled over goes with it.
+    const_cast<DYGR_FDI_CACHE*>(this)->record_die_signature(m_die_info);
     const int level = cfg_get_int_value("ddb_compression_level", 7);
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "Compression Level: %d", level);
     // Only this segment is replaced; a failed write leaves the archive as it was.
@@ -269,6 +342,32 @@ std::string DYGR_FDI_CACHE::check_against_die(const DYGR_DIE_INFO* die_info) con
         std::snprintf(text, sizeof text, "0x%08x", gid);
         return std::string(text);
     };
+
+    // The die it was made for: its table sizes first, then the digests.
+    const DIE_SIGNATURE here = signature_of(die_info);
+    if (m_die_num_elements == 0) return "it records no die";
+    if (m_die_num_elements != here.num_elements)
+        return "it was made for a die of " + std::to_string(m_die_num_elements) + " routing elements, this one has " +
+               std::to_string(here.num_elements);
+    if (m_die_type_counts != here.type_counts) {
+        for (const auto& kv : here.type_counts) {
+            const auto it = m_die_type_counts.find(kv.first);
+            const uint32_t cached = it == m_die_type_counts.end() ? 0u : it->second;
+            if (cached != kv.second)
+                return "it was made for a die of " + std::to_string(cached) + " " +
+                       dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(kv.first)) + " elements, this one has " +
+                       std::to_string(kv.second);
+        }
+        for (const auto& kv : m_die_type_counts)
+            if (!here.type_counts.count(kv.first))
+                return "it was made for a die of " + std::to_string(kv.second) + " " +
+                       dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(kv.first)) +
+                       " elements, this one has none";
+    }
+    if (m_die_element_digest != here.element_digest)
+        return "it was made for a die whose routing elements lie elsewhere (same counts, another element table)";
+    if (m_die_connectivity_digest != here.connectivity_digest)
+        return "it was made for a die wired otherwise (same element table, other connections)";
 
     if (m_cache_type_loaded.size() != NUM_DYGR_FDI_CACHE_TYPES)
         return "its kind mask holds " + std::to_string(m_cache_type_loaded.size()) + " bits instead of 15";
