@@ -212,14 +212,13 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::read_checked(const std::string& file_name, const
 
 namespace {
 
-// 64-bit FNV-1a over 32-bit words.
+// 64-bit FNV-1a taken a 32-bit word at a time (one step per word: the die's walk stays a small part of
+// a cache read).
 struct DIGEST {
     uint64_t value = 14695981039346656037ull;
-    void add(uint64_t word) {
-        for (int b = 0; b < 4; ++b) {
-            value ^= (word >> (8 * b)) & 0xffu;
-            value *= 1099511628211ull;
-        }
+    void add(uint32_t word) {
+        value ^= word;
+        value *= 1099511628211ull;
     }
 };
 
@@ -231,25 +230,25 @@ DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::signature_of(const DYGR_DIE_INFO* 
     const DYGR_ROUTE_INFO* routes = die_info->get_route_info();
     const DYGR_ROUTE_ELEMENT_LIST* list = routes ? routes->get_element_list() : nullptr;
     if (!list) return signature;
-    const DYGR_ROUTE_TIMING_INFO* timing = die_info->get_route_timing_info();
+    // What the cached paths, links and tables were taken from: the elements and their edges (the
+    // delays along them are measured again on every build).
     DIGEST elements, connections;
     uint32_t index = 0;
+    int32_t last_type = -1;
+    uint32_t* count = nullptr;
     for (const DYGR_ROUTE_ELEMENT& re : *list) {
-        ++signature.type_counts[static_cast<int32_t>(re.get_element_enum())];
-        for (int word : {static_cast<int>(re.get_element_enum()), re.get_x(), re.get_y(), re.get_z(), re.get_index(),
-                         re.get_length(), re.get_direction()})
+        const int32_t type = static_cast<int32_t>(re.get_element_enum());
+        if (type != last_type || !count) {
+            count = &signature.type_counts[type];
+            last_type = type;
+        }
+        ++*count;
+        for (int word : {static_cast<int>(type), re.get_x(), re.get_y(), re.get_z(), re.get_index(), re.get_length(),
+                         re.get_direction()})
             elements.add(static_cast<uint32_t>(word));
         connections.add(static_cast<uint32_t>(re.get_num_edges()));
         connections.add(static_cast<uint32_t>(re.get_first_purely_redundant_edge()));
-        const DYGR_ROUTE_TIMING_NODE* tn =
-            timing ? timing->get_timing_node(DYGR_DIE_INFO_BODY::DYGR_ROUTE_ELEMENT_GID_TAG | index) : nullptr;
-        for (int e = 0; e < re.get_num_edges(); ++e) {
-            connections.add(re.get_fanout_incl_purely_redundant_edges(e));
-            if (tn) {
-                connections.add(static_cast<uint32_t>(tn->get_load_idriver(e)));
-                connections.add(static_cast<uint32_t>(tn->get_load(e).first));
-            }
-        }
+        for (int e = 0; e < re.get_num_edges(); ++e) connections.add(re.get_fanout_incl_purely_redundant_edges(e));
         ++index;
     }
     signature.num_elements = index;
@@ -344,8 +343,8 @@ std::string DYGR_FDI_CACHE::check_against_die(const DYGR_DIE_INFO* die_info) con
     };
 
     // The die it was made for: its table sizes first, then the digests.
-    const DIE_SIGNATURE here = signature_of(die_info);
     if (m_die_num_elements == 0) return "it records no die";
+    const DIE_SIGNATURE here = signature_of(die_info);
     if (m_die_num_elements != here.num_elements)
         return "it was made for a die of " + std::to_string(m_die_num_elements) + " routing elements, this one has " +
                std::to_string(here.num_elements);

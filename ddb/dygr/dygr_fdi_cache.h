@@ -387,7 +387,7 @@ public:
     // What a cache records of the die it was made for: the number of routing
     // elements, their count per element type, and digests of the element
     // table (type, place, length, direction of every element) and of its
-    // connectivity (every element's edges, their drivers and load places).
+    // connectivity (every element's edges and where they lead).
     struct DIE_SIGNATURE {
         uint32_t num_elements = 0;
         std::map<int32_t, uint32_t> type_counts;

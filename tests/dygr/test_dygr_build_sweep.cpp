@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "basicutil.h"
 #include "devcore/devcore_test_support.h"
@@ -88,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(BaseFamilies, DygrBuildSweep, ::testing::ValuesIn(dygr_
 
 // Every installed device of a served base family with a timing model, over
 // its base family's profile die at its own grid, builds through the loader
-// (one test per base family, so that they run side by side).
-class DygrSampleDevicesBuild : public ::testing::TestWithParam<int> {};
+// (a test per base family and share of its devices, so that they run side by side).
+const int k_device_shares = 3;
+
+class DygrSampleDevicesBuild : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(DygrSampleDevicesBuild, EveryInstalledDeviceGetsAModel) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
@@ -101,14 +104,17 @@ TEST_P(DygrSampleDevicesBuild, EveryInstalledDeviceGetsAModel) {
     DEV_FAMILY_INFO_MGR_BODY* catalogue = DEV_FAMILY_INFO_MGR_BODY::get_instance();
     DEV_FAMILY_MANAGER families;
     int built = 0;
+    const int base = std::get<0>(GetParam());
+    int installed = 0;
     for (int d = 1; d <= DEV_CATALOGUE_NUM_DEVICES; ++d) {
         const auto device = static_cast<DEV_DEVICE_ENUM>(d);
         const DEV_FAMILY_ENUM family = catalogue->get_desc_of(device)->internal_family;
         // The base family itself has no timing model when it is 56.
-        if (families.get_base_family_enum(family) != GetParam() || (GetParam() == 56 && family == 56)) continue;
+        if (families.get_base_family_enum(family) != base || (base == 56 && family == 56)) continue;
         FIO_PATH hdr;
         if (!DEV_PATH::get_existing_device_file_path(device, "hdr", &hdr, nullptr) || dygrsample::speed_of(device) <= 0)
             continue;
+        if (installed++ % k_device_shares != std::get<1>(GetParam())) continue;
         const std::string name = dstr_get_debug_string(device);
         std::unique_ptr<DEV_DEVICE> dev = dygrsample::load_device(device);
         ASSERT_TRUE(dev) << name;
@@ -123,12 +129,19 @@ TEST_P(DygrSampleDevicesBuild, EveryInstalledDeviceGetsAModel) {
         ++built;
     }
     EXPECT_EQ(0, ::chdir(old_dir));
-    EXPECT_GE(built, 1);
+    // Every base family has a device in its first share.
+    if (std::get<1>(GetParam()) == 0) {
+        EXPECT_GE(built, 1);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(BaseFamilies, DygrSampleDevicesBuild, ::testing::ValuesIn(dygr_profile_families()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(info.param)));
+INSTANTIATE_TEST_SUITE_P(BaseFamilies, DygrSampleDevicesBuild,
+                         ::testing::Combine(::testing::ValuesIn(dygr_profile_families()),
+                                            ::testing::Range(0, k_device_shares)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(dstr_get_debug_string(
+                                        static_cast<DEV_FAMILY_ENUM>(std::get<0>(info.param)))) +
+                                    "_" + std::to_string(std::get<1>(info.param));
                          });
 
 // The loader's route builds the same model whichever device is current: none,
