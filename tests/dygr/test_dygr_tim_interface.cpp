@@ -126,6 +126,26 @@ TEST(DygrTimInterface, AnnotatedDelaysAreTheElmoreSumUnderEveryLoad) {
     EXPECT_EQ("tapi_i != m_tapi_advanced_spice_rc_container.end()", error_of([&] { tim.annotate_delay_tree(tree.root, 2); }));
 }
 
+// Each model annotates over the die the timing interface hands it, whichever
+// device is current; a model handed no die refuses to annotate.
+TEST(DygrTimInterface, TheModelsAnnotateOverTheDevicesOwnDie) {
+    PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    DYGR_TIM_INTERFACE tim(device.device(), true);
+    for (int kind : {0, 1}) {
+        ASSERT_NE(nullptr, tim.get_model(kind));
+        EXPECT_EQ(device.die(), tim.get_model(kind)->get_die_info());
+    }
+    TREE tree(tim.build_delay_tree(three_hop_path(device)));
+    DMGR_UTILITY::set_current_device(nullptr);
+    tim.annotate_delay_tree(tree.root, 0);
+    dygrtest::RC_REFERENCE{device, 0}.expect_tree(tree.root);
+    TAPI_ADVANCED_SPICE_RC bare(static_cast<DEV_FAMILY_ENUM>(6), 1, nullptr, nullptr, 0, false, false);
+    DMGR_UTILITY::set_current_device(device.device());
+    EXPECT_EQ("the RC model was handed no die with a routing graph",
+              error_of([&] { bare.annotate_vpr_delay_tree(tree.root); }));
+}
+
 TEST(DygrTimInterface, RouterNodeDelaysAreArrivalsOrDifferences) {
     PROFILE_DEVICE device(family_options(6));
     ASSERT_TRUE(device.ready());
