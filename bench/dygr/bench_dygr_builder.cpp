@@ -256,8 +256,9 @@ void BM_CacheReadAndInflate(benchmark::State& state) {
 // Report only: the file read and inflated with the whole-buffer inflater
 // that archive reads use by default (on these fixed-size connection records
 // slower than zlib's streamed inflate, which the cache read uses), and the
-// read cache checked against the die (every gid it holds), a part of the
-// read beyond the floor.
+// read cache checked against the die (the die it was made for: a walk of
+// every element and edge of this one for its digests; then every gid it
+// holds), a part of the read beyond the floor.
 void BM_CacheReadAndWholeBufferInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache",
                               PDB_INFLATE_AS_READ);

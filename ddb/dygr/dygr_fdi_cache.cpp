@@ -212,15 +212,23 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::read_checked(const std::string& file_name, const
 
 namespace {
 
-// 64-bit FNV-1a taken a 32-bit word at a time (one step per word: the die's walk stays a small part of
-// a cache read).
+// A 64-bit digest with one dependent step per element: an element's words are
+// first folded into one value by independent multiply-adds (each word and
+// each edge position has its own odd factor, so that order counts), so that
+// walking a die of millions of elements stays a small part of a cache read.
 struct DIGEST {
     uint64_t value = 14695981039346656037ull;
-    void add(uint32_t word) {
-        value ^= word;
-        value *= 1099511628211ull;
+    void add(uint64_t folded) {
+        folded ^= folded >> 29;
+        value = (value ^ folded) * 1099511628211ull;
     }
 };
+
+constexpr uint64_t k_factors[8] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                   0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull,
+                                   0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull};
+
+uint64_t factor(std::size_t k) { return k_factors[k % 8] + 2 * (k / 8); }
 
 }  // namespace
 
@@ -243,12 +251,19 @@ DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::signature_of(const DYGR_DIE_INFO* 
             last_type = type;
         }
         ++*count;
-        for (int word : {static_cast<int>(type), re.get_x(), re.get_y(), re.get_z(), re.get_index(), re.get_length(),
-                         re.get_direction()})
-            elements.add(static_cast<uint32_t>(word));
-        connections.add(static_cast<uint32_t>(re.get_num_edges()));
-        connections.add(static_cast<uint32_t>(re.get_first_purely_redundant_edge()));
-        for (int e = 0; e < re.get_num_edges(); ++e) connections.add(re.get_fanout_incl_purely_redundant_edges(e));
+        const uint64_t words[] = {static_cast<uint32_t>(type),          static_cast<uint32_t>(re.get_x()),
+                                  static_cast<uint32_t>(re.get_y()),    static_cast<uint32_t>(re.get_z()),
+                                  static_cast<uint32_t>(re.get_index()), static_cast<uint32_t>(re.get_length()),
+                                  static_cast<uint32_t>(re.get_direction())};
+        uint64_t folded = 0;
+        for (std::size_t k = 0; k < 7; ++k) folded += words[k] * k_factors[k];
+        elements.add(folded);
+        const int edges = re.get_num_edges();
+        uint64_t wiring = static_cast<uint64_t>(static_cast<uint32_t>(edges)) * k_factors[7] +
+                          static_cast<uint32_t>(re.get_first_purely_redundant_edge());
+        for (int e = 0; e < edges; ++e)
+            wiring += static_cast<uint64_t>(re.get_fanout_incl_purely_redundant_edges(e)) * factor(static_cast<std::size_t>(e) + 1);
+        connections.add(wiring);
         ++index;
     }
     signature.num_elements = index;
