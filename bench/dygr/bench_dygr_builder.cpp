@@ -16,7 +16,7 @@
 // same delay-model text (the goal line: the two stages interleaved, each on
 // a builder of its own set up alike, on the thread's CPU clock), and (report
 // only) the two runs apart, their page faults and the replay's floor, the delay
-// trees of the cached constant and id paths alone; compressing 8000 distinct switch delays against
+// trees of the cached constant and id paths alone; compressing the switch delays of a built sample model against
 // putting the same rounded values into a std::set per resolution; the whole
 // build against the plain edge walk and against 2x10^5 elements a second,
 // the whole build replayed from its cache against the fresh one, with the
@@ -256,8 +256,9 @@ void BM_CacheReadAndInflate(benchmark::State& state) {
 // Report only: the file read and inflated with the whole-buffer inflater
 // that archive reads use by default (on these fixed-size connection records
 // slower than zlib's streamed inflate, which the cache read uses), and the
-// read cache checked against the die (every gid it holds), a part of the
-// read beyond the floor.
+// read cache checked against the die (the die it was made for: a walk of
+// every element and edge of this one for its digests; then every gid it
+// holds), a part of the read beyond the floor.
 void BM_CacheReadAndWholeBufferInflate(benchmark::State& state) {
     vx_bench_read_and_inflate(state, fixture().archive, PDB_DDB_SEG_BASE::s_segment_info, "_fdi_cache",
                               PDB_INFLATE_AS_READ);
@@ -741,35 +742,52 @@ void BM_NodeSamplingReplayTrees(benchmark::State& state) {
 
 // ---- switch-delay compression ----
 
-// 8000 distinct switch delays of 0..7999 ps, as the builder's table holds them
-// (whole picoseconds x 1e-12 in single precision).
+// The switch delays of a built sample model, as the builder's table holds
+// them (whole picoseconds x 1e-12 in single precision): the Veltor V profile
+// die of the second sample device's size (16 x 12), built with the FDI cache
+// off. Built before the fixture's die (main), whose device database and
+// current device it would otherwise replace.
 const std::vector<float>& compression_delays() {
     static const std::vector<float> delays = [] {
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "on");
+        dygrtest::PROFILE_OPTIONS o = dygrtest::family_options(48);
+        o.nx = 16;
+        o.ny = 12;
         std::vector<float> d;
-        for (int ps = 0; ps < 8000; ++ps) d.push_back(static_cast<float>(ps) * 1e-12f);
+        {
+            dygrtest::PROFILE_DEVICE device(o);
+            if (!device.ready()) std::abort();
+            std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body = device.new_body();
+            {
+                const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+                DYGR_FITTER_DELAY_INFO_BUILDER builder(body.get(), &options);
+                builder.build();
+            }
+            for (int32_t ps : body->get_switch_delay_lookup()) d.push_back(static_cast<float>(ps) * 1e-12f);
+        }
+        cfg_test_set_value("fdi_builder_disable_fdi_cache", "off");
+        if (d.size() < 2) std::abort();
         return d;
     }();
     return delays;
 }
 
-// The table's compression: the rounded values at 1, 2, 4, 8 and 16 ps (at
-// 8 ps 0..7999 ps still give 1001 values), the conversion of every old id and
-// the compressed lookup; the resolution beyond 10 ps then stops the build,
-// which is caught here.
+// The table's compression: the rounded values at the resolution that leaves
+// at most 1000 of them, the conversion of every old id and the compressed
+// lookup. The compression must succeed (a table it refuses stops the run).
 void BM_CompressSwitchDelays(benchmark::State& state) {
     const std::vector<float>& delays = compression_delays();
     std::vector<uint16_t> conv;
     std::vector<int32_t> lookup;
     int32_t resolution = 0;
     for (auto _ : state) {
-        try {
-            BUILDER::compress_switch_delays(delays, conv, lookup, resolution);
-        } catch (const ERR_MSG_EXCEPTION&) {
-        }
+        BUILDER::compress_switch_delays(delays, conv, lookup, resolution);
         benchmark::DoNotOptimize(conv.data());
         benchmark::DoNotOptimize(lookup.data());
     }
+    if (lookup.empty() || conv.size() != delays.size()) std::abort();
     state.counters["values"] = static_cast<double>(lookup.size());
+    state.counters["delays"] = static_cast<double>(delays.size());
 }
 
 // The baseline: the same rounded values (half away from zero, single
@@ -1166,6 +1184,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    compression_delays();
     fixture();
     return vx_bench_ratio_main(argc, argv, print_ratios);
 }

@@ -238,7 +238,8 @@ void DYGR_FITTER_DELAY_INFO_BUILDER::sample_fanout_effect(DEV_ELEMENT_ENUM type,
                 const LOCATION end = get_wire_end_point(gid);
                 const unsigned g2 = m_dygr_route_info->get_body()->get_global_id(to, end.first, end.second, 0, 0);
                 const unsigned f = g2 == DEV_ILLEGAL_GLOBAL_ID ? DEV_ILLEGAL_GLOBAL_ID : get_connection_lookup_table_fanin(g2);
-                if (f != DEV_ILLEGAL_GLOBAL_ID && get_element_type(f) == type) {
+                // Only a node whose chain is complete can be measured (the lookup may name a dead fanin).
+                if (f != DEV_ILLEGAL_GLOBAL_ID && get_element_type(f) == type && is_element_valid_for_sampling(f)) {
                     samples.clear();
                     sample_delays_with_fanout_paths(f, samples, to);
                 }

@@ -196,12 +196,97 @@ DYGR_FDI_CACHE* DYGR_FDI_CACHE::read_checked(const std::string& file_name, const
     if (cache) {
         const std::string why = cache->check_against_die(die_info);
         if (!why.empty()) {
-            const std::string text = "FDI cache in " + file_name + " does not fit this device: " + why;
-            VX_INTERNAL_ERROR(text.c_str());
+            // A stale cache is not used: the builder then samples afresh (and saves a new one).
+            const std::string text = "FDI cache in " + file_name + " does not fit this device: " + why +
+                                     "; the delays are sampled afresh";
+            msg_post(MSG_POST_WARNING, 0, text.c_str());
+            msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "%s", text.c_str());
+            return nullptr;
         }
         cache->reset_object_iterators();
     }
     return cache.release();
+}
+
+// ---- the die a cache was made for ------------------------------------------------------
+
+namespace {
+
+// A 64-bit digest with one dependent step per element: an element's words are
+// first folded into one value by independent multiply-adds (each word and
+// each edge position has its own odd factor, so that order counts), so that
+// walking a die of millions of elements stays a small part of a cache read.
+struct DIGEST {
+    uint64_t value = 14695981039346656037ull;
+    void add(uint64_t folded) {
+        folded ^= folded >> 29;
+        value = (value ^ folded) * 1099511628211ull;
+    }
+};
+
+constexpr uint64_t k_factors[8] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                   0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull,
+                                   0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull};
+
+uint64_t factor(std::size_t k) { return k_factors[k % 8] + 2 * (k / 8); }
+
+}  // namespace
+
+DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::signature_of(const DYGR_DIE_INFO* die_info) {
+    VX_ASSERT_TEXT(die_info != nullptr, "die_info != 0");
+    DIE_SIGNATURE signature;
+    const DYGR_ROUTE_INFO* routes = die_info->get_route_info();
+    const DYGR_ROUTE_ELEMENT_LIST* list = routes ? routes->get_element_list() : nullptr;
+    if (!list) return signature;
+    // What the cached paths, links and tables were taken from: the elements and their edges (the
+    // delays along them are measured again on every build).
+    DIGEST elements, connections;
+    uint32_t index = 0;
+    int32_t last_type = -1;
+    uint32_t* count = nullptr;
+    for (const DYGR_ROUTE_ELEMENT& re : *list) {
+        const int32_t type = static_cast<int32_t>(re.get_element_enum());
+        if (type != last_type || !count) {
+            count = &signature.type_counts[type];
+            last_type = type;
+        }
+        ++*count;
+        const uint64_t words[] = {static_cast<uint32_t>(type),          static_cast<uint32_t>(re.get_x()),
+                                  static_cast<uint32_t>(re.get_y()),    static_cast<uint32_t>(re.get_z()),
+                                  static_cast<uint32_t>(re.get_index()), static_cast<uint32_t>(re.get_length()),
+                                  static_cast<uint32_t>(re.get_direction())};
+        uint64_t folded = 0;
+        for (std::size_t k = 0; k < 7; ++k) folded += words[k] * k_factors[k];
+        elements.add(folded);
+        const int edges = re.get_num_edges();
+        uint64_t wiring = static_cast<uint64_t>(static_cast<uint32_t>(edges)) * k_factors[7] +
+                          static_cast<uint32_t>(re.get_first_purely_redundant_edge());
+        for (int e = 0; e < edges; ++e)
+            wiring += static_cast<uint64_t>(re.get_fanout_incl_purely_redundant_edges(e)) * factor(static_cast<std::size_t>(e) + 1);
+        connections.add(wiring);
+        ++index;
+    }
+    signature.num_elements = index;
+    signature.element_digest = elements.value;
+    signature.connectivity_digest = connections.value;
+    return signature;
+}
+
+DYGR_FDI_CACHE::DIE_SIGNATURE DYGR_FDI_CACHE::get_die_signature() const {
+    DIE_SIGNATURE signature;
+    signature.num_elements = m_die_num_elements;
+    signature.type_counts = m_die_type_counts;
+    signature.element_digest = m_die_element_digest;
+    signature.connectivity_digest = m_die_connectivity_digest;
+    return signature;
+}
+
+void DYGR_FDI_CACHE::record_die_signature(const DYGR_DIE_INFO* die_info) {
+    const DIE_SIGNATURE signature = signature_of(die_info);
+    m_die_num_elements = signature.num_elements;
+    m_die_type_counts = signature.type_counts;
+    m_die_element_digest = signature.element_digest;
+    m_die_connectivity_digest = signature.connectivity_digest;
 }
 
 DYGR_FDI_CACHE* DYGR_FDI_CACHE::load_data_from_pdb(const std::string& file_name) {
@@ -234,6 +319,8 @@ bool DYGR_FDI_CACHE::write_data_to_pdb() const {
     if (!m_data_loaded) return true;
     const auto start = std::chrono::steady_clock::now();
     const std::string file_name = get_pdb_file_name(m_die_info);
+    // The die the content was sampled over goes with it.
+    const_cast<DYGR_FDI_CACHE*>(this)->record_die_signature(m_die_info);
     const int level = cfg_get_int_value("ddb_compression_level", 7);
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "Compression Level: %d", level);
     // Only this segment is replaced; a failed write leaves the archive as it was.
@@ -269,6 +356,32 @@ std::string DYGR_FDI_CACHE::check_against_die(const DYGR_DIE_INFO* die_info) con
         std::snprintf(text, sizeof text, "0x%08x", gid);
         return std::string(text);
     };
+
+    // The die it was made for: its table sizes first, then the digests.
+    if (m_die_num_elements == 0) return "it records no die";
+    const DIE_SIGNATURE here = signature_of(die_info);
+    if (m_die_num_elements != here.num_elements)
+        return "it was made for a die of " + std::to_string(m_die_num_elements) + " routing elements, this one has " +
+               std::to_string(here.num_elements);
+    if (m_die_type_counts != here.type_counts) {
+        for (const auto& kv : here.type_counts) {
+            const auto it = m_die_type_counts.find(kv.first);
+            const uint32_t cached = it == m_die_type_counts.end() ? 0u : it->second;
+            if (cached != kv.second)
+                return "it was made for a die of " + std::to_string(cached) + " " +
+                       dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(kv.first)) + " elements, this one has " +
+                       std::to_string(kv.second);
+        }
+        for (const auto& kv : m_die_type_counts)
+            if (!here.type_counts.count(kv.first))
+                return "it was made for a die of " + std::to_string(kv.second) + " " +
+                       dstr_get_debug_string(static_cast<DEV_ELEMENT_ENUM>(kv.first)) +
+                       " elements, this one has none";
+    }
+    if (m_die_element_digest != here.element_digest)
+        return "it was made for a die whose routing elements lie elsewhere (same counts, another element table)";
+    if (m_die_connectivity_digest != here.connectivity_digest)
+        return "it was made for a die wired otherwise (same element table, other connections)";
 
     if (m_cache_type_loaded.size() != NUM_DYGR_FDI_CACHE_TYPES)
         return "its kind mask holds " + std::to_string(m_cache_type_loaded.size()) + " bits instead of 15";

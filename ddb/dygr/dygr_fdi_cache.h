@@ -376,11 +376,26 @@ public:
     // The cache of a die read from the die's delay-model archive (segment
     // "_fdi_cache"), its read positions on their first objects; null when the
     // archive holds none. A damaged archive raises PDB_DATABASE_EXCEPTION; a
-    // cache that does not fit the die is an internal error naming the archive.
+    // cache that does not fit the die (made for another die, or holding what
+    // this die has not) is refused: a warning names the archive and what
+    // differs, and the result is null, so that the builder samples afresh.
     static DYGR_FDI_CACHE* load_data(DYGR_DIE_INFO* die_info);
     // The same for the archive at a path: read, checked against the die,
     // read positions on their first objects.
     static DYGR_FDI_CACHE* read_checked(const std::string& file_name, const DYGR_DIE_INFO* die_info);
+
+    // What a cache records of the die it was made for: the number of routing
+    // elements, their count per element type, and digests of the element
+    // table (type, place, length, direction of every element) and of its
+    // connectivity (every element's edges and where they lead).
+    struct DIE_SIGNATURE {
+        uint32_t num_elements = 0;
+        std::map<int32_t, uint32_t> type_counts;
+        uint64_t element_digest = 0;
+        uint64_t connectivity_digest = 0;
+    };
+    static DIE_SIGNATURE signature_of(const DYGR_DIE_INFO* die_info);
+    DIE_SIGNATURE get_die_signature() const;
     // Writes the cache into the archive of its die, keeping the archive's
     // other segments; true without touching a file while nothing is loaded.
     bool write_data_to_pdb() const;
@@ -414,6 +429,7 @@ private:
     void free_objects();
     static DYGR_FDI_CACHE* load_data_from_pdb(const std::string& file_name);
     void set_data_loaded_from_pdb(bool loaded) { m_data_loaded_from_pdb = loaded; }
+    void record_die_signature(const DYGR_DIE_INFO* die_info);
 
     bool m_data_loaded = false;
     bool m_data_loaded_from_pdb = false;
@@ -422,4 +438,9 @@ private:
     std::vector<std::string> m_object_type_strings;
     VTL_BOOL_VECTOR m_cache_type_loaded;
     std::vector<OBJECT_LIST> m_objects;
+    // The die the cache was made for (DIE_SIGNATURE), recorded when it is written.
+    uint32_t m_die_num_elements = 0;
+    std::map<int32_t, uint32_t> m_die_type_counts;
+    uint64_t m_die_element_digest = 0;
+    uint64_t m_die_connectivity_digest = 0;
 };

@@ -130,8 +130,10 @@ DYGR_TIM_INTERFACE::~DYGR_TIM_INTERFACE() noexcept(false) {
 void DYGR_TIM_INTERFACE::create_advanced_spice_rc_models(bool create_second_model) {
     for (int kind = 0; kind <= (create_second_model ? 1 : 0); ++kind) {
         if (m_base_family == 56 && m_family != 53 && m_family != 40) VX_INTERNAL_ERROR("Unsupported architecture.");
-        m_tapi_advanced_spice_rc_container[kind] =
-            new TAPI_ADVANCED_SPICE_RC(m_family, 1, nullptr, nullptr, kind, false, false);
+        auto* model = new TAPI_ADVANCED_SPICE_RC(m_family, 1, nullptr, nullptr, kind, false, false);
+        // The model annotates trees over the device's own die, whichever device is current.
+        model->set_die_info(m_dygr_die_info);
+        m_tapi_advanced_spice_rc_container[kind] = model;
     }
 }
 

@@ -71,6 +71,9 @@ void build_from(const std::vector<unsigned char>& image) {
 }
 
 void read_cache(const std::vector<unsigned char>& bytes) {
+    // A refused cache posts a warning: kept off the fuzzer's output.
+    static const bool quiet = (msg_set_post_sink([](const MSG_POSTED&) {}), true);
+    (void)quiet;
     static vxtest::MEMORY_FILE* file = new vxtest::MEMORY_FILE("fuzz_dygr_cache");
     if (file->path().empty() || !file->assign(bytes.data(), bytes.size())) return;
     try {

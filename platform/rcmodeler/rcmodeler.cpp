@@ -3,23 +3,10 @@
 
 #include <utility>
 
-#include "dev_device.h"
-#include "dev_die_info.h"
 #include "diagpost.h"
 #include "dygr_delay.h"
-#include "familyhelper.h"
 #include "routinggraph.h"
 #include "spiceengine.h"
-
-namespace {
-
-const DYGR_DIE_INFO* current_die() {
-    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
-    const DEV_DIE_INFO* die = device ? device->get_die_info() : nullptr;
-    return die ? die->cast_to_wrz_die_info() : nullptr;
-}
-
-}  // namespace
 
 double TAPI_ADVANCED_SPICE_RC::switch_delay(int routing_switch) { return 30e-12 + (routing_switch % 17) * 2e-12; }
 double TAPI_ADVANCED_SPICE_RC::output_port_delay(int output_port) { return 60e-12 + (output_port % 13) * 4e-12; }
@@ -47,9 +34,9 @@ CDB_PWR_TILE_SETTING_ENUM TAPI_ADVANCED_SPICE_RC::get_pwr_setting_of_tile(int ti
 
 void TAPI_ADVANCED_SPICE_RC::annotate_vpr_delay_tree(s_tim_delay_tree_node* root) {
     VX_ASSERT_TEXT(root != nullptr, "delay_tree != NULL");
-    const DYGR_DIE_INFO* die = current_die();
+    const DYGR_DIE_INFO* die = m_die;
     VX_ASSERT_TEXT(die != nullptr && die->get_route_info() && die->get_route_timing_info(),
-                   "the RC model needs a current device with a routing graph");
+                   "the RC model was handed no die with a routing graph");
     const DYGR_ROUTE_INFO* routes = die->get_route_info();
     const DYGR_ROUTE_TIMING_INFO* timing = die->get_route_timing_info();
     const DYGR_PLACE_INFO* place = die->get_place_info();
@@ -133,14 +120,22 @@ void TAPI_ADVANCED_SPICE_RC::annotate_vpr_delay_tree(s_tim_delay_tree_node* root
         const std::size_t p = parent[k];
         if (p < count) cdown[p] += cin[k] + cdown[k];
     }
+    // A routing node's stage: its driver and its wire charging all capacitance below it. A node's
+    // arrival is the time the signal reaches its driver, so the stage lies between the node and
+    // its children, and a node that drives more load delays everything after it. A block under a
+    // routing node adds its input port to its own arrival.
     const double kind_factor = m_timing_model == 1 ? FAST_FACTOR : 1.0;
     w.arrival.assign(count, 0.0);
     std::vector<double>& arrival = w.arrival;
+    w.stage.assign(count, 0.0);
+    std::vector<double>& stage = w.stage;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double tile_factor = m_tile_settings[static_cast<std::size_t>(tile[k])] == 1 ? LOW_POWER_FACTOR : 1.0;
+        stage[k] = kind_factor * tile_factor * (intrinsic[k] + resistance[k] * cdown[k]);
+    }
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t p = parent[k];
-        const double tile_factor = m_tile_settings[static_cast<std::size_t>(tile[k])] == 1 ? LOW_POWER_FACTOR : 1.0;
-        const double increment = p < count ? kind_factor * tile_factor * (intrinsic[k] + resistance[k] * cdown[k]) : 0.0;
-        arrival[k] = (p < count ? arrival[p] : 0.0) + increment;
+        if (p < count) arrival[k] = arrival[p] + (views[p].re ? stage[p] : 0.0) + (views[k].re ? 0.0 : stage[k]);
         order[k]->rise_delay = static_cast<float>(arrival[k]);
         order[k]->fall_delay = static_cast<float>(arrival[k] * FALL_RATIO);
     }

@@ -1,8 +1,11 @@
 // rcmodeler stand-in: the RC timing model that annotates a delay tree. A
-// closed-form Elmore model of our own (README.md): a node's arrival is its
-// parent's plus its driver's intrinsic delay plus its resistance times all
-// capacitance below it, so a branch or an added sink loads every node above.
-// The routing graph is the current device's (familyhelper).
+// closed-form Elmore model of our own (README.md): a node's arrival is the
+// time the signal reaches its driver; its stage (the driver's intrinsic delay
+// plus its resistance times all capacitance below it) lies between it and its
+// children, so a branch or an added sink slows the node that drives it and
+// every node above.
+// The routing graph is the die its owner hands it (set_die_info): the model
+// never looks at the current device.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +32,14 @@ public:
     TAPI_ADVANCED_SPICE_RC(const TAPI_ADVANCED_SPICE_RC&) = delete;
     TAPI_ADVANCED_SPICE_RC& operator=(const TAPI_ADVANCED_SPICE_RC&) = delete;
 
+    // The die whose routing graph the delay trees run over (not owned; it
+    // must outlive the model's annotations).
+    void set_die_info(const DYGR_DIE_INFO* die) { m_die = die; }
+    const DYGR_DIE_INFO* get_die_info() const { return m_die; }
+
     // Writes rise_delay and fall_delay of every node: seconds from the root.
-    // Internal error when there is no current device with a routing graph, or
-    // a routing node's gid names no routing element.
+    // Internal error when the model was handed no die with a routing graph,
+    // or a routing node's gid names no routing element of that die.
     void annotate_vpr_delay_tree(s_tim_delay_tree_node* root);
 
     // The power-setting tiles: one per grid column modulo the tile count.
@@ -64,12 +72,13 @@ private:
         std::vector<std::size_t> parent;
         std::vector<std::pair<s_tim_delay_tree_node*, std::size_t>> stack;
         std::vector<RE_VIEW_DATA> views;
-        std::vector<double> cdown, intrinsic, resistance, cin, arrival;
+        std::vector<double> cdown, intrinsic, resistance, cin, stage, arrival;
         std::vector<int> tile;
     };
 
     DEV_FAMILY_ENUM m_family;
     int m_timing_model;
+    const DYGR_DIE_INFO* m_die = nullptr;
     std::vector<CDB_PWR_TILE_SETTING_ENUM> m_tile_settings;
     SCRATCH m_scratch;
 };

@@ -250,8 +250,11 @@ DYGR_DIE_TABLES dygr_profile_die(int base_family, int nx, int ny) {
     for (int y = 0; y < ny; ++y)
         for (int x = 0; x < nx; ++x) {
             TILE_KIND& kind = b.tiles[static_cast<std::size_t>(x) + static_cast<std::size_t>(nx) * y];
+            // No MAC column on the core's last column: the wires fitted to the die end there, and a
+            // MAC tile has no LAB lines and no wire that leaves the column, so every wire ending
+            // there would be dead (at 16 columns all H24s of a family without IO sinks).
             if (x == 0 || y == 0 || x == nx - 1 || y == ny - 1) kind = TILE_IO;
-            else if (x % 5 == 4 && y % 2 == 1 && y + 1 < ny - 1) kind = TILE_MAC;
+            else if (x % 5 == 4 && x < nx - 2 && y % 2 == 1 && y + 1 < ny - 1) kind = TILE_MAC;
             else if (x % 5 == 4 && y % 2 == 0 && b.tile(x, y - 1) == TILE_MAC) kind = TILE_MAC_COVER;
         }
     add_block_types(b);

@@ -44,19 +44,26 @@ struct RC_REFERENCE {
         for (uint32_t i = 0; i < n->num_children; ++i) c += cin(n->children[i]) + cdown(n->children[i]);
         return c;
     }
+    // The intrinsic delay of a node's driver (its input port for a block).
+    double intrinsic(const NODE* n) const {
+        const NODE* p = n->u.parent;
+        if (!DYGR_DIE_INFO_BODY::is_router_id(n->gid)) return 15e-12 + (n->iport_type % 7) * 1e-12;
+        return p && DYGR_DIE_INFO_BODY::is_router_id(p->gid) ? 30e-12 + (driving_switch(n) % 17) * 2e-12
+                                                            : 60e-12 + (n->oport_type % 13) * 4e-12;
+    }
+    // A routing node's stage: its driver and its wire charging everything below it.
+    double stage(const NODE* n) const {
+        const DYGR_ROUTE_TIMING_NODE* tn = d.die()->get_route_timing_info()->get_timing_node(n->gid);
+        const double r = tn->get_length() * static_cast<double>(tn->get_resistance_per_micron());
+        return factor(n) * (intrinsic(n) + r * cdown(n));
+    }
+    // The time the signal reaches the node's driver: the stages of the routing nodes above it
+    // (and a block's input port).
     double rise(const NODE* n) const {
         const NODE* p = n->u.parent;
         if (!p) return 0.0;
-        double intrinsic, r = 0;
-        if (DYGR_DIE_INFO_BODY::is_router_id(n->gid)) {
-            const DYGR_ROUTE_TIMING_NODE* tn = d.die()->get_route_timing_info()->get_timing_node(n->gid);
-            r = tn->get_length() * static_cast<double>(tn->get_resistance_per_micron());
-            intrinsic = DYGR_DIE_INFO_BODY::is_router_id(p->gid) ? 30e-12 + (driving_switch(n) % 17) * 2e-12
-                                                                  : 60e-12 + (n->oport_type % 13) * 4e-12;
-        } else {
-            intrinsic = 15e-12 + (n->iport_type % 7) * 1e-12;
-        }
-        return rise(p) + factor(n) * (intrinsic + r * cdown(n));
+        const double above = rise(p) + (DYGR_DIE_INFO_BODY::is_router_id(p->gid) ? stage(p) : 0.0);
+        return DYGR_DIE_INFO_BODY::is_router_id(n->gid) ? above : above + factor(n) * intrinsic(n);
     }
     // The rise delay through a routing node as the builder reads it: to its
     // first child, less its own when its parent is a routing node.

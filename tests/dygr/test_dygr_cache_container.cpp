@@ -146,10 +146,21 @@ protected:
         return cache;
     }
 
-    // Writes a cache and reads it back; an internal error's text, or "".
+    // Writes a cache and reads it back: the warning that refuses it (and no
+    // cache comes back), or "" when it is taken.
     std::string refusal_of(DYGR_FDI_CACHE& cache) {
         EXPECT_TRUE(cache.write_data_to_pdb());
-        return error_of([&] { std::unique_ptr<DYGR_FDI_CACHE> back(DYGR_FDI_CACHE::load_data(device.die())); });
+        return refusal_on_read();
+    }
+    std::string refusal_on_read() {
+        MSG_CAPTURE capture;
+        std::unique_ptr<DYGR_FDI_CACHE> back;
+        EXPECT_EQ("(no error)", error_of([&] { back.reset(DYGR_FDI_CACHE::load_data(device.die())); }));
+        std::string text;
+        for (const MSG_POSTED& m : capture.posted())
+            if (m.type == MSG_POST_WARNING) text += m.text;
+        EXPECT_EQ(text.empty(), back != nullptr) << text;
+        return text;
     }
 
     PROFILE_DEVICE device;
@@ -304,6 +315,112 @@ TEST_F(FdiCacheArchive, AFailedWriteKeepsTheOldArchive) {
     EXPECT_FALSE(bigger->write_data_to_pdb());
     EXPECT_FALSE(capture.posted().empty());
     EXPECT_EQ(bytes, read_file(device.archive_path()));
+}
+
+// A build of a die through the FDI cache in its archive: the model's text
+// and the warnings posted.
+struct CACHED_BUILD {
+    std::string model;
+    std::string warnings;
+    std::string archive;  // the archive's bytes after the build
+};
+
+CACHED_BUILD build_over(const DYGR_DIE_TABLES& tables, const std::string& archive_bytes, bool cache) {
+    CACHED_BUILD result;
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", cache ? "off" : "on");
+    PROFILE_OPTIONS o;
+    o.family = 6;
+    PROFILE_DEVICE device(o, tables, 6);
+    EXPECT_TRUE(device.ready());
+    if (!archive_bytes.empty())
+        std::ofstream(device.archive_path(), std::ios::binary | std::ios::trunc) << archive_bytes;
+    std::unique_ptr<DYGR_FITTER_DELAY_INFO_BODY> body = device.new_body();
+    MSG_CAPTURE capture;
+    {
+        const DYGR_FITTER_DELAY_INFO_BUILDER::BUILDER_OPTIONS options;
+        DYGR_FITTER_DELAY_INFO_BUILDER builder(body.get(), &options);
+        EXPECT_EQ("(no error)", error_of([&] { builder.build(); }));
+    }
+    for (const MSG_POSTED& m : capture.posted())
+        if (m.type == MSG_POST_WARNING) result.warnings += m.text + "\n";
+    const FIO_PATH text(device.dir() + "/model.fdi");
+    body->dump_to_ascii(text);
+    result.model = read_file(text.fullpath());
+    result.archive = read_file(device.archive_path());
+    cfg_test_set_value("fdi_builder_disable_fdi_cache", "off");
+    return result;
+}
+
+// Another element for edge 0 of the first wire with two edges or more: the
+// target of edge 0 of the next such wire of another type, so that the die
+// keeps its element table and changes its connections.
+DYGR_DIE_TABLES rewired(DYGR_DIE_TABLES t) {
+    DYGR_DIE_TABLES::ELEMENT* first = nullptr;
+    for (DYGR_DIE_TABLES::ELEMENT& e : t.elements) {
+        if (e.length < 1 || e.edges.size() < 2) continue;
+        if (!first) {
+            first = &e;
+        } else if (e.type != first->type && e.edges[0].target != first->edges[0].target) {
+            std::swap(first->edges[0].target, e.edges[0].target);
+            break;
+        }
+    }
+    return t;
+}
+
+struct STALE_CASE {
+    const char* name;
+    std::function<DYGR_DIE_TABLES()> die;
+    const char* cause;
+};
+
+class FdiCacheStale : public ::testing::TestWithParam<STALE_CASE> {};
+
+// A cache made over one die and found in the archive of another is refused,
+// naming the archive and what differs; the build samples afresh and gives the
+// model of a build without a cache, and saves a cache that fits.
+TEST_P(FdiCacheStale, IsRefusedNamingTheArchiveAndTheBuildSamplesAfresh) {
+    const CACHED_BUILD made = build_over(dygr_profile_die(6, 8, 8), "", true);
+    ASSERT_FALSE(made.archive.empty());
+    EXPECT_EQ("", made.warnings);
+    const DYGR_DIE_TABLES other = GetParam().die();
+    ASSERT_EQ("", other.check());
+    const CACHED_BUILD fresh = build_over(other, "", false);
+    const CACHED_BUILD stale = build_over(other, made.archive, true);
+    EXPECT_NE(std::string::npos, stale.warnings.find("FDI cache in ")) << stale.warnings;
+    EXPECT_NE(std::string::npos, stale.warnings.find("/ddb_")) << stale.warnings;
+    EXPECT_NE(std::string::npos, stale.warnings.find(" does not fit this device: " + std::string(GetParam().cause)))
+        << stale.warnings;
+    EXPECT_FALSE(fresh.model.empty());
+    EXPECT_EQ(fresh.model, stale.model);
+    // The cache saved then fits: a third build replays it without a warning and to the same model.
+    const CACHED_BUILD replayed = build_over(other, stale.archive, true);
+    EXPECT_EQ("", replayed.warnings);
+    EXPECT_EQ(fresh.model, replayed.model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dies, FdiCacheStale,
+    ::testing::Values(STALE_CASE{"ALargerDie", [] { return dygr_profile_die(6, 12, 10); },
+                                 "it was made for a die of "},
+                      STALE_CASE{"ARewiredDie", [] { return rewired(dygr_profile_die(6, 8, 8)); },
+                                 "it was made for a die wired otherwise"}),
+    [](const ::testing::TestParamInfo<STALE_CASE>& info) { return std::string(info.param.name); });
+
+// A written cache records the die it was made for, and that die takes it back.
+TEST_F(FdiCacheArchive, TheCacheRecordsItsDieAndTheSameDieTakesIt) {
+    ASSERT_TRUE(device.ready());
+    std::unique_ptr<DYGR_FDI_CACHE> cache = make_cache();
+    ASSERT_TRUE(cache->write_data_to_pdb());
+    EXPECT_EQ("", refusal_on_read());
+    // The same die's signature is what the cache recorded.
+    std::unique_ptr<DYGR_FDI_CACHE> back(DYGR_FDI_CACHE::load_data(device.die()));
+    ASSERT_NE(nullptr, back);
+    const DYGR_FDI_CACHE::DIE_SIGNATURE here = DYGR_FDI_CACHE::signature_of(device.die());
+    EXPECT_EQ(here.num_elements, back->get_die_signature().num_elements);
+    EXPECT_EQ(here.type_counts, back->get_die_signature().type_counts);
+    EXPECT_EQ(here.connectivity_digest, back->get_die_signature().connectivity_digest);
+    EXPECT_GT(here.num_elements, 0u);
 }
 
 }  // namespace

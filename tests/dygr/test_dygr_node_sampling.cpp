@@ -984,11 +984,28 @@ TEST_F(DygrNodeSampling, CharacteristicExperimentsSampleTheirSegmentsAndReplayFr
         EXPECT_EQ(d.gid(l), first[0][2].first);
         for (const BUILDER::SAMPLED_ROUTE& r : first)
             for (const BUILDER::NODE_DELAY& n : r) EXPECT_TRUE(n.second.is_legal());
+        // A failed search is cached as a failure with no route: what it left in the temporary
+        // route (0 entries, or a partial walk) is no route of the die, and a cache holding it
+        // would not pass the die check when it is read back.
+        int failed = 0;
+        for (const DYGR_FDI_CACHE_OBJECT* o : b.get_fdi_cache()->get_objects(DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH)) {
+            const DYGR_FDI_PATH_CHARACTERISTIC_SWITCH* p = o->cast_to_path()->cast_to_characteristic_switch();
+            ASSERT_NE(nullptr, p);
+            if (p->get_success()) continue;
+            ++failed;
+            EXPECT_TRUE(p->get_path().empty());
+        }
+        EXPECT_EQ(static_cast<int>(experiments) - 1, failed);
         ASSERT_TRUE(b.get_fdi_cache()->write_data_to_pdb());
     }
     auto body = device.new_body();
     BUILDER b(body.get(), &options);
+    MSG_CAPTURE capture;
     b.build_setup();
+    // The cache with the failures is taken (no refusal) and replays them as failures.
+    ASSERT_NE(nullptr, b.get_fdi_cache());
+    EXPECT_TRUE(b.get_fdi_cache()->is_data_loaded_from_pdb());
+    EXPECT_TRUE(capture.posted().empty());
     b.sample_characteristic_switch_delays();
     EXPECT_EQ(experiments, b.get_route_experiments().size());
     ASSERT_EQ(first.size(), b.get_sampled_routes().size());

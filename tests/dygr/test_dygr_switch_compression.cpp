@@ -94,6 +94,32 @@ TEST(DygrSwitchCompression, TheResolutionDoublesWhileMoreThan1000ValuesRemain) {
 }
 
 // 0 to 7999 ps give 1001 values at 8 ps (7996 ps and above round to 1000 x 8 ps).
+// The lookup holds each compressed delay as its rounded value times the
+// resolution in whole picoseconds, exactly. Taken in 32-bit floats and
+// truncated (value x r / 1e-12) many values would land one picosecond low
+// (61 ps as 60 at 1 ps): the table shows such values at every resolution.
+TEST(DygrSwitchCompression, TheLookupHoldsTheExactProductWhereAFloatProductTruncatesLow) {
+    struct CASE {
+        int values;  // 0, 1, ... ps
+        int resolution;
+    };
+    for (const CASE& c : {CASE{1000, 1}, CASE{1900, 2}, CASE{3900, 4}, CASE{7900, 8}}) {
+        const COMPRESSED got = compress(series(0, 1, c.values));
+        ASSERT_EQ(c.resolution, got.resolution);
+        const float r = 1e-12f * static_cast<float>(c.resolution);
+        int float_low = 0;
+        for (std::size_t i = 0; i < got.lookup.size(); ++i) {
+            // The set values at this resolution are 0, 1, 2, ... (every step is taken).
+            const int32_t exact = static_cast<int32_t>(i) * c.resolution;
+            EXPECT_EQ(exact, got.lookup[i]) << c.resolution << " ps, value " << i;
+            const float product = static_cast<float>(i) * r;
+            const auto truncated = static_cast<int32_t>(product / 1e-12f);
+            if (truncated != exact) ++float_low;
+        }
+        EXPECT_GT(float_low, 0) << c.resolution << " ps";
+    }
+}
+
 TEST(DygrSwitchCompression, MoreThan1000ValuesAt8PicosecondsStopTheBuild) {
     MSG_CAPTURE capture;
     EXPECT_EQ("resolution <= MAX_DELAY_RESOLUTION", error_of([] { compress(series(0, 1, 8000)); }));

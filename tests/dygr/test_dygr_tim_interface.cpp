@@ -104,14 +104,46 @@ TEST(DygrTimInterface, AnnotatedDelaysAreTheElmoreSumUnderEveryLoad) {
         tim.annotate_delay_tree(tree.root, kind);
         dygrtest::RC_REFERENCE{device, kind}.expect_tree(tree.root);
     }
-    const DYGR_DELAY before = DYGR_DELAY(*tim.get_nth_router_node(tree.root, 1));
-    // A branch from the wire loads every node above it.
+    tim.annotate_delay_tree(tree.root, 0);
+    const NODE* source = tim.get_nth_router_node(tree.root, 1);
+    const NODE* wire = tim.get_nth_router_node(tree.root, 2);
+    const NODE* line = tim.get_nth_router_node(tree.root, 3);
+    const DYGR_DELAY source_before = tim.get_router_node_delay(source, false);
+    const DYGR_DELAY wire_before = tim.get_router_node_delay(wire, false);
+    const DYGR_DELAY line_before = tim.get_router_node_delay(line, false);
+    // A branch from the wire loads it and every node above it: the delay through the wire into
+    // the LAB line (what the builder reads as the wire's delay) grows, and so does the source's;
+    // the LAB line's own stays.
     tim.add_fanout_path(tree.root, 2, {fanout_of_type(device, path[1], DEV_ELEMENT_V4)});
     tim.annotate_delay_tree(tree.root, 0);
     dygrtest::RC_REFERENCE{device, 0}.expect_tree(tree.root);
-    EXPECT_GT(tim.get_nth_router_node(tree.root, 1)->rise_delay, before.rise_delay);
-    EXPECT_EQ(3u, tim.get_num_fdi_paths_sampled());
+    ASSERT_EQ(line, wire->children[0]);
+    EXPECT_GT(tim.get_router_node_delay(wire, false).rise_delay, wire_before.rise_delay);
+    EXPECT_GT(tim.get_router_node_delay(wire, false).fall_delay, wire_before.fall_delay);
+    EXPECT_GT(tim.get_router_node_delay(source, false).rise_delay, source_before.rise_delay);
+    EXPECT_FLOAT_EQ(line_before.rise_delay, tim.get_router_node_delay(line, false).rise_delay);
+    EXPECT_EQ(4u, tim.get_num_fdi_paths_sampled());
     EXPECT_EQ("tapi_i != m_tapi_advanced_spice_rc_container.end()", error_of([&] { tim.annotate_delay_tree(tree.root, 2); }));
+}
+
+// Each model annotates over the die the timing interface hands it, whichever
+// device is current; a model handed no die refuses to annotate.
+TEST(DygrTimInterface, TheModelsAnnotateOverTheDevicesOwnDie) {
+    PROFILE_DEVICE device(family_options(6));
+    ASSERT_TRUE(device.ready());
+    DYGR_TIM_INTERFACE tim(device.device(), true);
+    for (int kind : {0, 1}) {
+        ASSERT_NE(nullptr, tim.get_model(kind));
+        EXPECT_EQ(device.die(), tim.get_model(kind)->get_die_info());
+    }
+    TREE tree(tim.build_delay_tree(three_hop_path(device)));
+    DMGR_UTILITY::set_current_device(nullptr);
+    tim.annotate_delay_tree(tree.root, 0);
+    dygrtest::RC_REFERENCE{device, 0}.expect_tree(tree.root);
+    TAPI_ADVANCED_SPICE_RC bare(static_cast<DEV_FAMILY_ENUM>(6), 1, nullptr, nullptr, 0, false, false);
+    DMGR_UTILITY::set_current_device(device.device());
+    EXPECT_EQ("the RC model was handed no die with a routing graph",
+              error_of([&] { bare.annotate_vpr_delay_tree(tree.root); }));
 }
 
 TEST(DygrTimInterface, RouterNodeDelaysAreArrivalsOrDifferences) {
