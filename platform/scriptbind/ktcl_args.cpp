@@ -17,7 +17,9 @@ constexpr int32_t KTCL_HELP_LAST = 3;
 
 bool is_help(int32_t id) { return id >= KTCL_HELP_FIRST && id <= KTCL_HELP_LAST; }
 
+// Every error of the parser is a usage error.
 void set_error(const std::string& text) {
+    ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
     if (Tcl_Interp* interp = ktcl_get_command_interpreter())
         Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
 }

@@ -20,12 +20,15 @@ struct BINDING {
     KTCL_HANDLER handler;
     std::string full_name;
     const std::string* module_tag;
+    const std::string* package_word;  // the second word of the command's errorCode
+    std::string usage;                // set for a command that parses its own words
 };
 
 struct PACKAGE {
     std::string name_space;
     std::string version;
     std::string module_tag;
+    std::string package_word;  // "DEVICE" for ::vornexa::device
     std::deque<BINDING> bindings;  // stable addresses: they are client data
     std::vector<Tcl_Interp*> created_in;  // every interpreter that holds the commands
 };
@@ -51,6 +54,11 @@ struct STATE {
     // keeps a pointer to a deleted one.
     std::vector<Tcl_Interp*> watched;
     SETUP setup;
+    // The error kind the running command has set (ktcl_set_error_code).
+    bool error_kind_set = false;
+    std::string error_kind;
+    std::string error_detail;
+    const BINDING* running = nullptr;
     std::deque<PACKAGE> packages;
     // Packages whose libraries are linked into the process: name, static name.
     std::vector<std::pair<std::string, std::string>> linked;
@@ -96,7 +104,23 @@ PACKAGE* find_package(const std::string& name_space) {
     return nullptr;
 }
 
+// The last component of a namespace in capitals: "::vornexa::u2b2_cdb" gives "U2B2_CDB".
+std::string package_word_of(const std::string& name_space) {
+    const std::size_t colon = name_space.rfind(':');
+    std::string word = colon == std::string::npos ? name_space : name_space.substr(colon + 1);
+    for (char& c : word)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return word;
+}
+
+bool is_help_word(const char* word) {
+    return word != nullptr &&
+           (std::strcmp(word, "-h") == 0 || std::strcmp(word, "-help") == 0 || std::strcmp(word, "-long_help") == 0);
+}
+
 int answer_internal_error(Tcl_Interp* interp, const std::string& text, const std::string& tag) {
+    state().error_kind_set = true;
+    state().error_kind.clear();  // the code below stays
     Tcl_ResetResult(interp);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + text).c_str(), -1));
     Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", tag.c_str(), (char*)nullptr);
@@ -109,12 +133,29 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     const BINDING* binding = static_cast<const BINDING*>(client_data);
     STATE& s = state();
     Tcl_Interp* previous = s.current;
+    const BINDING* previous_running = s.running;
+    const bool previous_set = s.error_kind_set;
+    const std::string previous_kind = s.error_kind, previous_detail = s.error_detail;
     s.current = interp;
+    s.running = binding;
+    s.error_kind_set = false;
+    s.error_kind.clear();
+    s.error_detail.clear();
     int rc;
+    bool coded = false;  // the errorCode is written already
     try {
         std::vector<const char*> argv(static_cast<size_t>(objc) + 1, nullptr);
         for (int i = 0; i < objc; ++i) argv[i] = Tcl_GetString(objv[i]);
-        rc = binding->handler(nullptr, interp, objc, argv.data());
+        bool help = false;
+        // A command that parses its own words answers the help options here.
+        for (int i = 1; i < objc && !binding->usage.empty() && !help; ++i) help = is_help_word(argv[i]);
+        if (help) {
+            Tcl_ResetResult(interp);
+            ktcl_print_msg("Usage: %s", binding->usage.c_str());
+            rc = TCL_OK;
+        } else {
+            rc = binding->handler(nullptr, interp, objc, argv.data());
+        }
     } catch (const ERR_MSG_EXCEPTION& e) {
         rc = answer_internal_error(interp, e.text(), e.module_tag());
     } catch (const std::bad_alloc&) {
@@ -124,7 +165,20 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     } catch (...) {
         rc = answer_internal_error(interp, "unknown internal error", *binding->module_tag);
     }
+    coded = s.error_kind_set && s.error_kind.empty();
+    if (rc == TCL_ERROR && !coded) {
+        const std::string kind = s.error_kind_set ? s.error_kind : std::string(KTCL_ERR_STATE);
+        if (s.error_detail.empty())
+            Tcl_SetErrorCode(interp, "VORNEXA", binding->package_word->c_str(), kind.c_str(), (char*)nullptr);
+        else
+            Tcl_SetErrorCode(interp, "VORNEXA", binding->package_word->c_str(), kind.c_str(), s.error_detail.c_str(),
+                             (char*)nullptr);
+    }
     s.current = previous;
+    s.running = previous_running;
+    s.error_kind_set = previous_set;
+    s.error_kind = previous_kind;
+    s.error_detail = previous_detail;
     return rc;
 }
 
@@ -169,7 +223,8 @@ std::string vformat(const char* format, va_list args) { return msg_vformat(forma
 
 std::string ktcl_echo_text(const std::string& text) {
     const std::size_t limit = 200;
-    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+    if (text.size() <= limit) return text;
+    return text.substr(0, limit) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 extern "C" {
@@ -198,6 +253,7 @@ void ktcl_end_package_setup() {
         s.packages.emplace_back();
         package = &s.packages.back();
         package->name_space = setup.name_space;
+        package->package_word = package_word_of(setup.name_space);
     }
     package->version = setup.version;
     if (package->bindings.empty()) package->module_tag = setup.module_tag;
@@ -207,9 +263,15 @@ void ktcl_end_package_setup() {
     const std::size_t known = package->bindings.size();
     for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row) {
         const std::string full_name = package->name_space + "::" + row->name;
+        // A library loaded again (after an unload let it go) brings its handlers anew.
         bool present = false;
-        for (const BINDING& b : package->bindings) present = present || b.full_name == full_name;
-        if (!present) package->bindings.push_back(BINDING{row->handler, full_name, &package->module_tag});
+        for (BINDING& b : package->bindings)
+            if (b.full_name == full_name) {
+                present = true;
+                b.handler = row->handler;
+            }
+        if (!present) package->bindings.push_back(
+                BINDING{row->handler, full_name, &package->module_tag, &package->package_word, std::string()});
     }
     for (Tcl_Interp* interp : package->created_in) {
         if (Tcl_InterpDeleted(interp)) continue;
@@ -237,6 +299,33 @@ void ktcl_unregister_package(Tcl_Interp* interp) {
     Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
     for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
     Tcl_ResetResult(interp);
+}
+
+void ktcl_set_error_code(const char* kind, const char* detail) {
+    STATE& s = state();
+    s.error_kind_set = true;
+    s.error_kind = kind && *kind ? kind : KTCL_ERR_STATE;
+    s.error_detail = detail ? detail : "";
+}
+
+void ktcl_set_command_usage(const char* name_space, const char* command, const char* usage) {
+    PACKAGE* package = find_package(name_space ? name_space : "");
+    if (package == nullptr || command == nullptr) return;
+    const std::string full_name = package->name_space + "::" + command;
+    for (BINDING& b : package->bindings)
+        if (b.full_name == full_name) b.usage = usage ? usage : command;
+}
+
+void ktcl_begin_unload(Tcl_Interp* interp) {
+    STATE& s = state();
+    watch(interp);
+    s.loading.push_back(interp);
+}
+
+void ktcl_end_unload(Tcl_Interp* interp) {
+    STATE& s = state();
+    // The interpreter may have been deleted meanwhile; then it is gone from the list.
+    if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
 }
 
 Tcl_Interp* ktcl_get_interpreter() {
