@@ -199,8 +199,14 @@ void create_pending_commands() {
 
 // ::vornexa::scriptbind::load_package path static_name
 int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc == 2 && is_help_word(Tcl_GetString(objv[1]))) {
+        Tcl_ResetResult(interp);
+        ktcl_print_msg("Usage: ::vornexa::scriptbind::load_package path static_name");
+        return TCL_OK;
+    }
     if (objc != 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "path static_name");
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_USAGE, (char*)nullptr);
         return TCL_ERROR;
     }
     Tcl_Obj* words[3] = {Tcl_NewStringObj("load", -1), objv[1], objv[2]};

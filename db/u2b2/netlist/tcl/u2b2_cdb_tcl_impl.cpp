@@ -293,7 +293,15 @@ int u2b2_cdb_tcl_u2b2_read_atom_netlist(ClientData, Tcl_Interp* interp, int argc
             return fail(interp, "Could not read the atom netlist: " + error, kind);
         }
     }
-    CDB_CHIP_DB_ENTRY* entry = bind_tcl_atom_netlist();
+    CDB_CHIP_DB_ENTRY* entry = nullptr;
+    try {
+        entry = bind_tcl_atom_netlist();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        // The chip of the design is named after the open project's revision: the user has a step to take.
+        if (e.text() != "Could not get revision name from HDB or PJC") throw;
+        return fail(interp, "No project is open: open one with ::vornexa::project::open_project NAME REVISION "
+                            "before u2b2_read_atom_netlist (" + e.text() + ")");
+    }
     if (!entry) {
         if (ctcl_is_tcl_atom_netlist_chip_db_entry(tcl->get_chip_db_entry())) tcl->set_chip_db_entry(nullptr);
         return fail(interp, "Call ::vornexa::atoms::read_atom_netlist first");
