@@ -230,7 +230,10 @@ std::string vformat(const char* format, va_list args) { return msg_vformat(forma
 std::string ktcl_echo_text(const std::string& text) {
     const std::size_t limit = 200;
     if (text.size() <= limit) return text;
-    return text.substr(0, limit) + "... (" + std::to_string(text.size()) + " characters)";
+    // snprintf rather than std::to_string, whose digit table would pin the library in the process.
+    char length[32];
+    std::snprintf(length, sizeof length, "%zu", text.size());
+    return text.substr(0, limit) + "... (" + length + " characters)";
 }
 
 extern "C" {
@@ -269,12 +272,14 @@ void ktcl_end_package_setup() {
     const std::size_t known = package->bindings.size();
     for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row) {
         const std::string full_name = package->name_space + "::" + row->name;
-        // A library loaded again (after an unload let it go) brings its handlers anew.
+        // A library loaded again after every interpreter unloaded the package (so that
+        // the library may have gone) brings its handlers anew; while an interpreter
+        // holds the commands, a command stays with the library that made it first.
         bool present = false;
         for (BINDING& b : package->bindings)
             if (b.full_name == full_name) {
                 present = true;
-                b.handler = row->handler;
+                if (package->created_in.empty()) b.handler = row->handler;
             }
         if (!present) package->bindings.push_back(
                 BINDING{row->handler, full_name, &package->module_tag, &package->package_word, std::string()});

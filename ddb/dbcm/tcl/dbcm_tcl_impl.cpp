@@ -145,8 +145,9 @@ std::string binary_problem(const std::string& path) {
     std::fclose(f);
     const void* nul = std::memchr(buffer, '\0', n);
     if (nul == nullptr) return "";
-    return "not a text file (a NUL byte at offset " +
-           std::to_string(static_cast<const char*>(nul) - buffer) + ")";
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%td", static_cast<const char*>(nul) - buffer);
+    return std::string("not a text file (a NUL byte at offset ") + offset + ")";
 }
 
 // Why a file cannot be written (a directory, a directory that is missing or
