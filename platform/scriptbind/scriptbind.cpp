@@ -54,11 +54,12 @@ struct STATE {
     // keeps a pointer to a deleted one.
     std::vector<Tcl_Interp*> watched;
     SETUP setup;
-    // The error kind the running command has set (ktcl_set_error_code).
+    // The error kind the running command has set (ktcl_set_error_code), and
+    // whether its errorCode is written already (an internal error's).
     bool error_kind_set = false;
     std::string error_kind;
     std::string error_detail;
-    const BINDING* running = nullptr;
+    bool error_code_written = false;
     std::deque<PACKAGE> packages;
     // Packages whose libraries are linked into the process: name, static name.
     std::vector<std::pair<std::string, std::string>> linked;
@@ -119,8 +120,7 @@ bool is_help_word(const char* word) {
 }
 
 int answer_internal_error(Tcl_Interp* interp, const std::string& text, const std::string& tag) {
-    state().error_kind_set = true;
-    state().error_kind.clear();  // the code below stays
+    state().error_code_written = true;
     Tcl_ResetResult(interp);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + text).c_str(), -1));
     Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", tag.c_str(), (char*)nullptr);
@@ -133,16 +133,15 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     const BINDING* binding = static_cast<const BINDING*>(client_data);
     STATE& s = state();
     Tcl_Interp* previous = s.current;
-    const BINDING* previous_running = s.running;
-    const bool previous_set = s.error_kind_set;
+    // A command may run inside another's evaluation: the outer one's error kind is kept aside.
+    const bool previous_set = s.error_kind_set, previous_written = s.error_code_written;
     const std::string previous_kind = s.error_kind, previous_detail = s.error_detail;
     s.current = interp;
-    s.running = binding;
     s.error_kind_set = false;
+    s.error_code_written = false;
     s.error_kind.clear();
     s.error_detail.clear();
     int rc;
-    bool coded = false;  // the errorCode is written already
     try {
         std::vector<const char*> argv(static_cast<size_t>(objc) + 1, nullptr);
         for (int i = 0; i < objc; ++i) argv[i] = Tcl_GetString(objv[i]);
@@ -165,8 +164,7 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     } catch (...) {
         rc = answer_internal_error(interp, "unknown internal error", *binding->module_tag);
     }
-    coded = s.error_kind_set && s.error_kind.empty();
-    if (rc == TCL_ERROR && !coded) {
+    if (rc == TCL_ERROR && !s.error_code_written) {
         const std::string kind = s.error_kind_set ? s.error_kind : std::string(KTCL_ERR_STATE);
         if (s.error_detail.empty())
             Tcl_SetErrorCode(interp, "VORNEXA", binding->package_word->c_str(), kind.c_str(), (char*)nullptr);
@@ -175,8 +173,8 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
                              (char*)nullptr);
     }
     s.current = previous;
-    s.running = previous_running;
     s.error_kind_set = previous_set;
+    s.error_code_written = previous_written;
     s.error_kind = previous_kind;
     s.error_detail = previous_detail;
     return rc;
