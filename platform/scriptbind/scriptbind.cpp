@@ -60,6 +60,8 @@ struct STATE {
     std::string error_kind;
     std::string error_detail;
     bool error_code_written = false;
+    // Package setups registered so far (a library's entry ran).
+    long registrations = 0;
     std::deque<PACKAGE> packages;
     // Packages whose libraries are linked into the process: name, static name.
     std::vector<std::pair<std::string, std::string>> linked;
@@ -213,11 +215,26 @@ int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     watch(interp);
     ++s.loading_depth;
     s.loading.push_back(interp);
+    const long registrations = s.registrations;
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
     // The interpreter may have been deleted meanwhile; then it is gone from the list.
     if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
     --s.loading_depth;
     Tcl_DecrRefCount(words[0]);
+    // Tcl keeps a library unloaded from one interpreter (while others hold it)
+    // in that interpreter's list, and a later load there runs no entry: the
+    // package would silently not come back.
+    if (rc == TCL_OK && s.registrations == registrations && !Tcl_InterpDeleted(interp)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(("::vornexa::scriptbind::load_package: " +
+                                                   ktcl_echo_text(Tcl_GetString(objv[1])) +
+                                                   " was unloaded from this interpreter while another one holds it, "
+                                                   "and Tcl does not run its entry here again: load the package in a "
+                                                   "new interpreter")
+                                                      .c_str(),
+                                                  -1));
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_STATE, (char*)nullptr);
+        rc = TCL_ERROR;
+    }
     return rc;
 }
 
@@ -255,6 +272,7 @@ void ktcl_end_package_setup() {
     SETUP setup = s.setup;
     s.setup = SETUP();
     if (!setup.open || setup.unregistering || setup.table == nullptr) return;
+    ++s.registrations;
     PACKAGE* package = find_package(setup.name_space);
     if (package == nullptr) {
         s.packages.emplace_back();
