@@ -108,6 +108,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s is no speed grade\n", argv[3]);
         return 1;
     }
+    // A pin count is a whole positive number or "any"; any other text would filter nothing.
+    const bool any_pins = pin_count.size() == 3 && std::tolower(static_cast<unsigned char>(pin_count[0])) == 'a' &&
+                          std::tolower(static_cast<unsigned char>(pin_count[1])) == 'n' &&
+                          std::tolower(static_cast<unsigned char>(pin_count[2])) == 'y';
+    const bool digits = !pin_count.empty() && pin_count.size() <= 9 &&
+                        pin_count.find_first_not_of("0123456789") == std::string::npos &&
+                        pin_count.find_first_not_of('0') != std::string::npos;
+    if (!any_pins && !digits) {
+        std::fprintf(stderr, "%s is no pin count (a whole number, or \"any\")\n", pin_count.c_str());
+        return 1;
+    }
     bool failed = false;
     try {
         DEV_FAMILY_MANAGER families;

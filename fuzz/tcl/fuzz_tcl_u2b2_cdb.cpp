@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<std::string> names = command_names();
     Tcl_Interp* interp = host();
     if (interp == nullptr || size == 0) return 0;
-    if (names[data[0] % names.size()] == "u2b2_write_re_netlist" && std::memchr(data, '/', size) != nullptr) return 0;
+    // The commands that read or write a file take no name outside the scratch directory.
+    const std::string& name = names[data[0] % names.size()];
+    if ((name == "u2b2_write_re_netlist" || name == "u2b2_read_re_netlist" || name == "u2b2_read_atom_netlist") &&
+        std::memchr(data, '/', size) != nullptr)
+        return 0;
     vxfuzz::tcl_call(interp, "::vornexa::u2b2_cdb", names, data, size);
     return 0;
 }

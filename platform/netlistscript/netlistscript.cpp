@@ -1,6 +1,11 @@
 // ::vornexa::atoms::read_atom_netlist.
 #include "netlistscript.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,15 +48,51 @@ std::string part_line_of(const std::string& path) {
     return std::string();
 }
 
-int fail(Tcl_Interp* interp, const std::string& text) {
+int fail(Tcl_Interp* interp, const std::string& text, const char* kind) {
     Tcl_ResetResult(interp);
     ktcl_error_msg(interp, "%s", text.c_str());
+    ktcl_set_error_code(kind, nullptr);
     return TCL_ERROR;
 }
 
+// Why a file cannot be read (missing, a directory, unreadable), or "".
+std::string read_problem(const std::string& path) {
+    struct stat st;
+    if (path.empty()) return "no file name";
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
 int read_atom_netlist(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    if (argc != 2) return fail(interp, "wrong # args: should be \"::vornexa::atoms::read_atom_netlist file\"");
-    const std::string path = argv[1];
+    if (argc != 2)
+        return fail(interp, "wrong # args: should be \"::vornexa::atoms::read_atom_netlist file\"", KTCL_ERR_USAGE);
+    std::string error;
+    const char* kind = KTCL_ERR_FORMAT;
+    if (!ctcl_read_atom_netlist_file(argv[1], &error, &kind))
+        return fail(interp, "Could not read the atom netlist: " + error, kind);
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(1));
+    return TCL_OK;
+}
+
+KTCL_CALLBACK s_commands[] = {
+    {read_atom_netlist, "read_atom_netlist", 0},
+    {nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+bool ctcl_read_atom_netlist_file(const std::string& path, std::string* error, const char** kind) {
+    // Whatever the outcome, the design read before is no longer the one to map.
+    entries().current = nullptr;
+    const std::string problem = read_problem(path);
+    if (!problem.empty()) {
+        *error = ktcl_echo_text(path) + ": " + problem;
+        *kind = KTCL_ERR_FILE;
+        return false;
+    }
     const std::string part_name = part_line_of(path);
     if (!DMGR_UTILITY::get_current_device() && !part_name.empty() && part_name != "-" &&
         dstr_exists_dev_part_enum_by_string(part_name.c_str()) &&
@@ -63,26 +104,26 @@ int read_atom_netlist(ClientData, Tcl_Interp* interp, int argc, const char** arg
             routing_die->load(2);
         }
     }
-    std::string error;
-    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist(path.c_str(), &error));
-    if (!entry) return fail(interp, "Could not read the atom netlist: " + error);
-    if (entry->get_part_enum() == DEV_PART_INVALID)
-        return fail(interp, "Could not read the atom netlist: " + ktcl_echo_text(path) + " names no part");
+    std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist(path.c_str(), error));
+    *kind = KTCL_ERR_FORMAT;
+    if (!entry) return false;
+    if (entry->get_part_enum() == DEV_PART_INVALID) {
+        *error = ktcl_echo_text(path) + " names no part";
+        return false;
+    }
     entry->set_device_name(dstr_get_debug_string(entry->get_part_enum()));
     CDB_RE_NETLIST* re_netlist = new CDB_RE_NETLIST();
     re_netlist->set_associated_atom_netlist(entry->get_atom_netlist());
     entry->set_re_netlist(re_netlist);
     ctcl_set_tcl_atom_netlist_chip_db_entry(entry.release());
-    Tcl_SetObjResult(interp, Tcl_NewIntObj(1));
-    return TCL_OK;
+    return true;
 }
 
-KTCL_CALLBACK s_commands[] = {
-    {read_atom_netlist, "read_atom_netlist", 0},
-    {nullptr, nullptr, 0},
-};
-
-}  // namespace
+bool ctcl_is_tcl_atom_netlist_chip_db_entry(const CDB_CHIP_DB_ENTRY* entry) {
+    for (const auto& kept : entries().all)
+        if (entry != nullptr && kept.get() == entry) return true;
+    return false;
+}
 
 CDB_CHIP_DB_ENTRY* ctcl_get_tcl_atom_netlist_chip_db_entry() { return entries().current; }
 
@@ -101,6 +142,7 @@ void ctcl_register_tcl_commands() {
     ktcl_set_package_module_tag("CTCL");
     ktcl_register_callbacks(s_commands);
     ktcl_end_package_setup();
+    ktcl_set_command_usage("::vornexa::atoms", "read_atom_netlist", "::vornexa::atoms::read_atom_netlist file");
 }
 
 // The entry point Tcl calls when an interpreter loads these commands from the

@@ -19,12 +19,14 @@ int open_project(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     Tcl_ResetResult(interp);
     if (argc != 3) {
         ktcl_error_msg(interp, "wrong # args: should be \"::vornexa::project::open_project name revision\"");
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     for (int i = 1; i < 3; ++i)
         if (!pjc_is_valid_name(argv[i])) {
             ktcl_error_msg(interp, "The %s \"%s\" is not a name (letters, digits, '_', '-' and '.', not first)",
                            i == 1 ? "project name" : "revision name", ktcl_echo_text(argv[i]).c_str());
+            ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
             return TCL_ERROR;
         }
     PJC_PROJECT_HANDLE project = std::make_shared<PJC_PROJECT>(argv[1]);
@@ -46,6 +48,7 @@ void pjc_register_tcl_commands() {
     ktcl_set_package_module_tag("PJC");
     ktcl_register_callbacks(s_commands);
     ktcl_end_package_setup();
+    ktcl_set_command_usage("::vornexa::project", "open_project", "::vornexa::project::open_project name revision");
 }
 
 // The entry point Tcl calls when an interpreter loads the command from the

@@ -33,8 +33,10 @@ private:
     std::size_t m_index;
 };
 
-int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text) {
+// The error's kind goes into its errorCode (usage unless the cause is another).
+int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text, const char* kind = KTCL_ERR_USAGE) {
     Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
+    ktcl_set_error_code(kind, nullptr);
     return recording.answer(TCL_ERROR);
 }
 
@@ -71,7 +73,7 @@ int open_command(bool create, Tcl_Interp* interp, int argc, const char** argv) {
     if (path == nullptr)
         return fail(interp, recording, "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
     std::string error;
-    if (!handler->prj_open(create, path, revision, &error)) return fail(interp, recording, error);
+    if (!handler->prj_open(create, path, revision, &error)) return fail(interp, recording, error, KTCL_ERR_FILE);
     return recording.answer(TCL_OK);
 }
 
@@ -92,7 +94,7 @@ int close_command(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "-dont_commit") != 0))
         return fail(interp, recording, "wrong # args: should be \"project_close ?-dont_commit?\"");
     std::string error;
-    if (!handler->prj_close(argc == 1, &error)) return fail(interp, recording, error);
+    if (!handler->prj_close(argc == 1, &error)) return fail(interp, recording, error, KTCL_ERR_STATE);
     return recording.answer(TCL_OK);
 }
 
@@ -139,7 +141,8 @@ int set_vsf_mode(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
         if ((*it)->prj_revision_name() == revision) found = *it;
     if (found == nullptr)
         return fail(interp, recording,
-                    "set_vsf_mode: no file of revision \"" + ktcl_echo_text(revision) + "\" is being read");
+                    "set_vsf_mode: no file of revision \"" + ktcl_echo_text(revision) + "\" is being read",
+                    KTCL_ERR_NOT_FOUND);
     s.selected = found;
     s.include_kind = kind;
     s.include_path = path;
@@ -159,7 +162,8 @@ int set_acf_manager(ClientData, Tcl_Interp* interp, int argc, const char** argv)
         return fail(interp, recording,
                     "bad value \"" + ktcl_echo_text(argv[2]) + "\" of -transient_assignments_mode: must be enable or disable");
     PRJ_STATE& s = prj_state();
-    if (s.targets.empty()) return fail(interp, recording, "set_acf_manager: no revision's file is being read");
+    if (s.targets.empty())
+        return fail(interp, recording, "set_acf_manager: no revision's file is being read", KTCL_ERR_STATE);
     s.targets.back()->prj_set_transient_mode(enable);
     return recording.answer(TCL_OK);
 }
@@ -178,7 +182,8 @@ int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** ar
     }
     if (s.selected == nullptr)
         return fail(interp, recording,
-                    std::string(argv[0]) + ": no revision's file is being read (set_vsf_mode -start names one)");
+                    std::string(argv[0]) + ": no revision's file is being read (set_vsf_mode -start names one)",
+                    KTCL_ERR_STATE);
     std::string error;
     if (!s.selected->prj_assignment_command(argc, argv, s.include_kind, s.include_path, &error))
         return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
@@ -191,6 +196,7 @@ int recorded_project_commands(ClientData, Tcl_Interp* interp, int argc, const ch
     const bool clear = argc == 2 && std::strcmp(argv[1], "-clear") == 0;
     if (argc > 2 || (argc == 2 && !clear)) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("wrong # args: should be \"recorded_project_commands ?-clear?\"", -1));
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
@@ -224,6 +230,21 @@ KTCL_CALLBACK s_project_commands[] = {
     {assignment_command, "set_parameter", 0},
     {recorded_project_commands, "recorded_project_commands", 0},
     {nullptr, nullptr, 0},
+};
+
+// The usage each command prints for -h, -help and -long_help.
+const char* const k_usages[][2] = {
+    {"enable_natural_bus_naming", "enable_natural_bus_naming"},
+    {"set_vsf_mode", "set_vsf_mode -start -revision name ?-vnp path | -sip path? | -end"},
+    {"set_acf_manager", "set_acf_manager -transient_assignments_mode enable|disable"},
+    {"project_open", "project_open project_file ?-revision name?"},
+    {"project_new", "project_new project_file ?-revision name?"},
+    {"project_close", "project_close ?-dont_commit?"},
+    {"set_global_assignment", "set_global_assignment -name name ?option value ...? value"},
+    {"set_instance_assignment", "set_instance_assignment -name name -to target ?option value ...? value"},
+    {"set_location_assignment", "set_location_assignment -to target location"},
+    {"set_parameter", "set_parameter -name name ?option value ...? value"},
+    {"recorded_project_commands", "recorded_project_commands ?-clear?"},
 };
 
 }  // namespace
@@ -282,6 +303,7 @@ extern "C" int Vxprojectpkg_Init(Tcl_Interp* interp) {
     for (const KTCL_PACKAGE_DESC* d : {&k_misc, &k_project, &k_project_ui}) {
         const int rc = ktcl_package_init(*d, interp);
         if (rc != 0) return rc;
+        for (const auto& usage : k_usages) ktcl_set_command_usage(d->name_space, usage[0], usage[1]);
     }
     return 0;
 }

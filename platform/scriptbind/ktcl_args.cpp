@@ -17,7 +17,9 @@ constexpr int32_t KTCL_HELP_LAST = 3;
 
 bool is_help(int32_t id) { return id >= KTCL_HELP_FIRST && id <= KTCL_HELP_LAST; }
 
+// Every error of the parser is a usage error.
 void set_error(const std::string& text) {
+    ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
     if (Tcl_Interp* interp = ktcl_get_command_interpreter())
         Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
 }
@@ -147,6 +149,16 @@ int KTCL_ARGS::process_tcl_command_arguments(KTCL_CMD* cmd, bool* help, int argc
         const int32_t id = def->option_id(name);
         if (is_help(id)) {
             ktcl_print_msg("Usage: %s", cmd->usage(command_word).c_str());
+            // The words an option of a fixed vocabulary takes, in the case they are taken.
+            if (def->value_name != nullptr)
+                for (const std::vector<const KTCL_OPTION*>* list : {&cmd->named_options(), &cmd->positional_options()})
+                    for (const KTCL_OPTION* opt : *list) {
+                        if (opt->legal_values == nullptr) continue;
+                        std::vector<std::string> words;
+                        for (const int32_t* lv = opt->legal_values; *lv != 0; ++lv) words.push_back(def->value_name(*lv));
+                        ktcl_print_msg("%s%s: %s", opt->positional ? "" : "-", def->option_name(opt->option),
+                                       choice_list(words).c_str());
+                    }
             if (id != KTCL_HELP_FIRST) {
                 ktcl_print_msg("Options:");
                 ktcl_print_msg("\t-h | -help | -long_help: print this usage");

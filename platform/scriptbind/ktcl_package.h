@@ -72,14 +72,18 @@ inline int ktcl_package_init(const KTCL_PACKAGE_DESC& desc, Tcl_Interp* interp) 
     return 0;
 }
 
-// The _Unload entry point.
-inline int ktcl_package_unload(const KTCL_PACKAGE_DESC& desc) {
+// The _Unload entry point: the package leaves the interpreter Tcl unloads it
+// from (the framework's interpreter when none is given), and only that one.
+inline int ktcl_package_unload(const KTCL_PACKAGE_DESC& desc, Tcl_Interp* interp = nullptr) {
+    if (interp != nullptr) ktcl_begin_unload(interp);
+    int rc = 0;
     try {
         ktcl_package_unregister(desc);
     } catch (const std::exception&) {
-        return TCL_ERROR;
+        rc = TCL_ERROR;
     }
-    return 0;
+    if (interp != nullptr) ktcl_end_unload(interp);
+    return rc;
 }
 
 // The static initialiser: a static package unless Tcl itself is loading the

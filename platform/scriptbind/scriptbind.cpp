@@ -20,12 +20,15 @@ struct BINDING {
     KTCL_HANDLER handler;
     std::string full_name;
     const std::string* module_tag;
+    const std::string* package_word;  // the second word of the command's errorCode
+    std::string usage;                // set for a command that parses its own words
 };
 
 struct PACKAGE {
     std::string name_space;
     std::string version;
     std::string module_tag;
+    std::string package_word;  // "DEVICE" for ::vornexa::device
     std::deque<BINDING> bindings;  // stable addresses: they are client data
     std::vector<Tcl_Interp*> created_in;  // every interpreter that holds the commands
 };
@@ -51,6 +54,14 @@ struct STATE {
     // keeps a pointer to a deleted one.
     std::vector<Tcl_Interp*> watched;
     SETUP setup;
+    // The error kind the running command has set (ktcl_set_error_code), and
+    // whether its errorCode is written already (an internal error's).
+    bool error_kind_set = false;
+    std::string error_kind;
+    std::string error_detail;
+    bool error_code_written = false;
+    // Package setups registered so far (a library's entry ran).
+    long registrations = 0;
     std::deque<PACKAGE> packages;
     // Packages whose libraries are linked into the process: name, static name.
     std::vector<std::pair<std::string, std::string>> linked;
@@ -96,7 +107,22 @@ PACKAGE* find_package(const std::string& name_space) {
     return nullptr;
 }
 
+// The last component of a namespace in capitals: "::vornexa::u2b2_cdb" gives "U2B2_CDB".
+std::string package_word_of(const std::string& name_space) {
+    const std::size_t colon = name_space.rfind(':');
+    std::string word = colon == std::string::npos ? name_space : name_space.substr(colon + 1);
+    for (char& c : word)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return word;
+}
+
+bool is_help_word(const char* word) {
+    return word != nullptr &&
+           (std::strcmp(word, "-h") == 0 || std::strcmp(word, "-help") == 0 || std::strcmp(word, "-long_help") == 0);
+}
+
 int answer_internal_error(Tcl_Interp* interp, const std::string& text, const std::string& tag) {
+    state().error_code_written = true;
     Tcl_ResetResult(interp);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + text).c_str(), -1));
     Tcl_SetErrorCode(interp, "VORNEXA", "INTERNAL", tag.c_str(), (char*)nullptr);
@@ -109,12 +135,28 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     const BINDING* binding = static_cast<const BINDING*>(client_data);
     STATE& s = state();
     Tcl_Interp* previous = s.current;
+    // A command may run inside another's evaluation: the outer one's error kind is kept aside.
+    const bool previous_set = s.error_kind_set, previous_written = s.error_code_written;
+    const std::string previous_kind = s.error_kind, previous_detail = s.error_detail;
     s.current = interp;
+    s.error_kind_set = false;
+    s.error_code_written = false;
+    s.error_kind.clear();
+    s.error_detail.clear();
     int rc;
     try {
         std::vector<const char*> argv(static_cast<size_t>(objc) + 1, nullptr);
         for (int i = 0; i < objc; ++i) argv[i] = Tcl_GetString(objv[i]);
-        rc = binding->handler(nullptr, interp, objc, argv.data());
+        bool help = false;
+        // A command that parses its own words answers the help options here.
+        for (int i = 1; i < objc && !binding->usage.empty() && !help; ++i) help = is_help_word(argv[i]);
+        if (help) {
+            Tcl_ResetResult(interp);
+            ktcl_print_msg("Usage: %s", binding->usage.c_str());
+            rc = TCL_OK;
+        } else {
+            rc = binding->handler(nullptr, interp, objc, argv.data());
+        }
     } catch (const ERR_MSG_EXCEPTION& e) {
         rc = answer_internal_error(interp, e.text(), e.module_tag());
     } catch (const std::bad_alloc&) {
@@ -124,7 +166,19 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     } catch (...) {
         rc = answer_internal_error(interp, "unknown internal error", *binding->module_tag);
     }
+    if (rc == TCL_ERROR && !s.error_code_written) {
+        const std::string kind = s.error_kind_set ? s.error_kind : std::string(KTCL_ERR_STATE);
+        if (s.error_detail.empty())
+            Tcl_SetErrorCode(interp, "VORNEXA", binding->package_word->c_str(), kind.c_str(), (char*)nullptr);
+        else
+            Tcl_SetErrorCode(interp, "VORNEXA", binding->package_word->c_str(), kind.c_str(), s.error_detail.c_str(),
+                             (char*)nullptr);
+    }
     s.current = previous;
+    s.error_kind_set = previous_set;
+    s.error_code_written = previous_written;
+    s.error_kind = previous_kind;
+    s.error_detail = previous_detail;
     return rc;
 }
 
@@ -145,8 +199,14 @@ void create_pending_commands() {
 
 // ::vornexa::scriptbind::load_package path static_name
 int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc == 2 && is_help_word(Tcl_GetString(objv[1]))) {
+        Tcl_ResetResult(interp);
+        ktcl_print_msg("Usage: ::vornexa::scriptbind::load_package path static_name");
+        return TCL_OK;
+    }
     if (objc != 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "path static_name");
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_USAGE, (char*)nullptr);
         return TCL_ERROR;
     }
     Tcl_Obj* words[3] = {Tcl_NewStringObj("load", -1), objv[1], objv[2]};
@@ -155,11 +215,26 @@ int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     watch(interp);
     ++s.loading_depth;
     s.loading.push_back(interp);
+    const long registrations = s.registrations;
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
     // The interpreter may have been deleted meanwhile; then it is gone from the list.
     if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
     --s.loading_depth;
     Tcl_DecrRefCount(words[0]);
+    // Tcl keeps a library unloaded from one interpreter (while others hold it)
+    // in that interpreter's list, and a later load there runs no entry: the
+    // package would silently not come back.
+    if (rc == TCL_OK && s.registrations == registrations && !Tcl_InterpDeleted(interp)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(("::vornexa::scriptbind::load_package: " +
+                                                   ktcl_echo_text(Tcl_GetString(objv[1])) +
+                                                   " was unloaded from this interpreter while another one holds it, "
+                                                   "and Tcl does not run its entry here again: load the package in a "
+                                                   "new interpreter")
+                                                      .c_str(),
+                                                  -1));
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_STATE, (char*)nullptr);
+        rc = TCL_ERROR;
+    }
     return rc;
 }
 
@@ -169,7 +244,11 @@ std::string vformat(const char* format, va_list args) { return msg_vformat(forma
 
 std::string ktcl_echo_text(const std::string& text) {
     const std::size_t limit = 200;
-    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+    if (text.size() <= limit) return text;
+    // snprintf rather than std::to_string, whose digit table would pin the library in the process.
+    char length[32];
+    std::snprintf(length, sizeof length, "%zu", text.size());
+    return text.substr(0, limit) + "... (" + length + " characters)";
 }
 
 extern "C" {
@@ -193,11 +272,13 @@ void ktcl_end_package_setup() {
     SETUP setup = s.setup;
     s.setup = SETUP();
     if (!setup.open || setup.unregistering || setup.table == nullptr) return;
+    ++s.registrations;
     PACKAGE* package = find_package(setup.name_space);
     if (package == nullptr) {
         s.packages.emplace_back();
         package = &s.packages.back();
         package->name_space = setup.name_space;
+        package->package_word = package_word_of(setup.name_space);
     }
     package->version = setup.version;
     if (package->bindings.empty()) package->module_tag = setup.module_tag;
@@ -207,9 +288,17 @@ void ktcl_end_package_setup() {
     const std::size_t known = package->bindings.size();
     for (const KTCL_CALLBACK* row = setup.table; row->handler != nullptr && row->name != nullptr; ++row) {
         const std::string full_name = package->name_space + "::" + row->name;
+        // A library loaded again after every interpreter unloaded the package (so that
+        // the library may have gone) brings its handlers anew; while an interpreter
+        // holds the commands, a command stays with the library that made it first.
         bool present = false;
-        for (const BINDING& b : package->bindings) present = present || b.full_name == full_name;
-        if (!present) package->bindings.push_back(BINDING{row->handler, full_name, &package->module_tag});
+        for (BINDING& b : package->bindings)
+            if (b.full_name == full_name) {
+                present = true;
+                if (package->created_in.empty()) b.handler = row->handler;
+            }
+        if (!present) package->bindings.push_back(
+                BINDING{row->handler, full_name, &package->module_tag, &package->package_word, std::string()});
     }
     for (Tcl_Interp* interp : package->created_in) {
         if (Tcl_InterpDeleted(interp)) continue;
@@ -237,6 +326,33 @@ void ktcl_unregister_package(Tcl_Interp* interp) {
     Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
     for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
     Tcl_ResetResult(interp);
+}
+
+void ktcl_set_error_code(const char* kind, const char* detail) {
+    STATE& s = state();
+    s.error_kind_set = true;
+    s.error_kind = kind && *kind ? kind : KTCL_ERR_STATE;
+    s.error_detail = detail ? detail : "";
+}
+
+void ktcl_set_command_usage(const char* name_space, const char* command, const char* usage) {
+    PACKAGE* package = find_package(name_space ? name_space : "");
+    if (package == nullptr || command == nullptr) return;
+    const std::string full_name = package->name_space + "::" + command;
+    for (BINDING& b : package->bindings)
+        if (b.full_name == full_name) b.usage = usage ? usage : command;
+}
+
+void ktcl_begin_unload(Tcl_Interp* interp) {
+    STATE& s = state();
+    watch(interp);
+    s.loading.push_back(interp);
+}
+
+void ktcl_end_unload(Tcl_Interp* interp) {
+    STATE& s = state();
+    // The interpreter may have been deleted meanwhile; then it is gone from the list.
+    if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
 }
 
 Tcl_Interp* ktcl_get_interpreter() {

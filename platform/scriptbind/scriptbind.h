@@ -123,9 +123,21 @@ private:
     std::vector<VALUE> m_values;
 };
 
-// A word of a command echoed in an error message, cut to a readable length
-// (200 characters, then "...").
+// A word of a command echoed in an error message, cut to a readable length:
+// past 200 characters the first 200, "..." and the length of the whole
+// ("... (2097152 characters)").
 std::string ktcl_echo_text(const std::string& text);
+
+// ---- error codes --------------------------------------------------------------------
+
+// The kinds of a command's error: the third word of its errorCode
+// {VORNEXA <PACKAGE> <KIND> ?detail?}, where PACKAGE is the last component of
+// the command's namespace in capitals (docs/tcl-errors.md lists them).
+#define KTCL_ERR_USAGE "USAGE"        // words the command does not take
+#define KTCL_ERR_NOT_FOUND "NOTFOUND" // a name that names nothing known
+#define KTCL_ERR_FILE "FILE"          // a file that cannot be read or written
+#define KTCL_ERR_FORMAT "FORMAT"      // a file or value whose content is malformed
+#define KTCL_ERR_STATE "STATE"        // a command given in an order or state that cannot serve it
 
 // ---- package setup ----------------------------------------------------------------
 
@@ -157,6 +169,23 @@ bool ktcl_is_dynamically_loading();
 // Makes the command's error message from a printf format (the handler then
 // answers TCL_ERROR).
 void ktcl_error_msg(Tcl_Interp* interp, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Sets the kind (and an optional detail word, e.g. the file) of the error
+// the running command answers; the framework writes the errorCode when the
+// command returns TCL_ERROR. A command error without a kind is a STATE error.
+// Internal errors caught by the framework keep {VORNEXA INTERNAL <module tag>}.
+void ktcl_set_error_code(const char* kind, const char* detail);
+
+// Gives a command that parses its own words (no option table) its one-line
+// usage: the framework then answers -h, -help and -long_help in its words
+// by printing "Usage: <usage>" and TCL_OK, without running the command.
+void ktcl_set_command_usage(const char* name_space, const char* command, const char* usage);
+
+// While a package library's unload entry runs for an interpreter, that
+// interpreter is the framework's (ktcl_get_interpreter), so that unloading
+// takes the package out of that interpreter only.
+void ktcl_begin_unload(Tcl_Interp* interp);
+void ktcl_end_unload(Tcl_Interp* interp);
+
 // Prints one line (a line feed is added) on the interpreter's stdout channel,
 // so that it interleaves with puts; on the process's stdout without one.
 void ktcl_print_msg(const char* format, ...) __attribute__((format(printf, 1, 2)));

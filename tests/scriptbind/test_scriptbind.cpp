@@ -131,7 +131,9 @@ TEST(ScriptbindArgs, HelpPrintsTheUsageOnTheInterpretersStdout) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(0, args.process_tcl_command_arguments(&cmd, &help, 3, words));
     Tcl_Flush(Tcl_GetStdChannel(TCL_STDOUT));
-    EXPECT_EQ("Usage: probe ?-size number? -type value ?-verbose? kind\n", testing::internal::GetCapturedStdout());
+    // The words of the options with a fixed vocabulary follow the usage, in the case they are taken.
+    EXPECT_EQ("Usage: probe ?-size number? -type value ?-verbose? kind\n-type: custom or direct\nkind: bcm_device or bcm_chip\n",
+              testing::internal::GetCapturedStdout());
     EXPECT_TRUE(help);
     EXPECT_STREQ("", Tcl_GetStringResult(interp));
 }

@@ -20,6 +20,21 @@ proc failure {script} {
     return $message
 }
 
+# Runs a table of {name script message-pattern errorCode} rows as tests: each
+# script must fail with a message matching the pattern (glob) and exactly the
+# errorCode; an errorCode "-" marks a script the package answers with TCL_OK,
+# whose result must match the pattern.
+proc error_cases {prefix cases} {
+    foreach row $cases {
+        lassign $row name script pattern code
+        test $prefix-$name $script -body {
+            set failed [catch {uplevel #0 $script} message]
+            if {$code eq "-"} { return [list $failed [string match $pattern $message] $message] }
+            list $failed [string match $pattern $message] $message $::errorCode
+        } -result [expr {$code eq "-" ? [list 0 1 "*"] : [list 1 1 "*" $code]}] -match glob
+    }
+}
+
 proc vx_finish {} {
     set failed $::tcltest::numTests(Failed)
     cleanupTests

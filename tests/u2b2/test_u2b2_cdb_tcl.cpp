@@ -213,7 +213,9 @@ TEST_F(U2b2CdbTcl, PortMapQueriesOverTheBundle) {
     DBCM_BUNDLE_SINGLETON::destroy_instance();
     for (const char* script : {"get_port_mapping -atom_id 1 -offset 0 -port ITERM::DATAB -timing",
                                "get_all_port_mappings -timing", "run_port_map_check -timing"})
-        EXPECT_EQ("No bundle", error(interp, script)) << script;
+        EXPECT_EQ("No bundle: bind a design with u2b2_load_post_fit_db or u2b2_read_atom_netlist first",
+                  error(interp, script))
+            << script;
     DBCM_BUNDLE_SINGLETON::create_instance(new DBCM_BUNDLE(env.chip, env.netlist, nullptr));
     EXPECT_EQ("No port map", error(interp, "get_all_port_mappings -timing"));
     DBCM_BUNDLE_SINGLETON::destroy_instance();
@@ -263,8 +265,10 @@ TEST_F(PostFit, BindsTheCompilationOnceAndTheProxyTestPrintsTheIds) {
     EXPECT_NE(nullptr, bundle->get_port_map_db());
     EXPECT_NE(nullptr, bundle->get_blc_walker());
     // A second load is refused before it changes anything.
-    EXPECT_EQ("ERROR: Cannot create second DBCM_BUNDLE_SINGLETON", error(interp, "u2b2_load_post_fit_db"));
-    EXPECT_EQ("VORNEXA INTERNAL U2B2_CDB", ok(interp, "set ::errorCode"));
+    EXPECT_EQ("A design is bound already and a process holds one: start a new process to load the post-fit database "
+              "(Cannot create second DBCM_BUNDLE_SINGLETON)",
+              error(interp, "u2b2_load_post_fit_db"));
+    EXPECT_EQ("VORNEXA U2B2_CDB STATE", ok(interp, "set ::errorCode"));
     EXPECT_EQ(bundle, DBCM_BUNDLE_SINGLETON::get_bundle());
     U2B2_PORT_MAP_DB* db = bundle->get_port_map_db();
     U2B2_BLC_WALKER* walker = bundle->get_blc_walker();

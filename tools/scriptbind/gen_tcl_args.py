@@ -360,7 +360,8 @@ def generate(package, commands):
     c.append("void %s_unregister_tcl() { ktcl_package_unregister(s_package); }" % pkg)
     c.append("int %s_Init(Tcl_Interp* interp) { return ktcl_package_init(s_package, interp); }"
              % package["static_name"])
-    c.append("int %s_Unload(Tcl_Interp*, int) { return ktcl_package_unload(s_package); }" % package["static_name"])
+    c.append("int %s_Unload(Tcl_Interp* interp, int) { return ktcl_package_unload(s_package, interp); }"
+             % package["static_name"])
     c.append("}\n")
     c.append("void %s_static_init() { ktcl_package_static_init(s_package, exit_handler); }" % pkg)
     return base, "\n".join(h) + "\n", "\n".join(c) + "\n"

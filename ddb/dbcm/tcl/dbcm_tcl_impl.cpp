@@ -51,11 +51,17 @@ const char* const MSG_BUNDLE_TAKEN = "Cannot create second DBCM_BUNDLE_SINGLETON
     DBCM_TCL_IMPL* impl = DBCM_TCL_IMPL::get();
 
 // Error texts hold user-given names: they go into the interpreter literally.
-int fail(Tcl_Interp* interp, const std::string& text) {
+// The kind goes into the errorCode: most refusals are commands given before
+// the device or chip they need, or names the device does not hold.
+int fail(Tcl_Interp* interp, const std::string& text, const char* kind = KTCL_ERR_STATE) {
     Tcl_ResetResult(interp);
     ktcl_error_msg(interp, "%s", text.c_str());
+    ktcl_set_error_code(kind, nullptr);
     return TCL_ERROR;
 }
+
+int fail_not_found(Tcl_Interp* interp, const std::string& text) { return fail(interp, text, KTCL_ERR_NOT_FOUND); }
+int fail_usage(Tcl_Interp* interp, const std::string& text) { return fail(interp, text, KTCL_ERR_USAGE); }
 
 int set_int(Tcl_Interp* interp, int value) {
     Tcl_SetObjResult(interp, Tcl_NewIntObj(value));
@@ -130,6 +136,20 @@ std::string read_problem(const std::string& path) {
     return "";
 }
 
+// Why a file is no text ("a NUL byte at offset N"), or "".
+std::string binary_problem(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::strerror(errno);
+    char buffer[65536];
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    const void* nul = std::memchr(buffer, '\0', n);
+    if (nul == nullptr) return "";
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%td", static_cast<const char*>(nul) - buffer);
+    return std::string("not a text file (a NUL byte at offset ") + offset + ")";
+}
+
 // Why a file cannot be written (a directory, a directory that is missing or
 // not writable), or "".
 std::string write_problem(const std::string& path) {
@@ -149,8 +169,21 @@ enum FILE_ACCESS { FILE_READ, FILE_WRITE };
 // Runs a read or write of a file; a refusal answers the text, then the file
 // and its cause (what the file system says, else what the model said), with
 // errorCode {VORNEXA DBCM READ|WRITE path}.
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// `given` is the name the user gave when `path` (the archive's) extends it.
 template <class F>
-int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, const char* text, F work) {
+int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, const char* text, F work,
+              const std::string& given = std::string()) {
+    // A directory is no archive: refused before anything is read or written.
+    if (!given.empty() && given != path && is_directory(given)) {
+        fail(interp, std::string(text) + ": " + echoed(given) + ": " + std::strerror(EISDIR));
+        ktcl_set_error_code(access == FILE_READ ? "READ" : "WRITE", given.c_str());
+        return TCL_ERROR;
+    }
     POSTED posted;
     std::string why;
     if (work(&why)) {
@@ -164,7 +197,7 @@ int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, c
     std::string message = std::string(text) + ": " + echoed(path);
     if (!cause.empty()) message += ": " + echoed(cause);
     fail(interp, message);
-    Tcl_SetErrorCode(interp, "VORNEXA", "DBCM", access == FILE_READ ? "READ" : "WRITE", path.c_str(), (char*)nullptr);
+    ktcl_set_error_code(access == FILE_READ ? "READ" : "WRITE", path.c_str());
     return TCL_ERROR;
 }
 
@@ -246,13 +279,13 @@ int dbcm_tcl_read_bcm_device(ClientData, Tcl_Interp* interp, int argc, const cha
     if (args.is_option_specified_by_user(DBCM_AUTO_ARGUMENT_FILENAME)) {
         file = read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME));
     } else if (!DBCM_DEVICE::get_pdb_filename(device, file)) {
-        return fail(interp, std::string("Specified part: \"") + echoed(device) +
+        return fail_not_found(interp, std::string("Specified part: \"") + echoed(device) +
                                 "\" does not exist in device build.\t\t\t\tTry additional option -filename to "
                                 "specify the input file");
     }
     DBCM_DEVICE* read = nullptr;
     if (file_call(interp, FILE_READ, dbcm_archive_path(file.c_str()), "Could not read bcm_device from PDB",
-                  [&](std::string*) { return (read = DBCM_DEVICE::read_from_pdb(file.c_str())) != nullptr; }) != TCL_OK)
+                  [&](std::string*) { return (read = DBCM_DEVICE::read_from_pdb(file.c_str())) != nullptr; }, file) != TCL_OK)
         return TCL_ERROR;
     replace_device(impl, read, true);
     return set_int(interp, 1);
@@ -264,7 +297,7 @@ int dbcm_tcl_write_bcm_device(ClientData, Tcl_Interp* interp, int argc, const ch
     impl->m_bcm_device->finalize_block();
     const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
     if (file_call(interp, FILE_WRITE, dbcm_archive_path(file), "Could not write bcm_device to PDB",
-                  [&](std::string*) { return DBCM_DEVICE::write_to_pdb(impl->m_bcm_device, file); }) != TCL_OK)
+                  [&](std::string*) { return DBCM_DEVICE::write_to_pdb(impl->m_bcm_device, file); }, file) != TCL_OK)
         return TCL_ERROR;
     return set_int(interp, 1);
 }
@@ -283,6 +316,14 @@ int dbcm_tcl_add_port_to_rpi_mux_mapping(ClientData, Tcl_Interp* interp, int arg
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_PORT_TO_RPI_MUX_MAPPING);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
+    // The mapping is a text of lines: a directory or a binary file is refused before it is read.
+    std::string problem = read_problem(file);
+    if (problem.empty()) problem = binary_problem(file);
+    if (!problem.empty()) {
+        fail(interp, std::string("Could not create port to rpi mux mapping: ") + echoed(file) + ": " + problem);
+        ktcl_set_error_code("READ", file);
+        return TCL_ERROR;
+    }
     if (file_call(interp, FILE_READ, file, "Could not create port to rpi mux mapping", [&](std::string* why) {
             if (impl->m_bcm_device->create_port_to_rpi_mux_mapping(file)) return true;
             *why = "no line names a port of the device";
@@ -296,7 +337,9 @@ int dbcm_tcl_add_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const char
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_BCM_INTENT);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     if (impl->m_bcm_device->get_or_create_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_TYPE))) == nullptr)
-        return fail(interp, "Could not add BCM intent");
+        return fail_not_found(interp, "Could not add BCM intent: the device has no hard block named " +
+                                          echoed(text_of(args, DBCM_AUTO_ARGUMENT_TYPE)) +
+                                          " (load_ihc_file loads the blocks)");
     return set_int(interp, 1);
 }
 
@@ -326,7 +369,7 @@ int dbcm_tcl_add_logical_to_physical_mapping(ClientData, Tcl_Interp* interp, int
         dbcm_debug_printf("Ignoring GID %u", gid);
         return set_int(interp, 0);
     }
-    if (!impl->m_bcm_device->intent_instance_exists(name)) return fail(interp, "Could not find BCM intent instance");
+    if (!impl->m_bcm_device->intent_instance_exists(name)) return fail_not_found(interp, "Could not find BCM intent instance");
     if (!impl->m_bcm_device->add_uid_mapping(name, static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)))
         return fail(interp, "Could not add UID mapping for instance");
     return set_int(interp, 1);
@@ -355,7 +398,7 @@ int dbcm_tcl_add_bcm_attribute(ClientData, Tcl_Interp* interp, int argc, const c
         refused = "Could not add DIRECT BCM intent instance";
     } else {
         // A type word the model does not know adds nothing: say so rather than answer success.
-        return fail(interp, "Could not add BCM attribute: unknown type " + echoed(text_of(args, DBCM_AUTO_ARGUMENT_TYPE)) +
+        return fail_usage(interp, "Could not add BCM attribute: unknown type " + echoed(text_of(args, DBCM_AUTO_ARGUMENT_TYPE)) +
                                 ", expected CUSTOM, DIRECT or SIMPLE_DIRECT");
     }
     if (!impl->m_bcm_device->add_attribute(bcm, made)) {
@@ -373,11 +416,11 @@ DBCM_ATTRIBUTE* custom_attribute(Tcl_Interp* interp, const DBCM_DEVICE* device, 
     const char* name = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(bcm));
     if (intent == nullptr) {
-        fail(interp, std::string("Could not find BCM Intent: ") + echoed(bcm));
+        fail_not_found(interp, std::string("Could not find BCM Intent: ") + echoed(bcm));
         return nullptr;
     }
     if (!intent->is_valid_attribute(BCM_SYMBOL(name))) {
-        fail(interp, std::string("Could not find BCM Attribute: ") + echoed(name));
+        fail_not_found(interp, std::string("Could not find BCM Attribute: ") + echoed(name));
         return nullptr;
     }
     DBCM_ATTRIBUTE* attribute = device->get_attribute(BCM_SYMBOL(bcm), BCM_SYMBOL(name));
@@ -426,10 +469,10 @@ int dbcm_tcl_write_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const ch
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     const char* bcm = text_of(args, DBCM_AUTO_ARGUMENT_BCM);
     DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(bcm));
-    if (intent == nullptr) return fail(interp, "Could not find BCM Intent: " + echoed(bcm));
+    if (intent == nullptr) return fail_not_found(interp, "Could not find BCM Intent: " + echoed(bcm));
     const char* file = text_of(args, DBCM_AUTO_ARGUMENT_FILENAME);
     if (file_call(interp, FILE_WRITE, dbcm_archive_path(file), "Could not write bcm_intent to PDB",
-                  [&](std::string*) { return DBCM_INTENT::write_to_pdb(intent, file); }) != TCL_OK)
+                  [&](std::string*) { return DBCM_INTENT::write_to_pdb(intent, file); }, file) != TCL_OK)
         return TCL_ERROR;
     return set_int(interp, 1);
 }
@@ -440,8 +483,8 @@ int dbcm_tcl_read_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const cha
     const std::string file = read_file_name(text_of(args, DBCM_AUTO_ARGUMENT_FILENAME));
     DBCM_INTENT* intent = nullptr;
     if (file_call(interp, FILE_READ, dbcm_archive_path(file.c_str()), "Could not read bcm_intent from PDB",
-                  [&](std::string*) { return (intent = DBCM_INTENT::read_from_pdb(file.c_str())) != nullptr; }) !=
-        TCL_OK)
+                  [&](std::string*) { return (intent = DBCM_INTENT::read_from_pdb(file.c_str())) != nullptr; },
+                  file) != TCL_OK)
         return TCL_ERROR;
     // The device takes the intent whether or not its name was known (a second one is kept unlisted).
     impl->m_bcm_device->import_intent(intent, true);
@@ -452,7 +495,7 @@ int dbcm_tcl_set_bcm_version(ClientData, Tcl_Interp* interp, int argc, const cha
     DBCM_TCL_OPEN(DBCM_TCL_CMD_SET_BCM_VERSION);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
-    if (intent == nullptr) return fail(interp, "Intent does not exist");
+    if (intent == nullptr) return fail_not_found(interp, "Intent does not exist");
     const char* revision = args.get_one_arg_pos_option(DBCM_AUTO_ARGUMENT_REVISION);
     intent->set_version(BCM_SYMBOL(revision ? revision : ""));
     return TCL_OK;
@@ -462,7 +505,7 @@ int dbcm_tcl_get_bcm_version(ClientData, Tcl_Interp* interp, int argc, const cha
     DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_BCM_VERSION);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_INTENT* intent = impl->m_bcm_device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BCM)));
-    if (intent == nullptr) return fail(interp, "Intent does not exist");
+    if (intent == nullptr) return fail_not_found(interp, "Intent does not exist");
     return set_text(interp, intent->get_version().cname());
 }
 
@@ -483,7 +526,8 @@ int dbcm_tcl_exists(ClientData, Tcl_Interp* interp, int argc, const char** argv)
 int dbcm_tcl_create_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_CREATE_BCM_CHIP);
     if (impl->m_bcm_device == nullptr) return fail(interp, "Must create BCM device first");
-    if (impl->m_bcm_chip != nullptr) return fail(interp, "Could not create BCM chip");
+    if (impl->m_bcm_chip != nullptr)
+        return fail(interp, "Could not create BCM chip: a chip exists already (delete_bcm_chip deletes it)");
     if (DBCM_BUNDLE_SINGLETON::get_instance() != nullptr) return fail(interp, MSG_BUNDLE_TAKEN);
     DBCM_CHIP* chip = new DBCM_DENSE_CHIP(impl->m_bcm_device);
     chip->initialize();
@@ -611,13 +655,13 @@ bool setting_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& ar
     target->path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
     target->intent_instance = intent_instance_at(impl->m_bcm_device, target->path);
     if (target->intent_instance == nullptr) {
-        fail(interp, "Invalid BCM Intent Instance: " + echoed(target->path));
+        fail_not_found(interp, "Invalid BCM Intent Instance: " + echoed(target->path));
         return false;
     }
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     target->attribute = BCM_SYMBOL(attribute);
     if (!target->intent_instance->get_intent()->is_valid_attribute(target->attribute)) {
-        fail(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " + target->path);
+        fail_not_found(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " + target->path);
         return false;
     }
     return true;
@@ -648,7 +692,7 @@ int dbcm_tcl_get_setting(ClientData, Tcl_Interp* interp, int argc, const char** 
         Tcl_ResetResult(interp);
         return TCL_ERROR;
     }
-    return fail(interp, std::string("Attribute ") + target.attribute.cname() + " in instance " + target.path +
+    return fail_not_found(interp, std::string("Attribute ") + target.attribute.cname() + " in instance " + target.path +
                             " has not been set.");
 }
 
@@ -673,7 +717,9 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
         const std::string text(setting);
         if (text.size() != width) {
             char message[256];
-            std::snprintf(message, sizeof message, "Setting %.200s does match bitvec size %u", setting, width);
+            std::snprintf(message, sizeof message,
+                          "Setting %.200s does match bitvec size %u: the setting has %zu bits, the attribute %u",
+                          setting, width, text.size(), width);
             return fail(interp, message);
         }
         if (text.find_first_not_of("01") != std::string::npos) return fail(interp, invalid);
@@ -731,7 +777,7 @@ void add_settings(const DBCM_CHIP* chip, const DBCM_INSTANCE& instance, const st
 const DBCM_INSTANCE* top_level_instance(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args) {
     const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
     if (*text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE) == '\0' || !impl->m_bcm_device->intent_instance_exists(name)) {
-        fail(interp, "Instance does not exist");
+        fail_not_found(interp, "Instance does not exist");
         return nullptr;
     }
     return &static_cast<const DBCM_CHIP*>(impl->m_bcm_chip)->get_instance(name);
@@ -856,7 +902,7 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
                 VGL::UID32* port) {
     const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
     if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) {
-        fail(interp, "Invalid BCM Instance: " + echoed(path));
+        fail_not_found(interp, "Invalid BCM Instance: " + echoed(path));
         return false;
     }
     BCM_HPATH* node = impl->m_bcm_device->get_path(path);
@@ -867,7 +913,7 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
             *port = VGL::UID32();
             return true;
         }
-        fail(interp, std::string("Port ") + name.cname() + " on " + node->get_path("/", true) +
+        fail_not_found(interp, std::string("Port ") + name.cname() + " on " + node->get_path("/", true) +
                          " does not connect to an RPI mux");
         return false;
     }
@@ -916,7 +962,8 @@ int dbcm_tcl_rpi_is_set(ClientData, Tcl_Interp* interp, int argc, const char** a
 
 namespace {
 
-const char* const MSG_NOT_INITIALIZED = "Must initialize first";
+const char* const MSG_NOT_INITIALIZED =
+    "Must initialize first: no device is current (create_bcm_device or read_bcm_device makes one)";
 
 int set_joined(Tcl_Interp* interp, const std::vector<std::string>& names) {
     std::string text;
@@ -932,7 +979,7 @@ int set_joined(Tcl_Interp* interp, const std::vector<std::string>& names) {
 DBCM_INTENT* named_intent(Tcl_Interp* interp, const DBCM_DEVICE* device, const KTCL_ARGS& args) {
     const char* name = text_of(args, DBCM_AUTO_ARGUMENT_BCM_INTENT);
     DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(name));
-    if (intent == nullptr) fail(interp, std::string("Could not find BCM Intent: ") + echoed(name));
+    if (intent == nullptr) fail_not_found(interp, std::string("Could not find BCM Intent: ") + echoed(name));
     return intent;
 }
 
@@ -952,7 +999,7 @@ int dbcm_tcl_get_bcm_intents(ClientData, Tcl_Interp* interp, int argc, const cha
         return set_joined(interp, names);
     }
     const DBCM_INTENT* intent = device->get_intent(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_CHILDREN)));
-    if (intent == nullptr) return fail(interp, "Invalid BCM Intent");
+    if (intent == nullptr) return fail_not_found(interp, "Invalid BCM Intent");
     for (auto it = intent->child_begin(); !it.is_end(); ++it) names.push_back(it.get_value()->get_cname());
     return set_joined(interp, names);
 }
@@ -979,7 +1026,7 @@ int dbcm_tcl_get_bcm_intent_instances(ClientData, Tcl_Interp* interp, int argc, 
         return set_joined(interp, paths);
     }
     const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_CHILDREN_OF_INSTANCE));
-    if (path.empty() || !device->is_legal_path(path)) return fail(interp, "Invalid BCM Intent Instance: " + echoed(path));
+    if (path.empty() || !device->is_legal_path(path)) return fail_not_found(interp, "Invalid BCM Intent Instance: " + echoed(path));
     const BCM_HPATH* node = device->get_path(path);
     for (auto it = node->children_begin(); it != node->children_end(); ++it)
         paths.push_back(it->second->get_path(separator.c_str(), false));
@@ -1017,7 +1064,7 @@ int dbcm_tcl_get_instance_type(ClientData, Tcl_Interp* interp, int argc, const c
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE);
     const std::string path = slash_path(text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE));
     const DBCM_INTENT_INSTANCE* instance = intent_instance_at(impl->m_bcm_device, path);
-    if (instance == nullptr) return fail(interp, "Invalid BCM Intent Instance: " + echoed(path));
+    if (instance == nullptr) return fail_not_found(interp, "Invalid BCM Intent Instance: " + echoed(path));
     return set_text(interp, instance->get_type().cname());
 }
 
@@ -1044,7 +1091,7 @@ int dbcm_tcl_get_settings(ClientData, Tcl_Interp* interp, int argc, const char**
     const DBCM_INTENT* intent = named_intent(interp, impl->m_bcm_device, args);
     if (intent == nullptr) return TCL_ERROR;
     const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE));
-    if (!intent->is_valid_attribute(name)) return fail(interp, "Could not find BCM Attribute");
+    if (!intent->is_valid_attribute(name)) return fail_not_found(interp, "Could not find BCM Attribute");
     if (!intent->is_custom_attribute(name)) return fail(interp, "Cannot list settings since attribute is not custom");
     std::unique_ptr<VTL::ABSTRACT_ITERATOR<VSYM>> it(intent->get_attribute(name)->get_setting_iterator());
     std::vector<std::string> names;
@@ -1060,7 +1107,7 @@ int attribute_kind(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& arg
     if (intent == nullptr) return TCL_ERROR;
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     const BCM_SYMBOL name(attribute);
-    if (!intent->is_valid_attribute(name)) return fail(interp, std::string("Could not find BCM Attribute: ") + echoed(attribute));
+    if (!intent->is_valid_attribute(name)) return fail_not_found(interp, std::string("Could not find BCM Attribute: ") + echoed(attribute));
     return set_int(interp, custom ? intent->is_custom_attribute(name) : intent->is_direct_attribute(name));
 }
 
@@ -1114,7 +1161,7 @@ int dbcm_tcl_get_rpi_ports(ClientData, Tcl_Interp* interp, int argc, const char*
     DBCM_TCL_OPEN(DBCM_TCL_CMD_GET_RPI_PORTS);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NOT_INITIALIZED);
     const std::string path = text_of(args, DBCM_AUTO_ARGUMENT_INSTANCE);
-    if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) return fail(interp, "Invalid Instance name");
+    if (path.empty() || !impl->m_bcm_device->is_legal_path(path)) return fail_not_found(interp, "Invalid Instance name");
     const BCM_HPATH* node = impl->m_bcm_device->get_path(path);
     Tcl_ResetResult(interp);
     // Ports without an owning path are skipped: they belong to no instance.

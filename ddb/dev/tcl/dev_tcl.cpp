@@ -35,15 +35,25 @@ const char* const MSG_EXCLUSIVE =
 const char* const MSG_AT_LEAST = "ERROR: At least %s option(s) must be specified.";
 const char* const MSG_ILLEGAL_VALUE = "ERROR: Illegal or missing %s value, '%s'. Specify a legal value.";
 
+// The messages of options given wrongly are usage errors; the others name
+// something the catalogue does not know.
+const char* kind_of(const char* message) {
+    for (const char* usage : {MSG_THREE_TOGETHER, MSG_THREE_NONE, MSG_EXCLUSIVE, MSG_AT_LEAST, MSG_ILLEGAL_VALUE})
+        if (message == usage) return KTCL_ERR_USAGE;
+    return KTCL_ERR_NOT_FOUND;
+}
+
 int fail(Tcl_Interp* interp, const char* message, const char* value) {
     Tcl_ResetResult(interp);
     ktcl_error_msg(interp, message, ktcl_echo_text(value ? value : "").c_str());
+    ktcl_set_error_code(kind_of(message), nullptr);
     return TCL_ERROR;
 }
 
 int fail(Tcl_Interp* interp, const char* message) {
     Tcl_ResetResult(interp);
     ktcl_error_msg(interp, "%s", message);
+    ktcl_set_error_code(kind_of(message), nullptr);
     return TCL_ERROR;
 }
 
@@ -139,6 +149,7 @@ int dev_tcl_enumerate_traits(ClientData, Tcl_Interp* interp, int argc, const cha
         Tcl_ResetResult(interp);
         ktcl_error_msg(interp, MSG_THREE_TOGETHER, option_name(DEV_AUTO_ARGUMENT_FAMILY),
                        option_name(DEV_AUTO_ARGUMENT_DEVICE), option_name(DEV_AUTO_ARGUMENT_PART));
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     if (family) {
@@ -154,6 +165,7 @@ int dev_tcl_enumerate_traits(ClientData, Tcl_Interp* interp, int argc, const cha
         Tcl_ResetResult(interp);
         ktcl_error_msg(interp, MSG_THREE_NONE, option_name(DEV_AUTO_ARGUMENT_FAMILY),
                        option_name(DEV_AUTO_ARGUMENT_DEVICE), option_name(DEV_AUTO_ARGUMENT_PART));
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     return TCL_OK;
@@ -233,17 +245,20 @@ int dev_tcl_get_part_list(ClientData, Tcl_Interp* interp, int argc, const char**
         !dstr_exists_dev_part_trait_enum_by_string(package.c_str())) {
         Tcl_ResetResult(interp);
         ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PACKAGE), ktcl_echo_text(package).c_str());
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     if (checked(speed) && !dstr_exists_dev_speed_enum_by_string(speed.c_str()) &&
         !dstr_exists_dev_part_trait_enum_by_string(speed.c_str())) {
         Tcl_ResetResult(interp);
         ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_SPEED_GRADE), ktcl_echo_text(speed).c_str());
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     if (checked(pin_count) && !is_pin_count(pin_count)) {
         Tcl_ResetResult(interp);
         ktcl_error_msg(interp, MSG_ILLEGAL_VALUE, option_name(DEV_AUTO_ARGUMENT_PIN_COUNT), ktcl_echo_text(pin_count).c_str());
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
 
@@ -351,6 +366,7 @@ int dev_tcl_get_dstr_string(ClientData, Tcl_Interp* interp, int argc, const char
         ktcl_error_msg(interp, given == 0 ? MSG_THREE_NONE : MSG_THREE_TOGETHER,
                        option_name(DEV_AUTO_ARGUMENT_DEVICE), option_name(DEV_AUTO_ARGUMENT_FAMILY),
                        option_name(DEV_AUTO_ARGUMENT_PART));
+        ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
         return TCL_ERROR;
     }
     const char* text = nullptr;

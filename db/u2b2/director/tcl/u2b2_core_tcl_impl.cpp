@@ -1,8 +1,11 @@
 // The commands of ::vornexa::u2b2_core: make and destroy the mapping Tcl
 // interface object, and run the mapping director over the chip database
 // entry it holds, writing the chips to the project database.
+#include <string>
+
 #include "dbcm_db.h"
 #include "diagpost.h"
+#include "netlistscript.h"
 #include "scriptbind.h"
 #include "u2b2_cdb_tcl_impl.h"
 #include "u2b2_core_tcl_args_auto.h"
@@ -20,9 +23,11 @@ namespace {
         if (rc != 0 || help) return rc;                                                    \
     }
 
-int fail(Tcl_Interp* interp, const char* text) {
+// Every refusal of the package is a command given in the wrong order.
+int fail(Tcl_Interp* interp, const std::string& text) {
     Tcl_ResetResult(interp);
-    ktcl_error_msg(interp, "%s", text);
+    ktcl_error_msg(interp, "%s", text.c_str());
+    ktcl_set_error_code(KTCL_ERR_STATE, nullptr);
     return TCL_ERROR;
 }
 
@@ -35,6 +40,8 @@ int set_one(Tcl_Interp* interp) {
 
 int u2b2_core_tcl_u2b2_initialize(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CORE_TCL_OPEN(U2B2_CORE_TCL_CMD_U2B2_INITIALIZE)
+    if (U2B2_TCL_INTERFACE::get_instance())
+        return fail(interp, "The mapping interface exists already: call u2b2_uninitialize first (s_instance == NULL)");
     U2B2_TCL_INTERFACE::create_instance(nullptr);
     return set_one(interp);
 }
@@ -50,8 +57,25 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
     U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::get_instance();
     // Without a bound entry there is nothing to map.
     if (!tcl || !tcl->get_chip_db_entry()) return fail(interp, "Load netlists first");
+    // A design netlistscript read is mapped only while it is the one read last.
+    CDB_CHIP_DB_ENTRY* entry = tcl->get_chip_db_entry();
+    if (ctcl_is_tcl_atom_netlist_chip_db_entry(entry) && entry != ctcl_get_tcl_atom_netlist_chip_db_entry())
+        return fail(interp,
+                    "Load netlists first: the atom netlist read last was refused, so no design is loaded (read one "
+                    "with ::vornexa::atoms::read_atom_netlist and bind it with u2b2_read_atom_netlist)");
     U2B2_DIRECTOR director;
-    director.work(tcl->get_chip_db_entry());
-    if (!DBCM_DB_MANAGER::write_bcm_db_manager()) return fail(interp, "Could not write the chips");
+    try {
+        director.work(entry);
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        // A design without its routing netlist cannot be mapped: the user has a step to take.
+        if (e.text() != "route_netlist != NULL") throw;
+        return fail(interp, "The design has no routing netlist: read its routing constraints with u2b2_read_re_netlist "
+                            "FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+    }
+    if (!DBCM_DB_MANAGER::write_bcm_db_manager()) {
+        fail(interp, "Could not write the chips");
+        ktcl_set_error_code(KTCL_ERR_FILE, nullptr);
+        return TCL_ERROR;
+    }
     return set_one(interp);
 }

@@ -4,6 +4,8 @@
 // test, and the port-map queries over the current bundle.
 #include "u2b2_cdb_tcl_impl.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -200,6 +202,12 @@ bool u2b2_write_re_netlist(const char* file_name, CDB_CHIP_DB_ENTRY* entry, std:
 
 namespace {
 
+// A file that is not there or not readable is a file error; one that is read
+// and refused is a format error.
+const char* file_kind_of(const char* path) {
+    return path != nullptr && *path != '\0' && ::access(path, R_OK) == 0 ? KTCL_ERR_FORMAT : KTCL_ERR_FILE;
+}
+
 // The opening of every handler: parse the words through the command's object;
 // a framework error or an answered help option ends the handler.
 #define U2B2_CDB_TCL_OPEN(command)                                                        \
@@ -210,11 +218,17 @@ namespace {
         if (rc != 0 || help) return rc;                                                   \
     }
 
-int fail(Tcl_Interp* interp, const std::string& text) {
+// The kind goes into the errorCode: most refusals are commands given in the wrong order.
+int fail(Tcl_Interp* interp, const std::string& text, const char* kind = KTCL_ERR_STATE) {
     Tcl_ResetResult(interp);
     ktcl_error_msg(interp, "%s", text.c_str());
+    ktcl_set_error_code(kind, nullptr);
     return TCL_ERROR;
 }
+
+// The interface object is made once a process until u2b2_uninitialize.
+const char* const MSG_INTERFACE_EXISTS =
+    "The mapping interface exists already: call u2b2_uninitialize first (s_instance == NULL)";
 
 int set_int(Tcl_Interp* interp, int value) {
     Tcl_SetIntObj(Tcl_GetObjResult(interp), value);
@@ -233,9 +247,12 @@ Tcl_Obj* make_port_name_list(const DBCM_DEVICE* device, const std::vector<VGL::U
 }
 
 // The current bundle of the queries over all port maps, or the text of what it lacks.
+const char* const MSG_NO_BUNDLE =
+    "No bundle: bind a design with u2b2_load_post_fit_db or u2b2_read_atom_netlist first";
+
 const char* missing_for_queries(const DBCM_BUNDLE** bundle) {
     *bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
-    if (!*bundle) return "No bundle";
+    if (!*bundle) return MSG_NO_BUNDLE;
     // A bundle without chip has no device (asking it would be the chip model's internal error).
     if (!(*bundle)->get_chip() || !(*bundle)->get_device()) return "No device";
     if (!(*bundle)->get_port_map_db()) return "No port map";
@@ -257,6 +274,10 @@ BCM_SYMBOL port_symbol_of(const std::string& text) {
 int u2b2_cdb_tcl_u2b2_load_post_fit_db(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_U2B2_LOAD_POST_FIT_DB)
     if (!U2B2_TCL_INTERFACE::get_instance()) return fail(interp, MSG_NO_INTERFACE);
+    // One bundle a process: a second load is refused before anything is read.
+    if (DBCM_BUNDLE_SINGLETON::get_bundle())
+        return fail(interp, std::string("A design is bound already and a process holds one: start a new process to "
+                                        "load the post-fit database (") + MSG_BUNDLE_TAKEN + ")");
     return set_int(interp, u2b2_load_post_fit_db() ? 1 : 0);
 }
 
@@ -268,7 +289,22 @@ int u2b2_cdb_tcl_u2b2_read_atom_netlist(ClientData, Tcl_Interp* interp, int argc
     // fail, no run maps, and no query lists, the earlier design's data.
     tcl->set_chip_db_entry(nullptr);
     u2b2_forget_mapped_design();
-    CDB_CHIP_DB_ENTRY* entry = bind_tcl_atom_netlist();
+    // A file named here is read as ::vornexa::atoms::read_atom_netlist reads it.
+    if (args.is_option_specified_by_user(U2B2_CDB_AUTO_ARGUMENT_FILENAME)) {
+        std::string error;
+        const char* kind = KTCL_ERR_FORMAT;
+        if (!ctcl_read_atom_netlist_file(args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME), &error, &kind))
+            return fail(interp, "Could not read the atom netlist: " + error, kind);
+    }
+    CDB_CHIP_DB_ENTRY* entry = nullptr;
+    try {
+        entry = bind_tcl_atom_netlist();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        // The chip of the design is named after the open project's revision: the user has a step to take.
+        if (e.text() != "Could not get revision name from HDB or PJC") throw;
+        return fail(interp, "No project is open: open one with ::vornexa::project::open_project NAME REVISION "
+                            "before u2b2_read_atom_netlist (" + e.text() + ")");
+    }
     if (!entry) return fail(interp, "Call ::vornexa::atoms::read_atom_netlist first");
     tcl->set_chip_db_entry(entry);
     return set_int(interp, 1);
@@ -282,7 +318,8 @@ int u2b2_cdb_tcl_u2b2_read_re_netlist(ClientData, Tcl_Interp* interp, int argc, 
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
     if (!u2b2_read_re_netlist(file, tcl->get_atom_netlist(), tcl->get_re_netlist(), &error))
-        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error));
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error),
+                    file_kind_of(file));
     return set_int(interp, 1);
 }
 
@@ -294,7 +331,7 @@ int u2b2_cdb_tcl_u2b2_write_re_netlist(ClientData, Tcl_Interp* interp, int argc,
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
     if (!u2b2_write_re_netlist(file, tcl->get_chip_db_entry(), &error))
-        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(error));
+        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(error), KTCL_ERR_FILE);
     return set_int(interp, 1);
 }
 
@@ -322,6 +359,7 @@ int u2b2_cdb_tcl_u2b2_set_location(ClientData, Tcl_Interp* interp, int argc, con
 
 int u2b2_cdb_tcl_u2b2_atom_netlist_proxy_test(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_U2B2_ATOM_NETLIST_PROXY_TEST)
+    if (U2B2_TCL_INTERFACE::get_instance()) return fail(interp, MSG_INTERFACE_EXISTS);
     U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::create_instance(nullptr);
     try {
         u2b2_load_post_fit_db();
@@ -350,7 +388,7 @@ int u2b2_cdb_tcl_u2b2_atom_netlist_proxy_test(ClientData, Tcl_Interp* interp, in
 int u2b2_cdb_tcl_get_port_mapping(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_GET_PORT_MAPPING)
     const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
-    if (!bundle) return fail(interp, "No bundle");
+    if (!bundle) return fail(interp, MSG_NO_BUNDLE);
     const DBCM_DEVICE* device = bundle->get_device();
     U2B2_PORT_MAP_DB* db = bundle->get_port_map_db();
     if (!db) return fail(interp, "No port map");
@@ -360,12 +398,14 @@ int u2b2_cdb_tcl_get_port_mapping(ClientData, Tcl_Interp* interp, int argc, cons
     else if (args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TOP_LEVEL))
         type = TOP_LEVEL;
     else
-        return fail(interp, "Must specify timing or top-level map");
+        return fail(interp, "Must specify timing or top-level map", KTCL_ERR_USAGE);
     const char* port = args.get_one_arg_option(U2B2_CDB_AUTO_ARGUMENT_PORT);
     const BCM_SYMBOL symbol = port_symbol_of(port ? port : "");
     if (symbol.is_null())
-        return fail(interp, "Port name " + ktcl_echo_text(port ? port : "") +
-                                " is not a REGISTER, ITERM or OTERM port (ITERM::<type>, OTERM::<type>, REGISTER::<name>)");
+        return fail(interp,
+                    "Port name " + ktcl_echo_text(port ? port : "") +
+                        " is not a REGISTER, ITERM or OTERM port (ITERM::<type>, OTERM::<type>, REGISTER::<name>)",
+                    KTCL_ERR_USAGE);
     const U2B2_LOGICAL_PORT logical(args.get_uint_arg_option(U2B2_CDB_AUTO_ARGUMENT_ATOM_ID, nullptr), symbol,
                                     args.get_uint_arg_option(U2B2_CDB_AUTO_ARGUMENT_OFFSET, nullptr));
     const std::vector<VGL::UID32>& ids = db->get(logical, type);
@@ -382,7 +422,7 @@ int u2b2_cdb_tcl_get_all_port_mappings(ClientData, Tcl_Interp* interp, int argc,
     const U2B2_PORT_MAP_DB* db = bundle->get_port_map_db();
     const bool timing = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TIMING);
     if (!timing && !args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TOP_LEVEL))
-        return fail(interp, "Must specify timing or top-level map");
+        return fail(interp, "Must specify timing or top-level map", KTCL_ERR_USAGE);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
     for (auto it = timing ? db->begin_timing_port_map() : db->begin_top_level_port_map(); !it.is_end(); ++it)
         if (Tcl_Obj* names = make_port_name_list(device, it.value())) Tcl_ListObjAppendElement(nullptr, list, names);
@@ -396,7 +436,7 @@ int u2b2_cdb_tcl_run_port_map_check(ClientData, Tcl_Interp* interp, int argc, co
     if (const char* missing = missing_for_queries(&bundle)) return fail(interp, missing);
     const bool timing = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TIMING);
     const bool top_level = args.get_no_arg_option(U2B2_CDB_AUTO_ARGUMENT_TOP_LEVEL);
-    if (timing == top_level) return fail(interp, "Must specify either timing or top_level");
+    if (timing == top_level) return fail(interp, "Must specify either timing or top_level", KTCL_ERR_USAGE);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
     {
         U2B2_PORT_MAP_COVERAGE_CHECK_OP check(bundle);
