@@ -1,20 +1,37 @@
 #!/bin/sh
-# Quick start: ./run.sh demo [-i] [FAMILY [PIN_COUNT [SPEED]]]
-#                (set up, build what the tours need, run the main job: a tclsh
-#                 session with ::vornexa::device, then a chip built with
-#                 ::vornexa::dbcm; -i leaves a prompt with ::vornexa::device
-#                 loaded instead of the second session)
-#              ./run.sh demo dygr   (set up, build, the routing-delay tour)
-#              ./run.sh test [CTEST_ARGS...]   (set up, build everything, run the test suite)
-#              ./run.sh -h   (this text)
+# usage: ./run.sh demo [-i] [FAMILY [PIN_COUNT [SPEED]]]
+#            set up, build what the tours need (the target vx_demo) and run
+#            the main job: a tclsh session with ::vornexa::device (over the
+#            parts of FAMILY, PIN_COUNT and SPEED when given), then a chip
+#            built with ::vornexa::dbcm and the mapping packages, then the
+#            legality rules; -i leaves a prompt with ::vornexa::device loaded
+#            after the first session instead
+#        ./run.sh demo dygr   set up, build, run the routing-delay tour
+#        ./run.sh test [CTEST_ARGS...]
+#            set up, build everything, run the test suite (the arguments go
+#            to ctest)
+#        ./run.sh -h   this text
+# VX_JOBS: jobs of the build and of ctest (default: the number of processors)
+# VORNEXA_BUILD_DIR: the build directory (default: build)
 set -eu
 cd "$(dirname "$0")"
 BUILD=${VORNEXA_BUILD_DIR:-build}
-JOBS=$(nproc 2>/dev/null || echo 4)
 
 usage() {
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,/^set -eu$/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'
 }
+
+# Refuses the command line: the cause on stderr, then the usage; exit 2.
+refuse() {
+  echo "run.sh: $1" >&2
+  usage >&2
+  exit 2
+}
+
+JOBS=${VX_JOBS:-$(nproc 2>/dev/null || echo 4)}
+case "$JOBS" in
+  ''|*[!0-9]*|0) refuse "VX_JOBS must be a positive number of jobs, not '$JOBS'" ;;
+esac
 
 # Configures once and builds the given target (everything when none); the
 # build's own output goes to stderr, so that the tours alone are on stdout.
@@ -30,15 +47,31 @@ case "${1:-}" in
   demo)
     shift
     if [ "${1:-}" = dygr ]; then
+      shift
+      [ $# -eq 0 ] || refuse "unexpected argument '$1' after 'demo dygr'"
       # The routing-delay tour over the sample delay models; what it writes goes below the build tree.
       build vx_demo
       exec "$BUILD/bin/vornexa_dygr_tour" "$BUILD/devicedb" "$BUILD/dygr_tour"
     fi
+    interactive=""
+    if [ "${1:-}" = -i ]; then
+      interactive=-i
+      shift
+    fi
+    # FAMILY, PIN_COUNT and SPEED at most; no family name starts with '-', so
+    # a word that does in its place is an option the demo does not know.
+    case "${1:-}" in
+      -*) refuse "unknown option '$1' of 'demo'" ;;
+    esac
+    if [ $# -gt 3 ]; then
+      shift 3
+      refuse "unexpected argument '$1' after 'demo [-i] FAMILY PIN_COUNT SPEED'"
+    fi
     build vx_demo
     TCLSH=$(command -v tclsh8.6 || command -v tclsh)
-    case "${1:-}" in
-      -i) exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@" ;;
-    esac
+    if [ -n "$interactive" ]; then
+      exec "$TCLSH" examples/device_tour.tcl "$BUILD/lib" -i "$@"
+    fi
     "$TCLSH" examples/device_tour.tcl "$BUILD/lib" "$@"
     "$TCLSH" examples/dbcm_tour.tcl "$BUILD/lib" "$BUILD/devicedb" "$BUILD/dbcm_tour"
     exec "$BUILD/bin/vornexa_rules_tour" "$BUILD/lib/liblegalrules.so" "$BUILD/devicedb"
@@ -49,10 +82,14 @@ case "${1:-}" in
     exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 "$@"
     ;;
   -h|--help|help)
+    shift
+    [ $# -eq 0 ] || refuse "unexpected argument '$1' after '-h'"
     usage
     ;;
+  '')
+    refuse "no verb given (demo or test)"
+    ;;
   *)
-    usage >&2
-    exit 2
+    refuse "unknown verb '$1'"
     ;;
 esac

@@ -103,6 +103,46 @@ public:
             std::printf("ratio %-50s %6.2fx\n", label, ratio);
     }
 
+    // A goal line whose goal a floor of the same run may hold up: `floor` is
+    // the ratio, against the same baseline, of the work that no code doing the
+    // job can skip (reading and inflating the bytes, building the same objects
+    // in memory). While the ratio or the floor is within the goal this is
+    // print_value's goal line. Once the floor lies above a goal the ratio
+    // misses, no code could meet it: the line reports the ratio with the floor
+    // beside it and names the line `held_by` that states the goal against that
+    // floor,
+    // "ratio <label> N.NNx (report only: goal <= G below its floor F.FFx; goal line <held_by>)".
+    static void print_value_over_floor(const char* label, double ratio, double goal, double floor,
+                                       const char* held_by) {
+        if (ratio <= 0) return;
+        if (ratio <= goal || floor <= goal) {
+            print_value(label, ratio, goal);
+            return;
+        }
+        std::printf("ratio %-50s %6.2fx (report only: goal <= %.2fx below its floor %.2fx; goal line %s)\n", label,
+                    ratio, goal, floor, held_by);
+    }
+
+    // The same for two runs of this process: `subject` against `baseline`,
+    // the floor being the sum of the runs `floor_runs` against `baseline`.
+    // When a floor run was not measured the goal line is printed as it is.
+    void print_ratio_over_floor(const char* label, const std::string& subject, const std::string& baseline,
+                                double goal, const std::vector<std::string>& floor_runs, const char* held_by) const {
+        const double s = seconds(subject);
+        const double b = seconds(baseline);
+        if (s <= 0 || b <= 0) return;
+        double floor = 0;
+        for (const std::string& run : floor_runs) {
+            const double t = seconds(run);
+            if (t <= 0) {
+                print_value(label, s / b, goal);
+                return;
+            }
+            floor += t;
+        }
+        print_value_over_floor(label, s / b, goal, floor / b, held_by);
+    }
+
     // Prints "ratio <label> <seconds per item / goal>x (goal <= 1.0x) ok|MISSED"
     // for a run that handles `items` items an iteration, against an
     // absolute time per item. Nothing is printed unless the run was measured.

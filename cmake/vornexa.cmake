@@ -107,6 +107,23 @@ function(vx_add_sample_texts dir)
     COMMENT "${T_COMMENT}")
 endfunction()
 
+# Writes the Tcl package index FILE (CONTENT, with generator expressions) and
+# publishes every target whose file it names ($<TARGET_FILE_NAME:target>) as
+# the global property VX_TCL_PACKAGE_TARGETS: the libraries a tclsh loads
+# through that index, which the demo depends on, so that a package added to
+# the index cannot be missing from the demo's build.
+function(vx_write_package_index file content)
+  file(GENERATE OUTPUT ${file} CONTENT "${content}")
+  string(REGEX MATCHALL [[\$<TARGET_FILE_NAME:[A-Za-z0-9_]+>]] _refs "${content}")
+  set(_targets "")
+  foreach(_ref IN LISTS _refs)
+    string(REGEX REPLACE [[^\$<TARGET_FILE_NAME:([A-Za-z0-9_]+)>$]] "\\1" _target "${_ref}")
+    list(APPEND _targets ${_target})
+  endforeach()
+  list(REMOVE_DUPLICATES _targets)
+  set_property(GLOBAL APPEND PROPERTY VX_TCL_PACKAGE_TARGETS ${_targets})
+endfunction()
+
 # A stock tclsh is not instrumented: under the sanitizers it must load their
 # runtimes first, or the instrumented packages cannot start in it. VX_TCLSH_ENV
 # holds the NAME=VALUE entries to run it with (empty in a plain build); what

@@ -260,18 +260,30 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     const char* const lookups = "BM_lookups/iterations:3";
     R::print_value("catalogue lookup pair / 50 ns", rep.counter(lookups, "ns_per_lookup_pair") / 50.0, 1.0);
     R::print_value("catalogue lookup pair / unordered_map find", rep.counter(lookups, "ratio"));
-    R::print_value("archive load / reading its bytes", rep.counter("BM_archive_load/iterations:5", "ratio"), 5.0);
+    const double read_ratio = rep.counter("BM_archive_load/iterations:5", "ratio");
     const double load = rep.counter("BM_archive_load/iterations:5", "load_ms") / 1e3;
     const double zlib_floor = rep.seconds("BM_floor_read_and_inflate/iterations:5");
     const double libdeflate_floor = rep.seconds("BM_floor_read_and_inflate_libdeflate/iterations:5");
     const double build = rep.seconds("BM_floor_build_in_memory/iterations:5");
     if (load > 0 && zlib_floor > 0 && libdeflate_floor > 0 && build > 0) {
+        // Against reading the bytes, and against reading and inflating them,
+        // the load's floor (read, inflate and build) may lie above the goal;
+        // the goal then holds against that floor (catalogue_archive_vs_floor).
+        const double floor = libdeflate_floor + build;
+        if (read_ratio > 0) {
+            const double read = load / read_ratio;
+            R::print_value_over_floor("archive load / reading its bytes", read_ratio, 5.0, floor / read,
+                                      "catalogue_archive_vs_floor");
+        }
         R::print_value("catalogue_floor_zlib_read_and_inflate_vs_load", zlib_floor / load);
         R::print_value("catalogue_floor_libdeflate_read_and_inflate_vs_load", libdeflate_floor / load);
         R::print_value("catalogue_floor_in_memory_build_vs_load", build / load);
-        R::print_value("archive load / read and libdeflate inflate", load / libdeflate_floor, 2.0);
+        R::print_value_over_floor("archive load / read and libdeflate inflate", load / libdeflate_floor, 2.0,
+                                  floor / libdeflate_floor, "catalogue_archive_vs_floor");
         // The separate runs report only; the goal is the interleaved median.
-        R::print_value("catalogue_archive_vs_floor_apart", load / (libdeflate_floor + build));
+        R::print_value("catalogue_archive_vs_floor_apart", load / floor);
+    } else {
+        R::print_value("archive load / reading its bytes", read_ratio, 5.0);
     }
     R::print_value("catalogue_archive_vs_floor", rep.counter("BM_archive_load_interleaved/iterations:45", "vs_floor"),
                    1.25);

@@ -238,7 +238,10 @@ int main(int argc, char** argv) {
     vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pad", g_lines);
-        r.print_ratio("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5);
+        // Reading, inflating and building the pads alone may take more than
+        // the goal; the goal then holds against that floor (pad_archive_vs_floor).
+        r.print_ratio_over_floor("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5,
+                                 {"BM_read_and_inflate_libdeflate", "BM_pads_copied"}, "pad_archive_vs_floor");
         r.print_ratio("pad_floor_empty_pads_vs_text", "BM_pads_empty", "BM_reader/plain");
         // The floor of the separate runs reports only; the goal is the
         // interleaved median.

@@ -250,7 +250,11 @@ int main(int argc, char** argv) {
     vx_bench_register_read_and_inflate(files().sample_archive, benchmark::kMicrosecond);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "part_info", g_lines);
-        r.print_ratio("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2);
+        // Reading, inflating and building the part information alone may take
+        // more than the goal; the goal then holds against that floor
+        // (part_info_archive_vs_floor).
+        r.print_ratio_over_floor("part_info_archive_vs_text", "BM_sample_archive", "BM_sample_text", 0.2,
+                                 {"BM_read_and_inflate_libdeflate", "BM_sample_copied"}, "part_info_archive_vs_floor");
         // The floor of the separate runs reports only; the goal is the
         // interleaved median.
         r.print_floor_lines("part_info", "BM_sample_archive", "BM_sample_text", "BM_read_and_inflate",

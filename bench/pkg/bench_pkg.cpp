@@ -244,7 +244,10 @@ int main(int argc, char** argv) {
     vx_bench_register_text_reader(read_pkg, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
         vx_bench_print_reader_ratios(r, "pkg", g_lines);
-        r.print_ratio("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2);
+        // Reading, inflating and building the pins alone may take more than
+        // the goal; the goal then holds against that floor (pkg_archive_vs_floor).
+        r.print_ratio_over_floor("pkg_archive_vs_text", "BM_archive", "BM_reader/plain", 0.2,
+                                 {"BM_read_and_inflate_libdeflate", "BM_pins_copied"}, "pkg_archive_vs_floor");
         r.print_ratio("pkg_floor_empty_pins_vs_text", "BM_pins_empty", "BM_reader/plain");
         // The floor of the separate runs reports only; the goal is the
         // interleaved median.

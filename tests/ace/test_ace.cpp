@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -387,6 +389,39 @@ TEST(AceValues, PolygonTypes) {
     composite.m_points = {{1, 1}};
     EXPECT_EQ(internal_error_of([&] { BODY::set_primitive_bounding_box(&composite); }),
               "Don't know how to handle primitive type");
+}
+
+// Every form a value line may take is read as atof reads it: blanks before
+// it, signs, exponents, hexadecimal numbers, trailing text, no number at all,
+// values beyond float and double.
+TEST(AceValues, CoordinatesAreReadAsAtofReadsThem) {
+    const char* const forms[] = {"2.5",    " 2.5",   "\t-3.25", "+4.5", "0x10",  "0x1p4", "1e3",
+                                 "1.5e-2", "7",      "-0",      ".5",   "5.",    "12abc", "abc",
+                                 "",       "1e400",  "-1e400",  "1e-400", "3e38", "inf",  "-INFINITY"};
+    std::string text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nNUMBERS\n 10\n0.0\n 20\n0.0\n";
+    for (const char* form : forms) text += std::string("  0\nPOINT\n 10\n") + form + "\n 20\n" + form + "\n";
+    text += "  0\nENDBLK\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string dir = vxtest::make_temp_dir("ace_numbers");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/numbers.dxf";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    DEV_ACE_ACAD_FILE file;
+    ASSERT_TRUE(file.read(path));
+    ASSERT_EQ(file.m_blocks.count("NUMBERS"), 1u);
+    const DEV_ACE_ACAD_BLOCK& numbers = *file.m_blocks.at("NUMBERS");
+    ASSERT_EQ(numbers.m_entities.size(), sizeof forms / sizeof forms[0]);
+    for (std::size_t i = 0; i < numbers.m_entities.size(); ++i) {
+        SCOPED_TRACE(std::string("value \"") + forms[i] + "\"");
+        const float want = static_cast<float>(std::atof(forms[i]));
+        ASSERT_EQ(numbers.m_entities[i].m_points.size(), 1u);
+        EXPECT_EQ(numbers.m_entities[i].m_points[0].x, want);
+        EXPECT_EQ(numbers.m_entities[i].m_points[0].y, -want);
+    }
 }
 
 TEST(AceValues, IntegerAttributes) {

@@ -4,6 +4,7 @@
 // and child instances, with the root search.
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,21 @@ int truncated(float value) {
     if (value >= 2147483520.0f) return INT_MAX;
     if (value <= -2147483520.0f) return INT_MIN;
     return static_cast<int>(value);
+}
+
+// A value line's number as atof reads it (leading blanks skipped, the
+// longest number at the start, 0 when there is none), without the locale
+// lookups of strtod for the common forms: most of a drawing's values are
+// coordinates. A sign of '+', a hexadecimal number or a value out of range
+// goes to atof itself.
+double dxf_number(const std::string& text) {
+    const char* p = text.c_str();
+    const char* const end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(p, end, value);
+    if (r.ec == std::errc() && (r.ptr == end || (*r.ptr != 'x' && *r.ptr != 'X'))) return value;
+    return std::atof(text.c_str());
 }
 
 int minus_clamped(int a, int b) {
@@ -212,10 +228,10 @@ void DEV_ACE_ACAD_FILE::read_block(GROUP_READER& in, DEV_ACE_ACAD_BLOCK* block) 
             block->m_layer = in.m_value;
             break;
         case 10:
-            block->m_origin.x = static_cast<float>(std::atof(in.m_value.c_str()));
+            block->m_origin.x = static_cast<float>(dxf_number(in.m_value));
             break;
         case 20:
-            block->m_origin.y = -static_cast<float>(std::atof(in.m_value.c_str()));
+            block->m_origin.y = -static_cast<float>(dxf_number(in.m_value));
             break;
         default:
             break;
@@ -250,18 +266,18 @@ void DEV_ACE_ACAD_FILE::read_entity(GROUP_READER& in, DEV_ACE_ACAD_BLOCK* block,
             break;
         case 10:
         case 11:
-            in_hand.x = static_cast<float>(std::atof(v));
+            in_hand.x = static_cast<float>(dxf_number(in.m_value));
             break;
         case 20:
         case 21:
-            in_hand.y = -static_cast<float>(std::atof(v));
+            in_hand.y = -static_cast<float>(dxf_number(in.m_value));
             entity->m_points.push_back(in_hand);
             break;
         case 39:
-            entity->m_thickness = static_cast<float>(std::atof(v));
+            entity->m_thickness = static_cast<float>(dxf_number(in.m_value));
             break;
         case 40:
-            entity->m_size = static_cast<float>(std::atof(v));
+            entity->m_size = static_cast<float>(dxf_number(in.m_value));
             break;
         case 62:
             entity->m_color = std::atoi(v);

@@ -22,8 +22,9 @@ target_include_directories(partbase PUBLIC ${_tcl_dir})
 target_link_libraries(partbase PUBLIC vx_scriptbind)
 
 # The package index beside the libraries: a stock tclsh finds the package
-# through auto_path (or TCLLIBPATH) pointing at the library directory.
-file(GENERATE OUTPUT ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/pkgIndex.tcl CONTENT
+# through auto_path (or TCLLIBPATH) pointing at the library directory. Every
+# library it names is also a dependency of the demo (vx_write_package_index).
+vx_write_package_index(${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/pkgIndex.tcl
 "# Written by the build: the Tcl packages of this directory.
 package ifneeded ::vornexa::device 1.0 [list apply {{dir} {
     load [file join $dir $<TARGET_FILE_NAME:vx_scriptbind>] Scriptbind
