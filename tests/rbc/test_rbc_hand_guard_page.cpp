@@ -1,8 +1,10 @@
 // Every hand-written getter of the transceiver checks called with its record
-// placed against an unreadable page: the record's last byte is the last byte
-// of a readable page, so a getter that reads one byte past the record it is
-// given ends the test at once. The records come from rbc_hand_records.tsv,
-// the same table the fuzz target builds its records from.
+// placed against an unreadable page: the record ends as close to the end of a
+// readable page as its alignment lets it start (its last byte the page's last
+// when its length is a multiple of its alignment, at most alignment - 1 bytes
+// before it otherwise), so a getter that reads past the record it is given
+// ends the test at once. The records come from rbc_hand_records.tsv, the same
+// table the fuzz target builds its records from.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,8 +21,8 @@ using namespace rbctest;
 
 namespace {
 
-// Two pages, the second unreadable; `place` gives the address at which a
-// record of n bytes ends with the first page.
+// Two pages, the second unreadable; `place` copies a record of n bytes to
+// the last address of the first page that keeps `align` and the record in it.
 class GUARDED_PAGE {
 public:
     GUARDED_PAGE() : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
@@ -37,9 +39,9 @@ public:
     GUARDED_PAGE(const GUARDED_PAGE&) = delete;
     GUARDED_PAGE& operator=(const GUARDED_PAGE&) = delete;
     bool ok() const { return m_base != nullptr; }
-    unsigned char* place(const unsigned char* bytes, std::size_t n) {
+    unsigned char* place(const unsigned char* bytes, std::size_t n, std::size_t align) {
         std::memset(m_base, 0, m_page);
-        unsigned char* at = m_base + m_page - n;
+        unsigned char* at = m_base + (m_page - n) / align * align;
         if (n) std::memcpy(at, bytes, n);
         return at;
     }
@@ -48,6 +50,19 @@ private:
     std::size_t m_page;
     unsigned char* m_base = nullptr;
 };
+
+// The alignment the rule engine gives a record: that of its widest member
+// (a time 8, a 32-bit value 4); a record given by its length only may hold
+// times.
+std::size_t alignment(const HAND_RECORD& h) {
+    if (h.kinds.empty()) return h.size ? 8 : 1;
+    std::size_t a = 1;
+    for (const std::string& k : h.kinds) {
+        if (k == "time") a = 8;
+        else if ((k == "int" || k == "enum") && a < 4) a = 4;
+    }
+    return h.lanes ? 8 : a;
+}
 
 // The record fillings of the sweep: every value valid with codes that reach
 // the rules' deeper branches (termination 30 or 32, hint 8, a fast data rate),
@@ -117,8 +132,8 @@ TEST(HandWrittenGetters, ReadNothingPastTheirRecord) {
                     std::vector<unsigned char> bytes = filled(h, fill, code);
                     if (h.lanes) std::memcpy(bytes.data(), &no_lanes, sizeof no_lanes);
                     const std::vector<unsigned char> first_bytes(h.first, fill == FILL::ONES ? 0xff : 1);
-                    const unsigned char* first = first_page.place(first_bytes.data(), first_bytes.size());
-                    const unsigned char* record = record_page.place(bytes.data(), bytes.size());
+                    const unsigned char* first = first_page.place(first_bytes.data(), first_bytes.size(), 8);
+                    const unsigned char* record = record_page.place(bytes.data(), bytes.size(), alignment(h));
                     SCOPED_TRACE(h.name + " family " + std::to_string(family));
                     // An internal error is an answer here; reading past the
                     // record is not.
