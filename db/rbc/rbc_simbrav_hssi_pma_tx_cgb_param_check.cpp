@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check.cpp";
+constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check";
 constexpr int32_t k_single_source[] = {4, 3, 1, 2, 12, 11, 5, 0, 7, 9, 8, 6};
 
 bool flag_clear(const RBC_RULE_FLAGS* flags) { return !rbc_flag_is_set(flags, 0); }

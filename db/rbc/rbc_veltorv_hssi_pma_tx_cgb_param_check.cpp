@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check.cpp";
+constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check";
 constexpr int32_t k_single_source[] = {4, 3, 1, 2, 12, 11, 5, 0, 7, 9, 8, 6};
 constexpr int32_t k_dual_source[] = {25, 27, 26, 21, 24, 23, 22, 17, 20, 19, 18, 48, 47,
                                      50, 49, 44, 43, 46, 45, 40, 42, 41, 13, 16, 15, 14};
