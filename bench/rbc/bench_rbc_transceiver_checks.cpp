@@ -214,9 +214,21 @@ void BM_pretap_inline(benchmark::State& state) {
 
 // ---- a PMA table getter: the channel types of a channel number --------------
 
+bool channel_type_inline(int32_t channel, const unsigned char* flags, CODES* out);
+
 void BM_pma_table_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_check_tx_pma_channel_type_qvr_hssi_config_legal_values");
     int32_t rec[2] = {0, 1};
+    // The inline switch gives the getter's answers: checked once, channel by channel.
+    for (int32_t channel = 0; channel < 7; ++channel) {
+        rec[0] = channel;
+        CODES got, expected;
+        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        if (answer != channel_type_inline(channel, k_no_flags, &expected) || got != expected) {
+            state.SkipWithError("the inline switch does not give the getter's answer");
+            return;
+        }
+    }
     CODES out;
     out.reserve(32);
     for (auto _ : state)
