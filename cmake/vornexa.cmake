@@ -1,5 +1,20 @@
 # Shared helpers of the build.
 
+# Where internal errors come from: every translation unit names its files by
+# their path inside the repository (__FILE__ of db/rbc/rbc_hssi_util.cpp is
+# "db/rbc/rbc_hssi_util.cpp", of a generated source build/h/x_auto.cpp
+# "h/x_auto.cpp"), the same on every machine. The compiler sees absolute
+# paths, or paths relative to the build directory when ccache rewrites them;
+# the build directory's prefix follows the source tree's so that it wins
+# inside a source tree that holds it (the compilers take the last or the
+# longest matching prefix).
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${PROJECT_BINARY_DIR}/=)
+file(RELATIVE_PATH _vx_source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" _vx_source_from_build "${_vx_source_from_build}")
+if(_vx_source_from_build)
+  add_compile_options(-fmacro-prefix-map=${_vx_source_from_build}/=)
+endif()
+
 # Adds every subdirectory of the current directory that has a CMakeLists.txt,
 # in name order, so that components can be added without touching the parent.
 function(vx_add_subdirectories)

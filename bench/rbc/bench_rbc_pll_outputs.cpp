@@ -3,7 +3,8 @@
 // vector with the same values, a CMU fPLL member getter against zeroing its
 // record (and the heap allocations it makes beyond the container's and the
 // clockcalc fake's call log: none), and a port getter bound by name against
-// an inline switch appending the same records.
+// the same test and append inline. Each baseline's answer is checked once
+// against the getter's before the timing.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,32 @@ rbctest::RECORD counter_record() {
     return r;
 }
 
+// The duty cycles of a counter of c = hi + lo: 50, then (100 k + c) / 2c.
+void duty_cycle_loop(int64_t c, RBC_LEGAL_VALUES<int>* v) {
+    v->push_back(50);
+    for (int64_t k = 1; k <= 2 * c - 2; ++k) v->push_back(static_cast<int>((100 * k + c) / (2 * c)));
+}
+
+// The phase steps of a counter of c = hi + lo at f hertz, in picoseconds,
+// each built in place as the getter builds them.
+void phase_shift_loop(int64_t c, uint64_t hertz, RBC_LEGAL_VALUES<BIG_TIME>* v) {
+    const unsigned __int128 f = hertz;
+    for (int64_t k = 0; k < 8 * c; ++k)
+        v->emplace_back(
+            static_cast<int64_t>((static_cast<unsigned __int128>(k) * 1000000000000ULL + 4 * f) / (8 * f)),
+            BIG_TIME::PICOSECOND);
+}
+
+// The getter's answer against the baseline's, once before the timing.
+template <class V>
+bool same_answer(benchmark::State& state, const V& got, const V& expected) {
+    if (got.empty() || got != expected) {
+        state.SkipWithError("the baseline does not give the getter's answer");
+        return false;
+    }
+    return true;
+}
+
 void BM_duty_cycle_dlsym(benchmark::State& state) {
     ensure_device();
     script();
@@ -62,6 +89,12 @@ void BM_duty_cycle_dlsym(benchmark::State& state) {
     RBC_LEGAL_VALUES<int> v;
     v.reserve(4096);
     const rbctest::FLAGS flags;
+    {
+        RBC_LEGAL_VALUES<int> expected;
+        g(3, r.data(), nullptr, nullptr, flags.bytes, nullptr, &v);
+        duty_cycle_loop(k_hi + k_lo, &expected);
+        if (!same_answer(state, v, expected)) return;
+    }
     long i = 0;
     for (auto _ : state) {
         trim_log(++i);
@@ -77,8 +110,7 @@ void BM_duty_cycle_loop(benchmark::State& state) {
     benchmark::DoNotOptimize(c);  // a count known at run time, as the getter's
     for (auto _ : state) {
         v.clear();
-        v.push_back(50);
-        for (int64_t k = 1; k <= 2 * c - 2; ++k) v.push_back(static_cast<int>((100 * k + c) / (2 * c)));
+        duty_cycle_loop(c, &v);
         benchmark::DoNotOptimize(v.data());
     }
 }
@@ -91,6 +123,12 @@ void BM_phase_shift_dlsym(benchmark::State& state) {
     RBC_LEGAL_VALUES<BIG_TIME> v;
     v.reserve(8192);
     const rbctest::FLAGS flags;
+    {
+        RBC_LEGAL_VALUES<BIG_TIME> expected;
+        g(3, r.data(), nullptr, nullptr, flags.bytes, nullptr, &v);
+        phase_shift_loop(k_hi + k_lo, 300000000, &expected);
+        if (!same_answer(state, v, expected)) return;
+    }
     long i = 0;
     for (auto _ : state) {
         trim_log(++i);
@@ -102,13 +140,13 @@ void BM_phase_shift_dlsym(benchmark::State& state) {
 void BM_phase_shift_loop(benchmark::State& state) {
     RBC_LEGAL_VALUES<BIG_TIME> v;
     v.reserve(8192);
-    const unsigned __int128 f = 300000000;
+    int64_t c = k_hi + k_lo;
+    uint64_t hertz = 300000000;
+    benchmark::DoNotOptimize(c);  // the count and the frequency known at run time, as the getter's
+    benchmark::DoNotOptimize(hertz);
     for (auto _ : state) {
         v.clear();
-        for (int64_t k = 0; k < 8 * (k_hi + k_lo); ++k)
-            v.push_back(BIG_TIME(static_cast<int64_t>((static_cast<unsigned __int128>(k) * 1000000000000ULL + 4 * f) /
-                                                      (8 * f)),
-                                 BIG_TIME::PICOSECOND));
+        phase_shift_loop(c, hertz, &v);
         benchmark::DoNotOptimize(v.data());
     }
 }
@@ -155,12 +193,31 @@ void BM_cmu_record_zeroing(benchmark::State& state) {
     }
 }
 
+// The getter's work inline: the record's value and valid byte tested, the
+// six records (three in flow 3) appended from one constant table in one
+// insert, as the generated body appends them.
+__attribute__((noinline)) bool port_inline(int flow, const bool* params, rbctest::PORT_VECTOR* v) {
+    static const rbctest::PORT_RECORD k_records[] = {{2, 524, 6758, -1}, {2, 524, 6756, -1}, {2, 524, 6757, -1},
+                                                     {2, 524, 6760, -1}, {2, 524, 6759, -1}, {2, 524, 6761, -1}};
+    if (!params[1] || !params[0]) return false;
+    v->insert(v->end(), k_records, k_records + (flow == 3 ? 3 : 6));
+    return true;
+}
+
 void BM_port_dlsym(benchmark::State& state) {
     auto g = library().getter("rbc_get_simbrav_cdr_pll_oport_clkcdr_simbrav_hssi_config_legal_values");
     const bool params[2] = {true, true};
     rbctest::PORT_VECTOR v;
     v.reserve(16);
     const rbctest::FLAGS flags;
+    for (int flow : {1, 3}) {
+        rbctest::PORT_VECTOR got, expected;
+        const bool answer = g(flow, params, nullptr, nullptr, flags.bytes, nullptr, &got);
+        if (answer != port_inline(flow, params, &expected) || !same_answer(state, got, expected)) {
+            if (!state.error_occurred()) state.SkipWithError("the baseline does not give the getter's answer");
+            return;
+        }
+    }
     for (auto _ : state) {
         v.clear();
         benchmark::DoNotOptimize(g(1, params, nullptr, nullptr, flags.bytes, nullptr, &v));
@@ -175,20 +232,7 @@ void BM_port_inline(benchmark::State& state) {
     const bool params[2] = {true, true};
     for (auto _ : state) {
         v.clear();
-        bool answer = false;
-        switch (params[1] && params[0] ? flow : -1) {
-        case -1: break;
-        default:
-            v.push_back({2, 524, 6758, -1});
-            v.push_back({2, 524, 6756, -1});
-            v.push_back({2, 524, 6757, -1});
-            answer = true;
-            if (flow == 3) break;
-            v.push_back({2, 524, 6760, -1});
-            v.push_back({2, 524, 6759, -1});
-            v.push_back({2, 524, 6761, -1});
-        }
-        benchmark::DoNotOptimize(answer);
+        benchmark::DoNotOptimize(port_inline(flow, params, &v));
         benchmark::DoNotOptimize(v.data());
     }
 }
@@ -198,7 +242,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("phase-step getter via dlsym / loop", "BM_phase_shift_dlsym", "BM_phase_shift_loop", 1.5);
     rep.print_ratio("CMU fPLL member via dlsym / zeroing its record", "BM_cmu_member_dlsym", "BM_cmu_record_zeroing",
                     2.0);
-    rep.print_ratio("port getter via dlsym / inline switch", "BM_port_dlsym", "BM_port_inline", 1.3);
+    rep.print_ratio("port getter via dlsym / its test and append inline", "BM_port_dlsym", "BM_port_inline", 1.3);
     if (rep.seconds("BM_cmu_member_dlsym") > 0) {
         const double other = rep.counter("BM_cmu_member_dlsym", "other_allocations");
         std::printf("allocations %-44s %6.2f per call (goal 0) %s\n", "CMU fPLL member via dlsym beyond the container's",

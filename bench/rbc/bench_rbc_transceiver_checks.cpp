@@ -149,25 +149,19 @@ void BM_signal_detect_plain(benchmark::State& state) {
         }
 }
 
-// ---- pre-tap rule 2: record termination, VOD, first post-tap; valid at 16 -------
+// ---- pre-tap rule 2: record termination, VOD, first post-tap; valid at 12 -------
 
 const int32_t k_post_taps[] = {0, 5, 13, 25};
 
-void BM_pretap_dlsym(benchmark::State& state) {
-    const QVR_DEVICE d;
-    const GETTER g = bind("rbc_get_check_tx_pma_preemp_pretap_settings_rule_2_qvr_hssi_config_legal_values");
-    int32_t rec[5] = {30, 7, 0, 0, 0};
-    std::memset(&rec[4], 1, 3);
-    CODES out;
-    out.reserve(32);
-    for (auto _ : state)
-        for (int32_t post : k_post_taps) {
-            rec[2] = post;
-            out.clear();
-            benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
-            benchmark::DoNotOptimize(out.data());
-        }
-}
+// The rule's 15-byte record: three values, their valid bytes at 12..14.
+struct PRETAP_RECORD {
+    unsigned char bytes[15];
+    explicit PRETAP_RECORD(int32_t post) {
+        const int32_t values[3] = {30, 7, post};
+        std::memcpy(bytes, values, 12);
+        std::memset(bytes + 12, 1, 3);
+    }
+};
 
 const double k_short_ratio[] = {0, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0,
                                 1.125, 1.25, 1.375, 1.5, 1.625, 1.75, 1.875, 2.0};
@@ -180,6 +174,31 @@ __attribute__((noinline)) void pretap_inline(int32_t post, CODES* out) {
     const int32_t p1 = static_cast<int32_t>(k_post_ratio[post] * 100 + 0.5);
     for (int32_t s = 0; s < 16; ++s)
         if (v - p1 - static_cast<int32_t>(k_short_ratio[s] * 100 + 0.5) >= 165) out->push_back(s);
+}
+
+void BM_pretap_dlsym(benchmark::State& state) {
+    const QVR_DEVICE d;
+    const GETTER g = bind("rbc_get_check_tx_pma_preemp_pretap_settings_rule_2_qvr_hssi_config_legal_values");
+    std::vector<PRETAP_RECORD> records;
+    for (int32_t post : k_post_taps) records.emplace_back(post);
+    // The baseline does the getter's work: checked once, answer by answer.
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        CODES got, expected;
+        g(0, records[k].bytes, nullptr, nullptr, k_no_flags, nullptr, &got);
+        pretap_inline(k_post_taps[k], &expected);
+        if (got != expected || got.empty()) {
+            state.SkipWithError("the inline loop does not give the getter's answer");
+            return;
+        }
+    }
+    CODES out;
+    out.reserve(32);
+    for (auto _ : state)
+        for (const PRETAP_RECORD& r : records) {
+            out.clear();
+            benchmark::DoNotOptimize(g(0, r.bytes, nullptr, nullptr, k_no_flags, nullptr, &out));
+            benchmark::DoNotOptimize(out.data());
+        }
 }
 
 void BM_pretap_inline(benchmark::State& state) {
@@ -195,9 +214,21 @@ void BM_pretap_inline(benchmark::State& state) {
 
 // ---- a PMA table getter: the channel types of a channel number --------------
 
+bool channel_type_inline(int32_t channel, const unsigned char* flags, CODES* out);
+
 void BM_pma_table_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_check_tx_pma_channel_type_qvr_hssi_config_legal_values");
     int32_t rec[2] = {0, 1};
+    // The inline switch gives the getter's answers: checked once, channel by channel.
+    for (int32_t channel = 0; channel < 7; ++channel) {
+        rec[0] = channel;
+        CODES got, expected;
+        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        if (answer != channel_type_inline(channel, k_no_flags, &expected) || got != expected) {
+            state.SkipWithError("the inline switch does not give the getter's answer");
+            return;
+        }
+    }
     CODES out;
     out.reserve(32);
     for (auto _ : state)

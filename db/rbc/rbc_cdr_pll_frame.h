@@ -419,3 +419,44 @@ bool cdr_loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, cons
 }
 
 }  // namespace rbc_pll_frame
+
+// The CDR PLL bodies that Simbra V and Veltor V share, written once: the
+// counters and the charge-pump current from the family's STEPS, and the
+// output clock ranges. GETTER is the family's body-definition macro (its
+// export names stay its own); the bodies that differ (reference clock,
+// bandwidths, feedback selection, PCI Express frequency) stay in each
+// family's source.
+#define RBC_CDR_PLL_SHARED_BODIES(GETTER, STEPS)                                                   \
+    GETTER(ref_clk_div) {                                                                          \
+        (void)acf;                                                                                 \
+        return cdr_ref_clk_div<STEPS>(flow, v, cs, flags, out);                                    \
+    }                                                                                              \
+    GETTER(m_counter) {                                                                            \
+        (void)acf;                                                                                 \
+        return cdr_m_counter<STEPS>(flow, v, cs, flags, out);                                      \
+    }                                                                                              \
+    GETTER(pfd_l_counter) {                                                                        \
+        (void)acf;                                                                                 \
+        return cdr_pfd_l_counter<STEPS>(flow, v, cs, flags, out);                                  \
+    }                                                                                              \
+    GETTER(pd_l_counter) {                                                                         \
+        (void)acf;                                                                                 \
+        return cdr_pd_l_counter<STEPS>(flow, v, cs, flags, out);                                   \
+    }                                                                                              \
+    GETTER(pfd_charge_pump_current_ctrl) { return cdr_loop_setting<STEPS, true>(flow, v, acf, cs, flags, out); } \
+    GETTER(output_clock_frequency_and_datarate) {                                                  \
+        (void)acf;                                                                                 \
+        const bool ok = flags_clear(flags);                                                        \
+        return cdr_output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow); \
+    }                                                                                              \
+    /* Pushes the ranges and answers false whatever was pushed. */                                 \
+    GETTER(output_clock_frequency) {                                                               \
+        (void)acf, (void)flags, (void)flow;                                                        \
+        cdr_output_clock(v, cs, true, false, out);                                                 \
+        return false;                                                                              \
+    }                                                                                              \
+    GETTER(output_clock_datarate) {                                                                \
+        (void)acf, (void)flags, (void)flow;                                                        \
+        cdr_output_clock(v, cs, false, true, out);                                                 \
+        return false;                                                                              \
+    }

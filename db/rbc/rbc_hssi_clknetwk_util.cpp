@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr const char* k_veltorv_source = "h/veltorv_hssi_clknetwk_util.h";
-constexpr const char* k_simbrav_source = "h/simbrav_hssi_clknetwk_util.h";
-constexpr const char* k_veltorv_port_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_port_check.cpp";
-constexpr const char* k_simbrav_port_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_port_check.cpp";
+constexpr const char* k_veltorv_source = "h/veltorv_hssi_clknetwk_util";
+constexpr const char* k_simbrav_source = "h/simbrav_hssi_clknetwk_util";
+constexpr const char* k_veltorv_port_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_port_check";
+constexpr const char* k_simbrav_port_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_port_check";
 
 // X1 source id -> CGB input port type; -1 where the family has none.
 constexpr int32_t k_x1_ports_veltorv[13] = {6761, 6759, 6760, 6757, 6756, 6758, 6773,

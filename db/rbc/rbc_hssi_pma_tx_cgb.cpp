@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr const char* k_veltorv_param_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check.cpp";
-constexpr const char* k_simbrav_param_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check.cpp";
+constexpr const char* k_veltorv_param_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check";
+constexpr const char* k_simbrav_param_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check";
 
 // The X1 source ids of one bank, in the order of the candidate frequencies.
 constexpr int32_t k_veltorv_bank_ids[8] = {3, 4, 2, 12, 11, 5, 1, 0};

@@ -62,6 +62,27 @@ bool rbc_get_x1_clock_frequencies(const RBC_CGB_X1_CLOCK_RECORD* r, RBC_LEGAL_VA
 bool rbc_get_x1_clock_frequencies(const RBC_QM_CGB_X1_CLOCK_RECORD* r, RBC_LEGAL_VALUES<BIG_TIME>* out,
                                   RBC_CGB_FAULT* fault = nullptr);
 
+// The steps both families' parameter getters share.
+// Flag 0 alone makes these getters answer false.
+inline bool rbc_cgb_flag_clear(const RBC_RULE_FLAGS* flags) { return !rbc_flag_is_set(flags, 0); }
+
+// Inserts a list at the front of the container.
+template <class C, size_t N>
+void rbc_cgb_insert_front(C* c, const int32_t (&list)[N]) {
+    using T = typename C::value_type;
+    c->insert(c->begin(), N, T{});
+    for (size_t k = 0; k < N; ++k) (*c)[k] = static_cast<T>(list[k]);
+}
+
+// The frequencies of a clock record (the family's own record); a fault goes
+// to the debug channel and makes the answer false.
+template <class RECORD>
+bool rbc_cgb_frequencies(const RECORD& r, RBC_LEGAL_VALUES<BIG_TIME>* out, const char* getter) {
+    RBC_CGB_FAULT fault;
+    const bool ok = rbc_get_x1_clock_frequencies(&r, out, &fault);
+    return rbc_cgb_answer(ok, fault, getter);
+}
+
 // The data rate of one frequency divided by the divider; false when the
 // frequency has no data rate that counts or the divider is 0.
 bool rbc_cgb_data_rate(const BIG_TIME& frequency, int32_t divider, BIG_TIME* out);

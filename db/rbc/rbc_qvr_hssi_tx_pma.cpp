@@ -58,10 +58,20 @@ inline int32_t strength_at(const double* ratios, int32_t s, int32_t ohms) {
 // 0.4 times a strength, truncated toward zero.
 int32_t fraction(int32_t strength) { return static_cast<int32_t>(0.4 * strength); }
 
-struct TAP_RECORD {
-    int32_t termination, vod, tap_a, tap_b;
+// The pre-tap rules' record: three values, then their valid bytes at 12..14
+// (15 bytes; nothing past the third valid byte is the caller's).
+struct PRETAP_RECORD {
+    int32_t termination, vod, post_tap;
+    bool ok[3];
+};
+static_assert(offsetof(PRETAP_RECORD, ok) == 12, "valid bytes at 12");
+
+// The second post-tap rules' record: four values, valid bytes at 16..19.
+struct POSTTAP2_RECORD {
+    int32_t termination, vod, post_tap, pre_tap;
     bool ok[4];
 };
+static_assert(offsetof(POSTTAP2_RECORD, ok) == 16, "valid bytes at 16");
 
 struct POST_TAP_RECORD {
     int32_t termination, vod, type, hint;
@@ -162,7 +172,7 @@ void push_settings(int32_t last, CONDITION condition, RBC_INT_VALUES* out) {
 
 // Pre-tap rules: (0) termination, (1) VOD, (2) first post-tap.
 template <class CONDITION>
-bool pretap_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags, RBC_INT_VALUES* out,
+bool pretap_rule(bool third, const PRETAP_RECORD* p, const RBC_RULE_FLAGS* flags, RBC_INT_VALUES* out,
                  CONDITION condition) {
     const bool r = !off(flags);
     if (!has_device()) return r;
@@ -177,7 +187,7 @@ bool pretap_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags, R
     if (!third && (!set(p->ok[0]) || !set(p->ok[1]) || !set(p->ok[2]))) return r;
     TAP_CONTEXT c;
     if (!tap_context(set(p->ok[0]), p->termination, set(p->ok[1]), p->vod, false, flags, &c)) return r;
-    const int32_t p1 = set(p->ok[0]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_a, 1) : 0;
+    const int32_t p1 = set(p->ok[0]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->post_tap, 1) : 0;
     const int32_t ohms = set(p->ok[0]) ? ohms_of(p->termination) : 0;
     push_settings(15, [&](int32_t s) { return condition(c.v, p1, strength_at(k_short_tap_ratio, s, ohms)); }, out);
     return c.result;
@@ -196,7 +206,8 @@ bool posttap1_rule(bool third, const POST_TAP_RECORD* p, const RBC_RULE_FLAGS* f
     auto strength = [&](int32_t s) { return strength_at(k_post_tap_ratio, s, ohms); };
     if (family() == 42) {
         if (c.ohms == 150 && set(p->ok[3]) && p->hint == 8 && at_least(set(p->ok[4]), p->rate, "5000.0 Mbps")) {
-            if (condition(c.v, strength(23))) out->push_back(23);
+            // The one setting of this channel: legal whatever the swing.
+            out->push_back(23);
         } else {
             for (int32_t s : {0, 1, 5, 9, 13, 17, 21})
                 if (condition(c.v, strength(s))) out->push_back(s);
@@ -211,7 +222,7 @@ bool posttap1_rule(bool third, const POST_TAP_RECORD* p, const RBC_RULE_FLAGS* f
 // Second post-tap rules: (0) termination, (1) VOD, (2) first post-tap,
 // (3) pre-tap.
 template <class CONDITION>
-bool posttap2_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags, RBC_INT_VALUES* out,
+bool posttap2_rule(bool third, const POSTTAP2_RECORD* p, const RBC_RULE_FLAGS* flags, RBC_INT_VALUES* out,
                    CONDITION condition) {
     const bool r = !off(flags);
     if (!has_device()) return r;
@@ -234,8 +245,8 @@ bool posttap2_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags,
     TAP_CONTEXT c;
     if (!tap_context(set(p->ok[0]), p->termination, set(p->ok[1]), p->vod, false, flags, &c)) return r;
     const bool t = set(p->ok[0]);
-    const int32_t p1 = t ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_a, 1) : 0;
-    const int32_t pre = t && set(p->ok[3]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->tap_b, 0) : 0;
+    const int32_t p1 = t ? rbc_qvr_get_preemp_tap_strength(p->termination, p->post_tap, 1) : 0;
+    const int32_t pre = t && set(p->ok[3]) ? rbc_qvr_get_preemp_tap_strength(p->termination, p->pre_tap, 0) : 0;
     const int32_t ohms = t ? ohms_of(p->termination) : 0;
     push_settings(15, [&](int32_t s) { return condition(c.v, p1, pre, strength_at(k_short_tap_ratio, s, ohms)); },
                   out);
@@ -247,21 +258,21 @@ bool posttap2_rule(bool third, const TAP_RECORD* p, const RBC_RULE_FLAGS* flags,
 // ---- pre-emphasis ---------------------------------------------------------------
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_pretap_settings_rule_1_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const PRETAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return pretap_rule(false, p, flags, legal_values,
                        [](int32_t v, int32_t p1, int32_t pre) { return fraction(pre) <= 1400 - fraction(p1) - v; });
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_pretap_settings_rule_2_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const PRETAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return pretap_rule(false, p, flags, legal_values,
                        [](int32_t v, int32_t p1, int32_t pre) { return v - p1 - pre >= 165; });
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_pretap_settings_rule_3_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const PRETAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return pretap_rule(true, p, flags, legal_values, [](int32_t v, int32_t p1, int32_t pre) {
         return v - static_cast<int32_t>(-0.4 * (pre + p1)) <= 7 * (v - p1 - pre);
@@ -289,7 +300,7 @@ extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_posttap1_settings_rule_3_q
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_posttap2_settings_rule_1_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const POSTTAP2_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return posttap2_rule(false, p, flags, legal_values, [](int32_t v, int32_t p1, int32_t pre, int32_t p2) {
         return fraction(p2) <= 1400 - fraction(p1 - pre) - v;
@@ -297,14 +308,14 @@ extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_posttap2_settings_rule_1_q
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_posttap2_settings_rule_2_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const POSTTAP2_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return posttap2_rule(false, p, flags, legal_values,
                          [](int32_t v, int32_t p1, int32_t pre, int32_t p2) { return v - pre - p1 - p2 >= 165; });
 }
 
 extern "C" VX_EXPORT bool rbc_get_check_tx_pma_preemp_posttap2_settings_rule_3_qvr_hssi_config_legal_values(
-    RBCGEN_FLOW_TYPE_ENUM, const TAP_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
+    RBCGEN_FLOW_TYPE_ENUM, const POSTTAP2_RECORD* p, const void*, const void*, const RBC_RULE_FLAGS* flags, void*,
     RBC_INT_VALUES* legal_values) {
     return posttap2_rule(true, p, flags, legal_values, [](int32_t v, int32_t p1, int32_t pre, int32_t p2) {
         return v - static_cast<int32_t>(-0.4 * (p1 + pre + p2)) <= 7 * (v - p2 - p1 - pre);

@@ -90,30 +90,6 @@ struct SIMBRAV_STEPS {
 
 }  // namespace
 
-RBC_SV_GETTER(ref_clk_div) {
-    (void)acf;
-    return cdr_ref_clk_div<SIMBRAV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_SV_GETTER(m_counter) {
-    (void)acf;
-    return cdr_m_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_SV_GETTER(pfd_l_counter) {
-    (void)acf;
-    return cdr_pfd_l_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_SV_GETTER(pd_l_counter) {
-    (void)acf;
-    return cdr_pd_l_counter<SIMBRAV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_SV_GETTER(pfd_charge_pump_current_ctrl) {
-    return cdr_loop_setting<SIMBRAV_STEPS, true>(flow, v, acf, cs, flags, out);
-}
-
 // No scale factor.
 RBC_SV_GETTER(reference_clock_frequency) {
     (void)acf;
@@ -127,24 +103,7 @@ RBC_SV_GETTER(reference_clock_frequency) {
     return ok && rbc_is_supported_flow_type(flow);
 }
 
-RBC_SV_GETTER(output_clock_frequency_and_datarate) {
-    (void)acf;
-    const bool ok = flags_clear(flags);
-    return cdr_output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
-}
-
-// Pushes the ranges and answers false whatever was pushed.
-RBC_SV_GETTER(output_clock_frequency) {
-    (void)acf, (void)flags, (void)flow;
-    cdr_output_clock(v, cs, true, false, out);
-    return false;
-}
-
-RBC_SV_GETTER(output_clock_datarate) {
-    (void)acf, (void)flags, (void)flow;
-    cdr_output_clock(v, cs, false, true, out);
-    return false;
-}
+RBC_CDR_PLL_SHARED_BODIES(RBC_SV_GETTER, SIMBRAV_STEPS)
 
 // 600, 240 or 300 by the bandwidth preset for a complete receive side;
 // role 0 always ends with {300}.

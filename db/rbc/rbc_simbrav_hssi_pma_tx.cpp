@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx.cpp";
+constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx";
 
 // The step is 0.0002 rounded to single precision, then widened.
 const RBC_PMA_TX_TAP_STEP k_main_tap = {static_cast<double>(0.0002f), 64};

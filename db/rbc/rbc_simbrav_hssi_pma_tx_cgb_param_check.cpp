@@ -7,18 +7,8 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check.cpp";
+constexpr const char* k_source = "db/rbc/rbc_simbrav_hssi_pma_tx_cgb_param_check";
 constexpr int32_t k_single_source[] = {4, 3, 1, 2, 12, 11, 5, 0, 7, 9, 8, 6};
-
-bool flag_clear(const RBC_RULE_FLAGS* flags) { return !rbc_flag_is_set(flags, 0); }
-
-// Inserts a list at the front of the container.
-template <class C, size_t N>
-void insert_front(C* c, const int32_t (&list)[N]) {
-    using T = typename C::value_type;
-    c->insert(c->begin(), N, T{});
-    for (size_t k = 0; k < N; ++k) (*c)[k] = static_cast<T>(list[k]);
-}
 
 // The clock record of the data-rate and divider rules from their values [1]..
 template <class V>
@@ -50,10 +40,7 @@ RBC_QM_CGB_X1_CLOCK_RECORD clock_record(const V* v) {
 // The frequencies of the record's clock; a fault goes to the debug channel.
 template <class V>
 bool frequencies(const V* v, RBC_LEGAL_VALUES<BIG_TIME>* out, const char* getter) {
-    const RBC_QM_CGB_X1_CLOCK_RECORD r = clock_record(v);
-    RBC_CGB_FAULT fault;
-    const bool ok = rbc_get_x1_clock_frequencies(&r, out, &fault);
-    return rbc_cgb_answer(ok, fault, getter);
+    return rbc_cgb_frequencies(clock_record(v), out, getter);
 }
 
 }  // namespace
@@ -64,9 +51,9 @@ bool rbc_get_simbrav_hssi_pma_tx_cgb_x1_clock_source_sel_simbrav_hssi_config_leg
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     if (v->d0 != 5) legal_values->push_back(static_cast<CDB_VELTORV_CGB_X1_CLOCK_SOURCE_SEL_ENUM>(10));
-    insert_front(legal_values, k_single_source);
+    rbc_cgb_insert_front(legal_values, k_single_source);
     return true;
 }
 
@@ -75,11 +62,11 @@ bool rbc_get_simbrav_hssi_pma_tx_cgb_xn_clock_source_sel_simbrav_hssi_config_leg
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     static constexpr int32_t k_more[] = {4, 6};
     static constexpr int32_t k_front[] = {1, 3, 2, 0, 4, 5};
-    if (v->d0 != 10) insert_front(legal_values, k_more);
-    insert_front(legal_values, k_front);
+    if (v->d0 != 10) rbc_cgb_insert_front(legal_values, k_more);
+    rbc_cgb_insert_front(legal_values, k_front);
     return true;
 }
 
@@ -89,7 +76,7 @@ bool rbc_get_simbrav_hssi_pma_tx_cgb_data_rate_simbrav_hssi_config_legal_values_
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     RBC_LEGAL_VALUES<BIG_TIME> clocks;
     if (frequencies(v, &clocks, "rbc_get_simbrav_hssi_pma_tx_cgb_data_rate_simbrav_hssi_config_legal_values") && clocks.size() == 1) {
         BIG_TIME rate;
@@ -104,7 +91,7 @@ bool rbc_get_simbrav_hssi_pma_tx_cgb_x1_div_m_sel_simbrav_hssi_config_legal_valu
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
         !rbc_byte_is_set(v->is_d2_valid))
         return false;
     RBC_LEGAL_VALUES<BIG_TIME> clocks;
@@ -119,7 +106,7 @@ namespace {
 // width was not computed.
 template <class V, class C>
 bool width_8g(const V* v, const RBC_RULE_FLAGS* flags, C* legal_values, bool keep_list, const char* getter) {
-    const bool usable = flag_clear(flags) && rbc_byte_is_set(v->is_d0_valid) && rbc_byte_is_set(v->is_d1_valid) &&
+    const bool usable = rbc_cgb_flag_clear(flags) && rbc_byte_is_set(v->is_d0_valid) && rbc_byte_is_set(v->is_d1_valid) &&
                         rbc_byte_is_set(v->is_d2_valid) && rbc_byte_is_set(v->is_d3_valid) &&
                         rbc_byte_is_set(v->is_d4_valid);
     if (!usable && !keep_list) return false;

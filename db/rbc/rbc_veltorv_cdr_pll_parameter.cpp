@@ -29,31 +29,7 @@ static_assert(offsetof(RBC_CDR_NS(pd_l_counter)::RBC_PARAM_VALUES, rx_flag) == 1
 static_assert(offsetof(RBC_CDR_NS(pfd_charge_pump_current_ctrl)::RBC_PARAM_VALUES, flag_a) == 88, "22 values");
 static_assert(offsetof(RBC_CDR_NS(pcie_freq_control)::RBC_PARAM_VALUES, rx_flag) == 42, "10 values");
 
-RBC_CDR_GETTER(ref_clk_div) {
-    (void)acf;
-    return cdr_ref_clk_div<VELTORV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_CDR_GETTER(m_counter) {
-    (void)acf;
-    return cdr_m_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_CDR_GETTER(pfd_l_counter) {
-    (void)acf;
-    return cdr_pfd_l_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
-}
-
-RBC_CDR_GETTER(pd_l_counter) {
-    (void)acf;
-    return cdr_pd_l_counter<VELTORV_STEPS>(flow, v, cs, flags, out);
-}
-
 RBC_CDR_GETTER(pfd_bw_ctrl) { return cdr_loop_setting<VELTORV_STEPS, false>(flow, v, acf, cs, flags, out); }
-
-RBC_CDR_GETTER(pfd_charge_pump_current_ctrl) {
-    return cdr_loop_setting<VELTORV_STEPS, true>(flow, v, acf, cs, flags, out);
-}
 
 RBC_CDR_GETTER(reference_clock_frequency) {
     (void)acf;
@@ -71,24 +47,7 @@ RBC_CDR_GETTER(reference_clock_frequency) {
     return ok && rbc_is_supported_flow_type(flow);
 }
 
-RBC_CDR_GETTER(output_clock_frequency_and_datarate) {
-    (void)acf;
-    const bool ok = flags_clear(flags);
-    return cdr_output_clock(v, cs, true, true, out) && ok && rbc_is_supported_flow_type(flow);
-}
-
-// Pushes the ranges and answers false whatever was pushed.
-RBC_CDR_GETTER(output_clock_frequency) {
-    (void)acf, (void)flags, (void)flow;
-    cdr_output_clock(v, cs, true, false, out);
-    return false;
-}
-
-RBC_CDR_GETTER(output_clock_datarate) {
-    (void)acf, (void)flags, (void)flow;
-    cdr_output_clock(v, cs, false, true, out);
-    return false;
-}
+RBC_CDR_PLL_SHARED_BODIES(RBC_CDR_GETTER, VELTORV_STEPS)
 
 // The flags are tested first here: with one set nothing is pushed.
 RBC_CDR_GETTER(clklow_fref_to_ppm_div_sel) {

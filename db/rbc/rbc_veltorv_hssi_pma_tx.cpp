@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx.cpp";
+constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx";
 
 const RBC_PMA_TX_TAP_STEP k_main_tap = {0.0002, 64};
 const RBC_PMA_TX_TAP_STEP k_first_post_tap = {0.0002, 32};

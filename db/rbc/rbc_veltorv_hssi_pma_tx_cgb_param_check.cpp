@@ -7,20 +7,10 @@
 
 namespace {
 
-constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check.cpp";
+constexpr const char* k_source = "db/rbc/rbc_veltorv_hssi_pma_tx_cgb_param_check";
 constexpr int32_t k_single_source[] = {4, 3, 1, 2, 12, 11, 5, 0, 7, 9, 8, 6};
 constexpr int32_t k_dual_source[] = {25, 27, 26, 21, 24, 23, 22, 17, 20, 19, 18, 48, 47,
                                      50, 49, 44, 43, 46, 45, 40, 42, 41, 13, 16, 15, 14};
-
-bool flag_clear(const RBC_RULE_FLAGS* flags) { return !rbc_flag_is_set(flags, 0); }
-
-// Inserts a list at the front of the container.
-template <class C, size_t N>
-void insert_front(C* c, const int32_t (&list)[N]) {
-    using T = typename C::value_type;
-    c->insert(c->begin(), N, T{});
-    for (size_t k = 0; k < N; ++k) (*c)[k] = static_cast<T>(list[k]);
-}
 
 // The clock record of the data-rate and divider rules from their values [1]..
 template <class V>
@@ -88,10 +78,7 @@ RBC_CGB_X1_CLOCK_RECORD clock_record(const V* v) {
 // The frequencies of the record's clock; a fault goes to the debug channel.
 template <class V>
 bool frequencies(const V* v, RBC_LEGAL_VALUES<BIG_TIME>* out, const char* getter) {
-    const RBC_CGB_X1_CLOCK_RECORD r = clock_record(v);
-    RBC_CGB_FAULT fault;
-    const bool ok = rbc_get_x1_clock_frequencies(&r, out, &fault);
-    return rbc_cgb_answer(ok, fault, getter);
+    return rbc_cgb_frequencies(clock_record(v), out, getter);
 }
 
 }  // namespace
@@ -102,14 +89,14 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_x1_clock_source_sel_veltorv_hssi_config_leg
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     const int32_t mode = rbc_select_valid_value(rbc_byte_is_set(v->is_d1_valid), rbc_byte_is_set(v->is_d2_valid),
                                                 v->d1, v->d2);
     if (v->d0 != 5) legal_values->push_back(static_cast<CDB_VELTORV_CGB_X1_CLOCK_SOURCE_SEL_ENUM>(10));
     if (mode == 1 || mode == 10)
-        insert_front(legal_values, k_dual_source);
+        rbc_cgb_insert_front(legal_values, k_dual_source);
     else
-        insert_front(legal_values, k_single_source);
+        rbc_cgb_insert_front(legal_values, k_single_source);
     return true;
 }
 
@@ -118,11 +105,11 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_xn_clock_source_sel_veltorv_hssi_config_leg
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     static constexpr int32_t k_more[] = {4, 6};
     static constexpr int32_t k_front[] = {1, 3, 2, 0};
-    if (v->d0 != 10) insert_front(legal_values, k_more);
-    insert_front(legal_values, k_front);
+    if (v->d0 != 10) rbc_cgb_insert_front(legal_values, k_more);
+    rbc_cgb_insert_front(legal_values, k_front);
     return true;
 }
 
@@ -131,7 +118,7 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_xn_clock_source_sel_veltorv_hssi_config_leg
 bool rbc_get_veltorv_hssi_pma_tx_cgb_data_rate_veltorv_hssi_config_legal_values_rule::body(
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
-    if (static_cast<int32_t>(flow) < 2 || !flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
+    if (static_cast<int32_t>(flow) < 2 || !rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid)) return false;
     RBC_LEGAL_VALUES<BIG_TIME> clocks;
     if (frequencies(v, &clocks, "rbc_get_veltorv_hssi_pma_tx_cgb_data_rate_veltorv_hssi_config_legal_values") && clocks.size() == 1) {
         BIG_TIME rate;
@@ -146,7 +133,7 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_x1_div_m_sel_veltorv_hssi_config_legal_valu
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid) ||
         !rbc_byte_is_set(v->is_d2_valid))
         return false;
     RBC_LEGAL_VALUES<BIG_TIME> clocks;
@@ -169,7 +156,7 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_mode_8g_bonded_veltorv_hssi_config_legal_va
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !all_valid(v) || v->d5 != 0) return false;
+    if (!rbc_cgb_flag_clear(flags) || !all_valid(v) || v->d5 != 0) return false;
     RBC_CGB_FAULT fault;
     RBC_LEGAL_VALUES<int32_t> widths;
     const bool ok = rbc_get_cgb_mode_width(v->d3 != 12 && v->d4 != 4, false, v->d1, v->d4, 0, &widths, k_source,
@@ -184,7 +171,7 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_mode_10g_bonded_veltorv_hssi_config_legal_v
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !all_valid(v) || v->d5 != 2) return false;
+    if (!rbc_cgb_flag_clear(flags) || !all_valid(v) || v->d5 != 2) return false;
     RBC_CGB_FAULT fault;
     RBC_LEGAL_VALUES<int32_t> widths;
     const bool ok = rbc_get_cgb_mode_width(false, v->d4 != 14, v->d1, 0, v->d3, &widths, k_source, &fault);
@@ -198,7 +185,7 @@ bool rbc_get_veltorv_hssi_pma_tx_cgb_mode_auto_negotiation_bonded_veltorv_hssi_c
     RBCGEN_FLOW_TYPE_ENUM flow, const RBC_PARAM_VALUES* v, const RBC_ACF_VALUES*, const RBC_CONNECT_STATES*,
     const RBC_RULE_FLAGS* flags, LEGAL_VALUES* legal_values) {
     (void)flow;
-    if (!flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid)) return false;
+    if (!rbc_cgb_flag_clear(flags) || !rbc_byte_is_set(v->is_d0_valid) || !rbc_byte_is_set(v->is_d1_valid)) return false;
     legal_values->push_back(v->d1 == 1 || v->d1 == 10);
     return true;
 }

@@ -1,7 +1,8 @@
 // The QVR clock-divider, transceiver-PLL, CMU, hard-IP and PMA getters and the
 // Harpex PMA checks on random input: every row of their tables and every
 // hand-written getter (the Veltor II GX ones in their five-argument form),
-// bound by name from legalrules, with records of exactly their size (random
+// bound by name from legalrules, with records of exactly their size (the
+// hand-written getters' from their member lists in rbc_hand_records.tsv; random
 // times, codes and valid bytes; lane patterns real vectors of random size),
 // random flags and flows, a pre-filled container and a current device of a
 // random family with random timing limits, or none. Two calls must agree;
@@ -21,6 +22,7 @@
 #include "rbc_fuzz_device.h"
 #include "rbc_fuzz_input.h"
 #include "rbc_getter_types.h"
+#include "rbc_hand_records.h"
 #include "rbc_harness.h"
 #include "rulecasts.h"
 #include "timingdata.h"
@@ -64,131 +66,19 @@ std::vector<TARGET>& targets() {
     return t;
 }
 
-struct HAND {
-    const char* name;
-    std::size_t size;
-    KIND kind;
-    bool five = false;
-    bool lanes = false;
-    std::size_t first = 0;
-};
-
-#define Q(x) "rbc_get_qvr_hssi_" #x "_qvr_hssi_config_legal_values"
-#define C(x) "rbc_get_check_" #x "_qvr_hssi_config_legal_values"
-#define H(x) "rbc_get_check_" #x "_harpex_hssi_config_legal_values"
-const HAND k_hand[] = {
-    {"rbc_get_rx_enum_oct_type_veltoriigx_hssi_config_legal_values", 5, KIND::CODES, true, false, 0},
-    {"rbc_get_tx_enum_oct_type_veltoriigx_hssi_config_legal_values", 5, KIND::CODES, true, false, 0},
-    {"rbc_get_rx_flag_cdr_dprio_config_mode_veltoriigx_hssi_config_legal_values", 5, KIND::CODES, true, false, 19},
-    {"rbc_get_tx_flag_cdr_dprio_config_mode_veltoriigx_hssi_config_legal_values", 5, KIND::CODES, true, false, 12},
-    {"rbc_get_rtest_is_test_only_qvr_hssi_config_legal_values", 0, KIND::BOOLS},
-    {Q(clock_divider_divider_type), 0, KIND::CODES},
-    {Q(clock_divider_effective_data_rate), 128, KIND::TIME_RANGES},
-    {Q(clock_divider_pre_divide_by), 110, KIND::CODES},
-    {Q(tx_pcs_pma_effective_datarate), 92, KIND::TIME_RANGES},
-    {Q(clock_divider_divide_by), 45, KIND::CODES},
-    {Q(clock_divider_enable_dynamic_divider), 65, KIND::BOOLS},
-    {Q(lc_clock_divider_enable_dynamic_divider), 55, KIND::BOOLS},
-    {Q(clock_divider_inclk_select), 21, KIND::CODES},
-    {Q(clock_divider_use_vco_bypass_internal), 10, KIND::BOOLS},
-    {Q(pll_rx_bandwidth_type), 58, KIND::CODES},
-    {Q(pll_tx_bandwidth_type), 87, KIND::CODES},
-    {Q(pll_input_clock_frequency), 66, KIND::TIME_RANGES},
-    {Q(pll_rx_loop_filter_r_bits), 25, KIND::CODES},
-    {Q(pll_tx_loop_filter_r_bits), 50, KIND::CODES},
-    {Q(pll_m), 84, KIND::CODES},
-    {Q(pll_n), 79, KIND::CODES},
-    {Q(pll_vco_post_scale), 67, KIND::CODES},
-    {Q(pll_pll_type), 101, KIND::CODES},
-    {Q(pll_base_data_rate), 114, KIND::TIME_RANGES},
-    {Q(pll_effective_data_rate), 36, KIND::TIME_RANGES},
-    {Q(rx_pcs_pma_effective_datarate), 31, KIND::TIME_RANGES},
-    {Q(pll_charge_pump_current_bits), 30, KIND::CODES},
-    {Q(pll_vco_range), 27, KIND::CODES},
-    {Q(pll_volt_reg_control_bits), 27, KIND::CODES},
-    {Q(pll_volt_reg_output_bits), 22, KIND::CODES},
-    {Q(pll_m_16_20_checks), 0, KIND::CODES},
-    {Q(pll_pfd_fb_select), 60, KIND::CODES},
-    {Q(pll_channel_number), 40, KIND::CODES},
-    {Q(pll_logical_channel_address), 5, KIND::CODES},
-    {Q(pll_pd_charge_pump_current_bits), 10, KIND::CODES},
-    {Q(pll_enable_dynamic_divider), 17, KIND::BOOLS},
-    {Q(pll_cdr_dprio_config_mode), 5, KIND::PATTERNS},
-    {C(cmu_vcceh_voltage), 308, KIND::CODES},
-    {"rbc_get_limit_gen2x8_hip_max_payload_size_qvr_hssi_config_legal_values", 19, KIND::INT_RANGES, false, true},
-    {C(hip_enable_coreclk_out_half_rate), 15, KIND::BOOLS},
-    {C(hip_lane_mask), 17, KIND::PATTERNS, false, true},
-    {C(hip_hot_plug_support), 17, KIND::PATTERNS, false, true},
-    {C(hip_vc_enable), 0, KIND::PATTERNS},
-    {"rbc_get_limit_hip_low_priority_vc_qvr_hssi_config_legal_values", 0, KIND::CODES},
-    {"rbc_get_limit_hip_max_payload_size_qvr_hssi_config_legal_values", 0, KIND::INT_RANGES},
-    {"rbc_get_limit_hip_retry_buffer_last_active_address_qvr_hssi_config_legal_values", 0, KIND::INT_RANGES},
-    {"rbc_get_limit_hip_gen2_lane_rate_mode_qvr_hssi_config_legal_values", 0, KIND::BOOLS},
-    {"rbc_get_limit_hip_enable_retrybuf_ecc_qvr_hssi_config_legal_values", 0, KIND::BOOLS},
-    {"rbc_get_limit_hip_enable_rx0buf_ecc_qvr_hssi_config_legal_values", 0, KIND::BOOLS},
-    {"rbc_get_limit_hip_vc1_clk_enable_qvr_hssi_config_legal_values", 0, KIND::BOOLS},
-    {C(rx_pma_termination_setting), 5, KIND::CODES},
-    {C(rx_pma_protocol_hint), 0, KIND::CODES},
-    {C(tx_pma_protocol_hint), 0, KIND::CODES},
-    {C(rx_pma_send_direct_reverse_serial_loopback), 26, KIND::CODES},
-    {C(rx_pma_eqa_ctrl), 0, KIND::INT_RANGES},
-    {C(rx_pma_eqv_ctrl), 0, KIND::INT_RANGES},
-    {C(rx_pma_eq_dc_gain), 5, KIND::CODES},
-    {C(rx_pma_ppm_gen1_x2cnt_ena), 0, KIND::CODES},
-    {C(rx_pma_dfe_piclk_bandwidth), 0, KIND::CODES},
-    {C(rx_pma_dfe_piclk_sel), 0, KIND::CODES},
-    {C(rx_pma_dfe_piclk_phase), 0, KIND::CODES},
-    {C(rx_pma_use_pma_direct), 5, KIND::BOOLS},
-    {C(tx_pma_use_pma_direct), 5, KIND::BOOLS},
-    {C(rx_pma_force_signal_detect), 5, KIND::BOOLS},
-    {C(rx_pma_signal_detect_loss_threshold), 31, KIND::CODES},
-    {C(rx_pma_signal_detect_hysteresis_valid_threshold), 31, KIND::CODES},
-    {C(rx_pma_signal_detect_hysteresis), 31, KIND::CODES},
-    {C(rx_pma_adaptive_equalization_mode), 32, KIND::CODES},
-    {C(eyemon_bandwidth), 17, KIND::CODES},
-    {C(tx_pma_preemp_pretap_settings_rule_1), 20, KIND::CODES},
-    {C(tx_pma_preemp_pretap_settings_rule_2), 20, KIND::CODES},
-    {C(tx_pma_preemp_pretap_settings_rule_3), 20, KIND::CODES},
-    {C(tx_pma_preemp_posttap1_settings_rule_1), 37, KIND::CODES},
-    {C(tx_pma_preemp_posttap1_settings_rule_2), 37, KIND::CODES},
-    {C(tx_pma_preemp_posttap1_settings_rule_3), 37, KIND::CODES},
-    {C(tx_pma_preemp_posttap2_settings_rule_1), 20, KIND::CODES},
-    {C(tx_pma_preemp_posttap2_settings_rule_2), 20, KIND::CODES},
-    {C(tx_pma_preemp_posttap2_settings_rule_3), 20, KIND::CODES},
-    {C(tx_pma_vod_selection), 36, KIND::CODES},
-    {C(tx_pma_slew_rate), 26, KIND::CODES},
-    {C(tx_pma_common_mode), 5, KIND::CODES},
-    {C(tx_pma_termination_setting), 27, KIND::CODES},
-    {C(tx_pma_serialization_factor), 10, KIND::CODES},
-    {C(rx_pma_deserialization_factor), 10, KIND::CODES},
-    {C(tx_pma_analog_power), 0, KIND::CODES},
-    {C(tx_pma_preemp_pretap_invert), 0, KIND::BOOLS},
-    {H(tx_pma_common_mode), 5, KIND::CODES},
-    {H(tx_pma_slew_rate), 5, KIND::CODES},
-    {H(tx_pma_termination_setting), 7, KIND::CODES},
-    {H(tx_pma_vod_selection), 5, KIND::UNSIGNED},
-    {H(tx_pma_preemp_posttap1_settings_rule_1), 10, KIND::UNSIGNED},
-    {H(tx_pma_preemp_posttap1_settings_rule_3), 10, KIND::UNSIGNED},
-    {H(rx_pma_eq_setting), 0, KIND::UNSIGNED},
-    {H(rx_pma_eq_dc_gain), 0, KIND::UNSIGNED},
-    {H(rx_pma_common_mode), 5, KIND::CODES},
-    {H(rx_pma_deserialization_factor), 5, KIND::UNSIGNED},
-    {H(rx_pma_termination_setting), 5, KIND::CODES},
-    {H(rx_pma_signal_detect_loss_threshold), 10, KIND::UNSIGNED},
-    {H(rx_pma_signal_detect_hysteresis), 10, KIND::UNSIGNED},
-    {H(rx_pma_loop_1_digital_filter), 7, KIND::UNSIGNED},
-    {H(rx_pma_enable_second_order_loop), 5, KIND::BOOLS},
-    {H(rx_pma_protocol_hint), 17, KIND::CODES},
-    {H(rx_pma_enable_local_divider), 31, KIND::BOOLS},
-    {"rbc_get_harpex_hssi_rx_pcs_pma_effective_datarate_harpex_hssi_config_legal_values", 14, KIND::TIME_RANGES},
-};
-#undef Q
-#undef C
-#undef H
 
 const char* const k_tables[] = {"rbc_qvr_hssi_clock_divider_getters.tsv", "rbc_qvr_hssi_pll_getters.tsv",
                                 "rbc_qvr_hssi_cmu_getters.tsv",           "rbc_qvr_hssi_pcie_hip_getters.tsv",
                                 "rbc_qvr_hssi_pma_getters.tsv",           "rbc_harpex_hssi_pma_getters.tsv"};
+
+KIND hand_kind(const std::string& element) {
+    if (element == "unsigned") return KIND::UNSIGNED;
+    if (element == "bools") return KIND::BOOLS;
+    if (element == "time_ranges") return KIND::TIME_RANGES;
+    if (element == "int_ranges") return KIND::INT_RANGES;
+    if (element == "patterns") return KIND::PATTERNS;
+    return KIND::CODES;
+}
 
 KIND kind_of(const std::string& element) {
     if (element == "bool") return KIND::BOOLS;
@@ -292,13 +182,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             }
         }
     }
-    for (const HAND& h : k_hand) {
+    for (const rbctest::HAND_RECORD& h : rbctest::hand_records()) {
         void* s = rules.symbol(h.name);
         if (!s) {
-            std::fprintf(stderr, "no export %s\n", h.name);
+            std::fprintf(stderr, "no export %s\n", h.name.c_str());
             std::abort();
         }
-        targets().push_back({h.name, s, h.size, h.kind, h.five, h.lanes, h.first});
+        targets().push_back({h.name, s, h.size, hand_kind(h.element), h.five, h.lanes, h.first});
     }
     return 0;
 }

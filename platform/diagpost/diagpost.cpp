@@ -65,8 +65,31 @@ void ERR_MSG_EXCEPTION::post() const {
     msg_post(MSG_POST_ERROR, 0, t.c_str());
 }
 
+namespace {
+
+// The source an internal error of the VX_ macros names: the file's __FILE__,
+// its path inside the repository (cmake/vornexa.cmake), without its source
+// or header extension, so "db/rbc/rbc_hssi_util.cpp" is reported as
+// "db/rbc/rbc_hssi_util". A name without such an extension stays as given.
+std::string source_of(const char* file) {
+    std::string path = file ? file : "";
+    static const char* const k_extensions[] = {".cpp", ".cc", ".cxx", ".c", ".hpp", ".h", ".inc"};
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    for (const char* e : k_extensions)
+        if (path.compare(dot, std::string::npos, e) == 0) return path.substr(0, dot);
+    return path;
+}
+
+}  // namespace
+
 void MSG_INTERNAL_ERROR::report(const char* text, const char* module_tag, const char* file, int line) {
     throw ERR_MSG_EXCEPTION(text ? text : "", module_tag ? module_tag : "", file ? file : "", line);
+}
+
+void MSG_INTERNAL_ERROR::report_source(const char* text, const char* module_tag, const char* file, int line) {
+    throw ERR_MSG_EXCEPTION(text ? text : "", module_tag ? module_tag : "", source_of(file), line);
 }
 
 void MSG_INTERNAL_ERROR::reportf(const char* module_tag, const char* file, int line, const char* format, ...) {
@@ -75,6 +98,14 @@ void MSG_INTERNAL_ERROR::reportf(const char* module_tag, const char* file, int l
     std::string text = vformat(format, args);
     va_end(args);
     throw ERR_MSG_EXCEPTION(text, module_tag ? module_tag : "", file ? file : "", line);
+}
+
+void MSG_INTERNAL_ERROR::reportf_source(const char* module_tag, const char* file, int line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    throw ERR_MSG_EXCEPTION(text, module_tag ? module_tag : "", source_of(file), line);
 }
 
 bool msg_local_vdebug(const char* module_tag, MSG_D_LEVEL level, const char* format, va_list args) {

@@ -36,6 +36,12 @@ struct MSG_INTERNAL_ERROR {
     // The same with a printf-style message.
     [[noreturn]] static void reportf(const char* module_tag, const char* file, int line, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
+    // The same for a reporting source's __FILE__ (the VX_ macros below): the
+    // error names the file's path in the repository without its extension
+    // ("db/rbc/rbc_hssi_util"), where report and reportf keep the name given.
+    [[noreturn]] static void report_source(const char* text, const char* module_tag, const char* file, int line);
+    [[noreturn]] static void reportf_source(const char* module_tag, const char* file, int line, const char* format,
+                                            ...) __attribute__((format(printf, 4, 5)));
 };
 
 // Each library is compiled with VX_MODULE_TAG set to its module tag.
@@ -46,15 +52,15 @@ struct MSG_INTERNAL_ERROR {
 // Internal error with the condition text when `cond` does not hold.
 #define VX_ASSERT(cond)                                                              \
     do {                                                                             \
-        if (!(cond)) MSG_INTERNAL_ERROR::report(#cond, VX_MODULE_TAG, __FILE__, __LINE__); \
+        if (!(cond)) MSG_INTERNAL_ERROR::report_source(#cond, VX_MODULE_TAG, __FILE__, __LINE__); \
     } while (0)
 // Internal error with the condition text given explicitly.
 #define VX_ASSERT_TEXT(cond, text)                                                   \
     do {                                                                             \
-        if (!(cond)) MSG_INTERNAL_ERROR::report((text), VX_MODULE_TAG, __FILE__, __LINE__); \
+        if (!(cond)) MSG_INTERNAL_ERROR::report_source((text), VX_MODULE_TAG, __FILE__, __LINE__); \
     } while (0)
-#define VX_INTERNAL_ERROR(text) MSG_INTERNAL_ERROR::report((text), VX_MODULE_TAG, __FILE__, __LINE__)
-#define VX_INTERNAL_ERRORF(...) MSG_INTERNAL_ERROR::reportf(VX_MODULE_TAG, __FILE__, __LINE__, __VA_ARGS__)
+#define VX_INTERNAL_ERROR(text) MSG_INTERNAL_ERROR::report_source((text), VX_MODULE_TAG, __FILE__, __LINE__)
+#define VX_INTERNAL_ERRORF(...) MSG_INTERNAL_ERROR::reportf_source(VX_MODULE_TAG, __FILE__, __LINE__, __VA_ARGS__)
 
 // ---- formatting ------------------------------------------------------------
 

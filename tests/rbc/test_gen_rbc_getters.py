@@ -269,6 +269,24 @@ class GeneratorTest(unittest.TestCase):
         self.assert_refused("rbc_exports.tsv:%d: rbc_is_supported_flow is another name of rbc_is_supported_flow_type"
                             % line)
 
+    def test_malformed_hand_records(self):
+        pretap = "rbc_get_check_tx_pma_preemp_pretap_settings_rule_1_qvr_hssi_config_legal_values"
+        cases = [
+            ("rbc_get_no_such_export\tcodes\tseven\tint", "rbc_get_no_such_export is not a hand-written export"),
+            (pretap + "\tcodes\tseven\tint", "%s is listed twice" % pretap),
+            ("rbc_qvr_get_protocol_based_pll_params\tlists\tseven\t-", "element 'lists'"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tsix\t-", "form 'six'"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven\tint, word x",
+             "params: 'word x' is not 'kind [name]'"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven\tbool_vector",
+             "a lane pattern is given by the form 'seven lanes'"),
+        ]
+        for row, message in cases:
+            with self.subTest(row=row):
+                self.fresh_tables()
+                line = self.appended_line(self.t("rbc_hand_records.tsv"), row)
+                self.assert_refused("rbc_hand_records.tsv:%d: " % line, message)
+
     def test_bad_expansions(self):
         cases = [("frefclk0..8_", "frefclk8..0_", "8 is above 0"),
                  ("frefclk0..8_", "frefclk0..8..9_", "bad name expansion"),

@@ -78,8 +78,8 @@ TEST(CgbClockNetwork, SelectorOutsideTheEnumerationIsAnInternalError) {
     const struct {
         RBC_CGB_FAMILY family;
         const char* source;
-    } cases[] = {{RBC_CGB_FAMILY::VELTORV, "veltorv_hssi_clknetwk_util"},
-                 {RBC_CGB_FAMILY::SIMBRAV, "simbrav_hssi_clknetwk_util"}};
+    } cases[] = {{RBC_CGB_FAMILY::VELTORV, " h/veltorv_hssi_clknetwk_util]"},
+                 {RBC_CGB_FAMILY::SIMBRAV, " h/simbrav_hssi_clknetwk_util]"}};
     for (const auto& c : cases) {
         for (int32_t sel : {-1, 51, 1000}) {
             RBC_X1_SOURCE_LIST list;
@@ -129,7 +129,7 @@ TEST(CgbClockNetwork, X1PortsAndDrivers) {
             EXPECT_EQ(rbc_x1_input_port_type(r.id, RBC_CGB_FAMILY::SIMBRAV), -1);
             const std::string e = error_of([&] { rbc_get_x1_port_driver(r.port, &got, RBC_CGB_FAMILY::SIMBRAV); });
             EXPECT_NE(e.find("unsupported X1 port"), std::string::npos) << e;
-            EXPECT_NE(e.find("rbc_simbrav_hssi_pma_tx_cgb_port_check"), std::string::npos) << e;
+            EXPECT_NE(e.find(" db/rbc/rbc_simbrav_hssi_pma_tx_cgb_port_check]"), std::string::npos) << e;
         } else {
             EXPECT_EQ(rbc_x1_input_port_type(r.id, RBC_CGB_FAMILY::SIMBRAV), r.port) << r.id;
             EXPECT_TRUE(rbc_get_x1_port_driver(r.port, &got, RBC_CGB_FAMILY::SIMBRAV));

@@ -4,10 +4,13 @@
 // pre-emphasis rules over the strength tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "diagpost.h"
+#include "rbc_hand_records.h"
 #include "rbc_qvr_hssi_pma.h"
 #include "rbc_qvr_test_calls.h"
 
@@ -227,13 +230,18 @@ TEST(QvrTxPma, VodSlewRateAndPreEmphasis) {
     const std::string pre = TX + "preemp_pretap_settings_rule_";
     const std::string post1 = TX + "preemp_posttap1_settings_rule_";
     const std::string post2 = TX + "preemp_posttap2_settings_rule_";
-    const std::vector<std::string> vod_k = {"int", "int", "int", "time"};
-    const std::vector<std::string> post1_k = {"int", "int", "int", "int", "time"};
-    auto taps = [](int32_t t, int32_t v, int32_t a, int32_t b = -1) {
-        REC r = REC(ints(4)).i(0, t).i(1, v).i(2, a);
+    const std::vector<std::string> vod_k = hand_kinds(vod);
+    const std::vector<std::string> post1_k = hand_kinds(post1 + "1" + S);
+    const std::vector<std::string> pre_k = hand_kinds(pre + "1" + S);
+    const std::vector<std::string> post2_k = hand_kinds(post2 + "1" + S);
+    // A pre-tap record (three values) or, with a pre-tap setting b, a second
+    // post-tap record (four values).
+    auto taps = [&](int32_t t, int32_t v, int32_t a, int32_t b = -1) {
+        REC r = REC(b >= 0 ? post2_k : pre_k).i(0, t).i(1, v).i(2, a);
         if (b >= 0) r.i(3, b);
         return r;
     };
+    auto post2_taps = [&](int32_t t, int32_t v, int32_t a) { return REC(post2_k).i(0, t).i(1, v).i(2, a); };
     {
         FIXTURE device(50, part_with_variant(50, 7));
         run({
@@ -254,12 +262,12 @@ TEST(QvrTxPma, VodSlewRateAndPreEmphasis) {
             {pre + "1" + S, taps(1, 7, 0), {}, range(0, 15), false},
             {pre + "2" + S, taps(1, 7, 0), {}, {}, false},
             {pre + "1" + S, taps(34, 7, 0), {}, {}, true},
-            {pre + "1" + S, REC(ints(4)).i(0, 30).i(1, 7), {}, {}, true},
+            {pre + "1" + S, REC(pre_k).i(0, 30).i(1, 7), {}, {}, true},
             {post1 + "2" + S, REC(post1_k).i(0, 30).i(1, 0).i(2, 0), {}, {0}, true},
             {post1 + "1" + S, REC(post1_k).i(0, 30).i(1, 0), {}, {}, true},
             {post2 + "2" + S, taps(30, 7, 0, 0), {}, range(0, 15), true},
             {post2 + "1" + S, taps(30, 8, 0, 0), {}, {}, true},
-            {post2 + "2" + S, taps(30, 7, 0), {}, {}, true},
+            {post2 + "2" + S, post2_taps(30, 7, 0), {}, {}, true},
         });
     }
     {
@@ -273,7 +281,7 @@ TEST(QvrTxPma, VodSlewRateAndPreEmphasis) {
             {post1 + "1" + S, p1("4000 Mbps"), {}, {0, 1, 5, 9, 13, 17, 21}, true},
             {post1 + "1" + S, REC(post1_k).i(0, 31).i(1, 0), {}, {}, true},
             {pre + "1" + S, taps(30, 7, 0), {}, {0}, true},
-            {post2 + "3" + S, taps(30, 7, 0), {}, {0}, true},
+            {post2 + "3" + S, post2_taps(30, 7, 0), {}, {0}, true},
             {slew, REC({"int", "time"}).i(0, 8).t(1, "6000 Mbps"), {}, {1}, true},
         });
     }
@@ -299,4 +307,82 @@ TEST(QvrRxPma, BasicDataWithoutADeviceCodeIsNoDevice) {
     EXPECT_EQ((INTS{0, 1, 2, 0, 1, 2, 3, 4}), values(out));
     DMGR_UTILITY::set_current_device(nullptr);
     RBC_DEVICE_UTILITY::set_family_enum_for_test(-1);
+}
+
+namespace {
+
+// A pre-tap record by byte position: termination, VOD and first post-tap
+// setting at bytes 0, 4 and 8, their valid bytes at 12, 13 and 14.
+std::vector<unsigned char> pretap_bytes(int32_t termination, int32_t vod, int32_t post_tap, unsigned char ok12,
+                                        unsigned char ok13, unsigned char ok14) {
+    std::vector<unsigned char> b(15, 0);
+    std::memcpy(&b[0], &termination, 4);
+    std::memcpy(&b[4], &vod, 4);
+    std::memcpy(&b[8], &post_tap, 4);
+    b[12] = ok12;
+    b[13] = ok13;
+    b[14] = ok14;
+    return b;
+}
+
+struct PRETAP_CASE {
+    int32_t family;
+    int rule;
+    std::vector<unsigned char> record;
+    INTS expected;
+    bool answer;
+};
+
+}  // namespace
+
+TEST(QvrTxPma, PreTapRecordsHoldThreeValuesAndTheirValidBytesAt12) {
+    ASSERT_EQ(15u, RECORD(hand_kinds(TX + "preemp_pretap_settings_rule_1" + S)).size());
+    const std::vector<PRETAP_CASE> cases = {
+        // Family 50: every value counts by its own valid byte.
+        {50, 1, pretap_bytes(30, 7, 25, 1, 1, 1), range(0, 7), true},
+        {50, 2, pretap_bytes(30, 7, 0, 1, 1, 1), range(0, 15), true},
+        {50, 3, pretap_bytes(30, 0, 5, 1, 1, 1), range(0, 3), true},
+        {50, 1, pretap_bytes(30, 7, 25, 0, 1, 1), {}, true},
+        {50, 1, pretap_bytes(30, 7, 25, 1, 0, 1), {}, true},
+        {50, 2, pretap_bytes(30, 7, 0, 1, 1, 0), {}, true},
+        {50, 3, pretap_bytes(30, 0, 5, 1, 1, 0), {}, true},
+        // Rule 3 needs no valid termination: R is 0 and every strength 0.
+        {50, 3, pretap_bytes(30, 0, 5, 0, 1, 1), range(0, 15), true},
+        {50, 1, pretap_bytes(1, 7, 0, 1, 1, 1), range(0, 15), false},
+        // Families 42 and 7: 0 alone; rule 3 only once VOD and post-tap are valid.
+        {42, 1, pretap_bytes(30, 7, 25, 0, 0, 0), {0}, true},
+        {7, 2, pretap_bytes(30, 7, 25, 0, 0, 0), {0}, true},
+        {42, 3, pretap_bytes(30, 7, 25, 0, 1, 1), {0}, true},
+        {7, 3, pretap_bytes(30, 7, 25, 1, 1, 0), {}, true},
+        {42, 3, pretap_bytes(30, 7, 25, 1, 0, 1), {}, true},
+    };
+    for (const PRETAP_CASE& c : cases) {
+        FIXTURE device(c.family, part_with_variant(50, 7));
+        const std::string name = TX + "preemp_pretap_settings_rule_" + std::to_string(c.rule) + S;
+        // Exactly the record's 15 bytes, as the rule engine hands them over.
+        std::unique_ptr<unsigned char[]> record(new unsigned char[c.record.size()]);
+        std::memcpy(record.get(), c.record.data(), c.record.size());
+        RBC_INT_VALUES out;
+        const FLAGS flags;
+        EXPECT_EQ(c.answer, library().getter(name)(0, record.get(), nullptr, nullptr, flags.bytes, nullptr, &out))
+            << name << " family " << c.family;
+        EXPECT_EQ(c.expected, values(out)) << name << " family " << c.family;
+    }
+}
+
+TEST(QvrTxPma, Family42FastPcieLikeChannelTakesPostTap23WhateverTheSwing) {
+    const std::string post1 = TX + "preemp_posttap1_settings_rule_";
+    const std::vector<std::string> k = hand_kinds(post1 + "1" + S);
+    FIXTURE device(42, part_with_variant(50, 7));
+    for (int rule : {1, 2, 3}) {
+        for (int32_t vod : {0, 3, 7}) {
+            RBC_INT_VALUES out;
+            EXPECT_TRUE(call(post1 + std::to_string(rule) + S, 0,
+                             REC(k).i(0, 32).i(1, vod).i(2, 0).i(3, 8).t(4, "6000 Mbps"), {}, &out));
+            EXPECT_EQ(INTS{23}, values(out)) << "rule " << rule << " VOD " << vod;
+        }
+    }
+    // Termination 1 (R = 0) never reaches 23: the candidates are tested.
+    RBC_INT_VALUES out;
+    EXPECT_FALSE(call(post1 + "2" + S, 0, REC(k).i(0, 1).i(1, 7).i(2, 0).i(3, 8).t(4, "6000 Mbps"), {}, &out));
 }

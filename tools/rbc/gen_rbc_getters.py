@@ -48,6 +48,12 @@ NAMES_HEADER = ["name", "other_name"]
 COUNTS_FILE = "rbc_table_counts.tsv"
 COUNTS_HEADER = ["table", "rows", "names"]
 SPECIAL_FILES = (EXPORTS_FILE, NAMES_FILE, COUNTS_FILE)
+# The records of hand-written getters, by member (optional: a directory
+# without hand-written getters has none). Tests and fuzz targets build each
+# record from it.
+HAND_RECORDS_FILE = "rbc_hand_records.tsv"
+HAND_RECORDS_HEADER = ["name", "element", "form", "record"]
+HAND_ELEMENTS = ("codes", "unsigned", "bools", "time_ranges", "int_ranges", "patterns")
 # Includes the header of every table.
 UMBRELLA_HEADER = "rbc_getters_auto.h"
 # The clockcalc member tables of the PLL member getters (--records).
@@ -1007,6 +1013,29 @@ def parse_gate_cell(path, line, cell):
 
 # ---- loading -----------------------------------------------------------------
 
+def check_hand_records(path, hand_written):
+    """Refuses a record row of a name that is not a registered hand-written
+    export, a name listed twice, an unknown element or form, and a record
+    that is neither '-', 'bytes N' nor a member list of the rule tables'
+    kinds."""
+    seen = {}
+    for line, (name, element, form, record) in read_table(path, HAND_RECORDS_HEADER):
+        if name not in hand_written:
+            raise TableError(path, line, "%s is not a hand-written export of %s" % (name, EXPORTS_FILE))
+        if name in seen:
+            raise TableError(path, line, "%s is listed twice (also at line %d)" % (name, seen[name]))
+        seen[name] = line
+        if element not in HAND_ELEMENTS:
+            raise TableError(path, line, "element %r is not one of %s" % (element, ", ".join(HAND_ELEMENTS)))
+        if not re.fullmatch(r"seven|seven lanes|five \d{1,4}", form):
+            raise TableError(path, line, "form %r is not 'seven', 'seven lanes' or 'five N'" % form)
+        if re.fullmatch(r"bytes [1-9]\d{0,3}", record):
+            continue
+        params = parse_params(path, line, record, allow_pad=True)
+        if any(p.kind == "bool_vector" for p in params):
+            raise TableError(path, line, "record %r: a lane pattern is given by the form 'seven lanes'" % record)
+
+
 def load(tables_dir):
     behaviours, hand_written, _ = load_all(tables_dir)
     return behaviours, hand_written
@@ -1072,12 +1101,16 @@ def load_all(tables_dir):
             raise TableError(counts_path, line, "%s is listed twice" % table)
         counts[table] = (int(rows), int(names), line)
 
+    if HAND_RECORDS_FILE in files:
+        check_hand_records(os.path.join(tables_dir, HAND_RECORDS_FILE), set(hand_written))
+
     data_files = [f for f in files if rbc_data_tables.is_data_table(f)]
     data = rbc_data_tables.check_all(tables_dir, data_files, counts, read_table, TableError)
     member_files = [f for f in files if rbc_pll_member_shapes.is_member_table(f)]
 
     behaviours = []
-    rule_files = [f for f in files if f not in SPECIAL_FILES and f not in data_files and f not in member_files]
+    rule_files = [f for f in files if f not in SPECIAL_FILES + (HAND_RECORDS_FILE,) and f not in data_files
+                  and f not in member_files]
     for f in rule_files + member_files:
         path = os.path.join(tables_dir, f)
         if f not in counts:
