@@ -8,7 +8,7 @@ void DBCM_RPI::port_error(const char* format, VGL::UID32 port) const {
     const BCM_HPATH* port_path = m_device->get_port_path(port);
     VX_ASSERT(port_path != NULL);
     const std::string path = port_path->get_path("/", true);
-    MSG_INTERNAL_ERROR::reportf(VX_MODULE_TAG, __FILE__, __LINE__, format, name.c_str(), path.c_str());
+    MSG_INTERNAL_ERROR::reportf_source(VX_MODULE_TAG, __FILE__, __LINE__, format, name.c_str(), path.c_str());
 }
 
 void DBCM_RPI::require_mux(VGL::UID32 port) const {

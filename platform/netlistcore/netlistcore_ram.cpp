@@ -25,7 +25,7 @@ uint32_t cdb_ram_copy_any(const VTL_BOOL_VECTOR& source, int first, int end, VTL
                           int destination_bit) {
     if (first < 0 || end < first || destination_bit < 0 || static_cast<uint64_t>(end) > source.size() ||
         static_cast<uint64_t>(destination_bit) + static_cast<uint64_t>(end - first) > destination.size())
-        MSG_INTERNAL_ERROR::reportf("NETLISTCORE", __FILE__, __LINE__,
+        MSG_INTERNAL_ERROR::reportf_source("NETLISTCORE", __FILE__, __LINE__,
                                     "cdb_ram_copy: bits %d to %d of a %u-bit source do not fit at bit %d of a "
                                     "%u-bit destination",
                                     first, end, source.size(), destination_bit, destination.size());

@@ -51,7 +51,7 @@ const KEYWORD_INDEX& keyword_index() {
 }
 
 [[noreturn]] void bad_value(const char* kind, const DYGR_SYNTAX_NODE* node) {
-    MSG_INTERNAL_ERROR::reportf("DYGR", __FILE__, __LINE__, "Malformed %s '%s' on line %d of FDI.", kind,
+    MSG_INTERNAL_ERROR::reportf_source("DYGR", __FILE__, __LINE__, "Malformed %s '%s' on line %d of FDI.", kind,
                                 node->get_string().c_str(), node->get_line_number_tag());
 }
 
@@ -143,7 +143,7 @@ const char* DYGR_SEMANTIC_PARSER::get_keyword_string_from_enum(int keyword) cons
 const DYGR_SYNTAX_NODE* DYGR_SEMANTIC_PARSER::value_child(const DYGR_SYNTAX_NODE* node) const {
     VX_ASSERT_TEXT(node != nullptr, "node != 0");
     if (node->get_num_children() != 1 || node->get_child_node(0)->get_num_children() != 0)
-        MSG_INTERNAL_ERROR::reportf("DYGR", __FILE__, __LINE__, "Keyword '%s' on line %d of FDI needs one value.",
+        MSG_INTERNAL_ERROR::reportf_source("DYGR", __FILE__, __LINE__, "Keyword '%s' on line %d of FDI needs one value.",
                                     node->get_string().c_str(), node->get_line_number_tag());
     return node->get_child_node(0);
 }

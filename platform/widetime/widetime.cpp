@@ -172,7 +172,7 @@ constexpr bool scales_agree() {
 static_assert(scales_agree(), "BIG_TIME::k_unit_scales is 10^precision of each table unit, 0 outside");
 
 [[noreturn]] void widetime_error(const char* text, int line) {
-    MSG_INTERNAL_ERROR::report(text, "WIDETIME", __FILE__, line);
+    MSG_INTERNAL_ERROR::report_source(text, "WIDETIME", __FILE__, line);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ public:
         const PROXY_ITERATOR* other_proxy = typeid(other) == typeid(PROXY_ITERATOR)
                                                 ? static_cast<const PROXY_ITERATOR*>(&other)
                                                 : dynamic_cast<const PROXY_ITERATOR*>(&other);
-        if (!other_proxy) MSG_INTERNAL_ERROR::report("other_proxy != NULL", "U2B2_CDB", __FILE__, __LINE__);
+        if (!other_proxy) MSG_INTERNAL_ERROR::report_source("other_proxy != NULL", "U2B2_CDB", __FILE__, __LINE__);
         return ITERATOR_TRAITS<I>::differ(m_at, other_proxy->m_at);
     }
     const I& position() const { return m_at; }
