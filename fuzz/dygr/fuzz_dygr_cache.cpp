@@ -18,6 +18,7 @@
 
 #include "diagpost.h"
 #include "dygr/dygr_builder_test_support.h"
+#include "dygr_cache_seed_die.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "startupopts.h"
@@ -30,20 +31,16 @@ namespace {
 const DYGR_DIE_INFO* small_die() {
     static DYGR_DIE_INFO* die = [] {
         DYGR_DIE_INFO* d = new DYGR_DIE_INFO();
-        d->set_die_tables(dygr_profile_die(6, 4, 4));
+        d->set_die_tables(dygr_profile_die(6, dygrtest::k_cache_seed_grid, dygrtest::k_cache_seed_grid));
         return d;
     }();
     return die;
 }
 
-// A device of the same die (four LAB inputs, so that its LAB at x 2 serves
-// the LAB measurements), made once.
+// A device of the same die, made once.
 dygrtest::PROFILE_DEVICE* small_device() {
     static dygrtest::PROFILE_DEVICE* device = [] {
-        dygrtest::PROFILE_OPTIONS o = dygrtest::family_options(6);
-        o.nx = o.ny = 4;
-        o.lab_data_inputs = 0;
-        auto* d = new dygrtest::PROFILE_DEVICE(o);
+        auto* d = new dygrtest::PROFILE_DEVICE(dygrtest::cache_seed_options());
         return d->ready() ? d : nullptr;
     }();
     return device;

@@ -33,8 +33,10 @@ struct GRID {
     int nx, ny;
 };
 
-// Widths around the sample devices' 10, 16 and 22 columns, heights around 8, 12 and 16 rows.
-const GRID k_grids[] = {{10, 8}, {15, 12}, {16, 10}, {16, 12}, {16, 20}, {17, 12}, {21, 12}, {22, 16}};
+// Widths around the sample devices' 10, 16 and 22 columns, heights around 8, 12 and 16 rows, and the
+// smallest square die whose LAB measurements find a LAB that drives wires out of its tile (the LABs'
+// six data inputs put it at column 6 or beyond, before the core's last column), the cache fuzzer's die.
+const GRID k_grids[] = {{8, 8}, {10, 8}, {15, 12}, {16, 10}, {16, 12}, {16, 20}, {17, 12}, {21, 12}, {22, 16}};
 
 class DygrBuildSweep : public ::testing::TestWithParam<int> {};
 

@@ -9,6 +9,7 @@
 
 #include "diagpost.h"
 #include "dygr_builder_test_support.h"
+#include "dygr_cache_seed_die.h"
 #include "dygr_fdi_cache.h"
 #include "dygr_fitter_delay_info_body.h"
 #include "dygr_fitter_delay_info_builder.h"
@@ -421,6 +422,24 @@ TEST_F(FdiCacheArchive, TheCacheRecordsItsDieAndTheSameDieTakesIt) {
     EXPECT_EQ(here.type_counts, back->get_die_signature().type_counts);
     EXPECT_EQ(here.connectivity_digest, back->get_die_signature().connectivity_digest);
     EXPECT_GT(here.num_elements, 0u);
+}
+
+// The cache fuzzer's seed is a cache its die takes: a seed of another layout or
+// die would stop at the reader's first check, and the fuzzer would reach none
+// of the decoding behind it (make_dygr_cache_seeds writes it again).
+TEST(FdiCacheFuzzSeed, TheBuiltCacheSeedPassesTheChecksOfTheFuzzersDie) {
+    DYGR_DIE_INFO die;
+    ASSERT_TRUE(die.set_die_tables(dygr_profile_die(6, dygrtest::k_cache_seed_grid, dygrtest::k_cache_seed_grid)));
+    const std::string seed = std::string(VX_FUZZ_CACHE_CORPUS_DIR) + "/built_cache";
+    std::unique_ptr<DYGR_FDI_CACHE> cache;
+    EXPECT_EQ("(no error)", error_of([&] { cache.reset(DYGR_FDI_CACHE::read_checked(seed, &die)); })) << seed;
+    ASSERT_NE(nullptr, cache) << seed;
+    // A whole build's cache: the kinds of its setup and of its first and last route stages are complete.
+    for (DYGR_FDI_CACHE_TYPE_ENUM kind :
+         {DYGR_FDI_CACHE_TYPE_PREPARATION_DATA, DYGR_FDI_CACHE_TYPE_CONNECTIVITY_GRAPH,
+          DYGR_FDI_CACHE_TYPE_PATH_CHARACTERISTIC_SWITCH, DYGR_FDI_CACHE_TYPE_PATH_WIRECLASS_SWITCH,
+          DYGR_FDI_CACHE_TYPE_PATH_LEIMDRIVEN_SWITCH})
+        EXPECT_TRUE(cache->get_cache_type_loaded(kind)) << kind;
 }
 
 }  // namespace
