@@ -13,6 +13,7 @@
 #include "acf_msgs.h"
 #include "diagpost.h"
 #include "filepaths.h"
+#include "scriptbind.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void ACF_FILE::report_refused_assignments(MSG_BASE* message) const {
                 file_msg = acf_new_msg_iacf_acf_assignment_info(m_path.c_str());
                 VX_ASSERT_TEXT(file_msg != nullptr, "file_msg != NULL");
             }
-            file_msg->add_sub_message(acf_new_msg_iacf_acf_assignment_info(line.c_str()));
+            file_msg->add_sub_message(acf_new_msg_iacf_acf_assignment_info(ktcl_echo_text(line).c_str()));
         }
     } catch (...) {
         delete file_msg;

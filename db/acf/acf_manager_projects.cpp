@@ -5,6 +5,7 @@
 // revision name holding one of "^&?*|<>;'", a control character or '/' is
 // refused with 31 (a '/' would place a revision's files outside the
 // project directory, a line break would split the project file's line).
+#include <initializer_list>
 #include <string>
 
 #include "acf_manager.h"
@@ -27,6 +28,19 @@ std::string with_slash(const std::string& directory) {
 }
 
 bool empty(const char* s) { return s == nullptr || *s == '\0'; }
+
+// What makes the project file's name or the revision name illegal, for the
+// message: a control character named ("TAB (U+0009)") or a '/' when one of
+// them holds it, else the list of the illegal characters.
+std::string illegal_characters_found(const std::string& project_file, const std::string& revision) {
+    const std::string base = project_file.substr(project_file.rfind('/') + 1);
+    for (const std::string* name : {&base, &revision}) {
+        const std::string control = acf_control_character_name(name->c_str());
+        if (!control.empty()) return control;
+    }
+    if (revision.find('/') != std::string::npos) return "/";
+    return ACF_MANAGER::illegal_characters_text();
+}
 
 }  // namespace
 
@@ -183,12 +197,14 @@ void ACF_MANAGER::display_message_when_open_failed(ES status, const std::string&
         ui ? (void)acf_prompt_and_delete_message(acf_new_msg_oacf_error_in_settings_file_no_open_project(), nullptr)
            : (void)acf_post_and_delete_message(acf_new_msg_eacf_error_in_settings_file_no_open_project(), nullptr);
         break;
-    case ILLEGAL_CHARACTERS_IN_NAME:
+    case ILLEGAL_CHARACTERS_IN_NAME: {
+        const std::string found = illegal_characters_found(project_file, revision);
         ui ? (void)acf_prompt_and_delete_message(
-                 acf_new_msg_oacf_illegal_characters_in_project_or_revision_name(illegal_characters_text()), nullptr)
+                 acf_new_msg_oacf_illegal_characters_in_project_or_revision_name(found.c_str()), nullptr)
            : (void)acf_post_and_delete_message(
-                 acf_new_msg_eacf_illegal_characters_in_project_or_revision_name(illegal_characters_text()), nullptr);
+                 acf_new_msg_eacf_illegal_characters_in_project_or_revision_name(found.c_str()), nullptr);
         break;
+    }
     default:
         break;
     }

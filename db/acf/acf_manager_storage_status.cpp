@@ -10,6 +10,7 @@
 #include "acf_table.h"
 #include "diagpost.h"
 #include "dstr_translator.h"
+#include "scriptbind.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string ACF_MANAGER_STORAGE_REAL::attach_assignment_info(MSG_BASE* message,
     ACF_MGR_INPUT_PARAMETERS copy(*input_parameters);
     get_acf_revision_manager()->get_tcl_set_command(&copy, command);
     if (!command.empty()) {
-        MSG_I* sub = acf_new_msg_iacf_acf_assignment_info(command.c_str());
+        MSG_I* sub = acf_new_msg_iacf_acf_assignment_info(ktcl_echo_text(command).c_str());
         if (sub != nullptr && file_name != nullptr) sub->set_location(location_of(file_name, line));
         message->add_sub_message(sub);
     }
@@ -68,15 +69,26 @@ STATUS ACF_MANAGER_STORAGE_REAL::post_storage_error(STATUS status, const char* f
             has_keyword = true;
         }
     }
-    const char* name = keyword.c_str();
+    // The words of the assignment are echoed cut to a readable length (a
+    // settings line may be megabytes long); the checks use them whole.
+    const auto shown = [](const char* t) { return t ? ktcl_echo_text(t) : std::string(); };
+    const std::string shown_name = ktcl_echo_text(keyword);
+    const std::string shown_text = shown(text);
+    const std::string shown_target = shown(p ? p->get_to() : nullptr);
+    const std::string shown_source = shown(p ? p->get_from() : nullptr);
+    const std::string shown_value = shown(p ? p->get_value_string() : nullptr);
+    const std::string shown_entity = shown(p ? p->get_entity_name() : nullptr);
+    const std::string shown_section_id = shown(p ? p->get_section_identifier() : nullptr);
+    const char* name = shown_name.c_str();
     const char* file = or_empty(file_name);
     const char* txt = or_empty(text);
     STATUS result = status;
     MSG_POST* msg = nullptr;
     MSG_I* value_sub = nullptr;
-    const char* target = p ? p->get_to() : nullptr;
-    const char* source = p ? p->get_from() : nullptr;
-    const char* value = p ? p->get_value_string() : nullptr;
+    const char* target = p && p->get_to() ? shown_target.c_str() : nullptr;
+    const char* source = p && p->get_from() ? shown_source.c_str() : nullptr;
+    const char* value_in = p ? p->get_value_string() : nullptr;
+    const char* value = value_in ? shown_value.c_str() : nullptr;
 
     switch (status) {
         case ACF_REVISION_MANAGER::OUTPUT_FILE_IS_READ_ONLY: msg = acf_new_msg_wacf_output_file_is_read_only(file); break;
@@ -91,7 +103,7 @@ STATUS ACF_MANAGER_STORAGE_REAL::post_storage_error(STATUS status, const char* f
             break;
         case ACF_REVISION_MANAGER::ILLEGAL_SECTION_NAME:
             msg = non_empty(text) ? pick(error_flag, acf_new_msg_eacf_illegal_section_name_with_name,
-                                         acf_new_msg_wacf_illegal_section_name_with_name, txt)
+                                         acf_new_msg_wacf_illegal_section_name_with_name, shown_text.c_str())
                                   : pick(error_flag, acf_new_msg_eacf_illegal_section_name,
                                          acf_new_msg_wacf_illegal_section_name);
             break;
@@ -109,13 +121,13 @@ STATUS ACF_MANAGER_STORAGE_REAL::post_storage_error(STATUS status, const char* f
         case ACF_REVISION_MANAGER::ILLEGAL_ENTITY_NAME:
             msg = (p && non_empty(p->get_entity_name()))
                       ? pick(error_flag, acf_new_msg_eacf_illegal_entity_name_with_name,
-                             acf_new_msg_wacf_illegal_entity_name_with_name, p->get_entity_name())
+                             acf_new_msg_wacf_illegal_entity_name_with_name, shown_entity.c_str())
                       : pick(error_flag, acf_new_msg_eacf_illegal_entity_name, acf_new_msg_wacf_illegal_entity_name);
             break;
         case ACF_REVISION_MANAGER::ILLEGAL_SECTION_ID:
             msg = (p && non_empty(p->get_section_identifier()))
                       ? pick(error_flag, acf_new_msg_eacf_illegal_section_id_with_name,
-                             acf_new_msg_wacf_illegal_section_id_with_name, p->get_section_identifier())
+                             acf_new_msg_wacf_illegal_section_id_with_name, shown_section_id.c_str())
                       : pick(error_flag, acf_new_msg_eacf_illegal_section_id, acf_new_msg_wacf_illegal_section_id);
             break;
         case ACF_REVISION_MANAGER::ILLEGAL_TARGET_NAME:
@@ -143,7 +155,7 @@ STATUS ACF_MANAGER_STORAGE_REAL::post_storage_error(STATUS status, const char* f
             if (p != nullptr && non_empty(value)) {
                 const ACF_VARIABLE_TYPE_ENUM variable = p->get_variable_type();
                 const int vt = acf_get_value_type(variable);
-                if (vt == 6 && acf_is_enum_value_listed_for_variable(variable, acf_string_to_enum_type(value))) {
+                if (vt == 6 && acf_is_enum_value_listed_for_variable(variable, acf_string_to_enum_type(value_in))) {
                     flag = false;
                     result = ACF_REVISION_MANAGER::NO_ERROR_STATUS;
                 }
@@ -237,7 +249,7 @@ STATUS ACF_MANAGER_STORAGE_REAL::post_storage_error(STATUS status, const char* f
         if (!command.empty() && command == generated) command.clear();
     }
     if (!command.empty()) {
-        MSG_I* sub = acf_new_msg_iacf_acf_assignment_info(command.c_str());
+        MSG_I* sub = acf_new_msg_iacf_acf_assignment_info(ktcl_echo_text(command).c_str());
         if (sub != nullptr && file_name != nullptr) sub->set_location(location_of(file_name, line));
         msg->add_sub_message(sub);
     }

@@ -3,6 +3,8 @@
 
 #include "persiststore_detail.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
@@ -36,6 +38,14 @@ const char* kind_name(unsigned kind) {
 
 bool kind_fits(PDB_SEGMENT_KIND class_kind, PDB_SEGMENT_KIND segment_kind) {
     return class_kind == PDB_KIND_ANY || class_kind == segment_kind;
+}
+
+std::string plain_class_name(const std::string& stored_name) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(stored_name.c_str(), nullptr, nullptr, &status);
+    std::string text = status == 0 && plain != nullptr ? plain : stored_name;
+    std::free(plain);
+    return text;
 }
 
 }  // namespace pdb_detail
@@ -86,7 +96,8 @@ PDB_CLASS_INFO* PDB_CLASS_INFO::register_class(const std::type_info& type, const
     if (it != reg.end()) {
         // Two libraries may register one class; its layout must be the same.
         if (it->second->m_hash != layout_hash)
-            throw PDB_DATABASE_EXCEPTION("Class " + name + " registered twice with different layout hashes");
+            throw PDB_DATABASE_EXCEPTION("Class " + plain_class_name(name) +
+                                         " registered twice with different layout hashes");
         if (object_info && !*object_info) *object_info = it->second->m_object_info;
         return it->second;
     }
@@ -114,8 +125,9 @@ PDB_CLASS_INFO* PDB_CLASS_INFO::register_class(const std::type_info& type, const
     } else {
         auto root = reg.find(root_type.name());
         if (root == reg.end())
-            pdb_internal_error("Class %s is registered before the root %s of its family", type.name(),
-                               root_type.name());
+            pdb_internal_error("Class %s is registered before the root %s of its family",
+                               pdb_detail::plain_class_name(type.name()).c_str(),
+                               pdb_detail::plain_class_name(root_type.name()).c_str());
         info->m_object_info = root->second->m_object_info;
         info->m_object_info->is_virtual = true;
     }

@@ -33,6 +33,11 @@ constexpr std::size_t LARGE_BUFFER = std::size_t(4) << 20;
 std::string vformat(const char* format, va_list args);
 [[noreturn]] void raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A stored class name (the compiler's encoding of the type) as the source
+// spells the class ("11DBCM_DEVICE" -> "DBCM_DEVICE"); a name that decodes
+// to nothing is answered as it is (persiststore_classes.cpp).
+std::string plain_class_name(const std::string& stored_name);
+
 // Checks and records of the format (persiststore_format.cpp).
 std::uint64_t payload_checksum(const unsigned char* p, std::size_t n);
 std::uint32_t crc(const unsigned char* p, std::size_t n);

@@ -185,6 +185,16 @@ inline T PDB_SEGMENT_READER::get_value(T value) {
     return value;
 }
 
+namespace {
+
+// The class a pointer member holds (the root of its family), for messages.
+std::string wanted_class_name(const PDB_OBJECT_INFO* info) {
+    return info && info->class_info ? plain_class_name(info->class_info->name())
+                                    : std::string("(an unregistered class)");
+}
+
+}  // namespace
+
 void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_out) {
     IMPL& impl = *m_impl;
     const bool owning = m_owning || m_required;
@@ -198,10 +208,12 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
         if (tag > impl.objects.size()) fail("Bad pointer id %u (%zu objects read so far)", tag, impl.objects.size());
         const IMPL::ENTRY& e = impl.objects[tag - 1];
         if (e.cls->object_info() != info)
-            fail("Object %u of class %s is not of the class this pointer holds", tag, e.cls->name().c_str());
+            fail("Object %u of class %s is not of the class %s this pointer holds", tag,
+                 plain_class_name(e.cls->name()).c_str(), wanted_class_name(info).c_str());
         if (owning) {
             unsigned char& f = impl.flags[tag - 1];
-            if (f & IMPL::OWNED) fail("Object %u of class %s is owned by two members", tag, e.cls->name().c_str());
+            if (f & IMPL::OWNED)
+                fail("Object %u of class %s is owned by two members", tag, plain_class_name(e.cls->name()).c_str());
             f |= IMPL::OWNED;
         }
         *cls_out = e.cls;
@@ -210,9 +222,16 @@ void* PDB_SEGMENT_READER::read_ref(PDB_OBJECT_INFO* info, PDB_CLASS_INFO** cls_o
     std::uint32_t ci = get_u32();
     if (ci >= impl.classes.size()) fail("Bad class index %u", ci);
     PDB_CLASS_INFO* cls = impl.classes[ci];
-    if (cls->object_info() != info)
-        fail("An object of class %s is not of the class this pointer holds", cls->name().c_str());
-    if (!cls->construct_fn()) fail("Class %s is abstract and cannot be read", cls->name().c_str());
+    if (cls->object_info() != info) {
+        // At the root (no object is being read yet) the archive as a whole
+        // is of another class: a file given to the wrong reader.
+        if (m_object_depth == 0)
+            raise("Archive %s holds a %s, not the %s this read takes", m_archive.path().c_str(),
+                  plain_class_name(cls->name()).c_str(), wanted_class_name(info).c_str());
+        fail("An object of class %s is not of the class %s this pointer holds",
+             plain_class_name(cls->name()).c_str(), wanted_class_name(info).c_str());
+    }
+    if (!cls->construct_fn()) fail("Class %s is abstract and cannot be read", plain_class_name(cls->name()).c_str());
     if (impl.objects.size() >= impl.declared_objects)
         fail("The segment holds more objects than its table declares (%u)", impl.declared_objects);
     if (m_object_depth >= MAX_OBJECT_NESTING) fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);
@@ -274,7 +293,7 @@ void PDB_SEGMENT_READER::xfer_virtual_pointer(PDB_VIRTUAL_OBJECT_BASE*& ptr, PDB
         ptr = nullptr;
         return;
     }
-    if (!cls->virtual_base_fn()) fail("Class %s is not polymorphic", cls->name().c_str());
+    if (!cls->virtual_base_fn()) fail("Class %s is not polymorphic", plain_class_name(cls->name()).c_str());
     ptr = cls->virtual_base_fn()(storage);
 }
 
@@ -454,13 +473,15 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
         std::uint32_t hash = head.u32();
         std::uint32_t kind = head.u32();
         PDB_CLASS_INFO* cls = PDB_CLASS_INFO::find(name.c_str());
-        if (!cls) raise("Archive %s holds objects of unknown class %s", archive.m_path.c_str(), name.c_str());
+        if (!cls)
+            raise("Archive %s holds objects of unknown class %s", archive.m_path.c_str(),
+                  plain_class_name(name).c_str());
         if (cls->layout_hash() != hash)
             raise("Archive %s: the layout of class %s does not match (archive %u, program %u)",
-                  archive.m_path.c_str(), name.c_str(), hash, cls->layout_hash());
+                  archive.m_path.c_str(), plain_class_name(cls->name()).c_str(), hash, cls->layout_hash());
         if (kind != cls->segment_kind() || !kind_fits(cls->segment_kind(), reader.m_kind))
             raise("Archive %s: class %s is stored with the wrong segment kind", archive.m_path.c_str(),
-                  name.c_str());
+                  plain_class_name(cls->name()).c_str());
         impl.classes.push_back(cls);
     }
     if (head.left() != 0) raise("Damaged archive %s: %zu bytes follow the class table", archive.m_path.c_str(),

@@ -398,9 +398,9 @@ inline void PDB_SEGMENT_WRITER::put_u32(std::uint32_t v) { put_raw(&v, 4); }
 
 void PDB_SEGMENT_WRITER::write_object(void* object, PDB_CLASS_INFO* cls, std::uint32_t class_index) {
     if (!cls->transfer_fn())
-        pdb_internal_error("Class %s has no transfer and cannot be written", cls->name().c_str());
+        pdb_internal_error("Class %s has no transfer and cannot be written", plain_class_name(cls->name()).c_str());
     if (!kind_fits(cls->segment_kind(), m_kind))
-        fail("Class %s belongs in a %s segment, not in a %s segment", cls->name().c_str(),
+        fail("Class %s belongs in a %s segment, not in a %s segment", plain_class_name(cls->name()).c_str(),
              kind_name(cls->segment_kind()), kind_name(m_kind));
     if (m_object_depth >= MAX_OBJECT_NESTING)
         fail("Objects are nested more than %d deep", MAX_OBJECT_NESTING);

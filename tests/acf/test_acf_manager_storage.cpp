@@ -525,6 +525,32 @@ INSTANTIATE_TEST_SUITE_P(
         STATUS_CASE{"s6_none", RM::NOT_LOCKED, true, false, nullptr, nullptr, 0, MSG_POST_ERROR, "", RM::NOT_LOCKED}),
     [](const ::testing::TestParamInfo<STATUS_CASE>& i) { return std::string(i.param.name); });
 
+// A status message echoes the assignment's words cut to a readable length,
+// saying how long each was, and so does the assignment it attaches.
+TEST_F(AcfStorage, StatusMessagesEchoLongWordsCut) {
+    const std::string big(2000000, 'x');
+    struct ROW {
+        const char* what;
+        RM::ERROR_STATUS status;
+        ACF_MGR_INPUT_PARAMETERS p;
+    };
+    const ROW rows[] = {
+        {"value", RM::ILLEGAL_VALUE, query(k_bool, big.c_str())},
+        {"target", RM::ILLEGAL_TARGET_NAME, query(k_bool, "ON", big.c_str())},
+        {"source", RM::ILLEGAL_SOURCE_NAME, query(k_bool, "ON", nullptr, big.c_str())},
+        {"entity", RM::ILLEGAL_ENTITY_NAME, query(k_bool, "ON", nullptr, nullptr, big.c_str())},
+    };
+    for (const ROW& r : rows) {
+        MSG_CAPTURE capture;
+        storage->post_storage_error(r.status, (dir + "/rev_a.vsf").c_str(), 3, &r.p, nullptr, nullptr, true);
+        ASSERT_EQ(1u, capture.posted().size()) << r.what;
+        const MSG_POSTED& m = capture.posted()[0];
+        EXPECT_LT(m.text.size(), 1000u) << r.what;
+        EXPECT_NE(std::string::npos, m.text.find("... (2000000 characters)")) << r.what << ": " << m.text;
+        for (const MSG_POSTED& sub : m.sub_messages) EXPECT_LT(sub.text.size(), 1000u) << r.what;
+    }
+}
+
 TEST_F(AcfStorage, StatusGateAndDeferral) {
     MSG_CAPTURE capture;
     ACF_MGR_INPUT_PARAMETERS p = query(k_bool, "maybe");

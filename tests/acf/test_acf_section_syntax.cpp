@@ -302,6 +302,19 @@ TEST_F(AcfSectionSyntaxTest, ReportRefusedAssignments) {
     clean->report_refused_assignments(untouched.get());
     EXPECT_EQ(untouched->get_sub_message_count(), 0u);
     EXPECT_THROW(clean->report_refused_assignments(nullptr), ERR_MSG_EXCEPTION);
+
+    // A refused line of 2 MB is listed cut, with its length.
+    std::unique_ptr<ACF_FILE> big =
+        parse("CHIP(top) { DEVICE = X; DEVICE = " + std::string(2000000, 'y') + "; }", CSF);
+    ASSERT_EQ(big->get_refused_assignment_count(), 1u);
+    std::unique_ptr<MSG_I> cut(acf_new_msg_iacf_acf_assignment_info("conversion"));
+    big->report_refused_assignments(cut.get());
+    ASSERT_EQ(cut->get_sub_message_count(), 1u);
+    ASSERT_EQ(cut->get_sub_message(0)->get_sub_message_count(), 1u);
+    const std::string line = cut->get_sub_message(0)->get_sub_message(0)->get_text();
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_NE(line.find("DEVICE yyy"), std::string::npos) << line;
+    EXPECT_NE(line.find("... (20000"), std::string::npos) << line;
 }
 
 // ---- finding and reading files ------------------------------------------------------------------

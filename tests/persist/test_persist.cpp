@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -571,6 +572,54 @@ TEST_F(PersistTest, ARefusedRootIsFreedWithEveryObjectRead) {
             EXPECT_EQ(back, nullptr);
             EXPECT_EQ(TP_COUNTS::total(), 0) << "objects of the refused read left behind";
         }
+    }
+}
+
+// An archive given to the reader of another class names the file, the class
+// it holds and the class the read takes, as the source spells them (no
+// compiler encoding, no member context of the root function).
+TEST_F(PersistTest, AnArchiveOfAnotherClassNamesBothClassesAndTheFile) {
+    {
+        PDB_ARCHIVE archive(m_path.c_str());
+        PDB_SEGMENT_WRITER w(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        TS_VEC v;
+        ASSERT_TRUE(pdb_write_root(w, &v, 6, CLW_COMPRESSION_NONE));
+        PDB_SEGMENT_WRITER w2(archive, PDB_DDB_SEG_BASE::s_segment_info, "square", "ddb");
+        TP_SQUARE sq;
+        ASSERT_TRUE(pdb_write_virtual_root<TP_SHAPE>(w2, &sq, 6, CLW_COMPRESSION_NONE));
+    }
+    struct ROW {
+        const char* what;
+        std::function<void(PDB_ARCHIVE&)> read;
+        std::string message;
+    };
+    const ROW rows[] = {
+        {"plain root",
+         [](PDB_ARCHIVE& a) {
+             PDB_SEGMENT_READER r(a, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+             TP_POINT* p = nullptr;
+             pdb_read_root(r, p);
+             delete p;
+         },
+         "Archive " + m_path + " holds a TS_VEC, not the TP_POINT this read takes"},
+        {"family root",
+         [](PDB_ARCHIVE& a) {
+             PDB_SEGMENT_READER r(a, PDB_DDB_SEG_BASE::s_segment_info, "square", "ddb");
+             TH_SMART_VALUE* v = nullptr;
+             pdb_read_virtual_root(r, v);
+             delete v;
+         },
+         "Archive " + m_path + " holds a TP_SQUARE, not the TH_SMART_VALUE this read takes"},
+    };
+    for (const ROW& row : rows) {
+        std::string text = "no error";
+        try {
+            PDB_ARCHIVE archive(m_path.c_str());
+            row.read(archive);
+        } catch (const PDB_DATABASE_EXCEPTION& e) {
+            text = e.text();
+        }
+        EXPECT_EQ(text, row.message) << row.what;
     }
 }
 
