@@ -5,8 +5,12 @@
 usage: compare_devicedb.py BUILD_A BUILD_B
 
 Prints one line per file found in one tree only or with other bytes, then a
-summary line. Exit status 0 when the two databases are identical, 1 when they
-differ, 2 when an argument is wrong (not a build tree with a devicedb/).
+summary line. A few texts name files of their own database by absolute path
+(the hard-cell information's include); such a file whose bytes differ only by
+the two trees' paths is listed as such and does not count as a difference.
+Exit status 0 when the two databases are identical but for those paths, 1
+when they differ, 2 when an argument is wrong (not a build tree with a
+devicedb/).
 E.g. a sanitizer build against a plain one:
     tools/compare_devicedb.py build build-san
 """
@@ -37,28 +41,40 @@ def listing(build):
     return files
 
 
+def same_but_for_the_tree(a, b, path):
+    """Whether devicedb/PATH of trees A and B differ only by each naming its own tree."""
+    texts = []
+    for build in (a, b):
+        with open(os.path.join(build, "devicedb", path), "rb") as f:
+            texts.append(f.read().replace(os.path.abspath(build).encode(), b"<build>"))
+    return texts[0] == texts[1]
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write("usage: compare_devicedb.py BUILD_A BUILD_B\n")
         return 2
     a, b = argv
     left, right = listing(a), listing(b)
-    differences = 0
+    differences = by_tree_path = 0
     for path in sorted(set(left) | set(right)):
-        if path not in right:
-            print("only in %s: %s" % (a, path))
-        elif path not in left:
-            print("only in %s: %s" % (b, path))
-        elif left[path] != right[path]:
+        if path in left and path in right:
+            if left[path] == right[path]:
+                continue
+            if same_but_for_the_tree(a, b, path):
+                print("same but for the tree's own path: %s" % path)
+                by_tree_path += 1
+                continue
             print("differs: %s (%d bytes against %d)" % (path, left[path][0], right[path][0]))
         else:
-            continue
+            print("only in %s: %s" % (a if path in left else b, path))
         differences += 1
     size = sum(s for s, _ in left.values())
     if differences:
         print("devicedb of %s and %s: %d of %d paths differ" % (a, b, differences, len(set(left) | set(right))))
         return 1
-    print("devicedb of %s and %s: identical, %d files, %d bytes" % (a, b, len(left), size))
+    print("devicedb of %s and %s: identical, %d files, %d bytes (%d of them but for the tree's own path)"
+          % (a, b, len(left), size, by_tree_path))
     return 0
 
 
