@@ -87,10 +87,18 @@ function(vx_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
+# The runner of the build's own tool steps (tools/build_step.py): the tool
+# runs without the leak checker, and a run that does not answer 0 fails the
+# step and removes the outputs and stamp it names, so that the next build runs
+# it again instead of taking a half result for a finished one. Use it as
+#   COMMAND ${VX_BUILD_STEP} --output FILE... [--stamp FILE] -- $<TARGET_FILE:tool> ARGS
+set(VX_BUILD_STEP ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/build_step.py)
+
 # A build step of the sample device database: the tool `name`, built from
 # SOURCE on the shared frame of tools/sampledb (module tag TAG), runs with ARGS
-# once DEPENDS are there; STAMP is touched after it and the target TARGET
-# (built by default) stands for the step.
+# once DEPENDS are there; STAMP is touched after it answered 0 (and removed
+# when it did not), and the target TARGET (built by default) stands for the
+# step.
 function(vx_add_sample_build_step name)
   cmake_parse_arguments(S "" "SOURCE;TAG;TARGET;STAMP;COMMENT" "ARGS;DEPENDS;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${S_SOURCE})
@@ -99,9 +107,8 @@ function(vx_add_sample_build_step name)
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="${S_TAG}")
   add_custom_command(
     OUTPUT ${S_STAMP}
-    COMMAND ${name} ${S_ARGS}
-    COMMAND ${CMAKE_COMMAND} -E touch ${S_STAMP}
-    DEPENDS ${name} ${S_DEPENDS}
+    COMMAND ${VX_BUILD_STEP} --stamp ${S_STAMP} -- $<TARGET_FILE:${name}> ${S_ARGS}
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/tools/build_step.py ${S_DEPENDS}
     COMMENT "${S_COMMENT}")
   add_custom_target(${S_TARGET} ALL DEPENDS ${S_STAMP})
 endfunction()
@@ -142,7 +149,8 @@ endfunction()
 # A stock tclsh is not instrumented: under the sanitizers it must load their
 # runtimes first, or the instrumented packages cannot start in it. VX_TCLSH_ENV
 # holds the NAME=VALUE entries to run it with (empty in a plain build); what
-# tclsh itself leaves at exit is not ours to report.
+# tclsh itself leaves at exit is not ours to report. The build's own tclsh
+# steps run it through VX_BUILD_STEP, without the leak checker.
 set(VX_TCLSH_ENV "")
 if(VORNEXA_SANITIZE OR VORNEXA_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -137,7 +137,8 @@ void BM_vector_insert_4097(benchmark::State& state) {
     RBC_LEGAL_VALUES<int> v = fill_table();
     for (auto _ : state) {
         v.clear();
-        v.insert(v.end(), g_table + 1, g_table + 4097);
+        // The table's own count, as the cast reads it.
+        v.insert(v.end(), g_table + 1, g_table + 1 + g_table[0]);
         benchmark::DoNotOptimize(v.data());
     }
 }

@@ -280,7 +280,7 @@ bool ACF_CSV_READER::collect_assignment(const ACF_MGR_INPUT_PARAMETERS* query) {
 
 void ACF_CSV_READER::report() const {
     if (!m_post_messages) return;
-    auto post = [this](MSG_POST* message, const std::vector<std::string>& lines, bool warning) {
+    auto post = [](MSG_POST* message, const std::vector<std::string>& lines, bool warning) {
         if (message == nullptr) return;
         for (const std::string& l : lines)
             message->add_sub_message(warning ? static_cast<MSG_BASE*>(acf_new_msg_wacf_acf_assignment_info(l.c_str()))

@@ -159,7 +159,7 @@ bool msg_local_debug_is_on(MSG_D_LEVEL level) {
 }
 
 void msg_post(MSG_POST_TYPE type, int id, const char* text) {
-    MSG_POSTED m{type, id, text ? text : ""};
+    MSG_POSTED m{type, id, text ? text : "", {}, {}, 0, {}};
     msg_post_record(m);
 }
 

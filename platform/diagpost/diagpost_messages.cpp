@@ -93,7 +93,7 @@ void MSG_BASE::set_location(const MSG_LOCATION& location) {
 }
 
 MSG_POSTED MSG_BASE::to_record() const {
-    MSG_POSTED r{get_post_type(), static_cast<int>(m_id), m_text};
+    MSG_POSTED r{get_post_type(), static_cast<int>(m_id), m_text, {}, {}, 0, {}};
     r.identifier = m_identifier;
     if (m_location.is_set()) {
         r.file = m_location.file();

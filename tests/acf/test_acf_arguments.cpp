@@ -230,7 +230,8 @@ TEST(AcfInputParameters, CopiesAreIndependent) {
         EXPECT_STREQ("a.sv", copy->get_original_value_string());
         EXPECT_EQ(2u, values(*copy).size());
     }
-    by_reference = by_reference;  // onto itself: unchanged
+    const PARAMETERS& itself = by_reference;  // named twice, so that the self-assignment is meant
+    by_reference = itself;                    // onto itself: unchanged
     EXPECT_EQ(filled, texts(by_reference));
     PARAMETERS empty;
     by_pointer = &empty;

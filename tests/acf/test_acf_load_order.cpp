@@ -44,6 +44,14 @@ struct STEP {
 
 class LoadOrder : public ::testing::Test {
 protected:
+    // As in a tclsh or a host, the project package, the script binding and
+    // the Tcl library stay loaded while the settings library comes and goes:
+    // unloaded with it, the state they keep for the whole process (never
+    // freed, for their exit handlers) would be lost with each unload.
+    static void SetUpTestSuite() {
+        static void* const host = dlopen(PROJECTPKG_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        ASSERT_NE(nullptr, host) << dlerror();
+    }
     void SetUp() override { cfg_test_set_value("acf_debug_string_pool", "on"); }
     void TearDown() override { cfg_test_clear_value("acf_debug_string_pool"); }
 

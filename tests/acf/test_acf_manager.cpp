@@ -189,7 +189,8 @@ TEST_F(Suppression, AnswersAreKeptAndOnlyGlobalAssignmentsSuppress) {
     for (const CASE& c : cases) EXPECT_EQ(c.suppressed, lookup.is_suppressed(c.id)) << c.id;
     ACF_MSG_SUPPRESSION_LOOKUP copy(lookup), assigned;
     assigned = copy;
-    assigned = assigned;
+    const ACF_MSG_SUPPRESSION_LOOKUP& itself = assigned;  // a self-assignment, meant
+    assigned = itself;
     EXPECT_TRUE(assigned.is_suppressed(125002));
 }
 

@@ -249,7 +249,8 @@ TEST(VtlBoolVector, CopiesAreIndependent) {
     EXPECT_EQ(set_bits(a), (std::vector<uint32_t>{4}));
     small = a;  // grows
     EXPECT_EQ(small, a);
-    small = small;
+    const VTL_BOOL_VECTOR& itself = small;  // a self-assignment, meant
+    small = itself;
     EXPECT_EQ(small, a);
 }
 
@@ -325,7 +326,8 @@ TEST(VtlBoolVector, InlineAndAllocatedForms) {
                 swap(a, other);
                 EXPECT_EQ(a, moved);
             }
-            moved = std::move(moved);
+            VTL_BOOL_VECTOR& itself = moved;  // a self-move, meant
+            moved = std::move(itself);
             EXPECT_EQ(set_bits(moved), bits);
         }
         EXPECT_EQ(mem_live_allocation_count(), live);

@@ -381,7 +381,8 @@ TEST(VtlHash, CopyAssignmentAndCopyConstruction) {
     // Copies are independent.
     fresh[0] = 12345;
     EXPECT_EQ(src[0], 1u);
-    dst = dst;
+    const UHASH& itself = dst;  // a self-assignment, meant
+    dst = itself;
     EXPECT_EQ(dst.size(), src.size());
 
     SHASH s1;

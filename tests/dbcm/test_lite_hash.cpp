@@ -187,7 +187,8 @@ TEST(LiteHash, CopyAndAssignment) {
     target.insert(1, 1);
     target = full;
     EXPECT_EQ(contents(target), contents(full));
-    target = target;  // self-assignment changes nothing
+    const UHASH& itself = target;  // self-assignment changes nothing
+    target = itself;
     EXPECT_EQ(contents(target), contents(full));
     target = empty;
     EXPECT_EQ(target.count(), 0u);

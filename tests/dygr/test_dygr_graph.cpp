@@ -371,7 +371,9 @@ TEST(DygrGraph, IoRegisterCellsOfTheBasicData) {
     for (const auto& b : blocks) {
         SCOPED_TRACE("z " + std::to_string(b.z));
         EXPECT_EQ(b.element, element_at(0, 2, b.z));
-        if (b.element != DEV_ELEMENT_INVALID) EXPECT_EQ(b.parent_z, parent_at(0, 2, b.z));
+        if (b.element != DEV_ELEMENT_INVALID) {
+            EXPECT_EQ(b.parent_z, parent_at(0, 2, b.z));
+        }
     }
     EXPECT_EQ(3u, place->get_subblocks_of(place->get_global_id(0, 0, 2, 30)).size());
     EXPECT_TRUE(place->get_place_block(place->get_global_id(0, 0, 2, 30))->is_composite());

@@ -679,7 +679,8 @@ TEST(DygrPartialWires, AWireIsSampleableAwayFromTheBorderWithAFarLoad) {
     const unsigned top = d.add(DEV_ELEMENT_H4, 2, 8, 4, 2);
     int index = 0;
     for (unsigned w : {good, edge, unloaded, shorter, top}) {
-        const DYGR_DIE_TABLES::ELEMENT& e = d.t.elements[w];
+        // A copy: adding the loads grows the element table under a reference.
+        const DYGR_DIE_TABLES::ELEMENT e = d.t.elements[w];
         const unsigned near = d.add(DEV_ELEMENT_LAB_LINE, e.x + 1, e.y == 8 ? 7 : e.y, 0, 0, index++);
         const unsigned far = d.add(DEV_ELEMENT_LAB_LINE, e.x + e.length, e.y == 8 ? 7 : e.y, 0, 0, index++);
         d.edge(s, w);

@@ -292,7 +292,9 @@ TEST(IoStandards, PadTableSlotsHoldWhatWasSetInAnyOrderAndCount) {
         SCOPED_TRACE(slot);
         const DEV_IO_STANDARD_DESC* desc = read->m_io_standards_by_enum.get(slot);
         ASSERT_EQ(expected[slot] == nullptr, desc == nullptr);
-        if (desc != nullptr) EXPECT_EQ(expected[slot]->get_body()->get_name(), desc->get_body()->get_name());
+        if (desc != nullptr) {
+            EXPECT_EQ(expected[slot]->get_body()->get_name(), desc->get_body()->get_name());
+        }
     }
     pad->remove_all_io_standards();
     for (int slot = 0; slot < DEV_IO_STANDARD_MAX; ++slot) EXPECT_EQ(nullptr, pad->m_io_standards_by_enum.get(slot));

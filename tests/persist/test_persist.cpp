@@ -953,7 +953,8 @@ TEST_F(PersistTest, StringHashKeysAreCheckedWhenRead) {
     ASSERT_TRUE(write_graph(&source));
     std::uint32_t stream;
     const std::vector<unsigned char> payload = written_payload(stream);
-    const auto at = std::search(payload.begin(), payload.end(), "gamma", "gamma" + 5) - payload.begin();
+    const char old_key[] = "gamma";
+    const auto at = std::search(payload.begin(), payload.end(), old_key, old_key + 5) - payload.begin();
     ASSERT_LT(static_cast<std::size_t>(at), payload.size());
     struct ROW {
         const char* key;  // what "gamma" is patched to

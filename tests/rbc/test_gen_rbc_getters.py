@@ -130,6 +130,28 @@ class GeneratorTest(unittest.TestCase):
         r = self.run_generator(self.fixture)
         self.assertEqual(r.returncode, 0, r.stderr)
 
+    def test_every_named_parameter_of_a_body_is_read_or_cast_away(self):
+        # The build compiles the generated sources with -Wall -Wextra: a body
+        # that names a parameter it never reads (a rule whose cases test only
+        # flags) is an unused-parameter warning.
+        for tables in (self.tables, self.fixture):
+            shutil.rmtree(self.out, ignore_errors=True)
+            r = self.run_generator(tables)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            bodies = 0
+            for name in sorted(f for f in os.listdir(self.out) if f.endswith(".cpp")):
+                with open(os.path.join(self.out, name)) as f:
+                    text = f.read()
+                for m in re.finditer(r"static bool body\(([^)]*)\) \{\n(.*?)\n\}\n", text, re.S):
+                    bodies += 1
+                    for param in m.group(1).split(","):
+                        words = re.findall(r"\w+", param)
+                        if len(words) < 2:
+                            continue
+                        self.assertRegex(m.group(2), r"\b%s\b" % words[-1],
+                                         "%s: a body leaves %s unread:\n%s" % (name, words[-1], m.group(0)[:400]))
+            self.assertGreater(bodies, 0)
+
     def test_a_new_table_gets_its_own_source_and_a_body_shared_across_tables_is_written_once(self):
         self.keep_only("rbc_common_pcs_pma_interface_rules.tsv")
         row = rule_row("rbc_get_n, rbc_get_m", shape="3", element="ATOM_PORT_SRC", params="-", decision="[F1]",

@@ -398,8 +398,9 @@ TEST(CaldrixProtocolLookups, RowsOfATableFamily) {
         EXPECT_EQ(ints(v), c.expected);
         // Both checks of each accepted row carry the family class 3 where they take one.
         for (const auto& call : CLOCKRULES_FAKE::calls())
-            if (call.function == "rbc_xj_hssi_pll_check_vco_post_scale_is_legal")
+            if (call.function == "rbc_xj_hssi_pll_check_vco_post_scale_is_legal") {
                 EXPECT_EQ(call.args.back(), std::vector<int64_t>{3});
+            }
     }
     CLOCKRULES_FAKE::reset();
 }

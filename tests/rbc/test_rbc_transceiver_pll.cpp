@@ -836,7 +836,9 @@ TEST(CaldrixCdrPll, TheFrameAnswersByFlagsAndFlowAndTheRole) {
         // No protocol table: the search alone, the role its kind.
         EXPECT_EQ(v, c.pushed ? ENUM_VECTOR({2}) : c.entries[0] == 'x' ? ENUM_VECTOR({77}) : ENUM_VECTOR())
             << c.entries << " flow " << c.flow;
-        if (c.pushed) EXPECT_EQ(call_of(k_xj_n).args[2], std::vector<int64_t>({c.entries[0] == 'c' ? 1 : 0}));
+        if (c.pushed) {
+            EXPECT_EQ(call_of(k_xj_n).args[2], std::vector<int64_t>({c.entries[0] == 'c' ? 1 : 0}));
+        }
     }
     ENUM_VECTOR v;
     EXPECT_EQ(error_of([&] { xc("m_counter", {{0, "2500 MHz", true}, {1, "100 ns", true}})(&v, "c"); }),
@@ -917,7 +919,9 @@ TEST(CaldrixCdrPll, TheCombinedGetterChoosesTheFirstOfEachCounterInTurn) {
         EXPECT_EQ(call_of(k_xj_l).args[7], std::vector<int64_t>({4})) << c.what;
         EXPECT_EQ(call_of(k_xj_m).args[6], std::vector<int64_t>({4})) << c.what;
         EXPECT_EQ(call_of(k_xj_m).args[7], std::vector<int64_t>({2})) << c.what;
-        if (c.calls.size() == 4) EXPECT_EQ(call_of(k_xj_pd).args[6], std::vector<int64_t>({40})) << c.what;
+        if (c.calls.size() == 4) {
+            EXPECT_EQ(call_of(k_xj_pd).args[6], std::vector<int64_t>({40})) << c.what;
+        }
     }
 }
 

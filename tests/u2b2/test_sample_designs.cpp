@@ -452,9 +452,10 @@ TEST(SampleIo48Tiles, EveryBlockOfAPadFindsItsPadAndTileIndex) {
                 ASSERT_NE(nullptr, found);
                 EXPECT_EQ(pad, found->get_int_data(static_cast<DEV_PAD_INT_DATA_ENUM>(31)));
                 pad_ids.insert(found->get_id());
-                if (slot >= 8 && slot <= 10)
+                if (slot >= 8 && slot <= 10) {
                     EXPECT_EQ(impls[slot - 8],
                               place->get_place_block(gid)->get_physical_implementation()->get_base_phys_impl_enum());
+                }
             }
         }
         EXPECT_EQ(3u, pad_ids.size()) << "one pad a pad index";

@@ -304,8 +304,9 @@ TEST_F(SolverTest, LeimTracedMapsAndSharableMasks) {
             for (int i = 0; i < 7; ++i) {
                 EXPECT_EQ(leim_allocation_data.lut_input_to_leim[m][l][i], traced[m][l][i])
                     << "mode " << m << " LUT " << l << " input " << i;
-                if (traced[m][l][i] >= 0)
+                if (traced[m][l][i] >= 0) {
                     EXPECT_EQ(leim_allocation_data.leim_to_lut_input[m][l][traced[m][l][i]], i);
+                }
             }
     }
     EXPECT_EQ(leim_allocation_data.bit_counts[0xff], 8);

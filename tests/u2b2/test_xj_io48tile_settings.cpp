@@ -241,9 +241,11 @@ TEST_F(Io48Settings, ChildOfAnUnexpectedBlockTypeIsRefusedByItsParent) {
         U2B2_CONFIG* parent = *c.parent ? record(t, c.parent) : t;
         ASSERT_NE(nullptr, strobe);
         ASSERT_NE(nullptr, parent);
-        auto* stranger = new U2B2_CONFIG();  // freed with the tile's children
+        // A parent owns only the children it made from its path; this one is
+        // the test's, freed after the kit that holds its parent.
+        std::unique_ptr<U2B2_CONFIG> stranger(new U2B2_CONFIG());
         stranger->set_hpath(strobe->get_hpath());
-        parent->add_child(BCM_SYMBOL("zz_stranger"), stranger);
+        parent->add_child(BCM_SYMBOL("zz_stranger"), stranger.get());
         EXPECT_EQ(c.text, internal_error_of([&] { translator.translate(t, env().chip); })) << c.parent;
         restart();
     }

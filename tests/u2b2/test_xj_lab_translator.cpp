@@ -387,10 +387,11 @@ TEST_F(XjLabDesign, EveryLabTranslatesWithTheModesOfItsAlms) {
             const std::string mask =
                 chip.get_instance(device->get_path(alm_path(iale) + "/xlut")).get_bitvec(BCM_SYMBOL("lut_mask")).to_string();
             const bool has_lut = mode != "XJ_ALM_NO_LUT_MODE";
-            if (has_lut)
+            if (has_lut) {
                 EXPECT_NE(std::string(64, '0'), mask) << "ALM " << iale;
-            else if (!atoms_in[iale])
+            } else if (!atoms_in[iale]) {
                 EXPECT_EQ(std::string(64, '0'), mask) << "ALM " << iale;
+            }
         }
     }
 }

@@ -181,7 +181,11 @@ class ClassBehaviour:
             out.append("    const auto hint_class_is = [param_values](int32_t klass) {\n"
                        "        return rbc_protocol_hint_class_is(%s, klass);\n    };\n"
                        % self.value_expr(class_member))
-        out.extend(self.decision(self.cases, "    "))
+        cases = self.decision(self.cases, "    ")
+        if class_member is None and not any("param_values" in line for line in cases):
+            # Rules whose cases test only flags leave the record unread.
+            out.append("    (void)param_values;\n")
+        out.extend(cases)
         out.append("}\n}  // namespace %s\n" % ns)
         for n in self.names:
             out.append("%s {\n    return %s::body(param_values, flags, legal_values);\n}\n"

@@ -54,7 +54,7 @@ std::vector<BCM_SYMBOL> setting_symbols(const PORT_SETTING (&rows)[N]) {
 }  // namespace
 
 U2B2_XJ_DSP_TRANSLATOR_UTIL::U2B2_XJ_DSP_TRANSLATOR_UTIL(DBCM_INSTANCE* instance, U2B2_NETLIST::NODE_PTR* node)
-    : m_table_util(nullptr), m_instance(instance), m_node(node), m_is_fp(false) {
+    : m_table_util(nullptr), m_node(node), m_is_fp(false) {
     static const VSYM fp_mac = BASIC_ATOM_TYPE_SYMBOL("FP_MAC");
     m_is_fp = node != nullptr && node->get() != nullptr && node->get()->get_basic_type() == fp_mac;
     m_table_util = new U2B2_DSP_TRANSLATOR_UTIL(U2B2_XJ_DSP_SETTING_TABLES, U2B2_XJ_DSP_SETTING_TABLE_COUNT, instance,

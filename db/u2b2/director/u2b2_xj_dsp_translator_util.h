@@ -35,7 +35,6 @@ private:
     const U2B2_NETLIST::NODE* node() const { return m_node->get(); }
 
     U2B2_DSP_TRANSLATOR_UTIL* m_table_util;
-    DBCM_INSTANCE* m_instance;
     U2B2_NETLIST::NODE_PTR* m_node;
     bool m_is_fp;
 };

@@ -22,7 +22,6 @@ bool routed(const U2B2_CONFIG* cfg, const char* from, const char* to) {
     return U2B2_XJ_LAB_LCB_SOLVER::is_routed(cfg, CDB_IBR_SYMBOL(from), CDB_IBR_SYMBOL(to));
 }
 
-const char* const kEnableLine[3] = {"lsimc", "lsimb", "lsime"};
 const char* const kEnablePinv[3] = {"lsimc~pinv", "lsimb~pinv", "lsime~pinv"};
 const char* const kEnableInv[3] = {"lsimc~inv", "lsimb~inv", "lsime~inv"};
 const char* const kClockEnable[3] = {"lab_clk0_ce", "lab_clk1_ce", "lab_clk2_ce"};

@@ -33,7 +33,7 @@ void ATOM_NETLIST_LOCAL_DATA::get_lutmask(int id, uint64_t& mask) const {
 namespace U2B2_NETLIST {
 
 ATOM_NETLIST_PROTOTYPE::ATOM_NETLIST_PROTOTYPE(CDB_CHIP_DB_ENTRY* entry, int group)
-    : ATOM_NETLIST(u2b2_get_atom_netlist(entry), nullptr), m_chip_entry(entry), m_group(group) {
+    : ATOM_NETLIST(u2b2_get_atom_netlist(entry), nullptr), m_group(group) {
     if (!m_atom_netlist) return;
     for (auto it = m_atom_netlist->begin_node_list(); it != m_atom_netlist->end_node_list(); ++it) {
         if (!*it) continue;

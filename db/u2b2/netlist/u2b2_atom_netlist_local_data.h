@@ -50,7 +50,6 @@ private:
     using GROUP = std::vector<CDB_ATOM_NODE*>;
     const GROUP& chosen_group() const;
 
-    CDB_CHIP_DB_ENTRY* m_chip_entry;
     int m_group;
     std::vector<GROUP> m_node_groups;
 };

@@ -10,8 +10,9 @@
 
 class VX_EXPORT U2B2_ATOM_PORT {
 public:
-    // Members stay undefined until assigned.
-    U2B2_ATOM_PORT() {}
+    // Atom 0, input, type 0, bit 0 until assigned: the tables copy a default
+    // port over the keys they drop, which must not read undefined members.
+    U2B2_ATOM_PORT() : m_atom_id(0), m_is_input(true), m_port_type(0), m_index(0) {}
     U2B2_ATOM_PORT(unsigned atom_id, DB_INPUT_PORT_TYPE type, unsigned short index)
         : m_atom_id(atom_id), m_is_input(true), m_port_type(static_cast<int32_t>(type)), m_index(index) {}
     U2B2_ATOM_PORT(unsigned atom_id, DB_OUTPUT_PORT_TYPE type, unsigned short index)

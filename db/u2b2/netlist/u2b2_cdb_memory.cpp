@@ -11,6 +11,7 @@ namespace u2b2_cdb_pool {
 
 __thread THREAD_POOL t_pool __attribute__((tls_model("initial-exec")));
 
+#ifndef U2B2_CDB_PLAIN_HEAP
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -26,6 +27,7 @@ std::vector<void*>& all_blocks() {
 }
 
 }  // namespace
+#endif
 
 void* allocate_slow(std::size_t size) {
 #ifdef U2B2_CDB_PLAIN_HEAP
