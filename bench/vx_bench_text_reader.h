@@ -252,9 +252,19 @@ inline void vx_bench_register_text_reader(const std::function<void(const char* p
 // The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),
 // "<name>_reader_vs_2e6_lines_per_s" (the file has `lines` lines) and
 // "<name>_reader_zlib_vs_inflate", from the runs BM_reader/plain,
-// BM_reader/zlib, BM_getline and BM_inflate.
-inline void vx_bench_print_reader_ratios(const VX_BENCH_RATIO_REPORTER& r, const std::string& name, int lines) {
+// BM_reader/zlib, BM_getline and BM_inflate. With `build`, a run that builds
+// the objects the reader makes of the same file (by copying their members),
+// "<name>_reader_floor_getline_and_build_vs_getline" reports beside the goal
+// what no reader can skip, reading the lines and building those objects,
+// against getline alone (report only: while it lies below 8x the goal is
+// within reach and stays as it is).
+inline void vx_bench_print_reader_ratios(const VX_BENCH_RATIO_REPORTER& r, const std::string& name, int lines,
+                                         const std::string& build = "") {
     r.print_ratio((name + "_reader_vs_getline").c_str(), "BM_reader/plain", "BM_getline", 8.0);
+    const double getline = r.seconds("BM_getline");
+    if (!build.empty() && getline > 0 && r.seconds(build) > 0)
+        VX_BENCH_RATIO_REPORTER::print_value((name + "_reader_floor_getline_and_build_vs_getline").c_str(),
+                                             (getline + r.seconds(build)) / getline);
     r.print_time_goal((name + "_reader_vs_2e6_lines_per_s").c_str(), "BM_reader/plain", lines, 0.5e-6);
     r.print_ratio((name + "_reader_zlib_vs_inflate").c_str(), "BM_reader/zlib", "BM_inflate");
 }

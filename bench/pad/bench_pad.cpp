@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     write_files();
     vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        vx_bench_print_reader_ratios(r, "pad", g_lines);
+        vx_bench_print_reader_ratios(r, "pad", g_lines, "BM_pads_copied");
         // Reading, inflating and building the pads alone may take more than
         // the goal; the goal then holds against that floor (pad_archive_vs_floor).
         r.print_ratio_over_floor("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5,
