@@ -1,7 +1,9 @@
 // Benchmarks of the pad information, each printed as a ratio against its
 // baseline measured in the same run, over the largest sample device:
 //   reader        its pads as PAD text against DEV_ARCHIVE::getline over the
-//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//                 same file (goal: within 8x, the two timed interleaved, and
+//                 2*10^6 lines/s or more), beside its floor (report only):
+//                 getline and the copied pads below together
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       its pad archive against its text (goal: within 0.5x)
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
