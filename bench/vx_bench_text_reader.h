@@ -182,17 +182,20 @@ inline std::string vx_bench_largest_file(const char* dir, const std::string& ext
     return best;
 }
 
-// Every line of the text file `path` read with DEV_ARCHIVE::getline.
+// Every line of the text file `path` read once with DEV_ARCHIVE::getline
+// into `line`.
+inline void vx_bench_getline_once(const char* path, MEM_STRING& line) {
+    DEV_ARCHIVE archive(0);
+    archive.open(FIO_PATH(path), DEV_ARCHIVE::READ);
+    long n = 0;
+    while (archive.getline(&line)) ++n;
+    archive.close(true);
+    benchmark::DoNotOptimize(n);
+}
+
 inline void vx_bench_getline(benchmark::State& state, const char* path) {
     MEM_STRING line;
-    for (auto _ : state) {
-        DEV_ARCHIVE archive(0);
-        archive.open(FIO_PATH(path), DEV_ARCHIVE::READ);
-        long n = 0;
-        while (archive.getline(&line)) ++n;
-        archive.close(true);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state) vx_bench_getline_once(path, line);
 }
 
 // Every line of the text file `path` read with the grammar layer's line
@@ -243,18 +246,59 @@ inline void vx_bench_register_text_reader(const std::function<void(const char* p
     }
     benchmark::RegisterBenchmark("BM_getline", [plain](benchmark::State& state) { vx_bench_getline(state, plain.c_str()); })
         ->Unit(benchmark::kMillisecond);
+    // The reader and getline over the same text interleaved, for the goal's
+    // ratio the shared machine cannot tilt (as the archive loads and their
+    // floors are timed): the counter is the median of the per-iteration
+    // ratios of the reader to getline.
+    benchmark::RegisterBenchmark("BM_reader_vs_getline_interleaved",
+                                 [read, plain](benchmark::State& state) {
+                                     MEM_STRING line;
+                                     state.counters["vs_getline"] = vx_bench_interleaved_vs_floor(
+                                         state,
+                                         [&] {
+                                             read(plain.c_str());
+                                             return true;
+                                         },
+                                         {[&] {
+                                             vx_bench_getline_once(plain.c_str(), line);
+                                             return true;
+                                         }},
+                                         "the text does not read");
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300);
     benchmark::RegisterBenchmark("BM_inflate",
                                  [plain, zlib](benchmark::State& state) { vx_bench_inflate(state, plain.c_str(), zlib.c_str()); })
         ->Unit(benchmark::kMillisecond);
     if (!archive.empty()) vx_bench_register_read_and_inflate(archive);
 }
 
-// The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x),
+// The reader's ratio lines, "<name>_reader_vs_getline" (goal: within 8x;
+// the median of the interleaved run, the ratio of the separate runs
+// BM_reader/plain and BM_getline reporting only as
+// "<name>_reader_vs_getline_apart"),
 // "<name>_reader_vs_2e6_lines_per_s" (the file has `lines` lines) and
 // "<name>_reader_zlib_vs_inflate", from the runs BM_reader/plain,
-// BM_reader/zlib, BM_getline and BM_inflate.
-inline void vx_bench_print_reader_ratios(const VX_BENCH_RATIO_REPORTER& r, const std::string& name, int lines) {
-    r.print_ratio((name + "_reader_vs_getline").c_str(), "BM_reader/plain", "BM_getline", 8.0);
+// BM_reader/zlib, BM_getline and BM_inflate. With `build`, a run that builds
+// the objects the reader makes of the same file (by copying their members),
+// "<name>_reader_floor_getline_and_build_vs_getline" reports beside the goal
+// what no reader can skip, reading the lines and building those objects,
+// against getline alone (report only: while it lies below 8x the goal is
+// within reach and stays as it is).
+inline void vx_bench_print_reader_ratios(const VX_BENCH_RATIO_REPORTER& r, const std::string& name, int lines,
+                                         const std::string& build = "") {
+    const double interleaved = r.counter("BM_reader_vs_getline_interleaved/iterations:300", "vs_getline");
+    if (interleaved > 0) {
+        r.print_ratio((name + "_reader_vs_getline_apart").c_str(), "BM_reader/plain", "BM_getline");
+        VX_BENCH_RATIO_REPORTER::print_value((name + "_reader_vs_getline").c_str(), interleaved, 8.0);
+    } else {
+        // (The interleaved run filtered out: the separate runs hold the goal.)
+        r.print_ratio((name + "_reader_vs_getline").c_str(), "BM_reader/plain", "BM_getline", 8.0);
+    }
+    const double getline = r.seconds("BM_getline");
+    if (!build.empty() && getline > 0 && r.seconds(build) > 0)
+        VX_BENCH_RATIO_REPORTER::print_value((name + "_reader_floor_getline_and_build_vs_getline").c_str(),
+                                             (getline + r.seconds(build)) / getline);
     r.print_time_goal((name + "_reader_vs_2e6_lines_per_s").c_str(), "BM_reader/plain", lines, 0.5e-6);
     r.print_ratio((name + "_reader_zlib_vs_inflate").c_str(), "BM_reader/zlib", "BM_inflate");
 }

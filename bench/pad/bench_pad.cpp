@@ -1,7 +1,9 @@
 // Benchmarks of the pad information, each printed as a ratio against its
 // baseline measured in the same run, over the largest sample device:
 //   reader        its pads as PAD text against DEV_ARCHIVE::getline over the
-//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//                 same file (goal: within 8x, the two timed interleaved, and
+//                 2*10^6 lines/s or more), beside its floor (report only):
+//                 getline and the copied pads below together
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       its pad archive against its text (goal: within 0.5x)
 //   gid, name     get_pad_by_global_id and get_pad_by_string of every pad
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     write_files();
     vx_bench_register_text_reader(read_pads, files().plain, files().zlib, g_lines, files().archive);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        vx_bench_print_reader_ratios(r, "pad", g_lines);
+        vx_bench_print_reader_ratios(r, "pad", g_lines, "BM_pads_copied");
         // Reading, inflating and building the pads alone may take more than
         // the goal; the goal then holds against that floor (pad_archive_vs_floor).
         r.print_ratio_over_floor("pad_archive_vs_text", "BM_archive", "BM_reader/plain", 0.5,

@@ -1,7 +1,8 @@
 // Benchmarks of the part information, voltages and migration, each printed
 // as a ratio against its baseline measured in the same run:
 //   reader        a large PART_INFO text against DEV_ARCHIVE::getline over the
-//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//                 same file (goal: within 8x, the two timed interleaved, and
+//                 2*10^6 lines/s or more)
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       a device's part information from its archive against its
 //                 text (goal: 5x faster), with its floors (report only): the

@@ -1,7 +1,8 @@
 // Benchmarks of the package data, each printed as a ratio against its
 // baseline measured in the same run, over the largest sample package:
 //   reader        its pins as PKG text against DEV_ARCHIVE::getline over the
-//                 same file (goal: within 8x, and 2*10^6 lines/s or more)
+//                 same file (goal: within 8x, the two timed interleaved,
+//                 and 2*10^6 lines/s or more)
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       its package archive against its text (goal: 5x faster)
 //   name          get_pin_id_by_string of every pin against
