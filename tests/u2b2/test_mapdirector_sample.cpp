@@ -62,21 +62,26 @@ void add_settings(const DBCM_CHIP& chip, const DBCM_INSTANCE& instance, const st
     }
 }
 
+// Loads the packages `loads` names into `interp`, opens the sample project
+// and maps the sample design `design` there: its atom and routing netlists,
+// then one run.
+void map_sample_design(Tcl_Interp* interp, const char* loads, const char* design) {
+    ASSERT_EQ("", eval(interp, loads));
+    const std::string base = std::string(VX_SAMPLE_DESIGNS_DIR) + "/" + design;
+    for (const std::string& command :
+         {std::string("::vornexa::project::open_project sample rev1"), "::vornexa::atoms::read_atom_netlist " + base + ".atoms",
+          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + base + ".rcf", std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+        ASSERT_EQ("1", eval(interp, command)) << command;
+}
+
 TEST(MapdirectorSample, ChipsReadBackFromTheProjectDatabase) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     u2test::WORKING_DIR dir("mapdirector_sample");
     ASSERT_TRUE(dir.entered());
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
-    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core"));
-    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
-    for (const std::string& command :
-         {std::string("::vornexa::project::open_project sample rev1"),
-          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
-          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
-          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
-          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
-        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_NO_FATAL_FAILURE(map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core", "simbrave01"));
     // The run unloads its modules when it ends.
     ASSERT_NE(nullptr, U2B2_MODULE_REGISTRY::get_instance());
     EXPECT_EQ(U2B2_MODULE_REGISTRY::get_instance()->module_begin(), U2B2_MODULE_REGISTRY::get_instance()->module_end());
@@ -146,15 +151,8 @@ TEST(MapdirectorSample, Family8DesignSettingsAndPortMapsGolden) {
     ASSERT_TRUE(dir.entered());
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
-    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
-    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
-    for (const std::string& command :
-         {std::string("::vornexa::project::open_project sample rev1"),
-          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
-          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
-          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
-          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
-        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_NO_FATAL_FAILURE(
+        map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device", "simbrave01"));
     ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
     std::string listing;
     for (const char* instance : {"la_lab_x1_y1", "mm_m10k_x1_y1"}) {
@@ -188,15 +186,7 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     ASSERT_TRUE(dir.entered());
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
-    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core"));
-    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
-    for (const std::string& command :
-         {std::string("::vornexa::project::open_project sample rev1"),
-          "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms",
-          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
-          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf",
-          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
-        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_NO_FATAL_FAILURE(map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core", "simbrave01"));
     const DBCM_BUNDLE* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
     ASSERT_NE(nullptr, bundle);
     const U2B2_PORT_MAP_DB* port_maps = bundle->get_port_map_db();
@@ -222,6 +212,7 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     EXPECT_FALSE(bundle->get_chip()->get_instance(BCM_SYMBOL("la_lab_x1_y1")).symbol_exists(lut_mode));
 
     // Reading the first design again binds it, and a run maps it anew.
+    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
     ASSERT_EQ("1", eval(interp, "::vornexa::atoms::read_atom_netlist " + designs + "/simbrave01.atoms"));
     ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist"));
     ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/simbrave01.rcf"));
@@ -247,15 +238,8 @@ TEST(MapdirectorSample, Family41DesignSettingsAndPortMapsGolden) {
     cfg_test_set_value("u2b2_module_disable", "uib");
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
-    ASSERT_EQ("", eval(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device"));
-    const std::string designs = VX_SAMPLE_DESIGNS_DIR;
-    for (const std::string& command :
-         {std::string("::vornexa::project::open_project sample rev1"),
-          "::vornexa::atoms::read_atom_netlist " + designs + "/caldrix01.atoms",
-          std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
-          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + designs + "/caldrix01.rcf",
-          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
-        ASSERT_EQ("1", eval(interp, command)) << command;
+    ASSERT_NO_FATAL_FAILURE(
+        map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core; load {} Bcm_device", "caldrix01"));
     ASSERT_EQ("", eval(interp, "::vornexa::dbcm::dbcm_sync"));
     std::string listing;
     // The M20K's 128 memory rows (the block holds no contents) as their count of set bits.
