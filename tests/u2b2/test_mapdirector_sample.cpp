@@ -69,9 +69,11 @@ void map_sample_design(Tcl_Interp* interp, const char* loads, const char* design
     ASSERT_EQ("", eval(interp, loads));
     const std::string base = std::string(VX_SAMPLE_DESIGNS_DIR) + "/" + design;
     for (const std::string& command :
-         {std::string("::vornexa::project::open_project sample rev1"), "::vornexa::atoms::read_atom_netlist " + base + ".atoms",
+         {std::string("::vornexa::project::open_project sample rev1"),
+          "::vornexa::atoms::read_atom_netlist " + base + ".atoms",
           std::string("::vornexa::u2b2_core::u2b2_initialize"), std::string("::vornexa::u2b2_cdb::u2b2_read_atom_netlist"),
-          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + base + ".rcf", std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
+          "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + base + ".rcf",
+          std::string("::vornexa::u2b2_core::u2b2_run_prototype")})
         ASSERT_EQ("1", eval(interp, command)) << command;
 }
 
