@@ -47,24 +47,6 @@ int32_t read_int(const unsigned char* record, std::size_t offset) {
     return v;
 }
 
-// The getter's answers against the baseline's over every record, once before
-// the timing: a baseline that answers otherwise measures other work.
-template <class V, class GOT, class EXPECTED>
-bool same_calls(benchmark::State& state, GOT got_call, EXPECTED expected_call) {
-    bool any = false;
-    for (int i = 0; i < k_calls; ++i) {
-        V got, expected;
-        const bool answer = got_call(i, &got);
-        if (answer != expected_call(i, &expected) || got != expected) {
-            state.SkipWithError("the baseline does not give the getter's answer");
-            return false;
-        }
-        any = any || !got.empty();
-    }
-    if (!any) state.SkipWithError("the getter gave nothing on any record");
-    return any;
-}
-
 // ---- a gated rule on an engineering-sample device --------------------------
 
 const char* k_gated = "rbc_get_hssi_10g_rx_pcs_gb_rx_idwidth_rule_veltorv_hssi_config_legal_values";
