@@ -44,9 +44,15 @@ const RULE_INPUTS& rule_inputs() {
     return in;
 }
 
+bool inline_rule(const unsigned char* record, const unsigned char* flags, ENUM_VECTOR* v);
+
 void BM_rule_dlsym(benchmark::State& state) {
     GETTER g = library().getter("rbc_get_hssi_common_pcs_pma_interface_force_freqdet_rule_veltorv_hssi_config_legal_values");
     const RULE_INPUTS& in = rule_inputs();
+    if (!same_calls<ENUM_VECTOR>(
+            state, [&](int i, ENUM_VECTOR* v) { return g(0, in.records[i].data(), nullptr, nullptr, in.flags.bytes, nullptr, v); },
+            [&](int i, ENUM_VECTOR* v) { return inline_rule(in.records[i].data(), in.flags.bytes, v); }))
+        return;
     run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) {
         return g(0, in.records[i].data(), nullptr, nullptr, in.flags.bytes, nullptr, v);
     });
@@ -77,9 +83,15 @@ void BM_rule_inline(benchmark::State& state) {
     run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) { return inline_rule(in.records[i].data(), in.flags.bytes, v); });
 }
 
+bool inline_port(PORT_VECTOR* v);
+
 void BM_port_dlsym(benchmark::State& state) {
     GETTER g = library().getter("rbc_get_fboutclk_generic_pll_legal_values");
     FLAGS flags;
+    if (!same_calls<PORT_VECTOR>(
+            state, [&](int, PORT_VECTOR* v) { return g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); },
+            [](int, PORT_VECTOR* v) { return inline_port(v); }))
+        return;
     run_calls<PORT_VECTOR>(state, [&](int, PORT_VECTOR* v) { return g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); });
 }
 
@@ -226,6 +238,12 @@ void BM_decision_dlsym(benchmark::State& state) {
     }
     const std::vector<RECORD> records = mixed_records(b.ranges);
     FLAGS flags;
+    if (!same_calls<ENUM_VECTOR>(
+            state, [&](int i, ENUM_VECTOR* v) { return g(0, records[i].data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int i, ENUM_VECTOR* v) {
+                return b.inline_rule(reinterpret_cast<const int32_t*>(records[i].data()), flags.bytes, v);
+            }))
+        return;
     run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) {
         return g(0, records[i].data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });

@@ -4,6 +4,8 @@
 // prebuilt arrays with each result's conversion and coverage test inline.
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <vector>
 
@@ -30,6 +32,29 @@ GETTER bind(const char* name) {
 constexpr int k_calls = 1024;
 const unsigned char k_flags[7] = {0, 0, 0, 0, 0, 0, 0};
 
+template <class T>
+bool same_item(const T& a, const T& b) {
+    return a == b;
+}
+bool same_item(const ATOM_PORT_DEST& a, const ATOM_PORT_DEST& b) {
+    return a.connect_kind == b.connect_kind && a.atom_type == b.atom_type && a.port_type == b.port_type &&
+           a.port_index == b.port_index;
+}
+
+// The getter's answer and values against the baseline's, once before the
+// timing: a baseline that answers otherwise measures other work.
+template <class V>
+bool same_answer(benchmark::State& state, bool got, const V& got_values, bool expected, const V& expected_values) {
+    const bool same = got_values.size() == expected_values.size() &&
+                      std::equal(got_values.begin(), got_values.end(), expected_values.begin(),
+                                 [](const auto& a, const auto& b) { return same_item(a, b); });
+    if (got != expected || got_values.empty() || !same) {
+        state.SkipWithError("the baseline does not give the getter's answer");
+        return false;
+    }
+    return true;
+}
+
 // ---- X1 selector -----------------------------------------------------------------
 
 struct X1_VALUES {
@@ -38,10 +63,17 @@ struct X1_VALUES {
 };
 const X1_VALUES k_x1{0, 1, 0, true, true, false};
 
+bool x1_inline(const X1_VALUES* p, const unsigned char* flags, RBC_LEGAL_VALUES<int32_t>* v);
+
 void BM_x1_selector_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_veltorv_hssi_pma_tx_cgb_x1_clock_source_sel_veltorv_hssi_config_legal_values");
     RBC_LEGAL_VALUES<int32_t> v;
     v.reserve(64);
+    {
+        RBC_LEGAL_VALUES<int32_t> expected;
+        const bool got = g(2, &k_x1, nullptr, nullptr, k_flags, nullptr, &v);
+        if (!same_answer(state, got, v, x1_inline(&k_x1, k_flags, &expected), expected)) return;
+    }
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             v.clear();
@@ -90,11 +122,19 @@ std::vector<RBC_CONNECT_STATE_ENTRY> entries() {
     return e;
 }
 
+bool bonded_out_inline(int32_t flow, const OUT_VALUES* p, const RBC_CONNECT_STATE_ENTRY* e, const unsigned char* flags,
+                       RBC_LEGAL_VALUES<ATOM_PORT_DEST>* v);
+
 void BM_bonded_out_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_veltorv_hssi_pma_tx_cgb_out_hfclkpout_veltorv_hssi_config_legal_values");
     const std::vector<RBC_CONNECT_STATE_ENTRY> e = entries();
     RBC_LEGAL_VALUES<ATOM_PORT_DEST> v;
     v.reserve(16);
+    {
+        RBC_LEGAL_VALUES<ATOM_PORT_DEST> expected;
+        const bool got = g(2, &k_out, nullptr, e.data(), k_flags, nullptr, &v);
+        if (!same_answer(state, got, v, bonded_out_inline(2, &k_out, e.data(), k_flags, &expected), expected)) return;
+    }
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             v.clear();
@@ -144,31 +184,18 @@ std::vector<int64_t> stand_in_results() {
     return r;
 }
 
-void BM_caldrix_reference_search(benchmark::State& state) {
-    CLOCKRULES_FAKE::reset();
-    const std::vector<int64_t> values = stand_in_results();
-    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", 1, values, k_results);
-    RBC_LEGAL_RANGES<BIG_TIME> r;
-    for (auto _ : state) {
-        CLOCKRULES_FAKE::clear_calls();
-        benchmark::DoNotOptimize(
-            rbc_caldrix_get_supported_reference_clock_frequencies(true, BIG_TIME("5000 MHz", true), 1, false, &r, 0, 0));
-    }
-    CLOCKRULES_FAKE::reset();
-}
-
-void BM_caldrix_reference_inline(benchmark::State& state) {
-    CLOCKRULES_FAKE::reset();
-    const std::vector<int64_t> values = stand_in_results();
-    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", 1, values, k_results);
-    std::vector<int32_t> n(31), m(32), l = {1, 2, 4, 8, 16}, d = {1, 2, 4, 8, 16};
-    for (int i = 0; i < 31; ++i) n[i] = i + 1;
-    for (int i = 0; i < 32; ++i) m[i] = i + 1;
+// The search's steps inline: the library call, then each frequency converted
+// and added where no range covers it.
+struct CALDRIX_INLINE {
+    std::vector<int32_t> n = std::vector<int32_t>(31), m = std::vector<int32_t>(32), l = {1, 2, 4, 8, 16},
+                         d = {1, 2, 4, 8, 16};
     int64_t limits[11] = {0};
-    std::vector<int64_t> result(k_results);
-    RBC_LEGAL_RANGES<BIG_TIME> r;
-    for (auto _ : state) {
-        CLOCKRULES_FAKE::clear_calls();
+    std::vector<int64_t> result = std::vector<int64_t>(k_results);
+    CALDRIX_INLINE() {
+        for (int i = 0; i < 31; ++i) n[i] = i + 1;
+        for (int i = 0; i < 32; ++i) m[i] = i + 1;
+    }
+    void run(RBC_LEGAL_RANGES<BIG_TIME>& r) {
         r.clear();
         int32_t count = k_results;
         rbc_xj_hssi_pll_get_supported_reference_clock_frequency(
@@ -179,6 +206,44 @@ void BM_caldrix_reference_inline(benchmark::State& state) {
             rbc_caldrix_convert_time_unit(&f, BIG_TIME::MEGAHERTZ);
             rbc_add_point_range_if_uncovered(f, &r);
         }
+    }
+};
+
+void BM_caldrix_reference_search(benchmark::State& state) {
+    CLOCKRULES_FAKE::reset();
+    const std::vector<int64_t> values = stand_in_results();
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", 1, values, k_results);
+    RBC_LEGAL_RANGES<BIG_TIME> r;
+    {
+        RBC_LEGAL_RANGES<BIG_TIME> expected;
+        CLOCKRULES_FAKE::clear_calls();
+        const bool got =
+            rbc_caldrix_get_supported_reference_clock_frequencies(true, BIG_TIME("5000 MHz", true), 1, false, &r, 0, 0);
+        CLOCKRULES_FAKE::clear_calls();
+        CALDRIX_INLINE().run(expected);
+        if (!same_answer(state, got, r, got, expected)) {
+            CLOCKRULES_FAKE::reset();
+            return;
+        }
+    }
+    for (auto _ : state) {
+        CLOCKRULES_FAKE::clear_calls();
+        r.clear();  // as the inline steps do: each search from an empty list
+        benchmark::DoNotOptimize(
+            rbc_caldrix_get_supported_reference_clock_frequencies(true, BIG_TIME("5000 MHz", true), 1, false, &r, 0, 0));
+    }
+    CLOCKRULES_FAKE::reset();
+}
+
+void BM_caldrix_reference_inline(benchmark::State& state) {
+    CLOCKRULES_FAKE::reset();
+    const std::vector<int64_t> values = stand_in_results();
+    CLOCKRULES_FAKE::set_result("rbc_xj_hssi_pll_get_supported_reference_clock_frequency", 1, values, k_results);
+    CALDRIX_INLINE steps;
+    RBC_LEGAL_RANGES<BIG_TIME> r;
+    for (auto _ : state) {
+        CLOCKRULES_FAKE::clear_calls();
+        steps.run(r);
         benchmark::DoNotOptimize(r.data());
     }
     CLOCKRULES_FAKE::reset();

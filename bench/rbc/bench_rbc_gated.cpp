@@ -57,10 +57,18 @@ const std::vector<RECORD>& gated_records() {
     return r;
 }
 
+bool inline_gated(GATE gate, const unsigned char* record, const unsigned char* flags, ENUM_VECTOR* v);
+
 void BM_gated_dlsym(benchmark::State& state) {
     const CURRENT_DEVICE device(DEVICE_KIND::ES_48);
     const GETTER g = library().getter(k_gated);
     const FLAGS flags;
+    const GATE gate = reinterpret_cast<GATE>(library().symbol("rbc_is_engineering_sample_device"));
+    if (!same_calls<ENUM_VECTOR>(
+            state,
+            [&](int i, ENUM_VECTOR* v) { return g(0, gated_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int i, ENUM_VECTOR* v) { return inline_gated(gate, gated_records()[i].data(), flags.bytes, v); }))
+        return;
     run_calls<ENUM_VECTOR>(state, [&](int i, ENUM_VECTOR* v) {
         return g(0, gated_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });
@@ -108,9 +116,16 @@ const std::vector<RECORD>& channel_records() {
     return r;
 }
 
+bool inline_channel(const unsigned char* record, const unsigned char* flags, PORT_VECTOR* v);
+
 void BM_channel_dlsym(benchmark::State& state) {
     const GETTER g = library().getter(k_channel);
     const FLAGS flags;
+    if (!same_calls<PORT_VECTOR>(
+            state,
+            [&](int i, PORT_VECTOR* v) { return g(0, channel_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int i, PORT_VECTOR* v) { return inline_channel(channel_records()[i].data(), flags.bytes, v); }))
+        return;
     run_calls<PORT_VECTOR>(state, [&](int i, PORT_VECTOR* v) {
         return g(0, channel_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });
@@ -150,9 +165,16 @@ const std::vector<RECORD>& data_bit_records() {
     return r;
 }
 
+bool inline_data_bits(const unsigned char* record, const unsigned char* flags, PORT_VECTOR* v);
+
 void BM_data_bits_dlsym(benchmark::State& state) {
     const GETTER g = library().getter(k_data_bits);
     const FLAGS flags;
+    if (!same_calls<PORT_VECTOR>(
+            state,
+            [&](int i, PORT_VECTOR* v) { return g(0, data_bit_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int i, PORT_VECTOR* v) { return inline_data_bits(data_bit_records()[i].data(), flags.bytes, v); }))
+        return;
     run_calls<PORT_VECTOR>(state, [&](int i, PORT_VECTOR* v) {
         return g(0, data_bit_records()[i].data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });

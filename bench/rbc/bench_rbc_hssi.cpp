@@ -37,6 +37,17 @@ GETTER bind(const char* name) {
 constexpr int k_calls = 1024;
 const unsigned char k_flags[7] = {0, 0, 0, 0, 0, 0, 0};
 
+// The getter's answer and values against the baseline's, once before the
+// timing: a baseline that answers otherwise measures other work.
+template <class V>
+bool same_answer(benchmark::State& state, bool got, const V& got_values, bool expected, const V& expected_values) {
+    if (got != expected || got_values != expected_values) {
+        state.SkipWithError("the baseline does not give the getter's answer");
+        return false;
+    }
+    return true;
+}
+
 // ---- the Veltor V main tap ---------------------------------------------------------
 
 struct MAIN_TAP_VALUES {
@@ -47,10 +58,20 @@ struct MAIN_TAP_VALUES {
 
 const MAIN_TAP_VALUES k_main_tap{2, BIG_TIME("6 Gbps", true), true, true};
 
+bool main_tap_inline(const MAIN_TAP_VALUES* p, const unsigned char* flags, RBC_LEGAL_VALUES<uint32_t>* v);
+
 void BM_main_tap_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_check_pm_tx_vod_switching_ctrl_main_tap_veltorv_hssi_config_legal_values");
     RBC_LEGAL_VALUES<uint32_t> v;
     v.reserve(64);
+    {
+        RBC_LEGAL_VALUES<uint32_t> expected;
+        const bool got = g(0, &k_main_tap, nullptr, nullptr, k_flags, nullptr, &v);
+        if (v.empty() || !same_answer(state, got, v, main_tap_inline(&k_main_tap, k_flags, &expected), expected)) {
+            if (!state.error_occurred()) state.SkipWithError("the getter gave no level");
+            return;
+        }
+    }
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             v.clear();
@@ -89,10 +110,18 @@ void BM_main_tap_inline(benchmark::State& state) {
 
 // ---- a fixed ATT CDR list -------------------------------------------------------------
 
+bool att_fixed_inline(int32_t flow, const unsigned char* flags, RBC_LEGAL_VALUES<int32_t>* v);
+
 void BM_att_fixed_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_veltorv_hssi_pma_cdr_att_regulator_volt_inc_veltorv_hssi_config_legal_values");
     RBC_LEGAL_VALUES<int32_t> v;
     v.reserve(8);
+    for (int32_t flow = 0; flow < 4; ++flow) {
+        RBC_LEGAL_VALUES<int32_t> expected;
+        v.clear();
+        const bool got = g(flow, nullptr, nullptr, nullptr, k_flags, nullptr, &v);
+        if (!same_answer(state, got, v, att_fixed_inline(flow, k_flags, &expected), expected)) return;
+    }
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             v.clear();
@@ -124,51 +153,70 @@ void BM_att_fixed_inline(benchmark::State& state) {
 
 // ---- the N search ------------------------------------------------------------------------
 
+void n_search_inline(rbctest::HSSI_DEVICE& d, RBC_LEGAL_VALUES<int32_t>& v);
+
 void BM_n_search(benchmark::State& state) {
     rbctest::HSSI_DEVICE d;
     const BIG_TIME ref("100 MHz", true), out("2500 MHz", true);
     RBC_LEGAL_VALUES<int32_t> v;
     v.reserve(8);
+    {
+        RBC_LEGAL_VALUES<int32_t> expected;
+        const bool got = rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0);
+        n_search_inline(d, expected);
+        if (v.empty() || !same_answer(state, got, v, got, expected)) {
+            if (!state.error_occurred()) state.SkipWithError("the N search found nothing");
+            CLOCKRULES_FAKE::reset();
+            return;
+        }
+    }
     for (auto _ : state)
-        for (int i = 0; i < k_calls; ++i) benchmark::DoNotOptimize(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+        for (int i = 0; i < k_calls; ++i) {
+            v.clear();  // as the inline steps do: the same container, not one that grows
+            benchmark::DoNotOptimize(rbc_get_supported_n_counters(&ref, &out, 1, false, &v, false, 0));
+        }
     CLOCKRULES_FAKE::reset();
 }
 
 // The same steps inline: eleven reads of the same timing table, the arrays, the library call.
-void BM_n_search_inline(benchmark::State& state) {
-    rbctest::HSSI_DEVICE d;
+void n_search_inline(rbctest::HSSI_DEVICE& d, RBC_LEGAL_VALUES<int32_t>& v) {
     const int64_t ref = 100000000, out = 2500000000;
-    RBC_LEGAL_VALUES<int32_t> v;
-    v.reserve(8);
     const int32_t micro_ids[5] = {498, 499, 1062, 503, 504};
     const int32_t integer_ids[4][2] = {{500, 0}, {501, 0}, {493, 0}, {494, 0}};
+    int64_t limits[11] = {};
+    int64_t micro[5];
+    for (int k = 0; k < 5; ++k)
+        micro[k] = int64_t(1000000) * d.timing.get_micro_node_delay(static_cast<DTM_ENUM>(micro_ids[k]), 20, 219, 0,
+                                                               0, 0, 0, 0, 0, 0, 0);
+    int64_t integer[4];
+    for (int k = 0; k < 4; ++k)
+        integer[k] = int64_t(1000000) * d.timing.get_integer_node_delay(static_cast<DTM_ENUM>(integer_ids[k][0]),
+                                                                   integer_ids[k][1], 20, 219, 0, 0, 0, 0, 0,
+                                                                   0, 0, 0);
+    const int64_t extra_pfd =
+        int64_t(1000000) * d.timing.get_micro_node_delay(static_cast<DTM_ENUM>(503), 20, 219, 0, 0, 0, 0, 0, 0, 0, 0);
+    limits[0] = micro[0] < extra_pfd ? micro[0] : extra_pfd;
+    limits[1] = micro[1], limits[2] = micro[2], limits[3] = integer[0], limits[4] = integer[1];
+    limits[5] = integer[2], limits[6] = integer[3], limits[9] = micro[3], limits[10] = micro[4];
+    std::unique_ptr<int32_t[]> n(new int32_t[4]{1, 2, 4, 8});
+    std::unique_ptr<int32_t[]> m(new int32_t[11]{10, 8, 4, 5, 12, 16, 20, 25, 32, 40, 50});
+    std::unique_ptr<int32_t[]> pfd(new int32_t[4]{2, 4, 8, 1});
+    std::unique_ptr<int32_t[]> pd(new int32_t[4]{1, 2, 4, 8});
+    std::unique_ptr<int32_t[]> result(new int32_t[4]);
+    int32_t count = 4;
+    rbc_hssi_pll_get_supported_n(ref, out, 1, &limits, n.get(), 4, m.get(), 11, pfd.get(), 4, pd.get(), 4,
+                                 result.get(), &count, false, 0, 0, false);
+    v.clear();
+    v.insert(v.end(), result.get(), result.get() + (count < 4 ? count : 4));
+}
+
+void BM_n_search_inline(benchmark::State& state) {
+    rbctest::HSSI_DEVICE d;
+    RBC_LEGAL_VALUES<int32_t> v;
+    v.reserve(8);
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
-            int64_t limits[11] = {};
-            int64_t micro[5];
-            for (int k = 0; k < 5; ++k)
-                micro[k] = int64_t(1000000) * d.timing.get_micro_node_delay(static_cast<DTM_ENUM>(micro_ids[k]), 20, 219, 0,
-                                                                       0, 0, 0, 0, 0, 0, 0);
-            int64_t integer[4];
-            for (int k = 0; k < 4; ++k)
-                integer[k] = int64_t(1000000) * d.timing.get_integer_node_delay(static_cast<DTM_ENUM>(integer_ids[k][0]),
-                                                                           integer_ids[k][1], 20, 219, 0, 0, 0, 0, 0,
-                                                                           0, 0, 0);
-            const int64_t extra_pfd =
-                int64_t(1000000) * d.timing.get_micro_node_delay(static_cast<DTM_ENUM>(503), 20, 219, 0, 0, 0, 0, 0, 0, 0, 0);
-            limits[0] = micro[0] < extra_pfd ? micro[0] : extra_pfd;
-            limits[1] = micro[1], limits[2] = micro[2], limits[3] = integer[0], limits[4] = integer[1];
-            limits[5] = integer[2], limits[6] = integer[3], limits[9] = micro[3], limits[10] = micro[4];
-            std::unique_ptr<int32_t[]> n(new int32_t[4]{1, 2, 4, 8});
-            std::unique_ptr<int32_t[]> m(new int32_t[11]{10, 8, 4, 5, 12, 16, 20, 25, 32, 40, 50});
-            std::unique_ptr<int32_t[]> pfd(new int32_t[4]{2, 4, 8, 1});
-            std::unique_ptr<int32_t[]> pd(new int32_t[4]{1, 2, 4, 8});
-            std::unique_ptr<int32_t[]> result(new int32_t[4]);
-            int32_t count = 4;
-            rbc_hssi_pll_get_supported_n(ref, out, 1, &limits, n.get(), 4, m.get(), 11, pfd.get(), 4, pd.get(), 4,
-                                         result.get(), &count, false, 0, 0, false);
-            v.clear();
-            v.insert(v.end(), result.get(), result.get() + (count < 4 ? count : 4));
+            n_search_inline(d, v);
             benchmark::DoNotOptimize(v.data());
         }
     CLOCKRULES_FAKE::reset();

@@ -124,12 +124,28 @@ struct WIDTH_INPUT {
 };
 const WIDTH_INPUT k_widths[] = {{1, 10, true}, {0, 10, false}, {2, 8, true}, {0, 8, false}, {5, 10, true}};
 
+void width_on_a_set(const WIDTH_INPUT& in, WIDTHS* out);
+
 void BM_width_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_tx_pcs_channel_width_harpex_hssi_config_legal_values");
     unsigned char rec[24] = {};
     const int32_t hint = 7;
     std::memcpy(rec, &hint, 4);
     for (int k = 16; k <= 20; ++k) rec[k] = 1;
+    // The set gives the getter's widths: checked once, input by input, the
+    // getter's list starting from a stale one as in the loop below.
+    for (const WIDTH_INPUT& w : k_widths) {
+        rec[5] = w.twice;
+        std::memcpy(rec + 8, &w.kind, 4);
+        std::memcpy(rec + 12, &w.pma, 4);
+        WIDTHS got = {99}, expected;
+        g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        width_on_a_set(w, &expected);
+        if (got != expected) {
+            state.SkipWithError("the set does not give the getter's widths");
+            return;
+        }
+    }
     WIDTHS out;
     out.reserve(8);
     for (auto _ : state)
@@ -187,8 +203,23 @@ void BM_width_set(benchmark::State& state) {
 
 // ---- 8B/10B mode: record w0, b4, w8, w12; ok16 to ok19 -----------------------
 
+bool enc_inline(int32_t hint, CODES* out);
+
 void BM_8b10b_dlsym(benchmark::State& state) {
-    call_by_hint(state, bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), 20, 16);
+    const GETTER g = bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values");
+    // The inline switch gives the getter's answers: checked once, hint by hint.
+    for (int32_t h : k_hints) {
+        unsigned char rec[20] = {};
+        std::memcpy(rec, &h, 4);
+        rec[16] = 1;
+        CODES got, expected;
+        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        if (answer != enc_inline(h, &expected) || got != expected) {
+            state.SkipWithError("the inline switch does not give the getter's answer");
+            return;
+        }
+    }
+    call_by_hint(state, g, 20, 16);
 }
 
 inline bool enc_switch(int32_t hint, CODES* out) { return rbc_bench_enc_switch(hint, out); }

@@ -119,10 +119,16 @@ const RECORD& w5_record() {
     return r;
 }
 
+bool inline_w5(const unsigned char* record, const unsigned char* flags, RANGES* v);
+
 void BM_w5_getter_dlsym(benchmark::State& state) {
     const DEVICE device(48, "VELTORVGX05_FBGA1152_C2");
     const GETTER g = library().getter(k_w5);
     const FLAGS flags;
+    if (!same_calls<RANGES>(
+            state, [&](int, RANGES* v) { return g(0, w5_record().data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int, RANGES* v) { return inline_w5(w5_record().data(), flags.bytes, v); }))
+        return;
     run_calls<RANGES>(state, [&](int, RANGES* v) {
         return g(0, w5_record().data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });
@@ -180,8 +186,21 @@ void BM_w5_getter_inline(benchmark::State& state) {
 
 // ---- the Simbra V computation on the PMA-direct path -------------------------
 
+void inline_q5(RANGES* v);
+
 void BM_q5_range(benchmark::State& state) {
     const DEVICE device(8, "SMV_GX20_FBGA1152_I3");
+    if (!same_calls<RANGES>(
+            state,
+            [](int, RANGES* v) {
+                get_q5_pcs_data_rate_range(true, 20, 399, 250, 314, 322, v, BIG_TIME::MEGABPS, false, false, false, false);
+                return true;
+            },
+            [](int, RANGES* v) {
+                inline_q5(v);
+                return true;
+            }))
+        return;
     run_calls<RANGES>(state, [&](int, RANGES* v) {
         get_q5_pcs_data_rate_range(true, 20, 399, 250, 314, 322, v, BIG_TIME::MEGABPS, false, false, false, false);
         return true;
@@ -217,10 +236,16 @@ void BM_q5_inline(benchmark::State& state) {
 
 // ---- DFE and PMA-direct getters ----------------------------------------------------
 
+bool inline_dfe(const unsigned char* flags, ENUM_VECTOR* v);
+
 void BM_dfe_dlsym(benchmark::State& state) {
     const DEVICE device(48, "VELTORVGX05_FBGA1152_C2");
     const GETTER g = library().getter("rbc_get_veltorv_hssi_pma_rx_buf_pcnt3_bsel_veltorv_hssi_config_legal_values");
     const FLAGS flags;
+    if (!same_calls<ENUM_VECTOR>(
+            state, [&](int, ENUM_VECTOR* v) { return g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int, ENUM_VECTOR* v) { return inline_dfe(flags.bytes, v); }))
+        return;
     run_calls<ENUM_VECTOR>(state, [&](int, ENUM_VECTOR* v) { return g(0, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); });
 }
 
@@ -242,11 +267,17 @@ void BM_dfe_inline(benchmark::State& state) {
     run_calls<ENUM_VECTOR>(state, [&](int, ENUM_VECTOR* v) { return inline_dfe(flags.bytes, v); });
 }
 
+bool inline_pma_direct(int32_t flow, const unsigned char* flags, BOOLS* v);
+
 void BM_pma_direct_dlsym(benchmark::State& state) {
     const DEVICE device(8, "SMV_GX20_FBGA1152_I4");
     const GETTER g =
         library().getter("rbc_get_simbrav_hssi_pma_tx_ser_pma_direct_device_simbrav_hssi_config_legal_values");
     const FLAGS flags;
+    if (!same_calls<BOOLS>(
+            state, [&](int, BOOLS* v) { return g(2, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int, BOOLS* v) { return inline_pma_direct(2, flags.bytes, v); }))
+        return;
     run_bool_calls(state, [&](int, BOOLS* v) { return g(2, nullptr, nullptr, nullptr, flags.bytes, nullptr, v); });
 }
 
@@ -279,10 +310,17 @@ const RECORD& writeclock_record() {
     return r;
 }
 
+bool inline_writeclock(const unsigned char* record, const unsigned char* flags, PORT_VECTOR* v);
+
 void BM_writeclock_dlsym(benchmark::State& state) {
     const DEVICE device(8, "SMV_GX20_FBGA1152_C2");
     const GETTER g = library().getter("rbc_get_simbrav_lvds_ir_fifo_userdes_writeclock_simbrav_lvds_config_legal_values");
     const FLAGS flags;
+    if (!same_calls<PORT_VECTOR>(
+            state,
+            [&](int, PORT_VECTOR* v) { return g(0, writeclock_record().data(), nullptr, nullptr, flags.bytes, nullptr, v); },
+            [&](int, PORT_VECTOR* v) { return inline_writeclock(writeclock_record().data(), flags.bytes, v); }))
+        return;
     run_calls<PORT_VECTOR>(state, [&](int, PORT_VECTOR* v) {
         return g(0, writeclock_record().data(), nullptr, nullptr, flags.bytes, nullptr, v);
     });

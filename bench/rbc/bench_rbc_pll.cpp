@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,26 @@ namespace {
 
 const BIG_TIME k_clock("3187.5 MHz", true);
 
+bool same_row(const RBC_PROTOCOL_BASED_PLL_PARAMS& a, const RBC_PROTOCOL_BASED_PLL_PARAMS& b) {
+    if (a.protocol != b.protocol || a.pll_type_class != b.pll_type_class) return false;
+    for (int k = 0; k < 8; ++k)
+        if (!(a.times[k] == b.times[k])) return false;
+    for (int k = 0; k < 5; ++k)
+        if (a.values[k] != b.values[k]) return false;
+    return true;
+}
+
+// The vector loop's rows: the Veltor V table's rows of protocol 5 whose
+// output-clock range holds the clock.
+RBC_PROTOCOL_BASED_PLL_ROWS loop_rows() {
+    RBC_PROTOCOL_BASED_PLL_ROWS out;
+    for (int i = 0; i < rbc_veltorv_get_protocol_based_pll_params_table_size(); ++i) {
+        const RBC_PROTOCOL_BASED_PLL_PARAMS& r = *rbc_veltorv_get_protocol_based_pll_params(i);
+        if (r.protocol == 5 && !(k_clock < r.time(4) || k_clock > r.time(5))) out.push_back(r);
+    }
+    return out;
+}
+
 // Two fields (protocol code and output clock) over the 57 Veltor V rows.
 void BM_query_two_fields(benchmark::State& state) {
     RBC_PROTOCOL_BASED_PLL_QUERY q;
@@ -34,6 +56,17 @@ void BM_query_two_fields(benchmark::State& state) {
     q.set_query_field(4, k_clock);
     RBC_PROTOCOL_BASED_PLL_ROWS out;
     out.reserve(64);
+    // The vector loop finds the query's rows: checked once before the timing.
+    {
+        RBC_PROTOCOL_BASED_PLL_ROWS got;
+        q.find_matching_params(9, &got);
+        const RBC_PROTOCOL_BASED_PLL_ROWS expected = loop_rows();
+        if (got.empty() || got.size() != expected.size() ||
+            !std::equal(got.begin(), got.end(), expected.begin(), same_row)) {
+            state.SkipWithError("the vector loop does not find the query's rows");
+            return;
+        }
+    }
     for (auto _ : state) {
         out.clear();
         q.find_matching_params(9, &out);
@@ -67,6 +100,16 @@ void BM_query_refused(benchmark::State& state) {
     q.set_query_protocol_field(5);
     q.set_query_field(6, k_clock);
     RBC_PROTOCOL_BASED_PLL_ROWS out;
+    // The mask test refuses it too, and the query finds no row.
+    bool legal = true;
+    const uint32_t mask = q.get_field_mask().get_words()[0];
+    for (int f = 0; f < RBC_PROTOCOL_BASED_PLL_FIELD_COUNT && legal; ++f)
+        if (mask >> f & 1u) legal = rbc_veltorv_protocol_based_pll_config_table_query_fields[f];
+    q.find_matching_params(9, &out);
+    if (legal || !out.empty()) {
+        state.SkipWithError("the mask test does not refuse the query as the table does");
+        return;
+    }
     for (auto _ : state) {
         q.find_matching_params(9, &out);
         benchmark::DoNotOptimize(out.data());

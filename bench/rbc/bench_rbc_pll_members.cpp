@@ -41,12 +41,25 @@ using rbctest::FRACTIONAL_PARAMS;
 const FRACTIONAL_PARAMS k_params = {BIG_TIME("100 MHz", true), BIG_TIME("250 MHz", true), 1, {true, true, true}};
 const FRACTIONAL_ACF k_acf = {true, true, 61, true, BIG_TIME("5 MHz", true), true, 70, true, 107, true};
 
+bool fractional_inline(RBC_LEGAL_VALUES<int>* v);
+
 void BM_fractional_member_dlsym(benchmark::State& state) {
     ensure_device();
     CLOCKCALC_FAKE::reset();
     auto g = library().getter("rbc_get_fractional_pll_pll_cp_current_tornalv_pll_config_legal_values");
     RBC_LEGAL_VALUES<int> v;
     const rbctest::FLAGS flags;
+    // The inline writes give the getter's values: checked once before the timing.
+    {
+        RBC_LEGAL_VALUES<int> got, expected;
+        g(3, &k_params, &k_acf, nullptr, flags.bytes, nullptr, &got);
+        const bool computed = fractional_inline(&expected);
+        CLOCKCALC_FAKE::reset();
+        if (!computed || got.empty() || got != expected) {
+            state.SkipWithError("the inline writes do not give the getter's values");
+            return;
+        }
+    }
     long i = 0;
     for (auto _ : state) {
         trim_log(++i);
@@ -56,6 +69,28 @@ void BM_fractional_member_dlsym(benchmark::State& state) {
 }
 
 // The same record writes, clockcalc call and cast, written inline.
+bool fractional_inline(RBC_LEGAL_VALUES<int>* v) {
+    PLL_VELTORV_FRACTIONAL_PLL_SETTINGS s = {};
+    PLL_VELTORV_DEVICE_SETTINGS device;
+    if (!RBC_DEVICE_UTILITY::get_device_settings(&device)) return false;
+    s.reference_clock_frequency = {0, 0, 0};
+    RBC_CAST_UTILITY::cast(k_params.reference_clock_frequency, &s.reference_clock_frequency);
+    s.output_clock_frequency = {0, 0, 0};
+    RBC_CAST_UTILITY::cast(k_params.output_clock_frequency, &s.output_clock_frequency);
+    s.channel_spacing = {0, 0, 0};
+    RBC_CAST_UTILITY::cast(k_acf.channel_spacing, &s.channel_spacing);
+    RBC_CAST_UTILITY::cast(static_cast<ACF_ENUM_VALUE_ENUM>(k_acf.bandwidth_preset), &s.bandwidth_preset);
+    RBC_CAST_UTILITY::cast(static_cast<ACF_ENUM_VALUE_ENUM>(k_acf.compensation_mode), &s.compensation_mode);
+    s.feedback_use_global_clk = PLL_TRUE;
+    s.feedback_use_far_return_path = s.feedback_use_near_return_path = PLL_FALSE;
+    RBC_CAST_UTILITY::cast(true, &s.feedback_use_global_clk);
+    RBC_CAST_UTILITY::cast(k_acf.auto_reset, &s.auto_reset);
+    RBC_CAST_UTILITY::cast(k_params.uses_fractional_vco_multiplier != 0, &s.uses_fractional_vco_multiplier);
+    if (!pll_get_veltorv_fractional_pll_settings(&device, &s)) return false;
+    RBC_CAST_UTILITY::cast(s.pll_cp_current, v);
+    return true;
+}
+
 void BM_fractional_member_inline(benchmark::State& state) {
     ensure_device();
     CLOCKCALC_FAKE::reset();
@@ -64,23 +99,10 @@ void BM_fractional_member_inline(benchmark::State& state) {
     for (auto _ : state) {
         trim_log(++i);
         v.clear();
-        PLL_VELTORV_FRACTIONAL_PLL_SETTINGS s = {};
-        PLL_VELTORV_DEVICE_SETTINGS device;
-        if (!RBC_DEVICE_UTILITY::get_device_settings(&device)) state.SkipWithError("no device");
-        s.reference_clock_frequency = {0, 0, 0};
-        RBC_CAST_UTILITY::cast(k_params.reference_clock_frequency, &s.reference_clock_frequency);
-        s.output_clock_frequency = {0, 0, 0};
-        RBC_CAST_UTILITY::cast(k_params.output_clock_frequency, &s.output_clock_frequency);
-        s.channel_spacing = {0, 0, 0};
-        RBC_CAST_UTILITY::cast(k_acf.channel_spacing, &s.channel_spacing);
-        RBC_CAST_UTILITY::cast(static_cast<ACF_ENUM_VALUE_ENUM>(k_acf.bandwidth_preset), &s.bandwidth_preset);
-        RBC_CAST_UTILITY::cast(static_cast<ACF_ENUM_VALUE_ENUM>(k_acf.compensation_mode), &s.compensation_mode);
-        s.feedback_use_global_clk = PLL_TRUE;
-        s.feedback_use_far_return_path = s.feedback_use_near_return_path = PLL_FALSE;
-        RBC_CAST_UTILITY::cast(true, &s.feedback_use_global_clk);
-        RBC_CAST_UTILITY::cast(k_acf.auto_reset, &s.auto_reset);
-        RBC_CAST_UTILITY::cast(k_params.uses_fractional_vco_multiplier != 0, &s.uses_fractional_vco_multiplier);
-        if (pll_get_veltorv_fractional_pll_settings(&device, &s)) RBC_CAST_UTILITY::cast(s.pll_cp_current, &v);
+        if (!fractional_inline(&v)) {
+            state.SkipWithError("no device settings or no PLL settings");
+            break;
+        }
         benchmark::DoNotOptimize(v.data());
     }
 }

@@ -52,6 +52,23 @@ void BM_pll_type_dlsym(benchmark::State& state) {
     const int32_t hint = 9;
     std::memcpy(rec + 40, &hint, 4);
     rec[88] = rec[89] = rec[92] = 1;
+    // The solver gives the getter's answer: the getter hands it the same
+    // times and protocol and drops the 14s (value 3 is not given here). On
+    // the stand-in device both lists are empty, so the two lines time the
+    // search that finds no PLL type.
+    {
+        CODES got, expected;
+        const BIG_TIME unset;
+        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        const bool solved = rbc_get_pll_type_legal_values(false, false, false, &rate, &clock, &unset, 9, 0, &expected);
+        CODES kept;
+        for (int32_t c : expected)
+            if (c != 14) kept.push_back(c);
+        if (answer != solved || got != kept) {
+            state.SkipWithError("the solver does not give the getter's answer");
+            return;
+        }
+    }
     CODES out;
     out.reserve(32);
     for (auto _ : state) {
@@ -79,12 +96,29 @@ const int32_t k_one_to_14[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 const std::pair<int32_t, int32_t> k_loss[] = {{9, 3}, {10, 3}, {7, 9}};
 const int32_t k_sd_hints[] = {7, 9, 20, 0};
 
+bool signal_detect_inline(int32_t hint, int32_t mode, CODES* out);
+bool signal_detect_as_getter(int32_t flow, const void* record, const void*, const void*, const unsigned char* flags,
+                             void*, void* out);
+
 void BM_signal_detect_dlsym(benchmark::State& state) {
     const GETTER g = bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values");
     unsigned char rec[31] = {};
     const BIG_TIME rate("2500 Mbps", true);
     std::memcpy(rec + 8, &rate, sizeof rate);
     rec[28] = rec[29] = 1;
+    // The plain appends and the floor give the getter's answers: checked
+    // once, hint by hint (the mode is not given, so 0).
+    for (int32_t h : k_sd_hints) {
+        std::memcpy(rec, &h, 4);
+        CODES got, plain, floor;
+        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
+        const bool plain_answer = signal_detect_inline(h, 0, &plain);
+        const bool floor_answer = signal_detect_as_getter(0, rec, nullptr, nullptr, k_no_flags, nullptr, &floor);
+        if (got.empty() || answer != plain_answer || got != plain || answer != floor_answer || got != floor) {
+            state.SkipWithError("the plain appends or the floor do not give the getter's answer");
+            return;
+        }
+    }
     CODES out;
     out.reserve(32);
     for (auto _ : state)

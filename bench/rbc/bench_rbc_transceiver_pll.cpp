@@ -105,16 +105,30 @@ void reference_divider(benchmark::State& state, bool flagged) {
     const std::vector<RBC_CONNECT_STATE_ENTRY> cs = role_entries(1);
     INTS out;
     out.reserve(16);
+    // The inline road gives the getter's answer: checked once before the timing.
+    {
+        INTS got, expected;
+        CLOCKRULES_FAKE::clear_calls();
+        const bool answer = g(0, v, nullptr, cs.data(), k_flags, nullptr, &got);
+        CLOCKRULES_FAKE::clear_calls();
+        const bool inline_answer = reference_divider_inline(0, v, cs.data(), k_flags, &expected);
+        if (got.empty() || answer != inline_answer || got != expected) {
+            state.SkipWithError(got.empty() ? "the road gave no divider" : "the inline road does not give the getter's answer");
+            std::free(v);
+            CLOCKRULES_FAKE::reset();
+            return;
+        }
+    }
     for (auto _ : state) {
         CLOCKRULES_FAKE::clear_calls();
         for (int i = 0; i < k_calls; ++i) {
+            out.clear();  // each call appends to an empty list, not to one that grows
             if constexpr (getter)
                 benchmark::DoNotOptimize(g(0, v, nullptr, cs.data(), k_flags, nullptr, &out));
             else
                 benchmark::DoNotOptimize(reference_divider_inline(0, v, cs.data(), k_flags, &out));
         }
     }
-    if (out.empty()) state.SkipWithError("the road gave no divider");
     std::free(v);
     CLOCKRULES_FAKE::reset();
 }
@@ -157,6 +171,15 @@ void constant(benchmark::State& state) {
     static const CONSTANT_INPUTS in;
     INTS out;
     out.reserve(8);
+    // The inline constant gives the getter's answers: checked once, call by call.
+    for (int i = 0; i < k_calls; ++i) {
+        INTS got, expected;
+        const bool answer = g(in.flows[i], nullptr, nullptr, nullptr, in.flags[i], nullptr, &got);
+        if (answer != lock_to_reference_inline(in.flows[i], in.flags[i], &expected) || got != expected) {
+            state.SkipWithError("the inline constant does not give the getter's answer");
+            return;
+        }
+    }
     for (auto _ : state)
         for (int i = 0; i < k_calls; ++i) {
             out.clear();

@@ -1,5 +1,6 @@
 // The call loop of the getter benchmarks: k_calls calls an iteration, each on
-// the emptied reserved container.
+// the emptied reserved container; and the check, before the timing, that a
+// baseline gives the getter's answers.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,24 @@ void run_calls(benchmark::State& state, CALL call) {
             benchmark::DoNotOptimize(v.data());
         }
     }
+}
+
+// The getter's answers against the baseline's over every record, once before
+// the timing: a baseline that answers otherwise measures other work.
+template <class V, class GOT, class EXPECTED>
+bool same_calls(benchmark::State& state, GOT got_call, EXPECTED expected_call) {
+    bool any = false;
+    for (int i = 0; i < k_calls; ++i) {
+        V got, expected;
+        const bool answer = got_call(i, &got);
+        if (answer != expected_call(i, &expected) || got != expected) {
+            state.SkipWithError("the baseline does not give the getter's answer");
+            return false;
+        }
+        any = any || !got.empty();
+    }
+    if (!any) state.SkipWithError("the getter gave nothing on any record");
+    return any;
 }
 
 }  // namespace rbctest

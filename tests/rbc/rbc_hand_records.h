@@ -22,12 +22,12 @@ struct HAND_RECORD {
     bool five = false;    // the five-argument form
     bool lanes = false;   // a lane pattern (a bit vector) at byte 0 of the record
     std::size_t first = 0;           // the five-argument form's first record, in bytes
-    std::vector<std::string> kinds;  // the members in order ("int", "time", "pad3"...); empty for "bytes N"
+    std::vector<std::string> kinds;  // the members in order ("int", "time", "bool_vector", "pad3"...)
     std::size_t size = 0;            // the record's length in bytes
 };
 
 // The member kinds of a record cell ("int termination, time data_rate",
-// "pad 4", "-") in the form RECORD takes.
+// "bool_vector lanes, bool mode", "pad 4", "-") in the form RECORD takes.
 inline std::vector<std::string> record_kinds(const std::string& cell) {
     std::vector<std::string> kinds;
     if (cell == "-") return kinds;
@@ -53,12 +53,10 @@ inline std::vector<HAND_RECORD> load_hand_records(const std::string& path) {
         r.five = c[2].compare(0, 5, "five ") == 0;
         r.lanes = c[2] == "seven lanes";
         if (r.five) r.first = std::stoul(c[2].substr(5));
-        if (c[3].compare(0, 6, "bytes ") == 0) {
-            r.size = std::stoul(c[3].substr(6));
-        } else {
-            r.kinds = record_kinds(c[3]);
-            r.size = RECORD(r.kinds).size();
-        }
+        r.kinds = record_kinds(c[3]);
+        if (r.lanes && (r.kinds.empty() || r.kinds[0] != "bool_vector"))
+            throw std::runtime_error(path + ":" + std::to_string(n) + ": a lane record begins with its pattern");
+        r.size = RECORD(r.kinds).size();
         rows.push_back(r);
     }
     return rows;
@@ -73,10 +71,7 @@ inline const std::vector<HAND_RECORD>& hand_records() {
 // The member kinds of one hand-written getter's record.
 inline const std::vector<std::string>& hand_kinds(const std::string& name) {
     for (const HAND_RECORD& r : hand_records())
-        if (r.name == name) {
-            if (r.kinds.empty() && r.size) throw std::runtime_error(name + ": record given by length only");
-            return r.kinds;
-        }
+        if (r.name == name) return r.kinds;
     throw std::runtime_error(name + ": not in rbc_hand_records.tsv");
 }
 #endif

@@ -301,7 +301,13 @@ class GeneratorTest(unittest.TestCase):
             ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven\tint, word x",
              "params: 'word x' is not 'kind [name]'"),
             ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven\tbool_vector",
-             "a lane pattern is given by the form 'seven lanes'"),
+             "a lane pattern stands only first in a 'seven lanes' record"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven lanes\tbool b, bool_vector lanes",
+             "a 'seven lanes' record begins with its lane pattern"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven lanes\tbool_vector a, bool_vector b",
+             "a lane pattern stands only first"),
+            ("rbc_qvr_get_protocol_based_pll_params\tbools\tseven\tbytes 12",
+             "record 'bytes 12': give the record's members, not its length"),
         ]
         for row, message in cases:
             with self.subTest(row=row):

@@ -52,16 +52,14 @@ private:
 };
 
 // The alignment the rule engine gives a record: that of its widest member
-// (a time 8, a 32-bit value 4); a record given by its length only may hold
-// times.
+// (a time or a lane pattern 8, a 32-bit value 4).
 std::size_t alignment(const HAND_RECORD& h) {
-    if (h.kinds.empty()) return h.size ? 8 : 1;
     std::size_t a = 1;
     for (const std::string& k : h.kinds) {
-        if (k == "time") a = 8;
+        if (k == "time" || k == "bool_vector") a = 8;
         else if ((k == "int" || k == "enum") && a < 4) a = 4;
     }
-    return h.lanes ? 8 : a;
+    return a;
 }
 
 // The record fillings of the sweep: every value valid with codes that reach
@@ -70,12 +68,7 @@ std::size_t alignment(const HAND_RECORD& h) {
 enum class FILL { DEEP, ZERO, ONES };
 
 std::vector<unsigned char> filled(const HAND_RECORD& h, FILL fill, int32_t code) {
-    if (fill == FILL::ZERO || fill == FILL::ONES || h.kinds.empty()) {
-        std::vector<unsigned char> bytes(h.size, fill == FILL::ONES ? 0xff : 0);
-        if (fill == FILL::DEEP)
-            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i % 4 == 0 ? static_cast<unsigned char>(code) : 1;
-        return bytes;
-    }
+    if (fill == FILL::ZERO || fill == FILL::ONES) return std::vector<unsigned char>(h.size, fill == FILL::ONES ? 0xff : 0);
     REC rec(h.kinds);
     for (std::size_t k = 0; k < h.kinds.size(); ++k) {
         const std::string& kind = h.kinds[k];
@@ -83,6 +76,8 @@ std::vector<unsigned char> filled(const HAND_RECORD& h, FILL fill, int32_t code)
             rec.t(k, "6000 Mbps");
         else if (kind == "bool")
             rec.b(k, true);
+        else if (kind == "bool_vector")
+            rec.r.set_valid(k, 1);  // the caller copies a real pattern in
         else if (kind.compare(0, 3, "pad") != 0)
             rec.i(k, code);
     }

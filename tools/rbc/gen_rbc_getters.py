@@ -1016,8 +1016,10 @@ def parse_gate_cell(path, line, cell):
 def check_hand_records(path, hand_written):
     """Refuses a record row of a name that is not a registered hand-written
     export, a name listed twice, an unknown element or form, and a record
-    that is neither '-', 'bytes N' nor a member list of the rule tables'
-    kinds."""
+    that is neither '-' nor a member list of the rule tables' kinds (a
+    length alone says nothing of where the values and valid bytes lie). A
+    lane pattern is the first member of a 'seven lanes' row and nowhere
+    else."""
     seen = {}
     for line, (name, element, form, record) in read_table(path, HAND_RECORDS_HEADER):
         if name not in hand_written:
@@ -1029,11 +1031,16 @@ def check_hand_records(path, hand_written):
             raise TableError(path, line, "element %r is not one of %s" % (element, ", ".join(HAND_ELEMENTS)))
         if not re.fullmatch(r"seven|seven lanes|five \d{1,4}", form):
             raise TableError(path, line, "form %r is not 'seven', 'seven lanes' or 'five N'" % form)
-        if re.fullmatch(r"bytes [1-9]\d{0,3}", record):
-            continue
+        if record.startswith("bytes "):
+            raise TableError(path, line, "record %r: give the record's members, not its length" % record)
         params = parse_params(path, line, record, allow_pad=True)
-        if any(p.kind == "bool_vector" for p in params):
-            raise TableError(path, line, "record %r: a lane pattern is given by the form 'seven lanes'" % record)
+        lanes = form == "seven lanes"
+        if lanes and (not params or params[0].kind != "bool_vector"):
+            raise TableError(path, line, "record %r: a 'seven lanes' record begins with its lane pattern"
+                             " (bool_vector)" % record)
+        if any(p.kind == "bool_vector" for p in params[1 if lanes else 0:]):
+            raise TableError(path, line, "record %r: a lane pattern stands only first in a 'seven lanes'"
+                             " record" % record)
 
 
 def load(tables_dir):
