@@ -185,14 +185,16 @@ int main(int argc, char** argv) {
         // A write walks the entries and copies their fields before any byte
         // goes out: that walk with fwrite is its floor, measured here, and
         // above the 3x of fwrite alone the goal is restated against it.
-        r.print_ratio("write 1e6-entry archive vs fwrite of its bytes", "BM_WriteArchive/iterations:3",
-                      "BM_FwriteBytes/iterations:3", 3.0);
+        r.print_ratio_over_floor("write 1e6-entry archive vs fwrite of its bytes", "BM_WriteArchive/iterations:3",
+                                 "BM_FwriteBytes/iterations:3", 3.0, {"BM_WriteFieldsByHand/iterations:3"},
+                                 "write 1e6-entry archive vs the fields copied by hand");
         r.print_ratio("floor: fields copied by hand + fwrite vs fwrite", "BM_WriteFieldsByHand/iterations:3",
                       "BM_FwriteBytes/iterations:3");
         r.print_ratio("write 1e6-entry archive vs the fields copied by hand", "BM_WriteArchive/iterations:3",
                       "BM_WriteFieldsByHand/iterations:3", 2.0);
-        r.print_ratio("read 1e6-entry archive vs fread of its bytes", "BM_ReadArchive/iterations:3",
-                      "BM_FreadBytes/iterations:3", 3.0);
+        r.print_ratio_over_floor("read 1e6-entry archive vs fread of its bytes", "BM_ReadArchive/iterations:3",
+                                 "BM_FreadBytes/iterations:3", 3.0, {"BM_BuildInMemory/iterations:3"},
+                                 "read 1e6-entry archive vs building it in memory");
         // A read builds the database: building it alone is its floor, and
         // above the 3x of fread alone the goal is restated against it.
         r.print_ratio("floor: building it in memory vs fread", "BM_BuildInMemory/iterations:3",
