@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                    RM::ILLEGAL_FREEFORM_VARIABLE, "K\nEY"},
         // A tab is a control character too: written, it would read back as a separator.
         LEGAL_CASE{"tab_in_value", k_none, "a\tb", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"},
-        LEGAL_CASE{"tcl_nul_in_value", k_none, "a\xC0\x80b", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"}),
+        LEGAL_CASE{"tcl_nul_in_value", k_none, "a\xC0\x80" "b", "t", nullptr, false, true, RM::ILLEGAL_VALUE, "KEY"}),
     [](const ::testing::TestParamInfo<LEGAL_CASE>& i) { return std::string(i.param.name); });
 
 TEST_F(AcfStorage, DuplicatesAndRepeatedArguments) {
