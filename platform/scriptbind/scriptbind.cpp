@@ -3,6 +3,8 @@
 // and printed lines, and the loader entry that pkgIndex.tcl loads first.
 #include "scriptbind.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -66,6 +68,19 @@ struct STATE {
     // Packages whose libraries are linked into the process: name, static name.
     std::vector<std::pair<std::string, std::string>> linked;
 };
+
+// The Tcl library keeps state for the whole process that it cannot give
+// back (its allocator, thread keys and exit handlers): unloaded with the last
+// library that needs it and loaded again, it crashes. Once this library has
+// brought it in, it stays loaded; only the Tcl library is held this way, so
+// the libraries above it still come and go with dlopen and dlclose.
+struct TCL_LIBRARY_PIN {
+    TCL_LIBRARY_PIN() {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&Tcl_StaticPackage), &info) != 0 && info.dli_fname != nullptr)
+            dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+} s_tcl_library_pin;
 
 STATE& state() {
     static STATE* s = new STATE;  // lives as long as the process: commands may run from exit handlers

@@ -42,6 +42,23 @@ struct STEP {
     bool manager;
 };
 
+// The settings library brings in the Tcl library, which cannot be unloaded
+// and loaded again in one process (the second load crashed). It stays loaded
+// when the settings library goes, and the settings library itself still
+// comes and goes, again and again.
+TEST(TclLibraryLifetime, StaysLoadedWhileTheSettingsLibraryComesAndGoes) {
+    ASSERT_EQ(nullptr, dlopen(TCL_SONAME, RTLD_NOW | RTLD_NOLOAD)) << "loaded before the test";
+    for (int round = 0; round < 4; ++round) {
+        void* lib = dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, lib) << "round " << round << ": " << dlerror();
+        ASSERT_EQ(0, dlclose(lib));
+        EXPECT_EQ(nullptr, dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) << "the settings library stayed";
+        void* tcl = dlopen(TCL_SONAME, RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(nullptr, tcl) << "round " << round << ": the Tcl library was unloaded";
+        dlclose(tcl);
+    }
+}
+
 class LoadOrder : public ::testing::Test {
 protected:
     // As in a tclsh or a host, the project package, the script binding and
