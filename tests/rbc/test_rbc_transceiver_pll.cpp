@@ -461,10 +461,16 @@ TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
     ENUM_VECTOR v;
     EXPECT_FALSE(cdr("pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}, true));
     EXPECT_TRUE(v.empty());
-    EXPECT_EQ(error_of([&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
-              "Invalid frequency time unit");
+    // Both errors come from the transceiver utility and name it by its
+    // repository path, as the fuzz target of these getters expects.
+    const std::pair<std::string, std::string> k_time_unit = {"Invalid frequency time unit",
+                                                             "db/rbc/rbc_veltorv_hssi_util"};
+    const std::pair<std::string, std::string> k_family = {"Unsupported family type", "db/rbc/rbc_veltorv_hssi_util"};
+    EXPECT_EQ(error_and_source_of(
+                  [&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
+              k_time_unit);
     FIXTURE other(5);
-    EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
+    EXPECT_EQ(error_and_source_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), k_family);
 }
 
 TEST(CdrPll, TheOutputClockGettersAnswerFalseAndThePpmDividerTestsTheFlagsFirst) {
