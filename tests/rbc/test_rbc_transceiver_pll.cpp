@@ -369,12 +369,13 @@ TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
         EXPECT_EQ(out, (std::string(c.entries) == "-" ? c.expected : ENUM_VECTOR({5, c.expected[0]})))
             << c.entries << " " << c.preset.value;
     }
-    // pcie_freq_control: receive code 1 (first direct code 0) at 100 and 125 MHz, always false.
+    // pcie_freq_control: receive codes 1 to 3 (first direct code 0, 1, 2) at 100 and 125 MHz, always
+    // false; code 3 pushes here, where Simbra V's body stops at code 2.
     const struct {
         const char* reference;
         const char* code;
         ENUM_VECTOR expected;
-    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}};
+    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}, {"125 MHz", "2", {1}}};
     for (const auto& c : pcie) {
         ENUM_VECTOR out;
         EXPECT_FALSE(cdr("pcie_freq_control", {{0, c.reference, true}, {1, "0", true}, {2, "1", true},
