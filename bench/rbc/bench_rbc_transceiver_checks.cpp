@@ -422,9 +422,16 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
                                          rep.counter(signal_detect, "getter_vs_floor"), 1.5);
     rep.print_ratio("pre-emphasis rule via dlsym / inline loop over the strengths", "BM_pretap_dlsym",
                     "BM_pretap_inline", 1.3);
-    rep.print_ratio("PMA table getter via dlsym / inline switch", "BM_pma_table_dlsym", "BM_pma_table_switch", 1.3);
+    // The table getter's goal stands against the inline switch while the
+    // floor of the same run is within it; a run whose floor lies above it
+    // reports the ratio beside the floor and states the goal against the
+    // floor (the line after the floor).
+    rep.print_ratio_over_floor("PMA table getter via dlsym / inline switch", "BM_pma_table_dlsym",
+                               "BM_pma_table_switch", 1.3, {"BM_pma_table_floor"},
+                               "PMA table getter via dlsym / the floor");
     rep.print_ratio("floor: the table switch behind the getter's arguments / inline switch", "BM_pma_table_floor",
                     "BM_pma_table_switch");
+    rep.print_ratio("PMA table getter via dlsym / the floor", "BM_pma_table_dlsym", "BM_pma_table_floor", 1.3);
 }
 
 }  // namespace
