@@ -11,6 +11,7 @@
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "familyhelper.h"
+#include "rbc_bench_calls.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
 #include "rbc_pll_fixture.h"
@@ -198,23 +199,8 @@ void BM_cast_4097_interleaved(benchmark::State& state) {
             benchmark::DoNotOptimize(v.data());
         }
     };
-    std::vector<double> ratios;
-    int round = 0;
-    for (auto _ : state) {
-        double seconds[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2;
-            const double t0 = vx_bench_thread_seconds();
-            if (which == 0)
-                cast();
-            else
-                insert();
-            seconds[which] = vx_bench_thread_seconds() - t0;
-        }
-        ++round;
-        if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
-    }
-    state.counters["cast"] = vx_bench_median(ratios);
+    const auto rows = rbctest::interleaved_seconds<2>(state, {cast, insert});
+    state.counters["cast"] = rbctest::median_ratio(rows, 0, 1);
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "rbc_bench_calls.h"
 #include "rbc_device_fixture.h"
 #include "rbc_hssi_device.h"
 #include "rbc_hssi_util.h"
@@ -232,29 +233,11 @@ void BM_signal_detect_interleaved(benchmark::State& state) {
                 benchmark::DoNotOptimize(out.data());
             }
     };
-    std::vector<double> getter, floor, getter_vs_floor;
-    int round = 0;
-    for (auto _ : state) {
-        double seconds[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (round + k) % 3;
-            const double t0 = vx_bench_thread_seconds();
-            if (which == 2)
-                plain();
-            else
-                through(getters[which]);
-            seconds[which] = vx_bench_thread_seconds() - t0;
-        }
-        ++round;
-        if (seconds[2] > 0 && seconds[1] > 0) {
-            getter.push_back(seconds[0] / seconds[2]);
-            floor.push_back(seconds[1] / seconds[2]);
-            getter_vs_floor.push_back(seconds[0] / seconds[1]);
-        }
-    }
-    state.counters["getter"] = vx_bench_median(getter);
-    state.counters["floor"] = vx_bench_median(floor);
-    state.counters["getter_vs_floor"] = vx_bench_median(getter_vs_floor);
+    const auto rows = rbctest::interleaved_seconds<3>(
+        state, {[&] { through(getters[0]); }, [&] { through(getters[1]); }, plain});
+    state.counters["getter"] = rbctest::median_ratio(rows, 0, 2);
+    state.counters["floor"] = rbctest::median_ratio(rows, 1, 2);
+    state.counters["getter_vs_floor"] = rbctest::median_ratio(rows, 0, 1);
 }
 
 // ---- pre-tap rule 2: record termination, VOD, first post-tap; valid at 12 -------
