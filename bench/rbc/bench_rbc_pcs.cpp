@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "heapsvc.h"
+#include "rbc_bench_calls.h"
 #include "rbc_bench_pcs_switch.h"
 #include "vx_bench_ratio.h"
 
@@ -297,27 +298,12 @@ void BM_8b10b_interleaved(benchmark::State& state) {
                 benchmark::DoNotOptimize(out.data());
             }
     };
-    std::vector<double> getter, local, other;
-    int round = 0;
-    for (auto _ : state) {
-        double seconds[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            const int which = (round + k) % 4;
-            const double t0 = vx_bench_thread_seconds();
-            if (which == 3) inline_switch();
-            else through(getters[which]);
-            seconds[which] = vx_bench_thread_seconds() - t0;
-        }
-        ++round;
-        if (seconds[3] > 0) {
-            getter.push_back(seconds[0] / seconds[3]);
-            local.push_back(seconds[1] / seconds[3]);
-            other.push_back(seconds[2] / seconds[3]);
-        }
-    }
-    state.counters["getter"] = vx_bench_median(getter);
-    state.counters["floor"] = vx_bench_median(local);
-    state.counters["floor_other_library"] = vx_bench_median(other);
+    const auto rows = rbctest::interleaved_seconds<4>(state, {[&] { through(getters[0]); },
+                                                              [&] { through(getters[1]); },
+                                                              [&] { through(getters[2]); }, inline_switch});
+    state.counters["getter"] = rbctest::median_ratio(rows, 0, 3);
+    state.counters["floor"] = rbctest::median_ratio(rows, 1, 3);
+    state.counters["floor_other_library"] = rbctest::median_ratio(rows, 2, 3);
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {

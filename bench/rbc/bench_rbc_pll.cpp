@@ -19,6 +19,7 @@
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "familyhelper.h"
+#include "rbc_bench_calls.h"
 #include "rbc_hssi_util.h"
 #include "rbc_protocol_based_pll.h"
 #include "rulecasts.h"
@@ -192,29 +193,14 @@ void BM_accessor_interleaved(benchmark::State& state) {
         return;
     }
     auto calls = [](auto get) {
-        const double t0 = vx_bench_thread_seconds();
         for (int r = 0; r < 2000; ++r)
             for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
-        return vx_bench_thread_seconds() - t0;
     };
-    std::vector<double> accessor, floor, against_floor;
-    int round = 0;
-    for (auto _ : state) {
-        double seconds[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (round + k) % 3;
-            seconds[which] = which == 0 ? calls(accessor_get) : which == 1 ? calls(local) : calls(floor_get);
-        }
-        ++round;
-        if (seconds[1] > 0) {
-            accessor.push_back(seconds[0] / seconds[1]);
-            floor.push_back(seconds[2] / seconds[1]);
-        }
-        if (seconds[2] > 0) against_floor.push_back(seconds[0] / seconds[2]);
-    }
-    state.counters["accessor"] = vx_bench_median(accessor);
-    state.counters["floor_other_library"] = vx_bench_median(floor);
-    state.counters["accessor_vs_floor"] = vx_bench_median(against_floor);
+    const auto rows = rbctest::interleaved_seconds<3>(
+        state, {[&] { calls(accessor_get); }, [&] { calls(local); }, [&] { calls(floor_get); }});
+    state.counters["accessor"] = rbctest::median_ratio(rows, 0, 1);
+    state.counters["floor_other_library"] = rbctest::median_ratio(rows, 2, 1);
+    state.counters["accessor_vs_floor"] = rbctest::median_ratio(rows, 0, 2);
 }
 
 // 500 limits of the current device.
@@ -308,29 +294,18 @@ void BM_timing_limit_interleaved(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(limits.device.get());
     const LIMIT_MAP map = limit_map();
     BIG_TIME out;
-    auto rounds = [](auto&& work) {
-        const double t0 = vx_bench_thread_seconds();
-        for (int r = 0; r < 200; ++r) work();
-        return vx_bench_thread_seconds() - t0;
-    };
-    std::vector<double> limit, floor;
-    int round = 0;
-    for (auto _ : state) {
-        double seconds[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (round + k) % 3;
-            seconds[which] = which == 0   ? rounds([&] { timing_limits(&out); })
-                             : which == 1 ? rounds([&] { limit_map_finds(map); })
-                                          : rounds([&] { timing_limit_floor(&out); });
-        }
-        ++round;
-        if (seconds[1] > 0) {
-            limit.push_back(seconds[0] / seconds[1]);
-            floor.push_back(seconds[2] / seconds[1]);
-        }
-    }
-    state.counters["limit"] = vx_bench_median(limit);
-    state.counters["floor"] = vx_bench_median(floor);
+    const auto rows = rbctest::interleaved_seconds<3>(
+        state, {[&] {
+                    for (int r = 0; r < 200; ++r) timing_limits(&out);
+                },
+                [&] {
+                    for (int r = 0; r < 200; ++r) limit_map_finds(map);
+                },
+                [&] {
+                    for (int r = 0; r < 200; ++r) timing_limit_floor(&out);
+                }});
+    state.counters["limit"] = rbctest::median_ratio(rows, 0, 1);
+    state.counters["floor"] = rbctest::median_ratio(rows, 2, 1);
     DMGR_UTILITY::set_current_device(nullptr);
 }
 

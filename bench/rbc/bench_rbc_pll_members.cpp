@@ -11,6 +11,7 @@
 #include "dev_basic_info_body.h"
 #include "dev_device.h"
 #include "familyhelper.h"
+#include "rbc_bench_calls.h"
 #include "rbc_getter_types.h"
 #include "rbc_harness.h"
 #include "rbc_pll_fixture.h"
@@ -165,12 +166,52 @@ void BM_vector_insert_4097(benchmark::State& state) {
     }
 }
 
+// The cast and the insert interleaved on the thread's CPU clock, the one
+// going first rotating; the counter is the median of the per-iteration
+// ratios. Each side copies the 16 KiB table 64 times, long enough for the
+// clock and short enough that a busy spell of the shared machine spoils few
+// iterations. Both sides spend their time in the same 16-byte copy loop; run
+// apart, a 2.00x (and, in another build, 0.52x) came from where that loop
+// fell against the 64-byte fetch blocks, not from the cast's work (the
+// build aligns this program's loops for that reason).
+void BM_cast_4097_interleaved(benchmark::State& state) {
+    RBC_LEGAL_VALUES<int> v = fill_table();
+    // The cast gives the insert's values: checked once before the timing.
+    {
+        RBC_LEGAL_VALUES<int> expected;
+        expected.insert(expected.end(), g_table + 1, g_table + 1 + g_table[0]);
+        if (!RBC_CAST_UTILITY::cast(g_table, &v) || v != expected) {
+            state.SkipWithError("the cast does not give the table's values");
+            return;
+        }
+    }
+    auto cast = [&] {
+        for (int k = 0; k < 64; ++k) {
+            v.clear();
+            RBC_CAST_UTILITY::cast(g_table, &v);
+            benchmark::DoNotOptimize(v.data());
+        }
+    };
+    auto insert = [&] {
+        for (int k = 0; k < 64; ++k) {
+            v.clear();
+            v.insert(v.end(), g_table + 1, g_table + 1 + g_table[0]);
+            benchmark::DoNotOptimize(v.data());
+        }
+    };
+    const auto rows = rbctest::interleaved_seconds<2>(state, {cast, insert});
+    state.counters["cast"] = rbctest::median_ratio(rows, 0, 1);
+}
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("fractional member via dlsym / inline writes", "BM_fractional_member_dlsym",
                     "BM_fractional_member_inline", 1.3);
     rep.print_ratio("IOPLL member via dlsym / zeroing its record", "BM_iopll_member_dlsym", "BM_iopll_record_zeroing",
                     2.0);
-    rep.print_ratio("4097-int cast / vector insert", "BM_cast_4097", "BM_vector_insert_4097", 1.2);
+    // The separate runs report only; the goal is the interleaved median.
+    rep.print_ratio("4097-int cast / vector insert, apart", "BM_cast_4097", "BM_vector_insert_4097");
+    VX_BENCH_RATIO_REPORTER::print_value("4097-int cast / vector insert",
+                                         rep.counter("BM_cast_4097_interleaved/iterations:200", "cast"), 1.2);
 }
 
 }  // namespace
@@ -181,6 +222,7 @@ BENCHMARK(BM_iopll_member_dlsym);
 BENCHMARK(BM_iopll_record_zeroing);
 BENCHMARK(BM_cast_4097);
 BENCHMARK(BM_vector_insert_4097);
+BENCHMARK(BM_cast_4097_interleaved)->Iterations(200);
 
 int main(int argc, char** argv) {
     return vx_bench_ratio_main(argc, argv, print_ratios, VX_BENCH_RATIO_REPORTER::CLOCK::CPU);

@@ -164,6 +164,38 @@ void push_pd_bandwidth(int32_t role, bool receive_side, const RBC_ACF_VALUE& pre
     }
 }
 
+// The PD bandwidth getter of a CDR PLL: the preset's bandwidth when the
+// family's receive-side check passes (F the family's steps).
+template <class F, class V, class A, class C, class OUT>
+bool cdr_pd_bw_ctrl(int32_t flow, const V* v, const A* acf, const C* cs, const RBC_RULE_FLAGS* flags, OUT* out) {
+    const bool ok = flags_clear(flags);
+    int32_t role = -1;
+    const bool receive_side = role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && F::rx_passes(v);
+    push_pd_bandwidth(role, receive_side, acf->values[0], out);
+    return ok && rbc_is_supported_flow_type(flow);
+}
+
+// The PCIe frequency control of a CDR PLL: 0 at 100 MHz and 1 at 125 MHz for
+// the receive role whose protocol code is 1 to the family's last PCIe code;
+// always false.
+template <class F, class V, class C, class OUT>
+bool cdr_pcie_freq_control(const V* v, const C* cs, OUT* out) {
+    int32_t role = -1;
+    bool good = role_of(cs->ports[0], &role) &&
+                rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
+    if (role == 1) good = good && rbc_byte_is_set(v->is_rx_select_valid);
+    int32_t code = -1;
+    if (good && role == 1 && F::rx_passes(v)) code = F::rx_code(v);
+    if (code >= 1 && code <= F::last_pcie_code) {
+        using T = typename OUT::value_type;
+        if (v->reference == BIG_TIME("100 Mhz", true))
+            out->push_back(static_cast<T>(0));
+        else if (v->reference == BIG_TIME("125 Mhz", true))
+            out->push_back(static_cast<T>(1));
+    }
+    return false;
+}
+
 }  // namespace rbc_pll_frame
 
 namespace rbc_pll_frame {
@@ -198,6 +230,8 @@ namespace rbc_pll_frame {
 struct VELTORV_STEPS {
     // ref_clk_div starts the code at -1 like the other counters.
     static constexpr bool zero_code_start = false;
+    // pcie_freq_control answers for the receive-side codes 1 to 3.
+    static constexpr int32_t last_pcie_code = 3;
 
     template <class V>
     static RBC_PCS_PMA_SIDE tx_select(const V* v) {
@@ -427,6 +461,12 @@ bool cdr_loop_setting(RBCGEN_FLOW_TYPE_ENUM flow, const V* v, const A* acf, cons
 // bandwidths, feedback selection, PCI Express frequency) stay in each
 // family's source.
 #define RBC_CDR_PLL_SHARED_BODIES(GETTER, STEPS)                                                   \
+    GETTER(pd_bw_ctrl) { return cdr_pd_bw_ctrl<STEPS>(flow, v, acf, cs, flags, out); }             \
+    /* Pushes for its codes and answers false. */                                                  \
+    GETTER(pcie_freq_control) {                                                                    \
+        (void)acf, (void)flags, (void)flow;                                                        \
+        return cdr_pcie_freq_control<STEPS>(v, cs, out);                                           \
+    }                                                                                              \
     GETTER(ref_clk_div) {                                                                          \
         (void)acf;                                                                                 \
         return cdr_ref_clk_div<STEPS>(flow, v, cs, flags, out);                                    \

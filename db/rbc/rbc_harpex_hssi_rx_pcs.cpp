@@ -12,14 +12,7 @@ namespace {
 
 const char* const k_source = "db/rbc/rbc_harpex_hssi_rx_pcs";
 
-bool flags_set(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
-
+using namespace rbc_pcs_steps;
 
 }  // namespace
 
@@ -56,22 +49,7 @@ RBC_PCS_GETTER(rx_pcs_align_pattern_length_harpex_hssi) {
             break;
         case 20: {
             if (!set(p->ok19) || !set(p->ok20) || !set(p->ok21) || !set(p->b6)) break;
-            const int32_t d6 = p->w12;
-            switch (p->w8) {
-                case 4: case 6: legal_values->push_back(7); break;
-                case 0:
-                    if (d6 == 8 || d6 == 16) legal_values->push_back(16);
-                    if (d6 == 20) legal_values->push_back(20);
-                    break;
-                case 1: legal_values->push_back(16); break;
-                case 2: legal_values->push_back(10); break;
-                case 3:
-                    if (d6 == 8) legal_values->push_back(16);
-                    if (d6 == 16) legal_values->push_back(32);
-                    if (d6 == 20) legal_values->push_back(40);
-                    break;
-                default: break;
-            }
+            hint20_align_pattern_lengths(p->w8, p->w12, legal_values);
             break;
         }
         case 7: {

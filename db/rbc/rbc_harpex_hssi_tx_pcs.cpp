@@ -12,17 +12,7 @@ namespace {
 
 const char* const k_source = "db/rbc/rbc_harpex_hssi_tx_pcs";
 
-bool flags_set(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-
-// Widths as bits of a mask: 8, 10, 16, 20, 32, 40.
-constexpr uint32_t k_widths[] = {8, 10, 16, 20, 32, 40};
-
-unsigned width_bit(uint64_t w) {
-    for (unsigned k = 0; k < sizeof k_widths / sizeof k_widths[0]; ++k)
-        if (k_widths[k] == w) return 1u << k;
-    return 0;
-}
-
+using namespace rbc_pcs_steps;
 
 void push_all(RBC_HARPEX_CODES* out, std::initializer_list<int32_t> values) {
     for (int32_t v : values) rbc_append(out, v);

@@ -14,13 +14,7 @@ namespace {
 
 const char* const k_source = "db/rbc/rbc_qvr_hssi_rx_pcs";
 
-bool flags_set(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
+using namespace rbc_pcs_steps;
 
 using RANGES = RBC_LEGAL_VALUES<std::pair<int32_t, int32_t>>;
 
@@ -301,22 +295,7 @@ RBC_PCS_GETTER(rxpcs_wa_align_pattern_length_qvr_hssi) {
             break;
         case 20:
             if (set(p->ok35) && set(p->ok36) && w24 && set(p->b16)) {
-                const int32_t w = p->w24;
-                switch (p->w20) {
-                    case 4: case 6: legal_values->push_back(7); break;
-                    case 0:
-                        if (w == 8 || w == 16) legal_values->push_back(16);
-                        if (w == 20) legal_values->push_back(20);
-                        break;
-                    case 1: legal_values->push_back(16); break;
-                    case 2: legal_values->push_back(10); break;
-                    case 3:
-                        if (w == 8) legal_values->push_back(16);
-                        if (w == 16) legal_values->push_back(32);
-                        if (w == 20) legal_values->push_back(40);
-                        break;
-                    default: break;
-                }
+                hint20_align_pattern_lengths(p->w20, p->w24, legal_values);
             } else {
                 handled = false;
             }

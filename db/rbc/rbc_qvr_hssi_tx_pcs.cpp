@@ -15,22 +15,7 @@ namespace {
 
 const char* const k_source = "db/rbc/rbc_qvr_hssi_tx_pcs";
 
-bool flags_set(const RBC_RULE_FLAGS* flags) { return rbc_flag_is_set(flags, 0) || rbc_flag_is_set(flags, 1); }
-bool set(const bool& b) { return rbc_byte_is_set(b); }
-
-template <class T>
-void push(RBC_LEGAL_VALUES<T>* out, std::initializer_list<T> values) {
-    out->insert(out->end(), values.begin(), values.end());
-}
-
-// Widths as bits of a mask: 8, 10, 16, 20, 32, 40.
-constexpr uint32_t k_widths[] = {8, 10, 16, 20, 32, 40};
-
-unsigned width_bit(uint64_t w) {
-    for (unsigned k = 0; k < 6; ++k)
-        if (k_widths[k] == w) return 1u << k;
-    return 0;
-}
+using namespace rbc_pcs_steps;
 
 }  // namespace
 

@@ -52,6 +52,8 @@ int32_t rx_code(const V* v) {
 // its code at 0; the scale factor needs code 9 and is never multiplied.
 struct SIMBRAV_STEPS {
     static constexpr bool zero_code_start = true;
+    // pcie_freq_control answers for the receive-side codes 1 and 2 only.
+    static constexpr int32_t last_pcie_code = 2;
 
     template <class V>
     static RBC_PCS_PMA_SIDE tx_select(const V* v) {
@@ -104,35 +106,6 @@ RBC_SV_GETTER(reference_clock_frequency) {
 }
 
 RBC_CDR_PLL_SHARED_BODIES(RBC_SV_GETTER, SIMBRAV_STEPS)
-
-// 600, 240 or 300 by the bandwidth preset for a complete receive side;
-// role 0 always ends with {300}.
-RBC_SV_GETTER(pd_bw_ctrl) {
-    const bool ok = flags_clear(flags);
-    int32_t role = -1;
-    const bool receive_side =
-        role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select0_passes(v);
-    push_pd_bandwidth(role, receive_side, acf->values[0], out);
-    return ok && rbc_is_supported_flow_type(flow);
-}
-
-// 0 at 100 MHz and 1 at 125 MHz for receive-side codes 1 and 2; always false.
-RBC_SV_GETTER(pcie_freq_control) {
-    (void)acf, (void)flags, (void)flow;
-    int32_t role = -1;
-    bool good = role_of(cs->ports[0], &role) &&
-                rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
-    if (role == 1) good = good && rbc_byte_is_set(v->is_rx_select_valid);
-    int32_t code = -1;
-    if (good && role == 1 && rx_select0_passes(v)) code = rx_code(v);
-    if (code == 1 || code == 2) {
-        if (v->reference == BIG_TIME("100 Mhz", true))
-            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(0));
-        else if (v->reference == BIG_TIME("125 Mhz", true))
-            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(1));
-    }
-    return false;
-}
 
 // Role 0 (from entry 3) with one of the two atom-type and port-type pairs:
 // 3 when the transmit code is 9 and value 0 equals value 1 (value 2 = 1) or

@@ -60,17 +60,6 @@ RBC_CDR_GETTER(clklow_fref_to_ppm_div_sel) {
     return ok && rbc_is_supported_flow_type(flow);
 }
 
-// 600, 240 or 300 by the bandwidth preset for a complete receive side;
-// role 0 always ends with {300}.
-RBC_CDR_GETTER(pd_bw_ctrl) {
-    const bool ok = flags_clear(flags);
-    int32_t role = -1;
-    const bool receive_side =
-        role_of(cs->ports[0], &role) && rbc_byte_is_set(v->is_rx_select_valid) && rx_select_passes(v, true);
-    push_pd_bandwidth(role, receive_side, acf->values[0], out);
-    return ok && rbc_is_supported_flow_type(flow);
-}
-
 // {3, 2} for role 0 (from entry 3) with one of the three atom-type and
 // port-type pairs in the first elements of entries 1 and 2 (the first pair
 // with entry 0 valid), else {2}; the flow is not tested.
@@ -90,24 +79,6 @@ RBC_CDR_GETTER(fb_sel) {
     if (role == 0 && pair) out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(3));
     out->push_back(static_cast<CDB_CDR_PLL_FB_SEL_ENUM>(2));
     return ok;
-}
-
-// 0 at 100 MHz and 1 at 125 MHz for receive-side codes 1 to 3; always false.
-RBC_CDR_GETTER(pcie_freq_control) {
-    (void)acf, (void)flags, (void)flow;
-    int32_t role = -1;
-    bool good = role_of(cs->ports[0], &role) &&
-                rbc_is_positive_value(rbc_byte_is_set(v->is_reference_valid), v->reference);
-    if (role == 1) good = good && rbc_byte_is_set(v->is_rx_select_valid);
-    int32_t code = -1;
-    if (good && role == 1 && rx_select_passes(v, true)) code = rx_protocol_code(v);
-    if (code >= 1 && code <= 3) {
-        if (v->reference == BIG_TIME("100 Mhz", true))
-            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(0));
-        else if (v->reference == BIG_TIME("125 Mhz", true))
-            out->push_back(static_cast<CDB_PCIE_FREQ_CONTROL_ENUM>(1));
-    }
-    return false;
 }
 
 // 6 for the receive role above 6250 MHz, else 4, then 7 in every case.

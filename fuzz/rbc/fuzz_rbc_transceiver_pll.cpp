@@ -92,13 +92,11 @@ bool same_twice(GETTER g, int32_t flow, const void* values, const void* acf, con
 }
 
 // The internal errors a getter may report: the utility's family gate and
-// its time-unit check of a valid, positive value.
+// its time-unit check of a valid, positive value, raised by the utility (an
+// internal error names its source by the repository path, without extension).
 bool allowed_error(const ERR_MSG_EXCEPTION& e) {
-    static const std::string k_source = "db/rbc/rbc_veltorv_hssi_util.cpp";
-    const std::string& f = e.file();
-    const bool source = f.size() >= k_source.size() && f.compare(f.size() - k_source.size(), k_source.size(), k_source) == 0;
     return (e.text() == "Unsupported family type" || e.text() == "Invalid frequency time unit") &&
-           e.module_tag() == "RBC" && source;
+           e.module_tag() == "RBC" && e.file() == "db/rbc/rbc_veltorv_hssi_util";
 }
 
 }  // namespace

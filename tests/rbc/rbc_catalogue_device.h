@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dev_basic_info.h"
 #include "dev_basic_info_body.h"
@@ -32,6 +33,17 @@ inline std::string error_of(const std::function<void()>& f) {
         return e.text();
     }
     return "";
+}
+
+// The text and the source of the internal error that `f` ends in, both ""
+// when it returns.
+inline std::pair<std::string, std::string> error_and_source_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        return {e.text(), e.file()};
+    }
+    return {"", ""};
 }
 
 inline void load_catalogue() {

@@ -1,6 +1,7 @@
 // A current device for getters that ask the device-status gates: the sample
 // catalogue's parts found by property, set as the outside device manager's
-// current device with basic data (family, device, part) and part information.
+// current device with basic data (family, device, part) and part information,
+// and the caller's timing limits when it gives them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "dev_part_manager.h"
 #include "familyhelper.h"
 #include "filepaths.h"
+#include "timingdata.h"
 
 namespace rbctest {
 
@@ -53,7 +55,8 @@ inline DEV_PART_ENUM sample_part(int32_t family, bool es) {
 // Sets the current device of the kind while it lives; none for NONE.
 class CURRENT_DEVICE {
 public:
-    explicit CURRENT_DEVICE(DEVICE_KIND kind) {
+    // `timing`, when given, must outlive the device.
+    explicit CURRENT_DEVICE(DEVICE_KIND kind, DTM_TIMING_INFO* timing = nullptr) {
         if (kind == DEVICE_KIND::NONE) return;
         const bool es = kind == DEVICE_KIND::ES_48 || kind == DEVICE_KIND::ES_9 || kind == DEVICE_KIND::NO_PART_INFO_48;
         const int32_t family = kind == DEVICE_KIND::OTHER_FAMILY                                 ? -1
@@ -68,6 +71,7 @@ public:
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(2), static_cast<int32_t>(part));
         body->set_basic_info(new DEV_BASIC_INFO(basic));
         if (kind != DEVICE_KIND::NO_PART_INFO_48) body->set_part_info(new DEV_PART_INFO());
+        if (timing) body->set_timing_info(timing);
         m_device.reset(new DEV_DEVICE(body));
         DMGR_UTILITY::set_current_device(m_device.get());
     }

@@ -15,17 +15,21 @@
 
 namespace rbctest {
 
+// Every PLL limit at the node `node`: input clock 50-800 MHz (lower bound 40
+// MHz after the divider), phase detector up to 400 MHz, data rate 300-6250
+// Mbps (6500 in the second list), VCO 4000-6250 MHz (6000-7000).
+inline void add_pll_limits(DTM_TIMING_INFO* timing, int32_t node) {
+    const int32_t nodes[DTM_NODE_COUNT] = {20, node, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::pair<int32_t, int32_t> micro[] = {{498, 50}, {499, 800}, {503, 40}, {504, 400}, {1062, 250}};
+    for (const auto& m : micro) timing->set_micro_node_delay(static_cast<DTM_ENUM>(m.first), nodes, m.second);
+    const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
+                                  {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
+    for (const auto& i : integer) timing->set_integer_node_delay(static_cast<DTM_ENUM>(i[0]), i[1], nodes, i[2]);
+}
+
 struct HSSI_DEVICE {
     HSSI_DEVICE() {
-        for (int32_t node : {219, 382, 221}) {
-            const int32_t nodes[DTM_NODE_COUNT] = {20, node, 0, 0, 0, 0, 0, 0, 0, 0};
-            const std::pair<int32_t, int32_t> micro[] = {{498, 50}, {499, 800}, {503, 40}, {504, 400}, {1062, 250}};
-            for (const auto& m : micro) timing.set_micro_node_delay(static_cast<DTM_ENUM>(m.first), nodes, m.second);
-            const int32_t integer[][3] = {{500, 0, 300}, {501, 0, 6250}, {501, 1, 6500}, {493, 0, 4000},
-                                          {493, 1, 6000}, {494, 0, 6250}, {494, 1, 7000}, {762, 0, 5000}};
-            for (const auto& i : integer)
-                timing.set_integer_node_delay(static_cast<DTM_ENUM>(i[0]), i[1], nodes, i[2]);
-        }
+        for (int32_t node : {219, 382, 221}) add_pll_limits(&timing, node);
         DEV_DEVICE_BODY* body = new DEV_DEVICE_BODY();
         DEV_BASIC_INFO_BODY* basic = new DEV_BASIC_INFO_BODY();
         basic->set_enum_data(static_cast<DEV_BASIC_INFO_ENUM_DATA_ENUM>(0), static_cast<int32_t>(DEV_DEVICE_GENERIC));

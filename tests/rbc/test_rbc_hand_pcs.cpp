@@ -365,6 +365,26 @@ const CASE k_width_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Pcs, Widths, ::testing::ValuesIn(k_width_cases),
                          [](const ::testing::TestParamInfo<CASE>& i) { return std::string(i.param.what); });
 
+// Hint 20 of the word-alignment pattern length: with its values valid and the
+// bool set, the word-aligner mode and the PMA width pick the lengths, by one
+// rule in both lines (QVR's record: mode w20, width w24; Harpex's: w8, w12).
+TEST(AlignPatternLength, Hint20ModeAndWidthPickTheSameLengthsInBothLines) {
+    const struct {
+        int32_t mode, width;
+        const char* lengths;
+    } k_rows[] = {{4, 8, "[7]"},   {6, 20, "[7]"},  {0, 8, "[16]"},  {0, 16, "[16]"}, {0, 20, "[20]"},
+                  {0, 10, "[]"},   {1, 10, "[16]"}, {2, 32, "[10]"},  {3, 8, "[16]"},  {3, 16, "[32]"},
+                  {3, 20, "[40]"}, {3, 10, "[]"},   {5, 8, "[]"},     {-1, 16, "[]"}};
+    for (const auto& r : k_rows) {
+        const std::string m = std::to_string(r.mode), w = std::to_string(r.width);
+        const std::string qvr = "w0=20 ok29=1 b16=1 ok35=1 w20=" + m + " ok36=1 w24=" + w + " ok37=1";
+        const std::string harpex = "w0=20 ok16=1 b6=1 ok19=1 w8=" + m + " ok20=1 w12=" + w + " ok21=1";
+        SCOPED_TRACE("mode " + m + ", width " + w);
+        run<CODES>(CASE{"qvr", k_wa_length, 40, qvr.c_str(), -1, {}, r.lengths, true, nullptr});
+        run<WIDTHS>(CASE{"harpex", k_pattern_length, 24, harpex.c_str(), -1, {}, r.lengths, true, nullptr});
+    }
+}
+
 // ---- lists of bools ---------------------------------------------------------
 
 class Bools : public ::testing::TestWithParam<CASE> {};

@@ -369,12 +369,13 @@ TEST(CdrPll, RoleAndReceiveSideDecideTheFixedSettings) {
         EXPECT_EQ(out, (std::string(c.entries) == "-" ? c.expected : ENUM_VECTOR({5, c.expected[0]})))
             << c.entries << " " << c.preset.value;
     }
-    // pcie_freq_control: receive code 1 (first direct code 0) at 100 and 125 MHz, always false.
+    // pcie_freq_control: receive codes 1 to 3 (first direct code 0, 1, 2) at 100 and 125 MHz, always
+    // false; code 3 pushes here, where Simbra V's body stops at code 2.
     const struct {
         const char* reference;
         const char* code;
         ENUM_VECTOR expected;
-    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}};
+    } pcie[] = {{"100 MHz", "0", {0}}, {"125 MHz", "1", {1}}, {"150 MHz", "0", {}}, {"125 MHz", "2", {1}}};
     for (const auto& c : pcie) {
         ENUM_VECTOR out;
         EXPECT_FALSE(cdr("pcie_freq_control", {{0, c.reference, true}, {1, "0", true}, {2, "1", true},
@@ -461,10 +462,16 @@ TEST(CdrPll, ARefusedPresetAnswersFalseAndTheErrorsNameTheirCause) {
     ENUM_VECTOR v;
     EXPECT_FALSE(cdr("pfd_bw_ctrl", inputs)(&v, "c", {}, 0, {99, true}, true));
     EXPECT_TRUE(v.empty());
-    EXPECT_EQ(error_of([&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
-              "Invalid frequency time unit");
+    // Both errors come from the transceiver utility and name it by its
+    // repository path, as the fuzz target of these getters expects.
+    const std::pair<std::string, std::string> k_time_unit = {"Invalid frequency time unit",
+                                                             "db/rbc/rbc_veltorv_hssi_util"};
+    const std::pair<std::string, std::string> k_family = {"Unsupported family type", "db/rbc/rbc_veltorv_hssi_util"};
+    EXPECT_EQ(error_and_source_of(
+                  [&] { cdr("m_counter", {{0, "2500 MHz", true}, {1, "100 ps", true}})(&v, "c"); }),
+              k_time_unit);
     FIXTURE other(5);
-    EXPECT_EQ(error_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), "Unsupported family type");
+    EXPECT_EQ(error_and_source_of([&] { cdr("pfd_charge_pump_current_ctrl", {})(&v, "x"); }), k_family);
 }
 
 TEST(CdrPll, TheOutputClockGettersAnswerFalseAndThePpmDividerTestsTheFlagsFirst) {
