@@ -251,6 +251,28 @@ struct PDB_KEYED_TAKES_BLOCK<
     T, C, std::void_t<decltype(T::take_block(std::declval<C&>(), std::declval<const unsigned char*>(), 0u))>>
     : std::true_type {};
 
+// Whether the traits read a run of entries in two passes (a static
+// constexpr bool reads_in_batches): the keys and values of a run are read
+// into temporaries first, the entries looked up and inserted after. The
+// lookups of a run are independent of one another, so the processor waits
+// on the table's memory for them together rather than once per entry.
+template <class T, class = void>
+struct PDB_KEYED_READS_IN_BATCHES : std::false_type {};
+template <class T>
+struct PDB_KEYED_READS_IN_BATCHES<T, std::void_t<decltype(T::reads_in_batches)>>
+    : std::integral_constant<bool, T::reads_in_batches> {};
+
+// Whether a member of kind K and type M holds nothing that a failed read
+// must release (no pointer, no object of the archive): its own bytes, a bool,
+// or a vector of such bytes. Only such values are read into a temporary
+// before their entry exists.
+template <class K, class M>
+struct PDB_K_HOLDS_NO_OBJECT : PDB_K_RAW_MEMBER<K, M> {};
+template <>
+struct PDB_K_HOLDS_NO_OBJECT<PDB_K_BOOL, bool> : std::true_type {};
+template <class K, class E, class A>
+struct PDB_K_HOLDS_NO_OBJECT<PDB_K_SEQUENCE<K>, std::vector<E, A>> : PDB_K_IS_RAW<K, E> {};
+
 // Whether kind K owns the object a value refers to (own, body, vown).
 template <class K>
 struct PDB_K_OWNS : std::false_type {};
@@ -296,6 +318,14 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
             if constexpr (PDB_KEYED_TAKES_BLOCK<T, M>::value) {
                 if (block) {
                     T::take_block(m, block, n);
+                    s.stl_end();
+                    return;
+                }
+            }
+            if constexpr (PDB_KEYED_READS_IN_BATCHES<T>::value && !std::is_pointer<KT>::value &&
+                          PDB_K_HOLDS_NO_OBJECT<VK, VT>::value) {
+                if (!block) {
+                    read_in_batches<T, KK, VK>(s, m, n);
                     s.stl_end();
                     return;
                 }
@@ -356,6 +386,46 @@ struct PDB_K_KEYED : PDB_K_BY_TYPE {
             }
         }
         s.stl_end();
+    }
+
+private:
+    // Reads the n entries of a keyed collection whose traits read in
+    // batches, a run of BATCH at a time: each key and value of the run is
+    // read in stream order into a temporary, then every key of the run is
+    // looked for in the container (one found is a key written twice), then
+    // each entry is inserted and its value moved in. The run's lookups do not
+    // depend on one another, so their waits on memory overlap; the inserts
+    // then find the table's slots in cache. (The values hold nothing that a
+    // failed read must release, so a run left in the temporaries by a
+    // failure needs no more than their destructors.)
+    template <class T, class KKIND, class VKIND, class M>
+    static void read_in_batches(PDB_SEGMENT& s, M& m, unsigned n) {
+        using KT = typename T::key_type;
+        using VT = typename T::mapped_type;
+        constexpr unsigned BATCH = 16;
+        KT keys[BATCH]{};
+        VT values[BATCH]{};
+        const void* previous = PDB_SEGMENT::neutral_item();
+        for (unsigned first = 0; first < n; first += BATCH) {
+            const unsigned run = std::min(BATCH, n - first);
+            for (unsigned j = 0; j < run; ++j) {
+                pdb_next_element(s);
+                keys[j] = KT{};
+                s.m_ref_distance = pdb_address_distance(&keys[j], previous);
+                KKIND::xfer(s, keys[j]);
+                s.m_ref_distance = pdb_address_distance(&values[j], previous);
+                VKIND::xfer(s, values[j]);
+                previous = &values[j];
+            }
+            bool repeated = false;
+            for (unsigned j = 0; j < run; ++j) repeated |= T::contains(m, keys[j]);
+            if (repeated) T::refuse_repeated_key();
+            for (unsigned j = 0; j < run; ++j) {
+                VT& value = T::insert_new(m, std::move(keys[j]));
+                using std::swap;
+                swap(value, values[j]);
+            }
+        }
     }
 };
 template <class KK, class VK>

@@ -32,9 +32,21 @@ struct PDB_VTL_HASH_LITE_TRAITS {
         c.clear(false, false);
         c.reserve_for(n);
     }
-    static V& find_or_insert(C& c, const K& k) {
-        if (c.contains(k)) throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
-        return c[k];
+    // (One lookup: a key already there leaves the count as it was.)
+    static V& find_or_insert(C& c, const K& k) { return insert_new(c, k); }
+    // Reading in batches (see PDB_KEYED_READS_IN_BATCHES): whether a key is
+    // there, the refusal of one that is, and the insertion of one that is
+    // not (refused as well when the run itself repeats it).
+    static constexpr bool reads_in_batches = true;
+    static bool contains(const C& c, const K& k) { return c.contains(k); }
+    [[noreturn]] static void refuse_repeated_key() {
+        throw PDB_DATABASE_EXCEPTION("Damaged archive: a key of a hash occurs twice");
+    }
+    static V& insert_new(C& c, const K& k) {
+        const std::uint32_t before = c.count();
+        V& value = c[k];
+        if (c.count() == before) refuse_repeated_key();
+        return value;
     }
 };
 template <class K, class V, class OPS>

@@ -674,6 +674,13 @@ bool pdb_read_checked_ptr(PDB_SEGMENT_READER& reader, PDB_ROOT_FN root_fn, PDB_R
                           bool& refused);
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type);
+// Moves the root into the writer's output as pdb_write_ptr does, and stops
+// there: the archive is neither read nor written (it need not be open). The
+// size of the payload made, whose bytes (copied to *payload when given) are
+// those that pdb_write_ptr would store uncompressed. For benchmarks that time
+// the persistence of objects apart from the writing of the file.
+std::size_t pdb_persist_in_memory(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
+                                  std::vector<unsigned char>* payload = nullptr);
 // The segment that the calling thread writes now, or null: a walk that knows
 // its entries well ahead hands them to its prefetch_object early.
 const PDB_SEGMENT* pdb_current_writer();
@@ -704,7 +711,13 @@ public:
 
 private:
     friend bool pdb_write_ptr(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, int, CLW_COMPRESSION_TYPE);
+    friend std::size_t pdb_persist_in_memory(PDB_SEGMENT_WRITER&, PDB_ROOT_FN, void*&, std::vector<unsigned char>*);
     struct IMPL;
+    // The start of a write's output (a new object table, the thread's kept
+    // buffer, the stream size to come) and its end once the root is moved
+    // (the stream size, the object count and the class table).
+    void begin_output();
+    void end_output();
     void put(const void* bytes, std::size_t n);
     template <class T>
     T put_value(T value);

@@ -602,6 +602,65 @@ bool PDB_SEGMENT_WRITER::take_output(std::size_t n) {
     return true;
 }
 
+void PDB_SEGMENT_WRITER::begin_output() {
+    m_id_slots = nullptr;
+    m_impl.reset(new IMPL());
+    if (!m_out_begin && !OUTPUT_SPARE::s_gone && OUTPUT_SPARE::s_spare.bytes) {
+        OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
+        m_out_begin = spare.bytes;
+        m_out_end = spare.bytes + spare.size;
+        spare.bytes = nullptr;
+        spare.size = 0;
+    }
+    m_out_pos = m_out_begin;
+    m_object_depth = 0;
+    put_u32(0);  // stream size, patched by end_output
+}
+
+void PDB_SEGMENT_WRITER::end_output() {
+    IMPL& impl = *m_impl;
+    m_id_slots = nullptr;
+    std::uint64_t stream = output_size() - 4;
+    if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
+    std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
+    std::memcpy(m_out_begin, &stream32, 4);
+    put_u32(impl.object_count);
+    put_u32(static_cast<std::uint32_t>(impl.classes.size()));
+    for (PDB_CLASS_INFO* cls : impl.classes) {
+        put_u32(static_cast<std::uint32_t>(cls->name().size()));
+        put(cls->name().data(), cls->name().size());
+        put_u32(cls->layout_hash());
+        put_u32(cls->segment_kind());
+    }
+}
+
+std::size_t pdb_persist_in_memory(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
+                                  std::vector<unsigned char>* payload) {
+    writer.begin_output();
+    // The output is the writer's buffer alone (never streamed to a file);
+    // it is kept for the thread's next write afterwards, failed or not.
+    auto give_back = [&writer]() {
+        writer.m_id_slots = nullptr;
+        give_output(writer.m_out_begin, static_cast<std::size_t>(writer.m_out_end - writer.m_out_begin));
+        writer.m_out_begin = writer.m_out_pos = writer.m_out_end = nullptr;
+    };
+    std::size_t size = 0;
+    try {
+        {
+            CURRENT_WRITER_SCOPE current(&writer);
+            root_fn(writer, root);
+        }
+        writer.end_output();
+        size = writer.output_size();
+        if (payload) payload->assign(writer.m_out_begin, writer.m_out_pos);
+    } catch (...) {
+        give_back();
+        throw;
+    }
+    give_back();
+    return size;
+}
+
 bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root, int level,
                    CLW_COMPRESSION_TYPE type) {
     if (type != CLW_COMPRESSION_NONE && type != CLW_COMPRESSION_ZLIB)
@@ -610,8 +669,7 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
     PDB_ARCHIVE_BASE& archive = writer.m_archive;
     if (!archive.is_open()) pdb_internal_error("The archive is not open");
 
-    writer.m_id_slots = nullptr;
-    writer.m_impl.reset(new PDB_SEGMENT_WRITER::IMPL());
+    writer.begin_output();
     PDB_SEGMENT_WRITER::IMPL& impl = *writer.m_impl;
     // The segments the file keeps are checked before they are written again
     // (the one replaced is never read): with a damaged one, the archive is
@@ -623,16 +681,6 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
         archive.m_error = e.text();
         archive.m_segments.clear();
     }
-    if (!writer.m_out_begin && !OUTPUT_SPARE::s_gone && OUTPUT_SPARE::s_spare.bytes) {
-        OUTPUT_SPARE& spare = OUTPUT_SPARE::s_spare;
-        writer.m_out_begin = spare.bytes;
-        writer.m_out_end = spare.bytes + spare.size;
-        spare.bytes = nullptr;
-        spare.size = 0;
-    }
-    writer.m_out_pos = writer.m_out_begin;
-    writer.m_object_depth = 0;
-    writer.put_u32(0);  // stream size, patched below
     const PDB_ARCHIVE_BASE::SEGMENT* replaced = archive.find(writer.m_kind, writer.m_name);
     const std::size_t index = replaced ? static_cast<std::size_t>(replaced - archive.m_segments.data())
                                        : archive.m_segments.size();
@@ -655,19 +703,7 @@ bool pdb_write_ptr(PDB_SEGMENT_WRITER& writer, PDB_ROOT_FN root_fn, void*& root,
             CURRENT_WRITER_SCOPE current(&writer);
             root_fn(writer, root);
         }
-        writer.m_id_slots = nullptr;
-        std::uint64_t stream = writer.output_size() - 4;
-        if (stream > 0xFFFFFFFFull) pdb_internal_error("The segment exceeds 4 GiB");
-        std::uint32_t stream32 = static_cast<std::uint32_t>(stream);
-        std::memcpy(writer.m_out_begin, &stream32, 4);
-        writer.put_u32(impl.object_count);
-        writer.put_u32(static_cast<std::uint32_t>(impl.classes.size()));
-        for (PDB_CLASS_INFO* cls : impl.classes) {
-            writer.put_u32(static_cast<std::uint32_t>(cls->name().size()));
-            writer.put(cls->name().data(), cls->name().size());
-            writer.put_u32(cls->layout_hash());
-            writer.put_u32(cls->segment_kind());
-        }
+        writer.end_output();
     } catch (...) {
         real_end();
         impl.stream.reset();

@@ -244,6 +244,17 @@ TEST_P(ChipArchive, RoundTripKeepsKindInstancesSettingsAndBits) {
     EXPECT_EQ(read->get_instance(read->get_path("t0")).get_symbol(CFG), BCM_SYMBOL("A")) << "s is FAST: only A fits";
 }
 
+// The filled chip's archive holds the bytes stored beside the tests: archives
+// that earlier runs stored rely on them, however the writer walks the chip.
+TEST_P(ChipArchive, ArchiveBytesAreTheStoredOnes) {
+    std::unique_ptr<DBCM_CHIP> chip = make_filled_chip();
+    const std::string path = chipstest::out_path("stored.ddb");
+    ASSERT_TRUE(DBCM_CHIP::write_to_pdb(chip.get(), path));
+    const std::string stored = vxtest::read_file(chipstest::data(std::string("filled_") + GetParam().name + ".ddb"));
+    ASSERT_FALSE(stored.empty());
+    EXPECT_TRUE(vxtest::read_file(path) == stored) << "the archive's bytes differ from the stored ones";
+}
+
 TEST_P(ChipArchive, DamagedArchivesGiveNullAndTheirDebugLine) {
     std::unique_ptr<DBCM_CHIP> chip = make_filled_chip();
     const std::string path = chipstest::out_path("good.ddb");

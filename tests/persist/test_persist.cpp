@@ -1153,6 +1153,34 @@ TEST_F(PersistTest, GraphsNestedTooDeeplyAreRefusedNotCrashed) {
     delete head;
 }
 
+// A root persisted in memory gives the payload that a write of it stores,
+// with no file made (the archive is not even open); one that fails midway
+// leaves the writer's next output whole.
+TEST_F(PersistTest, PersistingInMemoryGivesTheWrittenPayload) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large);
+        TP_NODE* graph = make_graph(large);
+        ASSERT_TRUE(write_graph(graph));
+        std::uint32_t stream;
+        const std::vector<unsigned char> written = written_payload(stream);
+        std::remove(m_path.c_str());
+        PDB_ARCHIVE archive("");
+        PDB_SEGMENT_WRITER writer(archive, PDB_DDB_SEG_BASE::s_segment_info, "", "ddb");
+        void* root = graph;
+        std::vector<unsigned char> payload;
+        EXPECT_EQ(pdb_persist_in_memory(writer, &pdb_root_ptr_fn<TP_NODE>, root, &payload), written.size());
+        EXPECT_TRUE(payload == written);
+        TP_TRIGGER::s_fail = true;
+        EXPECT_THROW(pdb_persist_in_memory(writer, &pdb_root_ptr_fn<TP_NODE>, root), ERR_MSG_EXCEPTION);
+        TP_TRIGGER::s_fail = false;
+        payload.clear();
+        EXPECT_EQ(pdb_persist_in_memory(writer, &pdb_root_ptr_fn<TP_NODE>, root, &payload), written.size());
+        EXPECT_TRUE(payload == written);
+        EXPECT_TRUE(list_dir(m_dir).empty());
+        delete graph;
+    }
+}
+
 TEST_F(PersistTest, FailedWritesLeaveThePreviousArchive) {
     TP_NODE* graph = make_graph(false);
     ASSERT_TRUE(write_graph(graph));

@@ -3,6 +3,7 @@
 // revision's project database and the layout hashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,93 @@ TEST_F(PortMapArchive, HugeCountsAreRefused) {
         U2B2_PORT_MAP_DB* db = U2B2_PORT_MAP_DB::read_from_pdb(huge_path);
         EXPECT_EQ(db, nullptr) << count;
         delete db;
+    }
+}
+
+// A timing map of `ports` entries, each port of atom kManyBase + i with the
+// same symbol and offset (so that an atom id alone tells two keys apart) and
+// i % 5 + 1 ids: entries enough for several of the reader's batches, and a
+// count that is no multiple of its batch.
+constexpr unsigned kManyBase = 0x5C000000u;
+
+std::unique_ptr<U2B2_PORT_MAP_DB> many_port_database(unsigned ports) {
+    std::unique_ptr<U2B2_PORT_MAP_DB> db(new U2B2_PORT_MAP_DB());
+    for (unsigned i = 0; i < ports; ++i)
+        for (unsigned k = 0; k <= i % 5; ++k)
+            db->map(U2B2_LOGICAL_PORT(kManyBase + i, ITERM_SYMBOL("DATAC"), 1), VGL::UID32(i * 8 + k), TIMING);
+    return db;
+}
+
+// Where each entry's atom id lies in the archive's bytes, in file order.
+std::vector<size_t> atom_offsets(const std::string& bytes, unsigned ports) {
+    std::vector<size_t> at;
+    for (unsigned i = 0; i < ports; ++i) {
+        const unsigned atom = kManyBase + i;
+        char pattern[4];
+        std::memcpy(pattern, &atom, 4);
+        const size_t found = bytes.find(std::string(pattern, 4));
+        if (found != std::string::npos) at.push_back(found);
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+// Many entries read back as written, whatever their place in the reader's
+// runs.
+TEST_F(PortMapArchive, ManyEntriesRoundTrip) {
+    for (const unsigned ports : {15u, 16u, 17u, 1000u}) {
+        const std::string path = dir + "/many.pdb";
+        U2B2_PORT_MAP_DB::write_to_pdb(many_port_database(ports).get(), path);
+        std::unique_ptr<U2B2_PORT_MAP_DB> back(U2B2_PORT_MAP_DB::read_from_pdb(path));
+        ASSERT_TRUE(back) << ports;
+        unsigned entries = 0;
+        for (auto it = back->begin_timing_port_map(); it != back->end_timing_port_map(); ++it) ++entries;
+        EXPECT_EQ(entries, ports);
+        for (unsigned i = 0; i < ports; ++i) {
+            std::vector<unsigned> want;
+            for (unsigned k = 0; k <= i % 5; ++k) want.push_back(i * 8 + k);
+            EXPECT_EQ(ids_of(back->get(U2B2_LOGICAL_PORT(kManyBase + i, ITERM_SYMBOL("DATAC"), 1), TIMING)), want)
+                << ports << " ports, port " << i;
+        }
+    }
+}
+
+// An archive whose timing map holds one key twice (an entry's atom id made
+// that of another, the segment's checksum made anew) is refused with the
+// reason posted, wherever the two lie: side by side, apart within one of the
+// reader's runs of 16, in different runs, first and last.
+TEST_F(PortMapArchive, AKeyHeldTwiceIsRefused) {
+    constexpr unsigned kPorts = 40;
+    const std::string path = dir + "/many.pdb";
+    U2B2_PORT_MAP_DB::write_to_pdb(many_port_database(kPorts).get(), path);
+    const std::string file = slurp(path);
+    const std::vector<unsigned char> image(file.begin(), file.end());
+    const PDB_SEGMENT_INFO& info = PDB_CDB_SEG_BASE::s_segment_info;
+    const std::vector<unsigned char> payload = pdb_segment_payload(image, info, "");
+    auto image_of = [&](const std::vector<unsigned char>& p) {
+        return pdb_archive_image(info, "", PDB_CDB_SEG_BASE::extension(), p, false);
+    };
+    ASSERT_EQ(image_of(payload), image);
+    const std::vector<size_t> at = atom_offsets(std::string(payload.begin(), payload.end()), kPorts);
+    ASSERT_EQ(at.size(), kPorts);
+    struct CASE {
+        unsigned copied, into;
+    };
+    const CASE cases[] = {{0, 1}, {1, 0}, {3, 12}, {15, 16}, {2, 30}, {0, kPorts - 1}, {kPorts - 1, 0}};
+    const std::string damaged_path = dir + "/twice.pdb";
+    for (const CASE& c : cases) {
+        std::vector<unsigned char> damaged = payload;
+        std::memcpy(&damaged[at[c.into]], &payload[at[c.copied]], 4);
+        const std::vector<unsigned char> bytes = image_of(damaged);
+        spit(damaged_path, std::string(bytes.begin(), bytes.end()));
+        MSG_CAPTURE capture;
+        U2B2_PORT_MAP_DB* db = U2B2_PORT_MAP_DB::read_from_pdb(damaged_path);
+        EXPECT_EQ(db, nullptr) << c.copied << " into " << c.into;
+        delete db;
+        bool posted = false;
+        for (const MSG_POSTED& m : capture.posted())
+            posted = posted || m.text.find("a key of a hash occurs twice") != std::string::npos;
+        EXPECT_TRUE(posted) << c.copied << " into " << c.into;
     }
 }
 

@@ -86,3 +86,8 @@ private:
     REGISTER_MAP m_register_map;
     REGISTER_MAP m_unregister_map;
 };
+
+// A port's ids are 32-bit values: nothing in them for a failed read to
+// release, so the port maps' entries are read in batches.
+template <>
+struct PDB_K_HOLDS_NO_OBJECT<PDB_K_SEQUENCE<PDB_K_OBJ>, U2B2_PORT_MAP_DB::ID_VECTOR> : std::true_type {};
