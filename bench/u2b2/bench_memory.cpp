@@ -1,6 +1,7 @@
 // Memory atoms: repacking an x40 block of depth 512 against its own reads and
 // a memcpy of the result, the word-wise content copy against memcpy, and the
 // M20K binder against the same binds made with prepared names and ports.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -59,7 +60,10 @@ void BM_RepackReadsAndMemcpy(benchmark::State& state) {
                                      U2B2_RAM_UTIL::get_first_address(node, CDB_RAM_PORT_A));
             benchmark::DoNotOptimize(content.get_words());
         }
-        std::memcpy(to.data(), U2B2_RAM_UTIL::get_content(node).get_words(), to.size() * 4);
+        // The contents hold the 20480 bits; the copy never reads past them.
+        const VTL_BOOL_VECTOR all = U2B2_RAM_UTIL::get_content(node);
+        const std::size_t words = std::min<std::size_t>(to.size(), (all.size() + 31) / 32);
+        std::memcpy(to.data(), all.get_words(), words * 4);
         benchmark::DoNotOptimize(to.data());
     }
 }

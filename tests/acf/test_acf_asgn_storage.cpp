@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "acf_asgn_storage.h"
@@ -38,14 +39,23 @@ public:
 };
 
 struct Q {
-    ACF_VARIABLE_TYPE_ENUM variable = k_none;
-    const char* value = nullptr;
-    const char* to = nullptr;
-    const char* from = nullptr;
-    const char* entity = nullptr;
-    const char* section = nullptr;
-    const char* keyword = nullptr;
-    std::vector<std::pair<ACF_ARGUMENT_TYPE_ENUM, const char*>> args = {};
+    using ARGS = std::vector<std::pair<ACF_ARGUMENT_TYPE_ENUM, const char*>>;
+    // A constructor rather than an aggregate: g++ 12 at -O3 warned that the
+    // argument vector of a braced case in a parameter table may be used
+    // uninitialised.
+    Q(ACF_VARIABLE_TYPE_ENUM variable_ = k_none, const char* value_ = nullptr, const char* to_ = nullptr,
+      const char* from_ = nullptr, const char* entity_ = nullptr, const char* section_ = nullptr,
+      const char* keyword_ = nullptr, ARGS args_ = {})
+        : variable(variable_), value(value_), to(to_), from(from_), entity(entity_), section(section_),
+          keyword(keyword_), args(std::move(args_)) {}
+    ACF_VARIABLE_TYPE_ENUM variable;
+    const char* value;
+    const char* to;
+    const char* from;
+    const char* entity;
+    const char* section;
+    const char* keyword;
+    ARGS args;
     ACF_MGR_INPUT_PARAMETERS make() const {
         ACF_MGR_INPUT_PARAMETERS p;
         p.set_variable_type(variable);
