@@ -58,7 +58,7 @@ unsigned pdb_type_id_hash(unsigned h, const std::type_info& type);
 
 // ---- segment kinds ---------------------------------------------------------
 
-enum CLW_COMPRESSION_TYPE { CLW_COMPRESSION_NONE = 0, CLW_COMPRESSION_ZLIB = 1 };
+enum CLW_COMPRESSION_TYPE : int { CLW_COMPRESSION_NONE = 0, CLW_COMPRESSION_ZLIB = 1 };  // any int: writers refuse others
 
 // Collections hold fewer elements than this.
 constexpr unsigned PDB_MAX_COLLECTION_SIZE = 0x3FFFFFFFu;

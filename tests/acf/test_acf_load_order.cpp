@@ -15,6 +15,11 @@
 #include "notifyhub.h"
 #include "startupopts.h"
 
+// The library's classes, named only as the result types of the functions bound.
+class ACF_MANAGER;
+class ACF_MANAGER_FACTORY;
+class ACF_STRING_POOL;
+
 namespace {
 
 const char k_notification[] = "ACF_NOTIFY_ACF_MANAGER_ASSIGNMENTS_CHANGED";
@@ -75,10 +80,10 @@ protected:
     void* load() {
         void* lib = dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (lib == nullptr) return nullptr;
-        get_factory = reinterpret_cast<const void* (*)()>(dlsym(lib, "_ZN19ACF_MANAGER_FACTORY11get_factoryEv"));
-        peek_manager = reinterpret_cast<void* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER16peek_acf_managerEv"));
-        get_manager = reinterpret_cast<void* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER15get_acf_managerEv"));
-        peek_pool = reinterpret_cast<void* (*)()>(dlsym(lib, "_Z28acf_peek_general_string_poolv"));
+        get_factory = reinterpret_cast<const ACF_MANAGER_FACTORY* (*)()>(dlsym(lib, "_ZN19ACF_MANAGER_FACTORY11get_factoryEv"));
+        peek_manager = reinterpret_cast<ACF_MANAGER* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER16peek_acf_managerEv"));
+        get_manager = reinterpret_cast<ACF_MANAGER* (*)()>(dlsym(lib, "_ZN11ACF_MANAGER15get_acf_managerEv"));
+        peek_pool = reinterpret_cast<ACF_STRING_POOL* (*)()>(dlsym(lib, "_Z28acf_peek_general_string_poolv"));
         return lib;
     }
 
@@ -95,10 +100,12 @@ protected:
         return steps;
     }
 
-    const void* (*get_factory)() = nullptr;
-    void* (*peek_manager)() = nullptr;
-    void* (*get_manager)() = nullptr;
-    void* (*peek_pool)() = nullptr;
+    // Each with the type of the function it binds: a call through another
+    // function type is undefined, and clang's UBSan stops at it.
+    const ACF_MANAGER_FACTORY* (*get_factory)() = nullptr;
+    ACF_MANAGER* (*peek_manager)() = nullptr;
+    ACF_MANAGER* (*get_manager)() = nullptr;
+    ACF_STRING_POOL* (*peek_pool)() = nullptr;
 };
 
 bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

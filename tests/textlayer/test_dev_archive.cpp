@@ -284,7 +284,7 @@ TEST(DevArchive, OpenAndModeErrors) {
 
     EXPECT_EQ(expect_internal_error([&] { ar.eof(); }), "Illegal io type encounter.");
     EXPECT_EQ(expect_internal_error([&] { ar.good(); }), "Illegal io type encounter.");
-    EXPECT_EQ(expect_internal_error([&] { ar.open(FIO_PATH("x"), static_cast<DEV_ARCHIVE::IO_TYPE>(7)); }),
+    EXPECT_EQ(expect_internal_error([&] { ar.open(FIO_PATH("x"), static_cast<DEV_ARCHIVE::IO_TYPE>(3)); }),
               "Illegal io type encounter.");
     ar.close(false);  // not open: nothing, no line
 

@@ -702,7 +702,7 @@ TEST(IbrSignals, EqualSignalsAreOneAndNamesStay) {
     EXPECT_STREQ(signals.get_signal_name(a).cname(), "clk[0]");
     EXPECT_EQ(internal_error_of([&] { signals.add_named_signal(CDB_IBR_SYMBOL("clk[0]"), pair); }), "!exists(name)");
     EXPECT_EQ(internal_error_of([&] { signals.resolve(&probe); }), "exists(signal)");
-    EXPECT_STREQ(cdb_ibr_get_debug_string(static_cast<CDB_IBR_SIGNAL_TYPE_ENUM>(9)), "UNKNOWN_SIGNAL_TYPE");
+    EXPECT_STREQ(cdb_ibr_get_debug_string(CDB_IBR_SIGNAL_TYPE_COUNT), "UNKNOWN_SIGNAL_TYPE");
     EXPECT_EQ(a->debug_string(), "clock#0 CDB_IBR_SIGNAL_CLOCK driver=(1,COMBOUT,0) prio=0 flags=0");
 }
 

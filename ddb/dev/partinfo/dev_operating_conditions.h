@@ -16,8 +16,11 @@
 
 class DEV_FAMILY_INFO_MGR_BODY;
 
-// The corner kind of get_best_match_timing_model_enum.
-enum dat_timing_models { DAT_SLOW_MODEL = 0, DAT_FAST_MODEL = 1 };
+// The corner kind of get_best_match_timing_model_enum. The underlying type is
+// fixed so that any int a caller passes is a value of the type, which the
+// function refuses when it is neither kind (without it the type holds only 0
+// and 1, and another value would be undefined before the check could see it).
+enum dat_timing_models : int { DAT_SLOW_MODEL = 0, DAT_FAST_MODEL = 1 };
 
 class VX_EXPORT DEV_OPERATING_CONDITIONS {
 public:
