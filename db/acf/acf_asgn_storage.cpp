@@ -613,30 +613,14 @@ bool ACF_ASGN_STORAGE::is_assignment_deleted(const ACF_ASSIGNMENT* a) const {
 
 // Both walk the dense list of the assignments.
 // (They read the bodies' flags directly: they run over every assignment
-// at each write. Each body lies in its own block, so the walk stalls on
-// memory unless the blocks ahead are asked for while it runs (an
-// assignment's body lies right behind it in its block); a flag is
-// stored only where it is set, so that the walk leaves the other blocks
-// clean.)
-namespace {
-constexpr std::size_t k_walk_ahead = 16;
-}
-
+// at each write.)
 void ACF_ASGN_STORAGE::clear_changed_status() {
-    const std::size_t n = m_dense.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + k_walk_ahead < n) __builtin_prefetch(m_dense[i + k_walk_ahead]);
-        ACF_ASSIGNMENT_IMPL* body = m_dense[i]->m_impl;
-        if (body->changed) body->changed = 0;
-    }
+    for (ACF_ASSIGNMENT* a : m_dense) a->m_impl->changed = 0;
 }
 
 bool ACF_ASGN_STORAGE::has_changed_assignments() const {
-    const std::size_t n = m_dense.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + k_walk_ahead < n) __builtin_prefetch(m_dense[i + k_walk_ahead]);
-        if (m_dense[i]->m_impl->changed) return true;
-    }
+    for (const ACF_ASSIGNMENT* a : m_dense)
+        if (a->m_impl->changed) return true;
     return false;
 }
 

@@ -173,22 +173,7 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
         out += '\n';
     }
     std::string line;
-    // Entries and assignments lie in blocks of their own: the walk asks for
-    // the entries ahead, and for their assignments (each with its body and
-    // kept text right behind it) once the entry has come in, so that it does
-    // not stall on each one in turn.
-    constexpr std::size_t k_entry_ahead = 16;
-    constexpr std::size_t k_assignment_ahead = 8;
-    const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + k_entry_ahead < count) __builtin_prefetch(entries[i + k_entry_ahead]);
-        if (i + k_assignment_ahead < count) {
-            if (const ACF_ASSIGNMENT* ahead = entries[i + k_assignment_ahead]->m_assignment) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-            }
-        }
-        ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry = entries[i];
+    for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : entries) {
         ACF_ASSIGNMENT* a = entry->m_assignment;
         const char* text = nullptr;
         if (a != nullptr) {
