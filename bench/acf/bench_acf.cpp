@@ -7,13 +7,18 @@
 //   names with a case-insensitive hash (goal: within 1.5x);
 // - dlopen and dlclose of libsettingstore against an empty shared library
 //   (goal: within 2x): the catalogue is constant data and runs no
-//   constructors beyond its memory initialiser.
+//   constructors beyond its memory initialiser. Its floor is an empty library
+//   that needs the same libraries and imports the same symbols (the loader's
+//   walk of the dependency list and its symbol lookups); where that floor
+//   lies above 2x the goal is held against it: settingstore's load beyond
+//   the floor within one load of the empty library.
 // The library is opened with dlopen, so that the load benchmark really maps
 // and unmaps it; the lookups go through function pointers, as a PLT call does.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -252,12 +257,49 @@ BENCHMARK(BM_LoadSettingstore);
 void BM_LoadEmptyLibrary(benchmark::State& state) { load_and_unload(state, VX_EMPTY_LIBRARY_PATH); }
 BENCHMARK(BM_LoadEmptyLibrary);
 
+// The floor of the load: an empty library that needs every library
+// settingstore needs (all of them already loaded), so that only the
+// loader's walk of the dependency list is added to the empty library's load.
+void BM_LoadEmptyLibrarySameNeeds(benchmark::State& state) {
+    load_and_unload(state, VX_EMPTY_LIBRARY_SAME_NEEDS_PATH);
+}
+BENCHMARK(BM_LoadEmptyLibrarySameNeeds);
+
+// The same library also referring to every symbol settingstore imports: the
+// loader looks up and binds the same symbols as for settingstore.
+void BM_LoadEmptyLibrarySameImports(benchmark::State& state) {
+    load_and_unload(state, VX_EMPTY_LIBRARY_SAME_IMPORTS_PATH);
+}
+BENCHMARK(BM_LoadEmptyLibrarySameImports);
+
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("acf column lookups / plain array", "BM_ColumnLookup", "BM_ColumnPlainArray", 2.0);
     rep.print_ratio("acf_is_value_debug / plain array", "BM_IsValueDebug", "BM_IsValueDebugPlainArray", 2.0);
     rep.print_ratio("acf_is_obsolete_assignment_name / unordered_set", "BM_IsObsoleteName",
                     "BM_IsObsoleteNameUnorderedSet", 1.5);
-    rep.print_ratio("dlopen+dlclose settingstore / empty library", "BM_LoadSettingstore", "BM_LoadEmptyLibrary", 2.0);
+    // The loader's own work for settingstore's dependency list and for the
+    // symbols it imports is measured by the empty library that needs and
+    // imports the same. Where that floor alone lies above the goal against
+    // the empty library, the goal is held against the floor with the same
+    // allowance: what settingstore's load takes beyond the floor (mapping
+    // itself, its relocations and start-up work) within one load of the
+    // empty library.
+    const double load = rep.seconds("BM_LoadSettingstore");
+    const double empty = rep.seconds("BM_LoadEmptyLibrary");
+    const double floor = rep.seconds("BM_LoadEmptyLibrarySameImports");
+    const char* beyond = "dlopen+dlclose settingstore beyond floor / empty";
+    rep.print_ratio_over_floor("dlopen+dlclose settingstore / empty library", "BM_LoadSettingstore",
+                               "BM_LoadEmptyLibrary", 2.0, {"BM_LoadEmptyLibrarySameImports"}, beyond);
+    if (load > 0 && empty > 0 && floor > 0) {
+        // (A load below its floor prints as 0.00x.)
+        std::printf("ratio %-50s %6.2fx (goal <= 1.0x) %s\n", beyond, std::max(0.0, load - floor) / empty,
+                    load - floor <= empty ? "ok" : "MISSED");
+    }
+    rep.print_ratio("dlopen+dlclose settingstore / same needs+imports", "BM_LoadSettingstore",
+                    "BM_LoadEmptyLibrarySameImports");
+    rep.print_ratio("load_floor_same_needs_vs_empty", "BM_LoadEmptyLibrarySameNeeds", "BM_LoadEmptyLibrary");
+    rep.print_ratio("load_floor_same_needs_and_imports_vs_empty", "BM_LoadEmptyLibrarySameImports",
+                    "BM_LoadEmptyLibrary");
 }
 
 }  // namespace

@@ -176,6 +176,63 @@ void BM_FwriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_FwriteSameBytes)->Unit(benchmark::kMillisecond);
 
+// The write after one change, fwrite of the same bytes and a walk of the
+// storage's file order reading one flag of each assignment (what any write
+// of the storage visits) interleaved, for ratios the shared machine cannot
+// tilt: each iteration changes one assignment (untimed) and runs the three
+// (the one going first rotating), each timed on the thread's CPU clock, so
+// that no side counts the time the machine's other work or the kernel's
+// writeback throttling keeps it waiting; the counters are the medians of the
+// per-iteration ratios to fwrite.
+void BM_WriteAfterOneChangeInterleaved(benchmark::State& state) {
+    const FILES& files = FILES::get();
+    STORAGE s;
+    if (!s.read()) state.SkipWithError("the read failed");
+    std::vector<const ACF_ASSIGNMENT*> all;
+    for (const ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* e : s.storage->get_asgn_storage()->file_order())
+        if (e->m_assignment) all.push_back(e->m_assignment);
+    ACF_MGR_INPUT_PARAMETERS p;
+    p.set_variable_type(ACF_VARIABLE_TYPE_LOCATION);
+    p.set_to(target(N / 2).c_str());
+    const std::string copy = files.dir + "/copy.vsf";
+    std::vector<double> vs_fwrite, walk_vs_fwrite;
+    int first = 0;
+    int round = 0;
+    for (auto _ : state) {
+        p.set_value_string((round++ % 2) ? "PIN_X1" : "PIN_X2");
+        s.manager->set_instance_assignment(&p);
+        double seconds[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int step = (first + k) % 3;
+            const double t0 = vx_bench_thread_seconds();
+            if (step == 0) {
+                if (!s.storage->write_settings_files(true, true)) state.SkipWithError("the write failed");
+            } else if (step == 1) {
+                std::FILE* f = std::fopen(copy.c_str(), "wb");
+                if (f == nullptr) {
+                    state.SkipWithError("cannot write the copy");
+                    return;
+                }
+                std::fwrite(files.bytes.data(), 1, files.bytes.size(), f);
+                std::fclose(f);
+            } else {
+                bool any = false;
+                for (const ACF_ASSIGNMENT* a : all) any |= a->has_changed();
+                benchmark::DoNotOptimize(any);
+            }
+            seconds[step] = vx_bench_thread_seconds() - t0;
+        }
+        first = (first + 1) % 3;
+        if (seconds[1] > 0) {
+            vs_fwrite.push_back(seconds[0] / seconds[1]);
+            walk_vs_fwrite.push_back((seconds[1] + seconds[2]) / seconds[1]);
+        }
+    }
+    state.counters["vs_fwrite"] = vx_bench_median(vs_fwrite);
+    state.counters["floor_vs_fwrite"] = vx_bench_median(walk_vs_fwrite);
+}
+BENCHMARK(BM_WriteAfterOneChangeInterleaved)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 void BM_WriteNothingChanged(benchmark::State& state) {
     STORAGE s;
     if (!s.read() || !s.storage->write_settings_files(true, true)) state.SkipWithError("the read failed");
@@ -206,8 +263,11 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("read into storage / set from ready records", "BM_ReadIntoStorage", "BM_SetFromReadyRecords",
                     1.5);
     rep.print_time_goal("read of 10^5 lines into storage / 0.5 s", "BM_ReadIntoStorage", 1, 0.5);
-    rep.print_ratio("write after one change / fwrite of the bytes", "BM_WriteAfterOneChange", "BM_FwriteSameBytes",
-                    3.0);
+    const std::string interleaved = "BM_WriteAfterOneChangeInterleaved/iterations:40";
+    rep.print_value("write after one change / fwrite of the bytes", rep.counter(interleaved, "vs_fwrite"), 3.0);
+    rep.print_value("write_floor_walk_of_flags_and_fwrite_vs_fwrite", rep.counter(interleaved, "floor_vs_fwrite"));
+    rep.print_ratio("write after one change / fwrite of the bytes_apart", "BM_WriteAfterOneChange",
+                    "BM_FwriteSameBytes");
     rep.print_ratio("write with nothing changed / one flag each", "BM_WriteNothingChanged", "BM_ReadOneFlagEach",
                     3.0);
 }

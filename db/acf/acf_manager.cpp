@@ -12,6 +12,7 @@
 #include "acf_manager_storage.h"
 #include "acf_manager_storage_null.h"
 #include "acf_string_pool.h"
+#include "acf_table_lifetime.h"
 #include "diagpost.h"
 #include "filepaths.h"
 
@@ -170,11 +171,11 @@ void ACF_MANAGER_FACTORY::delete_manager(ACF_MANAGER* manager) const { delete ma
 
 const ACF_MANAGER_FACTORY* ACF_MANAGER_FACTORY::get_factory() { return g_factory; }
 
-void acf_manager_factory_load() {
+ACF_LOAD_TIME_CODE void acf_manager_factory_load() {
     if (g_factory == nullptr) g_factory = new ACF_MANAGER_FACTORY();
 }
 
-void acf_manager_factory_unload() {
+ACF_LOAD_TIME_CODE void acf_manager_factory_unload() {
     if (g_factory == nullptr) return;
     if (g_process_manager != nullptr) {
         acf_catalogue_set_process_manager(nullptr);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,19 +135,27 @@ bool read_whole_file(const std::string& path, std::string& out, std::size_t max_
 // ---- records --------------------------------------------------------------------------------------
 
 const char* ACF_MGR_TEXT_ARENA::copy(const char* text, std::size_t size) {
+    // Shared blocks start at 1 KB and double up to 64 KB: a reader made for
+    // one command's words copies a few dozen bytes, and a 64 KB block taken
+    // and freed for each command would also make the allocator consolidate
+    // its free lists every time.
     constexpr std::size_t k_block = 64 * 1024;
+    constexpr std::size_t k_first_block = 1024;
     if (size + 1 > m_left) {
-        const std::size_t block = size + 1 > k_block / 4 ? size + 1 : k_block;
-        m_blocks.emplace_back(new char[block]);
-        if (block != k_block) {
+        if (size + 1 > k_block / 4) {
             // A long text gets a block of its own; the current block stays.
+            m_blocks.emplace_back(new char[size + 1]);
             char* own = m_blocks.back().get();
             std::memcpy(own, text, size);
             own[size] = '\0';
             return own;
         }
+        std::size_t block = m_block_size == 0 ? k_first_block : std::min(k_block, 2 * m_block_size);
+        while (block < size + 1) block *= 2;
+        m_blocks.emplace_back(new char[block]);
         m_next = m_blocks.back().get();
         m_left = block;
+        m_block_size = block;
     }
     char* out = m_next;
     std::memcpy(out, text, size);
@@ -333,6 +342,7 @@ bool ACF_MANAGER_READER::tokenize_line(const char* p, std::size_t n) {
         if (!escaped) {
             m_tokens[m_token_count] = std::string_view(p + start, end - start);
         } else {
+            if (m_unescaped.empty()) m_unescaped.resize(MAX_TOKENS);
             std::string& buffer = m_unescaped[m_token_count];
             buffer.clear();
             for (std::size_t j = start; j < end;) {

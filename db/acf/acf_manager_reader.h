@@ -38,6 +38,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    std::size_t m_block_size = 0;  // of the block m_next points into (0 before the first)
 };
 
 // One line of a settings file.
@@ -160,7 +161,11 @@ private:
     // Canonical paths of the files being read, outermost first.
     std::vector<std::string> m_includers;
     std::string_view m_tokens[MAX_TOKENS];
-    std::string m_unescaped[MAX_TOKENS];
+    // The words that held escapes, unescaped, by word index: made with all
+    // MAX_TOKENS strings when a first word needs one (never grown after, so
+    // the views in m_tokens stay valid), since a reader made for one
+    // command's words seldom needs any.
+    std::vector<std::string> m_unescaped;
     int m_token_count = 0;
     bool m_too_many_tokens = false;
     std::string m_last_command;

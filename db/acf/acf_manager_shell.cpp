@@ -14,6 +14,7 @@
 
 #include "acf_manager.h"
 #include "acf_manager_storage_real.h"
+#include "acf_table_lifetime.h"
 #include "diagpost.h"
 #include "filepaths.h"
 #include "projectpkg.h"
@@ -237,8 +238,8 @@ public:
 
 struct SHELL_INSTALL {
     ACF_SHELL_PROJECTS handler;
-    SHELL_INSTALL() { prj_set_project_handler(&handler); }
-    ~SHELL_INSTALL() {
+    ACF_LOAD_TIME_CODE SHELL_INSTALL() { prj_set_project_handler(&handler); }
+    ACF_LOAD_TIME_CODE ~SHELL_INSTALL() {
         if (prj_get_project_handler() == &handler) prj_set_project_handler(nullptr);
     }
 } s_shell_install;

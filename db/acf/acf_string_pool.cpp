@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "acf_string_helpers.h"
+#include "acf_table_lifetime.h"
 #include "startupopts.h"
 
 namespace {
@@ -100,7 +101,7 @@ ACF_STRING_POOL* acf_get_general_string_pool() {
     return g_general_pool;
 }
 
-void acf_create_general_string_pool() { acf_get_general_string_pool(); }
+ACF_LOAD_TIME_CODE void acf_create_general_string_pool() { acf_get_general_string_pool(); }
 
 void acf_clear_general_string_pool() {
     if (g_general_pool) g_general_pool->clear();

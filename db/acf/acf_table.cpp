@@ -230,9 +230,14 @@ const char* acf_variable_enum_to_ui_string(ACF_VARIABLE_TYPE_ENUM variable, ACF_
 bool acf_is_value_debug(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value) {
     if (!is_variable(variable) || value == ACF_ENUM_VALUE_NONE) return false;
     const ACF_ENUM_VALUE_ENUM* debug = acf_value_debug_values + acf_value_debug_first[variable];
-    for (int i = acf_value_debug_count[variable]; i > 0; --i, ++debug)
-        if (*debug == value) return true;
-    return false;
+    const int count = acf_value_debug_count[variable];
+    // Most variables have no debug value and the rest one: the first entry
+    // is compared whether the variable has one or not, without a branch (the
+    // list ends in a NONE entry and every first index lies within it, so the
+    // read stays inside the table), and only longer lists loop.
+    bool hit = (count > 0) & (debug[0] == value);
+    for (int i = 1; i < count; ++i) hit |= debug[i] == value;
+    return hit;
 }
 
 bool acf_is_enum_value_listed_for_variable(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value) {

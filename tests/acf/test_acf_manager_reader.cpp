@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acf_manager_reader.h"
@@ -143,6 +146,33 @@ TEST(AcfReaderDrops, QueueTheirMessagesAndSetTheDroppedFlag) {
     EXPECT_EQ(0u, messages);
     EXPECT_EQ("dropped", record_of("puts hello", true));
     EXPECT_EQ("unparsed", record_of("source a b", true));
+}
+
+// The arena's shared blocks start small and grow: every copy stays whole and
+// NUL-terminated at its address while later copies fill, outgrow and add
+// blocks, texts above a quarter of the largest block getting their own.
+TEST(AcfReaderTextArena, CopiesStayIntactAcrossBlockGrowth) {
+    const std::size_t sizes[] = {0, 1, 7, 500, 1023, 1024, 1025, 2047, 4096, 8191, 16383, 16384, 16385, 40000, 3, 70000};
+    ACF_MGR_TEXT_ARENA arena;
+    std::vector<std::pair<const char*, std::string>> copies;
+    char fill = 'a';
+    for (int round = 0; round < 6; ++round)
+        for (std::size_t size : sizes) {
+            std::string text(size, fill);
+            if (size) text.back() = static_cast<char>('A' + round);
+            fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
+            copies.emplace_back(arena.copy(text.data(), text.size()), text);
+        }
+    for (const auto& c : copies) {
+        ASSERT_EQ(c.second.size(), std::strlen(c.first));
+        ASSERT_EQ(0, std::memcmp(c.first, c.second.data(), c.second.size()));
+    }
+    // No two copies overlap.
+    std::vector<std::pair<const char*, std::size_t>> spans;
+    for (const auto& c : copies) spans.emplace_back(c.first, c.second.size() + 1);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        ASSERT_LE(spans[i - 1].first + spans[i - 1].second, spans[i].first);
 }
 
 // ---- files ----------------------------------------------------------------------------------------

@@ -163,6 +163,13 @@ TEST(AcfCatalogueIndexes, DebugFlagIsThatOfTheFirstRowOfThePair) {
         }
     }
     EXPECT_GT(debug_pairs, 90);
+    // The lookup reads the first entry of a variable's list even when the
+    // list is empty: every first index lies within the list, whose NONE
+    // entry ends it.
+    int listed = 0;
+    while (acf_value_debug_values[listed] != ACF_ENUM_VALUE_NONE) ++listed;
+    for (int v = 0; v <= ACF_VARIABLE_COUNT; ++v)
+        ASSERT_LE(acf_value_debug_first[v] + acf_value_debug_count[v], listed) << v;
     // The five debug rows of GLOBAL for TORNALII follow any-family rows of the same values.
     EXPECT_FALSE(acf_is_value_debug(ACF_VARIABLE_TYPE_GLOBAL, ACF_ENUM_VALUE_REGIONAL_CLOCK));
     EXPECT_FALSE(acf_is_value_debug(ACF_VARIABLE_TYPE_NONE, ACF_ENUM_VALUE_ON));
