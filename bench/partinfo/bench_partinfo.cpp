@@ -2,7 +2,8 @@
 // as a ratio against its baseline measured in the same run:
 //   reader        a large PART_INFO text against DEV_ARCHIVE::getline over the
 //                 same file (goal: within 8x, the two timed interleaved, and
-//                 2*10^6 lines/s or more)
+//                 2*10^6 lines/s or more), with its floor (report only):
+//                 getline and the read body built by copying its members
 //   reader_zlib   the same file compressed against zlib's own inflate of it
 //   archive       a device's part information from its archive against its
 //                 text (goal: 5x faster), with its floors (report only): the
@@ -129,8 +130,7 @@ void copy_store(S& to, const S& from) {
         to = from;
 }
 
-void build_copied_part_info() {
-    const DEV_PART_INFO_BODY& from = loaded_sample();
+void build_copied_part_info(const DEV_PART_INFO_BODY& from) {
     DEV_PART_INFO_BODY body;
     copy_store(body.m_bool_data, from.m_bool_data);
     copy_store(body.m_enum_data, from.m_enum_data);
@@ -161,10 +161,24 @@ void build_copied_part_info() {
     benchmark::DoNotOptimize(body.get_power_supply_desc_vec().data());
 }
 
+void build_copied_part_info() { build_copied_part_info(loaded_sample()); }
+
 void BM_sample_copied(benchmark::State& state) {
     for (auto _ : state) build_copied_part_info();
 }
 BENCHMARK(BM_sample_copied)->Unit(benchmark::kMicrosecond);
+
+// The text reader's floor beside getline (report only): the body the large
+// file reads to, built by copying the members of one read of it.
+void BM_large_copied(benchmark::State& state) {
+    static DEV_PART_INFO* large = [] {
+        auto* info = new DEV_PART_INFO();
+        info->load_from_ascii(FIO_PATH(files().plain));
+        return info;
+    }();
+    for (auto _ : state) build_copied_part_info(*large->get_body());
+}
+BENCHMARK(BM_large_copied)->Unit(benchmark::kMicrosecond);
 
 // The archive load and its floor (read and libdeflate inflate, then the
 // copied body) interleaved; the counter is the median of the per-iteration
@@ -250,7 +264,7 @@ int main(int argc, char** argv) {
     vx_bench_register_text_reader(read_part_info, files().plain, files().zlib, g_lines);
     vx_bench_register_read_and_inflate(files().sample_archive, benchmark::kMicrosecond);
     VX_BENCH_RATIO_REPORTER reporter([](const VX_BENCH_RATIO_REPORTER& r) {
-        vx_bench_print_reader_ratios(r, "part_info", g_lines);
+        vx_bench_print_reader_ratios(r, "part_info", g_lines, "BM_large_copied");
         // Reading, inflating and building the part information alone may take
         // more than the goal; the goal then holds against that floor
         // (part_info_archive_vs_floor).

@@ -291,11 +291,25 @@ int main(int argc, char** argv) {
         // The same from the separate runs, report only.
         r.print_ratio("IO tile top-level map vs its calls alone, apart", "BM_TopLevelMap", "BM_TopLevelBareCalls");
         r.print_ratio("IO tile timing map vs its calls alone, apart", "BM_TimingMap", "BM_TimingBareCalls");
-        r.print_time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", 1, 0.5e-3);
-        r.print_time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", 1, 0.5e-3);
+        // Each map against 0.5 ms a tile. A map's get_port_id calls with the
+        // view's term reads are work no map over the view can skip: when
+        // they alone take more than 0.5 ms, the line reports only and names
+        // the line that holds the map against that floor.
+        const double budget = 0.5e-3;
+        auto time_goal = [&](const char* label, const char* map, const char* floor, const char* held_by) {
+            if (r.seconds(floor) <= 0) {
+                r.print_time_goal(label, map, 1, budget);
+                return;
+            }
+            VX_BENCH_RATIO_REPORTER::print_value_over_floor(label, r.seconds(map) / budget, 1.0,
+                                                            r.seconds(floor) / budget, held_by);
+        };
+        time_goal("IO tile top-level map vs 0.5 ms", "BM_TopLevelMap", "BM_TopLevelViewFloor",
+                  "IO tile top-level map vs its floor");
+        time_goal("IO tile timing map vs 0.5 ms", "BM_TimingMap", "BM_TimingViewFloor", "IO tile timing map vs its floor");
         // The floor of the timing map's time, report only: its calls alone
         // and with the view's term reads, against the same 0.5 ms (the goal
-        // lies below the second when it exceeds 1).
+        // line above reports only when the second exceeds 1).
         VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls alone vs 0.5 ms",
                                              r.seconds("BM_TimingBareCalls") / 0.5e-3);
         VX_BENCH_RATIO_REPORTER::print_value("floor: IO tile timing calls with the view's term reads vs 0.5 ms",

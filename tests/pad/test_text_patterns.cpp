@@ -32,6 +32,7 @@ const PATTERN_CASE k_patterns[] = {
     {"pin count", "^\\s*INT_NUM_PINS\\s*=\\s*(\\w+)\\s*$", P::NAMED, "INT_NUM_PINS", P::NAME, 1},
     {"pin", "^\\s*pin\\s+(\\w+)\\s*$", P::HEADER, "pin", P::ANY, 1},
     {"end", DEV_PATTERN_END, P::WORD_LINE, "end", P::ANY, 0},
+    {"table row", DEV_PATTERN_2D_INT_CONTINUATION, P::ROW, "{", P::ANY, 1},
 };
 
 // What the pattern takes of a line: whether it matches, and its groups.
@@ -115,6 +116,9 @@ TEST(DevTextPattern, EdgeLinesTakeWhatTheRegexpTakes) {
         "PAD_IDSX = 3", "PAD_IDS 3", "INT_NUM_PINS = 4", "INT_NUM_PINS = 4 5", "INT_NUM_PINS = -4",
         "INT_NUM_PINSX = 4", "INT_NUM_PINS =", "pin 0", "pin  12 ", "pin", "pin ", "pins 3", "pin 1 2", "pin\t7",
         "pin -1", "pin a_b", "end", " end ", "end\r", "ending", "end x", "\tend\t",
+        "{ 1 2 }", "\t{ 1 2 }}", "  {x}  \t", "{}", "{}}", "{{}", "{{}}", "{x}", "{ }", "{\t}", "{x} y", "{x}y}",
+        "{ 1 }\r", "{ 1 }\v", "\v{ 1 }", "{ \xe9 }", std::string("{ \0 }", 5), "{", "{{", "}", "{ 1 }}}", "x{1}",
+        "{ 1 2", " {}} ", "{ 1 } }",
     };
     for (const PATTERN_CASE& c : k_patterns) {
         BOTH both(c);

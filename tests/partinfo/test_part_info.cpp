@@ -15,6 +15,7 @@
 
 #include "dev_part_info.h"
 #include "dev_catalogue_enums.h"
+#include "dev_grammar.h"
 #include "dev_part_info_parser.h"
 #include "partinfo_test_support.h"
 #include "startupopts.h"
@@ -183,6 +184,8 @@ const READER_CASE k_reader_cases[] = {
     {"@T0@ = {\n\t{ 1 }\n\t{ 2 }}\nend\n", "Syntax error in file case.part_info, line 4: end", 4},
     {"@T0@ = {{1 x}}\n", "Invalid 2D_INT value: {{1 x}}", 1},
     {"2D_INT_NO_SUCH_KEY = {{1}}\n", "Invalid 2D_INT key: 2D_INT_NO_SUCH_KEY", 1},
+    // A line too short for a row ends the table and is read as a line of its own.
+    {"@T0@ = {\n\t{ 1 }\n{}\n", "Syntax error in file case.part_info, line 3: {}", 3},
 };
 
 class ReaderErrors : public PartInfoFiles, public ::testing::WithParamInterface<READER_CASE> {};
@@ -229,6 +232,70 @@ TEST_F(PartInfoFiles, ReaderShapes) {
     EXPECT_EQ(s->get_2d_int_data(pitest::table(0)), DEV_TYPED_INT_2D_VECTOR{{900}});
     const std::string text = dump(info.get_body());
     EXPECT_EQ(text.find(names("power_supply @P2@")), text.rfind(names("power_supply @P2@")));
+}
+
+// A table's rows on lines of their own read as the same table written on
+// the key's line: each row line gives the line less its outer blanks (plain
+// lines and lines with other bytes alike), and the first line that is no
+// row ends the table.
+TEST_F(PartInfoFiles, TableRowLinesReadAsTheOneLineTable) {
+    struct ROWS_CASE {
+        const char* rows;      // the lines after "<key> = {"
+        const char* one_line;  // the same table on the key's line
+        std::vector<std::vector<int>> table;
+    };
+    const ROWS_CASE cases[] = {
+        {"\t{ 1 2 }\n\t{ 3 }}\n", "{{ 1 2 }{ 3 }}", {{1, 2}, {3}}},
+        {"  { 4,5 }  \t\n{ 6 }}\r\n", "{{ 4,5 }{ 6 }}", {{4, 5}, {6}}},
+        {"{ 7 }}\n", "{{ 7 }}", {{7}}},
+        {"\t{ 8 }\f\n\f{ 9 }}\n", "{{ 8 }{ 9 }}", {{8}, {9}}},
+        {"\t{ -1 0 }}\t \n", "{{ -1 0 }}", {{-1, 0}}},
+        {"{ 1 }\n{ 2 }}\n\t@sI0@ = 3\n", "{{ 1 }{ 2 }}\n\t@sI0@ = 3", {{1}, {2}}},
+    };
+    for (const ROWS_CASE& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const std::string rows = file("rows.part_info", std::string("power_supply @P0@\n@sT0@ = {\n") + c.rows + "end\n");
+        const std::string one = file("one.part_info", std::string("power_supply @P0@\n@sT0@ = ") + c.one_line + "\nend\n");
+        DEV_PART_INFO by_rows, by_line;
+        by_rows.load_from_ascii(FIO_PATH(rows));
+        by_line.load_from_ascii(FIO_PATH(one));
+        ASSERT_TRUE(by_rows.is_initialized());
+        ASSERT_TRUE(by_line.is_initialized());
+        DEV_TYPED_INT_2D_VECTOR expected;
+        for (const std::vector<int>& row : c.table) expected.emplace_back(row.begin(), row.end());
+        const auto supply = static_cast<DEV_POWER_SUPPLY_ENUM>(0);
+        EXPECT_EQ(by_rows.get_power_supply_desc(supply)->get_2d_int_data(pitest::table(0)), expected);
+        EXPECT_EQ(dump(by_rows.get_body()), dump(by_line.get_body()));
+    }
+}
+
+// Integer and enumeration values: an integer text converts as the C
+// conversion held within int, the empty text is 0, and any other text is a
+// value name of the key or no value.
+TEST(PartInfoValues, IntegerTextsConvertAsTheCConversion) {
+    const auto key = static_cast<DEV_POWER_SUPPLY_DESC_ENUM_DATA_ENUM>(0);
+    MEM_STRING name;
+    astr_get_enum_data_debug_string(key, 1, &name);
+    const std::string value_name(name.c_str());
+    const std::vector<std::string> texts = {
+        "0", "7", "-12", "-0", "007", "2147483647", "2147483648", "-2147483648", "-2147483649",
+        "99999999999999999999", "-99999999999999999999", "", "-", "--1", "+1", " 1", "1 ", "1x", "x1", "0x10",
+        value_name, value_name + " ",
+    };
+    for (const std::string& t : texts) {
+        const DEV_STRING text(t.data(), t.size());
+        int value = 12345;
+        const bool ok = dev_string_to_int_data(key, text, &value);
+        if (dev_string_is_integer(text)) {
+            EXPECT_TRUE(ok) << '"' << t << '"';
+            EXPECT_EQ(value, dev_grammar_atoi(text.c_str())) << '"' << t << '"';
+        } else if (t == value_name) {
+            EXPECT_TRUE(ok) << '"' << t << '"';
+            EXPECT_EQ(value, 1) << '"' << t << '"';
+        } else {
+            EXPECT_FALSE(ok) << '"' << t << '"';
+        }
+    }
 }
 
 TEST_F(PartInfoFiles, IncludesKeepTheBlockOpen) {

@@ -237,6 +237,7 @@ bool DEV_GRAMMAR_LINE_READER::open(const FIO_PATH& path) {
     m_line_number = 0;
     m_pending = false;
     m_has_line = false;
+    m_last = nullptr;
     m_at_end = true;
     // Only regular files: a directory, device or pipe named by an include
     // line is no data file (and a device such as /dev/zero never ends).
@@ -259,15 +260,23 @@ bool DEV_GRAMMAR_LINE_READER::next(DEV_STRING& line) {
     if (m_pending) {
         m_pending = false;
         line = m_line;
+        m_last = &line;
         return true;
     }
     if (m_at_end) return false;
-    const bool more = m_archive.getline(&m_line);
+    // Read into the caller's string and kept as the last line (for
+    // set_pending) by a copy only when asked for it.
+    const bool more = m_archive.getline(&line);
     ++m_line_number;
     if (!more) m_at_end = true;
     m_has_line = true;
-    line = m_line;
+    m_last = &line;
     return true;
+}
+
+void DEV_GRAMMAR_LINE_READER::set_pending() {
+    if (m_last && m_last != &m_line) m_line = *m_last;
+    m_pending = true;
 }
 
 void DEV_GRAMMAR_LINE_READER::read_continuation(DEV_REGEXP& pattern, bool trim_group, DEV_STRING& value) {
@@ -295,6 +304,20 @@ void DEV_GRAMMAR_LINE_READER::read_continuation(DEV_REGEXP& pattern, bool trim_g
     }
 }
 
+void DEV_GRAMMAR_LINE_READER::read_continuation(DEV_TEXT_PATTERN& row, DEV_STRING& value) {
+    static DEV_STRING group;
+    while (!m_at_end) {
+        const bool more = m_archive.getline(&m_line);
+        ++m_line_number;
+        if (!more) m_at_end = true;
+        if (!row.take(DEV_LINE_START(m_line), &group)) {
+            m_pending = true;
+            return;
+        }
+        value += group;
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 // The patterns every schema shares, compiled once per thread (a read uses
@@ -317,10 +340,12 @@ struct DEV_GRAMMAR_READER::COMPILED {
         {DEV_PATTERN_VEC_STRING, P::TYPED, "VEC_STRING_", P::BRACED},
         {DEV_PATTERN_STRING_HASH, P::TYPED, "STRING_HASH_"},
     };
-    DEV_REGEXP continuation_2d{DEV_PATTERN_2D_INT_CONTINUATION, true};
+    P continuation_2d{DEV_PATTERN_2D_INT_CONTINUATION, P::ROW, "{"};
     DEV_REGEXP continuation_hash{DEV_PATTERN_STRING_HASH_CONTINUATION, true};
 
-    static COMPILED& of_thread() {
+    // Out of line, so that a read takes the thread's address once rather
+    // than at every use of a pattern.
+    static COMPILED& of_thread() __attribute__((noinline)) {
         thread_local COMPILED compiled;
         return compiled;
     }
@@ -341,7 +366,19 @@ int DEV_GRAMMAR_READER::add_context() {
 void DEV_GRAMMAR_READER::add_keys(int context, const DEV_GRAMMAR_KEYS& keys) {
     VX_ASSERT(context >= 0 && context < static_cast<int>(m_contexts.size()));
     VX_ASSERT(keys.kind >= 0 && keys.kind < DEV_GRAMMAR_KIND_COUNT);
-    m_contexts[context].push_back(keys);
+    m_contexts[context].push_back(KEY_SET{keys, {}});
+}
+
+bool DEV_GRAMMAR_READER::KEY_SET::find(const DEV_STRING& name, int* key) {
+    for (const auto& f : found) {
+        if (f.first == name) {
+            *key = f.second;
+            return true;
+        }
+    }
+    if (!keys.find(name.c_str(), key)) return false;
+    found.emplace_back(name, *key);
+    return true;
 }
 
 void DEV_GRAMMAR_READER::add_block(const DEV_GRAMMAR_BLOCK& block) {
@@ -432,20 +469,20 @@ bool DEV_GRAMMAR_READER::read_file(const DEV_STRING& path) {
         }
         if (handled) continue;
 
-        for (const DEV_GRAMMAR_KEYS& keys : m_contexts[context]) {
+        for (KEY_SET& set : m_contexts[context]) {
+            const DEV_GRAMMAR_KEYS& keys = set.keys;
             const int kind = keys.kind;
             if (!c.key[kind].take(at, &key, &value)) continue;
             handled = true;
             int k = -1;
-            const bool key_ok = keys.find(key.c_str(), &k);
+            const bool key_ok = set.find(key, &k);
             bool flag;
             if (!key_ok && kind == DEV_GRAMMAR_BOOL && m_bool_value_first && !dev_string_to_bool(value, flag))
                 DEV_GRAMMAR_REPORT(path, input.line_number(), k_invalid_value[kind] + value);
             if (!key_ok) DEV_GRAMMAR_REPORT(path, input.line_number(), k_invalid_key[kind] + key);
-            if ((kind == DEV_GRAMMAR_2D_INT || kind == DEV_GRAMMAR_STRING_HASH) && value == "{") {
-                input.read_continuation(kind == DEV_GRAMMAR_2D_INT ? c.continuation_2d : c.continuation_hash,
-                                        kind == DEV_GRAMMAR_STRING_HASH, value);
-            }
+            if (kind == DEV_GRAMMAR_2D_INT && value == "{") input.read_continuation(c.continuation_2d, value);
+            if (kind == DEV_GRAMMAR_STRING_HASH && value == "{")
+                input.read_continuation(c.continuation_hash, true, value);
             if (key_ok && !keys.store(k, value)) {
                 const char* bad = k_invalid_value[kind];
                 DEV_GRAMMAR_REPORT(path, input.line_number(), DEV_STRING(bad ? bad : "") + value);

@@ -149,7 +149,8 @@ public:
         TYPED,     // ^\s*(WORD\w+)\s*=\s*VALUE\s*$: groups key and value
         NAMED,     // ^\s*WORD\s*=\s*VALUE\s*$: group value
         HEADER,    // ^\s*WORD\s+(\w+)\s*$: group label
-        WORD_LINE  // ^\s*WORD\s*$
+        WORD_LINE,  // ^\s*WORD\s*$
+        ROW         // ^\s*(\{\{?.+\}\}?)\s*$ with the word "{": group the line less its outer blanks
     };
     // The value of a TYPED or NAMED statement.
     enum VALUE {
@@ -194,6 +195,16 @@ private:
             if (out) out->assign(from, n);
         };
         if (m_shape == WORD_LINE) return blank_to_end(q);
+        if (m_shape == ROW) {
+            // From the opening brace to the last character before the
+            // trailing blanks, which closes a brace, with one character or
+            // more between.
+            std::size_t row_end = end;
+            while (row_end > at.p && blank(line[row_end - 1])) --row_end;
+            if (row_end - at.p < 3 || line[row_end - 1] != '}') return false;
+            give(first, line + at.p, row_end - at.p);
+            return true;
+        }
         if (m_shape == HEADER) {
             if (q == end || !blank(line[q])) return false;
             const std::size_t label = skip_blanks(q);
@@ -299,8 +310,10 @@ VX_EXPORT bool dev_string_to_current_strength(const DEV_STRING& text, DEV_CURREN
 template <class KEY>
 VX_EXPORT bool dev_string_to_int_data(KEY key, const DEV_STRING& text, int* int_value) {
     VX_ASSERT_TEXT(int_value != nullptr, "int_value != NULL");
-    if (dev_string_is_integer(text)) {
-        *int_value = dev_grammar_atoi(text.c_str());
+    // An integer text converts in place; the empty one is 0.
+    if (dev_grammar_integer_text(text.data(), text.size(), int_value)) return true;
+    if (text.empty()) {
+        *int_value = 0;
         return true;
     }
     if (astr_exists_enum_data_by_string(key, text.c_str())) {
@@ -534,7 +547,7 @@ public:
     // The next line (the pending one first); false when no line is left.
     bool next(DEV_STRING& line);
     // Makes the line last returned by next() the next one again.
-    void set_pending() { m_pending = true; }
+    void set_pending();
     int line_number() const { return m_line_number; }
 
     // Continuation of a 2D_INT or STRING_HASH value whose key line gave the
@@ -543,10 +556,13 @@ public:
     // `pair_list` (STRING_HASH) group 1 loses its trailing blanks and the
     // value also ends after the line that ends with the closing brace.
     void read_continuation(DEV_REGEXP& pattern, bool pair_list, DEV_STRING& value);
+    // The same for the rows of a 2D_INT table, with its ROW pattern.
+    void read_continuation(DEV_TEXT_PATTERN& row, DEV_STRING& value);
 
 private:
     DEV_ARCHIVE m_archive;
-    DEV_STRING m_line;
+    DEV_STRING m_line;  // the pending line
+    const DEV_STRING* m_last = nullptr;  // the string next() last filled
     int m_line_number;
     bool m_pending;
     bool m_has_line;
@@ -741,6 +757,14 @@ public:
 
 private:
     struct COMPILED;
+    // One key set of a context with the names it has found in this reader's
+    // files: the lines repeat a few key names, and a name found before is
+    // not looked up again (a set's lookup answers the same for a name).
+    struct KEY_SET {
+        DEV_GRAMMAR_KEYS keys;
+        std::vector<std::pair<DEV_STRING, int>> found;
+        bool find(const DEV_STRING& name, int* key);
+    };
     bool read_file(const DEV_STRING& path);
     void report(const DEV_STRING& path, int line_number, const DEV_STRING& message);
 
@@ -751,7 +775,7 @@ private:
     bool m_bool_value_first = false;
     std::function<void(const DEV_STRING& path)> m_file_done;
     int m_error_count;
-    std::vector<std::vector<DEV_GRAMMAR_KEYS>> m_contexts;
+    std::vector<std::vector<KEY_SET>> m_contexts;
     std::vector<DEV_GRAMMAR_BLOCK> m_blocks;
 };
 
