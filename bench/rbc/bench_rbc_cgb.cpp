@@ -13,18 +13,20 @@
 #include "rbc_caldrix_hssi_util.h"
 #include "rbc_cgb_bonded_maps.h"
 #include "rbc_getter_types.h"
+#include "rbc_harness.h"
 #include "rbc_hssi_util.h"
 #include "vx_bench_ratio.h"
 
 namespace {
 
-using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values, const void* connect_states,
-                        const unsigned char* flags, void* unused, void* legal_values);
+// Bound by name and called through the engine's prototype by the harness's
+// one by-name call.
+using rbctest::GETTER;
 
 GETTER bind(const char* name) {
     static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) std::abort();
-    GETTER g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    const GETTER g(dlsym(handle, name));
     if (!g) std::abort();
     return g;
 }

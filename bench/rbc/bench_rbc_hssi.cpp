@@ -11,6 +11,7 @@
 
 #include "clockrules.h"
 #include "rbc_getter_types.h"
+#include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rbc_veltorv_hssi_util.h"
 #include "rulecasts.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
-using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values, const void* connect_states,
-                        const unsigned char* flags, void* unused, void* legal_values);
+// Bound by name and called through the engine's prototype by the harness's
+// one by-name call.
+using rbctest::GETTER;
 
 void* library() {
     static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -29,7 +31,7 @@ void* library() {
 }
 
 GETTER bind(const char* name) {
-    GETTER g = reinterpret_cast<GETTER>(dlsym(library(), name));
+    const GETTER g(dlsym(library(), name));
     if (!g) std::abort();
     return g;
 }

@@ -14,18 +14,23 @@
 #include "heapsvc.h"
 #include "rbc_bench_calls.h"
 #include "rbc_bench_pcs_switch.h"
+#include "rbc_harness.h"
 #include "vx_bench_ratio.h"
 
 namespace {
 
-using GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+// The getters bound by name are called through the engine's prototype by
+// the harness's one by-name call; the floors are plain pointers to functions
+// of that prototype, wrapped the same way.
+using RAW_GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+using GETTER = rbctest::BY_NAME<RAW_GETTER>;
 using CODES = std::vector<int32_t, MEM_STL_ALLOCATOR<int32_t>>;
 using WIDTHS = std::vector<uint32_t, MEM_STL_ALLOCATOR<uint32_t>>;
 
 GETTER bind(const char* name) {
     static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) throw std::runtime_error(dlerror());
-    auto g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    const GETTER g(dlsym(handle, name));
     if (!g) throw std::runtime_error(std::string("no export ") + name);
     return g;
 }
@@ -101,8 +106,8 @@ __attribute__((noinline)) bool clk1_as_getter(int32_t, const void* record, const
 }
 
 void BM_class_floor(benchmark::State& state) {
-    GETTER volatile pointer = clk1_as_getter;
-    call_by_hint(state, pointer, 8, 5);
+    RAW_GETTER volatile pointer = clk1_as_getter;
+    call_by_hint(state, GETTER(pointer), 8, 5);
 }
 
 void BM_class_inline(benchmark::State& state) {
@@ -240,8 +245,8 @@ __attribute__((noinline)) bool enc_as_getter(int32_t, const void* record, const 
 }
 
 void BM_8b10b_floor(benchmark::State& state) {
-    GETTER volatile pointer = enc_as_getter;
-    call_by_hint(state, pointer, 20, 16);
+    RAW_GETTER volatile pointer = enc_as_getter;
+    call_by_hint(state, GETTER(pointer), 20, 16);
 }
 
 // The same floor in a second library of our own, bound by name and called
@@ -249,7 +254,7 @@ void BM_8b10b_floor(benchmark::State& state) {
 void BM_8b10b_floor_other_library(benchmark::State& state) {
     static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) throw std::runtime_error(dlerror());
-    const auto g = reinterpret_cast<GETTER>(dlsym(handle, "vx_bench_enc_as_getter"));
+    const GETTER g(dlsym(handle, "vx_bench_enc_as_getter"));
     if (!g) throw std::runtime_error("no export vx_bench_enc_as_getter");
     call_by_hint(state, g, 20, 16);
 }
@@ -273,9 +278,9 @@ void BM_8b10b_inline(benchmark::State& state) {
 void BM_8b10b_interleaved(benchmark::State& state) {
     static void* floors = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!floors) throw std::runtime_error(dlerror());
-    GETTER volatile local_floor = enc_as_getter;
-    const GETTER getters[3] = {bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"), local_floor,
-                               reinterpret_cast<GETTER>(dlsym(floors, "vx_bench_enc_as_getter"))};
+    RAW_GETTER volatile local_floor = enc_as_getter;
+    const GETTER getters[3] = {bind("rbc_get_tx_pcs_enc_8b10b_mode_harpex_hssi_config_legal_values"),
+                               GETTER(local_floor), GETTER(dlsym(floors, "vx_bench_enc_as_getter"))};
     if (!getters[2]) throw std::runtime_error("no export vx_bench_enc_as_getter");
     std::vector<unsigned char> rec(20, 0);
     rec[16] = 1;

@@ -20,6 +20,7 @@
 #include "dev_device.h"
 #include "familyhelper.h"
 #include "rbc_bench_calls.h"
+#include "rbc_harness.h"
 #include "rbc_hssi_util.h"
 #include "rbc_protocol_based_pll.h"
 #include "rulecasts.h"
@@ -131,11 +132,14 @@ void BM_mask_test(benchmark::State& state) {
     }
 }
 
+// The accessor and its floor as another library declares them (rows by
+// address), bound by name and called by the harness's one by-name call.
+using GET = rbctest::BY_NAME<const void* (*)(int)>;
+
 // The accessor as the engine calls it: bound by name in the loaded library.
 void BM_accessor_dlsym(benchmark::State& state) {
     static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    using GET = const void* (*)(int);
-    GET get = handle ? reinterpret_cast<GET>(dlsym(handle, "rbc_veltorv_get_protocol_based_pll_params")) : nullptr;
+    const GET get(handle ? dlsym(handle, "rbc_veltorv_get_protocol_based_pll_params") : nullptr);
     if (!get) {
         state.SkipWithError("accessor not found");
         return;
@@ -165,8 +169,7 @@ void BM_checked_index_pointer(benchmark::State& state) {
 // our own, bound by name and called through its pointer, as the accessor is.
 void BM_checked_index_other_library(benchmark::State& state) {
     static void* handle = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    using GET = const void* (*)(int);
-    GET get = handle ? reinterpret_cast<GET>(dlsym(handle, "vx_bench_checked_row")) : nullptr;
+    const GET get(handle ? dlsym(handle, "vx_bench_checked_row") : nullptr);
     if (!get) {
         state.SkipWithError("checked index not found");
         return;
@@ -182,12 +185,10 @@ void BM_checked_index_other_library(benchmark::State& state) {
 void BM_accessor_interleaved(benchmark::State& state) {
     static void* rules = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     static void* floors = dlopen(RBC_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    using GET = const void* (*)(int);
     const ROW160* (*volatile local_pointer)(int) = checked_row;
     const auto local = local_pointer;
-    const GET accessor_get =
-        rules ? reinterpret_cast<GET>(dlsym(rules, "rbc_veltorv_get_protocol_based_pll_params")) : nullptr;
-    const GET floor_get = floors ? reinterpret_cast<GET>(dlsym(floors, "vx_bench_checked_row")) : nullptr;
+    const GET accessor_get(rules ? dlsym(rules, "rbc_veltorv_get_protocol_based_pll_params") : nullptr);
+    const GET floor_get(floors ? dlsym(floors, "vx_bench_checked_row") : nullptr);
     if (!accessor_get || !floor_get) {
         state.SkipWithError("accessor or checked index not found");
         return;

@@ -17,6 +17,7 @@
 #include "diagpost.h"
 #include "rbc_bench_calls.h"
 #include "rbc_device_fixture.h"
+#include "rbc_harness.h"
 #include "rbc_hssi_device.h"
 #include "rbc_hssi_util.h"
 #include "rulecasts.h"
@@ -24,13 +25,17 @@
 
 namespace {
 
-using GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+// The getters bound by name are called through the engine's prototype by
+// the harness's one by-name call; the floors are plain pointers to functions
+// of that prototype, wrapped the same way.
+using RAW_GETTER = bool (*)(int32_t, const void*, const void*, const void*, const unsigned char*, void*, void*);
+using GETTER = rbctest::BY_NAME<RAW_GETTER>;
 using CODES = RBC_LEGAL_VALUES<int32_t>;
 
 GETTER bind(const char* name) {
     static void* handle = dlopen(RBC_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) throw std::runtime_error(dlerror());
-    auto g = reinterpret_cast<GETTER>(dlsym(handle, name));
+    const GETTER g(dlsym(handle, name));
     if (!g) throw std::runtime_error(std::string("no export ") + name);
     return g;
 }
@@ -175,8 +180,8 @@ __attribute__((noinline)) bool signal_detect_as_getter(int32_t flow, const void*
 }
 
 void BM_signal_detect_floor(benchmark::State& state) {
-    GETTER volatile pointer = signal_detect_as_getter;
-    const GETTER g = pointer;
+    RAW_GETTER volatile pointer = signal_detect_as_getter;
+    const GETTER g(pointer);
     unsigned char rec[31] = {};
     const BIG_TIME rate("2500 Mbps", true);
     std::memcpy(rec + 8, &rate, sizeof rate);
@@ -207,9 +212,9 @@ void BM_signal_detect_plain(benchmark::State& state) {
 // clock, the one going first rotating: the counters are the medians of the
 // per-iteration ratios (getter and floor to the appends, getter to floor).
 void BM_signal_detect_interleaved(benchmark::State& state) {
-    GETTER volatile local_floor = signal_detect_as_getter;
+    RAW_GETTER volatile local_floor = signal_detect_as_getter;
     const GETTER getters[2] = {bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values"),
-                               local_floor};
+                               GETTER(local_floor)};
     unsigned char rec[31] = {};
     const BIG_TIME rate("2500 Mbps", true);
     std::memcpy(rec + 8, &rate, sizeof rate);
@@ -244,8 +249,10 @@ void BM_signal_detect_interleaved(benchmark::State& state) {
 
 const int32_t k_post_taps[] = {0, 5, 13, 25};
 
-// The rule's 15-byte record: three values, their valid bytes at 12..14.
-struct PRETAP_RECORD {
+// The rule's 15-byte record: three values, their valid bytes at 12..14. The
+// engine lays each record out on its values' 4-byte alignment, so the records
+// of a vector keep it too (one byte of padding after each, never read).
+struct alignas(int32_t) PRETAP_RECORD {
     unsigned char bytes[15];
     explicit PRETAP_RECORD(int32_t post) {
         const int32_t values[3] = {30, 7, post};
@@ -358,7 +365,7 @@ __attribute__((noinline)) bool channel_type_as_getter(int32_t, const void* recor
 }
 
 void BM_pma_table_floor(benchmark::State& state) {
-    GETTER volatile pointer = channel_type_as_getter;
+    RAW_GETTER volatile pointer = channel_type_as_getter;
     int32_t rec[2] = {0, 1};
     CODES out;
     out.reserve(32);

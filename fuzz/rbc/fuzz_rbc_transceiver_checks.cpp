@@ -152,11 +152,11 @@ bool same_twice(const TARGET& t, int32_t flow, const unsigned char* first, const
     VECTOR a = before, b = before;
     bool ra, rb;
     if (t.five) {
-        GETTER5 g = reinterpret_cast<GETTER5>(t.symbol);
+        const GETTER5 g(t.symbol);
         ra = g(first, record, nullptr, flags, &a);
         rb = g(first, record, nullptr, flags, &b);
     } else {
-        GETTER g = reinterpret_cast<GETTER>(t.symbol);
+        const GETTER g(t.symbol);
         std::unique_ptr<unsigned char[]> empty(new unsigned char[0]);
         ra = g(flow, record, empty.get(), empty.get(), flags, nullptr, &a);
         rb = g(flow, record, empty.get(), empty.get(), flags, nullptr, &b);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -24,14 +25,57 @@
 
 namespace rbctest {
 
+// The engine binds each getter by name and calls it through one generic
+// signature, records and container by address, while the library defines
+// each getter with its own typed record pointers. The exported ABI is the
+// same either way (a plain-named free function, pointers passed by address),
+// but clang's function-type check (-fsanitize=function) compares the
+// definition's type with the pointer's and reports the call. The harness
+// keeps that call in the one place below and exempts only it, so that the
+// check stays on for every other call of a test, benchmark or fuzzer; g++
+// has no such check and warns about the unknown name, so the attribute is
+// clang's alone.
+#if defined(__clang__)
+#define RBCTEST_BY_NAME_CALL __attribute__((no_sanitize("function")))
+#else
+#define RBCTEST_BY_NAME_CALL
+#endif
+
+// An export bound by name (or taken by address under the engine's prototype)
+// and called through the signature RAW; empty when the name is not exported.
+template <class RAW>
+class BY_NAME;
+template <class RESULT, class... ARGS>
+class BY_NAME<RESULT (*)(ARGS...)> {
+    using RAW = RESULT (*)(ARGS...);
+
+public:
+    BY_NAME() = default;
+    BY_NAME(std::nullptr_t) {}
+    explicit BY_NAME(void* symbol) : m_raw(reinterpret_cast<RAW>(symbol)) {}
+    explicit BY_NAME(RAW raw) : m_raw(raw) {}
+    explicit operator bool() const { return m_raw != nullptr; }
+    friend bool operator==(BY_NAME f, std::nullptr_t) { return !f.m_raw; }
+    friend bool operator!=(BY_NAME f, std::nullptr_t) { return f.m_raw != nullptr; }
+    friend bool operator==(std::nullptr_t, BY_NAME f) { return !f.m_raw; }
+    friend bool operator!=(std::nullptr_t, BY_NAME f) { return f.m_raw != nullptr; }
+    friend bool operator==(BY_NAME a, BY_NAME b) { return a.m_raw == b.m_raw; }
+    friend bool operator!=(BY_NAME a, BY_NAME b) { return a.m_raw != b.m_raw; }
+    RBCTEST_BY_NAME_CALL RESULT operator()(ARGS... args) const { return m_raw(args...); }
+
+private:
+    RAW m_raw = nullptr;
+};
+
 // The getter signature as the engine sees it: records and container by address.
-using GETTER = bool (*)(int32_t flow, const void* param_values, const void* acf_values,
-                        const void* connect_states, const unsigned char* flags, void* unused, void* legal_values);
+using GETTER = BY_NAME<bool (*)(int32_t flow, const void* param_values, const void* acf_values,
+                                const void* connect_states, const unsigned char* flags, void* unused,
+                                void* legal_values)>;
 
 // The five-argument form (two dependency records, an argument that is not
 // read, flags, output container) of the few getters that take it.
-using GETTER5 = bool (*)(const void* first, const void* second, const void* unused, const unsigned char* flags,
-                         void* legal_values);
+using GETTER5 = BY_NAME<bool (*)(const void* first, const void* second, const void* unused,
+                                 const unsigned char* flags, void* legal_values)>;
 
 // The engine's port record and containers.
 struct PORT_RECORD {
@@ -67,8 +111,8 @@ public:
     LIBRARY(const LIBRARY&) = delete;
     LIBRARY& operator=(const LIBRARY&) = delete;
     void* symbol(const std::string& name) const { return dlsym(m_handle, name.c_str()); }
-    GETTER getter(const std::string& name) const { return reinterpret_cast<GETTER>(symbol(name)); }
-    GETTER5 getter5(const std::string& name) const { return reinterpret_cast<GETTER5>(symbol(name)); }
+    GETTER getter(const std::string& name) const { return GETTER(symbol(name)); }
+    GETTER5 getter5(const std::string& name) const { return GETTER5(symbol(name)); }
 
 private:
     void* m_handle;

@@ -17,6 +17,7 @@
 #include "familyhelper.h"
 #include "rbc_catalogue_device.h"
 #include "rbc_getter_types.h"
+#include "rbc_harness.h"
 #include "rulecasts.h"
 
 namespace {
@@ -24,7 +25,9 @@ namespace {
 using CODES = RBC_LEGAL_VALUES<int32_t>;
 using WIDTHS = RBC_LEGAL_VALUES<uint32_t>;
 using BOOLS = RBC_LEGAL_VALUES<bool>;
-using GETTER = bool (*)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*, void*, void*);
+// The exports as the engine declares them, records and container by address.
+using GETTER = rbctest::BY_NAME<bool (*)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*,
+                                         void*, void*)>;
 
 }  // namespace
 
@@ -185,7 +188,9 @@ void run(const CASE& c) {
     EXPECT_EQ(answer, c.answer);
 }
 
-GETTER g(bool (*f)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*, void*, void*)) { return f; }
+GETTER g(bool (*f)(int32_t, const void*, const void*, const void*, const RBC_RULE_FLAGS*, void*, void*)) {
+    return GETTER(f);
+}
 
 const char* const k_none = "(*legal_values)[0] == CDB_CDR_8B10B_MODE_NONE";
 const char* const k_none_rx = k_none;

@@ -8,12 +8,14 @@
 
 namespace {
 
-using GET = const void* (*)(int);
-using SIZE = int32_t (*)();
-using CHECK = bool (*)(int);
-using FAMILY_GET = const void* (*)(int32_t, int);
-using FAMILY_SIZE = int32_t (*)(int32_t);
-using FAMILY_CHECK = bool (*)(int32_t, int);
+// The accessors as another library declares them: rows by address, families
+// by code.
+using GET = rbctest::BY_NAME<const void* (*)(int)>;
+using SIZE = rbctest::BY_NAME<int32_t (*)()>;
+using CHECK = rbctest::BY_NAME<bool (*)(int)>;
+using FAMILY_GET = rbctest::BY_NAME<const void* (*)(int32_t, int)>;
+using FAMILY_SIZE = rbctest::BY_NAME<int32_t (*)(int32_t)>;
+using FAMILY_CHECK = rbctest::BY_NAME<bool (*)(int32_t, int)>;
 
 TEST(RbcPllExports, EveryAccessorIsBoundByNameAndAgreesWithTheDispatch) {
     rbctest::LIBRARY lib(RBC_LIBRARY);
@@ -23,16 +25,16 @@ TEST(RbcPllExports, EveryAccessorIsBoundByNameAndAgreesWithTheDispatch) {
         int32_t rows;
         int refused;  // a field the table refuses
     } tables[] = {{"qvr", 32, 46, 4}, {"veltorv", 48, 57, 6}, {"simbrav", 17, 33, 14}};
-    auto family_get = reinterpret_cast<FAMILY_GET>(lib.symbol("rbc_get_protocol_based_pll_params"));
-    auto family_size = reinterpret_cast<FAMILY_SIZE>(lib.symbol("rbc_get_protocol_based_pll_params_table_size"));
-    auto family_check = reinterpret_cast<FAMILY_CHECK>(lib.symbol("rbc_check_protocol_based_pll_params_query_field"));
+    const FAMILY_GET family_get(lib.symbol("rbc_get_protocol_based_pll_params"));
+    const FAMILY_SIZE family_size(lib.symbol("rbc_get_protocol_based_pll_params_table_size"));
+    const FAMILY_CHECK family_check(lib.symbol("rbc_check_protocol_based_pll_params_query_field"));
     ASSERT_TRUE(family_get && family_size && family_check);
     for (const auto& t : tables) {
         SCOPED_TRACE(t.stem);
         const std::string s = t.stem;
-        auto get = reinterpret_cast<GET>(lib.symbol("rbc_" + s + "_get_protocol_based_pll_params"));
-        auto size = reinterpret_cast<SIZE>(lib.symbol("rbc_" + s + "_get_protocol_based_pll_params_table_size"));
-        auto check = reinterpret_cast<CHECK>(lib.symbol("rbc_" + s + "_check_protocol_based_pll_params_query_field"));
+        const GET get(lib.symbol("rbc_" + s + "_get_protocol_based_pll_params"));
+        const SIZE size(lib.symbol("rbc_" + s + "_get_protocol_based_pll_params_table_size"));
+        const CHECK check(lib.symbol("rbc_" + s + "_check_protocol_based_pll_params_query_field"));
         ASSERT_TRUE(get && size && check);
         EXPECT_EQ(size(), t.rows);
         EXPECT_EQ(family_size(t.family), t.rows);

@@ -19,6 +19,7 @@
 #include "dev_device.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "rbc_harness.h"
 #include "rbc_pll_fixture.h"
 #include "rbc_pll_util.h"
 #include "rulecasts.h"
@@ -535,7 +536,7 @@ TEST(ClockEnable, TwoSourcesForAValidThreeThroughTheFunctionAndBothExports) {
             RBC_LEGAL_VALUES<ATOM_PORT_SRC> v = {other, kind3};
             bool answer;
             if (*name) {
-                auto getter = reinterpret_cast<CLOCK_ENABLE>(dlsym(handle, name));
+                const rbctest::BY_NAME<CLOCK_ENABLE> getter(dlsym(handle, name));
                 ASSERT_NE(getter, nullptr);
                 record.d0 = c.value;
                 std::memset(&record.valid, c.valid ? 0x41 : 0, 1);
