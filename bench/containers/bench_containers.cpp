@@ -1,7 +1,7 @@
 // Insert and find of 10^5 keys: VTL_HASH and GEN_STRING_HASH against
 // std::unordered_map in the same run. After the runs a table of ratios
-// (container time / std::unordered_map time) is printed; the GEN_STRING_HASH
-// find goal is timed interleaved with its baseline.
+// (container time / std::unordered_map time) is printed; the string find
+// goals are timed interleaved with their baselines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -191,11 +191,11 @@ static_assert(!std::is_nothrow_invocable_v<const STRING_HASH_OF_THE_CONTAINERS&,
               "the floor map caches hashes as the baseline does");
 using STD_S_SAME_HASH = std::unordered_map<std::string, int, STRING_HASH_OF_THE_CONTAINERS>;
 
-// GEN_STRING_HASH find against std::unordered_map find, and against the same
-// map hashing with the containers' string hash, interleaved, for ratios a
-// shared machine cannot tilt: each iteration probes the three (the one going
-// first rotating), each timed on the thread's CPU clock; the counters are
-// the medians of the per-iteration ratios.
+// GEN_STRING_HASH and VTL_HASH<std::string> find against std::unordered_map
+// find, and against the same map hashing with the containers' string hash,
+// interleaved, for ratios a shared machine cannot tilt: each iteration probes
+// the four (the one going first rotating), each timed on the thread's CPU
+// clock; the counters are the medians of the per-iteration ratios.
 void BM_Find_String_GenStringHashInterleaved(benchmark::State& st) {
     const auto& keys = string_keys();
     const auto probe = shuffled(keys);
@@ -210,34 +210,43 @@ void BM_Find_String_GenStringHashInterleaved(benchmark::State& st) {
     STD_S_SAME_HASH same_hash;
     i = 0;
     for (const auto& k : keys) same_hash[k] = i++;
-    std::vector<double> vs_std, vs_same_hash, floor_vs_std;
+    VHASH_S vtl;
+    i = 0;
+    for (const auto& k : keys) vtl[k] = i++;
+    std::vector<double> vs_std, vs_same_hash, floor_vs_std, vtl_vs_std, vtl_vs_same_hash;
     int first = 0;
     for (auto _ : st) {
-        double seconds[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const int side = (first + k) % 3;
+        double seconds[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const int side = (first + k) % 4;
             const double t0 = vx_bench_thread_seconds();
             int sum = 0;
             if (side == 0)
                 for (const auto& key : probe) sum += gen.find(key.c_str())->get_value();
             else if (side == 1)
                 for (const auto& key : probe) sum += std_map.find(key)->second;
-            else
+            else if (side == 2)
                 for (const auto& key : probe) sum += same_hash.find(key)->second;
+            else
+                for (const auto& key : probe) sum += vtl.find(key).get_value();
             benchmark::DoNotOptimize(sum);
             seconds[side] = vx_bench_thread_seconds() - t0;
         }
-        first = (first + 1) % 3;
+        first = (first + 1) % 4;
         if (seconds[1] > 0 && seconds[2] > 0) {
             vs_std.push_back(seconds[0] / seconds[1]);
             vs_same_hash.push_back(seconds[0] / seconds[2]);
             floor_vs_std.push_back(seconds[2] / seconds[1]);
+            vtl_vs_std.push_back(seconds[3] / seconds[1]);
+            vtl_vs_same_hash.push_back(seconds[3] / seconds[2]);
         }
     }
     st.counters["vs_std"] = vx_bench_median(vs_std);
     st.counters["vs_same_hash"] = vx_bench_median(vs_same_hash);
     st.counters["floor_vs_std"] = vx_bench_median(floor_vs_std);
-    st.SetItemsProcessed(st.iterations() * 3 * kKeys);
+    st.counters["vtl_vs_std"] = vx_bench_median(vtl_vs_std);
+    st.counters["vtl_vs_same_hash"] = vx_bench_median(vtl_vs_same_hash);
+    st.SetItemsProcessed(st.iterations() * 4 * kKeys);
 }
 
 BENCHMARK(BM_Insert_Int_StdUnorderedMap)->Unit(benchmark::kMillisecond);
@@ -259,11 +268,17 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
     rep.print_ratio("VTL_HASH<unsigned> insert", "BM_Insert_Int_VtlHash", "BM_Insert_Int_StdUnorderedMap");
     rep.print_ratio("VTL_HASH<unsigned> find", "BM_Find_Int_VtlHash", "BM_Find_Int_StdUnorderedMap", 1.5);
     rep.print_ratio("VTL_HASH<std::string> insert", "BM_Insert_String_VtlHash", "BM_Insert_String_StdUnorderedMap");
-    rep.print_ratio("VTL_HASH<std::string> find", "BM_Find_String_VtlHash", "BM_Find_String_StdUnorderedMap", 1.5);
     rep.print_ratio("GEN_STRING_HASH insert", "BM_Insert_String_GenStringHash", "BM_Insert_String_StdUnorderedMap");
-    // The find goal is held by the interleaved ratio; the ratio of the
-    // separate runs is reported beside it.
+    // The string find goals are held by the interleaved ratios; the ratios of
+    // the separate runs are reported beside them.
     const std::string interleaved = "BM_Find_String_GenStringHashInterleaved/iterations:40";
+    // VTL_HASH<std::string> hashes with the same string hash: the same floor.
+    rep.print_value_over_floor("VTL_HASH<std::string> find", rep.counter(interleaved, "vtl_vs_std"), 1.5,
+                               rep.counter(interleaved, "floor_vs_std"),
+                               "VTL_HASH<std::string> find / std with the same string hash");
+    rep.print_value("VTL_HASH<std::string> find / std with the same string hash",
+                    rep.counter(interleaved, "vtl_vs_same_hash"), 1.25);
+    rep.print_ratio("VTL_HASH<std::string> find_apart", "BM_Find_String_VtlHash", "BM_Find_String_StdUnorderedMap");
     // The string hash a GEN_STRING_HASH must use is slower than std::hash
     // (one serial step a byte): where std::unordered_map hashing with it lies
     // above the goal, the goal is held against that floor.
