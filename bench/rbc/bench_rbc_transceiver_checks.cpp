@@ -125,12 +125,19 @@ bool signal_detect_inline(int32_t hint, int32_t mode, CODES* out);
 bool signal_detect_as_getter(int32_t flow, const void* record, const void*, const void*, const unsigned char* flags,
                              void*, void* out);
 
-void BM_signal_detect_dlsym(benchmark::State& state) {
-    const GETTER g = bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values");
-    unsigned char rec[31] = {};
+// The signal-detect record: a hint (written per call), the 2500 Mbps rate at
+// byte 8 and the valid bytes of both.
+void fill_signal_detect_record(unsigned char (&rec)[31]) {
+    std::memset(rec, 0, sizeof rec);
     const BIG_TIME rate("2500 Mbps", true);
     std::memcpy(rec + 8, &rate, sizeof rate);
     rec[28] = rec[29] = 1;
+}
+
+void BM_signal_detect_dlsym(benchmark::State& state) {
+    const GETTER g = bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values");
+    unsigned char rec[31];
+    fill_signal_detect_record(rec);
     // The plain appends and the floor give the getter's answers: checked
     // once, hint by hint (the mode is not given, so 0).
     for (int32_t h : k_sd_hints) {
@@ -182,10 +189,8 @@ __attribute__((noinline)) bool signal_detect_as_getter(int32_t flow, const void*
 void BM_signal_detect_floor(benchmark::State& state) {
     RAW_GETTER volatile pointer = signal_detect_as_getter;
     const GETTER g(pointer);
-    unsigned char rec[31] = {};
-    const BIG_TIME rate("2500 Mbps", true);
-    std::memcpy(rec + 8, &rate, sizeof rate);
-    rec[28] = rec[29] = 1;
+    unsigned char rec[31];
+    fill_signal_detect_record(rec);
     CODES out;
     out.reserve(32);
     for (auto _ : state)
@@ -215,10 +220,8 @@ void BM_signal_detect_interleaved(benchmark::State& state) {
     RAW_GETTER volatile local_floor = signal_detect_as_getter;
     const GETTER getters[2] = {bind("rbc_get_check_rx_pma_signal_detect_loss_threshold_qvr_hssi_config_legal_values"),
                                GETTER(local_floor)};
-    unsigned char rec[31] = {};
-    const BIG_TIME rate("2500 Mbps", true);
-    std::memcpy(rec + 8, &rate, sizeof rate);
-    rec[28] = rec[29] = 1;
+    unsigned char rec[31];
+    fill_signal_detect_record(rec);
     CODES out;
     out.reserve(32);
     auto through = [&](GETTER g) {
