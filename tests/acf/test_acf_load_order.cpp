@@ -15,6 +15,17 @@
 #include "notifyhub.h"
 #include "startupopts.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_TEST_LSAN 1
+#endif
+#endif
+#ifdef VX_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The library's classes, named only as the result types of the functions bound.
 class ACF_MANAGER;
 class ACF_MANAGER_FACTORY;
@@ -47,6 +58,17 @@ struct STEP {
     bool manager;
 };
 
+// Loads the settings library with the libraries it needs. Their start-up
+// makes the script binding's and the project package's state, which lives as
+// long as the process (commands may run from exit handlers) and is lost only
+// because this test unloads the whole chain: not a leak of the code under test.
+void* load_settings_library_and_its_needs() {
+#ifdef VX_TEST_LSAN
+    __lsan::ScopedDisabler process_lifetime_state;
+#endif
+    return dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+}
+
 // The settings library brings in the Tcl library, which cannot be unloaded
 // and loaded again in one process (the second load crashed). It stays loaded
 // when the settings library goes, and the settings library itself still
@@ -54,7 +76,7 @@ struct STEP {
 TEST(TclLibraryLifetime, StaysLoadedWhileTheSettingsLibraryComesAndGoes) {
     ASSERT_EQ(nullptr, dlopen(TCL_SONAME, RTLD_NOW | RTLD_NOLOAD)) << "loaded before the test";
     for (int round = 0; round < 4; ++round) {
-        void* lib = dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* lib = load_settings_library_and_its_needs();
         ASSERT_NE(nullptr, lib) << "round " << round << ": " << dlerror();
         ASSERT_EQ(0, dlclose(lib));
         EXPECT_EQ(nullptr, dlopen(SETTINGSTORE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) << "the settings library stayed";
