@@ -31,12 +31,13 @@ inline bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || 
 struct STOP_TABLE {
     bool bare[256] = {};
     bool quoted[256] = {};
-    STOP_TABLE() {
+    constexpr STOP_TABLE() {
         for (unsigned char c : {' ', '\t', '\r', '\n', '\\'}) bare[c] = true;
         for (unsigned char c : {'"', '\\'}) quoted[c] = true;
     }
 };
-const STOP_TABLE k_stops;
+// Built by the compiler: constant data, no work at load.
+constexpr STOP_TABLE k_stops;
 inline bool stops(const bool* table, char c) { return table[static_cast<unsigned char>(c)]; }
 
 // A backslash escapes the next character unless it ends the line (a CR or
