@@ -35,31 +35,6 @@ def fail(name, line, why):
     sys.exit("%s:%d: %s" % (name, line, why))
 
 
-def c_text(s):
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
-class TEXTS:
-    """The texts of the rows, each kept once, and where each begins."""
-
-    def __init__(self):
-        self.order = []
-        self.at = {}
-        self.size = 0
-
-    def offset(self, text):
-        if text not in self.at:
-            self.at[text] = self.size
-            self.order.append(text)
-            self.size += len(text.encode("utf-8")) + 1
-        return self.at[text]
-
-    def lines(self):
-        # One literal a text, its NUL written out: a literal holds no octal
-        # escape that the next text's first digit could extend.
-        return ["    " + c_text(t)[:-1] + '\\0"' for t in self.order]
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--registry", required=True)
@@ -78,7 +53,7 @@ def main():
     if not lines or lines[0].split("\t") != HEADER:
         fail(name, 1, "the header must be " + " ".join(HEADER))
     out_rows = []
-    texts = TEXTS()
+    texts = genlib.TextPool()
     empty_at = texts.offset("")
     seen_groups = set()
     last_key = None
