@@ -465,8 +465,10 @@ const ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::read_command_words(int argc, const 
 // The options of an assignment command; false when the line is unparsed.
 bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     using F = ACF_MGR_ASGN_LINE;
+    // The options in place rather than pointed at: constant data with no
+    // relocation for the loader to write.
     static const struct {
-        const char* option;
+        char option[12];
         std::size_t size;
         F::FIELD field;
     } k_named[] = {{"-name", 5, F::KEYWORD},  {"-from", 5, F::SOURCE},   {"-to", 3, F::TARGET},
