@@ -117,6 +117,35 @@ def c_string(text, escape_question=False, escape_bytes=False):
     return "".join(out)
 
 
+class TextPool:
+    """The texts of a generated table kept in one character array, each once
+    and ended by a NUL, so that the table's rows hold offsets into the array
+    rather than pointers: a table of pointers needs a relocation for each,
+    which the loader writes (copying the page) at every load.
+
+        pool = TextPool()
+        at = pool.offset("On")      # where the text begins in the array
+        lines = pool.lines()        # the array's initialiser, one literal a text
+    """
+
+    def __init__(self):
+        self._order = []
+        self._at = {}
+        self.size = 0
+
+    def offset(self, text):
+        if text not in self._at:
+            self._at[text] = self.size
+            self._order.append(text)
+            self.size += len(text.encode("utf-8")) + 1
+        return self._at[text]
+
+    def lines(self, indent="    "):
+        # One literal a text with its NUL written out: a literal holds no
+        # octal escape that the next text's first digit could extend.
+        return [indent + c_string(t)[:-1] + '\\0"' for t in self._order]
+
+
 def write_if_changed(path, text, encoding="utf-8"):
     """Writes `text` to `path` unless the file already holds exactly it, so
     that an unchanged output keeps its time stamp and nothing is rebuilt. The

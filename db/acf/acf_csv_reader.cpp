@@ -122,7 +122,7 @@ bool ACF_CSV_READER::read_header(const std::string& line) {
     for (unsigned c = 0; c < m_column_count; ++c) {
         if (m_fields[c].empty()) continue;
         for (const ACF_CSV_COLUMN_INFO* row = acf_csv_column_table; row->kind != ACF_CSV_COLUMN_UNKNOWN; ++row) {
-            if (strcasecmp(row->header, m_fields[c].c_str()) != 0) continue;
+            if (strcasecmp(row->header(), m_fields[c].c_str()) != 0) continue;
             m_column_kinds[c] = row->kind;
             m_column_variables[c] = row->variable;
             break;

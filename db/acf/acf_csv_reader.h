@@ -27,10 +27,17 @@ enum ACF_CSV_COLUMN_KIND : int {
     ACF_CSV_COLUMN_TAG = 10
 };
 
+// The headers of the column table, each ended by a NUL; a row holds where
+// its header begins, so that the table holds no pointers for the loader to
+// relocate.
+VX_EXPORT extern const char acf_csv_column_headers[];
+
 struct ACF_CSV_COLUMN_INFO {
-    const char* header;
+    unsigned header_at;  // in acf_csv_column_headers
     ACF_CSV_COLUMN_KIND kind;
     ACF_VARIABLE_TYPE_ENUM variable;  // 0: none
+
+    const char* header() const { return acf_csv_column_headers + header_at; }
 };
 
 // Generated from h/data/acf/csv_columns.tsv, ended by a row of kind 5 with an

@@ -10,20 +10,29 @@
 #include "acf_table_auto_sys.h"
 #include "vx_export.h"
 
+// The texts of the change table, each ended by a NUL; a row holds where its
+// texts begin. The table thus holds no pointers: it is constant data that
+// the loader neither relocates nor copies when the library is loaded.
+VX_EXPORT extern const char acf_default_change_texts[];
+
 struct ACF_DEFAULT_CHANGE_INFO {
     ACF_VARIABLE_TYPE_ENUM variable;  // 0 in the end row
     double version;                   // the version of the change
-    const char* version_text;
+    unsigned version_text_at;         // in acf_default_change_texts
     int service_pack;
-    const char* service_pack_text;
-    const char* value;  // the default from that version on
+    unsigned service_pack_text_at;
+    unsigned value_at;  // the default from that version on
     bool takes_entity;
     bool takes_section;
     DEV_FAMILY_ENUM family;  // 58: all families
+
+    const char* version_text() const { return acf_default_change_texts + version_text_at; }
+    const char* service_pack_text() const { return acf_default_change_texts + service_pack_text_at; }
+    const char* value() const { return acf_default_change_texts + value_at; }
 };
 
 // Generated from h/data/acf/default_changes.tsv: rows of one variable and
-// family adjacent, newest first, then the end row (variable 0).
+// family adjacent, newest first, then the end row (variable 0, empty texts).
 VX_EXPORT extern const ACF_DEFAULT_CHANGE_INFO acf_default_change_table[];
 VX_EXPORT extern const int acf_default_change_count;
 

@@ -62,7 +62,7 @@ struct DEFAULT_LINE {
 };
 
 std::string carried_value(const ACF_DEFAULT_CHANGE_INFO& c) {
-    std::string value = c.value;
+    std::string value = c.value();
     const ACF_VALUE_TYPE_ENUM type = acf_get_value_type(c.variable);
     if (type != ACF_VALUE_TYPE_TIME && type != ACF_VALUE_TYPE_FREQUENCY &&
         !acf_test_variable_trait_of(c.variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE)) {
@@ -76,15 +76,15 @@ void append_history(std::string& out) {
     for (const ACF_DEFAULT_CHANGE_INFO* c : take_changes(false, [](const ACF_DEFAULT_CHANGE_INFO&) { return true; })) {
         if (c->family != DEV_FAMILY_GENERIC && acf_is_family_skipped_in_defaults_file(c->family)) continue;
         out += "# In ";
-        out += c->version_text;
+        out += c->version_text();
         if (c->service_pack != 0) {
             out += " Service Pack ";
-            out += c->service_pack_text;
+            out += c->service_pack_text();
         }
         out += ", the default value of assignment ";
         out += acf_get_variable_user_name(c->variable);
         out += " has changed to \"";
-        out += c->value;
+        out += c->value();
         out += "\"";
         if (c->family != DEV_FAMILY_GENERIC) {
             out += " for device family \"";

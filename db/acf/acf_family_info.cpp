@@ -6,7 +6,7 @@
 #include "buildinfo.h"
 #include "diagpost.h"
 
-extern const DEV_PART_ENUM* const acf_family_first_parts[];
+extern const DEV_PART_ENUM acf_family_first_parts[];
 extern const int acf_family_first_part_count;
 
 ACF_FAMILY_INFO_MGR* ACF_FAMILY_INFO_MGR::get_instance() {
@@ -26,7 +26,7 @@ void ACF_FAMILY_INFO_MGR::init_family_by_part_enum() {
     for (int f = 1; f <= 57; ++f) {
         if (f == 26) continue;
         const int32_t boundary = boundary_index < acf_family_first_part_count
-                                     ? static_cast<int32_t>(*acf_family_first_parts[boundary_index])
+                                     ? static_cast<int32_t>(acf_family_first_parts[boundary_index])
                                      : static_cast<int32_t>(DEV_PART_GENERIC);
         ++boundary_index;
         for (; p < boundary; ++p) m_family_by_part[static_cast<size_t>(p)] = static_cast<DEV_FAMILY_ENUM>(f);

@@ -24,6 +24,9 @@ const ACF_MANAGER_FACTORY* g_factory = nullptr;
 // The catalogue's view of the process-wide manager.
 class PROCESS_MANAGER_SEAM : public ACF_CATALOGUE_MANAGER {
 public:
+    PROCESS_MANAGER_SEAM() = default;
+    // Runs only at unload, as the static object goes.
+    ACF_LOAD_TIME_CODE ~PROCESS_MANAGER_SEAM() override {}
     const char* get_assignment_default_value(ACF_VARIABLE_TYPE_ENUM variable, const char* section_identifier,
                                              bool flag, DEV_FAMILY_ENUM family) override {
         return g_process_manager->get_assignment_default_value(variable, section_identifier, flag, family);

@@ -31,12 +31,13 @@ inline bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || 
 struct STOP_TABLE {
     bool bare[256] = {};
     bool quoted[256] = {};
-    STOP_TABLE() {
+    constexpr STOP_TABLE() {
         for (unsigned char c : {' ', '\t', '\r', '\n', '\\'}) bare[c] = true;
         for (unsigned char c : {'"', '\\'}) quoted[c] = true;
     }
 };
-const STOP_TABLE k_stops;
+// Built by the compiler: constant data, no work at load.
+constexpr STOP_TABLE k_stops;
 inline bool stops(const bool* table, char c) { return table[static_cast<unsigned char>(c)]; }
 
 // A backslash escapes the next character unless it ends the line (a CR or
@@ -464,8 +465,10 @@ const ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::read_command_words(int argc, const 
 // The options of an assignment command; false when the line is unparsed.
 bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     using F = ACF_MGR_ASGN_LINE;
+    // The options in place rather than pointed at: constant data with no
+    // relocation for the loader to write.
     static const struct {
-        const char* option;
+        char option[12];
         std::size_t size;
         F::FIELD field;
     } k_named[] = {{"-name", 5, F::KEYWORD},  {"-from", 5, F::SOURCE},   {"-to", 3, F::TARGET},

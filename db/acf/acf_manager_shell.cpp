@@ -84,6 +84,9 @@ bool idle(const std::string& command, std::string* error) {
 
 class ACF_SHELL_PROJECTS : public PRJ_PROJECT_HANDLER {
 public:
+    ACF_SHELL_PROJECTS() = default;
+    // Runs only at unload, with the static object that installed it.
+    ACF_LOAD_TIME_CODE ~ACF_SHELL_PROJECTS() override {}
     bool prj_open(bool create, const std::string& project_file, const char* revision,
                   std::string* error) override {
         const std::string command = create ? "project_new" : "project_open";

@@ -48,10 +48,12 @@ bool acf_is_blank_value(const char* text) {
 
 std::string acf_control_character_name(const char* text) {
     if (text == nullptr) return std::string();
-    static const char* const k_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                            "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                            "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    // The names in place rather than pointed at: constant data with no
+    // relocation for the loader to write.
+    static const char k_names[32][4] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                        "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
     char code[8];
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         // Tcl hands a NUL over as the two bytes C0 80.

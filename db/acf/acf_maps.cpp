@@ -498,7 +498,7 @@ const ACF_FEATURE_TO_TRAIT_MAP* acf_get_feature_to_trait_map() {
 
 // ---- release ---------------------------------------------------------------------------
 
-void acf_delete_lookup_maps() {
+ACF_LOAD_TIME_CODE void acf_delete_lookup_maps() {
     acf_table_heap_delete(acf_str_variable_map.exchange(nullptr));
     acf_table_heap_delete(acf_user_name_variable_map.exchange(nullptr));
     if (RENAME_INDEX* renames = acf_variable_rename_map.exchange(nullptr)) {
@@ -521,7 +521,7 @@ void acf_delete_lookup_maps() {
     acf_delete_general_string_pool();
 }
 
-void acf_table_release_lazy_tables() { acf_delete_lookup_maps(); }
+ACF_LOAD_TIME_CODE void acf_table_release_lazy_tables() { acf_delete_lookup_maps(); }
 
 // ---- life-cycle probes -------------------------------------------------------------------
 

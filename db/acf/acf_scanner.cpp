@@ -9,14 +9,15 @@ namespace {
 // belongs to a bare word only right after a backslash (handled by the scanner).
 struct WORD_CHARS {
     bool table[256] = {};
-    WORD_CHARS() {
+    constexpr WORD_CHARS() {
         for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
         for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
         for (int c = '0'; c <= '9'; ++c) table[c] = true;
         for (const char* p = "@`!#$%&'*+./?[\\]^_|~"; *p; ++p) table[static_cast<unsigned char>(*p)] = true;
     }
 };
-const WORD_CHARS g_word_chars;
+// Built by the compiler: constant data, no work at load.
+constexpr WORD_CHARS g_word_chars;
 
 inline bool is_word_char(unsigned char c) { return g_word_chars.table[c]; }
 

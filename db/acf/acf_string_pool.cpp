@@ -25,9 +25,9 @@ uint32_t ACF_STRING_POOL::hash(const char* text) {
     return h;
 }
 
-ACF_STRING_POOL::ACF_STRING_POOL(const char* name) : m_name(name ? name : "UNNAMED_POOL") {}
+ACF_LOAD_TIME_CODE ACF_STRING_POOL::ACF_STRING_POOL(const char* name) : m_name(name ? name : "UNNAMED_POOL") {}
 
-ACF_STRING_POOL::~ACF_STRING_POOL() {
+ACF_LOAD_TIME_CODE ACF_STRING_POOL::~ACF_STRING_POOL() {
     if (cfg_is_on("acf_debug_string_pool", false))
         acf_debug_printf("ACF_STRING_POOL '%s' (%p) IS BEING DESTROYED!!!", m_name.c_str(), static_cast<void*>(this));
     clear();
@@ -73,7 +73,7 @@ void ACF_STRING_POOL::grow() {
     }
 }
 
-void ACF_STRING_POOL::clear() {
+ACF_LOAD_TIME_CODE void ACF_STRING_POOL::clear() {
     if (cfg_is_on("acf_debug_string_pool", false)) print_statistics();
     for (SLOT& s : m_slots) delete s.text;
     m_slots.clear();
@@ -101,13 +101,17 @@ ACF_STRING_POOL* acf_get_general_string_pool() {
     return g_general_pool;
 }
 
-ACF_LOAD_TIME_CODE void acf_create_general_string_pool() { acf_get_general_string_pool(); }
+// The same as the first acf_get_general_string_pool(), kept beside the
+// other load-time code rather than calling into the body of the library.
+ACF_LOAD_TIME_CODE void acf_create_general_string_pool() {
+    if (!g_general_pool) g_general_pool = new ACF_STRING_POOL("GENERAL_POOL");
+}
 
 void acf_clear_general_string_pool() {
     if (g_general_pool) g_general_pool->clear();
 }
 
-void acf_delete_general_string_pool() {
+ACF_LOAD_TIME_CODE void acf_delete_general_string_pool() {
     if (!g_general_pool) return;
     g_general_pool->clear();
     delete g_general_pool;

@@ -89,7 +89,7 @@ const ACF_ARGUMENT_SEMANTIC_INFO* acf_find_argument_row(ACF_ARGUMENT_TYPE_ENUM a
     return find_argument(argument);
 }
 
-void acf_table_release_skipped_family_flags() { delete[] g_skipped_family_flags.exchange(nullptr); }
+ACF_LOAD_TIME_CODE void acf_table_release_skipped_family_flags() { delete[] g_skipped_family_flags.exchange(nullptr); }
 
 // ---- variable columns ------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 // write lock the import takes itself, and collecting without applying.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,37 @@ TEST_F(AcfCsvImport, OldFormatSettingsFileIsReadNotEvaluated) {
     made.clear();
     EXPECT_TRUE(storage->read_assignment_setting_file((dir + "/broken.ssf").c_str(), false, &o));
     EXPECT_TRUE(made.empty());
+}
+
+// The column table holds its headers as offsets into one character array:
+// every row reads back as the registry row it is generated from.
+TEST(AcfCsvColumnTable, EveryRowReadsAsItsRegistryRow) {
+    const auto rows_of = [](const std::string& name) {
+        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        std::getline(in, line);  // the header
+        while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
+        return rows;
+    };
+    // A column names its variable by user name, or by keyword where it has none.
+    std::map<std::string, int> variables;
+    for (const auto& r : rows_of("acf/variables.tsv"))
+        variables.emplace(r.at(2).empty() ? r.at(1) : r.at(2), std::stoi(r.at(0)));
+    const auto rows = rows_of("acf/csv_columns.tsv");
+    ASSERT_EQ(static_cast<std::size_t>(acf_csv_column_count), rows.size());
+    for (int i = 0; i < acf_csv_column_count; ++i) {
+        const ACF_CSV_COLUMN_INFO& c = acf_csv_column_table[i];
+        const std::vector<std::string>& r = rows[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + r.at(0));
+        EXPECT_STREQ(r.at(0).c_str(), c.header());
+        EXPECT_EQ(std::stoi(r.at(1)), static_cast<int>(c.kind));
+        const std::string variable = r.size() > 2 ? r[2] : "";
+        EXPECT_EQ(variable.empty() ? 0 : variables.at(variable), static_cast<int>(c.variable));
+    }
+    const ACF_CSV_COLUMN_INFO& end = acf_csv_column_table[acf_csv_column_count];
+    EXPECT_EQ(ACF_CSV_COLUMN_UNKNOWN, end.kind);
+    EXPECT_STREQ("", end.header());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +366,42 @@ TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
             EXPECT_GT(a.version, b.version) << i;
         }
     }
+}
+
+// The table holds its texts as offsets into one character array: every row
+// reads back, text for text, as the registry table it is generated from.
+TEST(AcfDefaultChangeTable, EveryRowReadsAsItsRegistryRow) {
+    const auto rows_of = [](const std::string& name) {
+        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        std::getline(in, line);  // the header
+        while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
+        return rows;
+    };
+    std::map<std::string, int> variables, families{{"ANY", 58}};
+    for (const auto& r : rows_of("acf/variables.tsv")) variables[r.at(1)] = std::stoi(r.at(0));
+    for (const auto& r : rows_of("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
+    const auto rows = rows_of("acf/default_changes.tsv");
+    ASSERT_EQ(static_cast<std::size_t>(acf_default_change_count), rows.size());
+    for (int i = 0; i < acf_default_change_count; ++i) {
+        const ACF_DEFAULT_CHANGE_INFO& c = acf_default_change_table[i];
+        const std::vector<std::string>& r = rows[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + r.at(0) + " " + r.at(1));
+        EXPECT_EQ(variables.at(r.at(0)), static_cast<int>(c.variable));
+        EXPECT_EQ(r.at(1), c.version_text());
+        EXPECT_DOUBLE_EQ(std::stod(r.at(1)), c.version);
+        EXPECT_EQ(r.at(2), c.service_pack_text());
+        EXPECT_EQ(std::stoi(r.at(2)), c.service_pack);
+        EXPECT_EQ(r.at(3), c.value());
+        EXPECT_EQ(r.at(4) == "1", c.takes_entity);
+        EXPECT_EQ(r.at(5) == "1", c.takes_section);
+        EXPECT_EQ(families.at(r.at(6)), static_cast<int>(c.family));
+    }
+    const ACF_DEFAULT_CHANGE_INFO& end = acf_default_change_table[acf_default_change_count];
+    EXPECT_STREQ("", end.version_text());
+    EXPECT_STREQ("", end.service_pack_text());
+    EXPECT_STREQ("", end.value());
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -589,6 +591,48 @@ TEST(AcfFamilyInfo, FamiliesByPartBoundaries) {
     for (DEV_PART_ENUM bad : {DEV_PART_INVALID, DEV_PART_GENERIC, DEV_PART_MAX})
         EXPECT_EQ("(part < DEV_PART_GENERIC) && (part > DEV_PART_INVALID)",
                   internal_error([&] { m->get_family_of(bad); }));
+}
+
+// Each control character is named with its code point, a NUL as Tcl hands
+// it over (C0 80) too; printable text has no name.
+TEST(AcfControlCharacters, EachIsNamedWithItsCodePoint) {
+    const std::vector<std::string> names = {
+        "",    "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    char code[8];
+    for (int c = 1; c < 32; ++c) {
+        std::snprintf(code, sizeof code, "%04X", c);
+        const std::string text = std::string("a") + static_cast<char>(c) + "b";
+        EXPECT_EQ(names[static_cast<std::size_t>(c)] + " (U+" + code + ")", acf_control_character_name(text.c_str()));
+        EXPECT_TRUE(acf_has_control_character(text.c_str())) << c;
+    }
+    EXPECT_EQ("DEL (U+007F)", acf_control_character_name("a\x7f"));
+    EXPECT_EQ("NUL (U+0000)", acf_control_character_name("a\xc0\x80"));
+    EXPECT_EQ("", acf_control_character_name("plain text ~"));
+    EXPECT_EQ("", acf_control_character_name(nullptr));
+    EXPECT_FALSE(acf_has_control_character("plain text ~"));
+}
+
+// The family boundaries are generated as part numbers: every part of the
+// registry lies in the family the registry names for it.
+TEST(AcfFamilyInfo, EveryPartLiesInItsRegistryFamily) {
+    const auto rows_of = [](const std::string& name) {
+        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        std::getline(in, line);  // the header
+        while (std::getline(in, line))
+            if (!line.empty()) rows.push_back(vxtest::split(line, '\t'));
+        return rows;
+    };
+    std::map<std::string, int> families;
+    for (const auto& r : rows_of("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
+    const auto parts = rows_of("dev_part_enum.tsv");
+    ASSERT_EQ(static_cast<std::size_t>(static_cast<int32_t>(DEV_PART_GENERIC) - 1), parts.size());
+    const ACF_FAMILY_INFO_MGR* m = ACF_FAMILY_INFO_MGR::get_instance();
+    for (const auto& r : parts)
+        EXPECT_EQ(families.at(r.at(3)), m->get_family_of(DEV_PART_ENUM(std::stoi(r.at(0))))) << r.at(1);
 }
 
 TEST(AcfFamilyInfo, HeaderLinesWithAndWithoutTheDate) {
