@@ -630,8 +630,14 @@ void ACF_ASGN_STORAGE::clear_changed_status(const ACF_ASGN_CHANGE_RECORD& record
 }
 
 bool ACF_ASGN_STORAGE::has_changed_assignments() const {
-    for (const ACF_ASSIGNMENT* a : m_dense)
-        if (a->m_impl->changed) return true;
+    // The array is walked in order, the assignments it names lie apart: each
+    // is asked for a few places ahead of its flag's test.
+    constexpr std::size_t k_ahead = 8;
+    const std::size_t n = m_dense.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + k_ahead < n) __builtin_prefetch(m_dense[i + k_ahead]);
+        if (m_dense[i]->m_impl->changed) return true;
+    }
     return false;
 }
 

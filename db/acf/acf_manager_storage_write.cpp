@@ -179,32 +179,42 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     // assignment's kept text as read, a changed one's line made afresh.
     std::string line;
     const char* top = m_top_level_entity_name.c_str();
+    const auto emit = [&](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry) {
+        ACF_ASSIGNMENT* a = entry->m_assignment;
+        const char* text = nullptr;
+        if (a != nullptr) {
+            const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
+            // (Only an assignment with arguments can carry the ones that make it transient.)
+            if (body.family != 58 || body.transient || (body.arguments() != nullptr && a->is_transient())) return;
+            if (body.changed) a->set_variable_original_tcl_command_from_file(nullptr);
+            text = body.command;
+            if (text == nullptr) {
+                a->get_variable_tcl_set_command(&line, top);
+                text = line.c_str();
+            }
+            if (*text == '\0') return;
+        } else if (entry->m_comment != nullptr) {
+            text = entry->m_comment;
+        } else {
+            return;
+        }
+        if (!first) out += '\n';
+        out += text;
+        first = false;
+    };
+    // Each entry is emitted once the pass has taken the next one: its text,
+    // which lies apart from the entry, is asked for meanwhile.
+    ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* pending = nullptr;
     const ACF_ASGN_STORAGE::FILE_SELECTION selection = indexes()->walk_file_entries(
         path, settings_file,
         [&](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry) {
-            ACF_ASSIGNMENT* a = entry->m_assignment;
-            const char* text = nullptr;
-            if (a != nullptr) {
-                const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
-                // (Only an assignment with arguments can carry the ones that make it transient.)
-                if (body.family != 58 || body.transient || (body.arguments() != nullptr && a->is_transient())) return;
-                if (body.changed) a->set_variable_original_tcl_command_from_file(nullptr);
-                text = body.command;
-                if (text == nullptr) {
-                    a->get_variable_tcl_set_command(&line, top);
-                    text = line.c_str();
-                }
-                if (*text == '\0') return;
-            } else if (entry->m_comment != nullptr) {
-                text = entry->m_comment;
-            } else {
-                return;
-            }
-            if (!first) out += '\n';
-            out += text;
-            first = false;
+            const char* text = entry->m_assignment ? entry->m_assignment->m_impl->command : entry->m_comment;
+            if (text != nullptr) __builtin_prefetch(text);
+            if (pending != nullptr) emit(pending);
+            pending = entry;
         },
         changes);
+    if (pending != nullptr) emit(pending);
     if (!settings_file && !selection.own_changed) return true;
     // A settings file none of whose written assignments changed, while the
     // storage did not and the file is there, gets no lines.
