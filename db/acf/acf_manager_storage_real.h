@@ -312,6 +312,8 @@ private:
     void apply_assignment_line(const ACF_MGR_ASGN_LINE* line, const char* line_file, const ACF_READ_OPTIONS* options,
                                ACF_REVISION_MANAGER::ERROR_STATUS* code, bool* params_used, bool* kept);
     // Writing settings files.
+    // Whether any assignment of the index has its changed flag set.
+    bool any_assignment_changed() const;
     void mark_settings_file_for_writing();
     // `changes` (may be null) gets what the first file's pass saw of the
     // changed flags (see write_one_settings_file).

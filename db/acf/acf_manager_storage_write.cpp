@@ -99,7 +99,7 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
         return false;
     }
     m_last_error_status = RM::NO_ERROR_STATUS;
-    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
+    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
     if (!changed && FIO_FILE_SYSTEM::exists(FIO_PATH(m_revision_path))) {
         // No assignment has its changed flag set: nothing to clear.
         set_status(REWRITE_PENDING, false);
@@ -124,6 +124,18 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
     set_status(LOADED, true);
     set_status(REWRITE_PENDING, false);
     return true;
+}
+
+// The last entries of the change list are the likeliest to hold a changed
+// assignment: one whose flag is set answers at once. Otherwise (the list
+// also keeps assignments whose flags were cleared since) every assignment's
+// flag is looked at.
+bool ACF_MANAGER_STORAGE_REAL::any_assignment_changed() const {
+    constexpr int k_latest = 8;
+    int looked = 0;
+    for (auto it = m_change_list.rbegin(); it != m_change_list.rend() && looked < k_latest; ++it, ++looked)
+        if ((*it)->has_changed()) return true;
+    return m_asgn_storage->has_changed_assignments();
 }
 
 // The revision's own settings file is always written, also when an include
@@ -154,7 +166,7 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     const FIO_PATH file(path);
     const bool settings_file = FIO_PATH::os_specific_comparison(file, FIO_PATH(m_revision_path));
     const bool exists = FIO_FILE_SYSTEM::exists(file);
-    const bool storage_changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
+    const bool storage_changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
     // The settings file is written when the storage changed or the file is
     // missing; any other file only when one of its own assignments changed
     // (also a removed one, whose line goes), and then whole: its comments and
