@@ -135,7 +135,7 @@ bool ACF_MANAGER_STORAGE_REAL::any_assignment_changed() const {
     int looked = 0;
     for (auto it = m_change_list.rbegin(); it != m_change_list.rend() && looked < k_latest; ++it, ++looked)
         if ((*it)->has_changed()) return true;
-    return m_asgn_storage->has_changed_assignments();
+    return indexes()->has_changed_assignments();
 }
 
 // The revision's own settings file is always written, also when an include

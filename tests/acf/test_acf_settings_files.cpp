@@ -722,6 +722,22 @@ TEST_F(AcfSettingsFiles, TheWrittenBytesOfEachFile) {
     }
 }
 
+// A change the change list does not name (its latest entries all written
+// since) is still found and written.
+TEST_F(AcfSettingsFiles, AChangeOutsideTheChangeListIsWritten) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    for (int i = 0; i < 10; ++i) set(ACF_VARIABLE_TYPE_LOCATION, "PIN_H1", ("extra_" + std::to_string(i)).c_str());
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    ACF_ASSIGNMENT* path = global(ACF_VARIABLE_TYPE_SEARCH_PATH);
+    ASSERT_NE(nullptr, path);
+    ASSERT_TRUE(ACF_ASSIGNMENT_TEST_ACCESS::set_value(path, "lib three"));
+    ASSERT_TRUE(path->has_changed());
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("\"lib three\""));
+    EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
+}
+
 TEST_F(AcfSettingsFiles, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
     for (const mode_t mask : {022, 077}) {
         const mode_t previous_mask = ::umask(mask);
