@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "acf_asgn_storage_walk.h"
 #include "acf_assignment.h"
 #include "acf_assignment_factory.h"
 #include "acf_assignment_impl.h"
@@ -618,9 +619,25 @@ void ACF_ASGN_STORAGE::clear_changed_status() {
     for (ACF_ASSIGNMENT* a : m_dense) a->m_impl->changed = 0;
 }
 
+void ACF_ASGN_STORAGE::clear_changed_status(const ACF_ASGN_CHANGE_RECORD& record) {
+    // Every assignment has exactly one file-order entry: a pass that met as
+    // many assignments as the index holds met each of them.
+    if (!record.taken || record.passed != m_dense.size()) {
+        clear_changed_status();
+        return;
+    }
+    for (ACF_ASSIGNMENT* a : record.changed) a->m_impl->changed = 0;
+}
+
 bool ACF_ASGN_STORAGE::has_changed_assignments() const {
-    for (const ACF_ASSIGNMENT* a : m_dense)
-        if (a->m_impl->changed) return true;
+    // The array is walked in order, the assignments it names lie apart: each
+    // is asked for a few places ahead of its flag's test.
+    constexpr std::size_t k_ahead = 8;
+    const std::size_t n = m_dense.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + k_ahead < n) __builtin_prefetch(m_dense[i + k_ahead]);
+        if (m_dense[i]->m_impl->changed) return true;
+    }
     return false;
 }
 
@@ -663,44 +680,11 @@ void ACF_ASGN_STORAGE::select_file_entries(std::vector<ACF_ASGN_STORAGE_COMMENT_
                                            const char* file_name, bool take_unnamed, bool keep_unchanged,
                                            bool* any_changed) {
     entries->clear();
-    bool changed = false;
-    bool own_changed = false;
-    // Entries of one file name the same text one after the other: the last
-    // comparison is kept, so that each text is compared once in a row.
-    const char* last_pointer = nullptr;
-    std::string last_file;
-    bool last_match = false;
-    const char* revision_path = or_empty(storage()->get_active_revision_path());
-    for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : m_file_order) {
-        const ACF_ASSIGNMENT* a = entry->m_assignment;
-        // An assignment's file: its own, or the revision's settings file.
-        const char* file = a ? (empty_text(a->m_impl->file_name()) ? revision_path : a->m_impl->file_name())
-                             : entry->m_file_name;
-        if (empty_text(file)) {
-            if (!take_unnamed) continue;
-        } else {
-            if (file != last_pointer && (last_pointer == nullptr || last_file != file)) {
-                last_file = file;
-                last_match = FIO_PATH::os_specific_comparison(file, or_empty(file_name));
-            }
-            last_pointer = file;
-            if (!last_match) continue;
-        }
-        if (a != nullptr) {
-            const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
-            if (body.changed) own_changed = true;
-            if (!acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_DONT_COPY_TO_NEW_FILE_FORMAT)) {
-                if (body.is_default &&
-                    !acf_test_variable_trait_of(body.variable, ACF_VARIABLE_TRAIT_TYPE_ALWAYS_WRITE_TO_FILE))
-                    continue;
-                if (body.removed) continue;
-                if (body.changed) changed = true;
-            }
-        }
-        entries->push_back(entry);
-    }
-    if (!changed && !keep_unchanged) entries->clear();
-    if (any_changed != nullptr) *any_changed = own_changed;
+    const FILE_SELECTION selection = walk_file_entries(
+        file_name, take_unnamed, [entries](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry) { entries->push_back(entry); },
+        nullptr);
+    if (!selection.changed && !keep_unchanged) entries->clear();
+    if (any_changed != nullptr) *any_changed = selection.own_changed;
 }
 
 bool ACF_ASGN_STORAGE::get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,

@@ -43,6 +43,14 @@ struct ACF_QUERY_ARGUMENTS {
     }
 };
 
+// What one pass over the whole file order saw of the changed flags: the
+// assignments whose flag was set, and how many assignments it passed.
+struct ACF_ASGN_CHANGE_RECORD {
+    std::vector<ACF_ASSIGNMENT*> changed;
+    std::size_t passed = 0;
+    bool taken = false;  // a pass filled it in
+};
+
 using ACF_COMMENT_ASSIGNMENT_LIST = std::list<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>;
 using ACF_SEEN_IDENTIFIER_MAP = std::map<std::string, int>;
 
@@ -97,6 +105,11 @@ public:
     void clear_changed_status();
     bool has_changed_assignments() const;
 
+    // Clears the changed flags: those of the recorded assignments when the
+    // record's pass met every assignment of the index (nothing else had its
+    // flag set), else every assignment's.
+    void clear_changed_status(const ACF_ASGN_CHANGE_RECORD& record);
+
     void add_comment_assignment(const char* comment, const char* file_name);
     void remove_comment_lines();
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment);
@@ -107,9 +120,20 @@ public:
     // kept or not, has its changed flag set.
     void get_file_entries(ACF_COMMENT_ASSIGNMENT_LIST* entries, const char* file_name, bool take_unnamed,
                           bool keep_unchanged, bool* any_changed = nullptr);
-    // The same selection into an array (the writers' way, without a list node per entry).
+    // The same selection into an array (without a list node per entry).
     void select_file_entries(std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*>* entries, const char* file_name,
                              bool take_unnamed, bool keep_unchanged, bool* any_changed);
+    // The same selection handed entry by entry to `take` in file order, in
+    // one pass (defined in acf_asgn_storage_walk.h, for the library's own
+    // writers). `record` (may be null) gets every changed assignment of the
+    // whole file order, of whatever file.
+    struct FILE_SELECTION {
+        bool changed = false;      // a written assignment of the file has its changed flag set
+        bool own_changed = false;  // any assignment of the file, kept or not, has it set
+    };
+    template <class TAKE>
+    FILE_SELECTION walk_file_entries(const char* file_name, bool take_unnamed, TAKE&& take,
+                                     ACF_ASGN_CHANGE_RECORD* record);
     bool get_section_assignments(ACF_ASSIGNMENT_LIST* coll, ACF_FILE_CATEGORY_ENUM file_category,
                                  ACF_CATEGORY_SECTION_TYPE_ENUM section_type, const char* identifier,
                                  const char* entity);

@@ -18,6 +18,7 @@
 #include "vx_export.h"
 
 class ACF_ASGN_STORAGE;
+struct ACF_ASGN_CHANGE_RECORD;
 class ACF_ASSIGNMENT_FACTORY;
 class ACF_MANAGER_READER;
 class ACF_MGR_ASGN_LINE;
@@ -311,10 +312,17 @@ private:
     void apply_assignment_line(const ACF_MGR_ASGN_LINE* line, const char* line_file, const ACF_READ_OPTIONS* options,
                                ACF_REVISION_MANAGER::ERROR_STATUS* code, bool* params_used, bool* kept);
     // Writing settings files.
+    // Whether any assignment of the index has its changed flag set.
+    bool any_assignment_changed() const;
     void mark_settings_file_for_writing();
-    bool write_marked_settings_files(bool with_notes, bool flush);
-    // `as_new_file` writes the header as if the file were being created.
-    bool write_one_settings_file(const char* path, bool with_notes, bool flush, bool as_new_file = false);
+    // `changes` (may be null) gets what the first file's pass saw of the
+    // changed flags (see write_one_settings_file).
+    bool write_marked_settings_files(bool with_notes, bool flush, ACF_ASGN_CHANGE_RECORD* changes);
+    // `as_new_file` writes the header as if the file were being created;
+    // `changes` (may be null) gets every changed assignment of the file
+    // order, of whatever file.
+    bool write_one_settings_file(const char* path, bool with_notes, bool flush, bool as_new_file = false,
+                                 ACF_ASGN_CHANGE_RECORD* changes = nullptr);
     void build_entity_block(const char* entity, ACF_ASGN_STORAGE* target);
     void build_category_block(ACF_FILE_CATEGORY_ENUM category, ACF_CATEGORY_SECTION_TYPE_ENUM section_type,
                               const char* identifier, const char* entity, ACF_ASGN_STORAGE* target,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "acf_asgn_storage.h"
+#include "acf_asgn_storage_walk.h"
 #include "acf_assignment.h"
 #include "acf_assignment_impl.h"
 #include "acf_family_info.h"
@@ -98,7 +99,7 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
         return false;
     }
     m_last_error_status = RM::NO_ERROR_STATUS;
-    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
+    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
     if (!changed && FIO_FILE_SYSTEM::exists(FIO_PATH(m_revision_path))) {
         // No assignment has its changed flag set: nothing to clear.
         set_status(REWRITE_PENDING, false);
@@ -108,7 +109,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
     // storage changed without looking at every assignment again.
     set_status(REWRITE_PENDING, true);
     mark_settings_file_for_writing();
-    if (!write_marked_settings_files(with_notes, flush)) {
+    // The first file's pass over the file order notes every changed
+    // assignment; their flags are cleared only once every file is in place.
+    ACF_ASGN_CHANGE_RECORD changes;
+    if (!write_marked_settings_files(with_notes, flush, &changes)) {
         m_last_error_status = RM::UNABLE_TO_OPEN_OUTPUT_FILE;
         post_storage_error(RM::UNABLE_TO_OPEN_OUTPUT_FILE, m_failed_write_path.c_str(), -1, nullptr, nullptr, nullptr,
                            false);
@@ -116,10 +120,22 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
         return false;
     }
     record_settings_file(m_revision_path.c_str(), true);
-    indexes()->clear_changed_status();
+    indexes()->clear_changed_status(changes);
     set_status(LOADED, true);
     set_status(REWRITE_PENDING, false);
     return true;
+}
+
+// The last entries of the change list are the likeliest to hold a changed
+// assignment: one whose flag is set answers at once. Otherwise (the list
+// also keeps assignments whose flags were cleared since) every assignment's
+// flag is looked at.
+bool ACF_MANAGER_STORAGE_REAL::any_assignment_changed() const {
+    constexpr int k_latest = 8;
+    int looked = 0;
+    for (auto it = m_change_list.rbegin(); it != m_change_list.rend() && looked < k_latest; ++it, ++looked)
+        if ((*it)->has_changed()) return true;
+    return indexes()->has_changed_assignments();
 }
 
 // The revision's own settings file is always written, also when an include
@@ -128,12 +144,14 @@ void ACF_MANAGER_STORAGE_REAL::mark_settings_file_for_writing() {
     record_settings_file(m_revision_path.c_str(), true);
 }
 
-bool ACF_MANAGER_STORAGE_REAL::write_marked_settings_files(bool with_notes, bool flush) {
+bool ACF_MANAGER_STORAGE_REAL::write_marked_settings_files(bool with_notes, bool flush,
+                                                           ACF_ASGN_CHANGE_RECORD* changes) {
     bool ok = true;
     m_failed_write_path.clear();
     for (const ACF_MGR_FILE_INFO* f : m_file_infos) {
         if (!f->written) continue;
-        if (!write_one_settings_file(f->path.c_str(), with_notes, flush)) {
+        ACF_ASGN_CHANGE_RECORD* record = changes != nullptr && !changes->taken ? changes : nullptr;
+        if (!write_one_settings_file(f->path.c_str(), with_notes, flush, false, record)) {
             if (ok) m_failed_write_path = f->path;
             ok = false;
         }
@@ -142,22 +160,18 @@ bool ACF_MANAGER_STORAGE_REAL::write_marked_settings_files(bool with_notes, bool
 }
 
 bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool with_notes, bool flush,
-                                                       bool as_new_file) {
+                                                       bool as_new_file, ACF_ASGN_CHANGE_RECORD* changes) {
     if (path == nullptr || *path == '\0') return false;
     (void)flush;  // the text is written whole before the file is renamed into place
     const FIO_PATH file(path);
     const bool settings_file = FIO_PATH::os_specific_comparison(file, FIO_PATH(m_revision_path));
     const bool exists = FIO_FILE_SYSTEM::exists(file);
-    const bool storage_changed = (m_status_flags & REWRITE_PENDING) != 0 || indexes()->has_changed_assignments();
+    const bool storage_changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
     // The settings file is written when the storage changed or the file is
     // missing; any other file only when one of its own assignments changed
     // (also a removed one, whose line goes), and then whole: its comments and
     // unchanged lines are written back as read.
     const bool keep_unchanged = !settings_file || storage_changed || !exists;
-    std::vector<ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT*> entries;
-    bool own_changed = false;
-    indexes()->select_file_entries(&entries, path, settings_file, keep_unchanged, &own_changed);
-    if (!settings_file && !own_changed) return true;
 
     std::string out;
     out.reserve(m_last_write_size);
@@ -172,29 +186,51 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
         }
         out += '\n';
     }
+    const std::size_t header_size = out.size();
+    // The lines are emitted as the pass selects their entries: an unchanged
+    // assignment's kept text as read, a changed one's line made afresh.
     std::string line;
-    for (ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry : entries) {
+    const char* top = m_top_level_entity_name.c_str();
+    const auto emit = [&](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry) {
         ACF_ASSIGNMENT* a = entry->m_assignment;
         const char* text = nullptr;
         if (a != nullptr) {
             const ACF_ASSIGNMENT_IMPL& body = *a->m_impl;
-            if (body.family != 58 || body.transient || a->is_transient()) continue;
+            // (Only an assignment with arguments can carry the ones that make it transient.)
+            if (body.family != 58 || body.transient || (body.arguments() != nullptr && a->is_transient())) return;
             if (body.changed) a->set_variable_original_tcl_command_from_file(nullptr);
             text = body.command;
             if (text == nullptr) {
-                a->get_variable_tcl_set_command(&line, m_top_level_entity_name.c_str());
+                a->get_variable_tcl_set_command(&line, top);
                 text = line.c_str();
             }
-            if (*text == '\0') continue;
+            if (*text == '\0') return;
         } else if (entry->m_comment != nullptr) {
             text = entry->m_comment;
         } else {
-            continue;
+            return;
         }
         if (!first) out += '\n';
         out += text;
         first = false;
-    }
+    };
+    // Each entry is emitted once the pass has taken the next one: its text,
+    // which lies apart from the entry, is asked for meanwhile.
+    ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* pending = nullptr;
+    const ACF_ASGN_STORAGE::FILE_SELECTION selection = indexes()->walk_file_entries(
+        path, settings_file,
+        [&](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* entry) {
+            const char* text = entry->m_assignment ? entry->m_assignment->m_impl->command : entry->m_comment;
+            if (text != nullptr) __builtin_prefetch(text);
+            if (pending != nullptr) emit(pending);
+            pending = entry;
+        },
+        changes);
+    if (pending != nullptr) emit(pending);
+    if (!settings_file && !selection.own_changed) return true;
+    // A settings file none of whose written assignments changed, while the
+    // storage did not and the file is there, gets no lines.
+    if (!selection.changed && !keep_unchanged) out.resize(header_size);
     m_last_write_size = std::max(m_last_write_size, out.size());
     return replace_file(file.fullpath(), out);
 }

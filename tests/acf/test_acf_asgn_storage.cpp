@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "acf_asgn_storage.h"
+#include "acf_asgn_storage_walk.h"
 #include "acf_assignment.h"
 #include "acf_assignment_factory.h"
 #include "acf_test_storage.h"
@@ -309,6 +310,49 @@ TEST_F(AcfAsgnStorage, GroupRemovals) {
 }
 
 // ---- file order and sections -----------------------------------------------------------------
+
+// A writer's pass over one file's entries notes the changed assignments of
+// every file, and clearing by its record takes exactly those flags; a record
+// that did not meet every assignment (or none at all) clears every flag.
+TEST_F(AcfAsgnStorage, APassRecordsTheChangedAssignmentsOfEveryFile) {
+    ACF_ASSIGNMENT* own = add({k_location, "PIN_1", "a"}, false);
+    ACF_ASSIGNMENT* other = add({k_location, "PIN_2", "b"}, false);
+    ACF_ASSIGNMENT* quiet = add({k_location, "PIN_3", "c"}, false);
+    A::set_acf_file_name(other, "/elsewhere/other.vsf");
+    index.clear_changed_status();
+    A::set_changed_status(own, true);
+    A::set_changed_status(other, true);
+    ACF_ASGN_CHANGE_RECORD record;
+    std::vector<ACF_ASSIGNMENT*> taken;
+    const ACF_ASGN_STORAGE::FILE_SELECTION selection = index.walk_file_entries(
+        storage.revision_path.c_str(), true,
+        [&](ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT* e) { taken.push_back(e->m_assignment); }, &record);
+    EXPECT_EQ((std::vector<ACF_ASSIGNMENT*>{own, quiet}), taken);
+    EXPECT_TRUE(selection.changed);
+    EXPECT_TRUE(record.taken);
+    EXPECT_EQ(3u, record.passed);
+    EXPECT_EQ((std::vector<ACF_ASSIGNMENT*>{own, other}), record.changed);
+
+    // Only the recorded flags go: a flag set after the pass stays.
+    A::set_changed_status(quiet, true);
+    index.clear_changed_status(record);
+    EXPECT_FALSE(own->has_changed());
+    EXPECT_FALSE(other->has_changed());
+    EXPECT_TRUE(quiet->has_changed());
+
+    for (const std::size_t passed : {std::size_t{2}, std::size_t{4}}) {
+        A::set_changed_status(own, true);
+        A::set_changed_status(quiet, true);
+        ACF_ASGN_CHANGE_RECORD partial;
+        partial.taken = true;
+        partial.passed = passed;
+        index.clear_changed_status(partial);
+        EXPECT_FALSE(index.has_changed_assignments()) << passed;
+    }
+    A::set_changed_status(quiet, true);
+    index.clear_changed_status(ACF_ASGN_CHANGE_RECORD{});
+    EXPECT_FALSE(index.has_changed_assignments());
+}
 
 TEST_F(AcfAsgnStorage, FileEntriesAreEmptyWhenNothingChanged) {
     ACF_ASSIGNMENT* a = add({k_location, "PIN_1", "a"}, false);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -608,6 +609,133 @@ TEST_F(AcfSettingsFiles, AFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(storage->get_asgn_storage()->has_changed_assignments());
     EXPECT_TRUE(storage->write_settings_files(true, true));
     EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("lib two"));
+}
+
+// The bytes of every file a write produces, for a table of ways the
+// revision's files get written: the fixtures installed, read as the revision
+// reads its own file and edited; each written file is compared with a golden
+// under written/. A case may let its first write fail (the place of one file
+// taken by a directory, so that the rename into place fails): that write
+// answers false and leaves every change marked, so that the next write, once
+// the place is free again, writes all of them. A write with nothing changed
+// after a successful one replaces no file.
+TEST_F(AcfSettingsFiles, TheWrittenBytesOfEachFile) {
+    struct WRITE_CASE {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> fixtures;  // fixture, name ("" for the settings file)
+        bool follow_sources;
+        std::function<void()> edit;
+        std::vector<std::pair<std::string, std::string>> goldens;  // written file ("" for the settings file), golden
+        const char* fail;  // the file whose first write fails ("" for the settings file), or null
+    };
+    const auto remove_instance = [this](ACF_VARIABLE_TYPE_ENUM v, const char* to) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        p.set_to(to);
+        ASSERT_TRUE(storage->remove_instance_assignment(&p));
+    };
+    const auto remove_global = [this](ACF_VARIABLE_TYPE_ENUM v) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(v);
+        ASSERT_TRUE(storage->remove_global_assignment(&p));
+    };
+    const auto transient = [this](ACF_VARIABLE_TYPE_ENUM v, const char* value, const char* to) {
+        storage->set_transient_assignments_mode(true);
+        set(v, value, to);
+        storage->set_transient_assignments_mode(false);
+    };
+    const std::vector<std::pair<std::string, std::string>> with_include = {
+        {"source_main.vsf", ""}, {"includes/inner.vsf", "includes/inner.vsf"}};
+    const auto both_changed = [&] {
+        set(ACF_VARIABLE_TYPE_SEARCH_PATH, "other_lib");
+        set(ACF_VARIABLE_TYPE_LOCATION, "PIN_D5", "rst_n");
+        set(ACF_VARIABLE_TYPE_LOCATION, "PIN_E6", "new_pin");
+    };
+    const std::vector<std::pair<std::string, std::string>> both_written = {
+        {"", "written/include_and_main.vsf"}, {"includes/inner.vsf", "written/include_and_main_inner.vsf"}};
+    const std::vector<WRITE_CASE> cases = {
+        {"an_unchanged_include_and_a_changed_main", with_include, true,
+         [&] { set(ACF_VARIABLE_TYPE_LOCATION, "PIN_F7", "clk"); },
+         {{"", "written/main_only.vsf"}, {"includes/inner.vsf", "includes/inner.vsf"}}, nullptr},
+        {"changes_in_the_include_and_the_main", with_include, true, both_changed, both_written, nullptr},
+        {"an_include_losing_a_line_and_the_main_a_global", with_include, true,
+         [&] {
+             remove_instance(ACF_VARIABLE_TYPE_LOCATION, "rst_n");
+             remove_global(ACF_VARIABLE_TYPE_SEARCH_PATH);
+         },
+         {{"", "written/removed_main.vsf"}, {"includes/inner.vsf", "written/removed_inner.vsf"}}, nullptr},
+        {"the_include_fails_first", with_include, true, both_changed, both_written, "includes/inner.vsf"},
+        {"the_main_fails_first", with_include, true, both_changed, both_written, ""},
+        {"comments_kept_text_and_removed_lines", {{"mixed_lines.vsf", ""}}, false,
+         [&] {
+             set(ACF_VARIABLE_TYPE_SEARCH_PATH, "lib two", nullptr, nullptr, nullptr, "the second library");
+             remove_instance(ACF_VARIABLE_TYPE_LOCATION, "data[3]");
+             set(ACF_VARIABLE_TYPE_IO_STANDARD, "OFF", "clk");
+             set(ACF_VARIABLE_TYPE_LOCATION, "PIN_G8", "tail");
+         },
+         {{"", "written/mixed_lines.vsf"}}, nullptr},
+        {"transient_assignments_are_not_written", {{"hand_written.vsf", ""}}, false,
+         [&] {
+             transient(ACF_VARIABLE_TYPE_LOCATION, "PIN_T1", "scratch_pin");
+             transient(ACF_VARIABLE_TYPE_LOCATION, "PIN_T2", "clk");  // one read from the file stays written
+             set(ACF_VARIABLE_TYPE_SMART_RECOMPILE, "Off");
+         },
+         {{"", "written/hand_written_transient.vsf"}}, nullptr},
+    };
+    for (const WRITE_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : c.fixtures) install(f.first, f.second);
+        ASSERT_TRUE(read(settings, loading(c.follow_sources)));
+        c.edit();
+        const auto path_of = [&](const std::string& name) { return name.empty() ? settings : dir + "/" + name; };
+        if (c.fail != nullptr) {
+            const std::string fail = path_of(c.fail);
+            const std::string kept = vxtest::read_file(fail);
+            ASSERT_EQ(0, ::unlink(fail.c_str()));
+            ASSERT_EQ(0, ::mkdir(fail.c_str(), 0755));
+            vxtest::write_file(fail + "/occupant", "x");  // a directory that is not empty
+            MSG_CAPTURE capture;
+            EXPECT_FALSE(storage->write_settings_files(true, true));
+            EXPECT_EQ(RM::UNABLE_TO_OPEN_OUTPUT_FILE, storage->get_last_error_status());
+            EXPECT_TRUE(storage->get_asgn_storage()->has_changed_assignments());
+            EXPECT_EQ(0, ::unlink((fail + "/occupant").c_str()));
+            EXPECT_EQ(0, ::rmdir(fail.c_str()));
+            vxtest::write_file(fail, kept);
+            EXPECT_TRUE(storage->get_asgn_storage()->has_changed_assignments());
+        }
+        ASSERT_TRUE(storage->write_settings_files(true, true));
+        EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
+        std::vector<ino_t> inodes;
+        for (const auto& g : c.goldens) {
+            EXPECT_EQ(vxtest::read_file(k_data + "/" + g.second), vxtest::read_file(path_of(g.first)))
+                << g.first << " against " << g.second;
+            inodes.push_back(inode_of(path_of(g.first)));
+        }
+        // Nothing left in the directories but the files themselves.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+        EXPECT_TRUE(storage->write_settings_files(true, true));
+        for (std::size_t i = 0; i < c.goldens.size(); ++i)
+            EXPECT_EQ(inodes[i], inode_of(path_of(c.goldens[i].first))) << c.goldens[i].first;
+        reset();
+        std::filesystem::remove_all(dir + "/includes");
+    }
+}
+
+// A change the change list does not name (its latest entries all written
+// since) is still found and written.
+TEST_F(AcfSettingsFiles, AChangeOutsideTheChangeListIsWritten) {
+    install("hand_written.vsf");
+    ASSERT_TRUE(read(settings, loading(false)));
+    for (int i = 0; i < 10; ++i) set(ACF_VARIABLE_TYPE_LOCATION, "PIN_H1", ("extra_" + std::to_string(i)).c_str());
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    ACF_ASSIGNMENT* path = global(ACF_VARIABLE_TYPE_SEARCH_PATH);
+    ASSERT_NE(nullptr, path);
+    ASSERT_TRUE(ACF_ASSIGNMENT_TEST_ACCESS::set_value(path, "lib three"));
+    ASSERT_TRUE(path->has_changed());
+    ASSERT_TRUE(storage->write_settings_files(true, true));
+    EXPECT_NE(std::string::npos, vxtest::read_file(settings).find("\"lib three\""));
+    EXPECT_FALSE(storage->get_asgn_storage()->has_changed_assignments());
 }
 
 TEST_F(AcfSettingsFiles, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
