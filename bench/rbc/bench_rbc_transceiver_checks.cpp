@@ -68,51 +68,82 @@ struct QVR_PLL_DEVICE {
 // when the record asks for it).
 void drop_14(CODES* out) { out->erase(std::remove(out->begin(), out->end(), 14), out->end()); }
 
-void BM_pll_type_dlsym(benchmark::State& state) {
-    const QVR_PLL_DEVICE d;
-    const GETTER g = bind("rbc_get_qvr_hssi_pll_pll_type_qvr_hssi_config_legal_values");
-    // Value 0 the data rate, value 1 the reference clock, value 4 the protocol.
-    unsigned char rec[101] = {};
-    const BIG_TIME rate("2500 Mbps", true), clock("125 MHz", true);
-    std::memcpy(rec, &rate, sizeof rate);
-    std::memcpy(rec + 16, &clock, sizeof clock);
-    const int32_t hint = 9;
-    std::memcpy(rec + 40, &hint, 4);
-    rec[88] = rec[89] = rec[92] = 1;
+// The getter's record and the solver's arguments for one PLL-type query:
+// value 0 the data rate, value 1 the reference clock, value 4 the protocol.
+struct PLL_TYPE_QUERY {
+    PLL_TYPE_QUERY() : getter(bind("rbc_get_qvr_hssi_pll_pll_type_qvr_hssi_config_legal_values")) {
+        std::memcpy(rec, &rate, sizeof rate);
+        std::memcpy(rec + 16, &clock, sizeof clock);
+        std::memcpy(rec + 40, &hint, 4);
+        rec[88] = rec[89] = rec[92] = 1;
+    }
+    bool through_getter(CODES* out) const { return getter(0, rec, nullptr, nullptr, k_no_flags, nullptr, out); }
+    bool through_solver(CODES* out) const {
+        const bool solved = rbc_get_pll_type_legal_values(false, false, false, &clock, &rate, &unset, hint, 0, out);
+        drop_14(out);
+        return solved;
+    }
     // The solver gives the getter's answer: the getter hands it the same
     // times and protocol and drops the 14s (value 3 is not given here). On
     // this device the search finds types 9 and 10.
-    {
+    bool answers_alike(benchmark::State& state) const {
         CODES got, expected;
-        const BIG_TIME unset;
-        const bool answer = g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &got);
-        const bool solved = rbc_get_pll_type_legal_values(false, false, false, &clock, &rate, &unset, 9, 0, &expected);
-        drop_14(&expected);
+        const bool answer = through_getter(&got);
+        const bool solved = through_solver(&expected);
         if (got.empty() || answer != solved || got != expected) {
             state.SkipWithError("the getter answers nothing, or the solver does not give its answer");
-            return;
+            return false;
         }
+        return true;
     }
+
+    const QVR_PLL_DEVICE device;
+    const GETTER getter;
+    const BIG_TIME rate{"2500 Mbps", true}, clock{"125 MHz", true}, unset;
+    const int32_t hint = 9;
+    unsigned char rec[101] = {};
+};
+
+void BM_pll_type_dlsym(benchmark::State& state) {
+    const PLL_TYPE_QUERY q;
+    if (!q.answers_alike(state)) return;
     CODES out;
     out.reserve(32);
     for (auto _ : state) {
         out.clear();
-        benchmark::DoNotOptimize(g(0, rec, nullptr, nullptr, k_no_flags, nullptr, &out));
+        benchmark::DoNotOptimize(q.through_getter(&out));
         benchmark::DoNotOptimize(out.data());
     }
 }
 
 void BM_pll_type_solver(benchmark::State& state) {
-    const QVR_PLL_DEVICE d;
-    const BIG_TIME rate("2500 Mbps", true), clock("125 MHz", true), unset;
+    const PLL_TYPE_QUERY q;
     CODES out;
     out.reserve(32);
     for (auto _ : state) {
         out.clear();
-        benchmark::DoNotOptimize(rbc_get_pll_type_legal_values(false, false, false, &clock, &rate, &unset, 9, 0, &out));
-        drop_14(&out);
+        benchmark::DoNotOptimize(q.through_solver(&out));
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+// The getter and the solver interleaved on the thread's CPU clock, the one
+// going first rotating: the counter is the median of the per-iteration
+// ratios (the separate runs swing with the machine's other work).
+void BM_pll_type_interleaved(benchmark::State& state) {
+    const PLL_TYPE_QUERY q;
+    if (!q.answers_alike(state)) return;
+    CODES out;
+    out.reserve(32);
+    auto calls = [&](bool getter) {
+        for (int k = 0; k < 200; ++k) {
+            out.clear();
+            benchmark::DoNotOptimize(getter ? q.through_getter(&out) : q.through_solver(&out));
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+    const auto rows = rbctest::interleaved_seconds<2>(state, {[&] { calls(true); }, [&] { calls(false); }});
+    state.counters["getter_vs_solver"] = rbctest::median_ratio(rows, 0, 1);
 }
 
 // ---- signal detect: record w0 hint, time at 8, w24 mode; valid at 28 -----------
@@ -393,7 +424,10 @@ void BM_pma_table_switch(benchmark::State& state) {
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
-    rep.print_ratio("PLL-type getter via dlsym / the solver directly", "BM_pll_type_dlsym", "BM_pll_type_solver", 1.1);
+    VX_BENCH_RATIO_REPORTER::print_value("PLL-type getter via dlsym / the solver directly",
+                                         rep.counter("BM_pll_type_interleaved/iterations:60", "getter_vs_solver"), 1.1);
+    rep.print_ratio("PLL-type getter via dlsym / the solver directly, apart", "BM_pll_type_dlsym",
+                    "BM_pll_type_solver");
     // The same appends behind the getter's seven arguments with the channel
     // test, called through a pointer, cost about 1.45-1.5x the plain appends.
     // While that floor is within the goal, the goal stands against the plain
@@ -431,6 +465,7 @@ void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {
 
 BENCHMARK(BM_pll_type_dlsym);
 BENCHMARK(BM_pll_type_solver);
+BENCHMARK(BM_pll_type_interleaved)->Iterations(60);
 BENCHMARK(BM_signal_detect_dlsym);
 BENCHMARK(BM_signal_detect_plain);
 BENCHMARK(BM_signal_detect_floor);
