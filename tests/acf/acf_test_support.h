@@ -23,13 +23,15 @@ std::string internal_error(F f, std::string* tag = nullptr) {
     return "";
 }
 
-// The cells of every row of h/data/<path> after its header line.
+// The cells of every row of h/data/<path> after its header line (a blank
+// line is no row).
 inline std::vector<std::vector<std::string>> registry_rows(const std::string& path) {
     std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + path);
     std::vector<std::vector<std::string>> rows;
     std::string line;
     std::getline(in, line);
-    while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
+    while (std::getline(in, line))
+        if (!line.empty()) rows.push_back(vxtest::split(line, '\t'));
     return rows;
 }
 

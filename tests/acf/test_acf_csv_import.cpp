@@ -15,6 +15,7 @@
 #include "acf_no_project.h"
 #include "acf_revision_manager.h"
 #include "acf_test_storage.h"
+#include "acf_test_support.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "vx_test_support.h"
@@ -252,19 +253,11 @@ TEST_F(AcfCsvImport, OldFormatSettingsFileIsReadNotEvaluated) {
 // The column table holds its headers as offsets into one character array:
 // every row reads back as the registry row it is generated from.
 TEST(AcfCsvColumnTable, EveryRowReadsAsItsRegistryRow) {
-    const auto rows_of = [](const std::string& name) {
-        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
-        std::vector<std::vector<std::string>> rows;
-        std::string line;
-        std::getline(in, line);  // the header
-        while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
-        return rows;
-    };
     // A column names its variable by user name, or by keyword where it has none.
     std::map<std::string, int> variables;
-    for (const auto& r : rows_of("acf/variables.tsv"))
+    for (const auto& r : acftest::registry_rows("acf/variables.tsv"))
         variables.emplace(r.at(2).empty() ? r.at(1) : r.at(2), std::stoi(r.at(0)));
-    const auto rows = rows_of("acf/csv_columns.tsv");
+    const auto rows = acftest::registry_rows("acf/csv_columns.tsv");
     ASSERT_EQ(static_cast<std::size_t>(acf_csv_column_count), rows.size());
     for (int i = 0; i < acf_csv_column_count; ++i) {
         const ACF_CSV_COLUMN_INFO& c = acf_csv_column_table[i];

@@ -20,6 +20,7 @@
 #include "acf_revision_manager.h"
 #include "acf_no_project.h"
 #include "acf_table.h"
+#include "acf_test_support.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "dstr_translator.h"
@@ -371,18 +372,10 @@ TEST(AcfDefaultChangeTable, RowsOfAVariableAndFamilyAreAdjacentAndNewestFirst) {
 // The table holds its texts as offsets into one character array: every row
 // reads back, text for text, as the registry table it is generated from.
 TEST(AcfDefaultChangeTable, EveryRowReadsAsItsRegistryRow) {
-    const auto rows_of = [](const std::string& name) {
-        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
-        std::vector<std::vector<std::string>> rows;
-        std::string line;
-        std::getline(in, line);  // the header
-        while (std::getline(in, line)) rows.push_back(vxtest::split(line, '\t'));
-        return rows;
-    };
     std::map<std::string, int> variables, families{{"ANY", 58}};
-    for (const auto& r : rows_of("acf/variables.tsv")) variables[r.at(1)] = std::stoi(r.at(0));
-    for (const auto& r : rows_of("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
-    const auto rows = rows_of("acf/default_changes.tsv");
+    for (const auto& r : acftest::registry_rows("acf/variables.tsv")) variables[r.at(1)] = std::stoi(r.at(0));
+    for (const auto& r : acftest::registry_rows("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
+    const auto rows = acftest::registry_rows("acf/default_changes.tsv");
     ASSERT_EQ(static_cast<std::size_t>(acf_default_change_count), rows.size());
     for (int i = 0; i < acf_default_change_count; ++i) {
         const ACF_DEFAULT_CHANGE_INFO& c = acf_default_change_table[i];

@@ -617,18 +617,9 @@ TEST(AcfControlCharacters, EachIsNamedWithItsCodePoint) {
 // The family boundaries are generated as part numbers: every part of the
 // registry lies in the family the registry names for it.
 TEST(AcfFamilyInfo, EveryPartLiesInItsRegistryFamily) {
-    const auto rows_of = [](const std::string& name) {
-        std::ifstream in(std::string(ACF_REGISTRY_DIR) + "/" + name);
-        std::vector<std::vector<std::string>> rows;
-        std::string line;
-        std::getline(in, line);  // the header
-        while (std::getline(in, line))
-            if (!line.empty()) rows.push_back(vxtest::split(line, '\t'));
-        return rows;
-    };
     std::map<std::string, int> families;
-    for (const auto& r : rows_of("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
-    const auto parts = rows_of("dev_part_enum.tsv");
+    for (const auto& r : acftest::registry_rows("dev_family_enum.tsv")) families[r.at(1)] = std::stoi(r.at(0));
+    const auto parts = acftest::registry_rows("dev_part_enum.tsv");
     ASSERT_EQ(static_cast<std::size_t>(static_cast<int32_t>(DEV_PART_GENERIC) - 1), parts.size());
     const ACF_FAMILY_INFO_MGR* m = ACF_FAMILY_INFO_MGR::get_instance();
     for (const auto& r : parts)
