@@ -111,6 +111,28 @@ void BM_ReadArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The read and the in-memory build interleaved, for a ratio the shared
+// machine cannot tilt: each iteration reads the archive and builds the same
+// database, the one going first rotating, each timed on the thread's CPU
+// clock; the counter is the median of the per-iteration ratios. Each side
+// destroys what it made before the other starts, so both begin from the same
+// heap.
+void BM_ReadVsBuildInterleaved(benchmark::State& state) {
+    ports();
+    state.counters["vs_build"] = vx_bench_interleaved_vs_floor(
+        state,
+        [] {
+            std::unique_ptr<U2B2_PORT_MAP_DB> db(U2B2_PORT_MAP_DB::read_from_pdb(archive_path()));
+            return db != nullptr;
+        },
+        {[] {
+            benchmark::DoNotOptimize(archive_database().get());
+            return true;
+        }},
+        "the archive was not read");
+}
+BENCHMARK(BM_ReadVsBuildInterleaved)->Unit(benchmark::kMillisecond)->Iterations(9);
+
 std::vector<char> archive_bytes() {
     std::vector<char> bytes;
     if (FILE* f = std::fopen(archive_path().c_str(), "rb")) {
@@ -199,7 +221,11 @@ int main(int argc, char** argv) {
         // above the 3x of fread alone the goal is restated against it.
         r.print_ratio("floor: building it in memory vs fread", "BM_BuildInMemory/iterations:3",
                       "BM_FreadBytes/iterations:3");
-        r.print_ratio("read 1e6-entry archive vs building it in memory", "BM_ReadArchive/iterations:3",
-                      "BM_BuildInMemory/iterations:3", 2.0);
+        // The goal stands on the interleaved runs; the separate runs' figure
+        // is reported beside it.
+        VX_BENCH_RATIO_REPORTER::print_value("read 1e6-entry archive vs building it in memory",
+                                             r.counter("BM_ReadVsBuildInterleaved/iterations:9", "vs_build"), 2.0);
+        r.print_ratio("read 1e6-entry archive vs building it in memory_apart", "BM_ReadArchive/iterations:3",
+                      "BM_BuildInMemory/iterations:3");
     });
 }
