@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "astr_functions_auto.h"
 #include "devcore_test_support.h"
 #include "u2b2_dsp_test_support.h"
 #include "u2b2_dsp_translator_util.h"
@@ -262,6 +263,38 @@ TEST_F(DspTranslatorUtil, DefaultsFillOnlyWhatIsUnset) {
         EXPECT_NE("<unset>", value(U2B2_XJ_DSP_SETTING_TABLES[t].setting));
 }
 
+// The defaults pass over the shipped tables and over a copy of them (which
+// the utility walks by text) writes the same values, over an instance with
+// some settings already written.
+TEST_F(DspTranslatorUtil, DefaultsOfTheShippedTablesAreThoseOfTheirWalk) {
+    const std::vector<U2B2_DSP_SETTING_TABLE> copy(U2B2_XJ_DSP_SETTING_TABLES,
+                                                   U2B2_XJ_DSP_SETTING_TABLES + U2B2_XJ_DSP_SETTING_TABLE_COUNT);
+    DBCM_SPARSE_CHIP other_chip(device.get());
+    DBCM_INSTANCE& other = other_chip.get_instance(device->get_path("DSP_X1_Y1"));
+    U2B2_DSP_TRANSLATOR_UTIL by_text(copy.data(), static_cast<uint32_t>(copy.size()), &other, nullptr);
+    for (U2B2_DSP_TRANSLATOR_UTIL* u : {util.get(), &by_text}) {
+        u->translate_and_set(BCM_SYMBOL("dsp_mode"), BCM_SYMBOL("SP_MULT_ADD"));
+        u->set_bool(BCM_SYMBOL("dsp_hswb"), true);
+        u->set_defaults(nullptr, 0);
+    }
+    EXPECT_EQ("FLOAT_MULTADD", value("dsp_mode"));
+    EXPECT_EQ("HIGHSPEED_DISABLED", value("dsp_hswb"));
+    for (uint32_t t = 0; t < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++t) {
+        const BCM_SYMBOL setting(U2B2_XJ_DSP_SETTING_TABLES[t].setting);
+        ASSERT_TRUE(other.symbol_exists(setting)) << setting.cname();
+        EXPECT_EQ(other.get_symbol(setting).cname(), value(setting.cname()));
+    }
+    // A table whose "DEFAULT" row is missing fails as the walk does.
+    std::vector<U2B2_DSP_SETTING_ROW> rows(copy[5].rows, copy[5].rows + row_count(copy[5]) - 1);
+    std::vector<U2B2_DSP_SETTING_TABLE> without = copy;
+    without[5].rows = rows.data();
+    without[5].size = rows.size() * sizeof(U2B2_DSP_SETTING_ROW);
+    SetUp();
+    U2B2_DSP_TRANSLATOR_UTIL lacking(without.data(), static_cast<uint32_t>(without.size()), instance, nullptr);
+    EXPECT_EQ(std::string("Atom setting not found in translator table for ") + copy[5].setting + ", settings DEFAULT",
+              error_of([&] { lacking.set_defaults(nullptr, 0); }));
+}
+
 TEST_F(DspTranslatorUtil, DefaultsWithACountBelowOneFillOnlyTheTableSettings) {
     for (int count : {0, -1}) {
         SCOPED_TRACE(count);
@@ -309,6 +342,15 @@ TEST(DspTranslatorUtilAtom, ClockAndModeWordsAreTheParametersDebugStrings) {
     EXPECT_STREQ("CLK1", util.get_clock_setting(static_cast<CGA_ENUM_DATA_ENUM>(148)).cname());
     EXPECT_STREQ("NO_CLK", util.get_clock_setting(static_cast<CGA_ENUM_DATA_ENUM>(149)).cname());
     EXPECT_STREQ("FLOAT_MULTADD", util.translate(BCM_SYMBOL("dsp_mode"), util.get_mac_mode()).cname());
+    // Every mode's word, and a value past the modes, as their debug strings.
+    for (int mode = 0; mode <= 18; ++mode) {
+        dsptest::DSP_NETLIST n;
+        ASSERT_TRUE(n.read({dsptest::DSP_ATOM(1, "CALDRIX_FP_MAC").set("enum", 131, mode)}, {}, &error)) << error;
+        U2B2_NETLIST::NODE_PTR atom = n.bridge->m_atom_netlist->get_node(1);
+        U2B2_DSP_TRANSLATOR_UTIL reader(U2B2_XJ_DSP_SETTING_TABLES, U2B2_XJ_DSP_SETTING_TABLE_COUNT, nullptr, &atom);
+        EXPECT_STREQ(astr_get_debug_string(static_cast<CDB_MAC_MODE_ENUM>(mode)), reader.get_mac_mode().cname())
+            << mode;
+    }
     U2B2_DSP_TRANSLATOR_UTIL without(U2B2_XJ_DSP_SETTING_TABLES, U2B2_XJ_DSP_SETTING_TABLE_COUNT, nullptr, nullptr);
     EXPECT_EQ("atom != NULL", internal_error_of([&] { without.get_mac_mode(); }));
 }

@@ -228,16 +228,22 @@ TEST_F(XjFpDsp, FixedPointAtomGetsNoModeAndFailsOnInputsTheTableLacks) {
 }
 
 TEST_F(XjFpDsp, EmptyRecordGetsTheDefaultsAndNoPathNothing) {
-    ASSERT_EQ("", translate({fp_atom()}, {}, {}));
-    for (uint32_t t = 0; t < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++t) {
-        const U2B2_DSP_SETTING_TABLE& e = U2B2_XJ_DSP_SETTING_TABLES[t];
-        const uint64_t rows = e.size / sizeof(U2B2_DSP_SETTING_ROW);
-        EXPECT_EQ(e.rows[rows - 1].value, value(e.setting)) << e.setting;
+    // Every block gets the same defaults, the second as the first.
+    for (int block = 0; block < 2; ++block) {
+        SCOPED_TRACE(block);
+        SetUp();
+        net = dsptest::DSP_NETLIST();
+        ASSERT_EQ("", translate({fp_atom()}, {}, {}));
+        for (uint32_t t = 0; t < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++t) {
+            const U2B2_DSP_SETTING_TABLE& e = U2B2_XJ_DSP_SETTING_TABLES[t];
+            const uint64_t rows = e.size / sizeof(U2B2_DSP_SETTING_ROW);
+            EXPECT_EQ(e.rows[rows - 1].value, value(e.setting)) << e.setting;
+        }
+        EXPECT_EQ(std::string(6, '1'), vector("dsp_preload"));
+        EXPECT_EQ(std::string(144, '1'), vector("dsp_coef_l"));
+        EXPECT_EQ(std::string(144, '1'), vector("dsp_coef_h"));
+        EXPECT_EQ(std::string(108, '1'), vector("dsp_proginv"));
     }
-    EXPECT_EQ(std::string(6, '1'), vector("dsp_preload"));
-    EXPECT_EQ(std::string(144, '1'), vector("dsp_coef_l"));
-    EXPECT_EQ(std::string(144, '1'), vector("dsp_coef_h"));
-    EXPECT_EQ(std::string(108, '1'), vector("dsp_proginv"));
     SetUp();
     net = dsptest::DSP_NETLIST();
     ASSERT_EQ("", translate({fp_atom()}, {}, {1}, false));

@@ -28,25 +28,40 @@ std::string bit_string(const VTL_BOOL_VECTOR& v) { return v.to_string(); }
 // symbol per entry, a key and a value symbol per row. Built once, the first
 // time the shipped tables are walked; a walk over them then compares symbols
 // (equal texts are equal symbols) and hands back the row's value without
-// interning it again.
+// interning it again. The value of the first "DEFAULT" row (null when the
+// table has none) is what a walk for (setting, "DEFAULT") answers.
 struct TABLE_SYMBOLS {
     BCM_SYMBOL setting;
     std::vector<BCM_SYMBOL> keys, values;
+    BCM_SYMBOL default_value;
 };
 
-const std::vector<TABLE_SYMBOLS>* shipped_symbols(const U2B2_DSP_SETTING_TABLE* tables, uint32_t count) {
+// The entries' setting symbols also lie side by side, in entry order, so
+// that the walk over the names reads one short array.
+struct SHIPPED_SYMBOLS {
+    std::vector<BCM_SYMBOL> settings;
+    std::vector<TABLE_SYMBOLS> tables;
+};
+
+const SHIPPED_SYMBOLS* shipped_symbols(const U2B2_DSP_SETTING_TABLE* tables, uint32_t count) {
     if (tables != U2B2_XJ_DSP_SETTING_TABLES || count != U2B2_XJ_DSP_SETTING_TABLE_COUNT) return nullptr;
-    static const std::vector<TABLE_SYMBOLS> symbols = [] {
-        std::vector<TABLE_SYMBOLS> all(U2B2_XJ_DSP_SETTING_TABLE_COUNT);
+    static const SHIPPED_SYMBOLS symbols = [] {
+        const BCM_SYMBOL default_word("DEFAULT");
+        SHIPPED_SYMBOLS shipped;
+        std::vector<TABLE_SYMBOLS>& all = shipped.tables;
+        all.resize(U2B2_XJ_DSP_SETTING_TABLE_COUNT);
         for (uint32_t t = 0; t < U2B2_XJ_DSP_SETTING_TABLE_COUNT; ++t) {
             const U2B2_DSP_SETTING_TABLE& table = U2B2_XJ_DSP_SETTING_TABLES[t];
             all[t].setting = BCM_SYMBOL(table.setting);
+            shipped.settings.push_back(all[t].setting);
             for (uint64_t r = 0; r < table.size / sizeof(U2B2_DSP_SETTING_ROW); ++r) {
                 all[t].keys.emplace_back(table.rows[r].key);
                 all[t].values.emplace_back(table.rows[r].value);
+                if (all[t].keys.back() == default_word && all[t].default_value.is_null())
+                    all[t].default_value = all[t].values.back();
             }
         }
-        return all;
+        return shipped;
     }();
     return &symbols;
 }
@@ -69,12 +84,14 @@ U2B2_DSP_TRANSLATOR_UTIL::~U2B2_DSP_TRANSLATOR_UTIL() = default;
 BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::translate(BCM_SYMBOL setting, BCM_SYMBOL word) const {
     static const BCM_SYMBOL invalid("Invalid");
     BCM_SYMBOL result = invalid;
-    if (const std::vector<TABLE_SYMBOLS>* symbols = shipped_symbols(m_tables, m_table_count)) {
+    if (const SHIPPED_SYMBOLS* symbols = shipped_symbols(m_tables, m_table_count)) {
         // The same linear walk over the shipped tables' symbols.
         // The shipped setting names are distinct (the generator refuses a
         // repeated one): the walk ends at the one entry that matches.
-        for (const TABLE_SYMBOLS& table : *symbols) {
-            if (table.setting != setting) continue;
+        const std::size_t count = symbols->settings.size();
+        for (std::size_t t = 0; t < count; ++t) {
+            if (symbols->settings[t] != setting) continue;
+            const TABLE_SYMBOLS& table = symbols->tables[t];
             for (std::size_t r = 0; r < table.keys.size(); ++r) {
                 if (table.keys[r] == word) {
                     result = table.values[r];
@@ -107,10 +124,13 @@ BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::translate(BCM_SYMBOL setting, BCM_SYMBOL wo
 void U2B2_DSP_TRANSLATOR_UTIL::translate_and_set(BCM_SYMBOL setting, BCM_SYMBOL word) {
     static const BCM_SYMBOL invalid("Invalid");
     const BCM_SYMBOL value = translate(setting, word);
-    if (value == invalid)
-        VX_INTERNAL_ERRORF("Atom setting not found in translator table for %s, settings %s", setting.cname(),
-                           word.cname());
+    if (value == invalid) report_not_found(setting, word);
     set_symbol(setting, value, true);
+}
+
+void U2B2_DSP_TRANSLATOR_UTIL::report_not_found(BCM_SYMBOL setting, BCM_SYMBOL word) {
+    VX_INTERNAL_ERRORF("Atom setting not found in translator table for %s, settings %s", setting.cname(),
+                       word.cname());
 }
 
 void U2B2_DSP_TRANSLATOR_UTIL::set_symbol(BCM_SYMBOL setting, BCM_SYMBOL value, bool check) {
@@ -142,14 +162,25 @@ void U2B2_DSP_TRANSLATOR_UTIL::set_bitvec_of_width(BCM_SYMBOL attribute, VTL_BOO
 
 void U2B2_DSP_TRANSLATOR_UTIL::set_defaults(const U2B2_DSP_BITVEC_DEFAULT* defaults, int32_t count) {
     static const BCM_SYMBOL default_word("DEFAULT");
-    const std::vector<TABLE_SYMBOLS>* symbols = shipped_symbols(m_tables, m_table_count);
+    const SHIPPED_SYMBOLS* symbols = shipped_symbols(m_tables, m_table_count);
     for (uint32_t t = 0; t < m_table_count; ++t) {
-        const BCM_SYMBOL setting = symbols ? (*symbols)[t].setting : BCM_SYMBOL(m_tables[t].setting);
-        if (!m_instance->symbol_exists(setting)) translate_and_set(setting, default_word);
+        if (!symbols) {
+            const BCM_SYMBOL setting(m_tables[t].setting);
+            if (!m_instance->symbol_exists(setting)) translate_and_set(setting, default_word);
+            continue;
+        }
+        // The shipped setting names are distinct, so the walk for this
+        // entry's setting ends at this entry: its "DEFAULT" row is the
+        // answer, and the setting, just found unset, is written as it is.
+        const TABLE_SYMBOLS& table = symbols->tables[t];
+        if (m_instance->symbol_exists(table.setting)) continue;
+        if (table.default_value.is_null()) report_not_found(table.setting, default_word);
+        m_instance->set_symbol(table.setting, table.default_value);
     }
+    // An unset vector is stored as a copy of the listed one.
     for (int32_t i = 0; i < count; ++i) {
         if (!m_instance->bitvec_exists(defaults[i].attribute))
-            set_bitvec(defaults[i].attribute, VTL_BOOL_VECTOR(defaults[i].value), true);
+            m_instance->set_bitvec(defaults[i].attribute, defaults[i].value);
     }
 }
 
@@ -186,5 +217,13 @@ BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::get_clock_setting(CGA_ENUM_DATA_ENUM key) c
 BCM_SYMBOL U2B2_DSP_TRANSLATOR_UTIL::get_mac_mode() const {
     VX_ASSERT_TEXT(m_atom != nullptr && m_atom->get() != nullptr, "atom != NULL");
     const int value = (*m_atom)->get_cga_enum(static_cast<CGA_ENUM_DATA_ENUM>(131)).get_value();
+    // The modes' words as symbols, made once.
+    static const std::vector<BCM_SYMBOL> words = [] {
+        std::vector<BCM_SYMBOL> all;
+        for (int m = CDB_MAC_MODE_BEGIN; m < CDB_MAC_MODE_END; ++m)
+            all.emplace_back(astr_get_debug_string(static_cast<CDB_MAC_MODE_ENUM>(m)));
+        return all;
+    }();
+    if (value >= CDB_MAC_MODE_BEGIN && value < CDB_MAC_MODE_END) return words[static_cast<std::size_t>(value)];
     return BCM_SYMBOL(astr_get_debug_string(static_cast<CDB_MAC_MODE_ENUM>(value)));
 }

@@ -70,6 +70,9 @@ public:
     BCM_SYMBOL get_mac_mode() const;
 
 private:
+    // The internal error of translate_and_set for a pair without a row.
+    [[noreturn]] static void report_not_found(BCM_SYMBOL setting, BCM_SYMBOL word);
+
     const U2B2_DSP_SETTING_TABLE* m_tables;
     uint32_t m_table_count;
     DBCM_INSTANCE* m_instance;

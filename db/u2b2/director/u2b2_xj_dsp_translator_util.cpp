@@ -33,21 +33,28 @@ VSYM iterm_symbol(int type) {
     return make_iterm_symbol(type);
 }
 
-U2B2_NETLIST::ITERM_PTR iterm_of(const U2B2_NETLIST::NODE* node, int type, int index) {
-    return node->get_iterm_by_type(iterm_symbol(type), static_cast<unsigned short>(index));
-}
-
 struct PORT_SETTING {
     const char* setting;
     int type;
     int index;
 };
 
-// The setting names of a table of rows as symbols (each table's made once).
+// A row of a table of PORT_SETTINGs with its setting name and input type as
+// symbols.
+struct PORT_SETTING_SYMBOLS {
+    BCM_SYMBOL setting;
+    VSYM type;
+    int type_number;
+    unsigned short index;
+};
+
+// The rows of a table as symbols (each table's made once).
 template <std::size_t N>
-std::vector<BCM_SYMBOL> setting_symbols(const PORT_SETTING (&rows)[N]) {
-    std::vector<BCM_SYMBOL> all;
-    for (const PORT_SETTING& row : rows) all.emplace_back(row.setting);
+std::vector<PORT_SETTING_SYMBOLS> setting_symbols(const PORT_SETTING (&rows)[N]) {
+    std::vector<PORT_SETTING_SYMBOLS> all;
+    for (const PORT_SETTING& row : rows)
+        all.push_back({BCM_SYMBOL(row.setting), iterm_symbol(row.type), row.type,
+                       static_cast<unsigned short>(row.index)});
     return all;
 }
 
@@ -89,11 +96,11 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_clock_controls() {
                                         {"dsp_clk_smux2_ctrl", 7, 2},
                                         {"dsp_nclr0_ctrl", 6, 0},
                                         {"dsp_nclr1_ctrl", 6, 1}};
-    static const std::vector<BCM_SYMBOL> settings = setting_symbols(rows);
-    for (std::size_t r = 0; r < settings.size(); ++r) {
-        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), rows[r].type, rows[r].index);
+    static const std::vector<PORT_SETTING_SYMBOLS> settings = setting_symbols(rows);
+    for (const PORT_SETTING_SYMBOLS& row : settings) {
+        U2B2_NETLIST::ITERM_PTR term = node()->get_iterm_by_type(row.type, row.index);
         const bool global = term.get() && term->get_driver().get() && term->is_global();
-        m_table_util->translate_and_set(settings[r], global ? labclk : lsim);
+        m_table_util->translate_and_set(row.setting, global ? labclk : lsim);
     }
 }
 
@@ -104,8 +111,9 @@ bool U2B2_XJ_DSP_TRANSLATOR_UTIL::is_inverted(const U2B2_NETLIST::ITERM_PTR& ter
 }
 
 void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
-    VTL_BOOL_VECTOR visited(108);
-    for (uint32_t i = 0; i < 108; ++i) visited.set(i);
+    // Bit b of the written vector is set when position b is a present input
+    // that is not inverted: the positions no term reaches stay clear.
+    VTL_BOOL_VECTOR written(108);
     struct LIST {
         int type;
         int count;
@@ -118,8 +126,9 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
     const int count = m_is_fp ? 3 : 8;
     U2B2_XJ_DSP_PORTMAP_UTIL mapper(m_node);
     for (int l = 0; l < count; ++l) {
+        const VSYM type = iterm_symbol(list[l].type);
         for (int k = 0; k < list[l].count; ++k) {
-            U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), list[l].type, k);
+            U2B2_NETLIST::ITERM_PTR term = node()->get_iterm_by_type(type, static_cast<unsigned short>(k));
             if (!term.get()) continue;
             int bus = 21, bit = 0;
             if (!mapper.find_input_ip_port_and_index(U2B2_XJ_DSP_PORTMAP_UTIL::fpdsp_data_input_map,
@@ -130,16 +139,14 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
                     "&physical_type, &physical_index)");
             // The table's data rows reach buses 0 to 5, bits 0 to 17.
             VX_ASSERT_TEXT(bus >= 0 && bus <= 5 && bit >= 0 && bit <= 17, "physical_type <= 5");
-            visited.set_value(static_cast<uint32_t>(bit + base[bus]), is_inverted(term, list[l].type));
+            written.set_value(static_cast<uint32_t>(bit + base[bus]), !is_inverted(term, list[l].type));
         }
     }
     if (m_is_fp) {
-        for (uint32_t b : {87u, 88u, 89u, 105u, 106u, 107u}) visited.set_value(b, false);
-        visited.set_value(86, true);
-        visited.set_value(104, true);
+        for (uint32_t b : {87u, 88u, 89u, 105u, 106u, 107u}) written.set(b);
+        written.clear(86);
+        written.clear(104);
     }
-    VTL_BOOL_VECTOR written(108);
-    for (uint32_t i = 0; i < 108; ++i) written.set_value(i, !visited.test(i));
     static const BCM_SYMBOL proginv("dsp_proginv");
     m_table_util->set_bitvec_of_width(proginv, static_cast<VTL_BOOL_VECTOR&&>(written), 108);
 
@@ -151,11 +158,11 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_input_inversion() {
         {"dsp_pgm_invert_for_clk_smux1", 7, 1},    {"dsp_pgm_invert_for_clk_smux2", 7, 2},
         {"dsp_pgm_invert_for_nclr0", 6, 0},        {"dsp_pgm_invert_for_nclr1", 6, 1}};
     static const BCM_SYMBOL default_word("DEFAULT"), inverted("INVERTED"), uninverted("UNINVERTED");
-    static const std::vector<BCM_SYMBOL> settings = setting_symbols(rows);
-    for (std::size_t r = 0; r < settings.size(); ++r) {
-        U2B2_NETLIST::ITERM_PTR term = iterm_of(node(), rows[r].type, rows[r].index);
-        const BCM_SYMBOL word = !term.get() ? default_word : is_inverted(term, rows[r].type) ? inverted : uninverted;
-        m_table_util->translate_and_set(settings[r], word);
+    static const std::vector<PORT_SETTING_SYMBOLS> settings = setting_symbols(rows);
+    for (const PORT_SETTING_SYMBOLS& row : settings) {
+        U2B2_NETLIST::ITERM_PTR term = node()->get_iterm_by_type(row.type, row.index);
+        const BCM_SYMBOL word = !term.get() ? default_word : is_inverted(term, row.type_number) ? inverted : uninverted;
+        m_table_util->translate_and_set(row.setting, word);
     }
 }
 
@@ -203,20 +210,23 @@ void U2B2_XJ_DSP_TRANSLATOR_UTIL::translate_registers() {
 }
 
 void U2B2_XJ_DSP_TRANSLATOR_UTIL::write_defaults() {
-    VTL_BOOL_VECTOR preload(6), coef(144), proginv(108);
-    for (uint32_t i = 0; i < 6; ++i) preload.set(i);
-    for (uint32_t i = 0; i < 144; ++i) coef.set(i);
-    for (uint32_t i = 0; i < 108; ++i) proginv.set(i);
-    U2B2_DSP_BITVEC_DEFAULT defaults[4];
-    static const BCM_SYMBOL names[4] = {BCM_SYMBOL("dsp_preload"), BCM_SYMBOL("dsp_coef_l"), BCM_SYMBOL("dsp_coef_h"),
-                                        BCM_SYMBOL("dsp_proginv")};
-    defaults[0].attribute = names[0];
-    defaults[0].value = preload;
-    defaults[1].attribute = names[1];
-    defaults[1].value = coef;
-    defaults[2].attribute = names[2];
-    defaults[2].value = coef;
-    defaults[3].attribute = names[3];
-    defaults[3].value = proginv;
-    m_table_util->set_defaults(defaults, 4);
+    // The four all-ones vectors, made once: set_defaults copies what it writes.
+    static const std::vector<U2B2_DSP_BITVEC_DEFAULT> defaults = [] {
+        auto ones = [](uint32_t n) {
+            VTL_BOOL_VECTOR v(n);
+            for (uint32_t i = 0; i < n; ++i) v.set(i);
+            return v;
+        };
+        std::vector<U2B2_DSP_BITVEC_DEFAULT> all(4);
+        all[0].attribute = BCM_SYMBOL("dsp_preload");
+        all[0].value = ones(6);
+        all[1].attribute = BCM_SYMBOL("dsp_coef_l");
+        all[1].value = ones(144);
+        all[2].attribute = BCM_SYMBOL("dsp_coef_h");
+        all[2].value = ones(144);
+        all[3].attribute = BCM_SYMBOL("dsp_proginv");
+        all[3].value = ones(108);
+        return all;
+    }();
+    m_table_util->set_defaults(defaults.data(), static_cast<int32_t>(defaults.size()));
 }
