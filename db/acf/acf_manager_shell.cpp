@@ -324,12 +324,16 @@ public:
     bool prj_assignment_command(int argc, const char* const* argv, std::string* error) override {
         ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
         const std::string command = argv[0];
+        m_failed_file.clear();
         if (!idle(command, error)) return false;
         if (manager == nullptr || !manager->is_project_open()) {
             *error = command + ": no project is open";
             return false;
         }
         CAUGHT_MESSAGES caught;
+        // Where the unlock commits (the user-interface process, or as the
+        // ini switch says), a file it cannot write is the command's error.
+        ACF_WRITE_FAILURE_RECORD failures;
         if (!manager->write_lock(true)) {
             *error = caught.text_or(command + ": the open revision cannot be locked for writing");
             return false;
@@ -346,6 +350,14 @@ public:
         if (status == ACF_REVISION_MANAGER::INVALID_FAMILY || status == ACF_REVISION_MANAGER::INVALID_PART) {
             *error = caught.text_or(command + ": the value names no " +
                                     (status == ACF_REVISION_MANAGER::INVALID_PART ? "device" : "family"));
+            return false;
+        }
+        if (!failures.empty()) {
+            const ACF_FAILED_WRITE& first = failures.failures().front();
+            m_failed_file = first.path;
+            *error = command + ": the assignment is set, but \"" + ktcl_echo_text(first.path) +
+                     "\" cannot be written (" + first.cause() + "): the next commit writes it" +
+                     caught.in_parentheses(failures);
             return false;
         }
         caught.pass_on();

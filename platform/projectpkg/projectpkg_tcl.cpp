@@ -183,8 +183,11 @@ int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** ar
     // Outside an evaluation the set commands go to the open project.
     if (s.selected == nullptr && s.targets.empty() && s.handler != nullptr && s.handler->prj_is_open()) {
         std::string error;
-        if (!s.handler->prj_assignment_command(argc, argv, &error))
-            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
+        if (!s.handler->prj_assignment_command(argc, argv, &error)) {
+            const std::string& file = s.handler->prj_failed_file();
+            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error,
+                        file.empty() ? KTCL_ERR_USAGE : KTCL_ERR_FILE, file);
+        }
         return recording.answer(TCL_OK);
     }
     if (s.selected == nullptr)

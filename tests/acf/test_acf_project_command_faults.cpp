@@ -3,8 +3,9 @@
 // more) file, an immutable file, a name the system refuses as too long. A
 // project_new whose files are not all written is a Tcl error of kind FILE
 // naming the file and the system's cause, and the project directory is as
-// it was before, byte for byte; a project_close that cannot write says the
-// same and keeps the changes for the next commit. Once the fault is gone
+// it was before, byte for byte; a project_close, or a set command whose
+// unlock commits, that cannot write says the same and keeps the changes for
+// the next commit. Once the fault is gone
 // the same work succeeds.
 //
 // The full disk and the inode limit are a small tmpfs mounted in a mount
@@ -31,6 +32,7 @@
 #include "acf_manager.h"
 #include "projectpkg.h"
 #include "scriptbind.h"
+#include "startupopts.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -52,6 +54,9 @@ struct FAULT_CASE {
     const char* retry;    // Tcl run once the fault is gone ("" for none)
     const char* retried;  // then a file of %D and a text it holds
     const char* holds;
+    // The write unlock of a set command commits (ini switch); the project
+    // stays open when the command fails.
+    bool commit_on_unlock = false;
 };
 
 const FAULT_CASE k_cases[] = {
@@ -88,6 +93,13 @@ const FAULT_CASE k_cases[] = {
     {"CloseOnFullDisk", FULL_DISK, nullptr, 0,
      "project_new %D/p -revision r1; set_global_assignment -name SEARCH_PATH from_shell", "project_close", "r1.vsf",
      ENOSPC, "project_open %D/p -revision r1; project_close", "r1.vsf", "SEARCH_PATH from_shell"},
+    // A set command whose unlock commits: the assignment stays set for the next commit.
+    {"SetCommittedOnUnlockOverFileSizeLimit", FILE_SIZE_LIMIT, nullptr, 100, "project_new %D/p -revision r1",
+     "set_global_assignment -name SEARCH_PATH from_shell", "r1.vsf", EFBIG,
+     "project_close", "r1.vsf", "SEARCH_PATH from_shell", true},
+    {"SetCommittedOnUnlockWithImmutableSettingsFile", IMMUTABLE, "r1.vsf", 0, "project_new %D/p -revision r1",
+     "set_global_assignment -name SEARCH_PATH from_shell", "r1.vsf", EPERM, "project_close", "r1.vsf",
+     "SEARCH_PATH from_shell", true},
 };
 
 void PrintTo(const FAULT_CASE& c, std::ostream* out) { *out << c.name; }
@@ -129,6 +141,7 @@ protected:
     void SetUp() override {
         // The settings library's manager answers the shell's project commands.
         ASSERT_NE(ACF_MANAGER::get_acf_manager(), nullptr);
+        if (GetParam().commit_on_unlock) cfg_test_set_value("acf_commit_in_write_unlock", "on");
         interp = ktcl_create_interpreter();
         ASSERT_NE(interp, nullptr);
         ASSERT_EQ(ktcl_package_require(interp, "project", nullptr, true, true), TCL_OK);
@@ -154,6 +167,7 @@ protected:
         disarm();
         if (interp != nullptr) Tcl_Eval(interp, "catch project_close");
         if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+        cfg_test_clear_value("acf_commit_in_write_unlock");
     }
     int run(const std::string& script) { return Tcl_Eval(interp, substituted(script, dir).c_str()); }
     std::string result() const { return Tcl_GetStringResult(interp); }
@@ -238,7 +252,7 @@ TEST_P(ProjectCommandFaults, FailsNamingTheFileAndLeavesTheDiskAsItWas) {
     EXPECT_EQ(disk_of(dir), before) << message;
     PRJ_PROJECT_HANDLER* handler = prj_get_project_handler();
     ASSERT_NE(handler, nullptr);
-    EXPECT_FALSE(handler->prj_is_open());
+    EXPECT_EQ(handler->prj_is_open(), c.commit_on_unlock);
     if (*c.retry == '\0') return;
     // Without the fault the same work is done.
     ASSERT_EQ(run(c.retry), TCL_OK) << result();
