@@ -23,6 +23,7 @@
 #include "acf_family_info.h"
 #include "acf_manager_storage_real.h"
 #include "acf_table.h"
+#include "acf_write_failures.h"
 #include "diagpost.h"
 #include "filepaths.h"
 
@@ -151,7 +152,9 @@ bool ACF_MANAGER_STORAGE_REAL::write_marked_settings_files(bool with_notes, bool
     for (const ACF_MGR_FILE_INFO* f : m_file_infos) {
         if (!f->written) continue;
         ACF_ASGN_CHANGE_RECORD* record = changes != nullptr && !changes->taken ? changes : nullptr;
+        errno = 0;
         if (!write_one_settings_file(f->path.c_str(), with_notes, flush, false, record)) {
+            acf_note_failed_write(f->path, errno);
             if (ok) m_failed_write_path = f->path;
             ok = false;
         }
@@ -253,8 +256,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_revision_file_using_file_category_model() {
     set_mode(WRITE_HEADER, true);
     set_status(REWRITE_PENDING, true);
     // The rebuilt file replaces the old one whole, with header and notes.
+    errno = 0;
     const bool written = write_one_settings_file(m_revision_path.c_str(), true, true, true);
     if (written) record_settings_file(m_revision_path.c_str(), true);
+    else acf_note_failed_write(m_revision_path, errno);
     synchronize();
     indexes()->clear_changed_status();
     return written;
