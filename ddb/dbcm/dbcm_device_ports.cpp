@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dbcm_device.h"
+#include "filepaths.h"
 #include "diagpost.h"
 
 namespace {
@@ -94,6 +95,8 @@ void DBCM_DEVICE::get_rpi_mux_and_signal_name(VGL::UID32 id, std::string& mux, s
 // text, and "<block path>:<port>". Short lines and lines naming no node or
 // port are skipped; a last line without line feed counts.
 bool DBCM_DEVICE::create_port_to_rpi_mux_mapping(const char* path) {
+    // A regular file only: a FIFO or a device would block or never end.
+    if (!fio_read_refusal(FIO_PATH(path)).empty()) return false;
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in.is_open()) return false;
     std::string line;
