@@ -295,8 +295,11 @@ int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     // The library must be a regular file: the loader would wait on a FIFO
     // forever and read a device without end. An empty path names a package
     // linked into the process.
-    if (!path.empty()) {
-        const std::string refusal = fio_read_refusal(FIO_PATH(path));
+    // The check takes the name as the loader will (a leading ~ expanded); a
+    // file of a virtual file system is Tcl's own to copy out.
+    const char* native = path.empty() ? nullptr : static_cast<const char*>(Tcl_FSGetNativePath(objv[1]));
+    if (native != nullptr) {
+        const std::string refusal = fio_read_refusal(FIO_PATH(native));
         if (!refusal.empty())
             return load_package_error(interp,
                                       "cannot load the library " + ktcl_echo_text(path) + ": " + refusal +
