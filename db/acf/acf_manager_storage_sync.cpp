@@ -102,10 +102,8 @@ bool ACF_MANAGER_STORAGE_REAL::synchronize() {
 }
 
 bool ACF_MANAGER_STORAGE_REAL::settings_file_opens() {
-    const int fd = ::open(m_revision_path.c_str(), O_RDONLY);
-    struct stat st;
-    const bool opens = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0) ::close(fd);
+    // A regular file only, opened without waiting (a FIFO would block the lock).
+    const bool opens = fio_read_refusal(FIO_PATH(m_revision_path)).empty();
     if (opens) {
         m_unopenable_stamp.clear();
         return true;

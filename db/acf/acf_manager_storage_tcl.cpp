@@ -9,6 +9,7 @@
 // the include file's directory is set through Tcl_SetVar2Ex, so a revision
 // name or a path is always one word, never script.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -82,10 +83,13 @@ void rename_project_commands(Tcl_Interp* interp, bool hide) {
     }
 }
 
-// Whether the path names a regular file (links followed).
+// Whether the path names a regular file (links followed); an unreadable one
+// is one too (its permission is looked at apart).
 bool is_regular_file(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool refused = false;
+    const int fd = fio_open_for_read(FIO_PATH(path), nullptr, &refused);
+    if (fd >= 0) ::close(fd);
+    return !refused;
 }
 
 // The directory of a full path, without its final '/' (except the root).

@@ -172,8 +172,7 @@ private:
 void read_project_file(const std::string& path, std::list<std::string>* out) {
     // Only a regular file lists revisions: a device or a FIFO would be read
     // without end (or wait for a writer).
-    struct stat kind;
-    if (::stat(path.c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) return;
+    if (!fio_read_refusal(FIO_PATH(path)).empty()) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     std::string text;
@@ -321,8 +320,7 @@ std::string ACF_MANAGER::get_current_cap_from_vws_file(const char* prj_path) {
     VX_ASSERT_TEXT(prj_path != nullptr, "prj_path != NULL");
     const FIO_PATH workspace = with_kind(prj_path, FIO_EXTENSION_WORKSPACE);
     if (!FIO_FILE_SYSTEM::exists(workspace)) return "";
-    struct stat kind;
-    if (::stat(workspace.fullpath().c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) return "";
+    if (!fio_read_refusal(workspace).empty()) return "";
     std::ifstream in(workspace.fullpath(), std::ios::binary);
     std::string line;
     // Lines of at most 99 characters; a longer one ends the scan.

@@ -92,9 +92,15 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
         director.work(entry);
     } catch (const ERR_MSG_EXCEPTION& e) {
         // A design without its routing netlist cannot be mapped: the user has a step to take.
-        if (e.text() != "route_netlist != NULL") throw;
-        return fail(interp, "The design has no routing netlist: read its routing constraints with u2b2_read_re_netlist "
-                            "FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        if (e.text() == "route_netlist != NULL")
+            return fail(interp, "The design has no routing netlist: read its routing constraints with "
+                                "u2b2_read_re_netlist FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        // A cluster of atoms is placed whole: its first atom was given a place of its own (u2b2_set_location).
+        if (e.text() == "A2C cluster contains a placed block")
+            return fail(interp, "The first atom of a cluster of atoms that are placed together has a location of its "
+                                "own (set with u2b2_set_location): read and bind the atom netlist again and leave "
+                                "that atom unplaced, since the cluster is placed whole (" + e.text() + ")");
+        throw;
     }
     // The archive's own message (the file and the system's cause) is the
     // error's, not posted apart.
