@@ -232,7 +232,12 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     // storage did not and the file is there, gets no lines.
     if (!selection.changed && !keep_unchanged) out.resize(header_size);
     m_last_write_size = std::max(m_last_write_size, out.size());
-    return replace_file(file.fullpath(), out);
+    if (!replace_file(file.fullpath(), out)) return false;
+    // The storage's own write is no outside change: the file's record takes
+    // the time stamp and size of what was written (an include as well as the
+    // settings file), so that the next lock does not read the files again.
+    record_settings_file(path, false);
+    return true;
 }
 
 bool ACF_MANAGER_STORAGE_REAL::write_revision_file_using_file_category_model() {
