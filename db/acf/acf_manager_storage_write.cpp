@@ -99,7 +99,8 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
         return false;
     }
     m_last_error_status = RM::NO_ERROR_STATUS;
-    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
+    const bool changed =
+        (m_status_flags & REWRITE_PENDING) != 0 || !m_script_line_removals.empty() || any_assignment_changed();
     if (!changed && FIO_FILE_SYSTEM::exists(FIO_PATH(m_revision_path))) {
         // No assignment has its changed flag set: nothing to clear.
         set_status(REWRITE_PENDING, false);
@@ -112,7 +113,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
     // The first file's pass over the file order notes every changed
     // assignment; their flags are cleared only once every file is in place.
     ACF_ASGN_CHANGE_RECORD changes;
-    if (!write_marked_settings_files(with_notes, flush, &changes)) {
+    // The lines the shell's removals take out of the scripts the revision
+    // runs go with the same commit.
+    const bool written = write_marked_settings_files(with_notes, flush, &changes);
+    if (!written || !write_script_line_removals()) {
         m_last_error_status = RM::UNABLE_TO_OPEN_OUTPUT_FILE;
         post_storage_error(RM::UNABLE_TO_OPEN_OUTPUT_FILE, m_failed_write_path.c_str(), -1, nullptr, nullptr, nullptr,
                            false);
