@@ -25,6 +25,7 @@
 
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
+#include "acf_context.h"
 #include "acf_manager.h"
 #include "acf_manager_reader.h"
 #include "acf_maps.h"
@@ -189,6 +190,14 @@ public:
         p.set_to(line->get(LINE::TARGET));
         p.set_value_string(line->get(LINE::VALUE));
         p.set_entity_name(line->get(LINE::ENTITY));
+        // As in a settings file, a context that the variable has only with
+        // an entity means the top-level entity when the words name none.
+        if (!line->has(LINE::ENTITY) &&
+            acf_line_takes_top_level_entity(variable, line->set_parameter, line->has(LINE::SOURCE),
+                                            line->has(LINE::TARGET), line->has(LINE::SECTION_ID))) {
+            const std::string& top = m_storage->get_top_level_entity_name();
+            p.set_entity_name(top.empty() ? m_storage->get_active_revision_name() : top.c_str());
+        }
         p.set_section_identifier(line->get(LINE::SECTION_ID));
         if (line->has(LINE::COMMENT)) p.set_comments(line->get(LINE::COMMENT));
         p.set_is_ignored(line->disabled);
