@@ -348,12 +348,12 @@ bool ACF_MANAGER_STORAGE_REAL::write_script_line_removals() {
     for (auto it = m_script_line_removals.begin(); it != m_script_line_removals.end();) {
         const std::string& script = it->first;
         std::ifstream in(script, std::ios::binary);
+        if (!in || !is_regular_file(script)) {
+            it = m_script_line_removals.erase(it);  // gone or no file: nothing to take out
+            continue;
+        }
         std::ostringstream read;
         read << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            ++it;
-            continue;  // gone or unreadable: nothing to take out
-        }
         std::vector<std::string> physical;
         {
             const std::string text = read.str();
