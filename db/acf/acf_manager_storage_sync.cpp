@@ -61,6 +61,7 @@ void ACF_MANAGER_STORAGE_REAL::reset_storage(bool read_defaults, bool recreate_i
     for (MSG_BASE* m : m_queued_messages) delete m;
     m_queued_messages.clear();
     m_unopenable_stamp.clear();
+    m_script_line_removals.clear();
     if (recreate_index) {
         m_asgn_storage = new ACF_ASGN_STORAGE(this, m_assignment_factory);
         for (int64_t& t : m_category_change_times) t = 0;
@@ -145,6 +146,9 @@ bool ACF_MANAGER_STORAGE_REAL::synchronize_files(bool was_loaded) {
             for (ACF_MGR_FILE_INFO* f : m_file_infos) f->refresh();
             return true;
         }
+        // The scripts run again and set what they hold: the lines a removal
+        // would have taken out of them are theirs again.
+        m_script_line_removals.clear();
         indexes()->purge_removed_assignments();
         indexes()->remove_all_non_default_assignments();
         indexes()->remove_comment_lines();
