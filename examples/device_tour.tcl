@@ -122,9 +122,12 @@ file copy [file join $build_dir sample_project] $tour_dir
 show [list project_open [file join $tour_dir sample.vpf] -revision base]
 # The revision holds a part of Veltor II: the device goes to AUTO first, so
 # that the family can change without the settings store overriding it (and
-# warning), then the family, then the part of that family.
+# warning), then the family, then the part of that family. The family is the
+# one the parts were listed for, by its user name (get_part_info -family
+# answers the part's internal family, which may be another: BS parts are of
+# the internal family Tornal III).
 show [list set_global_assignment -name DEVICE AUTO]
-show [list set_global_assignment -name FAMILY [lindex [get_part_info $part -family] 0]]
+show [list set_global_assignment -name FAMILY [get_dstr_string -family $family]]
 show [list set_global_assignment -name DEVICE $part]
 show [list set_location_assignment PIN_21 -to {data[3]}]
 show project_close
