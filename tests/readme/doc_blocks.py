@@ -18,7 +18,9 @@ them fail as written:
 - an ini block holds only `key = value` lines and whole-line comments, with
   keys the page names.
 
-usage: doc_blocks.py SOURCE_DIR LIBDIR TCLSH WORK_DIR
+usage: doc_blocks.py SOURCE_DIR LIBDIR TCLSH WORK_DIR [NAME=VALUE...]
+  NAME=VALUE: the environment the Tcl sessions run with (a sanitizer build's
+  runtimes preloaded into the stock tclsh), given to tclsh alone
 """
 import os
 import re
@@ -154,13 +156,13 @@ def check_ini(where, text, page_text):
             fail("%s: the key %s is not one the page describes" % (where, m.group(1)))
 
 
-def run_tcl(where, text, libdir, tclsh, work):
+def run_tcl(where, text, libdir, tclsh, work, env):
     script = text.replace("/path/to/build/lib", libdir)
     os.makedirs(work, exist_ok=True)
     path = os.path.join(work, "block.tcl")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script + "\n")
-    r = subprocess.run([tclsh, path], capture_output=True, text=True, cwd=work, timeout=120)
+    r = subprocess.run([tclsh, path], capture_output=True, text=True, cwd=work, timeout=120, env=env)
     if r.returncode != 0:
         fail("%s: the Tcl session fails: %s" % (where, (r.stdout + r.stderr).strip()[-500:]))
 
@@ -168,6 +170,10 @@ def run_tcl(where, text, libdir, tclsh, work):
 def main():
     source, libdir, tclsh, work = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3],
                                    os.path.join(os.path.abspath(sys.argv[4]), "doc_blocks"))
+    env = dict(os.environ)
+    for entry in sys.argv[5:]:
+        name, _, value = entry.partition("=")
+        env[name] = value
     shutil.rmtree(work, ignore_errors=True)
     options = cmake_options(source)
     fuzz_targets = set(cmake_targets(source))
@@ -183,7 +189,7 @@ def main():
             where = "%s:%d" % (rel, line)
             counted += 1
             if "package require" in text:
-                run_tcl(where, text, libdir, tclsh, work)
+                run_tcl(where, text, libdir, tclsh, work, env)
             elif all(not l.strip() or l.lstrip().startswith("#") or re.fullmatch(r"\s*[a-z_][a-z0-9_]*\s*=.*", l)
                      for l in text.split("\n")):
                 check_ini(where, text, page_text)
