@@ -29,6 +29,9 @@ import shutil
 import subprocess
 import sys
 
+# The fuzz table's reader of the fuzz CMake files, imported without a
+# bytecode cache (the test writes nothing into the source tree).
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fuzz_table import cmake_targets  # noqa: E402
 
