@@ -18,6 +18,7 @@
 #include "diagpost.h"
 #include "filepaths.h"
 #include "projectpkg.h"
+#include "scriptbind.h"
 
 namespace {
 
@@ -89,6 +90,14 @@ public:
     ACF_LOAD_TIME_CODE ~ACF_SHELL_PROJECTS() override {}
     bool prj_open(bool create, const std::string& project_file, const char* revision,
                   std::string* error) override {
+        if (open_or_create(create, project_file, revision, error)) return true;
+        // The refusal (this handler's, or the message the manager posted)
+        // echoes the path and the revision cut, as every echoed word is.
+        *error = ktcl_echo_words_in(*error, {project_file, revision != nullptr ? revision : ""});
+        return false;
+    }
+
+    bool open_or_create(bool create, const std::string& project_file, const char* revision, std::string* error) {
         const std::string command = create ? "project_new" : "project_open";
         if (!idle(command, error)) return false;
         if (project_file.empty()) {

@@ -106,7 +106,10 @@ bool ctcl_read_atom_netlist_file(const std::string& path, std::string* error, co
     }
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist(path.c_str(), error));
     *kind = KTCL_ERR_FORMAT;
-    if (!entry) return false;
+    if (!entry) {
+        *error = ktcl_echo_words_in(*error, {path});
+        return false;
+    }
     if (entry->get_part_enum() == DEV_PART_INVALID) {
         *error = ktcl_echo_text(path) + " names no part";
         return false;

@@ -92,6 +92,12 @@ std::vector<std::pair<const BCM_HPATH*, const DBCM_INTENT_INSTANCE*>> in_node_or
 // A name or path echoed in an error, cut to a readable length.
 std::string echoed(const std::string& text) { return ktcl_echo_text(text); }
 
+// An empty name names nothing the device could hold, and a thing made under
+// it could never be named again: it is refused as an unknown name is.
+int fail_empty_name(Tcl_Interp* interp, const char* refusal, const char* what) {
+    return fail_not_found(interp, std::string(refusal) + ": the " + what + " name is empty");
+}
+
 // What the model posts while a file is read or written: a refusal carries it
 // as its cause; otherwise (a success, an internal error on the way) it goes
 // on where it would have gone.
@@ -346,6 +352,8 @@ int dbcm_tcl_add_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const char
 int dbcm_tcl_add_bcm_intent_instance(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_BCM_INTENT_INSTANCE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_NAME) == '\0')
+        return fail_empty_name(interp, "Could not add BCM intent instance", "instance");
     const BCM_SYMBOL type(text_of(args, DBCM_AUTO_ARGUMENT_TYPE));
     const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_NAME));
     // A taken name or a type without intent is refused before the model is asked.
@@ -378,6 +386,8 @@ int dbcm_tcl_add_logical_to_physical_mapping(ClientData, Tcl_Interp* interp, int
 int dbcm_tcl_add_bcm_attribute(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_BCM_ATTRIBUTE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE) == '\0')
+        return fail_empty_name(interp, "Could not add BCM attribute", "attribute");
     const BCM_SYMBOL bcm(text_of(args, DBCM_AUTO_ARGUMENT_BCM));
     const BCM_SYMBOL attribute(text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE));
     const BCM_SYMBOL type(text_of(args, DBCM_AUTO_ARGUMENT_TYPE));
@@ -438,6 +448,8 @@ int dbcm_tcl_add_bcm_attribute_setting(ClientData, Tcl_Interp* interp, int argc,
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_ATTRIBUTE* attribute = custom_attribute(interp, impl->m_bcm_device, args);
     if (attribute == nullptr) return TCL_ERROR;
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_SETTING) == '\0')
+        return fail_empty_name(interp, "Could not add attribute setting", "setting");
     if (!attribute->add_setting(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_SETTING))))
         return fail(interp, "Could not add attribute setting");
     return set_int(interp, 1);
@@ -448,6 +460,9 @@ int dbcm_tcl_add_bcm_bit_setting(ClientData, Tcl_Interp* interp, int argc, const
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_ATTRIBUTE* attribute = custom_attribute(interp, impl->m_bcm_device, args);
     if (attribute == nullptr) return TCL_ERROR;
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_SETTING) == '\0')
+        return fail_empty_name(interp, "Could not add bit setting", "setting");
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_BIT) == '\0') return fail_empty_name(interp, "Could not add bit setting", "bit");
     const BCM_SYMBOL setting(text_of(args, DBCM_AUTO_ARGUMENT_SETTING));
     attribute->add_setting(setting);
     attribute->set_bit(setting, BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BIT)),
@@ -661,7 +676,8 @@ bool setting_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& ar
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     target->attribute = BCM_SYMBOL(attribute);
     if (!target->intent_instance->get_intent()->is_valid_attribute(target->attribute)) {
-        fail_not_found(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " + target->path);
+        fail_not_found(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " +
+                                   echoed(target->path));
         return false;
     }
     return true;
@@ -692,8 +708,8 @@ int dbcm_tcl_get_setting(ClientData, Tcl_Interp* interp, int argc, const char** 
         Tcl_ResetResult(interp);
         return TCL_ERROR;
     }
-    return fail_not_found(interp, std::string("Attribute ") + target.attribute.cname() + " in instance " + target.path +
-                            " has not been set.");
+    return fail_not_found(interp, "Attribute " + echoed(target.attribute.cname()) + " in instance " +
+                                      echoed(target.path) + " has not been set.");
 }
 
 int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
@@ -706,7 +722,7 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
     const char* setting = text_of(args, DBCM_AUTO_ARGUMENT_SETTING);
     const DBCM_INTENT* intent = target.intent_instance->get_intent();
     const std::string invalid = std::string("Invalid setting ") + echoed(setting) + " for attribute " +
-                                target.attribute.cname() + " in instance " + target.path;
+                                echoed(target.attribute.cname()) + " in instance " + echoed(target.path);
     if (intent->is_custom_attribute(target.attribute)) {
         if (!intent->is_valid_attribute_setting(target.attribute, BCM_SYMBOL(setting))) return fail(interp, invalid);
         chip_instance(impl, target).set_symbol(target.attribute, BCM_SYMBOL(setting));
@@ -716,11 +732,11 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
         const unsigned width = intent->get_attribute(target.attribute)->get_size();
         const std::string text(setting);
         if (text.size() != width) {
-            char message[256];
-            std::snprintf(message, sizeof message,
-                          "Setting %.200s does match bitvec size %u: the setting has %zu bits, the attribute %u",
-                          setting, width, text.size(), width);
-            return fail(interp, message);
+            // The setting is cut as every echoed word is; the counts after it stay whole.
+            char counts[96];
+            std::snprintf(counts, sizeof counts, " does match bitvec size %u: the setting has %zu bits, the attribute %u",
+                          width, text.size(), width);
+            return fail(interp, "Setting " + echoed(text) + counts);
         }
         if (text.find_first_not_of("01") != std::string::npos) return fail(interp, invalid);
         // The last character is bit 0, as get_setting shows it.
@@ -913,8 +929,8 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
             *port = VGL::UID32();
             return true;
         }
-        fail_not_found(interp, std::string("Port ") + name.cname() + " on " + node->get_path("/", true) +
-                         " does not connect to an RPI mux");
+        fail_not_found(interp, "Port " + echoed(text_of(args, DBCM_AUTO_ARGUMENT_PORT)) + " on " +
+                                   echoed(node->get_path("/", true)) + " does not connect to an RPI mux");
         return false;
     }
     *port = impl->m_bcm_device->get_port_id(node, name);

@@ -318,7 +318,7 @@ int u2b2_cdb_tcl_u2b2_read_re_netlist(ClientData, Tcl_Interp* interp, int argc, 
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
     if (!u2b2_read_re_netlist(file, tcl->get_atom_netlist(), tcl->get_re_netlist(), &error))
-        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error),
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_words_in(error, {file ? file : ""}),
                     file_kind_of(file));
     return set_int(interp, 1);
 }
@@ -331,7 +331,8 @@ int u2b2_cdb_tcl_u2b2_write_re_netlist(ClientData, Tcl_Interp* interp, int argc,
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
     if (!u2b2_write_re_netlist(file, tcl->get_chip_db_entry(), &error))
-        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(error), KTCL_ERR_FILE);
+        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_words_in(error, {file ? file : ""}),
+                    KTCL_ERR_FILE);
     return set_int(interp, 1);
 }
 
