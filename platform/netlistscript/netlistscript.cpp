@@ -59,6 +59,7 @@ int fail(Tcl_Interp* interp, const std::string& text, const char* kind) {
 std::string read_problem(const std::string& path) {
     struct stat st;
     if (path.empty()) return "no file name";
+    if (!ktcl_file_name_problem(path).empty()) return ktcl_file_name_problem(path);
     if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
     if (!S_ISREG(st.st_mode)) return "not a regular file";

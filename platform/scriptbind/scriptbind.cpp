@@ -294,6 +294,13 @@ std::string ktcl_echo_words_in(const std::string& message, const std::vector<std
     return text;
 }
 
+bool ktcl_holds_nul(const std::string& word) { return word.find("\xC0\x80") != std::string::npos; }
+
+std::string ktcl_file_name_problem(const std::string& name) {
+    if (ktcl_holds_nul(name)) return "the name holds the character NUL (U+0000), which no file name can hold";
+    return std::string();
+}
+
 extern "C" {
 
 void ktcl_begin_package_setup(const char* name_space, const char* version, const char*, const char*,

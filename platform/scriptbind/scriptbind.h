@@ -133,6 +133,12 @@ std::string ktcl_echo_text(const std::string& text);
 // characters of one of the words (the whole word, or a beginning of it such
 // as a path's directory), that run is cut.
 std::string ktcl_echo_words_in(const std::string& message, const std::vector<std::string>& words);
+// True when a word holds a NUL character, which Tcl hands over as the two
+// bytes C0 80: no file can be named with one (Tcl's own open refuses it).
+bool ktcl_holds_nul(const std::string& word);
+// Why a file name cannot name a file, as a command's error says it after the
+// name ("the name holds the character NUL (U+0000), ..."), or "".
+std::string ktcl_file_name_problem(const std::string& name);
 
 // ---- error codes --------------------------------------------------------------------
 

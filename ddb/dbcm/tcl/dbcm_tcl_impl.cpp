@@ -136,6 +136,7 @@ private:
 std::string read_problem(const std::string& path) {
     struct stat st;
     if (path.empty()) return "no file name";
+    if (!ktcl_file_name_problem(path).empty()) return ktcl_file_name_problem(path);
     if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
@@ -161,6 +162,7 @@ std::string binary_problem(const std::string& path) {
 std::string write_problem(const std::string& path) {
     struct stat st;
     if (path.empty()) return "no file name";
+    if (!ktcl_file_name_problem(path).empty()) return ktcl_file_name_problem(path);
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -184,6 +186,14 @@ bool is_directory(const std::string& path) {
 template <class F>
 int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, const char* text, F work,
               const std::string& given = std::string()) {
+    // A name no file can have is refused before anything is read or written.
+    for (const std::string* name : {&given, &path}) {
+        const std::string problem = ktcl_file_name_problem(*name);
+        if (problem.empty()) continue;
+        fail(interp, std::string(text) + ": " + echoed(*name) + ": " + problem);
+        ktcl_set_error_code(access == FILE_READ ? "READ" : "WRITE", name->c_str());
+        return TCL_ERROR;
+    }
     // A directory is no archive: refused before anything is read or written.
     if (!given.empty() && given != path && is_directory(given)) {
         fail(interp, std::string(text) + ": " + echoed(given) + ": " + std::strerror(EISDIR));

@@ -317,6 +317,9 @@ int u2b2_cdb_tcl_u2b2_read_re_netlist(ClientData, Tcl_Interp* interp, int argc, 
     if (!tcl->get_atom_netlist()) return fail(interp, "Call u2b2_read_atom_netlist first");
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
+    if (!ktcl_file_name_problem(file ? file : "").empty())
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(file) + ": " + ktcl_file_name_problem(file),
+                    KTCL_ERR_FILE);
     if (!u2b2_read_re_netlist(file, tcl->get_atom_netlist(), tcl->get_re_netlist(), &error))
         return fail(interp, "Could not read the RE netlist: " + ktcl_echo_words_in(error, {file ? file : ""}),
                     file_kind_of(file));
@@ -330,6 +333,9 @@ int u2b2_cdb_tcl_u2b2_write_re_netlist(ClientData, Tcl_Interp* interp, int argc,
     if (!tcl->get_re_netlist()) return fail(interp, "Must call u2b2_load_post_fit_db first");
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
+    if (!ktcl_file_name_problem(file ? file : "").empty())
+        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(file) + ": " + ktcl_file_name_problem(file),
+                    KTCL_ERR_FILE);
     if (!u2b2_write_re_netlist(file, tcl->get_chip_db_entry(), &error))
         return fail(interp, "Could not write the RE netlist: " + ktcl_echo_words_in(error, {file ? file : ""}),
                     KTCL_ERR_FILE);
