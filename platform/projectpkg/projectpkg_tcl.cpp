@@ -72,6 +72,12 @@ int open_command(bool create, Tcl_Interp* interp, int argc, const char** argv) {
     }
     if (path == nullptr)
         return fail(interp, recording, "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
+    // An empty revision names none (leaving -revision out names the default one).
+    if (revision != nullptr && *revision == '\0')
+        return fail(interp, recording,
+                    command + ": the revision name given with -revision is empty (leave -revision out for the "
+                              "project's default revision)",
+                    KTCL_ERR_NOT_FOUND);
     std::string error;
     if (!handler->prj_open(create, path, revision, &error)) return fail(interp, recording, error, KTCL_ERR_FILE);
     return recording.answer(TCL_OK);
