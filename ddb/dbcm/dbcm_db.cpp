@@ -49,6 +49,8 @@ bool DBCM_DB_MANAGER::write_bcm_db_manager() {
     return dbm_pdb_write_object(s_instance, get_revision_name(), DB_NAME, 9, 0);
 }
 
+std::string DBCM_DB_MANAGER::get_database_file() { return gen_generate_pdb_filename(get_revision_name(), DB_NAME); }
+
 void DBCM_DB_MANAGER::read_bcm_db_manager() {
     GEN_PROFILER profile("DBCM", "Read DBCM_CHIP from project DB");
     VX_ASSERT(s_instance == NULL);

@@ -22,6 +22,8 @@ public:
     static void read_bcm_db_manager();
     // Whether the archive was written.
     static bool write_bcm_db_manager();
+    // The archive file write_bcm_db_manager writes (the current revision's).
+    static std::string get_database_file();
 
     ~DBCM_DB_MANAGER();
     DBCM_DB_MANAGER(const DBCM_DB_MANAGER&) = delete;

@@ -4,8 +4,20 @@
 // survive the archive; a later run of the director without a bundle, over
 // the stored chips, maps again.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +235,88 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     EXPECT_EQ(U2B2_TCL_INTERFACE::get_instance()->get_chip_db_entry()->get_atom_netlist(), bundle->get_atom_netlist())
         << "the bundle is bound to the netlist read last";
     EXPECT_TRUE(bundle->get_chip()->get_instance(BCM_SYMBOL("la_lab_x1_y1")).symbol_exists(lut_mode));
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+}
+
+bool set_immutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The names and bytes of the files of a directory.
+std::map<std::string, std::string> files_of(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        out[entry.path().filename().string()] = vxtest::read_file(entry.path().string());
+    return out;
+}
+
+// A run whose chips cannot be written answers a FILE error naming the
+// archive and the system's cause, and the archive of the run before stays
+// as it was, with nothing beside it; once the fault is gone the next run
+// writes it. The faults: a file-size limit, the archive immutable (root
+// only), the project database's place taken by a file.
+TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample_faults");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_NO_FATAL_FAILURE(map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core", "simbrave01"));
+    const std::string archive = DBCM_DB_MANAGER::get_database_file();
+    const std::string db = gen_get_project_db_directory();
+    const std::map<std::string, std::string> before = files_of(db);
+    ASSERT_EQ(1u, before.count(archive.substr(archive.rfind('/') + 1)));
+    enum FAULT { FILE_SIZE_LIMIT, IMMUTABLE, DATABASE_PLACE_TAKEN };
+    const struct {
+        FAULT fault;
+        int cause;
+    } cases[] = {{FILE_SIZE_LIMIT, EFBIG}, {IMMUTABLE, EPERM}, {DATABASE_PLACE_TAKEN, ENOTDIR}};
+    ::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.cause));
+        rlimit saved{};
+        ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+        if (c.fault == FILE_SIZE_LIMIT) {
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+        } else if (c.fault == IMMUTABLE && (::geteuid() != 0 || !set_immutable(archive, true))) {
+            std::cout << "note: the immutable archive needs root and a file system that takes the flag\n";
+            continue;
+        } else if (c.fault == DATABASE_PLACE_TAKEN) {
+            ASSERT_EQ(0, std::rename(db.c_str(), (db + ".kept").c_str()));
+            vxtest::write_file(db, "not a directory");
+        }
+        const int rc = Tcl_EvalEx(interp, "::vornexa::u2b2_core::u2b2_run_prototype", -1, TCL_EVAL_GLOBAL);
+        const std::string message = Tcl_GetStringResult(interp);
+        const std::string code = Tcl_GetVar(interp, "errorCode", TCL_GLOBAL_ONLY);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        if (c.fault == IMMUTABLE) set_immutable(archive, false);
+        if (c.fault == DATABASE_PLACE_TAKEN) {
+            EXPECT_EQ("not a directory", vxtest::read_file(db));
+            std::remove(db.c_str());
+            ASSERT_EQ(0, std::rename((db + ".kept").c_str(), db.c_str()));
+        }
+        EXPECT_EQ(TCL_ERROR, rc) << message;
+        EXPECT_EQ("Could not write the chips to \"" + archive + "\": " + std::strerror(c.cause), message);
+        Tcl_Obj* expected = Tcl_NewListObj(0, nullptr);
+        for (const std::string& word : {std::string("VORNEXA"), std::string("U2B2_CORE"), std::string("FILE"), archive})
+            Tcl_ListObjAppendElement(nullptr, expected, Tcl_NewStringObj(word.c_str(), -1));
+        Tcl_IncrRefCount(expected);
+        EXPECT_EQ(std::string(Tcl_GetString(expected)), code);
+        Tcl_DecrRefCount(expected);
+        EXPECT_EQ(before, files_of(db));
+        // Without the fault the run writes the chips again.
+        EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+        EXPECT_EQ(before.size(), files_of(db).size());
+    }
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
 }
 

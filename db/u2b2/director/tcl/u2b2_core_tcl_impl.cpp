@@ -1,7 +1,12 @@
 // The commands of ::vornexa::u2b2_core: make and destroy the mapping Tcl
 // interface object, and run the mapping director over the chip database
 // entry it holds, writing the chips to the project database.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "dbcm_db.h"
 #include "diagpost.h"
@@ -29,6 +34,25 @@ int fail(Tcl_Interp* interp, const std::string& text) {
     ktcl_error_msg(interp, "%s", text.c_str());
     ktcl_set_error_code(KTCL_ERR_STATE, nullptr);
     return TCL_ERROR;
+}
+
+// Why the archive `file` was not written: the cause its write posted
+// ("Cannot write archive FILE: CAUSE"), else what stands in the way of its
+// directory, else the posted texts as they are.
+std::string write_cause(const std::string& file, const std::vector<MSG_POSTED>& posted) {
+    const std::string lead = "Cannot write archive " + file + ": ";
+    for (const MSG_POSTED& m : posted) {
+        const std::string::size_type at = m.text.find(lead);
+        if (at != std::string::npos) return m.text.substr(at + lead.size());
+    }
+    const std::string::size_type slash = file.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    struct stat st;
+    if (::stat(directory.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    std::string all;
+    for (const MSG_POSTED& m : posted) all += (all.empty() ? "" : "; ") + m.text;
+    return all.empty() ? "the archive could not be written" : all;
 }
 
 int set_one(Tcl_Interp* interp) {
@@ -68,13 +92,34 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
         director.work(entry);
     } catch (const ERR_MSG_EXCEPTION& e) {
         // A design without its routing netlist cannot be mapped: the user has a step to take.
-        if (e.text() != "route_netlist != NULL") throw;
-        return fail(interp, "The design has no routing netlist: read its routing constraints with u2b2_read_re_netlist "
-                            "FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        if (e.text() == "route_netlist != NULL")
+            return fail(interp, "The design has no routing netlist: read its routing constraints with "
+                                "u2b2_read_re_netlist FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        // A cluster of atoms is placed whole: its first atom was given a place of its own (u2b2_set_location).
+        if (e.text() == "A2C cluster contains a placed block")
+            return fail(interp, "The first atom of a cluster of atoms that are placed together has a location of its "
+                                "own (set with u2b2_set_location): read and bind the atom netlist again and leave "
+                                "that atom unplaced, since the cluster is placed whole (" + e.text() + ")");
+        throw;
     }
-    if (!DBCM_DB_MANAGER::write_bcm_db_manager()) {
-        fail(interp, "Could not write the chips");
-        ktcl_set_error_code(KTCL_ERR_FILE, nullptr);
+    // The archive's own message (the file and the system's cause) is the
+    // error's, not posted apart.
+    std::vector<MSG_POSTED> posted;
+    const MSG_POST_SINK previous = msg_set_post_sink([&](const MSG_POSTED& m) { posted.push_back(m); });
+    bool written = false;
+    try {
+        written = DBCM_DB_MANAGER::write_bcm_db_manager();
+    } catch (...) {
+        msg_set_post_sink(previous);
+        throw;
+    }
+    msg_set_post_sink(previous);
+    if (written)
+        for (const MSG_POSTED& m : posted) msg_post_record(m);
+    if (!written) {
+        const std::string file = DBCM_DB_MANAGER::get_database_file();
+        fail(interp, "Could not write the chips to \"" + ktcl_echo_text(file) + "\": " + write_cause(file, posted));
+        ktcl_set_error_code(KTCL_ERR_FILE, file.c_str());
         return TCL_ERROR;
     }
     return set_one(interp);
