@@ -399,7 +399,10 @@ const ACF_MGR_ASGN_LINE* ACF_MANAGER_READER::read_command_words(int argc, const 
         }
         line->set(ACF_MGR_ASGN_LINE::KEYWORD, keyword);
     }
-    if (!parse_options(line, 1) || !check_line(line, false)) {
+    m_command_words = true;
+    const bool taken = parse_options(line, 1) && check_line(line, false);
+    m_command_words = false;
+    if (!taken) {
         m_records.pop_back();
         return nullptr;
     }
@@ -421,6 +424,12 @@ bool ACF_MANAGER_READER::parse_options(ACF_MGR_ASGN_LINE* line, int first) {
     for (int i = first; i < m_token_count; ++i) {
         const std::string_view token = m_tokens[i];
         if (token.empty()) continue;
+        // After "--" the words of a command are its value.
+        if (m_command_words && token == "--" && i + 1 < m_token_count) {
+            for (++i; i < m_token_count; ++i)
+                if (!m_tokens[i].empty() && !line->set_once(F::VALUE, m_tokens[i])) return false;
+            break;
+        }
         if (iequals(token, "-disable")) {
             line->disabled = true;
             continue;

@@ -130,7 +130,9 @@ public:
     // Why it could not be read ("" when it was read).
     const std::string& unreadable_reason() const { return m_first_unreadable_reason; }
     // Takes the words of one assignment command apart as the line of a file
-    // would be (the words come split and unescaped, as Tcl passes them).
+    // would be (the words come split and unescaped, as Tcl passes them); a
+    // word "--" before the last word ends the options, as in a Tcl command,
+    // so that the word after it is the value whatever it begins with.
     // Null when they make no assignment: no assignment command, or a line the
     // reader would leave unparsed or drop. The record lives as long as the
     // reader and is not among the lines to process.
@@ -186,5 +188,7 @@ private:
     bool m_last_refused = false;
     // The lines being read are kept out of the lines to process.
     bool m_keeping_out = false;
+    // The words are a Tcl command's (read_command_words), not a file's line.
+    bool m_command_words = false;
     std::list<MSG_BASE*> m_queued_messages;
 };

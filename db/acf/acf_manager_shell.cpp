@@ -109,6 +109,14 @@ public:
     ACF_LOAD_TIME_CODE ~ACF_SHELL_PROJECTS() override {}
     bool prj_open(bool create, const std::string& project_file, const char* revision,
                   std::string* error) override {
+        if (open_or_create(create, project_file, revision, error)) return true;
+        // The refusal (this handler's, or the message the manager posted)
+        // echoes the path and the revision cut, as every echoed word is.
+        *error = ktcl_echo_words_in(*error, {project_file, revision != nullptr ? revision : ""});
+        return false;
+    }
+
+    bool open_or_create(bool create, const std::string& project_file, const char* revision, std::string* error) {
         const std::string command = create ? "project_new" : "project_open";
         m_failed_file.clear();
         if (!idle(command, error)) return false;
@@ -341,15 +349,19 @@ public:
         const bool done = manager->set_from_command_words(argc, argv, error);
         const ACF_REVISION_MANAGER::ERROR_STATUS status = manager->get_last_error_status();
         manager->write_unlock(true);
+        // The messages the manager posted echo the command's words cut, as every echoed word is.
+        const std::vector<std::string> words(argv + 1, argv + argc);
         if (!done) {
-            *error = caught.text_or(*error);
+            *error = ktcl_echo_words_in(caught.text_or(*error), words);
             return false;
         }
         // A family or device that names none is kept as set, and its message
         // is the command's error: the value must not look accepted.
         if (status == ACF_REVISION_MANAGER::INVALID_FAMILY || status == ACF_REVISION_MANAGER::INVALID_PART) {
-            *error = caught.text_or(command + ": the value names no " +
-                                    (status == ACF_REVISION_MANAGER::INVALID_PART ? "device" : "family"));
+            *error = ktcl_echo_words_in(caught.text_or(command + ": the value names no " +
+                                                       (status == ACF_REVISION_MANAGER::INVALID_PART ? "device"
+                                                                                                     : "family")),
+                                        words);
             return false;
         }
         if (!failures.empty()) {

@@ -146,6 +146,13 @@ public:
         }
         using LINE = ACF_MGR_ASGN_LINE;
         const char* keyword = line->get(LINE::KEYWORD);
+        // A parameter takes any name but an empty one: it names nothing, and
+        // its line would be written as one that no reader takes.
+        if (*keyword == '\0') {
+            *error = command + ": the name given with -name is empty";
+            ktcl_set_error_code(KTCL_ERR_NOT_FOUND, nullptr);
+            return false;
+        }
         ACF_VARIABLE_TYPE_ENUM variable = ACF_VARIABLE_TYPE_NONE;
         bool freeform = true;
         if (!line->set_parameter) {

@@ -233,6 +233,8 @@ bool ACF_MANAGER::is_legal_file_name(const char* name) {
     for (const char* c = name; *c; ++c) {
         const unsigned char u = static_cast<unsigned char>(*c);
         if (u < 32 || u == 127 || u == '/' || std::strchr(illegal_characters_text(), u) != nullptr) return false;
+        // A NUL, as Tcl hands it over (C0 80), is a control character too.
+        if (u == 0xC0 && static_cast<unsigned char>(c[1]) == 0x80) return false;
     }
     return true;
 }

@@ -78,7 +78,8 @@ KTCL_CALLBACK s_commands[] = {
 bool ctcl_read_atom_netlist_file(const std::string& path, std::string* error, const char** kind) {
     // Whatever the outcome, the design read before is no longer the one to map.
     entries().current = nullptr;
-    const std::string problem = fio_read_refusal(FIO_PATH(path));
+    std::string problem = ktcl_file_name_problem(path);
+    if (problem.empty()) problem = fio_read_refusal(FIO_PATH(path));
     if (!problem.empty()) {
         *error = ktcl_echo_text(path) + ": " + problem;
         *kind = KTCL_ERR_FILE;
@@ -97,7 +98,10 @@ bool ctcl_read_atom_netlist_file(const std::string& path, std::string* error, co
     }
     std::unique_ptr<CDB_CHIP_DB_ENTRY> entry(cdb_read_atom_netlist(path.c_str(), error));
     *kind = KTCL_ERR_FORMAT;
-    if (!entry) return false;
+    if (!entry) {
+        *error = ktcl_echo_words_in(*error, {path});
+        return false;
+    }
     if (entry->get_part_enum() == DEV_PART_INVALID) {
         *error = ktcl_echo_text(path) + " names no part";
         return false;

@@ -27,7 +27,8 @@ public:
     // One assignment command: its words (the command name first) and the
     // include file being read (kind "" for a plain script, "vnp" or "sip",
     // with the path that set_vsf_mode gave). False with `error` set when
-    // the command is refused.
+    // the command is refused (a usage error, unless the target names the
+    // kind with ktcl_set_error_code).
     virtual bool prj_assignment_command(int argc, const char* const* argv, const std::string& include_kind,
                                         const std::string& include_path, std::string* error) = 0;
 };

@@ -42,11 +42,11 @@ int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text, cons
     return recording.answer(TCL_ERROR);
 }
 
-// A command that only records its call (project_open, project_new,
-// project_close, enable_natural_bus_naming).
-int record_only(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
+// enable_natural_bus_naming: takes no word; it only records its call.
+int enable_natural_bus_naming(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     RECORDING recording(argc, argv);
     Tcl_ResetResult(interp);
+    if (argc != 1) return fail(interp, recording, "wrong # args: should be \"enable_natural_bus_naming\"");
     return recording.answer(TCL_OK);
 }
 
@@ -74,6 +74,12 @@ int open_command(bool create, Tcl_Interp* interp, int argc, const char** argv) {
     }
     if (path == nullptr)
         return fail(interp, recording, "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
+    // An empty revision names none (leaving -revision out names the default one).
+    if (revision != nullptr && *revision == '\0')
+        return fail(interp, recording,
+                    command + ": the revision name given with -revision is empty (leave -revision out for the "
+                              "project's default revision)",
+                    KTCL_ERR_NOT_FOUND);
     std::string error;
     if (!handler->prj_open(create, path, revision, &error))
         return fail(interp, recording, error, KTCL_ERR_FILE, handler->prj_failed_file());
@@ -175,18 +181,29 @@ int set_acf_manager(ClientData, Tcl_Interp* interp, int argc, const char** argv)
     return recording.answer(TCL_OK);
 }
 
+// A refusal of the storage: a usage error unless the storage named another
+// kind (ktcl_set_error_code) while it refused.
+int refused(Tcl_Interp* interp, RECORDING& recording, const char* command, const std::string& error) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj((error.empty() ? std::string(command) + ": refused" : error).c_str(), -1));
+    return recording.answer(TCL_ERROR);
+}
+
 // The assignment commands: the words go to the selected target.
 int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     RECORDING recording(argc, argv);
     Tcl_ResetResult(interp);
     PRJ_STATE& s = prj_state();
+    ktcl_set_error_code(KTCL_ERR_USAGE, nullptr);
     // Outside an evaluation the set commands go to the open project.
     if (s.selected == nullptr && s.targets.empty() && s.handler != nullptr && s.handler->prj_is_open()) {
         std::string error;
         if (!s.handler->prj_assignment_command(argc, argv, &error)) {
+            // A file the commit could not write is a file error naming it.
             const std::string& file = s.handler->prj_failed_file();
-            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error,
-                        file.empty() ? KTCL_ERR_USAGE : KTCL_ERR_FILE, file);
+            if (!file.empty())
+                return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error,
+                            KTCL_ERR_FILE, file);
+            return refused(interp, recording, argv[0], error);
         }
         return recording.answer(TCL_OK);
     }
@@ -196,7 +213,7 @@ int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** ar
                     KTCL_ERR_STATE);
     std::string error;
     if (!s.selected->prj_assignment_command(argc, argv, s.include_kind, s.include_path, &error))
-        return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
+        return refused(interp, recording, argv[0], error);
     return recording.answer(TCL_OK);
 }
 
@@ -223,7 +240,7 @@ int recorded_project_commands(ClientData, Tcl_Interp* interp, int argc, const ch
 }
 
 KTCL_CALLBACK s_misc_commands[] = {
-    {record_only, "enable_natural_bus_naming", 0},
+    {enable_natural_bus_naming, "enable_natural_bus_naming", 0},
     {nullptr, nullptr, 0},
 };
 
@@ -255,6 +272,39 @@ const char* const k_usages[][2] = {
     {"set_location_assignment", "set_location_assignment -to target location"},
     {"set_parameter", "set_parameter -name name ?option value ...? value"},
     {"recorded_project_commands", "recorded_project_commands ?-clear?"},
+};
+
+// Where each command reads an option, so that a help word given as a value
+// (a revision named -h, an assignment's value -h) is that value.
+bool open_help(int argc, const char* const* argv) {
+    static const char* const k_values[] = {"-revision", nullptr};
+    return ktcl_help_word_among_options(argc, argv, k_values);
+}
+bool vsf_mode_help(int argc, const char* const* argv) {
+    static const char* const k_values[] = {"-revision", "-vnp", "-sip", nullptr};
+    return ktcl_help_word_among_options(argc, argv, k_values);
+}
+bool acf_manager_help(int argc, const char* const* argv) {
+    static const char* const k_values[] = {"-transient_assignments_mode", nullptr};
+    return ktcl_help_word_among_options(argc, argv, k_values);
+}
+bool flags_only_help(int argc, const char* const* argv) { return ktcl_help_word_among_options(argc, argv, nullptr); }
+// The assignment commands read their value wherever it stands and take a
+// word beginning with '-' as the value when it is no option of theirs: only
+// their first word, where every one of them reads an option, asks for help.
+bool assignment_help(int argc, const char* const* argv) { return argc > 1 && ktcl_is_help_word(argv[1]); }
+
+struct HELP_RULE {
+    const char* command;
+    KTCL_HELP_REQUEST rule;
+};
+const HELP_RULE k_help_rules[] = {
+    {"enable_natural_bus_naming", flags_only_help}, {"set_vsf_mode", vsf_mode_help},
+    {"set_acf_manager", acf_manager_help},           {"project_open", open_help},
+    {"project_new", open_help},                      {"project_close", flags_only_help},
+    {"set_global_assignment", assignment_help},      {"set_instance_assignment", assignment_help},
+    {"set_location_assignment", assignment_help},    {"set_parameter", assignment_help},
+    {"recorded_project_commands", flags_only_help},
 };
 
 }  // namespace
@@ -314,6 +364,7 @@ extern "C" int Vxprojectpkg_Init(Tcl_Interp* interp) {
         const int rc = ktcl_package_init(*d, interp);
         if (rc != 0) return rc;
         for (const auto& usage : k_usages) ktcl_set_command_usage(d->name_space, usage[0], usage[1]);
+        for (const HELP_RULE& h : k_help_rules) ktcl_set_command_help_rule(d->name_space, h.command, h.rule);
     }
     return 0;
 }

@@ -25,6 +25,7 @@ struct BINDING {
     const std::string* module_tag;
     const std::string* package_word;  // the second word of the command's errorCode
     std::string usage;                // set for a command that parses its own words
+    KTCL_HELP_REQUEST help_rule;      // where such a command reads an option, or null
 };
 
 struct PACKAGE {
@@ -136,10 +137,6 @@ std::string package_word_of(const std::string& name_space) {
     return word;
 }
 
-bool is_help_word(const char* word) {
-    return word != nullptr &&
-           (std::strcmp(word, "-h") == 0 || std::strcmp(word, "-help") == 0 || std::strcmp(word, "-long_help") == 0);
-}
 
 int answer_internal_error(Tcl_Interp* interp, const std::string& text, const std::string& tag) {
     state().error_code_written = true;
@@ -167,9 +164,12 @@ int trampoline(ClientData client_data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     try {
         std::vector<const char*> argv(static_cast<size_t>(objc) + 1, nullptr);
         for (int i = 0; i < objc; ++i) argv[i] = Tcl_GetString(objv[i]);
+        // A command that parses its own words has its help requests answered
+        // here; a help word where the command reads a value is that value.
         bool help = false;
-        // A command that parses its own words answers the help options here.
-        for (int i = 1; i < objc && !binding->usage.empty() && !help; ++i) help = is_help_word(argv[i]);
+        if (!binding->usage.empty())
+            help = binding->help_rule != nullptr ? binding->help_rule(objc, argv.data())
+                                                 : objc == 2 && ktcl_is_help_word(argv[1]);
         if (help) {
             Tcl_ResetResult(interp);
             ktcl_print_msg("Usage: %s", binding->usage.c_str());
@@ -240,9 +240,14 @@ int tcl_load_error(Tcl_Interp* interp, const std::string& path, const std::strin
     const std::string error_code = code ? Tcl_GetString(code) : "";
     Tcl_DecrRefCount(key);
     Tcl_DecrRefCount(options);
-    const std::string said = ktcl_echo_text(Tcl_GetStringResult(interp));
+    // Tcl's text echoes the path and the name whole: they are cut in it, the
+    // rest of its sentence is kept.
+    const std::string said = ktcl_echo_words_in(Tcl_GetStringResult(interp), {path, static_name});
     // An error of the package's own (its entry ran) keeps its errorCode.
-    if (error_code.compare(0, 8, "VORNEXA ") == 0) return TCL_ERROR;
+    if (error_code.compare(0, 8, "VORNEXA ") == 0) {
+        if (said != Tcl_GetStringResult(interp)) Tcl_SetObjResult(interp, Tcl_NewStringObj(said.c_str(), -1));
+        return TCL_ERROR;
+    }
     Tcl_ResetResult(interp);
     const std::string library = ktcl_echo_text(path);
     if (error_code == "TCL OPERATION LOAD SPLITPERSONALITY")
@@ -280,7 +285,7 @@ bool provide_again(Tcl_Interp* interp, const std::string& static_name) {
 
 // ::vornexa::scriptbind::load_package path static_name
 int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc == 2 && is_help_word(Tcl_GetString(objv[1]))) {
+    if (objc == 2 && ktcl_is_help_word(Tcl_GetString(objv[1]))) {
         Tcl_ResetResult(interp);
         ktcl_print_msg("Usage: ::vornexa::scriptbind::load_package path static_name");
         return TCL_OK;
@@ -355,6 +360,35 @@ std::string ktcl_echo_text(const std::string& text) {
     return text.substr(0, limit) + "... (" + length + " characters)";
 }
 
+std::string ktcl_echo_words_in(const std::string& message, const std::vector<std::string>& words) {
+    const std::size_t limit = 200;
+    std::string text = message;
+    for (const std::string& word : words) {
+        if (word.size() <= limit) continue;
+        const std::string head = word.substr(0, limit + 1);
+        std::string out;
+        std::size_t from = 0;
+        for (std::size_t at; (at = text.find(head, from)) != std::string::npos;) {
+            std::size_t length = head.size();
+            while (length < word.size() && at + length < text.size() && text[at + length] == word[length]) ++length;
+            out.append(text, from, at - from);
+            out += ktcl_echo_text(word.substr(0, length));
+            from = at + length;
+        }
+        if (from == 0) continue;
+        out.append(text, from, std::string::npos);
+        text.swap(out);
+    }
+    return text;
+}
+
+bool ktcl_holds_nul(const std::string& word) { return word.find("\xC0\x80") != std::string::npos; }
+
+std::string ktcl_file_name_problem(const std::string& name) {
+    if (ktcl_holds_nul(name)) return "the name holds the character NUL (U+0000), which no file name can hold";
+    return std::string();
+}
+
 extern "C" {
 
 void ktcl_begin_package_setup(const char* name_space, const char* version, const char*, const char*,
@@ -406,7 +440,7 @@ void ktcl_end_package_setup() {
                 if (package->created_in.empty()) b.handler = row->handler;
             }
         if (!present) package->bindings.push_back(
-                BINDING{row->handler, full_name, &package->module_tag, &package->package_word, std::string()});
+                BINDING{row->handler, full_name, &package->module_tag, &package->package_word, std::string(), nullptr});
     }
     for (Tcl_Interp* interp : package->created_in) {
         if (Tcl_InterpDeleted(interp)) continue;
@@ -449,6 +483,33 @@ void ktcl_set_command_usage(const char* name_space, const char* command, const c
     const std::string full_name = package->name_space + "::" + command;
     for (BINDING& b : package->bindings)
         if (b.full_name == full_name) b.usage = usage ? usage : command;
+}
+
+void ktcl_set_command_help_rule(const char* name_space, const char* command, KTCL_HELP_REQUEST rule) {
+    PACKAGE* package = find_package(name_space ? name_space : "");
+    if (package == nullptr || command == nullptr) return;
+    const std::string full_name = package->name_space + "::" + command;
+    for (BINDING& b : package->bindings)
+        if (b.full_name == full_name) b.help_rule = rule;
+}
+
+bool ktcl_is_help_word(const char* word) {
+    return word != nullptr &&
+           (std::strcmp(word, "-h") == 0 || std::strcmp(word, "-help") == 0 || std::strcmp(word, "-long_help") == 0);
+}
+
+bool ktcl_help_word_among_options(int argc, const char* const* argv, const char* const* value_options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i] ? argv[i] : "";
+        if (std::strcmp(word, "--") == 0) return false;
+        if (ktcl_is_help_word(word)) return true;
+        for (const char* const* v = value_options; v != nullptr && *v != nullptr; ++v)
+            if (std::strcmp(word, *v) == 0) {
+                ++i;  // its value, whatever it says
+                break;
+            }
+    }
+    return false;
 }
 
 void ktcl_begin_unload(Tcl_Interp* interp) {

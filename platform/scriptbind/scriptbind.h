@@ -127,6 +127,18 @@ private:
 // past 200 characters the first 200, "..." and the length of the whole
 // ("... (2097152 characters)").
 std::string ktcl_echo_text(const std::string& text);
+// A message built elsewhere (a library's, Tcl's) with the words of the
+// command it holds cut as ktcl_echo_text cuts them, the rest of the sentence
+// kept whole: wherever a run of the message repeats more than the first 200
+// characters of one of the words (the whole word, or a beginning of it such
+// as a path's directory), that run is cut.
+std::string ktcl_echo_words_in(const std::string& message, const std::vector<std::string>& words);
+// True when a word holds a NUL character, which Tcl hands over as the two
+// bytes C0 80: no file can be named with one (Tcl's own open refuses it).
+bool ktcl_holds_nul(const std::string& word);
+// Why a file name cannot name a file, as a command's error says it after the
+// name ("the name holds the character NUL (U+0000), ..."), or "".
+std::string ktcl_file_name_problem(const std::string& name);
 
 // ---- error codes --------------------------------------------------------------------
 
@@ -176,9 +188,24 @@ void ktcl_error_msg(Tcl_Interp* interp, const char* format, ...) __attribute__((
 void ktcl_set_error_code(const char* kind, const char* detail);
 
 // Gives a command that parses its own words (no option table) its one-line
-// usage: the framework then answers -h, -help and -long_help in its words
-// by printing "Usage: <usage>" and TCL_OK, without running the command.
+// usage: the framework then answers a help request (-h, -help or
+// -long_help) by printing "Usage: <usage>" and TCL_OK, without running the
+// command. Without a rule (below) a help word is a request when it is the
+// command's only word: any other word may be a value.
 void ktcl_set_command_usage(const char* name_space, const char* command, const char* usage);
+// Says where a command that parses its own words reads an option: given the
+// words (the command name first), true when they make a help request, that
+// is when a help word stands where the command's parser reads an option
+// (never where it reads a value). Set after the usage; null: the rule above.
+typedef bool (*KTCL_HELP_REQUEST)(int argc, const char* const* argv);
+void ktcl_set_command_help_rule(const char* name_space, const char* command, KTCL_HELP_REQUEST rule);
+// True when the word is exactly -h, -help or -long_help.
+bool ktcl_is_help_word(const char* word);
+// The rule of a parser that takes its options in any order and reads every
+// word as an option except the value that follows one of `value_options`
+// (a null-terminated list, or null) and every word after "--": true when a
+// help word stands where such a parser reads an option.
+bool ktcl_help_word_among_options(int argc, const char* const* argv, const char* const* value_options);
 
 // While a package library's unload entry runs for an interpreter, that
 // interpreter is the framework's (ktcl_get_interpreter), so that unloading

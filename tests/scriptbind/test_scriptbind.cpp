@@ -139,3 +139,70 @@ TEST(ScriptbindArgs, HelpPrintsTheUsageOnTheInterpretersStdout) {
 }
 
 }  // namespace
+
+// ---- help words of commands that parse their own words ------------------------------
+
+struct HELP_CASE {
+    std::vector<const char*> words;  // after the command name
+    bool help;
+};
+
+class ScriptbindHelpRule : public ::testing::TestWithParam<HELP_CASE> {};
+
+// A parser whose -revision and -vnp take a value: a help word is a request
+// only where it reads an option, never as a value or after "--".
+TEST_P(ScriptbindHelpRule, HelpWordsAreRequestsOnlyWhereAnOptionIsRead) {
+    const HELP_CASE& c = GetParam();
+    static const char* const k_values[] = {"-revision", "-vnp", nullptr};
+    std::vector<const char*> words = {"probe"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(c.help, ktcl_help_word_among_options(static_cast<int>(words.size()), words.data(), k_values));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptbindHelpRule,
+    ::testing::Values(HELP_CASE{{"-h"}, true}, HELP_CASE{{"-help"}, true}, HELP_CASE{{"-long_help"}, true},
+                      HELP_CASE{{"p", "-start", "-h"}, true}, HELP_CASE{{"-revision", "r", "-help"}, true},
+                      HELP_CASE{{"-revision", "-h"}, false}, HELP_CASE{{"-vnp", "-long_help", "-revision", "-help"}, false},
+                      HELP_CASE{{"-revision", "--", "-h"}, true}, HELP_CASE{{"--", "-h"}, false},
+                      HELP_CASE{{"-revision"}, false}, HELP_CASE{{"-hel"}, false}, HELP_CASE{{"-H"}, false},
+                      HELP_CASE{{"h"}, false}, HELP_CASE{{}, false}, HELP_CASE{{"-h", "-revision"}, true}),
+    [](const ::testing::TestParamInfo<HELP_CASE>& info) { return "case" + std::to_string(info.index); });
+
+// ---- long words echoed in messages made elsewhere -----------------------------------
+
+TEST(ScriptbindEcho, WordsInAMessageAreCutAndTheSentenceKept) {
+    const std::string word(300, 'w');
+    const std::string cut = std::string(200, 'w') + "... (300 characters)";
+    const std::string dir = "/d/" + std::string(250, 'p');
+    const std::string path = dir + "/file";
+    struct ROW {
+        std::string message;
+        std::vector<std::string> words;
+        std::string expected;
+    };
+    const ROW rows[] = {
+        // The word twice, the text around and between it whole.
+        {"a \"" + word + "\" b " + word + " c", {word}, "a \"" + cut + "\" b " + cut + " c"},
+        // A word the message extends (a path with its extension).
+        {"open " + word + ".vpf failed", {word}, "open " + cut + ".vpf failed"},
+        // A beginning of the word (the directory of a path) is cut at its own length.
+        {"the directory \"" + dir + "\" does not exist", {path},
+         "the directory \"" + dir.substr(0, 200) + "... (253 characters)\" does not exist"},
+        // Short words, words not in the message and a run of only 200 of its characters stay.
+        {"short word x", {"x", word}, "short word x"},
+        {std::string(200, 'w') + " tail", {word}, std::string(200, 'w') + " tail"},
+        // Two words, each cut.
+        {word + " and " + path, {word, path}, cut + " and " + path.substr(0, 200) + "... (258 characters)"},
+    };
+    for (const ROW& r : rows) EXPECT_EQ(r.expected, ktcl_echo_words_in(r.message, r.words)) << r.message.substr(0, 40);
+}
+
+TEST(ScriptbindEcho, AFileNameWithANulIsNamedAsNoFileName) {
+    EXPECT_TRUE(ktcl_holds_nul("a\xC0\x80" "b"));
+    EXPECT_FALSE(ktcl_holds_nul("a\xC0" "b\x80"));
+    EXPECT_FALSE(ktcl_holds_nul("plain\tname"));
+    EXPECT_EQ("the name holds the character NUL (U+0000), which no file name can hold",
+              ktcl_file_name_problem("x\xC0\x80"));
+    EXPECT_EQ("", ktcl_file_name_problem("dir/file.ddb"));
+}

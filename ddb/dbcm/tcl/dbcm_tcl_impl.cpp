@@ -92,6 +92,12 @@ std::vector<std::pair<const BCM_HPATH*, const DBCM_INTENT_INSTANCE*>> in_node_or
 // A name or path echoed in an error, cut to a readable length.
 std::string echoed(const std::string& text) { return ktcl_echo_text(text); }
 
+// An empty name names nothing the device could hold, and a thing made under
+// it could never be named again: it is refused as an unknown name is.
+int fail_empty_name(Tcl_Interp* interp, const char* refusal, const char* what) {
+    return fail_not_found(interp, std::string(refusal) + ": the " + what + " name is empty");
+}
+
 // What the model posts while a file is read or written: a refusal carries it
 // as its cause; otherwise (a success, an internal error on the way) it goes
 // on where it would have gone.
@@ -127,7 +133,11 @@ private:
 };
 
 // Why a file cannot be read (missing, not a regular file, unreadable), or "".
-std::string read_problem(const std::string& path) { return fio_read_refusal(FIO_PATH(path)); }
+std::string read_problem(const std::string& path) {
+    const std::string name_problem = ktcl_file_name_problem(path);
+    if (!name_problem.empty()) return name_problem;
+    return fio_read_refusal(FIO_PATH(path));
+}
 
 // Why a file is no text ("a NUL byte at offset N"), or "".
 std::string binary_problem(const std::string& path) {
@@ -149,6 +159,7 @@ std::string binary_problem(const std::string& path) {
 std::string write_problem(const std::string& path) {
     struct stat st;
     if (path.empty()) return "no file name";
+    if (!ktcl_file_name_problem(path).empty()) return ktcl_file_name_problem(path);
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -172,6 +183,14 @@ bool is_directory(const std::string& path) {
 template <class F>
 int file_call(Tcl_Interp* interp, FILE_ACCESS access, const std::string& path, const char* text, F work,
               const std::string& given = std::string()) {
+    // A name no file can have is refused before anything is read or written.
+    for (const std::string* name : {&given, &path}) {
+        const std::string problem = ktcl_file_name_problem(*name);
+        if (problem.empty()) continue;
+        fail(interp, std::string(text) + ": " + echoed(*name) + ": " + problem);
+        ktcl_set_error_code(access == FILE_READ ? "READ" : "WRITE", name->c_str());
+        return TCL_ERROR;
+    }
     // A directory is no archive: refused before anything is read or written.
     if (!given.empty() && given != path && is_directory(given)) {
         fail(interp, std::string(text) + ": " + echoed(given) + ": " + std::strerror(EISDIR));
@@ -340,6 +359,8 @@ int dbcm_tcl_add_bcm_intent(ClientData, Tcl_Interp* interp, int argc, const char
 int dbcm_tcl_add_bcm_intent_instance(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_BCM_INTENT_INSTANCE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_NAME) == '\0')
+        return fail_empty_name(interp, "Could not add BCM intent instance", "instance");
     const BCM_SYMBOL type(text_of(args, DBCM_AUTO_ARGUMENT_TYPE));
     const BCM_SYMBOL name(text_of(args, DBCM_AUTO_ARGUMENT_NAME));
     // A taken name or a type without intent is refused before the model is asked.
@@ -372,6 +393,8 @@ int dbcm_tcl_add_logical_to_physical_mapping(ClientData, Tcl_Interp* interp, int
 int dbcm_tcl_add_bcm_attribute(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     DBCM_TCL_OPEN(DBCM_TCL_CMD_ADD_BCM_ATTRIBUTE);
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE) == '\0')
+        return fail_empty_name(interp, "Could not add BCM attribute", "attribute");
     const BCM_SYMBOL bcm(text_of(args, DBCM_AUTO_ARGUMENT_BCM));
     const BCM_SYMBOL attribute(text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE));
     const BCM_SYMBOL type(text_of(args, DBCM_AUTO_ARGUMENT_TYPE));
@@ -432,6 +455,8 @@ int dbcm_tcl_add_bcm_attribute_setting(ClientData, Tcl_Interp* interp, int argc,
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_ATTRIBUTE* attribute = custom_attribute(interp, impl->m_bcm_device, args);
     if (attribute == nullptr) return TCL_ERROR;
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_SETTING) == '\0')
+        return fail_empty_name(interp, "Could not add attribute setting", "setting");
     if (!attribute->add_setting(BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_SETTING))))
         return fail(interp, "Could not add attribute setting");
     return set_int(interp, 1);
@@ -442,6 +467,9 @@ int dbcm_tcl_add_bcm_bit_setting(ClientData, Tcl_Interp* interp, int argc, const
     if (impl->m_bcm_device == nullptr) return fail(interp, MSG_NO_DEVICE_BUILD);
     DBCM_ATTRIBUTE* attribute = custom_attribute(interp, impl->m_bcm_device, args);
     if (attribute == nullptr) return TCL_ERROR;
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_SETTING) == '\0')
+        return fail_empty_name(interp, "Could not add bit setting", "setting");
+    if (*text_of(args, DBCM_AUTO_ARGUMENT_BIT) == '\0') return fail_empty_name(interp, "Could not add bit setting", "bit");
     const BCM_SYMBOL setting(text_of(args, DBCM_AUTO_ARGUMENT_SETTING));
     attribute->add_setting(setting);
     attribute->set_bit(setting, BCM_SYMBOL(text_of(args, DBCM_AUTO_ARGUMENT_BIT)),
@@ -662,7 +690,8 @@ bool setting_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& ar
     const char* attribute = text_of(args, DBCM_AUTO_ARGUMENT_ATTRIBUTE);
     target->attribute = BCM_SYMBOL(attribute);
     if (!target->intent_instance->get_intent()->is_valid_attribute(target->attribute)) {
-        fail_not_found(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " + target->path);
+        fail_not_found(interp, std::string("Attribute ") + echoed(attribute) + " " + not_valid_in + " " +
+                                   echoed(target->path));
         return false;
     }
     return true;
@@ -693,8 +722,8 @@ int dbcm_tcl_get_setting(ClientData, Tcl_Interp* interp, int argc, const char** 
         Tcl_ResetResult(interp);
         return TCL_ERROR;
     }
-    return fail_not_found(interp, std::string("Attribute ") + target.attribute.cname() + " in instance " + target.path +
-                            " has not been set.");
+    return fail_not_found(interp, "Attribute " + echoed(target.attribute.cname()) + " in instance " +
+                                      echoed(target.path) + " has not been set.");
 }
 
 int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
@@ -707,7 +736,7 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
     const char* setting = text_of(args, DBCM_AUTO_ARGUMENT_SETTING);
     const DBCM_INTENT* intent = target.intent_instance->get_intent();
     const std::string invalid = std::string("Invalid setting ") + echoed(setting) + " for attribute " +
-                                target.attribute.cname() + " in instance " + target.path;
+                                echoed(target.attribute.cname()) + " in instance " + echoed(target.path);
     if (intent->is_custom_attribute(target.attribute)) {
         if (!intent->is_valid_attribute_setting(target.attribute, BCM_SYMBOL(setting))) return fail(interp, invalid);
         chip_instance(impl, target).set_symbol(target.attribute, BCM_SYMBOL(setting));
@@ -717,11 +746,11 @@ int dbcm_tcl_set_attribute(ClientData, Tcl_Interp* interp, int argc, const char*
         const unsigned width = intent->get_attribute(target.attribute)->get_size();
         const std::string text(setting);
         if (text.size() != width) {
-            char message[256];
-            std::snprintf(message, sizeof message,
-                          "Setting %.200s does match bitvec size %u: the setting has %zu bits, the attribute %u",
-                          setting, width, text.size(), width);
-            return fail(interp, message);
+            // The setting is cut as every echoed word is; the counts after it stay whole.
+            char counts[96];
+            std::snprintf(counts, sizeof counts, " does match bitvec size %u: the setting has %zu bits, the attribute %u",
+                          width, text.size(), width);
+            return fail(interp, "Setting " + echoed(text) + counts);
         }
         if (text.find_first_not_of("01") != std::string::npos) return fail(interp, invalid);
         // The last character is bit 0, as get_setting shows it.
@@ -914,8 +943,8 @@ bool rpi_target(Tcl_Interp* interp, DBCM_TCL_IMPL* impl, const KTCL_ARGS& args, 
             *port = VGL::UID32();
             return true;
         }
-        fail_not_found(interp, std::string("Port ") + name.cname() + " on " + node->get_path("/", true) +
-                         " does not connect to an RPI mux");
+        fail_not_found(interp, "Port " + echoed(text_of(args, DBCM_AUTO_ARGUMENT_PORT)) + " on " +
+                                   echoed(node->get_path("/", true)) + " does not connect to an RPI mux");
         return false;
     }
     *port = impl->m_bcm_device->get_port_id(node, name);

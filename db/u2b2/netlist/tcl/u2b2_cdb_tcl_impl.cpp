@@ -347,14 +347,16 @@ int u2b2_cdb_tcl_u2b2_read_re_netlist(ClientData, Tcl_Interp* interp, int argc, 
                             "::vornexa::atoms::read_atom_netlist and bind it with u2b2_read_atom_netlist before "
                             "reading another (Could not read the RE netlist: the routing netlist already has nodes)");
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
-    // Only a regular file is read (a FIFO or a device would block or never end).
-    const std::string refusal = fio_read_refusal(FIO_PATH(file ? file : ""));
+    const std::string name = file ? file : "";
+    // A name holding NUL names no file; only a regular file is read (a FIFO
+    // or a device would block or never end).
+    std::string refusal = ktcl_file_name_problem(name);
+    if (refusal.empty()) refusal = fio_read_refusal(FIO_PATH(name));
     if (!refusal.empty())
-        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(file ? file : "") + ": " + refusal,
-                    KTCL_ERR_FILE);
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(name) + ": " + refusal, KTCL_ERR_FILE);
     std::string error;
     if (!u2b2_read_re_netlist(file, tcl->get_atom_netlist(), tcl->get_re_netlist(), &error))
-        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error), KTCL_ERR_FORMAT);
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_words_in(error, {name}), KTCL_ERR_FORMAT);
     return set_int(interp, 1);
 }
 
@@ -365,8 +367,12 @@ int u2b2_cdb_tcl_u2b2_write_re_netlist(ClientData, Tcl_Interp* interp, int argc,
     if (!tcl->get_re_netlist()) return fail(interp, "Must call u2b2_load_post_fit_db first");
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
     std::string error;
+    if (!ktcl_file_name_problem(file ? file : "").empty())
+        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(file) + ": " + ktcl_file_name_problem(file),
+                    KTCL_ERR_FILE);
     if (!u2b2_write_re_netlist(file, tcl->get_chip_db_entry(), &error))
-        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_text(error), KTCL_ERR_FILE);
+        return fail(interp, "Could not write the RE netlist: " + ktcl_echo_words_in(error, {file ? file : ""}),
+                    KTCL_ERR_FILE);
     return set_int(interp, 1);
 }
 
