@@ -3,7 +3,10 @@
 // comment lines), the entity counts and the set of assignments destroyed
 // since the storage last asked. Each assignment knows its key node, its
 // file-order entry and whether it holds an entity reference, so moving,
-// removing and purging never scan whole lists.
+// removing and purging never scan whole lists. The entries of a list
+// variable (one assignment per value, all under one key) are also filed by
+// value, so that finding, setting and removing one of them does not walk
+// the whole list.
 #pragma once
 
 #include <cstdint>
