@@ -16,6 +16,7 @@
 #include "acf_maps.h"
 #include "acf_no_project.h"
 #include "acf_revision_manager.h"
+#include "acf_test_storage.h"
 #include "basicutil.h"
 #include "diagpost.h"
 #include "vx_test_support.h"
@@ -337,6 +338,66 @@ TEST_F(AcfSetAgainTest, AListOfFilesAnswersAsTheWalkOfItsKey) {
     EXPECT_EQ((std::vector<std::string>{"set_global_assignment -name VERILOG_FILE a.v",
                                         "set_global_assignment -name VERILOG_FILE c.v"}),
               r.lines_naming("VERILOG_FILE"));
+}
+
+// A list entry changed through its own setters (as readers and converters
+// change assignments) is filed again at once: the lookup by value finds it
+// under what it now holds and no longer under what it held.
+struct REFILE_CASE {
+    const char* name;
+    void (*change)(ACF_ASSIGNMENT*);
+    const char* found_by;  // the value a lookup finds it by, or null
+    const char* missed_by;  // a value a lookup no longer finds it by
+};
+
+const REFILE_CASE k_refile_cases[] = {
+    {"NewValue", [](ACF_ASSIGNMENT* a) { ACF_ASSIGNMENT_TEST_ACCESS::set_value(a, "renamed.v"); }, "renamed.v",
+     "first.v"},
+    {"Disabled", [](ACF_ASSIGNMENT* a) { a->set_ignore_status(true); }, nullptr, "first.v"},
+    {"DisabledAndEnabledAgain",
+     [](ACF_ASSIGNMENT* a) {
+         a->set_ignore_status(true);
+         a->set_ignore_status(false);
+     },
+     "first.v", "renamed.v"},
+};
+
+TEST_F(AcfSetAgainTest, AListEntryChangedByItsSettersIsFiledAgain) {
+    for (const REFILE_CASE& c : k_refile_cases) {
+        SCOPED_TRACE(c.name);
+        REVISION r("acf_list_refile");
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(ACF_VARIABLE_TYPE_VERILOG_FILE);
+        p.set_value_string("first.v");
+        ACF_ASSIGNMENT* a = r.manager->set_global_assignment(&p);
+        p.set_value_string("second.v");
+        ASSERT_NE(nullptr, r.manager->set_global_assignment(&p));
+        ASSERT_NE(nullptr, a);
+        c.change(a);
+        std::string why;
+        EXPECT_TRUE(r.storage->verify_invariants(&why)) << why;
+        auto find = [&](const char* value) {
+            ACF_MGR_INPUT_PARAMETERS q;
+            q.set_variable_type(ACF_VARIABLE_TYPE_VERILOG_FILE);
+            q.set_value_string(value);
+            return r.storage->get_asgn_storage()->holds(a)
+                       ? const_cast<ACF_ASGN_STORAGE*>(r.storage->get_asgn_storage())
+                             ->get_assignment_ptr(&q, acf_neutral_filters(), false, true, false)
+                       : nullptr;
+        };
+        if (c.found_by) {
+            EXPECT_EQ(a, find(c.found_by));
+        }
+        EXPECT_NE(a, find(c.missed_by));
+        // The disabled entry is found with the actual value asked for.
+        if (std::string(c.name) == "Disabled") {
+            ACF_MGR_INPUT_PARAMETERS q;
+            q.set_variable_type(ACF_VARIABLE_TYPE_VERILOG_FILE);
+            q.set_value_string("first.v");
+            EXPECT_EQ(a, const_cast<ACF_ASGN_STORAGE*>(r.storage->get_asgn_storage())
+                             ->get_assignment_ptr(&q, acf_neutral_filters(), true, true, false));
+        }
+    }
 }
 
 }  // namespace
