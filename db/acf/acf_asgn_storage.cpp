@@ -498,10 +498,11 @@ std::string ACF_ASGN_STORAGE::bucket_of(ACF_VARIABLE_TYPE_ENUM variable, const c
 void ACF_ASGN_STORAGE::file_listed(ACF_ASSIGNMENT* a, NODE& node) {
     const ACF_VARIABLE_TYPE_ENUM variable = a->get_type();
     if (!is_list_variable(variable)) return;
-    node.listed = true;
     a->m_impl->listed = 1;
-    node.listed_bucket = bucket_of(variable, a->get_unmodified_value(true));
-    m_value_buckets[node.listed_bucket].push_back(a);
+    // (Elements of an unordered map stay in place when it grows.)
+    auto bucket = m_value_buckets.emplace(bucket_of(variable, a->get_unmodified_value(true)), CANDIDATES()).first;
+    bucket->second.push_back(a);
+    node.listed_bucket = &*bucket;
     // A disabled one compares its default unless the actual value is asked
     // for; one whose value is not part of its identity is not compared when
     // a removed one is looked for.
@@ -510,17 +511,17 @@ void ACF_ASGN_STORAGE::file_listed(ACF_ASSIGNMENT* a, NODE& node) {
 }
 
 void ACF_ASGN_STORAGE::unfile_listed(ACF_ASSIGNMENT* a, NODE& node) {
-    if (!node.listed) return;
-    auto bucket = m_value_buckets.find(node.listed_bucket);
-    if (bucket != m_value_buckets.end()) {
-        CANDIDATES& in = bucket->second;
-        for (std::size_t i = 0; i < in.size(); ++i)
-            if (in[i] == a) {
-                in[i] = in.back();
-                in.pop_back();
-                break;
-            }
-        if (in.empty()) m_value_buckets.erase(bucket);
+    if (node.listed_bucket == nullptr) return;
+    CANDIDATES& in = node.listed_bucket->second;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i] == a) {
+            in[i] = in.back();
+            in.pop_back();
+            break;
+        }
+    if (in.empty()) {
+        const std::string emptied = node.listed_bucket->first;
+        m_value_buckets.erase(emptied);
     }
     if (node.unsure) {
         auto apart = m_unsure_listed.find(static_cast<int>(a->get_type()));
@@ -529,14 +530,14 @@ void ACF_ASGN_STORAGE::unfile_listed(ACF_ASSIGNMENT* a, NODE& node) {
             if (apart->second.empty()) m_unsure_listed.erase(apart);
         }
     }
-    node.listed = node.unsure = false;
-    node.listed_bucket.clear();
+    node.listed_bucket = nullptr;
+    node.unsure = false;
     a->m_impl->listed = 0;
 }
 
 void ACF_ASGN_STORAGE::refile_listed(ACF_ASSIGNMENT* a) {
     auto found = m_nodes.find(a);
-    if (found == m_nodes.end() || !found->second.listed) return;
+    if (found == m_nodes.end() || found->second.listed_bucket == nullptr) return;
     unfile_listed(a, found->second);
     file_listed(a, found->second);
 }
@@ -575,8 +576,10 @@ bool ACF_ASGN_STORAGE::listed_candidates(const std::string* key, const ACF_MGR_I
 
 template <class VISIT>
 void ACF_ASGN_STORAGE::walk_key_range(const std::string& key, const ACF_MGR_INPUT_PARAMETERS& q, VISIT&& visit) {
+    // With no list entry filed, the range holds none that the value index
+    // would name.
     CANDIDATES candidates;
-    if (listed_candidates(&key, q, true, &candidates)) {
+    if (!m_value_buckets.empty() && listed_candidates(&key, q, true, &candidates)) {
         for (ACF_ASSIGNMENT* a : candidates)
             if (visit(a)) return;
         return;
@@ -958,14 +961,15 @@ bool ACF_ASGN_STORAGE::verify_invariants(std::string* why) const {
     for (const auto& entry : m_nodes) {
         const ACF_ASSIGNMENT* a = entry.first;
         const NODE& node = entry.second;
-        if (node.listed != is_list_variable(a->get_type()) || node.listed != (a->m_impl->listed != 0))
+        const bool listed_node = node.listed_bucket != nullptr;
+        if (listed_node != is_list_variable(a->get_type()) || listed_node != (a->m_impl->listed != 0))
             return fail("a list variable's assignment is not filed by its value");
-        if (!node.listed) continue;
+        if (!listed_node) continue;
         ++listed;
-        if (node.listed_bucket != bucket_of(a->get_type(), a->get_unmodified_value(true)))
+        if (node.listed_bucket->first != bucket_of(a->get_type(), a->get_unmodified_value(true)))
             return fail("a list variable's assignment is filed under a value it no longer has");
-        auto bucket = m_value_buckets.find(node.listed_bucket);
-        if (bucket == m_value_buckets.end() ||
+        auto bucket = m_value_buckets.find(node.listed_bucket->first);
+        if (bucket == m_value_buckets.end() || &*bucket != node.listed_bucket ||
             std::find(bucket->second.begin(), bucket->second.end(), a) == bucket->second.end())
             return fail("a list variable's assignment is missing from its value bucket");
         const bool unsure =

@@ -173,11 +173,11 @@ private:
         std::size_t dense_index = 0;  // its place in m_dense
         // Order of insertion: within one key the multimap keeps this order.
         std::uint64_t seq = 0;
-        // A list variable's assignment: the value bucket it is filed under,
-        // and whether it is filed among those that a lookup by value must
-        // always look at (disabled, or its value not part of its identity).
-        std::string listed_bucket;
-        bool listed = false;
+        // A list variable's assignment: the value bucket it is filed under
+        // (null for any other), and whether it is filed among those that a
+        // lookup by value must always look at (disabled, or its value not
+        // part of its identity).
+        std::pair<const std::string, std::vector<ACF_ASSIGNMENT*>>* listed_bucket = nullptr;
         bool unsure = false;
     };
     using CANDIDATES = std::vector<ACF_ASSIGNMENT*>;
