@@ -412,7 +412,7 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS*
         auto* entry = new ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT;
         entry->m_assignment = a;
         NODE& node = m_nodes[a];
-        node.dense_index = m_dense.size();
+        node.dense_index = static_cast<std::uint32_t>(m_dense.size());
         node.seq = m_next_seq++;
         m_dense.push_back(a);
         node.key_node = m_assignments.emplace(key, a);
@@ -771,7 +771,7 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
     // The last assignment of the dense list takes the freed place.
     const std::size_t place = found->second.dense_index;
     m_dense[place] = m_dense.back();
-    m_nodes[m_dense[place]].dense_index = place;
+    m_nodes[m_dense[place]].dense_index = static_cast<std::uint32_t>(place);
     m_dense.pop_back();
     m_nodes.erase(found);
     delete a;

@@ -170,15 +170,15 @@ private:
         ACF_COMMENT_ASSIGNMENT_LIST::iterator file_entry;
         std::string counted_entity;  // the entity it holds a reference to
         bool counts = false;
-        std::size_t dense_index = 0;  // its place in m_dense
+        // Filed among the list entries that a lookup by value must always
+        // look at: disabled, or its value not part of its identity.
+        bool unsure = false;
+        std::uint32_t dense_index = 0;  // its place in m_dense
         // Order of insertion: within one key the multimap keeps this order.
         std::uint64_t seq = 0;
         // A list variable's assignment: the value bucket it is filed under
-        // (null for any other), and whether it is filed among those that a
-        // lookup by value must always look at (disabled, or its value not
-        // part of its identity).
+        // (null for any other).
         std::pair<const std::string, std::vector<ACF_ASSIGNMENT*>>* listed_bucket = nullptr;
-        bool unsure = false;
     };
     using CANDIDATES = std::vector<ACF_ASSIGNMENT*>;
 
