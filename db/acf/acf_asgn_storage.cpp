@@ -484,15 +484,20 @@ bool ACF_ASGN_STORAGE::is_list_variable(ACF_VARIABLE_TYPE_ENUM variable) {
 // The variable's number, then the value as its variable compares values:
 // byte for byte when case-sensitive, else folded as strcasecmp folds.
 std::string ACF_ASGN_STORAGE::bucket_of(ACF_VARIABLE_TYPE_ENUM variable, const char* value) {
+    std::string bucket;
+    bucket_into(variable, value, &bucket);
+    return bucket;
+}
+
+void ACF_ASGN_STORAGE::bucket_into(ACF_VARIABLE_TYPE_ENUM variable, const char* value, std::string* bucket) {
     const int number = static_cast<int>(variable);
-    std::string bucket(reinterpret_cast<const char*>(&number), sizeof number);
+    bucket->assign(reinterpret_cast<const char*>(&number), sizeof number);
     const char* v = or_empty(value);
     if (acf_test_variable_trait_of(variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE)) {
-        bucket += v;
+        bucket->append(v);
     } else {
-        for (const char* p = v; *p; ++p) bucket += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        for (const char* p = v; *p; ++p) bucket->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
     }
-    return bucket;
 }
 
 void ACF_ASGN_STORAGE::file_listed(ACF_ASSIGNMENT* a, NODE& node) {
@@ -500,7 +505,9 @@ void ACF_ASGN_STORAGE::file_listed(ACF_ASSIGNMENT* a, NODE& node) {
     if (!is_list_variable(variable)) return;
     a->m_impl->listed = 1;
     // (Elements of an unordered map stay in place when it grows.)
-    auto bucket = m_value_buckets.emplace(bucket_of(variable, a->get_unmodified_value(true)), CANDIDATES()).first;
+    auto made = m_value_buckets.emplace(bucket_of(variable, a->get_unmodified_value(true)), CANDIDATES());
+    if (made.second) m_last_lookup_valid = false;
+    auto bucket = made.first;
     bucket->second.push_back(a);
     node.listed_bucket = &*bucket;
     // A disabled one compares its default unless the actual value is asked
@@ -522,6 +529,7 @@ void ACF_ASGN_STORAGE::unfile_listed(ACF_ASSIGNMENT* a, NODE& node) {
     if (in.empty()) {
         const std::string emptied = node.listed_bucket->first;
         m_value_buckets.erase(emptied);
+        m_last_lookup_valid = false;
     }
     if (node.unsure) {
         auto apart = m_unsure_listed.find(static_cast<int>(a->get_type()));
@@ -553,8 +561,16 @@ bool ACF_ASGN_STORAGE::listed_candidates(const std::string* key, const ACF_MGR_I
         if (key != nullptr && node.key_node->first != *key) return;
         nodes.push_back(&node);
     };
-    auto bucket = m_value_buckets.find(bucket_of(variable, q.get_value_string()));
-    if (bucket != m_value_buckets.end())
+    // A set looks up the same value several times in a row: the last
+    // bucket found is kept until a bucket is made or dropped.
+    bucket_into(variable, q.get_value_string(), &m_bucket_scratch);
+    if (!m_last_lookup_valid || m_bucket_scratch != m_last_lookup) {
+        auto found = m_value_buckets.find(m_bucket_scratch);
+        m_last_lookup_found = found == m_value_buckets.end() ? nullptr : &*found;
+        m_last_lookup = m_bucket_scratch;
+        m_last_lookup_valid = true;
+    }
+    if (const auto* bucket = m_last_lookup_found)
         for (ACF_ASSIGNMENT* a : bucket->second)
             if (!with_unsure || !m_nodes.find(a)->second.unsure) take(a);
     if (with_unsure) {

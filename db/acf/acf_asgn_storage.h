@@ -204,6 +204,7 @@ private:
     // compares the values of a key range visits only the bucket and those.
     static bool is_list_variable(ACF_VARIABLE_TYPE_ENUM variable);
     static std::string bucket_of(ACF_VARIABLE_TYPE_ENUM variable, const char* value);
+    static void bucket_into(ACF_VARIABLE_TYPE_ENUM variable, const char* value, std::string* bucket);
     void file_listed(ACF_ASSIGNMENT* assignment, NODE& node);
     void unfile_listed(ACF_ASSIGNMENT* assignment, NODE& node);
     // The candidates, in the multimap's order, that a walk of the key range
@@ -242,4 +243,8 @@ private:
     std::uint64_t m_next_seq = 0;
     std::unordered_map<std::string, CANDIDATES> m_value_buckets;
     std::unordered_map<int, std::unordered_set<ACF_ASSIGNMENT*>> m_unsure_listed;
+    std::string m_bucket_scratch;
+    std::string m_last_lookup;
+    const std::pair<const std::string, CANDIDATES>* m_last_lookup_found = nullptr;
+    bool m_last_lookup_valid = false;
 };
