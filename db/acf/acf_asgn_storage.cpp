@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -243,12 +245,19 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::get_assignment_ptr(const ACF_MGR_INPUT_PARAMET
                                                      bool is_global, bool is_freeform) {
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE || (!is_global && empty_text(m_query.get_to()));
-    auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(key_of(m_query));
-    for (auto it = range.first; it != range.second; ++it)
-        if (assignment_matches(it->second, m_query, filters, actual_value, false, is_global, is_freeform))
-            return it->second;
-    return nullptr;
+    if (scan) {
+        for (auto& node : m_assignments)
+            if (assignment_matches(node.second, m_query, filters, actual_value, false, is_global, is_freeform))
+                return node.second;
+        return nullptr;
+    }
+    ACF_ASSIGNMENT* found = nullptr;
+    walk_key_range(key_of(m_query), m_query, [&](ACF_ASSIGNMENT* a) {
+        if (!assignment_matches(a, m_query, filters, actual_value, false, is_global, is_freeform)) return false;
+        found = a;
+        return true;
+    });
+    return found;
 }
 
 ACF_ASSIGNMENT* ACF_ASGN_STORAGE::get_global_assignment_of_type(ACF_VARIABLE_TYPE_ENUM variable) {
@@ -260,12 +269,18 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::get_global_assignment_of_type(ACF_VARIABLE_TYP
 bool ACF_ASGN_STORAGE::has_assignment(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform) {
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE;
-    auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(key_of(m_query));
-    for (auto it = range.first; it != range.second; ++it)
-        if (assignment_matches(it->second, m_query, acf_neutral_filters(), false, false, is_global, is_freeform))
-            return true;
-    return false;
+    if (scan) {
+        for (auto& node : m_assignments)
+            if (assignment_matches(node.second, m_query, acf_neutral_filters(), false, false, is_global, is_freeform))
+                return true;
+        return false;
+    }
+    bool found = false;
+    walk_key_range(key_of(m_query), m_query, [&](ACF_ASSIGNMENT* a) {
+        found = assignment_matches(a, m_query, acf_neutral_filters(), false, false, is_global, is_freeform);
+        return found;
+    });
+    return found;
 }
 
 ACF_ASSIGNMENT* ACF_ASGN_STORAGE::find_assignment_to_update(const ACF_MGR_INPUT_PARAMETERS* query,
@@ -273,17 +288,23 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::find_assignment_to_update(const ACF_MGR_INPUT_
                                                             bool is_global, bool is_freeform, bool want_removed) {
     normalize_query(query, is_global, is_freeform);
     const bool scan = m_query.get_variable_type() == ACF_VARIABLE_TYPE_NONE || (!is_global && empty_text(m_query.get_to()));
-    auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end())
-                      : m_assignments.equal_range(key_of(m_query));
-    for (auto it = range.first; it != range.second; ++it) {
-        ACF_ASSIGNMENT* a = it->second;
-        if (!assignment_matches(a, m_query, filters, actual_value, want_removed, is_global, is_freeform)) continue;
+    ACF_ASSIGNMENT* found = nullptr;
+    auto visit = [&](ACF_ASSIGNMENT* a) {
+        if (!assignment_matches(a, m_query, filters, actual_value, want_removed, is_global, is_freeform)) return false;
         if (!empty_text(m_query.get_value_string()) &&
             !values_equal(a->get_type(), m_query.get_value_string(), a->get_unmodified_value(actual_value)))
-            continue;
-        if (arguments_equal(a, m_query)) return a;
+            return false;
+        if (!arguments_equal(a, m_query)) return false;
+        found = a;
+        return true;
+    };
+    if (scan) {
+        for (auto& node : m_assignments)
+            if (visit(node.second)) break;
+    } else {
+        walk_key_range(key_of(m_query), m_query, visit);
     }
-    return nullptr;
+    return found;
 }
 
 void ACF_ASGN_STORAGE::get_assignment_coll(const ACF_MGR_INPUT_PARAMETERS* query, const ACF_STORAGE_FILTERS& filters,
@@ -351,7 +372,10 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS*
     ACF_ASSIGNMENT* a = nullptr;
     if (!no_reuse) {
         if (!acf_test_variable_trait_of(variable, ACF_VARIABLE_TRAIT_TYPE_DONT_REUSE_REMOVED_ASSIGNMENT)) {
-            a = find_removed_assignment(&m_query, key, is_global, is_freeform, false);
+            // A default takes only a removed default's place: an assignment
+            // the user set and removed stays removed (and out of the file),
+            // whatever reads make defaults meanwhile.
+            a = first_removed_match(m_query, key, is_global, is_freeform, is_default);
         } else {
             ACF_MGR_INPUT_PARAMETERS kept(m_query);
             find_removed_assignment(&kept, key, is_global, is_freeform, true);
@@ -372,6 +396,7 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS*
         take_arguments(a, m_query);
         storage()->update_family_dependent_defaults(a);
         a->set_transient(storage()->get_transient_assignments_mode());
+        refile_listed(a);
     } else {
         a = m_assignment_factory->create_assignment(variable, is_freeform ? m_query.get_variable_string() : nullptr,
                                                     m_query.get_from(), m_query.get_to(),
@@ -387,10 +412,12 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::add_assignment(const ACF_MGR_INPUT_PARAMETERS*
         auto* entry = new ACF_ASGN_STORAGE_COMMENT_ASSIGNMENT;
         entry->m_assignment = a;
         NODE& node = m_nodes[a];
-        node.dense_index = m_dense.size();
+        node.dense_index = static_cast<std::uint32_t>(m_dense.size());
+        node.seq = m_next_seq++;
         m_dense.push_back(a);
         node.key_node = m_assignments.emplace(key, a);
         node.file_entry = m_file_order.insert(m_file_order.end(), entry);
+        file_listed(a, node);
     }
     add_entity_reference(a);
     a->set_changed_status(changed);
@@ -402,17 +429,180 @@ ACF_ASSIGNMENT* ACF_ASGN_STORAGE::find_removed_assignment(const ACF_MGR_INPUT_PA
                                                           bool purge) {
     VX_ASSERT_TEXT(query != nullptr, "input_parameters != NULL");
     const ACF_MGR_INPUT_PARAMETERS& q = *query;
-    const bool scan = q.get_variable_type() == ACF_VARIABLE_TYPE_NONE;
-    auto range = scan ? std::make_pair(m_assignments.begin(), m_assignments.end()) : m_assignments.equal_range(key);
+    if (!purge) return first_removed_match(q, key, is_global, is_freeform, false);
     std::vector<ACF_ASSIGNMENT*> doomed;
-    for (auto it = range.first; it != range.second; ++it) {
-        ACF_ASSIGNMENT* a = it->second;
-        if (!assignment_matches(a, q, acf_neutral_filters(), false, true, is_global, is_freeform)) continue;
-        if (!purge) return a;
-        doomed.push_back(a);
+    auto visit = [&](ACF_ASSIGNMENT* a) {
+        if (assignment_matches(a, q, acf_neutral_filters(), false, true, is_global, is_freeform)) doomed.push_back(a);
+        return false;
+    };
+    if (q.get_variable_type() == ACF_VARIABLE_TYPE_NONE) {
+        for (auto& node : m_assignments) visit(node.second);
+    } else {
+        walk_key_range(key, q, visit);
     }
     for (ACF_ASSIGNMENT* a : doomed) destroy(a, true);
     return nullptr;
+}
+
+ACF_ASSIGNMENT* ACF_ASGN_STORAGE::first_removed_match(const ACF_MGR_INPUT_PARAMETERS& q, const std::string& key,
+                                                      bool is_global, bool is_freeform, bool defaults_only) {
+    ACF_ASSIGNMENT* found = nullptr;
+    auto visit = [&](ACF_ASSIGNMENT* a) {
+        if (!assignment_matches(a, q, acf_neutral_filters(), false, true, is_global, is_freeform)) return false;
+        if (defaults_only && !a->is_default_value()) return false;
+        found = a;
+        return true;
+    };
+    if (q.get_variable_type() == ACF_VARIABLE_TYPE_NONE) {
+        for (auto& node : m_assignments)
+            if (visit(node.second)) break;
+    } else {
+        walk_key_range(key, q, visit);
+    }
+    return found;
+}
+
+// ---- the value index of list variables ------------------------------------------------------------
+
+bool ACF_ASGN_STORAGE::is_list_variable(ACF_VARIABLE_TYPE_ENUM variable) {
+    static const std::vector<std::uint8_t> lists = [] {
+        std::vector<std::uint8_t> bits(ACF_VARIABLE_COUNT + 1);
+        const auto target_type = static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(3);
+        for (int v = 0; v <= ACF_VARIABLE_COUNT; ++v) {
+            const auto variable = static_cast<ACF_VARIABLE_TYPE_ENUM>(v);
+            bool any = false;
+            for (int context = 0; context < 4 && !any; ++context)
+                any = acf_test_file_category_target_type(variable, target_type, (context & 1) != 0, (context & 2) != 0);
+            bits[v] = any ? 1 : 0;
+        }
+        return bits;
+    }();
+    const auto at = static_cast<std::size_t>(variable);
+    return variable != ACF_VARIABLE_TYPE_NONE && at < lists.size() && lists[at] != 0;
+}
+
+// The variable's number, then the value as its variable compares values:
+// byte for byte when case-sensitive, else folded as strcasecmp folds.
+std::string ACF_ASGN_STORAGE::bucket_of(ACF_VARIABLE_TYPE_ENUM variable, const char* value) {
+    std::string bucket;
+    bucket_into(variable, value, &bucket);
+    return bucket;
+}
+
+void ACF_ASGN_STORAGE::bucket_into(ACF_VARIABLE_TYPE_ENUM variable, const char* value, std::string* bucket) {
+    const int number = static_cast<int>(variable);
+    bucket->assign(reinterpret_cast<const char*>(&number), sizeof number);
+    const char* v = or_empty(value);
+    if (acf_test_variable_trait_of(variable, ACF_VARIABLE_TRAIT_TYPE_CASE_SENSITIVE)) {
+        bucket->append(v);
+    } else {
+        for (const char* p = v; *p; ++p) bucket->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+    }
+}
+
+void ACF_ASGN_STORAGE::file_listed(ACF_ASSIGNMENT* a, NODE& node) {
+    const ACF_VARIABLE_TYPE_ENUM variable = a->get_type();
+    if (!is_list_variable(variable)) return;
+    a->m_impl->listed = 1;
+    // (Elements of an unordered map stay in place when it grows.)
+    auto made = m_value_buckets.emplace(bucket_of(variable, a->get_unmodified_value(true)), CANDIDATES());
+    if (made.second) m_last_lookup_valid = false;
+    auto bucket = made.first;
+    bucket->second.push_back(a);
+    node.listed_bucket = &*bucket;
+    // A disabled one compares its default unless the actual value is asked
+    // for; one whose value is not part of its identity is not compared when
+    // a removed one is looked for.
+    node.unsure = a->is_ignored() || !a->test_target_type_of(static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(3));
+    if (node.unsure) m_unsure_listed[static_cast<int>(variable)].insert(a);
+}
+
+void ACF_ASGN_STORAGE::unfile_listed(ACF_ASSIGNMENT* a, NODE& node) {
+    if (node.listed_bucket == nullptr) return;
+    CANDIDATES& in = node.listed_bucket->second;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i] == a) {
+            in[i] = in.back();
+            in.pop_back();
+            break;
+        }
+    if (in.empty()) {
+        const std::string emptied = node.listed_bucket->first;
+        m_value_buckets.erase(emptied);
+        m_last_lookup_valid = false;
+    }
+    if (node.unsure) {
+        auto apart = m_unsure_listed.find(static_cast<int>(a->get_type()));
+        if (apart != m_unsure_listed.end()) {
+            apart->second.erase(a);
+            if (apart->second.empty()) m_unsure_listed.erase(apart);
+        }
+    }
+    node.listed_bucket = nullptr;
+    node.unsure = false;
+    a->m_impl->listed = 0;
+}
+
+void ACF_ASGN_STORAGE::refile_listed(ACF_ASSIGNMENT* a) {
+    auto found = m_nodes.find(a);
+    if (found == m_nodes.end() || found->second.listed_bucket == nullptr) return;
+    unfile_listed(a, found->second);
+    file_listed(a, found->second);
+}
+
+bool ACF_ASGN_STORAGE::listed_candidates(const std::string* key, const ACF_MGR_INPUT_PARAMETERS& q, bool with_unsure,
+                                         CANDIDATES* out) {
+    const ACF_VARIABLE_TYPE_ENUM variable = q.get_variable_type();
+    if (!is_list_variable(variable) || empty_text(q.get_value_string())) return false;
+    out->clear();
+    std::vector<const NODE*> nodes;
+    auto take = [&](ACF_ASSIGNMENT* a) {
+        const NODE& node = m_nodes.find(a)->second;
+        if (key != nullptr && node.key_node->first != *key) return;
+        nodes.push_back(&node);
+    };
+    // A set looks up the same value several times in a row: the last
+    // bucket found is kept until a bucket is made or dropped.
+    bucket_into(variable, q.get_value_string(), &m_bucket_scratch);
+    if (!m_last_lookup_valid || m_bucket_scratch != m_last_lookup) {
+        auto found = m_value_buckets.find(m_bucket_scratch);
+        m_last_lookup_found = found == m_value_buckets.end() ? nullptr : &*found;
+        m_last_lookup = m_bucket_scratch;
+        m_last_lookup_valid = true;
+    }
+    if (const auto* bucket = m_last_lookup_found)
+        for (ACF_ASSIGNMENT* a : bucket->second)
+            if (!with_unsure || !m_nodes.find(a)->second.unsure) take(a);
+    if (with_unsure) {
+        auto apart = m_unsure_listed.find(static_cast<int>(variable));
+        if (apart != m_unsure_listed.end())
+            for (ACF_ASSIGNMENT* a : apart->second) take(a);
+    }
+    // The multimap's order: by key, then by insertion within a key.
+    std::sort(nodes.begin(), nodes.end(), [](const NODE* x, const NODE* y) {
+        if (x->key_node != y->key_node) {
+            const int c = x->key_node->first.compare(y->key_node->first);
+            if (c != 0) return c < 0;
+        }
+        return x->seq < y->seq;
+    });
+    for (const NODE* node : nodes) out->push_back(node->key_node->second);
+    return true;
+}
+
+template <class VISIT>
+void ACF_ASGN_STORAGE::walk_key_range(const std::string& key, const ACF_MGR_INPUT_PARAMETERS& q, VISIT&& visit) {
+    // With no list entry filed, the range holds none that the value index
+    // would name.
+    CANDIDATES candidates;
+    if (!m_value_buckets.empty() && listed_candidates(&key, q, true, &candidates)) {
+        for (ACF_ASSIGNMENT* a : candidates)
+            if (visit(a)) return;
+        return;
+    }
+    auto range = m_assignments.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it)
+        if (visit(it->second)) return;
 }
 
 // ---- entity counts --------------------------------------------------------------------------------
@@ -491,14 +681,22 @@ void ACF_ASGN_STORAGE::remove_assignments(const ACF_MGR_INPUT_PARAMETERS* query,
     normalize_query(query, is_global, is_freeform);
     const bool ranged = !empty_text(m_query.get_to()) &&
                         (m_query.get_variable_type() != ACF_VARIABLE_TYPE_NONE || is_freeform);
-    auto range = ranged ? m_assignments.equal_range(key_of(m_query))
-                        : std::make_pair(m_assignments.begin(), m_assignments.end());
     std::vector<ACF_ASSIGNMENT*> hit;
-    for (auto it = range.first; it != range.second; ++it) {
-        ACF_ASSIGNMENT* a = it->second;
-        if (!assignment_matches(a, m_query, filters, true, false, is_global, is_freeform)) continue;
-        if (m_query.get_skip_non_defaults() && !a->is_default_value()) continue;
+    auto visit = [&](ACF_ASSIGNMENT* a) {
+        if (!assignment_matches(a, m_query, filters, true, false, is_global, is_freeform)) return false;
+        if (m_query.get_skip_non_defaults() && !a->is_default_value()) return false;
         hit.push_back(a);
+        return false;
+    };
+    CANDIDATES candidates;
+    if (ranged) {
+        walk_key_range(key_of(m_query), m_query, visit);
+    } else if (!is_freeform && listed_candidates(nullptr, m_query, false, &candidates)) {
+        // Every match of a list variable's value (its actual value) lies in
+        // the value's bucket, whatever its key.
+        for (ACF_ASSIGNMENT* a : candidates) visit(a);
+    } else {
+        for (auto& node : m_assignments) visit(node.second);
     }
     for (ACF_ASSIGNMENT* a : hit) {
         if (a->is_removed()) continue;  // taken by an earlier cascade
@@ -581,6 +779,7 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
     if (record_deleted) m_deleted_assignments[a] = true;
     m_removal_candidates.erase(a);
     release_entity(a);
+    unfile_listed(a, found->second);
     storage()->remove_from_change_list(a);
     delete *found->second.file_entry;
     m_file_order.erase(found->second.file_entry);
@@ -588,7 +787,7 @@ void ACF_ASGN_STORAGE::destroy(ACF_ASSIGNMENT* a, bool record_deleted) {
     // The last assignment of the dense list takes the freed place.
     const std::size_t place = found->second.dense_index;
     m_dense[place] = m_dense.back();
-    m_nodes[m_dense[place]].dense_index = place;
+    m_nodes[m_dense[place]].dense_index = static_cast<std::uint32_t>(place);
     m_dense.pop_back();
     m_nodes.erase(found);
     delete a;
@@ -772,5 +971,35 @@ bool ACF_ASGN_STORAGE::verify_invariants(std::string* why) const {
         if (!a->is_removed() && !empty_text(a->get_entity_name())) ++recount[a->get_entity_name()];
     }
     if (recount != m_entity_counts) return fail("entity counts differ from a recount");
+    std::size_t bucketed = 0;
+    for (const auto& bucket : m_value_buckets) bucketed += bucket.second.size();
+    std::size_t listed = 0, apart = 0;
+    for (const auto& entry : m_nodes) {
+        const ACF_ASSIGNMENT* a = entry.first;
+        const NODE& node = entry.second;
+        const bool listed_node = node.listed_bucket != nullptr;
+        if (listed_node != is_list_variable(a->get_type()) || listed_node != (a->m_impl->listed != 0))
+            return fail("a list variable's assignment is not filed by its value");
+        if (!listed_node) continue;
+        ++listed;
+        if (node.listed_bucket->first != bucket_of(a->get_type(), a->get_unmodified_value(true)))
+            return fail("a list variable's assignment is filed under a value it no longer has");
+        auto bucket = m_value_buckets.find(node.listed_bucket->first);
+        if (bucket == m_value_buckets.end() || &*bucket != node.listed_bucket ||
+            std::find(bucket->second.begin(), bucket->second.end(), a) == bucket->second.end())
+            return fail("a list variable's assignment is missing from its value bucket");
+        const bool unsure =
+            a->is_ignored() || !a->test_target_type_of(static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(3));
+        if (unsure != node.unsure) return fail("a list variable's assignment is kept apart by a stale state");
+        if (unsure) {
+            ++apart;
+            auto set = m_unsure_listed.find(static_cast<int>(a->get_type()));
+            if (set == m_unsure_listed.end() || set->second.count(const_cast<ACF_ASSIGNMENT*>(a)) == 0)
+                return fail("a list variable's assignment is missing from those kept apart");
+        }
+    }
+    std::size_t kept_apart = 0;
+    for (const auto& set : m_unsure_listed) kept_apart += set.second.size();
+    if (bucketed != listed || kept_apart != apart) return fail("the value index names assignments the index does not hold");
     return true;
 }

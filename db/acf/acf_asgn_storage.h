@@ -3,9 +3,13 @@
 // comment lines), the entity counts and the set of assignments destroyed
 // since the storage last asked. Each assignment knows its key node, its
 // file-order entry and whether it holds an entity reference, so moving,
-// removing and purging never scan whole lists.
+// removing and purging never scan whole lists. The entries of a list
+// variable (one assignment per value, all under one key) are also filed by
+// value, so that finding, setting and removing one of them does not walk
+// the whole list.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -115,6 +119,9 @@ public:
     void move_assignment_to_end(ACF_ASSIGNMENT* assignment);
     // Counts a live assignment's entity again (a revival by the storage).
     void add_entity_reference(ACF_ASSIGNMENT* assignment);
+    // Files a list variable's assignment again by its value and state (the
+    // assignment reports each change of them).
+    void refile_listed(ACF_ASSIGNMENT* assignment);
 
     // `any_changed` (may be null) tells whether any assignment of the file,
     // kept or not, has its changed flag set.
@@ -163,8 +170,17 @@ private:
         ACF_COMMENT_ASSIGNMENT_LIST::iterator file_entry;
         std::string counted_entity;  // the entity it holds a reference to
         bool counts = false;
-        std::size_t dense_index = 0;  // its place in m_dense
+        // Filed among the list entries that a lookup by value must always
+        // look at: disabled, or its value not part of its identity.
+        bool unsure = false;
+        std::uint32_t dense_index = 0;  // its place in m_dense
+        // Order of insertion: within one key the multimap keeps this order.
+        std::uint64_t seq = 0;
+        // A list variable's assignment: the value bucket it is filed under
+        // (null for any other).
+        std::pair<const std::string, std::vector<ACF_ASSIGNMENT*>>* listed_bucket = nullptr;
     };
+    using CANDIDATES = std::vector<ACF_ASSIGNMENT*>;
 
     void normalize_query(const ACF_MGR_INPUT_PARAMETERS* query, bool is_global, bool is_freeform);
     bool assignment_matches(const ACF_ASSIGNMENT* assignment, const ACF_MGR_INPUT_PARAMETERS& query,
@@ -179,6 +195,34 @@ private:
     ACF_MANAGER_STORAGE* storage() const;
     // The key of the (normalised) query in a buffer of the object.
     const std::string& key_of(const ACF_MGR_INPUT_PARAMETERS& query);
+
+    // The value index of list variables (each value an assignment of its
+    // own, all under one key): every assignment of such a variable is filed
+    // in a bucket of its variable and its value as the value comparison of
+    // its variable sees it; the disabled ones and those whose value is not
+    // part of their identity are also kept apart per variable. A walk that
+    // compares the values of a key range visits only the bucket and those.
+    static bool is_list_variable(ACF_VARIABLE_TYPE_ENUM variable);
+    static std::string bucket_of(ACF_VARIABLE_TYPE_ENUM variable, const char* value);
+    static void bucket_into(ACF_VARIABLE_TYPE_ENUM variable, const char* value, std::string* bucket);
+    void file_listed(ACF_ASSIGNMENT* assignment, NODE& node);
+    void unfile_listed(ACF_ASSIGNMENT* assignment, NODE& node);
+    // The candidates, in the multimap's order, that a walk of the key range
+    // `key` (all keys when null) for the query's value may match: the
+    // bucket of the value, with `with_unsure` the assignments kept apart
+    // too. False when the value index does not serve the query (no list
+    // variable, no value): the caller walks as before.
+    bool listed_candidates(const std::string* key, const ACF_MGR_INPUT_PARAMETERS& query, bool with_unsure,
+                           CANDIDATES* out);
+    // Calls `visit` for each assignment of the key range of `key` that a
+    // walk comparing the query's value may match, in key order, until it
+    // answers true (the whole range for queries the value index does not serve).
+    template <class VISIT>
+    void walk_key_range(const std::string& key, const ACF_MGR_INPUT_PARAMETERS& query, VISIT&& visit);
+    // find_removed_assignment without purge; with `defaults_only` only a
+    // removed default is taken.
+    ACF_ASSIGNMENT* first_removed_match(const ACF_MGR_INPUT_PARAMETERS& query, const std::string& key,
+                                        bool is_global, bool is_freeform, bool defaults_only);
 
     std::map<const ACF_ASSIGNMENT*, bool> m_deleted_assignments;
     KEY_MAP m_assignments;
@@ -196,4 +240,11 @@ private:
     std::unordered_set<const ACF_ASSIGNMENT*> m_removal_candidates;
     std::string m_key;
     std::string m_name;
+    std::uint64_t m_next_seq = 0;
+    std::unordered_map<std::string, CANDIDATES> m_value_buckets;
+    std::unordered_map<int, std::unordered_set<ACF_ASSIGNMENT*>> m_unsure_listed;
+    std::string m_bucket_scratch;
+    std::string m_last_lookup;
+    const std::pair<const std::string, CANDIDATES>* m_last_lookup_found = nullptr;
+    bool m_last_lookup_valid = false;
 };

@@ -407,7 +407,12 @@ bool ACF_ASSIGNMENT::set_ignore_status(bool ignored) {
     if (static_cast<bool>(m_impl->ignored) == ignored) return false;
     m_impl->ignored = ignored;
     m_impl->changed = 1;
+    note_filing_change();
     return true;
+}
+
+void ACF_ASSIGNMENT::note_filing_change() {
+    if (m_impl->listed && m_impl->storage != nullptr) m_impl->storage->listed_assignment_changed(this);
 }
 
 bool ACF_ASSIGNMENT::add_argument(ACF_ARGUMENT_TYPE_ENUM argument, const char* text) {
@@ -510,6 +515,7 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
         else
             body.store(body.value, text, size);
         body.changed = 1;
+        note_filing_change();
         return true;
     }
     std::string s = text ? text : "";
@@ -524,6 +530,7 @@ bool ACF_ASSIGNMENT::set_value(const char* text) {
     }
     body.store(body.value, s);
     body.changed = 1;
+    note_filing_change();
     return true;
 }
 
@@ -560,6 +567,7 @@ bool ACF_ASSIGNMENT::set_entity_name_or_identifier(bool entity, const char* text
     if (present(field) && text != nullptr && std::strcmp(field, text) == 0) return false;
     m_impl->store_extra(member, (text && *text) ? text : nullptr);
     m_impl->changed = 1;
+    note_filing_change();
     return true;
 }
 
@@ -567,12 +575,14 @@ void ACF_ASSIGNMENT::clear_section_identifier() {
     if (!present(m_impl->section_identifier())) return;
     m_impl->clear_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier);
     m_impl->changed = 1;
+    note_filing_change();
 }
 
 void ACF_ASSIGNMENT::set_old_section_info(const char* section_identifier, const char* file_path, bool take_entity) {
     m_impl->changed = 1;
     if (section_identifier && *section_identifier) m_impl->store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::section_identifier, section_identifier);
     if (take_entity && file_path && *file_path) m_impl->store_extra(&ACF_ASSIGNMENT_IMPL::EXTRAS::entity, FIO_PATH(file_path).base().c_str());
+    note_filing_change();
 }
 
 void ACF_ASSIGNMENT::set_acf_file_name(const char* text) {

@@ -140,6 +140,9 @@ private:
 
     ACF_MANAGER_STORAGE* get_manager_storage() const;
     const char* get_actual_value() const;
+    // Tells the storage that what the index files a listed assignment by
+    // (value, disabled state, entity, section identifier) changed.
+    void note_filing_change();
 
     bool set_value(const char* text);
     void set_comment(const char* text);

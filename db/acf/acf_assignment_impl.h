@@ -136,6 +136,10 @@ public:
     unsigned changed : 1;
     unsigned transient : 1;
     unsigned pooled : 1;
+    // Filed by its value in the index of its revision (a list variable's
+    // assignment): a change of value, disabled state, entity or section
+    // identifier is reported to the storage, which files it again.
+    unsigned listed : 1;
     // Bytes of the room taken.
     std::uint8_t room_used = 0;
     // A DEV_FAMILY_ENUM (58: none).
@@ -153,7 +157,7 @@ public:
 
 private:
     explicit ACF_ASSIGNMENT_IMPL(bool is_pooled)
-        : removed(0), ignored(0), is_default(0), changed(0), transient(0), pooled(is_pooled) {}
+        : removed(0), ignored(0), is_default(0), changed(0), transient(0), pooled(is_pooled), listed(0) {}
 
     char* room() { return reinterpret_cast<char*>(this + 1); }
     bool in_room(const char* p) {

@@ -18,8 +18,9 @@ class ACF_MANAGER_STORAGE;
 class ACF_MANAGER_STORAGE_REAL;
 
 // One set command's words (the command name first) applied to the storage as
-// a line of its settings file reads (acf_manager_storage_tcl.cpp).
-bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
+// a line of its settings file reads (acf_manager_storage_tcl.cpp); exported
+// for the tests of the shell's commands on a storage of their own.
+VX_EXPORT bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
                                   std::string* error);
 
 // The settings store's work on revisions that a script must not disturb: a

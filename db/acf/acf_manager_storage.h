@@ -105,6 +105,10 @@ public:
     // variable is freeform; a non-empty target or source is an instance
     // removal, else a global one.
     virtual bool remove_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters);
+    // An assignment that the storage's index files by its value changed its
+    // value, disabled state, entity or section identifier (nothing to do for
+    // a storage without index).
+    virtual void listed_assignment_changed(ACF_ASSIGNMENT* assignment) { (void)assignment; }
     virtual bool remove_freeform_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters) = 0;
     virtual void remove_all_assignments_of_ase_category(ASE_CATEGORY_ENUM category, ACF_ASSIGNMENT_LIST* removed) = 0;
     virtual void remove_all_assignments_of_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_ASSIGNMENT_LIST* removed,

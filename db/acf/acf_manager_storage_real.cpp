@@ -381,6 +381,10 @@ void ACF_MANAGER_STORAGE_REAL::add_to_change_list(ACF_ASSIGNMENT* assignment) {
     set_status(MODIFIED, true);
 }
 
+void ACF_MANAGER_STORAGE_REAL::listed_assignment_changed(ACF_ASSIGNMENT* assignment) {
+    if (m_asgn_storage != nullptr) m_asgn_storage->refile_listed(assignment);
+}
+
 void ACF_MANAGER_STORAGE_REAL::remove_from_change_list(ACF_ASSIGNMENT* assignment) {
     auto found = m_change_entries.find(assignment);
     if (found == m_change_entries.end()) return;

@@ -191,6 +191,7 @@ public:
     DEV_FAMILY_ENUM get_project_family_enum() const override { return m_family; }
     const std::string& get_top_level_entity_name() const override { return m_top_level_entity_name; }
     bool get_allow_ignored_assignments_filter() const override { return (m_status_flags & ALLOW_IGNORED) != 0; }
+    void listed_assignment_changed(ACF_ASSIGNMENT* assignment) override;
     void set_first_option_flag(bool on) override { set_mode(WRITE_HEADER, on); }
     void set_opening_flag(bool on) override { set_status(OPENING, on); }
     void clear_modified() override { set_status(MODIFIED, false); }
@@ -302,6 +303,11 @@ private:
     void post_or_keep(MSG_BASE* message);
     ACF_ASSIGNMENT* set_root_assignment(const char* name, bool post_message);
     void truncate_integer_value(ACF_MGR_INPUT_PARAMETERS* params) const;
+    // get_assignment_ptr with the index's actual-value flag given: the set
+    // looks for the assignment it updates with true, so that a disabled one
+    // is found whatever its default.
+    ACF_ASSIGNMENT* find_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters, bool is_global,
+                                    bool is_freeform, bool create_default, bool actual_value);
     ACF_ASGN_STORAGE* indexes() const;
     // The synchronisation's reading of the files under the write lock
     // (acf_manager_storage_sync.cpp); answers whether it read them.

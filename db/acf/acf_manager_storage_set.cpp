@@ -312,7 +312,9 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
         if (!acf_test_file_category_target_type(variable, static_cast<ACF_FILE_CATEGORY_TARGET_TYPE_ENUM>(3),
                                                 has_entity, has_section))
             K.set_value_string(nullptr);
-        ACF_ASSIGNMENT* existing = get_assignment_ptr(&K, is_global, is_freeform, has_entity || has_section);
+        // A disabled assignment is the one set again (its value and state
+        // change): it is looked up by its own value, not its default's.
+        ACF_ASSIGNMENT* existing = find_assignment(&K, is_global, is_freeform, has_entity || has_section, true);
         ACF_ASSIGNMENT* A = existing;
         const bool synchronizing = (m_status_flags & SYNCHRONIZING) != 0;
         const bool loaded = (m_status_flags & LOADED) != 0;
@@ -321,6 +323,9 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::set_assignment(const ACF_MGR_INPUT_PAR
             ACF_ASSIGNMENT* r = indexes()->find_assignment_to_update(&P, get_filters(),
                                                                      get_allow_ignored_assignments_filter(), is_global,
                                                                      is_freeform, true);
+            // A default takes no removed assignment of the user's back: that
+            // one stays removed, and out of the file.
+            if (r != nullptr && is_default && !r->is_default_value()) r = nullptr;
             if (r != nullptr) {
                 bool take_r = true;
                 if (synchronizing) {
@@ -639,6 +644,13 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::get_assignment_ptr(const ACF_MGR_INPUT
                                                              bool is_global, bool is_freeform,
                                                              bool create_default) {
     VX_ASSERT_TEXT(input_parameters != nullptr, "input_parameters != NULL");
+    return find_assignment(input_parameters, is_global, is_freeform, create_default,
+                           get_allow_ignored_assignments_filter());
+}
+
+ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::find_assignment(const ACF_MGR_INPUT_PARAMETERS* input_parameters,
+                                                          bool is_global, bool is_freeform, bool create_default,
+                                                          bool actual_value) {
     if (!is_read_locked()) {
         m_last_error_status = RM::NOT_LOCKED;
         return nullptr;
@@ -647,8 +659,8 @@ ACF_ASSIGNMENT* ACF_MANAGER_STORAGE_REAL::get_assignment_ptr(const ACF_MGR_INPUT
     ACF_MGR_INPUT_PARAMETERS& record = m_scratch_params[0];
     record = *input_parameters;
     truncate_integer_value(&record);
-    ACF_ASSIGNMENT* a = indexes()->get_assignment_ptr(&record, get_filters(), get_allow_ignored_assignments_filter(),
-                                                      is_global, is_freeform);
+    ACF_ASSIGNMENT* a =
+        indexes()->get_assignment_ptr(&record, get_filters(), actual_value, is_global, is_freeform);
     // A global query without arguments falls back on the default, made on demand.
     if (a == nullptr && create_default && is_global && input_parameters->get_argument_count() == 0) {
         ACF_ASSIGNMENT_LIST defaults;
