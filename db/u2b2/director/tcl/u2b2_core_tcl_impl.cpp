@@ -72,9 +72,10 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
         return fail(interp, "The design has no routing netlist: read its routing constraints with u2b2_read_re_netlist "
                             "FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
     }
-    if (!DBCM_DB_MANAGER::write_bcm_db_manager()) {
-        fail(interp, "Could not write the chips");
-        ktcl_set_error_code(KTCL_ERR_FILE, nullptr);
+    std::string error, file;
+    if (!DBCM_DB_MANAGER::write_bcm_db_manager(&error, &file)) {
+        fail(interp, "Could not write the chips: " + error);
+        ktcl_set_error_code(KTCL_ERR_FILE, file.c_str());
         return TCL_ERROR;
     }
     return set_one(interp);
