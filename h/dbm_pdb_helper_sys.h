@@ -4,6 +4,8 @@
 // SEG says otherwise) with the object as "ptr".
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -46,8 +48,17 @@ bool dbm_pdb_write_file(const std::string& path, WRITE_ROOT write_root, std::str
     std::string why;
     try {
         PDB_ARCHIVE archive("");
-        if (path.empty() || !archive.open(path.c_str()))
-            throw PDB_DATABASE_EXCEPTION("Cannot open archive " + path + " for writing");
+        errno = 0;
+        if (path.empty() || !archive.open(path.c_str())) {
+            // The cause: the system's word, or what the path names instead of a file.
+            const int saved = errno;
+            struct stat st;
+            const std::string cause = path.empty()                                         ? "no file name"
+                                      : ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file"
+                                      : saved != 0                                         ? std::strerror(saved)
+                                                                                           : "cannot be opened";
+            throw PDB_DATABASE_EXCEPTION("Cannot open archive " + path + " for writing: " + cause);
+        }
         {
             PDB_SEGMENT_WRITER writer(archive, SEG::s_segment_info, "", SEG::extension());
             ok = write_root(writer);

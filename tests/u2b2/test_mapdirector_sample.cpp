@@ -226,6 +226,30 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
 }
 
+// A run whose chip database cannot be written is an error that names the
+// archive and the cause, of kind FILE.
+TEST(MapdirectorSample, AChipDatabaseThatCannotBeWrittenNamesTheFile) {
+    gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
+    u2test::WORKING_DIR dir("mapdirector_sample_unwritable");
+    ASSERT_TRUE(dir.entered());
+    Tcl_Interp* interp = ktcl_create_interpreter();
+    ASSERT_NE(nullptr, interp);
+    ASSERT_NO_FATAL_FAILURE(map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core", "simbrave01"));
+    // The project database's folder lies below a plain file.
+    vxtest::write_file("blocker", "");
+    gen_set_project_db_directory("blocker/db");
+    const std::string archive = gen_generate_pdb_filename("rev1", "bcm_chip_mgr");
+    const std::string base = std::string(VX_SAMPLE_DESIGNS_DIR) + "/simbrave01";
+    ASSERT_EQ("1", eval(interp, "::vornexa::atoms::read_atom_netlist " + base + ".atoms"));
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist"));
+    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + base + ".rcf"));
+    EXPECT_EQ("error: Could not write the chips: Cannot open archive " + archive + " for writing: Not a directory",
+              eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+    EXPECT_EQ("VORNEXA U2B2_CORE FILE " + archive, eval(interp, "set ::errorCode"));
+    gen_set_project_db_directory(nullptr);
+    EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
+}
+
 // The family-41 sample design mapped in a run with only the UIB switched
 // off: the settings of its LAB (both solvers, then every ALM and the control
 // block), M20K block, memory-mode LAB and both 48-pad IO tiles (every
