@@ -1,6 +1,9 @@
 #!/bin/sh
 # Builds the benchmarks in Release (in their own build directory), runs every
-# one and prints all their goal lines ("ratio ...") in one list at the end.
+# one, naming each as it starts (a whole run takes about 70 minutes), and
+# prints all their ratio lines ("ratio ...") in one list at the end. Every
+# ratio line is a goal ("(goal ...") or says it only reports ("(report only");
+# a line that is neither fails the run.
 #   bench/run_all.sh [BUILD_DIR]   (default: build-bench; -jN from VX_JOBS, default 4)
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,10 +16,17 @@ cmake --build "$BUILD" -j "$JOBS"
 BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$BUILD/bench_out"
 status=0
+total=0
+for b in "$BUILD"/bin/bench_*; do
+  [ -f "$b" ] && [ -x "$b" ] && total=$((total + 1))
+done
+n=0
 for b in "$BUILD"/bin/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   name=$(basename "$b")
   out="$BUILD/bench_out/$name.txt"
+  n=$((n + 1))
+  echo "[$n/$total] $name: running (its output goes to $out)"
   if (cd "$BUILD/bench_out" && "$b") >"$out" 2>&1; then
     echo "$name: $(grep -c '^ratio' "$out" || true) ratio lines"
   else
@@ -30,5 +40,11 @@ for b in "$BUILD"/bin/bench_*; do
   name=$(basename "$b")
   echo "== $name"
   grep '^ratio' "$BUILD/bench_out/$name.txt" || true
+  unmarked=$(grep '^ratio' "$BUILD/bench_out/$name.txt" | grep -v '(goal\|(report only' || true)
+  if [ -n "$unmarked" ]; then
+    echo "$name: ratio lines with neither a goal nor a report-only mark:"
+    printf '%s\n' "$unmarked"
+    status=1
+  fi
 done
 exit $status

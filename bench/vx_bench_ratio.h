@@ -80,7 +80,7 @@ public:
     }
 
     // Prints "ratio <label> <subject / baseline>x (goal <= <goal>x) ok|MISSED".
-    // A goal of 0 prints the ratio alone. Nothing is printed unless both runs
+    // A goal of 0 prints the ratio as report only. Nothing is printed unless both runs
     // were measured.
     void print_ratio(const char* label, const std::string& subject, const std::string& baseline,
                      double goal = 0) const {
@@ -91,7 +91,8 @@ public:
     }
 
     // The same for a ratio measured by the program itself (nothing is printed
-    // for a ratio of 0, a run that did not happen).
+    // for a ratio of 0, a run that did not happen). Without a goal the line
+    // says it only reports: "ratio <label> N.NNx (report only)".
     static void print_value(const char* label, double ratio, double goal = 0) {
         if (ratio <= 0) return;
         // (A goal such as 1.25 keeps its second decimal.)
@@ -100,7 +101,7 @@ public:
             std::printf(tenths ? "ratio %-50s %6.2fx (goal <= %.1fx) %s\n" : "ratio %-50s %6.2fx (goal <= %.2fx) %s\n",
                         label, ratio, goal, ratio <= goal ? "ok" : "MISSED");
         else
-            std::printf("ratio %-50s %6.2fx\n", label, ratio);
+            std::printf("ratio %-50s %6.2fx (report only)\n", label, ratio);
     }
 
     // A goal line whose goal a floor of the same run may hold up: `floor` is

@@ -1,17 +1,27 @@
-// A tour of the part catalogue over the sample device database: the listed
-// families, the parts of one family filtered and sorted, the grades they are
-// offered in, and the traits, resources, family and basic data of one part.
-// Every answer is loaded on first use from the archives below the
-// device-database directory.
+// A tour of the part catalogue over the sample device database: the
+// catalogue's size, the listed families, the installed listed parts of one
+// family filtered and sorted, the grades they are offered in, and the
+// traits, resources, family and basic data of one part. Every answer is
+// loaded on first use from the archives below the device-database directory.
+//
+// Words as the pages use them: a family or a part is listed when the
+// catalogue shows it in its lists (a part that is not is hidden); a device is
+// installed when its data files are in the database, and a part is installed
+// when its device is. get_part_list of ::vornexa::device answers the
+// installed listed parts, as this tour shows them.
 //
 // usage: vornexa_catalogue_tour [FAMILY [PIN_COUNT [SPEED]]]
-//   PIN_COUNT: a pin count, or "any";
+//        vornexa_catalogue_tour -h   this text
+//   FAMILY: a family name (default SIMBRAV), as the list of families gives it;
+//   PIN_COUNT: a pin count, or "any" (default 1152);
 //   SPEED: a speed grade ("2", "4L", "8"), or a temperature letter and a speed
 //          grade as the part numbers write them ("C2", "I3", "A7", "M4").
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +102,68 @@ static void print_basic_info(const DEV_PART_MANAGER& parts, DEV_PART_ENUM part) 
     }
 }
 
+namespace {
+
+const char k_usage[] =
+    "usage: vornexa_catalogue_tour [FAMILY [PIN_COUNT [SPEED]]]\n"
+    "       vornexa_catalogue_tour -h   this text\n"
+    "  FAMILY: a family name (default SIMBRAV), as the list of families gives it\n"
+    "  PIN_COUNT: a pin count, or \"any\" (default 1152)\n"
+    "  SPEED: a speed grade (\"2\", \"4L\", \"8\"), or a temperature letter and a speed\n"
+    "         grade as the part numbers write them (\"C2\", \"I3\", \"A7\", \"M4\")\n"
+    "Shows the catalogue's size, the listed families and the installed listed parts\n"
+    "of FAMILY with PIN_COUNT and SPEED, then one part's traits, resources, basic data,\n"
+    "power supplies, pads, IO standards and package pins.\n";
+
+// Leaves out the parts for internal use only, which the Tcl commands never answer.
+void drop_internal_parts(const DEV_PART_MANAGER& parts, std::vector<DEV_PART_ENUM>* list) {
+    std::vector<DEV_PART_ENUM> kept;
+    for (DEV_PART_ENUM p : *list)
+        if (!parts.test_part_trait_of(p, DEV_PART_TRAIT_INTERNAL_USE_ONLY)) kept.push_back(p);
+    list->swap(kept);
+}
+
+// The catalogue's size: every family, device and part, and of them the listed
+// families, the installed devices and the installed parts; then the same
+// without the parts for internal use only, as the Tcl commands count.
+void print_catalogue_size(const DEV_FAMILY_MANAGER& families, const DEV_PART_MANAGER& parts) {
+    std::vector<DEV_FAMILY_ENUM> all_families, listed_families;
+    families.filter_family_list(&all_families, static_cast<DEV_FAMILY_ENUM>(0), nullptr, false);
+    families.filter_family_list(&listed_families, static_cast<DEV_FAMILY_ENUM>(0), nullptr, true);
+    std::vector<DEV_PART_ENUM> all, installed, installed_listed;
+    parts.filter_part_list(&all, "ANY", "ANY", "", "", "", false, false);
+    parts.filter_part_list(&installed, "ANY", "ANY", "", "", "", false, true);
+    parts.filter_part_list(&installed_listed, "ANY", "ANY", "", "", "", true, true);
+    auto devices_of = [&](const std::vector<DEV_PART_ENUM>& list) {
+        std::set<DEV_DEVICE_ENUM> devices;
+        for (DEV_PART_ENUM p : list) devices.insert(parts.get_device_of(p));
+        return devices.size();
+    };
+    std::printf("The catalogue: %zu families (%zu listed), %zu devices (%zu installed), %zu parts (%zu installed)\n",
+                all_families.size(), listed_families.size(), devices_of(all), devices_of(installed), all.size(),
+                installed.size());
+    drop_internal_parts(parts, &all);
+    drop_internal_parts(parts, &installed);
+    drop_internal_parts(parts, &installed_listed);
+    std::printf("Without the parts for internal use only: %zu devices (%zu installed), %zu installed parts "
+                "(%zu listed)\n\n",
+                devices_of(all), devices_of(installed), installed.size(), installed_listed.size());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-help") == 0 ||
+                     std::strcmp(argv[1], "--help") == 0)) {
+        std::fputs(k_usage, stdout);
+        return 0;
+    }
+    // No family name starts with '-': such a word is an option the tour does not know.
+    if (argc > 4 || (argc > 1 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "vornexa_catalogue_tour: %s\n%s",
+                     argc > 4 ? "too many arguments" : (std::string("unknown option ") + argv[1]).c_str(), k_usage);
+        return 2;
+    }
     const std::string family_name = argc > 1 ? argv[1] : "SIMBRAV";
     const std::string pin_count = argc > 2 ? argv[2] : "1152";
     std::string speed = argc > 3 ? argv[3] : "";
@@ -124,6 +195,7 @@ int main(int argc, char** argv) {
         DEV_FAMILY_MANAGER families;
         DEV_PART_MANAGER parts;
 
+        print_catalogue_size(families, parts);
         std::vector<DEV_FAMILY_ENUM> listed;
         families.filter_family_list(&listed, static_cast<DEV_FAMILY_ENUM>(0), nullptr, true);
         std::printf("%zu listed families:\n", listed.size());
@@ -139,14 +211,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s is no family name\n", family_name.c_str());
             return 1;
         }
-        // All listed parts of the family with the pin count, and the grades
-        // they come in: what the speed filter can choose from.
-        std::vector<DEV_PART_ENUM> all;
-        parts.filter_part_list(&all, family_name, "", pin_count, "", true, false);
+        // The installed listed parts of the family with the pin count (what
+        // get_part_list answers), and the grades they come in: what the speed
+        // filter can choose from. Listed parts of devices not installed are
+        // counted apart.
+        std::vector<DEV_PART_ENUM> all, listed_parts;
+        parts.filter_part_list(&all, family_name, "", pin_count, "", true, true);
+        parts.filter_part_list(&listed_parts, family_name, "", pin_count, "", true, false);
+        drop_internal_parts(parts, &all);
+        drop_internal_parts(parts, &listed_parts);
         std::map<DEV_SPEED_ENUM, std::map<char, int>> grades;
         for (DEV_PART_ENUM p : all) ++grades[parts.get_speed_of(p)][temperature_letter(parts.get_temperature_grade_of(p))];
-        std::printf("\n%zu listed parts of %s with pin count %s, by speed grade (fastest first):\n", all.size(),
-                    family_name.c_str(), pin_count.c_str());
+        std::printf("\n%zu installed listed parts of %s with pin count %s (and %zu listed parts of devices not "
+                    "installed), by speed grade (fastest first):\n",
+                    all.size(), family_name.c_str(), pin_count.c_str(), listed_parts.size() - all.size());
         for (const auto& g : grades) {
             std::printf("  speed %-3s", dstr_get_user_string(g.first));
             for (const auto& t : g.second) std::printf("  %c%s: %d", t.first, dstr_get_user_string(g.first), t.second);
@@ -156,7 +234,8 @@ int main(int argc, char** argv) {
         // The parts of the chosen grade, in the facade's order (device,
         // package, pin count, speed grade).
         std::vector<DEV_PART_ENUM> list;
-        parts.filter_part_list(&list, family_name, "", pin_count, speed, true, false);
+        parts.filter_part_list(&list, family_name, "", pin_count, speed, true, true);
+        drop_internal_parts(parts, &list);
         if (temperature) {
             std::vector<DEV_PART_ENUM> kept;
             for (DEV_PART_ENUM p : list)
@@ -168,7 +247,26 @@ int main(int argc, char** argv) {
             std::printf(" in grade %s%s", temperature ? std::string(1, temperature).c_str() : "", speed.c_str());
         std::printf(", sorted by device, package, pin count and speed grade:\n");
         print_part_list(parts, list);
-        if (list.empty()) return 0;
+        if (list.empty()) {
+            // No installed listed part of the family at all, or none with this pin count and grade.
+            std::vector<DEV_PART_ENUM> any;
+            parts.filter_part_list(&any, family_name, "", "any", "", true, true);
+            drop_internal_parts(parts, &any);
+            if (any.empty()) {
+                std::printf("%s has no installed device in this database. Families with installed parts:\n",
+                            family_name.c_str());
+                for (DEV_FAMILY_ENUM f : listed) {
+                    std::vector<DEV_PART_ENUM> of_family;
+                    parts.filter_part_list(&of_family, dstr_get_debug_string(f), "", "any", "", true, true);
+                    drop_internal_parts(parts, &of_family);
+                    if (!of_family.empty()) std::printf("  %s\n", families.get_user_string_name(f));
+                }
+            } else {
+                std::printf("No installed part of %s matches; try another pin count or speed grade.\n",
+                            family_name.c_str());
+            }
+            return 0;
+        }
 
         // The fastest parts of every device and package among them.
         std::vector<DEV_PART_ENUM> fastest;

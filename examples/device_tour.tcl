@@ -59,7 +59,17 @@ if {[catch {get_part_list -family $family -pin_count $pin_count -speed_grade $sp
 puts "% get_part_list -family {$family} -pin_count $pin_count -speed_grade $speed   ;# [llength $parts] parts"
 show_list $parts
 if {[llength $parts] == 0} {
-    puts "No installed part of $family matches; try another pin count or speed grade."
+    # get_part_list answers installed parts only: a family whose devices are
+    # all not installed has none at any pin count or speed grade.
+    if {[llength [get_part_list -family $family]] == 0} {
+        puts "$family has no installed device in this database. Families with installed parts:"
+        show_list [lmap f $families {
+            if {[llength [get_part_list -family $f]] == 0} continue
+            set f
+        }] 60
+    } else {
+        puts "No installed part of $family matches; try another pin count or speed grade."
+    }
     exit 0
 }
 set part [lindex $parts 0]
@@ -78,7 +88,13 @@ heading "Its package"
 # The package's pins and their pads are in the part's package archive
 # (ddb_<device><package><pins>_pkg.ddb); the package commands answer its
 # kind, pin count and file-name suffix.
-show [list get_part_info $part -package -pin_count -package_suffix_string]
+# get_part_info answers in its own fixed order (family, device, package,
+# package suffix, pin count, speed grade, ...) whatever the order of the
+# flags: asked in that order, each answer stands under its flag.
+show [list get_part_info $part -package -package_suffix_string -pin_count]
+foreach flag {-package -package_suffix_string -pin_count} {
+    puts "    $flag: [list [lindex [get_part_info $part $flag] 0]]"
+}
 
 heading "Its family"
 show [list report_family_info $family]
@@ -104,7 +120,14 @@ set tour_dir [file join $build_dir settings_tour]
 file delete -force $tour_dir
 file copy [file join $build_dir sample_project] $tour_dir
 show [list project_open [file join $tour_dir sample.vpf] -revision base]
-show [list set_global_assignment -name FAMILY [lindex [get_part_info $part -family] 0]]
+# The revision holds a part of Veltor II: the device goes to AUTO first, so
+# that the family can change without the settings store overriding it (and
+# warning), then the family, then the part of that family. The family is the
+# one the parts were listed for, by its user name (get_part_info -family
+# answers the part's internal family, which may be another: BS parts are of
+# the internal family Tornal III).
+show [list set_global_assignment -name DEVICE AUTO]
+show [list set_global_assignment -name FAMILY [get_dstr_string -family $family]]
 show [list set_global_assignment -name DEVICE $part]
 show [list set_location_assignment PIN_21 -to {data[3]}]
 show project_close

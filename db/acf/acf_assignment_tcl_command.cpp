@@ -6,6 +6,7 @@
 #include "acf_argument_legality.h"
 #include "acf_assignment.h"
 #include "acf_assignment_impl.h"
+#include "acf_context.h"
 #include "acf_manager_storage.h"
 #include "acf_string_helpers.h"
 #include "basicutil.h"
@@ -88,7 +89,19 @@ void ACF_ASSIGNMENT::get_variable_tcl_set_command(std::string* returned_tcl_comm
     if (body.entity()) {
         const char* implicit = implicit_entity;
         if (implicit == nullptr) implicit = get_manager_storage()->get_top_level_entity_name().c_str();
-        if (std::strcmp(body.entity(), implicit) != 0) append_option(out, "-entity", body.entity());
+        // The implicit entity is written too where the variable takes an
+        // entity in this context and a reader gives a line without -entity
+        // none: left out, the assignment would read back without entity.
+        bool written = std::strcmp(body.entity(), implicit) != 0;
+        if (!written) {
+            const bool set_parameter = gen_stricmp(command ? command : "", "set_parameter") == 0;
+            written = !acf_line_takes_top_level_entity(body.variable, set_parameter, body.source != nullptr,
+                                                       body.target != nullptr, body.section_identifier() != nullptr) &&
+                      acf_find_file_category_semantic_info(body.variable, body.source != nullptr,
+                                                           body.target != nullptr, true, body.section_identifier(),
+                                                           ACF_FILE_CATEGORY_ANY) != nullptr;
+        }
+        if (written) append_option(out, "-entity", body.entity());
     }
     if (body.arguments())
         for (const auto& a : *body.arguments())

@@ -154,6 +154,27 @@ bool acf_test_category_trait_of(ACF_VARIABLE_TYPE_ENUM variable, ACF_CATEGORY_TR
     return false;
 }
 
+bool acf_is_category_trait_5_only(ACF_VARIABLE_TYPE_ENUM variable, bool has_section_id) {
+    if (!acf_test_category_trait_of(variable, static_cast<ACF_CATEGORY_TRAIT_TYPE_ENUM>(5), false, false, true,
+                                    has_section_id))
+        return false;
+    for (int t = 1; t <= 4; ++t)
+        if (acf_test_category_trait_of(variable, static_cast<ACF_CATEGORY_TRAIT_TYPE_ENUM>(t), false, false, false,
+                                       has_section_id))
+            return false;
+    return true;
+}
+
+bool acf_line_takes_top_level_entity(ACF_VARIABLE_TYPE_ENUM variable, bool set_parameter_line, bool has_source,
+                                     bool has_target, bool has_section_id) {
+    if (set_parameter_line) return has_target;
+    if (variable == ACF_VARIABLE_TYPE_NONE) return false;
+    if (has_target)
+        return acf_test_category_trait_of(variable, static_cast<ACF_CATEGORY_TRAIT_TYPE_ENUM>(5), has_source, true,
+                                          true, has_section_id);
+    return acf_is_category_trait_5_only(variable, has_section_id);
+}
+
 bool acf_test_category_section_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_CATEGORY_SECTION_TYPE_ENUM type,
                                     bool has_source, bool has_target, bool has_entity) {
     const FC_ROW* row =

@@ -45,6 +45,16 @@ VX_EXPORT const ACF_VARIABLE_FILE_CATEGORY_SEMANTIC_INFO* acf_find_file_category
     ACF_FILE_CATEGORY_ENUM file_category);
 VX_EXPORT bool acf_test_category_trait_of(ACF_VARIABLE_TYPE_ENUM variable, ACF_CATEGORY_TRAIT_TYPE_ENUM trait,
                                           bool has_source, bool has_target, bool has_entity, bool has_section_id);
+// Category trait 5 holds for a global context with an entity while none of
+// traits 1 to 4 holds for the same context without one: the variable is
+// set globally only for an entity.
+VX_EXPORT bool acf_is_category_trait_5_only(ACF_VARIABLE_TYPE_ENUM variable, bool has_section_id);
+// Whether a settings line of the variable in this context that names no
+// entity stands for the top-level entity: the readers give it that entity,
+// so the writer may leave out an -entity that names it. A set_parameter line
+// with a target always does.
+VX_EXPORT bool acf_line_takes_top_level_entity(ACF_VARIABLE_TYPE_ENUM variable, bool set_parameter_line,
+                                               bool has_source, bool has_target, bool has_section_id);
 VX_EXPORT bool acf_test_category_section_type(ACF_VARIABLE_TYPE_ENUM variable, ACF_CATEGORY_SECTION_TYPE_ENUM type,
                                               bool has_source, bool has_target, bool has_entity);
 VX_EXPORT bool acf_test_file_category_target_type(ACF_VARIABLE_TYPE_ENUM variable,

@@ -52,11 +52,11 @@ bool ACF_CSV_READER::read(const char* file_name, bool post_messages, bool apply,
     }
     // Only a regular file is read: a device or a FIFO would give no end (or
     // wait for a writer).
-    struct stat kind;
-    if (::stat(path.fullpath().c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) {
+    const std::string refusal = fio_read_refusal(path);
+    if (!refusal.empty()) {
         if (m_post_messages)
-            acf_post_and_delete_message(
-                acf_new_msg_wacf_unknown_error((path.fullpath() + " (not a regular file)").c_str()), nullptr);
+            acf_post_and_delete_message(acf_new_msg_wacf_unknown_error((path.fullpath() + " (" + refusal + ")").c_str()),
+                                        nullptr);
         return false;
     }
     std::ifstream in(path.fullpath(), std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "acf_manager_storage_real.h"
 #include "acf_msgs.h"
 #include "acf_table.h"
+#include "acf_write_failures.h"
 #include "basicutil.h"
 #include "dstr_translator.h"
 
@@ -182,7 +184,11 @@ bool acf_write_default_settings_file(const std::string& directory, const char* r
             out += '\n';
         }
     }
-    if (!acf_replace_file(path, out)) return false;
+    errno = 0;
+    if (!acf_replace_file(path, out)) {
+        acf_note_failed_write(path, errno);
+        return false;
+    }
     if (revision && old_text) {
         acf_post_and_delete_message(acf_new_msg_iacf_revision_default_file_created(revision, old_text, path.c_str()),
                                     nullptr);

@@ -71,8 +71,7 @@ ACF_FILE_ASSIGNMENT_LIST* ACF_FILE::new_assignment_list() {
 
 bool ACF_FILE::parse() {
     // Only a regular file is parsed: a device or a FIFO would give no end.
-    struct stat kind;
-    if (::stat(m_path.c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) {
+    if (!fio_read_refusal(FIO_PATH(m_path)).empty()) {
         clear_sections();
         return false;
     }

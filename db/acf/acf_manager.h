@@ -148,6 +148,10 @@ public:
     // Commits (when asked) and leaves no project open; false when none was
     // open or the commit failed. The revision stays cached.
     bool close_project(bool commit);
+    // Closes the open revision without writing and drops it from the cache,
+    // unless a side manager holds it: its files were taken back by a command
+    // that failed, so what it holds must not be found again.
+    void discard_open_revision();
     bool commit_files_to_disk(bool notify, bool second_flag);
     // One set command of the shell (its words, the command name first) on
     // the active revision; the caller holds the write lock. False with

@@ -322,6 +322,16 @@ bool ACF_MANAGER::close_project(bool commit) {
     return ok;
 }
 
+void ACF_MANAGER::discard_open_revision() {
+    if (!get_storage()->is_project_open()) return;
+    const std::string key = key_of_open_project(get_active_revision_name());
+    const auto cached = m_acf_manager_storage_map.find(key);
+    if (cached != m_acf_manager_storage_map.end() && !cached->second->has_side_managers() &&
+        cached->second->m_storage == get_storage())
+        delete_storage_in_map(key);
+    set_current_storage_to(nullptr);
+}
+
 bool ACF_MANAGER::commit_files_to_disk(bool notify, bool second_flag) {
     ACF_MANAGER_STORAGE* s = get_storage();
     if (s->is_null()) return false;

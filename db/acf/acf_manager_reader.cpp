@@ -73,63 +73,6 @@ ACF_VARIABLE_TYPE_ENUM special_command_variable(const std::string& command) {
     return ACF_VARIABLE_TYPE_NONE;
 }
 
-// Reads the whole regular file into `out`. False with the cause in `why`
-// when it is no regular file (a device, a FIFO or a directory would give no
-// end or no text), cannot be opened or read, or holds a line longer than
-// `max_line` bytes. The file is opened without waiting, so that a FIFO
-// without a writer does not block the read.
-bool read_whole_file(const std::string& path, std::string& out, std::size_t max_line, std::string* why,
-                     bool* refused) {
-    out.clear();
-    *refused = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = S_ISDIR(st.st_mode) ? "a directory, not a regular file" : "not a regular file";
-        *refused = true;
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    std::size_t line = 0;  // bytes since the last line break
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *why = std::strerror(errno);
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        const char* p = chunk;
-        const char* end = chunk + got;
-        while (p < end) {
-            const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-            const std::size_t run = nl ? static_cast<const char*>(nl) - p : static_cast<std::size_t>(end - p);
-            line += run;
-            if (line > max_line) break;
-            if (nl == nullptr) break;
-            line = 0;
-            p = static_cast<const char*>(nl) + 1;
-        }
-        if (line > max_line) {
-            *why = "a line longer than " + std::to_string(max_line >> 20) + " MiB";
-            *refused = true;
-            ok = false;
-            break;
-        }
-        out.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (!ok) std::string().swap(out);
-    return ok;
-}
 
 }  // namespace
 
@@ -216,7 +159,8 @@ void ACF_MANAGER_READER::read_one_file(const std::string& full_path, const std::
                                        ACF_STRING_LIST* include_files, bool keep_out, bool keep_out_includes) {
     std::string content;
     m_last_refusal.clear();
-    if (!read_whole_file(full_path, content, MAX_LINE_BYTES, &m_last_refusal, &m_last_refused)) {
+    // Only a regular file is read (opened without waiting), and a line is bounded.
+    if (!fio_read_whole_file(FIO_PATH(full_path), &content, MAX_LINE_BYTES, &m_last_refusal, &m_last_refused)) {
         if (m_includers.empty()) {
             m_first_unreadable = true;
             m_first_unreadable_reason = m_last_refusal;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "acf_manager_storage.h"
+#include "filepaths.h"
 #include "vx_export.h"
 
 class MSG_BASE;
@@ -99,7 +100,7 @@ public:
     static constexpr int MAX_TOKENS = 100;
     // A file with a longer line is refused whole: no input grows one line
     // without bound.
-    static constexpr std::size_t MAX_LINE_BYTES = 16u << 20;
+    static constexpr std::size_t MAX_LINE_BYTES = FIO_MAX_LINE_BYTES;
     // `source` files nest at most this deep below the file read first.
     static constexpr int MAX_INCLUDE_DEPTH = 32;
 

@@ -14,10 +14,13 @@
 
 #include "acf_manager.h"
 #include "acf_manager_storage_real.h"
+#include "acf_project_files_undo.h"
 #include "acf_table_lifetime.h"
+#include "acf_write_failures.h"
 #include "diagpost.h"
 #include "filepaths.h"
 #include "projectpkg.h"
+#include "scriptbind.h"
 
 namespace {
 
@@ -49,6 +52,23 @@ public:
         std::string all;
         for (const std::string& t : m_texts) all += (all.empty() ? "" : "\n") + t;
         return all.empty() ? fallback : all;
+    }
+
+    // The caught texts as the pinned part of an error: " (text; text)", or
+    // "" when none was posted. The files of `failures` they name are echoed
+    // cut, as the sentence before them echoes them.
+    std::string in_parentheses(const ACF_WRITE_FAILURE_RECORD& failures) const {
+        std::string all;
+        for (std::string t : m_texts) {
+            for (const ACF_FAILED_WRITE& f : failures.failures()) {
+                const std::string cut = ktcl_echo_text(f.path);
+                if (cut == f.path) continue;
+                for (std::string::size_type at = 0; (at = t.find(f.path, at)) != std::string::npos; at += cut.size())
+                    t.replace(at, f.path.size(), cut);
+            }
+            all += (all.empty() ? "" : "; ") + t;
+        }
+        return all.empty() ? all : " (" + all + ")";
     }
 
 private:
@@ -90,6 +110,7 @@ public:
     bool prj_open(bool create, const std::string& project_file, const char* revision,
                   std::string* error) override {
         const std::string command = create ? "project_new" : "project_open";
+        m_failed_file.clear();
         if (!idle(command, error)) return false;
         if (project_file.empty()) {
             *error = command + ": the project file name is empty";
@@ -124,42 +145,111 @@ public:
         const std::string rev = revision != nullptr ? revision : create ? name : std::string();
         ACF_MANAGER* manager = ACF_MANAGER::get_acf_manager();
         CAUGHT_MESSAGES caught;
-        if (create && FIO_FILE_SYSTEM::exists(FIO_PATH(vpf))) {
-            // A new project never replaces one (its revisions would be lost):
-            // a new revision joins the existing project instead.
-            if (revision == nullptr || manager->is_revision_listed_in_project(vpf.c_str(), revision)) {
-                *error = command + ": the project file \"" + vpf + "\" exists (project_open opens it)";
+        if (!create) {
+            const ACF_REVISION_MANAGER::ERROR_STATUS status =
+                manager->open_project(directory, name, rev, false, false, true, false, false);
+            if (status != ACF_REVISION_MANAGER::NO_ERROR_STATUS) {
+                *error = caught.text_or(command + ": \"" + vpf + "\" cannot be opened (settings status " +
+                                        std::to_string(static_cast<int>(status)) + ")");
                 return false;
             }
-            return add_revision(manager, caught, directory, name, vpf, revision, error);
+            caught.pass_on();
+            return true;
         }
-        const ACF_REVISION_MANAGER::ERROR_STATUS status =
-            manager->open_project(directory, name, rev, create, create, true, false, false);
-        if (status != ACF_REVISION_MANAGER::NO_ERROR_STATUS) {
-            *error = caught.text_or(command + ": \"" + vpf + "\" cannot be opened (settings status " +
-                                    std::to_string(static_cast<int>(status)) + ")");
+        // A new project never replaces one (its revisions would be lost):
+        // a new revision joins the existing project instead.
+        const bool joins = FIO_FILE_SYSTEM::exists(FIO_PATH(vpf));
+        if (joins && (revision == nullptr || manager->is_revision_listed_in_project(vpf.c_str(), revision))) {
+            *error = command + ": the project file \"" + vpf + "\" exists (project_open opens it)";
             return false;
         }
-        // A new project's files are written at once.
-        bool written = !create;
-        if (create && manager->write_lock(true)) {
+        // Every file of the command is written, or none: what it wrote is
+        // taken back when one of them fails.
+        ACF_PROJECT_FILES_UNDO undo(directory);
+        ACF_WRITE_FAILURE_RECORD failures;
+        const PREVIOUS previous = PREVIOUS::of(manager);
+        std::string refusal;
+        bool done = joins ? add_revision(manager, directory, name, vpf, revision, &refusal)
+                          : new_project(manager, directory, name, vpf, rev, &refusal);
+        std::string missing;
+        if (done && failures.empty()) missing = unwritten_file(manager);
+        if (done && failures.empty() && missing.empty()) {
+            caught.pass_on();
+            return true;
+        }
+        // Nothing of the command stays: the revision it opened is dropped
+        // with its files, and a revision of the project open before is open again.
+        if (!previous.is_open(manager)) manager->discard_open_revision();
+        const std::string not_back = undo.take_back();
+        previous.reopen(manager, vpf);
+        if (!failures.empty()) {
+            const ACF_FAILED_WRITE& first = failures.failures().front();
+            m_failed_file = first.path;
+            *error = command + ": \"" + ktcl_echo_text(first.path) + "\" cannot be written (" + first.cause() + ")";
+        } else if (!missing.empty()) {
+            m_failed_file = missing;
+            *error = command + ": \"" + ktcl_echo_text(missing) + "\" was not written";
+        } else {
+            *error = caught.text_or(refusal);
+            return false;
+        }
+        *error += not_back.empty() ? ": the project is left as it was" : ": and not all could be taken back: " + not_back;
+        *error += caught.in_parentheses(failures);
+        return false;
+    }
+
+    const std::string& prj_failed_file() const override { return m_failed_file; }
+
+    // The project open before a command, to open again after it failed.
+    struct PREVIOUS {
+        std::string project_file, directory, name, revision;
+        static PREVIOUS of(ACF_MANAGER* manager) {
+            PREVIOUS p;
+            if (!manager->is_project_open()) return p;
+            p.project_file = manager->get_project_full_path() ? manager->get_project_full_path() : "";
+            p.directory = manager->get_project_path() ? manager->get_project_path() : "";
+            p.name = manager->get_project_name() ? manager->get_project_name() : "";
+            p.revision = manager->get_active_revision_name() ? manager->get_active_revision_name() : "";
+            return p;
+        }
+        // Whether that revision is the open one.
+        bool is_open(ACF_MANAGER* manager) const {
+            return !revision.empty() && manager->is_project_open() && manager->get_project_full_path() != nullptr &&
+                   FIO_PATH::os_specific_comparison(FIO_PATH(project_file), FIO_PATH(manager->get_project_full_path())) &&
+                   ACF_MANAGER::same_revision_name(revision.c_str(), manager->get_active_revision_name());
+        }
+        // Only a revision of the same project is still in memory to open again.
+        void reopen(ACF_MANAGER* manager, const std::string& vpf) const {
+            if (revision.empty() || !FIO_PATH::os_specific_comparison(FIO_PATH(project_file), FIO_PATH(vpf))) return;
+            if (manager->is_project_open()) return;
+            manager->open_project(directory, name, revision, false, true, false, false, false);
+        }
+    };
+
+    // A new project with its one revision, written at once. False with the
+    // refusal in `refusal` when the manager refuses it.
+    static bool new_project(ACF_MANAGER* manager, const std::string& directory, const std::string& name,
+                            const std::string& vpf, const std::string& rev, std::string* refusal) {
+        const ACF_REVISION_MANAGER::ERROR_STATUS status =
+            manager->open_project(directory, name, rev, true, true, true, false, false);
+        if (status != ACF_REVISION_MANAGER::NO_ERROR_STATUS) {
+            *refusal = "project_new: \"" + ktcl_echo_text(vpf) + "\" cannot be opened (settings status " +
+                       std::to_string(static_cast<int>(status)) + ")";
+            return false;
+        }
+        bool written = false;
+        if (manager->write_lock(true)) {
             written = manager->commit_files_to_disk(false, false);
             manager->write_unlock(false);
         }
-        if (!written) {
-            *error = caught.text_or(command + ": the files of \"" + vpf + "\" cannot be written");
-            manager->close_project(false);
-            return false;
-        }
-        caught.pass_on();
-        return true;
+        if (!written) *refusal = "project_new: the files of \"" + ktcl_echo_text(vpf) + "\" cannot be written";
+        return written;
     }
 
     // Opens the existing project, adds the revision, makes it the active one
     // and writes its files.
-    static bool add_revision(ACF_MANAGER* manager, CAUGHT_MESSAGES& caught, const std::string& directory,
-                             const std::string& name, const std::string& vpf, const char* revision,
-                             std::string* error) {
+    static bool add_revision(ACF_MANAGER* manager, const std::string& directory, const std::string& name,
+                             const std::string& vpf, const char* revision, std::string* refusal) {
         using ES = ACF_REVISION_MANAGER::ERROR_STATUS;
         ES status = manager->open_project(directory, name, std::string(), false, false, true, false, false);
         if (status == ES::NO_ERROR_STATUS) status = manager->add_revision_to_project(revision, false, nullptr);
@@ -173,20 +263,31 @@ public:
             written = manager->commit_files_to_disk(false, false);
             manager->write_unlock(false);
         }
-        if (written) {
-            caught.pass_on();
-            return true;
-        }
-        *error = caught.text_or("project_new: revision \"" + std::string(revision) + "\" cannot be added to \"" +
-                                vpf + "\"" +
-                                (status == ES::NO_ERROR_STATUS
-                                     ? std::string(": its files cannot be written")
-                                     : " (settings status " + std::to_string(static_cast<int>(status)) + ")"));
-        if (manager->is_project_open()) manager->close_project(false);
+        if (written) return true;
+        *refusal = "project_new: revision \"" + ktcl_echo_text(revision) + "\" cannot be added to \"" +
+                   ktcl_echo_text(vpf) + "\"" +
+                   (status == ES::NO_ERROR_STATUS ? std::string(": its files cannot be written")
+                                                  : " (settings status " + std::to_string(static_cast<int>(status)) + ")");
         return false;
     }
 
+    // The file of the open revision that is not on disk as a command that
+    // wrote them leaves them (the project file listing the revision, the
+    // revision's settings file), or "".
+    static std::string unwritten_file(ACF_MANAGER* manager) {
+        if (!manager->is_project_open()) return std::string();
+        const std::string vpf = manager->get_project_full_path() ? manager->get_project_full_path() : "";
+        const char* active = manager->get_active_revision_name();
+        if (!FIO_FILE_SYSTEM::exists(FIO_PATH(vpf)) || active == nullptr ||
+            !manager->is_revision_listed_in_project(vpf.c_str(), active))
+            return vpf;
+        const char* settings = manager->get_active_revision_path();
+        if (settings != nullptr && !FIO_FILE_SYSTEM::exists(FIO_PATH(settings))) return settings;
+        return std::string();
+    }
+
     bool prj_close(bool commit, std::string* error) override {
+        m_failed_file.clear();
         if (!idle("project_close", error)) return false;
         ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
         if (manager == nullptr || !manager->is_project_open()) {
@@ -194,12 +295,25 @@ public:
             return false;
         }
         CAUGHT_MESSAGES caught;
-        if (!manager->close_project(commit)) {
+        ACF_WRITE_FAILURE_RECORD failures;
+        const bool closed = manager->close_project(commit);
+        if (closed && failures.empty()) {
+            caught.pass_on();
+            return true;
+        }
+        if (failures.empty()) {
             *error = caught.text_or("project_close: the project's files cannot be written");
             return false;
         }
-        caught.pass_on();
-        return true;
+        // The revision stays in memory with its changes (closing keeps it
+        // cached): the next project_open of it finds them to commit again.
+        const ACF_FAILED_WRITE& first = failures.failures().front();
+        m_failed_file = first.path;
+        *error = "project_close: \"" + ktcl_echo_text(first.path) + "\" cannot be written (" + first.cause() +
+                 "): the project is closed and its changes are kept in memory; open it again with project_open "
+                 "and close it once the file can be written" +
+                 caught.in_parentheses(failures);
+        return false;
     }
 
     bool prj_is_open() const override {
@@ -210,12 +324,16 @@ public:
     bool prj_assignment_command(int argc, const char* const* argv, std::string* error) override {
         ACF_MANAGER* manager = ACF_MANAGER::peek_acf_manager();
         const std::string command = argv[0];
+        m_failed_file.clear();
         if (!idle(command, error)) return false;
         if (manager == nullptr || !manager->is_project_open()) {
             *error = command + ": no project is open";
             return false;
         }
         CAUGHT_MESSAGES caught;
+        // Where the unlock commits (the user-interface process, or as the
+        // ini switch says), a file it cannot write is the command's error.
+        ACF_WRITE_FAILURE_RECORD failures;
         if (!manager->write_lock(true)) {
             *error = caught.text_or(command + ": the open revision cannot be locked for writing");
             return false;
@@ -234,9 +352,20 @@ public:
                                     (status == ACF_REVISION_MANAGER::INVALID_PART ? "device" : "family"));
             return false;
         }
+        if (!failures.empty()) {
+            const ACF_FAILED_WRITE& first = failures.failures().front();
+            m_failed_file = first.path;
+            *error = command + ": the assignment is set, but \"" + ktcl_echo_text(first.path) +
+                     "\" cannot be written (" + first.cause() + "): the next commit writes it" +
+                     caught.in_parentheses(failures);
+            return false;
+        }
         caught.pass_on();
         return true;
     }
+
+private:
+    std::string m_failed_file;  // the file the last refusal is about
 };
 
 struct SHELL_INSTALL {

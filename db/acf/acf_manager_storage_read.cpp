@@ -9,6 +9,7 @@
 #include "acf_asgn_storage.h"
 #include "acf_assignment.h"
 #include "acf_assignment_factory.h"
+#include "acf_context.h"
 #include "acf_csv_reader.h"
 #include "acf_manager_reader.h"
 #include "acf_manager_storage_real.h"
@@ -315,18 +316,13 @@ void ACF_MANAGER_STORAGE_REAL::apply_entity_defaults_of_lines(ACF_MANAGER_READER
         if (!is_value_line(line) || line->has(LINE::ENTITY)) continue;
         const bool has_target = line->has(LINE::TARGET);
         const bool has_section = line->has(LINE::SECTION_ID);
-        bool needs = false;
-        if (line->set_parameter) {
-            needs = has_target;
-        } else {
-            const ACF_VARIABLE_TYPE_ENUM variable = acf_user_name_to_variable_type_enum(line->get(LINE::KEYWORD));
-            if (variable == ACF_VARIABLE_TYPE_NONE) continue;
-            const auto entity_trait = static_cast<ACF_CATEGORY_TRAIT_TYPE_ENUM>(5);
-            needs = has_target ? acf_test_category_trait_of(variable, entity_trait, line->has(LINE::SOURCE), true,
-                                                            true, has_section)
-                               : acf_test_category_trait_of(variable, entity_trait, false, false, true, has_section);
-        }
-        if (needs) line->set(LINE::ENTITY, top);
+        // A context that the variable has only with an entity means the
+        // top-level entity (the writer leaves out an -entity naming it).
+        const ACF_VARIABLE_TYPE_ENUM variable =
+            line->set_parameter ? ACF_VARIABLE_TYPE_NONE : acf_user_name_to_variable_type_enum(line->get(LINE::KEYWORD));
+        if (acf_line_takes_top_level_entity(variable, line->set_parameter, line->has(LINE::SOURCE), has_target,
+                                            has_section))
+            line->set(LINE::ENTITY, top);
     }
 }
 

@@ -275,6 +275,15 @@ public:
     bool is_script_evaluation_suspended() const { return m_script_evaluation_suspended > 0; }
     // The full paths of the files being evaluated, innermost last.
     const std::vector<std::string>& get_reading_files() const { return m_reading_files; }
+    // A removal given outside any evaluation (the shell's -remove): the
+    // removal of `query` through the revision manager, and for each removed
+    // assignment that a script the revision runs had set, that script's line
+    // taken out at the next commit (the script would set it again at the next
+    // open). False, with the cause in `error`, when such an assignment has no
+    // line of its own in a script the store can rewrite; it stays removed
+    // until the revision is read again.
+    bool remove_and_reach_scripts(ACF_MGR_INPUT_PARAMETERS* query, bool instance, bool freeform, const char* command,
+                                  std::string* error);
 
 private:
     // The constructor's loading of the project command package.
@@ -381,6 +390,12 @@ private:
     // The time stamp and size of the settings file when it last could not
     // be opened by a re-read (reported once for that state).
     std::string m_unopenable_stamp;
+    // The lines to take out of the scripts the revision runs at the next
+    // commit, by script path: their settings lines in the writer's form.
+    std::map<std::string, std::set<std::string>> m_script_line_removals;
+    // Takes the lines out of the scripts (false, with the script in
+    // m_failed_write_path, when one cannot be written); emptied once done.
+    bool write_script_line_removals();
 };
 
 // True when the running executable is the command-line shell.

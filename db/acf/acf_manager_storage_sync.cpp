@@ -61,6 +61,7 @@ void ACF_MANAGER_STORAGE_REAL::reset_storage(bool read_defaults, bool recreate_i
     for (MSG_BASE* m : m_queued_messages) delete m;
     m_queued_messages.clear();
     m_unopenable_stamp.clear();
+    m_script_line_removals.clear();
     if (recreate_index) {
         m_asgn_storage = new ACF_ASGN_STORAGE(this, m_assignment_factory);
         for (int64_t& t : m_category_change_times) t = 0;
@@ -102,10 +103,8 @@ bool ACF_MANAGER_STORAGE_REAL::synchronize() {
 }
 
 bool ACF_MANAGER_STORAGE_REAL::settings_file_opens() {
-    const int fd = ::open(m_revision_path.c_str(), O_RDONLY);
-    struct stat st;
-    const bool opens = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0) ::close(fd);
+    // A regular file only, opened without waiting (a FIFO would block the lock).
+    const bool opens = fio_read_refusal(FIO_PATH(m_revision_path)).empty();
     if (opens) {
         m_unopenable_stamp.clear();
         return true;
@@ -147,6 +146,9 @@ bool ACF_MANAGER_STORAGE_REAL::synchronize_files(bool was_loaded) {
             for (ACF_MGR_FILE_INFO* f : m_file_infos) f->refresh();
             return true;
         }
+        // The scripts run again and set what they hold: the lines a removal
+        // would have taken out of them are theirs again.
+        m_script_line_removals.clear();
         indexes()->purge_removed_assignments();
         indexes()->remove_all_non_default_assignments();
         indexes()->remove_comment_lines();

@@ -9,9 +9,14 @@
 // the include file's directory is set through Tcl_SetVar2Ex, so a revision
 // name or a path is always one word, never script.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <initializer_list>
 #include <list>
 #include <string>
@@ -19,6 +24,9 @@
 
 #include <tcl.h>
 
+#include "acf_asgn_storage.h"
+#include "acf_assignment.h"
+#include "acf_context.h"
 #include "acf_manager.h"
 #include "acf_manager_reader.h"
 #include "acf_maps.h"
@@ -82,10 +90,13 @@ void rename_project_commands(Tcl_Interp* interp, bool hide) {
     }
 }
 
-// Whether the path names a regular file (links followed).
+// Whether the path names a regular file (links followed); an unreadable one
+// is one too (its permission is looked at apart).
 bool is_regular_file(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool refused = false;
+    const int fd = fio_open_for_read(FIO_PATH(path), nullptr, &refused);
+    if (fd >= 0) ::close(fd);
+    return !refused;
 }
 
 // The directory of a full path, without its final '/' (except the root).
@@ -98,7 +109,9 @@ std::string directory_of(const std::string& full_path) {
 // The storage as the project command package sees it during an evaluation.
 class ACF_TCL_TARGET : public PRJ_ASSIGNMENT_TARGET {
 public:
-    explicit ACF_TCL_TARGET(ACF_MANAGER_STORAGE_REAL* storage) : m_storage(storage) {}
+    // `from_shell`: the commands come from the shell, outside any evaluation.
+    explicit ACF_TCL_TARGET(ACF_MANAGER_STORAGE_REAL* storage, bool from_shell = false)
+        : m_storage(storage), m_from_shell(from_shell) {}
 
     std::string prj_revision_name() const override { return m_storage->get_active_revision_name(); }
     void prj_set_transient_mode(bool on) override { m_storage->set_transient_assignments_mode(on); }
@@ -181,6 +194,14 @@ public:
         p.set_to(line->get(LINE::TARGET));
         p.set_value_string(line->get(LINE::VALUE));
         p.set_entity_name(line->get(LINE::ENTITY));
+        // As in a settings file, a context that the variable has only with
+        // an entity means the top-level entity when the words name none.
+        if (!line->has(LINE::ENTITY) &&
+            acf_line_takes_top_level_entity(variable, line->set_parameter, line->has(LINE::SOURCE),
+                                            line->has(LINE::TARGET), line->has(LINE::SECTION_ID))) {
+            const std::string& top = m_storage->get_top_level_entity_name();
+            p.set_entity_name(top.empty() ? m_storage->get_active_revision_name() : top.c_str());
+        }
         p.set_section_identifier(line->get(LINE::SECTION_ID));
         if (line->has(LINE::COMMENT)) p.set_comments(line->get(LINE::COMMENT));
         p.set_is_ignored(line->disabled);
@@ -197,6 +218,9 @@ public:
         RM* manager = m_storage->get_acf_revision_manager();
         const bool instance = line->has(LINE::TARGET) || line->has(LINE::SOURCE);
         if (line->removed) {
+            // Given outside any evaluation (the shell), the removal reaches
+            // the scripts that set the assignment too.
+            if (m_from_shell) return m_storage->remove_and_reach_scripts(&p, instance, freeform, command.c_str(), error);
             if (freeform) manager->remove_freeform_assignment(&p);
             else if (instance) manager->remove_instance_assignment(&p);
             else manager->remove_global_assignment(&p);
@@ -215,13 +239,165 @@ public:
 
 private:
     ACF_MANAGER_STORAGE_REAL* m_storage;
+    bool m_from_shell;
 };
+
+// The fields of a settings line as the set commands pass them on.
+void fill_params_of_line(const ACF_MGR_ASGN_LINE& line, ACF_MGR_INPUT_PARAMETERS* p) {
+    using LINE = ACF_MGR_ASGN_LINE;
+    const char* keyword = line.get(LINE::KEYWORD);
+    ACF_VARIABLE_TYPE_ENUM variable = ACF_VARIABLE_TYPE_NONE;
+    if (!line.set_parameter) {
+        variable = acf_user_name_to_variable_type_enum(keyword);
+        if (variable != ACF_VARIABLE_TYPE_NONE &&
+            !acf_test_variable_trait_of(variable, ACF_VARIABLE_TRAIT_TYPE_IS_FREEFORM))
+            keyword = nullptr;
+    }
+    p->reset();
+    p->set_variable_type(variable);
+    p->set_variable_string(keyword);
+    p->set_from(line.get(LINE::SOURCE));
+    p->set_to(line.get(LINE::TARGET));
+    p->set_value_string(line.get(LINE::VALUE));
+    p->set_entity_name(line.get(LINE::ENTITY));
+    p->set_section_identifier(line.get(LINE::SECTION_ID));
+    for (const ACF_MGR_ARGUMENT_INFO& a : line.arguments())
+        p->add_argument(a.type, a.value.empty() ? nullptr : a.value.c_str());
+}
+
+// The line of the query's assignment in the writer's form, without what two
+// lines of one assignment may differ in (the comment, -disable).
+std::string reach_form(RM* manager, ACF_MGR_INPUT_PARAMETERS* p) {
+    p->set_comments(nullptr);
+    p->set_is_ignored(false);
+    std::string out;
+    manager->get_tcl_set_command(p, out);
+    return out;
+}
+
+// The lines of a script that set an assignment, by the writer's form of it,
+// with their numbers (lines of the files it sources are not its own).
+std::map<std::string, std::vector<int>> assignment_lines_of(RM* manager, const std::string& script) {
+    std::map<std::string, std::vector<int>> forms;
+    if (!is_regular_file(script)) return forms;
+    ACF_MANAGER_READER reader;
+    reader.read_file(script.c_str(), false, nullptr, false, true);
+    if (reader.is_unreadable()) return forms;
+    ACF_MGR_INPUT_PARAMETERS p;
+    for (auto it = reader.get_lines_begin(); it != reader.get_lines_end(); ++it) {
+        const ACF_MGR_ASGN_LINE* line = *it;
+        if (line->file_index != 0 || line->unparsed || line->not_assignment || line->removed ||
+            !line->has(ACF_MGR_ASGN_LINE::KEYWORD) || !line->has(ACF_MGR_ASGN_LINE::VALUE))
+            continue;
+        fill_params_of_line(*line, &p);
+        forms[reach_form(manager, &p)].push_back(line->line_number);
+    }
+    return forms;
+}
 
 }  // namespace
 
+bool ACF_MANAGER_STORAGE_REAL::remove_and_reach_scripts(ACF_MGR_INPUT_PARAMETERS* query, bool instance,
+                                                         bool freeform, const char* command, std::string* error) {
+    RM* manager = get_acf_revision_manager();
+    // What scripts set is transient: those alive before the removal.
+    ACF_ASSIGNMENT_LIST alive;
+    std::vector<ACF_ASSIGNMENT*> scripted;
+    if (m_asgn_storage != nullptr) {
+        ACF_STORAGE_FILTERS any;
+        indexes()->get_all_assignments(any, true, false, true, true, true, &alive);
+        for (ACF_ASSIGNMENT* a : alive)
+            if (a != nullptr && a->is_transient()) scripted.push_back(a);
+    }
+    if (freeform) manager->remove_freeform_assignment(query);
+    else if (instance) manager->remove_instance_assignment(query);
+    else manager->remove_global_assignment(query);
+    std::vector<ACF_ASSIGNMENT*> gone;
+    for (ACF_ASSIGNMENT* a : scripted)
+        if (a->is_removed()) gone.push_back(a);
+    // The scripts the revision runs: the files it recorded without writing them.
+    std::vector<std::string> scripts;
+    for (const ACF_MGR_FILE_INFO* f : m_file_infos)
+        if (!f->written && !FIO_PATH::os_specific_comparison(f->path, m_revision_path)) scripts.push_back(f->path);
+    // Transient assignments of a revision that runs no script were set so by
+    // their callers: removed, they are gone.
+    if (gone.empty() || scripts.empty()) return true;
+
+    std::vector<std::map<std::string, std::vector<int>>> lines;
+    for (const std::string& script : scripts) lines.push_back(assignment_lines_of(manager, script));
+    std::string unreached;
+    ACF_MGR_INPUT_PARAMETERS p;
+    for (ACF_ASSIGNMENT* a : gone) {
+        a->fill_in_input_parameter(&p);
+        const std::string form = reach_form(manager, &p);
+        bool reached = false;
+        for (std::size_t i = 0; i < scripts.size(); ++i)
+            if (lines[i].count(form) != 0) {
+                m_script_line_removals[scripts[i]].insert(form);
+                reached = true;
+            }
+        if (!reached) unreached += (unreached.empty() ? "" : ", ") + form;
+    }
+    if (unreached.empty()) return true;
+    std::string named;
+    for (const std::string& script : scripts) named += (named.empty() ? "" : ", ") + script;
+    *error = std::string(command) + ": removed until the revision is read again, but no line of the scripts it runs (" +
+             named + ") sets " + unreached +
+             " in a form the settings store can take out, so the assignment comes back at the next open: "
+             "remove it from the script that sets it";
+    return false;
+}
+
+bool ACF_MANAGER_STORAGE_REAL::write_script_line_removals() {
+    for (auto it = m_script_line_removals.begin(); it != m_script_line_removals.end();) {
+        const std::string& script = it->first;
+        std::ifstream in(script, std::ios::binary);
+        if (!in || !is_regular_file(script)) {
+            it = m_script_line_removals.erase(it);  // gone or no file: nothing to take out
+            continue;
+        }
+        std::ostringstream read;
+        read << in.rdbuf();
+        std::vector<std::string> physical;
+        {
+            const std::string text = read.str();
+            std::string::size_type from = 0;
+            for (;;) {
+                const std::string::size_type end = text.find('\n', from);
+                physical.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+                if (end == std::string::npos) break;
+                from = end + 1;
+            }
+        }
+        std::set<int> dropped;
+        for (const auto& entry : assignment_lines_of(get_acf_revision_manager(), script))
+            if (it->second.count(entry.first) != 0)
+                for (int n : entry.second)
+                    if (n >= 1 && static_cast<std::size_t>(n) <= physical.size()) dropped.insert(n);
+        if (!dropped.empty()) {
+            // The other lines stay byte for byte, line ends included.
+            std::string text;
+            bool first = true;
+            for (std::size_t i = 0; i < physical.size(); ++i) {
+                if (dropped.count(static_cast<int>(i + 1)) != 0) continue;
+                if (!first) text += '\n';
+                text += physical[i];
+                first = false;
+            }
+            if (!acf_replace_file(script, text)) {
+                if (m_failed_write_path.empty()) m_failed_write_path = script;
+                return false;
+            }
+            record_settings_file(script.c_str(), false);
+        }
+        it = m_script_line_removals.erase(it);
+    }
+    return true;
+}
+
 bool acf_storage_assignment_words(ACF_MANAGER_STORAGE_REAL* storage, int argc, const char* const* argv,
                                   std::string* error) {
-    ACF_TCL_TARGET target(storage);
+    ACF_TCL_TARGET target(storage, true);
     return target.prj_assignment_command(argc, argv, std::string(), std::string(), error);
 }
 

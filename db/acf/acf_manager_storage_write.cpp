@@ -23,6 +23,7 @@
 #include "acf_family_info.h"
 #include "acf_manager_storage_real.h"
 #include "acf_table.h"
+#include "acf_write_failures.h"
 #include "diagpost.h"
 #include "filepaths.h"
 
@@ -69,7 +70,8 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
         return false;
     }
     m_last_error_status = RM::NO_ERROR_STATUS;
-    const bool changed = (m_status_flags & REWRITE_PENDING) != 0 || any_assignment_changed();
+    const bool changed =
+        (m_status_flags & REWRITE_PENDING) != 0 || !m_script_line_removals.empty() || any_assignment_changed();
     if (!changed && FIO_FILE_SYSTEM::exists(FIO_PATH(m_revision_path))) {
         // No assignment has its changed flag set: nothing to clear.
         set_status(REWRITE_PENDING, false);
@@ -82,7 +84,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_settings_files(bool with_notes, bool flush)
     // The first file's pass over the file order notes every changed
     // assignment; their flags are cleared only once every file is in place.
     ACF_ASGN_CHANGE_RECORD changes;
-    if (!write_marked_settings_files(with_notes, flush, &changes)) {
+    // The lines the shell's removals take out of the scripts the revision
+    // runs go with the same commit.
+    const bool written = write_marked_settings_files(with_notes, flush, &changes);
+    if (!written || !write_script_line_removals()) {
         m_last_error_status = RM::UNABLE_TO_OPEN_OUTPUT_FILE;
         post_storage_error(RM::UNABLE_TO_OPEN_OUTPUT_FILE, m_failed_write_path.c_str(), -1, nullptr, nullptr, nullptr,
                            false);
@@ -121,7 +126,9 @@ bool ACF_MANAGER_STORAGE_REAL::write_marked_settings_files(bool with_notes, bool
     for (const ACF_MGR_FILE_INFO* f : m_file_infos) {
         if (!f->written) continue;
         ACF_ASGN_CHANGE_RECORD* record = changes != nullptr && !changes->taken ? changes : nullptr;
+        errno = 0;
         if (!write_one_settings_file(f->path.c_str(), with_notes, flush, false, record)) {
+            acf_note_failed_write(f->path, errno);
             if (ok) m_failed_write_path = f->path;
             ok = false;
         }
@@ -202,7 +209,12 @@ bool ACF_MANAGER_STORAGE_REAL::write_one_settings_file(const char* path, bool wi
     // storage did not and the file is there, gets no lines.
     if (!selection.changed && !keep_unchanged) out.resize(header_size);
     m_last_write_size = std::max(m_last_write_size, out.size());
-    return replace_file(file.fullpath(), out);
+    if (!replace_file(file.fullpath(), out)) return false;
+    // The storage's own write is no outside change: the file's record takes
+    // the time stamp and size of what was written (an include as well as the
+    // settings file), so that the next lock does not read the files again.
+    record_settings_file(path, false);
+    return true;
 }
 
 bool ACF_MANAGER_STORAGE_REAL::write_revision_file_using_file_category_model() {
@@ -223,8 +235,10 @@ bool ACF_MANAGER_STORAGE_REAL::write_revision_file_using_file_category_model() {
     set_mode(WRITE_HEADER, true);
     set_status(REWRITE_PENDING, true);
     // The rebuilt file replaces the old one whole, with header and notes.
+    errno = 0;
     const bool written = write_one_settings_file(m_revision_path.c_str(), true, true, true);
     if (written) record_settings_file(m_revision_path.c_str(), true);
+    else acf_note_failed_write(m_revision_path, errno);
     synchronize();
     indexes()->clear_changed_status();
     return written;

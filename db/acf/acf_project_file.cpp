@@ -27,6 +27,7 @@
 #include "acf_manager_storage_real.h"
 #include "acf_msgs.h"
 #include "acf_msgs_auto.h"
+#include "acf_write_failures.h"
 #include "basicutil.h"
 #include "buildinfo.h"
 #include "diagpost.h"
@@ -50,15 +51,20 @@ bool write_project_file(const char* prj_path, const std::list<std::string>* revi
     if (revisions)
         for (const std::string& r : *revisions)
             if (!r.empty()) out << k_revision_prefix << r << "\"\n";
+    errno = 0;
     if (acf_replace_file(prj_path, out.str())) return true;
+    acf_note_failed_write(prj_path, errno);
     acf_post_and_delete_message(acf_new_msg_wacf_unable_to_open_output_file(prj_path), nullptr);
     return false;
 }
 
 // The revision of one line of a project file (without its line break),
-// empty when the line names none. The name runs from the opening quote to
-// the next quote, or to the end of the line when it has no closing one.
-// Blanks around the line are ignored. A plain name is a view into the line;
+// empty when the line names none. Names are written as they are, quotes
+// included, so the closing quote is the line's last character (blanks, tabs
+// and a CR after it aside): the name runs from the opening quote to there.
+// A line that does not end in a quote keeps the older reading: the name runs
+// to the next quote, or to the end of the line when it has none. Blanks
+// around the line are ignored. A plain name is a view into the line;
 // a name with a dot or a slash is made in `made` (a settings file named in
 // place of the revision gives its revision; any other dot belongs to the
 // name: "v1.2" stays "v1.2").
@@ -71,8 +77,14 @@ std::string_view revision_of_line(std::string_view line, std::string* made) {
     const std::size_t prefix = sizeof k_revision_prefix - 1;
     if (line.size() < prefix || line.compare(0, prefix, std::string_view(k_revision_prefix, prefix)) != 0) return {};
     std::string_view value = line.substr(prefix);
-    const std::size_t close = value.find('"');
-    if (close != std::string_view::npos) value = value.substr(0, close);
+    std::size_t last = value.size();
+    while (last > 0 && (value[last - 1] == ' ' || value[last - 1] == '\t' || value[last - 1] == '\r')) --last;
+    if (last > 0 && value[last - 1] == '"') {
+        value = value.substr(0, last - 1);
+    } else {
+        const std::size_t close = value.find('"');
+        if (close != std::string_view::npos) value = value.substr(0, close);
+    }
     bool plain = true;
     for (const char c : value) plain = plain && c != '.' && c != '/';
     if (plain) return value;
@@ -160,8 +172,7 @@ private:
 void read_project_file(const std::string& path, std::list<std::string>* out) {
     // Only a regular file lists revisions: a device or a FIFO would be read
     // without end (or wait for a writer).
-    struct stat kind;
-    if (::stat(path.c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) return;
+    if (!fio_read_refusal(FIO_PATH(path)).empty()) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     std::string text;
@@ -309,8 +320,7 @@ std::string ACF_MANAGER::get_current_cap_from_vws_file(const char* prj_path) {
     VX_ASSERT_TEXT(prj_path != nullptr, "prj_path != NULL");
     const FIO_PATH workspace = with_kind(prj_path, FIO_EXTENSION_WORKSPACE);
     if (!FIO_FILE_SYSTEM::exists(workspace)) return "";
-    struct stat kind;
-    if (::stat(workspace.fullpath().c_str(), &kind) != 0 || !S_ISREG(kind.st_mode)) return "";
+    if (!fio_read_refusal(workspace).empty()) return "";
     std::ifstream in(workspace.fullpath(), std::ios::binary);
     std::string line;
     // Lines of at most 99 characters; a longer one ends the scan.

@@ -51,6 +51,8 @@ bool DBCM_DB_MANAGER::write_bcm_db_manager(std::string* error, std::string* file
     return dbm_pdb_write_object(s_instance, revision, DB_NAME, 9, 0, error);
 }
 
+std::string DBCM_DB_MANAGER::get_database_file() { return gen_generate_pdb_filename(get_revision_name(), DB_NAME); }
+
 void DBCM_DB_MANAGER::read_bcm_db_manager() {
     GEN_PROFILER profile("DBCM", "Read DBCM_CHIP from project DB");
     VX_ASSERT(s_instance == NULL);

@@ -23,6 +23,8 @@ public:
     // Whether the archive was written; when not, `error` gets the message
     // naming the file and the cause. `file` gets the archive's path.
     static bool write_bcm_db_manager(std::string* error = nullptr, std::string* file = nullptr);
+    // The archive file write_bcm_db_manager writes (the current revision's).
+    static std::string get_database_file();
 
     ~DBCM_DB_MANAGER();
     DBCM_DB_MANAGER(const DBCM_DB_MANAGER&) = delete;

@@ -1,10 +1,10 @@
 // The device's coordinate and UID maps, its port queries and the map of
 // ports to their RPI muxes (read from the port-to-RPI-mux text file).
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "dbcm_device.h"
+#include "filepaths.h"
 #include "diagpost.h"
 
 namespace {
@@ -94,8 +94,11 @@ void DBCM_DEVICE::get_rpi_mux_and_signal_name(VGL::UID32 id, std::string& mux, s
 // text, and "<block path>:<port>". Short lines and lines naming no node or
 // port are skipped; a last line without line feed counts.
 bool DBCM_DEVICE::create_port_to_rpi_mux_mapping(const char* path) {
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in.is_open()) return false;
+    // A regular file only (a FIFO or a device would block or never end), and
+    // no line beyond the bound.
+    std::string text;
+    if (!fio_read_whole_file(FIO_PATH(path), &text, FIO_MAX_LINE_BYTES, nullptr)) return false;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

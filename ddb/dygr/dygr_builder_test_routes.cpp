@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "filepaths.h"
 #include "dygr_fitter_delay_info_builder.h"
 #include "routinggraph.h"
 
@@ -52,7 +53,7 @@ bool DYGR_FITTER_DELAY_INFO_BUILDER::parse_test_route_id(const std::string& line
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes() { sample_test_routes("test_route.txt"); }
 
 void DYGR_FITTER_DELAY_INFO_BUILDER::sample_test_routes(const std::string& file_name) {
-    std::unique_ptr<std::FILE, FILE_CLOSER> file(std::fopen(file_name.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FILE_CLOSER> file(fio_fopen_for_read(FIO_PATH(file_name), nullptr));
     if (!file) return;
     msg_local_debug("DYGR_FDI", MSG_D_LEVEL_2, "sampling test routes from file %s", file_name.c_str());
 

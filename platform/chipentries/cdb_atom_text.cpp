@@ -570,25 +570,12 @@ CDB_CHIP_DB_ENTRY* cdb_parse_atom_netlist(const char* name, const char* text, st
 
 CDB_CHIP_DB_ENTRY* cdb_read_atom_netlist(const char* path, std::string* error) {
     const std::string name = path ? path : "";
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        if (error) *error = name + ":0: cannot open the file";
-        return nullptr;
-    }
-    // Sized once from the file's length; a file that grows while read is read whole.
-    std::string text;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length > 0) text.reserve(static_cast<std::size_t>(length));
-        std::rewind(file);
-    }
-    char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        if (error) *error = name + ":0: cannot read the file";
+    // A regular file only (a FIFO or a device would never end), opened
+    // without waiting, and no line beyond the bound.
+    std::string text, why;
+    bool refused = false;
+    if (!fio_read_whole_file(FIO_PATH(name), &text, FIO_MAX_LINE_BYTES, &why, &refused)) {
+        if (error) *error = name + ":0: " + (refused ? why : "cannot open the file: " + why);
         return nullptr;
     }
     return cdb_parse_atom_netlist(name.c_str(), text.data(), text.size(), error);

@@ -2,6 +2,8 @@
 // counts its calls.
 #include "diestream.h"
 
+#include "filepaths.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -36,6 +38,8 @@ void count(const char* symbol) {
 // The payload of a file of the kind, false when the file is missing or not
 // of that kind.
 bool read_payload(const std::string& path, const char* kind, std::string* payload) {
+    // A regular file only: a FIFO or a device would block or never end.
+    if (!fio_read_refusal(FIO_PATH(path)).empty()) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string head;

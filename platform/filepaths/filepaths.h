@@ -222,3 +222,35 @@ inline bool fio_write_whole_file(const std::string& target, const std::string& t
 // failure of the memory stream itself is reported the same way.
 bool fio_write_text_file(const std::string& target, const std::function<void(std::FILE*)>& write,
                          std::string* error = nullptr, std::string* cause = nullptr);
+
+// ---- reading a named file (filepaths_read.cpp) ----
+// Every reader of a file named by a user or a setting goes through these, so
+// that none of them waits on a FIFO without a writer or reads a device or a
+// directory: only a regular file is read. Opening never waits (O_NONBLOCK,
+// then the file is asked what it is); the cause of a refusal is a short text
+// to follow the file's name in a message: what the system said ("No such
+// file or directory", "Permission denied") or "a directory, not a regular
+// file", "a FIFO, not a regular file", "a device, not a regular file", "not a
+// regular file".
+
+// A line longer than this is refused by the readers that bound a line: no
+// input grows one line without bound.
+constexpr std::size_t FIO_MAX_LINE_BYTES = 16u << 20;
+
+// Opens the regular file at the path for reading; the descriptor is in
+// blocking mode again when it is handed back. -1, with the cause in `why`
+// (when not null) and `*refused` (when not null) set when the file is there
+// but no regular file, when it cannot be read.
+int fio_open_for_read(const FIO_PATH& path, std::string* why, bool* refused = nullptr);
+// The same as a stdio stream in binary mode; null with the cause.
+std::FILE* fio_fopen_for_read(const FIO_PATH& path, std::string* why);
+// Why the file cannot be read ("" when it is a regular file that opens for
+// reading): for readers that open the file themselves afterwards.
+std::string fio_read_refusal(const FIO_PATH& path);
+// Reads the whole regular file into `out`. False with the cause in `why`
+// when it cannot be opened or read or holds a line longer than `max_line`
+// bytes; `*refused` tells the reader's own refusals (no regular file, a line
+// too long) from the system's (missing, no permission, a read error). `out`
+// is empty after a failure.
+bool fio_read_whole_file(const FIO_PATH& path, std::string* out, std::size_t max_line, std::string* why,
+                         bool* refused = nullptr);

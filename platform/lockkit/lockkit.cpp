@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "filepaths.h"
 #include "startupopts.h"
 
 struct THR_MUTEX_OBJ {
@@ -53,6 +54,12 @@ THR_DRL_HANDLE thr_drl_load(const char* name) {
         return nullptr;
     }
     std::string path = thr_drl_resolve_path(name);
+    // A regular file only: dlopen of a FIFO or a device would block or never end.
+    const std::string refusal = fio_read_refusal(FIO_PATH(path));
+    if (!refusal.empty()) {
+        t_error = path + ": " + refusal;
+        return nullptr;
+    }
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = dlerror();

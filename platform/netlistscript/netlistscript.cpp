@@ -18,6 +18,7 @@
 #include "dstr_translator.h"
 #include "dev_device.h"
 #include "familyhelper.h"
+#include "filepaths.h"
 #include "routinggraph.h"
 #include "routingnetlist.h"
 #include "scriptbind.h"
@@ -55,16 +56,6 @@ int fail(Tcl_Interp* interp, const std::string& text, const char* kind) {
     return TCL_ERROR;
 }
 
-// Why a file cannot be read (missing, a directory, unreadable), or "".
-std::string read_problem(const std::string& path) {
-    struct stat st;
-    if (path.empty()) return "no file name";
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-    return "";
-}
 
 int read_atom_netlist(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     if (argc != 2)
@@ -87,7 +78,7 @@ KTCL_CALLBACK s_commands[] = {
 bool ctcl_read_atom_netlist_file(const std::string& path, std::string* error, const char** kind) {
     // Whatever the outcome, the design read before is no longer the one to map.
     entries().current = nullptr;
-    const std::string problem = read_problem(path);
+    const std::string problem = fio_read_refusal(FIO_PATH(path));
     if (!problem.empty()) {
         *error = ktcl_echo_text(path) + ": " + problem;
         *kind = KTCL_ERR_FILE;

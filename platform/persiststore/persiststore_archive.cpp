@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "diagpost.h"
+#include "filepaths.h"
 
 using namespace pdb_detail;
 
@@ -27,11 +28,16 @@ bool PDB_ARCHIVE_BASE::open(const char* path) {
     if (!path || !*path) return false;
     m_path = path;
     struct stat st;
-    // Opened first and then asked what it is (one path walk, not two); not
-    // blocking, so that opening a FIFO or a device never waits.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // A regular file only; opening a FIFO or a device never waits.
+    std::string why;
+    bool refused = false;
+    const int fd = fio_open_for_read(FIO_PATH(m_path), &why, &refused);
+    if (refused) {
+        m_error = m_path + ": " + why;
+        return false;
+    }
     if (fd >= 0) {
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (::fstat(fd, &st) != 0) {
             ::close(fd);
             return false;
         }

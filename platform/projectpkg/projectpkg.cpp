@@ -47,3 +47,10 @@ PRJ_PROJECT_HANDLER* prj_set_project_handler(PRJ_PROJECT_HANDLER* handler) {
 }
 
 PRJ_PROJECT_HANDLER* prj_get_project_handler() { return state().handler; }
+
+// Defined here, not inline: a function-local static of an inline function
+// would be a unique symbol that keeps every library using it loaded.
+const std::string& PRJ_PROJECT_HANDLER::prj_failed_file() const {
+    static const std::string* const none = new std::string;
+    return *none;
+}

@@ -71,6 +71,10 @@ public:
     virtual bool prj_is_open() const = 0;
     // One set command on the open project's active revision, under its write lock.
     virtual bool prj_assignment_command(int argc, const char* const* argv, std::string* error) = 0;
+    // The file that the last refused prj_open, prj_close or
+    // prj_assignment_command could not write (the detail of its errorCode),
+    // or "" when the refusal is about none.
+    virtual const std::string& prj_failed_file() const;
 };
 
 // Installs the handler (null: none); answers the previous one.

@@ -34,9 +34,11 @@ private:
 };
 
 // The error's kind goes into its errorCode (usage unless the cause is another).
-int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text, const char* kind = KTCL_ERR_USAGE) {
+// A refusal about a file names it as the errorCode's detail.
+int fail(Tcl_Interp* interp, RECORDING& recording, const std::string& text, const char* kind = KTCL_ERR_USAGE,
+         const std::string& file = std::string()) {
     Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
-    ktcl_set_error_code(kind, nullptr);
+    ktcl_set_error_code(kind, file.empty() ? nullptr : file.c_str());
     return recording.answer(TCL_ERROR);
 }
 
@@ -73,7 +75,8 @@ int open_command(bool create, Tcl_Interp* interp, int argc, const char** argv) {
     if (path == nullptr)
         return fail(interp, recording, "wrong # args: should be \"" + command + " project_file ?-revision name?\"");
     std::string error;
-    if (!handler->prj_open(create, path, revision, &error)) return fail(interp, recording, error, KTCL_ERR_FILE);
+    if (!handler->prj_open(create, path, revision, &error))
+        return fail(interp, recording, error, KTCL_ERR_FILE, handler->prj_failed_file());
     return recording.answer(TCL_OK);
 }
 
@@ -94,7 +97,11 @@ int close_command(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
     if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "-dont_commit") != 0))
         return fail(interp, recording, "wrong # args: should be \"project_close ?-dont_commit?\"");
     std::string error;
-    if (!handler->prj_close(argc == 1, &error)) return fail(interp, recording, error, KTCL_ERR_STATE);
+    // A file that cannot be written is a file error, any other refusal a state one.
+    if (!handler->prj_close(argc == 1, &error)) {
+        const std::string& file = handler->prj_failed_file();
+        return fail(interp, recording, error, file.empty() ? KTCL_ERR_STATE : KTCL_ERR_FILE, file);
+    }
     return recording.answer(TCL_OK);
 }
 
@@ -176,8 +183,11 @@ int assignment_command(ClientData, Tcl_Interp* interp, int argc, const char** ar
     // Outside an evaluation the set commands go to the open project.
     if (s.selected == nullptr && s.targets.empty() && s.handler != nullptr && s.handler->prj_is_open()) {
         std::string error;
-        if (!s.handler->prj_assignment_command(argc, argv, &error))
-            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error);
+        if (!s.handler->prj_assignment_command(argc, argv, &error)) {
+            const std::string& file = s.handler->prj_failed_file();
+            return fail(interp, recording, error.empty() ? std::string(argv[0]) + ": refused" : error,
+                        file.empty() ? KTCL_ERR_USAGE : KTCL_ERR_FILE, file);
+        }
         return recording.answer(TCL_OK);
     }
     if (s.selected == nullptr)

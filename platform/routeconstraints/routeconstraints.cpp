@@ -132,19 +132,12 @@ RCF_DRL_RCF_WRAPPER* rcf_drl_rcf_wrapper_factory() { return new RCF_DRL_RCF_WRAP
 bool RCF_DRL_RCF_WRAPPER::read_file(const char* file_name, int, int) {
     m_text.reset();
     const std::string name = file_name ? file_name : "";
-    std::FILE* f = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
-    if (!f) {
-        m_error = name + ":0: cannot be opened";
-        return false;
-    }
-    std::string data;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        m_error = name + ":0: cannot be read";
+    // A regular file only (a FIFO or a device would never end), opened
+    // without waiting, and no line beyond the bound.
+    std::string data, why;
+    bool refused = false;
+    if (!fio_read_whole_file(FIO_PATH(name), &data, FIO_MAX_LINE_BYTES, &why, &refused)) {
+        m_error = name + ":0: " + (refused ? why : "cannot be opened: " + why);
         return false;
     }
     return read_text(name.c_str(), data.data(), data.size());

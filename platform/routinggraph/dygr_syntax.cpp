@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "filepaths.h"
 #include "dev_archive.h"
 #include "diagpost.h"
 
@@ -163,7 +164,8 @@ namespace {
 class FILE_BYTES {
 public:
     bool open(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // A regular file only, opened without waiting (a FIFO would block).
+        const int fd = fio_open_for_read(FIO_PATH(path), nullptr);
         if (fd < 0) return false;
         struct stat st;
         bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "diagpost.h"
+#include "filepaths.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ struct PACKAGE {
     std::string package_word;  // "DEVICE" for ::vornexa::device
     std::deque<BINDING> bindings;  // stable addresses: they are client data
     std::vector<Tcl_Interp*> created_in;  // every interpreter that holds the commands
+    // The static names of the libraries whose load_package set the package up.
+    std::vector<std::string> loaded_as;
 };
 
 struct SETUP {
@@ -52,6 +55,8 @@ struct STATE {
     // The interpreters that are loading a package library through
     // load_package, innermost last: a package set up meanwhile goes there.
     std::vector<Tcl_Interp*> loading;
+    // The static names those load_package calls load, innermost last.
+    std::vector<std::string> loading_names;
     // Interpreters whose deletion the framework watches, so that it never
     // keeps a pointer to a deleted one.
     std::vector<Tcl_Interp*> watched;
@@ -212,6 +217,67 @@ void create_pending_commands() {
     for (PACKAGE& p : state().packages) create_commands(p, state().interp);
 }
 
+// A refusal of load_package: the sentence, and errorCode
+// {VORNEXA SCRIPTBIND <kind> ?file?}.
+int load_package_error(Tcl_Interp* interp, const std::string& text, const char* kind, const char* file = nullptr) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(("::vornexa::scriptbind::load_package: " + text).c_str(), -1));
+    if (file != nullptr)
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", kind, file, (char*)nullptr);
+    else
+        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", kind, (char*)nullptr);
+    return TCL_ERROR;
+}
+
+// Tcl's own refusal of the load, as a sentence with its kind; Tcl's text
+// follows in parentheses.
+int tcl_load_error(Tcl_Interp* interp, const std::string& path, const std::string& static_name) {
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* code = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &code);
+    const std::string error_code = code ? Tcl_GetString(code) : "";
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+    const std::string said = ktcl_echo_text(Tcl_GetStringResult(interp));
+    // An error of the package's own (its entry ran) keeps its errorCode.
+    if (error_code.compare(0, 8, "VORNEXA ") == 0) return TCL_ERROR;
+    Tcl_ResetResult(interp);
+    const std::string library = ktcl_echo_text(path);
+    if (error_code == "TCL OPERATION LOAD SPLITPERSONALITY")
+        return load_package_error(interp,
+                                  "the library " + library + " is loaded already under another static name than " +
+                                      ktcl_echo_text(static_name) + ": give the static name it was loaded with (" +
+                                      said + ")",
+                                  KTCL_ERR_NOT_FOUND, path.c_str());
+    if (error_code.compare(0, 10, "TCL LOOKUP") == 0)
+        return load_package_error(interp,
+                                  "the library " + library + " has no entry point for the static name " +
+                                      ktcl_echo_text(static_name) +
+                                      ": give the static name of a package the library holds (" + said + ")",
+                                  KTCL_ERR_NOT_FOUND, path.c_str());
+    return load_package_error(interp,
+                              "the file " + library +
+                                  " is no package library this process can load: give the path of a package "
+                                  "library of the build (" + said + ")",
+                              KTCL_ERR_FORMAT, path.c_str());
+}
+
+// Provides again, in the interpreter, the packages that the library of
+// `static_name` set up there and whose commands it still holds (a `package
+// forget` drops only the package's name). False when there is none.
+bool provide_again(Tcl_Interp* interp, const std::string& static_name) {
+    bool any = false;
+    for (PACKAGE& p : state().packages) {
+        if (std::find(p.loaded_as.begin(), p.loaded_as.end(), static_name) == p.loaded_as.end()) continue;
+        if (!holds(p.created_in, interp)) continue;
+        if (Tcl_PkgProvide(interp, p.name_space.c_str(), p.version.c_str()) != TCL_OK) return false;
+        any = true;
+    }
+    return any;
+}
+
 // ::vornexa::scriptbind::load_package path static_name
 int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc == 2 && is_help_word(Tcl_GetString(objv[1]))) {
@@ -224,31 +290,54 @@ int load_package_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_USAGE, (char*)nullptr);
         return TCL_ERROR;
     }
+    const std::string path = Tcl_GetString(objv[1]);
+    const std::string static_name = Tcl_GetString(objv[2]);
+    // The library must be a regular file: the loader would wait on a FIFO
+    // forever and read a device without end. An empty path names a package
+    // linked into the process.
+    // The check takes the name as the loader will (a leading ~ expanded); a
+    // file of a virtual file system is Tcl's own to copy out.
+    const char* native = path.empty() ? nullptr : static_cast<const char*>(Tcl_FSGetNativePath(objv[1]));
+    if (native != nullptr) {
+        const std::string refusal = fio_read_refusal(FIO_PATH(native));
+        if (!refusal.empty())
+            return load_package_error(interp,
+                                      "cannot load the library " + ktcl_echo_text(path) + ": " + refusal +
+                                          ": give the path of a package library of the build",
+                                      KTCL_ERR_FILE, path.c_str());
+    }
     Tcl_Obj* words[3] = {Tcl_NewStringObj("load", -1), objv[1], objv[2]};
     Tcl_IncrRefCount(words[0]);
     STATE& s = state();
     watch(interp);
     ++s.loading_depth;
     s.loading.push_back(interp);
+    s.loading_names.push_back(static_name);
     const long registrations = s.registrations;
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
     // The interpreter may have been deleted meanwhile; then it is gone from the list.
     if (!s.loading.empty() && s.loading.back() == interp) s.loading.pop_back();
+    s.loading_names.pop_back();
     --s.loading_depth;
     Tcl_DecrRefCount(words[0]);
-    // Tcl keeps a library unloaded from one interpreter (while others hold it)
-    // in that interpreter's list, and a later load there runs no entry: the
-    // package would silently not come back.
+    if (rc == TCL_ERROR && !Tcl_InterpDeleted(interp)) return tcl_load_error(interp, path, static_name);
+    // Tcl runs a library's entry once per interpreter: a load of a library
+    // that the interpreter holds already runs nothing. When the package was
+    // only forgotten there (package forget), its commands are still there
+    // and the package is provided again.
     if (rc == TCL_OK && s.registrations == registrations && !Tcl_InterpDeleted(interp)) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj(("::vornexa::scriptbind::load_package: " +
-                                                   ktcl_echo_text(Tcl_GetString(objv[1])) +
-                                                   " was unloaded from this interpreter while another one holds it, "
-                                                   "and Tcl does not run its entry here again: load the package in a "
-                                                   "new interpreter")
-                                                      .c_str(),
-                                                  -1));
-        Tcl_SetErrorCode(interp, "VORNEXA", "SCRIPTBIND", KTCL_ERR_STATE, (char*)nullptr);
-        rc = TCL_ERROR;
+        if (provide_again(interp, static_name)) {
+            Tcl_ResetResult(interp);
+            return TCL_OK;
+        }
+        // Tcl keeps a library unloaded from one interpreter (while others
+        // hold it) in that interpreter's list, and a later load there runs no
+        // entry: the package would silently not come back.
+        return load_package_error(interp,
+                                  ktcl_echo_text(path) +
+                                      " was unloaded from this interpreter while another one holds it, and Tcl "
+                                      "does not run its entry here again: load the package in a new interpreter",
+                                  KTCL_ERR_STATE, nullptr);
     }
     return rc;
 }
@@ -295,6 +384,10 @@ void ktcl_end_package_setup() {
         package->name_space = setup.name_space;
         package->package_word = package_word_of(setup.name_space);
     }
+    if (!s.loading_names.empty() &&
+        std::find(package->loaded_as.begin(), package->loaded_as.end(), s.loading_names.back()) ==
+            package->loaded_as.end())
+        package->loaded_as.push_back(s.loading_names.back());
     package->version = setup.version;
     if (package->bindings.empty()) package->module_tag = setup.module_tag;
     // A second library may add commands to a namespace that already has some

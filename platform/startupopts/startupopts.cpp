@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "filepaths.h"
+
 namespace {
 
 std::string lower(const std::string& s) {
@@ -35,6 +37,8 @@ struct Store {
     std::map<std::string, std::string> values;  // keys lower-cased
 
     void parse_file(const char* path) {
+        // A regular file only: a FIFO or a device would block or never end.
+        if (!fio_read_refusal(FIO_PATH(path)).empty()) return;
         std::ifstream in(path, std::ios::binary);
         if (!in) return;
         std::string line;
@@ -148,8 +152,7 @@ bool cfg_test_load_file(const char* path) {
     s.loaded = true;
     s.values.clear();
     s.generation.fetch_add(1, std::memory_order_release);
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) return false;
+    if (!fio_read_refusal(FIO_PATH(path)).empty()) return false;
     s.parse_file(path);
     return true;
 }

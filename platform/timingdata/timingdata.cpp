@@ -1,6 +1,8 @@
 // The timingdata stand-in: a hash of limits and the reader of their text.
 #include "timingdata.h"
 
+#include "filepaths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -155,6 +157,12 @@ void DTM_TIMING_INFO::set_integer_node_delay(DTM_ENUM id, int32_t index, const i
 }
 
 DTM_TIMING_INFO* DTM_TIMING_INFO::read_file(const std::string& path, std::string* error) {
+    // A regular file only: a FIFO or a device would block or never end.
+    const std::string refusal = fio_read_refusal(FIO_PATH(path));
+    if (!refusal.empty()) {
+        *error = path + ":0: cannot read: " + refusal;
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ":0: cannot read: " + std::strerror(errno);

@@ -126,6 +126,40 @@ TEST_F(ProjectFile, LongAndBinaryLinesAreReadWhole) {
     EXPECT_EQ((std::list<std::string>{"v1.2", "rc.final", "plain"}), listed(m, vpf));
 }
 
+// Names holding double quotes, anywhere in the name, are written as they
+// are and read back as the same names, by the reader and after a rewrite;
+// a CRLF line end reads the same. The older reading of a line that does not
+// end in a quote stays: the name ends at its next quote.
+TEST_F(ProjectFile, QuotedNamesReadBackAsWritten) {
+    const std::list<std::string> names{"rev \"q\"", "semi\"colon\"s", "\"lead", "trail\"", "a\"\"b", "\"", "q\" ",
+                                       "x\" \"y", "plain"};
+    ASSERT_TRUE(m.write_vpf_file(vpf.c_str(), &names));
+    EXPECT_EQ(names, listed(m, vpf));
+    for (const std::string& name : names) EXPECT_TRUE(m.is_revision_listed_in_project(vpf.c_str(), name.c_str()));
+    EXPECT_FALSE(m.is_revision_listed_in_project(vpf.c_str(), "rev "));
+    EXPECT_FALSE(m.is_revision_listed_in_project(vpf.c_str(), "semi"));
+    m.move_revision_to_top_of_project_file_list(vpf.c_str(), "plain");
+    std::list<std::string> moved(names);
+    moved.pop_back();
+    moved.push_front("plain");
+    EXPECT_EQ(moved, listed(m, vpf));
+
+    const struct {
+        const char* line;
+        const char* name;
+    } lines[] = {
+        {"PROJECT_REVISION = \"rev \"q\"\"\r", "rev \"q\""},
+        {"PROJECT_REVISION = \"semi\"colon\"s\"\t ", "semi\"colon\"s"},
+        {"PROJECT_REVISION = \"tail\" trailing \"words", "tail"},
+        {"PROJECT_REVISION = \"open_end", "open_end"},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        spit(vpf, std::string(l.line) + "\n");
+        EXPECT_EQ(std::list<std::string>{l.name}, listed(m, vpf));
+    }
+}
+
 TEST_F(ProjectFile, Rewrites) {
     struct CASE {
         const char* op;  // "top", "bottom" or "remove"

@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <list>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "acf_assignment.h"
 #include "acf_manager.h"
@@ -614,6 +616,116 @@ TEST_F(Projects, ABrokenSettingsFileFailsWith29AndItsStorageIsDeleted) {
     ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_b"));
     EXPECT_EQ("mended;", value(ACF_VARIABLE_TYPE_SEARCH_PATH));
     EXPECT_EQ(1u, m.cached());
+}
+
+}  // namespace
+
+namespace {
+
+// Every context with an entity that the registry gives a variable, set for
+// the top-level entity (the revision's name here), committed, and read back
+// by a second manager from the files: the lines without -entity that the
+// writer makes for them must open again and name that entity.
+TEST_F(Projects, EveryEntityContextSurvivesWriteAndReopen) {
+    std::map<std::string, int> variables;
+    for (const auto& r : acftest::registry_rows("acf/variables.tsv")) variables[r.at(1)] = std::stoi(r.at(0));
+    std::map<std::string, std::vector<std::string>> legal;
+    for (const auto& r : acftest::registry_rows("acf/legal_values.tsv")) legal[r.at(0)].push_back(r.at(1));
+    struct CASE {
+        std::string keyword;
+        ACF_VARIABLE_TYPE_ENUM variable;
+        bool target, source, section;
+        std::string value;
+    };
+    std::vector<CASE> cases;
+    // Columns: variable, file_category, allows_global, takes_target, takes_src_dest, takes_multiple_values,
+    // has_entity, is_parameter, has_section_id.
+    for (const auto& r : acftest::registry_rows("acf/file_categories.tsv")) {
+        if (r.at(0) == "NONE" || r.at(6) != "1") continue;
+        const auto variable = static_cast<ACF_VARIABLE_TYPE_ENUM>(variables.at(r.at(0)));
+        const bool section = r.at(8) == "1";
+        if (r.at(2) == "1") cases.push_back({r.at(0), variable, false, false, section, ""});
+        if (r.at(3) == "1") cases.push_back({r.at(0), variable, true, false, section, ""});
+        if (r.at(4) == "1") cases.push_back({r.at(0), variable, true, true, section, ""});
+    }
+    ASSERT_GT(cases.size(), 400u);
+
+    const auto query = [](const CASE& c, const char* entity) {
+        ACF_MGR_INPUT_PARAMETERS p;
+        p.set_variable_type(c.variable);
+        if (c.target) p.set_to("x");
+        if (c.source) p.set_from("y");
+        if (c.section) p.set_section_identifier("s1");
+        if (entity) p.set_entity_name(entity);
+        return p;
+    };
+    ASSERT_EQ(ES::NO_ERROR_STATUS, open("rev_a"));
+    const std::string top = m.get_top_level_entity_name();
+    ASSERT_EQ("rev_a", top);
+    ASSERT_TRUE(m.write_lock(true));
+    for (CASE& c : cases) {
+        // The first value of these the variable takes.
+        std::vector<std::string> values;
+        if (legal.count(c.keyword)) values = legal.at(c.keyword);
+        for (const char* v : {"On", "7", "10 ns", "100 MHz", "PIN_A1", "name"}) values.push_back(v);
+        for (const std::string& v : values) {
+            ACF_MGR_INPUT_PARAMETERS p = query(c, top.c_str());
+            p.set_value_string(v.c_str());
+            if ((c.target ? m.set_instance_assignment(&p) : m.set_global_assignment(&p)) != nullptr) {
+                c.value = v;
+                break;
+            }
+        }
+        if (!c.value.empty()) continue;
+        // A variable whose values the revision's family does not take is
+        // refused without an entity as well: no entity case to test.
+        const ES status = m.get_last_error_status();
+        bool taken_without_entity = false;
+        for (const std::string& v : values) {
+            ACF_MGR_INPUT_PARAMETERS p;
+            p.set_variable_type(c.variable);
+            p.set_value_string(v.c_str());
+            taken_without_entity = taken_without_entity || m.is_legal_assignment(&p);
+        }
+        EXPECT_FALSE(taken_without_entity) << c.keyword << " takes none of the values tried for an entity (status "
+                                           << static_cast<int>(status) << ")";
+    }
+    m.write_unlock(false);
+    ASSERT_TRUE(m.close_project(true));
+    // The issue's own line, written by hand, reads as the same assignment.
+    vxtest::write_file(dir + "/rev_b.vsf", "set_instance_assignment -name RESERVE_PIN ON -to x\n");
+
+    TEST_MANAGER other;
+    MSG_CAPTURE capture;
+    ASSERT_EQ(ES::NO_ERROR_STATUS, other.open_project(dir, "chip", "rev_b", false, false, false, false, false))
+        << (capture.posted().empty() ? std::string() : capture.posted()[0].text);
+    {
+        ASSERT_TRUE(other.read_lock());
+        ACF_MGR_INPUT_PARAMETERS p = query({"RESERVE_PIN", ACF_VARIABLE_TYPE_RESERVE_PIN, true, false, false, ""}, "rev_b");
+        ACF_ASSIGNMENT* a = other.get_instance_assignment_ptr(&p);
+        ASSERT_NE(nullptr, a);
+        EXPECT_STREQ("rev_b", a->get_entity_name());
+        other.read_unlock();
+    }
+    ASSERT_EQ(ES::NO_ERROR_STATUS, other.open_project(dir, "chip", "rev_a", false, false, false, false, false))
+        << (capture.posted().empty() ? std::string() : capture.posted()[0].text);
+    ASSERT_TRUE(other.read_lock());
+    for (const CASE& c : cases) {
+        if (c.value.empty()) continue;
+        SCOPED_TRACE(c.keyword + (c.source ? " from/to" : c.target ? " to" : " global") +
+                     (c.section ? " with a section" : ""));
+        ACF_MGR_INPUT_PARAMETERS p = query(c, top.c_str());
+        ACF_ASSIGNMENT_LIST found;
+        if (c.target)
+            other.get_instance_assignment_coll(&p, &found);
+        else
+            other.get_global_assignment_coll(&p, &found, false);
+        ASSERT_EQ(1u, found.size());
+        EXPECT_STREQ(top.c_str(), found.front()->get_entity_name());
+        EXPECT_STRCASEEQ(c.value.c_str(), found.front()->get_value(false));
+    }
+    other.read_unlock();
+    EXPECT_TRUE(other.close_project(false));
 }
 
 }  // namespace

@@ -181,6 +181,24 @@ class RegistryCheck(unittest.TestCase):
         self.edit("file_categories", line, lambda c: c[:10] + ["\\N"] + c[11:])
         self.refused("file_categories.tsv:%d: a row with a section identifier needs a section_id text" % line)
 
+    def test_category_traits_follow_the_rule(self):
+        # A wrong bit would give lines without -entity the wrong entity: the
+        # entity row of a target-only-with-entity variable without trait 5,
+        # the entity row of a variable that has the same context without
+        # entity with it, and a context without entity without its file kind.
+        cases = [("RESERVE_PIN", "1", "000000", "000001"),
+                 ("EDA_LAUNCH_TOOL", "1", "000001", "000000"),
+                 ("RESERVE_PIN", "0", "100000", "101000")]
+        for variable, has_entity, wrong, right in cases:
+            with self.subTest(variable=variable, has_entity=has_entity):
+                self.setUp()
+                lines = read_lines(self.f("file_categories"))
+                line = next(i for i, l in enumerate(lines[1:], 2)
+                            if l.split("\t")[0] == variable and l.split("\t")[6] == has_entity)
+                self.assertEqual(right, lines[line - 1].split("\t")[13])
+                self.edit("file_categories", line, lambda c: c[:13] + [wrong] + c[14:])
+                self.refused("file_categories.tsv:%d: category traits %s, the rule gives %s" % (line, wrong, right))
+
     def test_variable_sections_out_of_order(self):
         lines = read_lines(self.f("variable_sections"))
         line = next(i for i, l in enumerate(lines[1:], 2) if l.split("\t")[0] == "LOCATION")

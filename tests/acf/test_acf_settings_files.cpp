@@ -572,6 +572,72 @@ TEST_F(AcfSettingsFiles, AnIncludeKeepsItsOtherLinesWhenOneOfItsAssignmentsGoes)
     }
 }
 
+// A commit records the files it wrote, includes too: the next lock takes
+// none of them for an outside change (nothing is read again), and a second
+// commit with nothing changed leaves every file byte for byte, the kept lines
+// with their own spacing among them, whichever file the first commit rewrote.
+TEST_F(AcfSettingsFiles, ASecondCommitWithNothingChangedLeavesEveryFileAsItIs) {
+    const std::string main_text =
+        "set_global_assignment -name SEARCH_PATH main_lib\n"
+        "set_parameter   -name  dis   \"kept  as  is\"   -disable\n"
+        "source includes/inc.vsf\n";
+    const std::string include_text =
+        "# included\n"
+        "set_parameter   -name  inner_dis   \"kept  as  is\"   -disable\n"
+        "set_location_assignment PIN_A1 -to rst_n\n"
+        "set_global_assignment   -name SMART_RECOMPILE   ON\n";
+    struct CASE {
+        const char* what;
+        std::function<void()> change;
+    };
+    const CASE cases[] = {
+        {"an include's assignment changed", [&] { set(ACF_VARIABLE_TYPE_LOCATION, "PIN_D5", "rst_n"); }},
+        {"an include's assignment removed",
+         [&] {
+             ACF_MGR_INPUT_PARAMETERS p;
+             p.set_variable_type(ACF_VARIABLE_TYPE_LOCATION);
+             p.set_to("rst_n");
+             ASSERT_TRUE(storage->remove_instance_assignment(&p));
+         }},
+        {"a main file's assignment changed", [&] { set(ACF_VARIABLE_TYPE_SEARCH_PATH, "other_lib"); }},
+        {"an assignment of each changed",
+         [&] {
+             set(ACF_VARIABLE_TYPE_SEARCH_PATH, "other_lib");
+             set(ACF_VARIABLE_TYPE_LOCATION, "PIN_D5", "rst_n");
+         }},
+    };
+    const std::string include = dir + "/includes/inc.vsf";
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::mkdir((dir + "/includes").c_str(), 0777);
+        vxtest::write_file(settings, main_text);
+        vxtest::write_file(include, include_text);
+        ASSERT_TRUE(read(settings, loading(true)));
+        c.change();
+        ASSERT_TRUE(storage->write_settings_files(true, true));
+        const std::string main_after = vxtest::read_file(settings);
+        const std::string include_after = vxtest::read_file(include);
+        ASSERT_NE(main_after + include_after, main_text + include_text);  // the first commit wrote something
+        EXPECT_FALSE(storage->has_any_settings_file_changed_since_last_read());
+        // Committed again at once, then across an unlock and a lock.
+        for (const bool relock : {false, true}) {
+            SCOPED_TRACE(relock ? "after unlock and lock" : "at once");
+            if (relock) {
+                storage->write_unlock();
+                ASSERT_TRUE(storage->write_lock(true));
+                EXPECT_FALSE(manager->synchronize());  // nothing to read again
+            }
+            ASSERT_TRUE(storage->write_settings_files(true, true));
+            EXPECT_EQ(main_after, vxtest::read_file(settings));
+            EXPECT_EQ(include_after, vxtest::read_file(include));
+        }
+        EXPECT_NE(std::string::npos, main_after.find("set_parameter   -name  dis   \"kept  as  is\"   -disable"));
+        EXPECT_NE(std::string::npos,
+                  include_after.find("set_parameter   -name  inner_dis   \"kept  as  is\"   -disable"));
+        reset();
+    }
+}
+
 TEST_F(AcfSettingsFiles, AReadOnlyFileIsNotWritten) {
     install("hand_written.vsf");
     ASSERT_TRUE(read(settings, loading(false)));

@@ -243,7 +243,8 @@ TEST_F(AcfTclEvaluation, AssignmentCommandWordsReadAsSettingsLines) {
         {"instance, disabled", "set_instance_assignment -name IO_STANDARD OFF -to {a|b[1]} -disable",
          true, ACF_VARIABLE_TYPE_IO_STANDARD, "OFF|a|b[1]|||1"},
         {"location", "set_location_assignment PIN_Q7 -to {$clk}", true, ACF_VARIABLE_TYPE_LOCATION, "PIN_Q7|$clk|||0"},
-        {"parameter", "set_parameter -name WIDTH_P 8 -to inst", true, ACF_VARIABLE_TYPE_NONE, "8|inst|||0"},
+        // As a settings line of the revision: a parameter of a target is the top-level entity's.
+        {"parameter", "set_parameter -name WIDTH_P 8 -to inst", true, ACF_VARIABLE_TYPE_NONE, "8|inst|rev_a||0"},
         {"removal", "set_global_assignment -name SMART_RECOMPILE ON\nset_global_assignment -name SMART_RECOMPILE -remove",
          true, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},
         {"no value", "set_global_assignment -name SMART_RECOMPILE", false, ACF_VARIABLE_TYPE_SMART_RECOMPILE, ""},

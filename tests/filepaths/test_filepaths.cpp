@@ -1,5 +1,6 @@
 // The path parts, their setters and the file-system queries of filepaths.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,6 +283,74 @@ TEST_F(FileSystem, StatusShowsPermissionBits) {
     ASSERT_TRUE(FIO_FILE_SYSTEM::status(FIO_PATH(m_file), &st));
     EXPECT_NE(st.mode & 0x100u, 0u);  // owner read
     EXPECT_EQ(st.mode & 0x80u, 0u);   // no owner write
+}
+
+// Only regular files are read, and opening never waits: a FIFO without a
+// writer, an endless device, a directory and a missing file are refused
+// with the cause, by every one of the reading functions; a file with a line
+// beyond the bound is refused by the whole-file reader. The alarm ends the
+// test process should an open or a read block.
+TEST_F(FileSystem, OnlyRegularFilesAreRead) {
+    const std::string fifo = m_dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sub = m_dir + "/sub";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+    const std::string endless = vxtest::write_file(m_dir + "/endless", std::string(1u << 20, 'x') + "\n" +
+                                                                          std::string((1u << 20) + 1, 'y'));
+    struct CASE {
+        std::string path;
+        const char* cause;  // "" for a file that is read
+        bool refused;       // the reader's own refusal, not the system's
+    };
+    const CASE cases[] = {
+        {m_file, "", false},
+        {fifo, "a FIFO, not a regular file", true},
+        {"/dev/zero", "a device, not a regular file", true},
+        {"/dev/full", "a device, not a regular file", true},
+        {sub, "a directory, not a regular file", true},
+        {m_dir + "/missing", "No such file or directory", false},
+        {m_file + "/under", "Not a directory", false},
+        {"", "no file name", false},
+    };
+    ::alarm(20);
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool reads = *c.cause == '\0';
+        EXPECT_EQ(fio_read_refusal(FIO_PATH(c.path)), c.cause);
+        std::string why = "unset";
+        bool refused = !c.refused;
+        const int fd = fio_open_for_read(FIO_PATH(c.path), &why, &refused);
+        EXPECT_EQ(fd >= 0, reads);
+        if (fd >= 0) {
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // blocking again for the reader
+            ::close(fd);
+        } else {
+            EXPECT_EQ(why, c.cause);
+            EXPECT_EQ(refused, c.refused);
+        }
+        std::string text = "stale", cause;
+        refused = !c.refused;
+        EXPECT_EQ(fio_read_whole_file(FIO_PATH(c.path), &text, FIO_MAX_LINE_BYTES, &cause, &refused), reads);
+        EXPECT_EQ(text, reads ? "x\n" : "");
+        if (!reads) EXPECT_EQ(cause, c.cause);
+        if (!reads) EXPECT_EQ(refused, c.refused);
+        std::FILE* f = fio_fopen_for_read(FIO_PATH(c.path), &cause);
+        EXPECT_EQ(f != nullptr, reads);
+        if (f) std::fclose(f);
+    }
+    // A line beyond the bound: refused whole (the first line alone is within it).
+    std::string text, cause;
+    bool refused = false;
+    EXPECT_FALSE(fio_read_whole_file(FIO_PATH(endless), &text, 1u << 20, &cause, &refused));
+    EXPECT_EQ(cause, "a line longer than 1 MiB");
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(fio_read_whole_file(FIO_PATH(endless), &text, (1u << 20) + 1, &cause, &refused));
+    EXPECT_EQ(text.size(), (2u << 20) + 2);
+    ::alarm(0);
+    std::remove(fifo.c_str());
+    std::remove(endless.c_str());
+    ::rmdir(sub.c_str());
 }
 
 }  // namespace

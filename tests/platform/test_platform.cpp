@@ -36,6 +36,52 @@ TEST(StartupOpts, ReadsIniFileCaseInsensitivelyWithComments) {
     std::remove(path);
 }
 
+// Only a line whose first non-blank character is '#' is a comment: a '#'
+// after a key or a value is text of that key or value (a path or a value may
+// hold one), as docs/configuration.md tells the reader.
+TEST(StartupOpts, OnlyWholeLinesAreComments) {
+    struct CASE {
+        const char* line;
+        const char* key;    // the key the line sets, or null for none
+        const char* value;  // its value
+    };
+    const CASE cases[] = {
+        {"# device_db_path = commented", nullptr, nullptr},
+        {"   \t# device_db_path = indented comment", nullptr, nullptr},
+        {"device_db_path = X   # the db", "device_db_path", "X   # the db"},
+        {"dev_debug_migration = on # trailing", "dev_debug_migration", "on # trailing"},
+        {"u2b2_module_disable = lab#m20k", "u2b2_module_disable", "lab#m20k"},
+        {"debug_level =#2", "debug_level", "#2"},
+        {"odd#key = 1", "odd#key", "1"},
+    };
+    const char* path = "test_platform_comments.ini";
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << c.line << "\n";
+        }
+        ASSERT_TRUE(cfg_test_load_file(path));
+        if (c.key == nullptr) {
+            EXPECT_FALSE(cfg_key_exists("device_db_path"));
+            EXPECT_FALSE(cfg_key_exists("# device_db_path"));
+        } else {
+            EXPECT_TRUE(cfg_key_exists(c.key));
+            EXPECT_EQ(cfg_get_value(c.key, "absent"), c.value);
+        }
+    }
+    // A '#' after an on/off word leaves a word that is neither: the default holds.
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "dev_debug_migration = on # trailing\n";
+    }
+    ASSERT_TRUE(cfg_test_load_file(path));
+    EXPECT_FALSE(cfg_is_on("dev_debug_migration"));
+    EXPECT_TRUE(cfg_is_on("dev_debug_migration", true));
+    std::remove(path);
+    cfg_test_clear_all();
+}
+
 TEST(StartupOpts, TestFunctionsSetAndClear) {
     cfg_test_clear_all();
     EXPECT_FALSE(cfg_is_on("u2b2_module_disable"));

@@ -4,12 +4,20 @@
 # package makes. Every row must be one this script measures and every measured
 # row must be in the README, so that neither a figure nor a row can drift.
 #
-# usage: tclsh readme_figures.tcl LIBDIR DDB_DIR README
+# The catalogue's own figures (internal-use parts and devices not installed
+# included) come from the catalogue tour's first lines, which the C++
+# catalogue prints; docs/partbase.md states them again, and states the fixed
+# answer order of get_part_info, which the command's help must state alike
+# and its answers must keep.
+#
+# usage: tclsh readme_figures.tcl LIBDIR DDB_DIR README CATALOGUE_TOUR PARTBASE_PAGE
 #   LIBDIR:  the directory of the libraries and their pkgIndex.tcl (build/lib)
 #   DDB_DIR: the sample device database (build/devicedb)
 #   README:  the README to check
+#   CATALOGUE_TOUR: build/bin/vornexa_catalogue_tour
+#   PARTBASE_PAGE: docs/partbase.md
 
-lassign $argv libdir ddb readme
+lassign $argv libdir ddb readme catalogue_tour partbase
 lappend auto_path [file normalize $libdir]
 
 set failures 0
@@ -99,13 +107,45 @@ set catalogue 0
 foreach kind {family devices parts} { incr catalogue [count ddb_*_$kind.ddb] }
 incr catalogue [expr {[count ddb_*_info.ddb] - [count ddb_*_part_info.ddb]}]
 
+# The catalogue's size as the C++ catalogue counts it (the tour's first two lines).
+set tour_size {}
+set tour_public {}
+if {[catch {exec $catalogue_tour 2>@1} tour_out]} {
+    fail "$catalogue_tour: $tour_out"
+} else {
+    set lines [split $tour_out \n]
+    if {![regexp {^The catalogue: (\d+) families \((\d+) listed\), (\d+) devices \((\d+) installed\), (\d+) parts \((\d+) installed\)$} \
+            [lindex $lines 0] -> t_families t_listed t_devices t_installed_devices t_parts t_installed_parts]} {
+        fail "the catalogue tour's first line is not its size: [lindex $lines 0]"
+    } elseif {![regexp {^Without the parts for internal use only: (\d+) devices \((\d+) installed\), (\d+) installed parts \((\d+) listed\)$} \
+            [lindex $lines 1] -> p_devices p_installed_devices p_parts p_listed_parts]} {
+        fail "the catalogue tour's second line is not its size without internal parts: [lindex $lines 1]"
+    } else {
+        set tour_size [list $t_families $t_listed $t_devices $t_installed_devices $t_parts $t_installed_parts]
+        # The C++ catalogue and the Tcl commands count alike.
+        if {$t_families != [llength $families]} {
+            fail "the catalogue tour counts $t_families families, get_family_list -all [llength $families]"
+        }
+        if {$t_listed != [llength [::vornexa::device::get_family_list]]} {
+            fail "the catalogue tour counts $t_listed listed families, get_family_list (listed with compiler support) [llength [::vornexa::device::get_family_list]]: the README's words are false"
+        }
+        set want [list [llength $devices] [llength $installed_devices] $parts $listed_parts]
+        if {[list $p_devices $p_installed_devices $p_parts $p_listed_parts] ne $want} {
+            fail "the catalogue tour counts {$p_devices $p_installed_devices $p_parts $p_listed_parts} without internal parts, the Tcl commands {$want}"
+        }
+    }
+}
+lassign $tour_size t_families t_listed t_devices t_installed_devices t_parts t_installed_parts
+
 # README label -> the figure measured now.
 set measured [dict create \
     "size (sum of the file sizes)" "[expr {($bytes + 500000) / 1000000}] MB" \
     "files" [llength $files] \
-    "families (listed, with compiler support)" "[llength $families] ([llength [::vornexa::device::get_family_list]])" \
-    "devices (installed)" "[llength $devices] ([llength $installed_devices])" \
-    "installed parts (listed)" "$parts ($listed_parts)" \
+    "families in the catalogue (listed)" "$t_families ($t_listed)" \
+    "devices in the catalogue (installed)" "$t_devices ($t_installed_devices)" \
+    "parts in the catalogue (installed)" "$t_parts ($t_installed_parts)" \
+    "devices that `get_device_list -include_not_installed -include_hidden` answers (installed)" "[llength $devices] ([llength $installed_devices])" \
+    "parts that `get_part_list -include_hidden` answers (listed)" "$parts ($listed_parts)" \
     "catalogue archives (`ddb_<family>_{family,devices,parts,info}.ddb`, the cumulative ones too)" $catalogue \
     "part-information archives (`_part_info.ddb`)" [count *_part_info.ddb] \
     "pad archives (`_pad.ddb`) and PAD texts" "[count *_pad.ddb] and [count *.pad content]" \
@@ -174,6 +214,57 @@ foreach row [table_rows $readme "Tcl packages"] {
     if {$file eq "" || [string first $file [package ifneeded $ns $version]] < 0} {
         fail "Tcl packages: $ns: the package index does not load '$file'"
     }
+}
+
+# --- docs/partbase.md ----------------------------------------------------------
+
+set f [open $partbase]
+set page [string map {"\n  " " " "\n" " "} [read $f]]
+close $f
+if {![regexp {The part catalogue: (\d+) families \((\d+) listed\), (\d+) devices \((\d+) installed\) and (\d+) parts \((\d+) installed\)} \
+        $page -> a b c d e g]} {
+    fail "$partbase: no sentence 'The part catalogue: N families (N listed), N devices (N installed) and N parts (N installed)'"
+} elseif {[list $a $b $c $d $e $g] ne $tour_size} {
+    fail "$partbase: the catalogue is {$a $b $c $d $e $g} there, the built tree has {$tour_size}"
+}
+
+# The answer order of get_part_info: the page's list, the help's list and the
+# answers of a part agree, whatever the order of the flags.
+proc flags_of {text} { regexp -all -inline -- {-[a-z_]+} $text }
+set page_order {}
+if {![regexp {answers the facts asked for in one fixed order, whatever the order of its flags: ([^(]*)\(} $page -> listed]} {
+    fail "$partbase: no sentence on get_part_info's fixed answer order"
+} else {
+    set page_order [flags_of $listed]
+}
+set help [exec [info nameofexecutable] << "lappend auto_path [list [file normalize $libdir]]
+package require ::vornexa::device
+::vornexa::device::get_part_info -h"]
+if {![regexp {The answer lists the facts asked for in this order, whatever the order of the options: ([^.]*)\.} $help -> listed]} {
+    fail "get_part_info -h does not state its answer order: $help"
+} elseif {[flags_of $listed] ne $page_order} {
+    fail "get_part_info -h gives the order {[flags_of $listed]}, $partbase {$page_order}"
+}
+set part [lindex [::vornexa::device::get_part_list -family {Veltor II}] 0]
+set single {}
+foreach flag $page_order {
+    if {$flag eq "-resource"} {
+        lappend single {*}[::vornexa::device::get_part_info $part -resource IO]
+    } else {
+        lappend single {*}[::vornexa::device::get_part_info $part $flag]
+    }
+}
+set words {}
+foreach flag [lreverse $page_order] {
+    lappend words $flag
+    if {$flag eq "-resource"} { lappend words IO }
+}
+set together [::vornexa::device::get_part_info $part {*}$words]
+if {$page_order ne {} && $together ne $single} {
+    fail "get_part_info $part with the flags reversed answers {$together}, one flag a call in the page's order {$single}"
+}
+if {[::vornexa::device::get_part_info BLV-01-EQFP144-C7 -pin_count -package] ne {EQFP 144}} {
+    fail "$partbase: get_part_info BLV-01-EQFP144-C7 -pin_count -package does not answer {EQFP 144}"
 }
 
 if {$failures} {

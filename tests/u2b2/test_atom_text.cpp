@@ -196,7 +196,7 @@ TEST(AtomText, WholeFileRefusals) {
     EXPECT_EQ(parse("vornexa-atoms 1\npart -\natom 1 CALDRIX_FF a FF 1 1 0\n", &error), nullptr);
     EXPECT_EQ(error, "t.atoms:3: there is no current device with place blocks to place atoms on");
     EXPECT_EQ(cdb_read_atom_netlist("/nonexistent/dir/x.atoms", &error), nullptr);
-    EXPECT_EQ(error, "/nonexistent/dir/x.atoms:0: cannot open the file");
+    EXPECT_EQ(error, "/nonexistent/dir/x.atoms:0: cannot open the file: No such file or directory");
     // CRLF line ends and a part of none read.
     std::unique_ptr<CDB_CHIP_DB_ENTRY> crlf = parse("vornexa-atoms 1\r\npart -\r\natom 3 CALDRIX_FF a - unplaced\r\n", &error);
     ASSERT_NE(crlf, nullptr) << error;

@@ -4,8 +4,20 @@
 // survive the archive; a later run of the director without a bundle, over
 // the stored chips, maps again.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,27 +238,101 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
 }
 
-// A run whose chip database cannot be written is an error that names the
-// archive and the cause, of kind FILE.
-TEST(MapdirectorSample, AChipDatabaseThatCannotBeWrittenNamesTheFile) {
+bool set_immutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The names and bytes of the files of a directory.
+std::map<std::string, std::string> files_of(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        out[entry.path().filename().string()] = vxtest::read_file(entry.path().string());
+    return out;
+}
+
+// A run whose chips cannot be written answers a FILE error naming the
+// archive and the system's cause, and the archive of the run before stays
+// as it was, with nothing beside it; once the fault is gone the next run
+// writes it. The faults: a file-size limit, the archive immutable (root
+// only), the project database's place taken by a file, the project
+// database's folder set below a plain file.
+TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
-    u2test::WORKING_DIR dir("mapdirector_sample_unwritable");
+    u2test::WORKING_DIR dir("mapdirector_sample_faults");
     ASSERT_TRUE(dir.entered());
     Tcl_Interp* interp = ktcl_create_interpreter();
     ASSERT_NE(nullptr, interp);
     ASSERT_NO_FATAL_FAILURE(map_sample_design(interp, "load {} U2b2_cdb; load {} U2b2_core", "simbrave01"));
-    // The project database's folder lies below a plain file.
-    vxtest::write_file("blocker", "");
-    gen_set_project_db_directory("blocker/db");
-    const std::string archive = gen_generate_pdb_filename("rev1", "bcm_chip_mgr");
-    const std::string base = std::string(VX_SAMPLE_DESIGNS_DIR) + "/simbrave01";
-    ASSERT_EQ("1", eval(interp, "::vornexa::atoms::read_atom_netlist " + base + ".atoms"));
-    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_atom_netlist"));
-    ASSERT_EQ("1", eval(interp, "::vornexa::u2b2_cdb::u2b2_read_re_netlist " + base + ".rcf"));
-    EXPECT_EQ("error: Could not write the chips: Cannot open archive " + archive + " for writing: Not a directory",
-              eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
-    EXPECT_EQ("VORNEXA U2B2_CORE FILE " + archive, eval(interp, "set ::errorCode"));
-    gen_set_project_db_directory(nullptr);
+    const std::string archive = DBCM_DB_MANAGER::get_database_file();
+    const std::string db = gen_get_project_db_directory();
+    const std::map<std::string, std::string> before = files_of(db);
+    ASSERT_EQ(1u, before.count(archive.substr(archive.rfind('/') + 1)));
+    enum FAULT { FILE_SIZE_LIMIT, IMMUTABLE, DATABASE_PLACE_TAKEN, DATABASE_BELOW_A_FILE };
+    const struct {
+        FAULT fault;
+        int cause;
+    } cases[] = {{FILE_SIZE_LIMIT, EFBIG},
+                 {IMMUTABLE, EPERM},
+                 {DATABASE_PLACE_TAKEN, ENOTDIR},
+                 {DATABASE_BELOW_A_FILE, ENOTDIR}};
+    ::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fault) + ": " + std::strerror(c.cause));
+        // The archive the run writes: another one while the database's folder lies below a file.
+        std::string target = archive;
+        rlimit saved{};
+        ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+        if (c.fault == FILE_SIZE_LIMIT) {
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+        } else if (c.fault == IMMUTABLE && (::geteuid() != 0 || !set_immutable(archive, true))) {
+            std::cout << "note: the immutable archive needs root and a file system that takes the flag\n";
+            continue;
+        } else if (c.fault == DATABASE_PLACE_TAKEN) {
+            ASSERT_EQ(0, std::rename(db.c_str(), (db + ".kept").c_str()));
+            vxtest::write_file(db, "not a directory");
+        } else if (c.fault == DATABASE_BELOW_A_FILE) {
+            vxtest::write_file("blocker", "a file");
+            gen_set_project_db_directory("blocker/db");
+            target = DBCM_DB_MANAGER::get_database_file();
+            ASSERT_NE(archive, target);
+        }
+        const int rc = Tcl_EvalEx(interp, "::vornexa::u2b2_core::u2b2_run_prototype", -1, TCL_EVAL_GLOBAL);
+        const std::string message = Tcl_GetStringResult(interp);
+        const std::string code = Tcl_GetVar(interp, "errorCode", TCL_GLOBAL_ONLY);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        if (c.fault == IMMUTABLE) set_immutable(archive, false);
+        if (c.fault == DATABASE_PLACE_TAKEN) {
+            EXPECT_EQ("not a directory", vxtest::read_file(db));
+            std::remove(db.c_str());
+            ASSERT_EQ(0, std::rename((db + ".kept").c_str(), db.c_str()));
+        }
+        if (c.fault == DATABASE_BELOW_A_FILE) {
+            gen_set_project_db_directory(db.c_str());
+            EXPECT_EQ("a file", vxtest::read_file("blocker"));
+            std::remove("blocker");
+        }
+        EXPECT_EQ(TCL_ERROR, rc) << message;
+        EXPECT_EQ("Could not write the chips to \"" + target + "\": " + std::strerror(c.cause), message);
+        Tcl_Obj* expected = Tcl_NewListObj(0, nullptr);
+        for (const std::string& word : {std::string("VORNEXA"), std::string("U2B2_CORE"), std::string("FILE"), target})
+            Tcl_ListObjAppendElement(nullptr, expected, Tcl_NewStringObj(word.c_str(), -1));
+        Tcl_IncrRefCount(expected);
+        EXPECT_EQ(std::string(Tcl_GetString(expected)), code);
+        Tcl_DecrRefCount(expected);
+        EXPECT_EQ(before, files_of(db));
+        // Without the fault the run writes the chips again.
+        EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_run_prototype"));
+        EXPECT_EQ(before.size(), files_of(db).size());
+    }
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
 }
 

@@ -265,7 +265,7 @@ TEST(RouteConstraints, NamedGraphElementNodesOfTheCurrentDevice) {
 TEST(RouteConstraints, MissingFileAndUnwritableTarget) {
     RCF_DRL_RCF_WRAPPER rcf;
     EXPECT_FALSE(rcf.read_file("/nonexistent/x.rcf", 0, 0));
-    EXPECT_EQ("/nonexistent/x.rcf:0: cannot be opened", rcf.get_error());
+    EXPECT_EQ("/nonexistent/x.rcf:0: cannot be opened: No such file or directory", rcf.get_error());
     RCF_ENTRY e;
     rcf.set_chip_db_entry(&e.entry, 0);
     EXPECT_FALSE(rcf.write_file("/nonexistent/x.rcf", 1, 0, e.entry.get_atom_netlist(), 0));

@@ -292,8 +292,10 @@ TEST_F(PostFit, MissingPiecesAreTclErrorsThatLeaveTheStateAsBefore) {
     make_design();
     // No interface object: the proxy test makes one and takes it back when the load fails.
     PJC_PROJECT::set_current_project(nullptr);
-    EXPECT_EQ("ERROR: project != NULL", error(interp, "u2b2_atom_netlist_proxy_test"));
-    EXPECT_EQ("VORNEXA INTERNAL U2B2_CDB", ok(interp, "set ::errorCode"));
+    EXPECT_EQ("No project is open: open one with ::vornexa::project::open_project NAME REVISION before "
+              "u2b2_atom_netlist_proxy_test (project != NULL)",
+              error(interp, "u2b2_atom_netlist_proxy_test"));
+    EXPECT_EQ("VORNEXA U2B2_CDB STATE", ok(interp, "set ::errorCode"));
     EXPECT_EQ(nullptr, U2B2_TCL_INTERFACE::get_instance());
     // No layer-0 chip: the entry held before is kept.
     auto project = std::make_shared<PJC_PROJECT>("fdi_build");

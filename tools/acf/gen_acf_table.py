@@ -386,6 +386,42 @@ def load(root):
     return r
 
 
+def check_category_traits(reg, n, rows, fc, r):
+    """The category traits of each context row follow the rule of the README:
+    trait 0 marks a context without entity, traits 1 to 4 the old-format file
+    kind (project file, project, compiler, simulator settings) of the
+    variable's first section for such a context, and trait 5 a context with
+    an entity that the variable has in no form without one. The settings
+    readers give a line of a trait-5 context without -entity the top-level
+    entity, and the writer leaves -entity out only there: a wrong bit loses
+    the entity of an assignment or the revision it is written to."""
+    kind = {}
+    for s, f, _ in r["section_rows"]:
+        kind.setdefault(s, f)
+    first = {}
+    for x in r["variable_sections"]:
+        first.setdefault(x[0], x[1])
+    per = {}
+    for x in fc:
+        per.setdefault(x["variable"], []).append(x)
+    for (line, _), x in zip(rows, fc):
+        if x["variable"] == 0:
+            continue  # the freeform rows: set_parameter lines follow their own rule
+        want = ["0"] * 6
+        if not x["has_entity"]:
+            want[0] = "1"
+            k = kind.get(first.get(x["variable"]))
+            if k is not None and 1 <= k <= 4:
+                want[k] = "1"
+        else:
+            for side in ("allows_global", "takes_target", "takes_src_dest"):
+                if x[side] and not any(not o["has_entity"] and o[side] and o["has_section_id"] == x["has_section_id"]
+                                       for o in per[x["variable"]]):
+                    want[5] = "1"
+        if x["category_traits"] != "".join(want):
+            reg.fail(n, line, "category traits %s, the rule gives %s" % (x["category_traits"], "".join(want)))
+
+
 def load_rows(reg, r, variable, value, family, varnum):
     """The row tables of contexts, renames, features, family selection and
     recommendations."""
@@ -478,6 +514,7 @@ def load_rows(reg, r, variable, value, family, varnum):
     last = last_line(rows)
     if {x["variable"] for x in fc} != set(range(0, VARIABLES + 1)):
         reg.fail(n, last, "every variable 0 to %d needs a row" % VARIABLES)
+    check_category_traits(reg, n, rows, fc, r)
     reg.count(n, last, "rows with a section name", sum(1 for x in fc if x["section_name"] is not None),
               COUNTS["file_category_section_rows"])
     reg.count(n, last, "variables with a report-window default",

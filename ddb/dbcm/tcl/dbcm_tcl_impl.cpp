@@ -127,19 +127,13 @@ private:
 };
 
 // Why a file cannot be read (missing, not a regular file, unreadable), or "".
-std::string read_problem(const std::string& path) {
-    struct stat st;
-    if (path.empty()) return "no file name";
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-    return "";
-}
+std::string read_problem(const std::string& path) { return fio_read_refusal(FIO_PATH(path)); }
 
 // Why a file is no text ("a NUL byte at offset N"), or "".
 std::string binary_problem(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::strerror(errno);
+    std::string why;
+    std::FILE* f = fio_fopen_for_read(FIO_PATH(path), &why);
+    if (f == nullptr) return why;
     char buffer[65536];
     const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
     std::fclose(f);
@@ -573,7 +567,14 @@ int dbcm_tcl_read_bcm_chip(ClientData, Tcl_Interp* interp, int argc, const char*
     // The manager's refusal (no current revision, an unreadable archive) is a plain error.
     DBCM_CHIP* chip = nullptr;
     const int rc = model_call(interp, [&]() -> int {
-        chip = DBCM_DB_MANAGER::get_or_create_instance()->read_chip();
+        try {
+            chip = DBCM_DB_MANAGER::get_or_create_instance()->read_chip();
+        } catch (const ERR_MSG_EXCEPTION& e) {
+            // The chip comes from the open project's revision: the user has a step to take.
+            if (e.text() != "Could not get revision name from HDB or PJC") throw;
+            return fail(interp, "No project is open: open one with ::vornexa::project::open_project NAME REVISION "
+                                "before read_bcm_chip, or name the chip's archive with -filename (" + e.text() + ")");
+        }
         return TCL_OK;
     });
     if (rc != TCL_OK) return rc;

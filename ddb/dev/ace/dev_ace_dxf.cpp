@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "basicutil.h"
+#include "filepaths.h"
 #include "dev_ace_info.h"
 #include "diagpost.h"
 
@@ -171,7 +172,8 @@ void DEV_ACE_ACAD_FILE::dump_entity(const DEV_ACE_ACAD_ENTITY& entity) {
 }
 
 bool DEV_ACE_ACAD_FILE::read(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A regular file only, opened without waiting.
+    std::FILE* file = fio_fopen_for_read(FIO_PATH(path), nullptr);
     if (!file) return false;
     GROUP_READER in(file);
     read_blocks(in);

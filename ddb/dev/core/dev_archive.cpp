@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "filepaths.h"
 #include "deflatewrap.h"
 #include "dev_debug.h"
 #include "diagpost.h"
@@ -150,6 +151,13 @@ bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
     if (!FIO_FILE_SYSTEM::exists(m_path)) {
         dev_debug_printf("File %s does not exist.", full);
         m_compression_level = 0;  // nothing to decompress until the next open
+        return false;
+    }
+    // A regular file only: a FIFO or a device would block the open or never end.
+    const std::string refusal = fio_read_refusal(m_path);
+    if (!refusal.empty()) {
+        dev_debug_printf("File %s cannot be read: %s.", full, refusal.c_str());
+        m_compression_level = 0;
         return false;
     }
     m_end_of_stream = false;

@@ -239,10 +239,9 @@ bool DEV_GRAMMAR_LINE_READER::open(const FIO_PATH& path) {
     m_has_line = false;
     m_last = nullptr;
     m_at_end = true;
-    // Only regular files: a directory, device or pipe named by an include
-    // line is no data file (and a device such as /dev/zero never ends).
-    FIO_FILE_STATUS status;
-    if (!FIO_FILE_SYSTEM::status(path, &status) || !S_ISREG(status.mode)) return false;
+    // Only regular files (the archive refuses any other): a directory,
+    // device or pipe named by an include line is no data file, and a device
+    // such as /dev/zero never ends.
     if (!m_archive.open(path, DEV_ARCHIVE::READ) || !m_archive.good()) {
         m_archive.close(true);
         return false;

@@ -37,10 +37,9 @@ INFO_PATTERNS& patterns() {
 
 bool skippable(INFO_PATTERNS& p, const DEV_STRING& line) { return p.blank.match(line) || p.comment.match(line); }
 
-// Opens a text file for reading: a regular file only.
+// Opens a text file for reading: a regular file only (the archive refuses
+// any other).
 bool open_regular(DEV_ARCHIVE& archive, const FIO_PATH& path) {
-    struct stat st;
-    if (::stat(path.fullpath().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return archive.open(path, DEV_ARCHIVE::READ) && archive.good();
 }
 

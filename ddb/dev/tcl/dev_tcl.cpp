@@ -295,7 +295,15 @@ int dev_tcl_get_device_list(ClientData, Tcl_Interp* interp, int argc, const char
 }
 
 int dev_tcl_get_part_info(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
-    DEV_TCL_OPEN(DEV_TCL_CMD_GET_PART_INFO);
+    KTCL_ARGS args;
+    bool help = false;
+    const int rc = dev_tcl_process_arguments(args, DEV_TCL_CMD_GET_PART_INFO, &help, argc, argv);
+    // The usage says what the option table cannot: the order of the answer.
+    if (rc == 0 && help)
+        ktcl_print_msg("The answer lists the facts asked for in this order, whatever the order of the options: "
+                       "-family -device -package -package_suffix_string -pin_count -speed_grade -default_voltage "
+                       "-temperature_grade -family_variant -power_model_status -pof_id -resource.");
+    if (rc != 0 || help) return rc;
     const char* part_name = args.get_one_arg_pos_option(0);
     if (!dstr_exists_dev_part_enum_by_string(part_name)) return TCL_OK;
     const DEV_PART_ENUM part = dstr_get_dev_part_enum_by_string(part_name);

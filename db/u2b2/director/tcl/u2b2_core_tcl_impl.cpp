@@ -2,6 +2,7 @@
 // interface object, and run the mapping director over the chip database
 // entry it holds, writing the chips to the project database.
 #include <string>
+#include <vector>
 
 #include "dbcm_db.h"
 #include "diagpost.h"
@@ -29,6 +30,18 @@ int fail(Tcl_Interp* interp, const std::string& text) {
     ktcl_error_msg(interp, "%s", text.c_str());
     ktcl_set_error_code(KTCL_ERR_STATE, nullptr);
     return TCL_ERROR;
+}
+
+// Why the archive `file` was not written: the cause that follows the file in
+// the archive's message ("Cannot open archive FILE for writing: CAUSE",
+// "Cannot write archive FILE: CAUSE"), else that message as it is.
+std::string write_cause(const std::string& file, const std::string& error) {
+    for (const std::string& lead :
+         {"Cannot open archive " + file + " for writing: ", "Cannot write archive " + file + ": "}) {
+        const std::string::size_type at = error.find(lead);
+        if (at != std::string::npos && error.size() > at + lead.size()) return error.substr(at + lead.size());
+    }
+    return error.empty() ? "the archive could not be written" : error;
 }
 
 int set_one(Tcl_Interp* interp) {
@@ -68,13 +81,33 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
         director.work(entry);
     } catch (const ERR_MSG_EXCEPTION& e) {
         // A design without its routing netlist cannot be mapped: the user has a step to take.
-        if (e.text() != "route_netlist != NULL") throw;
-        return fail(interp, "The design has no routing netlist: read its routing constraints with u2b2_read_re_netlist "
-                            "FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        if (e.text() == "route_netlist != NULL")
+            return fail(interp, "The design has no routing netlist: read its routing constraints with "
+                                "u2b2_read_re_netlist FILE.rcf before u2b2_run_prototype (" + e.text() + ")");
+        // A cluster of atoms is placed whole: its first atom was given a place of its own (u2b2_set_location).
+        if (e.text() == "A2C cluster contains a placed block")
+            return fail(interp, "The first atom of a cluster of atoms that are placed together has a location of its "
+                                "own (set with u2b2_set_location): read and bind the atom netlist again and leave "
+                                "that atom unplaced, since the cluster is placed whole (" + e.text() + ")");
+        throw;
     }
+    // The archive's own message (the file and the system's cause) is the
+    // error's, not posted apart.
+    std::vector<MSG_POSTED> posted;
+    const MSG_POST_SINK previous = msg_set_post_sink([&](const MSG_POSTED& m) { posted.push_back(m); });
     std::string error, file;
-    if (!DBCM_DB_MANAGER::write_bcm_db_manager(&error, &file)) {
-        fail(interp, "Could not write the chips: " + error);
+    bool written = false;
+    try {
+        written = DBCM_DB_MANAGER::write_bcm_db_manager(&error, &file);
+    } catch (...) {
+        msg_set_post_sink(previous);
+        throw;
+    }
+    msg_set_post_sink(previous);
+    if (written)
+        for (const MSG_POSTED& m : posted) msg_post_record(m);
+    if (!written) {
+        fail(interp, "Could not write the chips to \"" + ktcl_echo_text(file) + "\": " + write_cause(file, error));
         ktcl_set_error_code(KTCL_ERR_FILE, file.c_str());
         return TCL_ERROR;
     }

@@ -19,12 +19,14 @@
 #include "dev_part_info.h"
 #include "diagpost.h"
 #include "familyhelper.h"
+#include "filepaths.h"
 #include "flowfacade.h"
 #include "netlistscript.h"
 #include "placenames.h"
 #include "projectctl.h"
 #include "routeconstraints.h"
 #include "routinggraph.h"
+#include "routingnetlist.h"
 #include "scriptbind.h"
 #include "symboltable.h"
 #include "u2b2_a2c_interface.h"
@@ -202,12 +204,6 @@ bool u2b2_write_re_netlist(const char* file_name, CDB_CHIP_DB_ENTRY* entry, std:
 
 namespace {
 
-// A file that is not there or not readable is a file error; one that is read
-// and refused is a format error.
-const char* file_kind_of(const char* path) {
-    return path != nullptr && *path != '\0' && ::access(path, R_OK) == 0 ? KTCL_ERR_FORMAT : KTCL_ERR_FILE;
-}
-
 // The opening of every handler: parse the words through the command's object;
 // a framework error or an answered help option ends the handler.
 #define U2B2_CDB_TCL_OPEN(command)                                                        \
@@ -224,6 +220,33 @@ int fail(Tcl_Interp* interp, const std::string& text, const char* kind = KTCL_ER
     ktcl_error_msg(interp, "%s", text.c_str());
     ktcl_set_error_code(kind, nullptr);
     return TCL_ERROR;
+}
+
+// The post-fit load's refusals that a user can mend (no project, no
+// compilation): the sentence saying what to do, with the internal text in
+// parentheses; "" for any other text.
+std::string post_fit_state_text(const std::string& text, const char* command) {
+    if (text == "project != NULL" || text == "revision != NULL")
+        return std::string("No project is open: open one with ::vornexa::project::open_project NAME REVISION before ") +
+               command + " (" + text + ")";
+    if (text == "cap_inst != NULL")
+        return std::string("The open project has no compiled design to bind: compile it before ") + command +
+               ", or read an atom netlist with ::vornexa::atoms::read_atom_netlist and bind it with "
+               "u2b2_read_atom_netlist (" + text + ")";
+    return std::string();
+}
+
+// Runs the post-fit load for a command; a refusal the user can mend is a
+// state error, any other internal error goes on to the framework.
+int run_post_fit_load(Tcl_Interp* interp, const char* command, bool* loaded) {
+    try {
+        *loaded = u2b2_load_post_fit_db();
+    } catch (const ERR_MSG_EXCEPTION& e) {
+        const std::string text = post_fit_state_text(e.text(), command);
+        if (text.empty()) throw;
+        return fail(interp, text);
+    }
+    return TCL_OK;
 }
 
 // The interface object is made once a process until u2b2_uninitialize.
@@ -278,7 +301,9 @@ int u2b2_cdb_tcl_u2b2_load_post_fit_db(ClientData, Tcl_Interp* interp, int argc,
     if (DBCM_BUNDLE_SINGLETON::get_bundle())
         return fail(interp, std::string("A design is bound already and a process holds one: start a new process to "
                                         "load the post-fit database (") + MSG_BUNDLE_TAKEN + ")");
-    return set_int(interp, u2b2_load_post_fit_db() ? 1 : 0);
+    bool loaded = false;
+    if (run_post_fit_load(interp, "u2b2_load_post_fit_db", &loaded) != TCL_OK) return TCL_ERROR;
+    return set_int(interp, loaded ? 1 : 0);
 }
 
 int u2b2_cdb_tcl_u2b2_read_atom_netlist(ClientData, Tcl_Interp* interp, int argc, const char** argv) {
@@ -315,11 +340,21 @@ int u2b2_cdb_tcl_u2b2_read_re_netlist(ClientData, Tcl_Interp* interp, int argc, 
     U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::get_instance();
     if (!tcl) return fail(interp, MSG_NO_INTERFACE);
     if (!tcl->get_atom_netlist()) return fail(interp, "Call u2b2_read_atom_netlist first");
+    // The design's routing netlist is read once: a netlistscript design keeps
+    // it while it is bound again (u2b2_uninitialize does not take it away).
+    if (tcl->get_re_netlist() && tcl->get_re_netlist()->has_nodes())
+        return fail(interp, "The design has its routing netlist already: read the atom netlist again with "
+                            "::vornexa::atoms::read_atom_netlist and bind it with u2b2_read_atom_netlist before "
+                            "reading another (Could not read the RE netlist: the routing netlist already has nodes)");
     const char* file = args.get_one_arg_pos_option(U2B2_CDB_AUTO_ARGUMENT_FILENAME);
+    // Only a regular file is read (a FIFO or a device would block or never end).
+    const std::string refusal = fio_read_refusal(FIO_PATH(file ? file : ""));
+    if (!refusal.empty())
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(file ? file : "") + ": " + refusal,
+                    KTCL_ERR_FILE);
     std::string error;
     if (!u2b2_read_re_netlist(file, tcl->get_atom_netlist(), tcl->get_re_netlist(), &error))
-        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error),
-                    file_kind_of(file));
+        return fail(interp, "Could not read the RE netlist: " + ktcl_echo_text(error), KTCL_ERR_FORMAT);
     return set_int(interp, 1);
 }
 
@@ -361,12 +396,18 @@ int u2b2_cdb_tcl_u2b2_atom_netlist_proxy_test(ClientData, Tcl_Interp* interp, in
     U2B2_CDB_TCL_OPEN(U2B2_CDB_TCL_CMD_U2B2_ATOM_NETLIST_PROXY_TEST)
     if (U2B2_TCL_INTERFACE::get_instance()) return fail(interp, MSG_INTERFACE_EXISTS);
     U2B2_TCL_INTERFACE* tcl = U2B2_TCL_INTERFACE::create_instance(nullptr);
+    bool loaded = false;
+    int rc = TCL_ERROR;
     try {
-        u2b2_load_post_fit_db();
+        rc = run_post_fit_load(interp, "u2b2_atom_netlist_proxy_test", &loaded);
     } catch (const ERR_MSG_EXCEPTION&) {
         // The test made the interface object: a failed load leaves none, as before the command.
         U2B2_TCL_INTERFACE::destroy_instance();
         throw;
+    }
+    if (rc != TCL_OK) {
+        U2B2_TCL_INTERFACE::destroy_instance();
+        return rc;
     }
     std::unique_ptr<U2B2_NETLIST::ATOM_NETLIST_PROTOTYPE> prototype(
         new U2B2_NETLIST::ATOM_NETLIST_PROTOTYPE(tcl->get_chip_db_entry(), 1));
