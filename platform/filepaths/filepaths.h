@@ -189,6 +189,9 @@ public:
     const std::string& target() const { return m_target; }
     // The system's error text of the first failure ("" when none).
     const std::string& cause() const { return m_cause; }
+    // The errno of the first failure (EIO for a cause the caller gave or
+    // one the system did not number; 0 when none).
+    int error_number() const { return m_errno; }
     // "<target>: <cause>".
     std::string error() const { return m_target + ": " + m_cause; }
     // True when the target is a device or FIFO written in place.
@@ -201,6 +204,7 @@ private:
     void close_descriptor();
 
     int m_fd = -1;
+    int m_errno = 0;
     bool m_in_place = false;
     bool m_mode_given = false;
     unsigned m_mode = 0;  // permission bits for the committed file
@@ -209,7 +213,8 @@ private:
 
 // Writes `size` bytes as the whole file `target` with FIO_FILE_WRITER. False
 // when it cannot; `error`, when given, then gets "<target>: <cause>" (and
-// `cause`, when given, the system's error text alone).
+// `cause`, when given, the system's error text alone), and errno is left at
+// the cause's number (error_number) for callers that keep that.
 bool fio_write_whole_file(const std::string& target, const void* data, std::size_t size, std::string* error = nullptr,
                           std::string* cause = nullptr);
 inline bool fio_write_whole_file(const std::string& target, const std::string& text, std::string* error = nullptr,
@@ -218,7 +223,7 @@ inline bool fio_write_whole_file(const std::string& target, const std::string& t
 }
 
 // Writes the text that write(file) prints into a memory stream as the whole
-// file `target` (fio_write_whole_file); `error` and `cause` as there. A
+// file `target` (fio_write_whole_file); `error`, `cause` and errno as there. A
 // failure of the memory stream itself is reported the same way.
 bool fio_write_text_file(const std::string& target, const std::function<void(std::FILE*)>& write,
                          std::string* error = nullptr, std::string* cause = nullptr);

@@ -35,12 +35,17 @@ std::string real_target(const std::string& target) {
 FIO_FILE_WRITER::~FIO_FILE_WRITER() { abandon(); }
 
 bool FIO_FILE_WRITER::set_cause(int error_number) {
-    if (m_cause.empty()) m_cause = std::strerror(error_number ? error_number : EIO);
+    if (m_cause.empty()) {
+        m_errno = error_number ? error_number : EIO;
+        m_cause = std::strerror(m_errno);
+    }
     return false;
 }
 
 void FIO_FILE_WRITER::fail(const std::string& cause) {
-    if (m_cause.empty()) m_cause = cause.empty() ? std::string(std::strerror(EIO)) : cause;
+    if (!m_cause.empty()) return;
+    m_errno = EIO;
+    m_cause = cause.empty() ? std::string(std::strerror(EIO)) : cause;
 }
 
 void FIO_FILE_WRITER::close_descriptor() {
@@ -52,11 +57,13 @@ bool FIO_FILE_WRITER::open(const std::string& target) {
     abandon();
     m_target = target;
     m_cause.clear();
+    m_errno = 0;
     m_buffer.clear();
     m_in_place = false;
     m_mode_given = false;
     m_temporary.clear();
     if (target.empty()) {
+        m_errno = ENOENT;
         m_cause = "no file name";
         return false;
     }
@@ -184,6 +191,7 @@ bool fio_write_whole_file(const std::string& target, const void* data, std::size
         writer.abandon();
         if (error) *error = writer.error();
         if (cause) *cause = writer.cause();
+        errno = writer.error_number();
     }
     return ok;
 }
@@ -194,8 +202,10 @@ bool fio_write_text_file(const std::string& target, const std::function<void(std
     std::size_t size = 0;
     std::FILE* memory = ::open_memstream(&text, &size);
     std::string why;
+    int failure = 0;
     if (memory == nullptr) {
-        why = std::strerror(errno);
+        failure = errno;
+        why = std::strerror(failure);
     } else {
         // The memory goes also when write() raises.
         struct OWNER {
@@ -213,12 +223,14 @@ bool fio_write_text_file(const std::string& target, const std::function<void(std
         const int close_errno = errno;
         memory = nullptr;
         if (failed || closed != 0) {
-            why = std::strerror(failed ? saved : close_errno);
+            failure = failed ? saved : close_errno;
+            why = std::strerror(failure);
         } else {
             return fio_write_whole_file(target, text, size, error, cause);
         }
     }
     if (error) *error = target + ": " + why;
     if (cause) *cause = why;
+    errno = failure ? failure : EIO;
     return false;
 }

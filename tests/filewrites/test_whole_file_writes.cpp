@@ -451,18 +451,22 @@ TEST(FileWriter, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
 
 TEST(FileWriter, ReportsTheFileAndTheCause) {
     const std::string dir = vxtest::make_temp_dir("causes");
+    // errno is left at the cause: the settings store's failure records take it from there.
     struct CAUSE_CASE {
         std::string target;
         std::string cause;
+        int error_number;
     };
     const CAUSE_CASE cases[] = {
-        {dir + "/no/such/dir/x.txt", std::strerror(ENOENT)},
-        {dir, std::strerror(EISDIR)},
-        {"", "no file name"},
+        {dir + "/no/such/dir/x.txt", std::strerror(ENOENT), ENOENT},
+        {dir, std::strerror(EISDIR), EISDIR},
+        {"", "no file name", ENOENT},
     };
     for (const CAUSE_CASE& c : cases) {
         std::string error, cause;
+        errno = 0;
         EXPECT_FALSE(fio_write_whole_file(c.target, std::string("x"), &error, &cause)) << c.target;
+        EXPECT_EQ(c.error_number, errno) << c.target;
         EXPECT_EQ(c.cause, cause) << c.target;
         EXPECT_EQ(c.target + ": " + c.cause, error);
     }
