@@ -4,6 +4,8 @@
 // SEG says otherwise) with the object as "ptr".
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -38,15 +40,25 @@ T* dbm_pdb_read_file(const std::string& path, READ_ROOT read_root) {
 }
 
 // Writes the root of an archive file at `path` with write_root(writer);
-// false, with the exception's message posted, when any step fails, the close
-// included: the file is committed whole or not at all.
+// false, with the exception's message posted (and given in `error`), when any
+// step fails, the close included: the file is committed whole or not at all.
 template <class SEG = PDB_DDB_SEG_BASE, class WRITE_ROOT>
-bool dbm_pdb_write_file(const std::string& path, WRITE_ROOT write_root) {
+bool dbm_pdb_write_file(const std::string& path, WRITE_ROOT write_root, std::string* error = nullptr) {
     bool ok = false;
+    std::string why;
     try {
         PDB_ARCHIVE archive("");
-        if (path.empty() || !archive.open(path.c_str()))
-            throw PDB_DATABASE_EXCEPTION("Cannot open archive " + path + " for writing");
+        errno = 0;
+        if (path.empty() || !archive.open(path.c_str())) {
+            // The cause: the system's word, or what the path names instead of a file.
+            const int saved = errno;
+            struct stat st;
+            const std::string cause = path.empty()                                         ? "no file name"
+                                      : ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file"
+                                      : saved != 0                                         ? std::strerror(saved)
+                                                                                           : "cannot be opened";
+            throw PDB_DATABASE_EXCEPTION("Cannot open archive " + path + " for writing: " + cause);
+        }
         {
             PDB_SEGMENT_WRITER writer(archive, SEG::s_segment_info, "", SEG::extension());
             ok = write_root(writer);
@@ -54,20 +66,24 @@ bool dbm_pdb_write_file(const std::string& path, WRITE_ROOT write_root) {
         ok = archive.close() && ok;
     } catch (const PDB_DATABASE_EXCEPTION& e) {
         e.post();
+        why = e.text();
         ok = false;
     } catch (const ERR_MSG_EXCEPTION& e) {
         e.post();
+        why = e.text();
         ok = false;
     }
+    if (!ok && error) *error = why.empty() ? "Cannot write archive " + path : why;
     return ok;
 }
 
 // Writes the object into the project database (compression type 0:
 // uncompressed at level -1; 1: zlib at `level`); false, with the debug line
-// "An error occurred while writing the database.", when any step fails.
+// "An error occurred while writing the database." (and the message naming
+// the file and the cause in `error`), when any step fails.
 template <class T, class SEG = PDB_DDB_SEG_BASE>
 bool dbm_pdb_write_object(T* object, const std::string& revision, const char* database, int level,
-                          int compression_type) {
+                          int compression_type, std::string* error = nullptr) {
     CLW_COMPRESSION_TYPE type = CLW_COMPRESSION_NONE;
     if (compression_type == 0) {
         level = -1;
@@ -80,7 +96,7 @@ bool dbm_pdb_write_object(T* object, const std::string& revision, const char* da
     if (!path.empty()) ::mkdir(gen_get_project_db_directory().c_str(), 0777);
     const bool ok = dbm_pdb_write_file<SEG>(path, [&](PDB_SEGMENT_WRITER& writer) {
         return pdb_write_root(writer, object, level, type);
-    });
+    }, error);
     if (!ok) msg_local_debug(VX_MODULE_TAG, MSG_D_LEVEL_2, "An error occurred while writing the database.");
     return ok;
 }

@@ -423,5 +423,6 @@ VX_EXPORT std::string acf_control_character_name(const char* text);
 
 // Replaces `file` whole by `text` (temporary file in the same directory,
 // renamed when complete; a new file gets 0666 less the umask, a replaced one
-// keeps its mode). False, with the old file untouched, when that fails.
+// keeps its mode). False, with the old file untouched and errno at the
+// cause (what the failure records note), when that fails.
 bool acf_replace_file(const std::string& file, const std::string& text);

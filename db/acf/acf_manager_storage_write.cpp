@@ -33,41 +33,11 @@ using RM = ACF_REVISION_MANAGER;
 
 const char* const k_dash_line = "# -------------------------------------------------------------------------- #";
 
-// Replaces the file at `file` by `text`. A new file gets 0666 less the
-// user's umask (the kernel applies it at creation); a replaced one keeps its
-// permission bits, and a link is followed (the file it names is replaced).
-// On failure the old file is untouched.
-bool replace_file(const std::string& file, const std::string& text) {
-    struct stat old_status;
-    const bool replacing = ::stat(file.c_str(), &old_status) == 0;
-    const std::string path = replacing ? fio_canonical_path(FIO_PATH(file)) : file;
-    static unsigned counter = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = !replacing || ::fchmod(fd, old_status.st_mode & 07777) == 0;
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
-}
+// Replaces the file at `file` by `text` (fio_write_whole_file): a new file
+// gets 0666 less the user's umask, a replaced one keeps its permission bits,
+// and a link is followed (the file it names is replaced). On failure the old
+// file is untouched.
+bool replace_file(const std::string& file, const std::string& text) { return fio_write_whole_file(file, text); }
 
 void append_notes(std::string& out, const std::string& revision) {
     out += "#\n# Notes:\n#\n# 1) The default values for assignments are stored in the file:\n#\t\t";

@@ -26,30 +26,12 @@ void dbcm_report_read(bool read, const char* class_name, const char* kind, long 
 }
 
 bool dbcm_write_text_file(const char* path, std::string* why, const std::function<void(FILE*)>& write) {
-    std::string reason;
     const std::string target = path ? path : "";
-    std::string temporary = target + ".XXXXXX";
-    int fd = target.empty() ? -1 : ::mkstemp(&temporary[0]);
-    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
-    if (target.empty()) {
+    std::string reason;
+    if (target.empty())
         reason = "no file name";
-    } else if (f == nullptr) {
-        reason = std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        write(f);
-        const bool failed = std::ferror(f) != 0;
-        const int saved = errno;
-        if (std::fclose(f) != 0 || failed) {
-            reason = std::strerror(failed ? saved : errno);
-        } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-            reason = std::strerror(errno);
-        }
-        if (!reason.empty()) std::remove(temporary.c_str());
-    }
+    else if (!fio_write_text_file(target, write, nullptr, &reason) && reason.empty())
+        reason = std::strerror(EIO);
     if (why) *why = reason;
     return reason.empty();
 }

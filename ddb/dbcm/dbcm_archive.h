@@ -31,9 +31,10 @@ T* dbcm_read_root(const char* path) {
 // <kind> database, then the memory the read allocated since `before`).
 void dbcm_report_write(bool written, const char* class_name, const char* kind);
 void dbcm_report_read(bool read, const char* class_name, const char* kind, long long before);
-// Writes a text file whole or not at all: write(file) fills a temporary file
-// in the target's directory, which is renamed over the target only when
-// every byte is out. False, with the system's reason in *why, otherwise.
+// Writes a text file whole or not at all: write(file) makes the text in
+// memory, which is then written with fio_write_whole_file (a temporary beside
+// the target renamed over it; a device or FIFO written in place). False, with
+// the system's reason in *why, otherwise.
 bool dbcm_write_text_file(const char* path, std::string* why, const std::function<void(FILE*)>& write);
 
 // Posts why an archive that read without error is refused.

@@ -10,6 +10,7 @@
 
 #include "basicutil.h"
 #include "dbcm_debug.h"
+#include "filepaths.h"
 #include "dbm_pdb_helper_sys.h"
 #include "diagpost.h"
 #include "heapsvc.h"
@@ -306,10 +307,10 @@ bool DBCM_CHIP::write_debug_file(const char* file_name) const {
         append_attribute_lines(out, block, flat ? *flat : instance);
         out += "// End " + block + "\n\n\n";
     }
-    FILE* file = file_name ? std::fopen(file_name, "wb") : nullptr;
-    if (!file) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    std::string error;
+    if (file_name && fio_write_whole_file(file_name, out, &error)) return true;
+    if (file_name) dbcm_debug_printf("Cannot write %s", error.c_str());
+    return false;
 }
 
 bool DBCM_CHIP::validate() const {

@@ -43,10 +43,12 @@ void DBCM_DB_MANAGER::destroy_instance() {
     s_instance = nullptr;
 }
 
-bool DBCM_DB_MANAGER::write_bcm_db_manager() {
+bool DBCM_DB_MANAGER::write_bcm_db_manager(std::string* error, std::string* file) {
     GEN_PROFILER profile("DBCM", "Write DBCM_CHIP to project DB");
     VX_ASSERT(s_instance != NULL);
-    return dbm_pdb_write_object(s_instance, get_revision_name(), DB_NAME, 9, 0);
+    const std::string revision = get_revision_name();
+    if (file) *file = gen_generate_pdb_filename(revision, DB_NAME);
+    return dbm_pdb_write_object(s_instance, revision, DB_NAME, 9, 0, error);
 }
 
 std::string DBCM_DB_MANAGER::get_database_file() { return gen_generate_pdb_filename(get_revision_name(), DB_NAME); }

@@ -20,8 +20,9 @@ public:
     static DBCM_DB_MANAGER* get_or_create_instance();
     static void destroy_instance();
     static void read_bcm_db_manager();
-    // Whether the archive was written.
-    static bool write_bcm_db_manager();
+    // Whether the archive was written; when not, `error` gets the message
+    // naming the file and the cause. `file` gets the archive's path.
+    static bool write_bcm_db_manager(std::string* error = nullptr, std::string* file = nullptr);
     // The archive file write_bcm_db_manager writes (the current revision's).
     static std::string get_database_file();
 

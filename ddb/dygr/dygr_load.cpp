@@ -168,8 +168,9 @@ void DYGR_FITTER_DELAY_INFO_BODY::process_fdi_file(const FIO_PATH& path) {
 void DYGR_FITTER_DELAY_INFO_BODY::dump_to_ascii(const FIO_PATH& path) {
     DYGR_FITTER_DELAY_INFO_PARSER parser(this);
     DYGR_SYNTAX_PARSER printer(parser.create_syntax_tree());
-    if (!printer.dump_syntax_tree(path.fullpath())) {
-        std::string text = "Cannot write FDI file " + path.fullpath();
+    std::string cause;
+    if (!printer.dump_syntax_tree(path.fullpath(), &cause)) {
+        std::string text = "Cannot write FDI file " + path.fullpath() + ": " + cause;
         msg_post(MSG_POST_ERROR, 0, text.c_str());
     }
 }

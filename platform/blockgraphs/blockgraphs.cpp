@@ -7,6 +7,7 @@
 
 #include "cdb_ibr_graphs_auto.h"
 #include "diagpost.h"
+#include "filepaths.h"
 
 namespace {
 
@@ -244,16 +245,7 @@ bool write_graph_dot(const char* file_name, const char* title, const CDB_IBR_GRA
             out += routed(id, *it) ? " [style=bold];\n" : ";\n";
         }
     out += "}\n";
-    const std::string temp = std::string(file_name) + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), file_name) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return fio_write_whole_file(file_name, out);
 }
 }  // namespace
 

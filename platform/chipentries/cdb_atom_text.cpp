@@ -711,21 +711,9 @@ bool cdb_write_atom_netlist(const CDB_CHIP_DB_ENTRY& entry, const char* path, st
     std::string text;
     if (!cdb_format_atom_netlist(entry, &text, error)) return false;
     const std::string target = path;
-    const std::string temporary = target + ".writing";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return write_fail(error, target + ": cannot write the file");
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return write_fail(error, target + ": cannot replace the file");
-    }
-    return true;
+    std::string cause;
+    if (fio_write_whole_file(target, text, nullptr, &cause)) return true;
+    return write_fail(error, target + ": cannot write the file: " + cause);
 }
 
 std::string cdb_escape_name(const std::string& text) { return escape(text); }

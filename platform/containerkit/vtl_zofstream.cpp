@@ -2,13 +2,18 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
 const std::size_t k_buffer_bytes = 1 << 16;
-gzFile as_gz(void* f) { return static_cast<gzFile>(f); }
 }  // namespace
+
+// gzip data is made with zlib's deflate (a gzip wrapper: window bits 15 + 16)
+// and written through FIO_FILE_WRITER, which puts the file in place.
+struct VTL_ZOFSTREAM_BUF::DEFLATE_STATE {
+    z_stream stream{};
+    unsigned char out[k_buffer_bytes];
+};
 
 VTL_ZOFSTREAM_BUF::VTL_ZOFSTREAM_BUF() : m_buffer(k_buffer_bytes) {}
 
@@ -16,27 +21,49 @@ VTL_ZOFSTREAM_BUF::~VTL_ZOFSTREAM_BUF() { discard(); }
 
 bool VTL_ZOFSTREAM_BUF::open(const std::string& path, bool compressed) {
     discard();
-    if (path.empty()) return false;
-    m_path = path;
-    m_scratch = path + ".tmp";
-    m_failed = false;
-    // "T": zlib writes the bytes as they are, without a gzip wrapper.
-    m_file = gzopen(m_scratch.c_str(), compressed ? "wb" : "wbT");
-    if (!m_file) {
-        std::remove(m_scratch.c_str());
-        return false;
+    if (path.empty() || !m_writer.open(path)) return false;
+    if (compressed) {
+        m_deflate.reset(new DEFLATE_STATE);
+        if (deflateInit2(&m_deflate->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
+            m_deflate.reset();
+            m_writer.abandon();
+            return false;
+        }
     }
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     return true;
 }
 
+bool VTL_ZOFSTREAM_BUF::deflate_out(const char* data, std::size_t size, int flush) {
+    z_stream& z = m_deflate->stream;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = static_cast<uInt>(size);
+    for (;;) {
+        z.next_out = m_deflate->out;
+        z.avail_out = sizeof m_deflate->out;
+        const int result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR) {
+            m_writer.fail("the data could not be compressed");
+            return false;
+        }
+        const std::size_t made = sizeof m_deflate->out - z.avail_out;
+        if (made > 0 && !m_writer.write(m_deflate->out, made)) return false;
+        if (flush == Z_FINISH ? result == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) return true;
+    }
+}
+
 bool VTL_ZOFSTREAM_BUF::flush_buffer() {
     const std::ptrdiff_t n = pptr() - pbase();
-    if (n > 0 && !m_failed && m_file) {
-        if (gzwrite(as_gz(m_file), pbase(), static_cast<unsigned>(n)) != static_cast<int>(n)) m_failed = true;
+    bool ok = m_writer.is_open() && !m_writer.failed();
+    if (ok && n > 0) {
+        if (m_deflate)
+            ok = deflate_out(pbase(), static_cast<std::size_t>(n), Z_NO_FLUSH);
+        else
+            ok = m_writer.write(pbase(), static_cast<std::size_t>(n));
     }
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    return !m_failed && m_file;
+    return ok;
 }
 
 VTL_ZOFSTREAM_BUF::int_type VTL_ZOFSTREAM_BUF::overflow(int_type c) {
@@ -67,24 +94,25 @@ std::streamsize VTL_ZOFSTREAM_BUF::xsputn(const char* s, std::streamsize n) {
 int VTL_ZOFSTREAM_BUF::sync() { return flush_buffer() ? 0 : -1; }
 
 bool VTL_ZOFSTREAM_BUF::commit() {
-    if (!m_file) return false;
-    flush_buffer();
-    const bool closed = gzclose(as_gz(m_file)) == Z_OK;
-    m_file = nullptr;
-    setp(nullptr, nullptr);
-    if (m_failed || !closed || std::rename(m_scratch.c_str(), m_path.c_str()) != 0) {
-        std::remove(m_scratch.c_str());
-        return false;
+    if (!m_writer.is_open()) return false;
+    bool ok = flush_buffer();
+    if (m_deflate) {
+        if (ok) ok = deflate_out(nullptr, 0, Z_FINISH);
+        deflateEnd(&m_deflate->stream);
+        m_deflate.reset();
     }
-    return true;
+    setp(nullptr, nullptr);
+    if (!ok) m_writer.fail("");
+    return m_writer.commit();
 }
 
 void VTL_ZOFSTREAM_BUF::discard() {
-    if (!m_file) return;
-    gzclose(as_gz(m_file));
-    m_file = nullptr;
+    if (m_deflate) {
+        deflateEnd(&m_deflate->stream);
+        m_deflate.reset();
+    }
     setp(nullptr, nullptr);
-    std::remove(m_scratch.c_str());
+    m_writer.abandon();
 }
 
 VTL_ZOFSTREAM::VTL_ZOFSTREAM() : std::ostream(nullptr) {

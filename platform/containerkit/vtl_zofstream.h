@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -20,14 +21,16 @@ public:
     VTL_ZOFSTREAM_BUF(const VTL_ZOFSTREAM_BUF&) = delete;
     VTL_ZOFSTREAM_BUF& operator=(const VTL_ZOFSTREAM_BUF&) = delete;
 
-    // Creates the scratch file of `path`; false when it cannot be created.
+    // Starts the file `path` (FIO_FILE_WRITER); false when it cannot be created.
     bool open(const std::string& path, bool compressed);
-    bool is_open() const { return m_file != nullptr; }
-    // Writes what is buffered, closes the scratch file and renames it over
-    // the final name; false (and no file) when any write failed.
+    bool is_open() const { return m_writer.is_open(); }
+    // Writes what is buffered and puts the file in place; false (and the
+    // previous file as it was) when any write failed.
     bool commit();
-    // Closes and removes the scratch file.
+    // Drops the file; the previous one stays as it was.
     void discard();
+    // Why the file could not be written ("" when it could).
+    const std::string& cause() const { return m_writer.cause(); }
 
 protected:
     int_type overflow(int_type c) override;
@@ -35,10 +38,11 @@ protected:
     int sync() override;
 
 private:
+    struct DEFLATE_STATE;
     bool flush_buffer();
-    void* m_file = nullptr;  // gzFile
-    bool m_failed = false;
-    std::string m_path, m_scratch;
+    bool deflate_out(const char* data, std::size_t size, int flush);
+    FIO_FILE_WRITER m_writer;
+    std::unique_ptr<DEFLATE_STATE> m_deflate;  // null for plain text
     std::vector<char> m_buffer;
 };
 

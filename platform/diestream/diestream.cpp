@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "filepaths.h"
+
 #define DIESTREAM_EXPORT extern "C" __attribute__((visibility("default")))
 
 struct ASMDB_DIE {
@@ -46,20 +48,9 @@ bool read_payload(const std::string& path, const char* kind, std::string* payloa
     return true;
 }
 
-// Written to a temporary beside the file, then renamed over it.
+// Written whole (a temporary beside the file, renamed over it).
 bool write_payload(const std::string& path, const char* kind, const std::string& payload) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << "DIESTREAM 1 " << kind << "\n" << payload;
-        if (!out.flush()) return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return fio_write_whole_file(path, std::string("DIESTREAM 1 ") + kind + "\n" + payload);
 }
 
 }  // namespace

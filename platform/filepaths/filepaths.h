@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Kinds of file named by their extension.
@@ -135,6 +136,97 @@ struct FIO_FILE_SYSTEM {
 // the file exists, also with every symbolic link resolved, so that "./a",
 // "a" and a link to "a" give one text.
 std::string fio_canonical_path(const FIO_PATH& path);
+
+// ---- writing a whole file (filepaths_write.cpp) ----
+//
+// Every writer of the libraries writes its files through this, so that a file
+// appears complete or not at all. A regular target (or a missing one) is
+// written to a new temporary file beside it; every write, the flush and the
+// close are checked, and only then is the temporary renamed over the target,
+// which gets the permission bits of the file it replaces (0666 less the umask
+// for a new one). On any failure the temporary is removed, the previous file
+// stays as it was, and `cause()` holds the system's error text.
+// A target that exists and is no regular file (a device such as /dev/null, a
+// FIFO) is never replaced: it is written in place (a FIFO without a reader is
+// refused rather than waited for); a directory is refused. A symbolic link is
+// followed: the file it names is the one replaced, the link stays.
+// Writes are buffered; `write_at` writes at an offset of the file (flushing
+// what is buffered first) for writers that place their data themselves.
+class FIO_FILE_WRITER {
+public:
+    FIO_FILE_WRITER() = default;
+    // An uncommitted file is abandoned.
+    ~FIO_FILE_WRITER();
+    FIO_FILE_WRITER(const FIO_FILE_WRITER&) = delete;
+    FIO_FILE_WRITER& operator=(const FIO_FILE_WRITER&) = delete;
+
+    // Starts writing `target` (abandoning a file still open); false, with
+    // the cause, when it cannot be written at all.
+    bool open(const std::string& target);
+    bool is_open() const { return m_fd >= 0; }
+    // The open file's descriptor (-1 when none), for writers that place
+    // their data with pwrite themselves; it stays the writer's to close.
+    int descriptor() const { return m_fd; }
+    // All of `size` bytes, or false with the cause (later writes do nothing).
+    bool write(const void* data, std::size_t size);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    bool write_at(uint64_t offset, const void* data, std::size_t size);
+    // Records a failure the caller found (its own cause text); the file is
+    // then abandoned by commit.
+    void fail(const std::string& cause);
+    // Gives the committed file these permission bits instead of those of
+    // the file it replaces (a file written in place keeps its own).
+    void set_mode(unsigned mode);
+    // Finishes the file: flush, close, rename. False, with the cause, when
+    // anything failed; the target is then as it was. Without `replace` a
+    // target that exists by then is left alone and the commit fails.
+    bool commit(bool replace = true);
+    // Drops the file: the temporary is removed, the target stays as it was.
+    void abandon();
+
+    bool failed() const { return !m_cause.empty(); }
+    // The target as given to open.
+    const std::string& target() const { return m_target; }
+    // The system's error text of the first failure ("" when none).
+    const std::string& cause() const { return m_cause; }
+    // The errno of the first failure (EIO for a cause the caller gave or
+    // one the system did not number; 0 when none).
+    int error_number() const { return m_errno; }
+    // "<target>: <cause>".
+    std::string error() const { return m_target + ": " + m_cause; }
+    // True when the target is a device or FIFO written in place.
+    bool in_place() const { return m_in_place; }
+
+private:
+    bool flush_buffer();
+    bool write_all(const char* data, std::size_t size);
+    bool set_cause(int error_number);
+    void close_descriptor();
+
+    int m_fd = -1;
+    int m_errno = 0;
+    bool m_in_place = false;
+    bool m_mode_given = false;
+    unsigned m_mode = 0;  // permission bits for the committed file
+    std::string m_target, m_real_target, m_temporary, m_cause, m_buffer;
+};
+
+// Writes `size` bytes as the whole file `target` with FIO_FILE_WRITER. False
+// when it cannot; `error`, when given, then gets "<target>: <cause>" (and
+// `cause`, when given, the system's error text alone), and errno is left at
+// the cause's number (error_number) for callers that keep that.
+bool fio_write_whole_file(const std::string& target, const void* data, std::size_t size, std::string* error = nullptr,
+                          std::string* cause = nullptr);
+inline bool fio_write_whole_file(const std::string& target, const std::string& text, std::string* error = nullptr,
+                                 std::string* cause = nullptr) {
+    return fio_write_whole_file(target, text.data(), text.size(), error, cause);
+}
+
+// Writes the text that write(file) prints into a memory stream as the whole
+// file `target` (fio_write_whole_file); `error`, `cause` and errno as there. A
+// failure of the memory stream itself is reported the same way.
+bool fio_write_text_file(const std::string& target, const std::function<void(std::FILE*)>& write,
+                         std::string* error = nullptr, std::string* cause = nullptr);
 
 // ---- reading a named file (filepaths_read.cpp) ----
 // Every reader of a file named by a user or a setting goes through these, so

@@ -47,6 +47,22 @@ bool matches(const FIO_PATH& pattern, std::vector<std::string>* out) {
     return true;
 }
 
+// The process's umask, read without changing it (other threads may be
+// creating files).
+mode_t current_umask() {
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 bool FIO_FILE_SYSTEM::remove(const FIO_PATH& path) {
@@ -65,46 +81,26 @@ bool FIO_FILE_SYSTEM::copy(const FIO_PATH& from, const FIO_PATH& to, bool keep_m
         return false;
     struct stat target;
     if (::lstat(to.fullpath().c_str(), &target) == 0 && !overwrite) return false;
-    const int in = ::open(from.fullpath().c_str(), O_RDONLY);
+    const int in = ::open(from.fullpath().c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    static unsigned counter = 0;
-    std::string temporary;
-    int out = -1;
-    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temporary = to.fullpath() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-        out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (out < 0 && errno != EEXIST) break;
-    }
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = !keep_mode || ::fchmod(out, source.st_mode & 07777) == 0;
+    FIO_FILE_WRITER out;
+    bool ok = out.open(to.fullpath());
+    if (ok) out.set_mode(keep_mode ? source.st_mode & 07777 : 0666 & ~current_umask());
     char buffer[65536];
     while (ok) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        ssize_t done = 0;
-        while (ok && done < n) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false;
-            else done += w;
-        }
+        ok = out.write(buffer, static_cast<std::size_t>(n));
     }
     ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (ok && !overwrite) {
-        // No rename over a file that appeared meanwhile.
-        ok = ::link(temporary.c_str(), to.fullpath().c_str()) == 0;
-        ::unlink(temporary.c_str());
-        return ok;
+    // Without `overwrite` no file that appeared meanwhile is replaced.
+    if (!ok) {
+        out.abandon();
+        return false;
     }
-    if (ok && std::rename(temporary.c_str(), to.fullpath().c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return out.commit(overwrite);
 }
 
 bool FIO_FILE_SYSTEM::copy_files(const FIO_PATH& pattern, const FIO_PATH& to_directory, bool keep_mode,

@@ -33,6 +33,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "filepaths.h"
+
 // ---- errors ----------------------------------------------------------------
 
 // Raised by every failed archive operation.
@@ -852,15 +854,18 @@ private:
     // Writes the file anew from the segments: a temporary file in its
     // directory, renamed over it once complete.
     void commit();
-    // The parts of commit(): the temporary file (its descriptor; `tmp` takes
-    // its path) and, once written (`ok`, else errno `saved`), its mode, close
-    // and rename; a failure unlinks it and raises. (A damaged file that the
+    // The parts of commit(): the file's writer (FIO_FILE_WRITER, held in
+    // m_commit; its descriptor is returned, `tmp` gets the archive's path)
+    // and, once written (`ok`, else errno `saved`), its close and rename; a
+    // failure drops the temporary, leaves the archive as it was and raises. (A damaged file that the
     // write replaces is noted in the debug output.)
     int begin_commit(std::string& tmp);
     void end_commit(int fd, const std::string& tmp, bool ok, int saved);
 
     bool m_open = false;
     std::string m_path;
+    // The file being written between begin_commit and end_commit.
+    std::unique_ptr<FIO_FILE_WRITER> m_commit;
     bool m_exists = false;
     bool m_foreign = false;  // the file exists but is not an archive
     std::string m_error;     // damage found when the file was read

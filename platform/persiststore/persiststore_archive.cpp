@@ -173,46 +173,28 @@ void PDB_ARCHIVE_BASE::verify(SEGMENT& segment) const {
 
 int PDB_ARCHIVE_BASE::begin_commit(std::string& tmp) {
     if (m_foreign) raise("File %s exists and is not an archive; it is not overwritten", m_path.c_str());
-    tmp = m_path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(&tmp[0]);
-    if (fd < 0) raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(errno));
-    return fd;
+    // FIO_FILE_WRITER: a temporary beside the archive, renamed over it by
+    // end_commit (a device is written in place, never replaced).
+    m_commit.reset(new FIO_FILE_WRITER);
+    if (!m_commit->open(m_path)) {
+        const std::string cause = m_commit->cause();
+        m_commit.reset();
+        raise("Cannot write archive %s: %s", m_path.c_str(), cause.c_str());
+    }
+    tmp = m_path;
+    return m_commit->descriptor();
 }
 
-void PDB_ARCHIVE_BASE::end_commit(int fd, const std::string& tmp, bool ok, int saved) {
+void PDB_ARCHIVE_BASE::end_commit(int, const std::string&, bool ok, int saved) {
     if (!m_error.empty()) {
         // The damaged segments could not be kept; the archive was written anew.
         msg_local_debug("PDB", MSG_D_LEVEL_2, "Replacing damaged archive %s: %s", m_path.c_str(), m_error.c_str());
         m_error.clear();
     }
-    if (ok) {
-        // The new file gets the mode of the one it replaces, else 0666 less the umask.
-        struct stat st;
-        mode_t mode;
-        if (::stat(m_path.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(fd, mode) != 0) {
-            ok = false;
-            saved = errno;
-        }
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(saved));
-    }
+    std::unique_ptr<FIO_FILE_WRITER> writer = std::move(m_commit);
+    if (!writer) raise("Cannot write archive %s: %s", m_path.c_str(), std::strerror(EBADF));
+    if (!ok) writer->fail(std::strerror(saved ? saved : EIO));
+    if (!writer->commit()) raise("Cannot write archive %s: %s", m_path.c_str(), writer->cause().c_str());
     m_exists = true;
 }
 

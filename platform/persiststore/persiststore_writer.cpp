@@ -211,13 +211,12 @@ constexpr std::size_t STREAM_CHUNK = std::size_t(1) << 20;
 // are not changed after (the first four are never handed over).
 class OUTPUT_STREAM {
 public:
-    OUTPUT_STREAM(int fd, std::string tmp) : m_fd(fd), m_tmp(std::move(tmp)) {}
+    // The descriptor belongs to `file`, which a stream that is not released
+    // abandons.
+    OUTPUT_STREAM(int fd, std::string tmp, FIO_FILE_WRITER* file) : m_fd(fd), m_tmp(std::move(tmp)), m_file(file) {}
     ~OUTPUT_STREAM() {
         stop();
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            ::unlink(m_tmp.c_str());
-        }
+        if (m_fd >= 0 && m_file) m_file->abandon();
     }
     OUTPUT_STREAM(const OUTPUT_STREAM&) = delete;
     OUTPUT_STREAM& operator=(const OUTPUT_STREAM&) = delete;
@@ -301,6 +300,7 @@ private:
     }
     int m_fd;
     std::string m_tmp;
+    FIO_FILE_WRITER* m_file;
     std::thread m_helper;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
@@ -563,7 +563,7 @@ void PDB_SEGMENT_WRITER::start_stream(std::size_t index, std::size_t count) {
     } catch (const PDB_DATABASE_EXCEPTION&) {
         return;
     }
-    std::unique_ptr<OUTPUT_STREAM> stream(new OUTPUT_STREAM(fd, tmp));
+    std::unique_ptr<OUTPUT_STREAM> stream(new OUTPUT_STREAM(fd, tmp, archive.m_commit.get()));
     const std::vector<unsigned char> head = file_header(static_cast<std::uint32_t>(count));
     std::uint64_t at = head.size();
     if (!pwrite_all(fd, head.data(), head.size(), 0)) return;

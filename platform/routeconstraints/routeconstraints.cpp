@@ -497,18 +497,8 @@ bool RCF_DRL_RCF_WRAPPER::write_file(const char* file_name, int, int, CDB_ATOM_N
         return false;
     }
     if (!format_text(&text)) return false;
-    const std::string temp = name + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        m_error = name + ": cannot be written";
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), name.c_str()) != 0) {
-        std::remove(temp.c_str());
-        m_error = name + ": cannot be written";
-        return false;
-    }
-    return true;
+    std::string cause;
+    if (fio_write_whole_file(name, text, nullptr, &cause)) return true;
+    m_error = name + ": cannot be written: " + cause;
+    return false;
 }

@@ -451,6 +451,6 @@ std::string DYGR_SYNTAX_PARSER::print_syntax_tree() const {
     return out;
 }
 
-bool DYGR_SYNTAX_PARSER::dump_syntax_tree(const std::string& path) const {
-    return dev_archive_write_whole(path, 0, print_syntax_tree().c_str(), true);
+bool DYGR_SYNTAX_PARSER::dump_syntax_tree(const std::string& path, std::string* cause) const {
+    return dev_archive_write_whole(path, 0, print_syntax_tree().c_str(), true, cause);
 }

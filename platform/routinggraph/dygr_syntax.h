@@ -146,7 +146,7 @@ public:
     std::string print_syntax_tree() const;
     // Writes that text to `path` whole, through a temporary file renamed over
     // it; false (the previous file untouched) when it cannot be written.
-    bool dump_syntax_tree(const std::string& path) const;
+    bool dump_syntax_tree(const std::string& path, std::string* cause = nullptr) const;
 
     // Nesting deeper than this is refused when reading.
     static const int MAX_DEPTH = 64;

@@ -387,9 +387,11 @@ TEST(DygrBuilder, AnUnwritableStageFileIsSkipped) {
     BUILDER_RUN run(family_options(6));
     ASSERT_TRUE(run.device.ready());
     // A directory where the file would go: the file cannot be written, the build goes on.
-    std::filesystem::create_directories(run.builder.get_file_prefix() + "_stage_info.txt.tmp");
+    const std::string target = run.builder.get_file_prefix() + "_stage_info.txt";
+    std::filesystem::create_directories(target);
     EXPECT_EQ("(no error)", error_of([&] { run.builder.build(); }));
-    EXPECT_FALSE(std::ifstream(run.builder.get_file_prefix() + "_stage_info.txt").good());
+    EXPECT_TRUE(std::filesystem::is_directory(target)) << "the directory is never replaced";
+    EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
 TEST(DygrBuilder, StageLinesGoToTheDebugChannel) {

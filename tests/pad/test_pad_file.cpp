@@ -396,7 +396,7 @@ TEST_F(PadFiles, FailedWritesKeepTheOldFile) {
     EXPECT_EQ("old", vxtest::read_file(target));
     const std::string nowhere = m_dir.path() + "/no/such/dir/x.pad";
     info.set_int_data(DEV_PAD_INFO_INT_DATA_ENUM(0), 0);
-    EXPECT_EQ("Cannot open PAD file " + nowhere + " for writing",
+    EXPECT_EQ("Cannot open PAD file " + nowhere + " for writing: No such file or directory",
               error_of([&] { info.write_pad_file(FIO_PATH(nowhere), 0); }));
     // The archive writer answers false and keeps the old archive.
     const std::string old_ddb = m_dir.path() + "/old.ddb";

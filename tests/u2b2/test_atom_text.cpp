@@ -230,5 +230,5 @@ TEST(AtomText, WriterRefusesWhatWouldNotReadBack) {
     EXPECT_FALSE(cdb_write_atom_netlist(twice, (dir + "/no/such/dir/x.atoms").c_str(), &error));
     CDB_CHIP_DB_ENTRY empty(0);
     EXPECT_FALSE(cdb_write_atom_netlist(empty, (dir + "/no/such/dir/x.atoms").c_str(), &error));
-    EXPECT_EQ(error, dir + "/no/such/dir/x.atoms: cannot write the file");
+    EXPECT_EQ(error, dir + "/no/such/dir/x.atoms: cannot write the file: No such file or directory");
 }

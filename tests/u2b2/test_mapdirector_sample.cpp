@@ -261,7 +261,8 @@ std::map<std::string, std::string> files_of(const std::string& dir) {
 // archive and the system's cause, and the archive of the run before stays
 // as it was, with nothing beside it; once the fault is gone the next run
 // writes it. The faults: a file-size limit, the archive immutable (root
-// only), the project database's place taken by a file.
+// only), the project database's place taken by a file, the project
+// database's folder set below a plain file.
 TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
     gen_set_device_db_fullpath(VX_SAMPLE_DDB_DIR);
     u2test::WORKING_DIR dir("mapdirector_sample_faults");
@@ -273,14 +274,19 @@ TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
     const std::string db = gen_get_project_db_directory();
     const std::map<std::string, std::string> before = files_of(db);
     ASSERT_EQ(1u, before.count(archive.substr(archive.rfind('/') + 1)));
-    enum FAULT { FILE_SIZE_LIMIT, IMMUTABLE, DATABASE_PLACE_TAKEN };
+    enum FAULT { FILE_SIZE_LIMIT, IMMUTABLE, DATABASE_PLACE_TAKEN, DATABASE_BELOW_A_FILE };
     const struct {
         FAULT fault;
         int cause;
-    } cases[] = {{FILE_SIZE_LIMIT, EFBIG}, {IMMUTABLE, EPERM}, {DATABASE_PLACE_TAKEN, ENOTDIR}};
+    } cases[] = {{FILE_SIZE_LIMIT, EFBIG},
+                 {IMMUTABLE, EPERM},
+                 {DATABASE_PLACE_TAKEN, ENOTDIR},
+                 {DATABASE_BELOW_A_FILE, ENOTDIR}};
     ::signal(SIGXFSZ, SIG_IGN);
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.cause));
+        SCOPED_TRACE(std::to_string(c.fault) + ": " + std::strerror(c.cause));
+        // The archive the run writes: another one while the database's folder lies below a file.
+        std::string target = archive;
         rlimit saved{};
         ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
         if (c.fault == FILE_SIZE_LIMIT) {
@@ -293,6 +299,11 @@ TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
         } else if (c.fault == DATABASE_PLACE_TAKEN) {
             ASSERT_EQ(0, std::rename(db.c_str(), (db + ".kept").c_str()));
             vxtest::write_file(db, "not a directory");
+        } else if (c.fault == DATABASE_BELOW_A_FILE) {
+            vxtest::write_file("blocker", "a file");
+            gen_set_project_db_directory("blocker/db");
+            target = DBCM_DB_MANAGER::get_database_file();
+            ASSERT_NE(archive, target);
         }
         const int rc = Tcl_EvalEx(interp, "::vornexa::u2b2_core::u2b2_run_prototype", -1, TCL_EVAL_GLOBAL);
         const std::string message = Tcl_GetStringResult(interp);
@@ -304,10 +315,15 @@ TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
             std::remove(db.c_str());
             ASSERT_EQ(0, std::rename((db + ".kept").c_str(), db.c_str()));
         }
+        if (c.fault == DATABASE_BELOW_A_FILE) {
+            gen_set_project_db_directory(db.c_str());
+            EXPECT_EQ("a file", vxtest::read_file("blocker"));
+            std::remove("blocker");
+        }
         EXPECT_EQ(TCL_ERROR, rc) << message;
-        EXPECT_EQ("Could not write the chips to \"" + archive + "\": " + std::strerror(c.cause), message);
+        EXPECT_EQ("Could not write the chips to \"" + target + "\": " + std::strerror(c.cause), message);
         Tcl_Obj* expected = Tcl_NewListObj(0, nullptr);
-        for (const std::string& word : {std::string("VORNEXA"), std::string("U2B2_CORE"), std::string("FILE"), archive})
+        for (const std::string& word : {std::string("VORNEXA"), std::string("U2B2_CORE"), std::string("FILE"), target})
             Tcl_ListObjAppendElement(nullptr, expected, Tcl_NewStringObj(word.c_str(), -1));
         Tcl_IncrRefCount(expected);
         EXPECT_EQ(std::string(Tcl_GetString(expected)), code);

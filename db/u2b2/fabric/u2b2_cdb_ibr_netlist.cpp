@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagpost.h"
+#include "filepaths.h"
 #include "u2b2_netlist_debug.h"
 
 using U2B2_NETLIST::ATOM_ITERM_ABSTRACTION;
@@ -597,16 +598,12 @@ void SOLVER_HARDWARE_NETLIST::dump() const {
                        net.port_type.id(), net.port_index);
     }
     std::fprintf(file, "}\n");
-    std::fclose(file);
     std::string error;
-    std::FILE* out = std::fopen("netlist.dot", "w");
-    if (!out) {
-        error = std::strerror(errno);
-    } else {
-        const bool written = std::fwrite(text, 1, text_size, out) == text_size;
-        const int write_errno = errno;
-        if (std::fclose(out) != 0 || !written) error = std::strerror(written ? errno : write_errno);
+    const bool made = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !made) {
+        u2b2_netlist_debug("Cannot write netlist.dot: the text could not be made");
+    } else if (!fio_write_whole_file("netlist.dot", text, text_size, &error)) {
+        u2b2_netlist_debug("Cannot write %s", error.c_str());
     }
     std::free(text);
-    if (!error.empty()) u2b2_netlist_debug("Cannot write netlist.dot: %s", error.c_str());
 }

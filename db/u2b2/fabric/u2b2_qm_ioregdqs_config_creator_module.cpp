@@ -16,6 +16,7 @@
 #include "diagpost.h"
 #include "containerkit.h"
 #include "familyhelper.h"
+#include "filepaths.h"
 #include "portstrings.h"
 #include "routinggraph.h"
 #include "startupopts.h"
@@ -422,22 +423,10 @@ std::string U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::dump_file_name(const std::st
 void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::dump_config(U2B2_CONFIG* config) {
     VX_ASSERT_TEXT(config->get_hpath() != nullptr, "bcm_hpath != NULL");
     const std::string name = dump_file_name(config->get_hpath()->get_path("/", false));
-    FILE* file = std::fopen(name.c_str(), "w");
-    if (!file) {
-        u2b2_netlist_debug("Could not open the IO register dump file %s", name.c_str());
-        return;
-    }
-    try {
-        dump_config_helper(config, file);
-    } catch (...) {
-        std::fclose(file);
-        std::remove(name.c_str());
-        throw;
-    }
-    if (std::fclose(file) != 0) {
-        u2b2_netlist_debug("Could not write the IO register dump file %s", name.c_str());
-        std::remove(name.c_str());
-    }
+    // Made in memory and written whole: a failure leaves no partial dump.
+    std::string cause;
+    if (!fio_write_text_file(name, [&](std::FILE* file) { dump_config_helper(config, file); }, nullptr, &cause))
+        u2b2_netlist_debug("Could not write the IO register dump file %s: %s", name.c_str(), cause.c_str());
 }
 
 void U2B2_QM_IOREGDQS_CONFIG_CREATOR_MODULE::dump_config_helper(U2B2_CONFIG* config, FILE* file) {

@@ -7,6 +7,7 @@
 
 #include "dbcm_device.h"
 #include "diagpost.h"
+#include "filepaths.h"
 #include "u2b2_netlist_debug.h"
 
 namespace {
@@ -129,28 +130,32 @@ void U2B2_PORT_MAP_DB::reset() {
 void U2B2_PORT_MAP_DB::debug_dump(const char* file_name, U2B2_PORT_MAP_TYPE_ENUM type,
                                   const DBCM_DEVICE* device) const {
     const PORT_MAP& table = table_of(type);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(file_name ? std::fopen(file_name, "w") : nullptr, &std::fclose);
-    if (!file) return;
-    std::vector<std::pair<const U2B2_LOGICAL_PORT*, const ID_VECTOR*>> entries;
-    entries.reserve(table.count());
-    for (auto it = table.begin(); !it.is_end(); ++it) entries.emplace_back(&it.get_key(), &it.get_value());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.first->get_atom_id() != b.first->get_atom_id()) return a.first->get_atom_id() < b.first->get_atom_id();
-        if (a.first->get_port_id() != b.first->get_port_id()) return a.first->get_port_id() < b.first->get_port_id();
-        return a.first->get_port_offset() < b.first->get_port_offset();
-    });
-    for (const auto& entry : entries) {
-        const U2B2_LOGICAL_PORT& port = *entry.first;
-        const std::string port_name = port.get_port_id().get_full_name();
-        for (const VGL::UID32 id : *entry.second) {
-            std::string block = "--", name = "--";
-            if (device) {
-                const BCM_HPATH* path = device->get_port_path(id);
-                if (path) block = path->get_path("/", true);
-                name = device->get_port_name(id);
+    if (!file_name) return;
+    // Made in memory and written whole.
+    std::string error;
+    const bool written = fio_write_text_file(file_name, [&](std::FILE* file) {
+        std::vector<std::pair<const U2B2_LOGICAL_PORT*, const ID_VECTOR*>> entries;
+        entries.reserve(table.count());
+        for (auto it = table.begin(); !it.is_end(); ++it) entries.emplace_back(&it.get_key(), &it.get_value());
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            if (a.first->get_atom_id() != b.first->get_atom_id()) return a.first->get_atom_id() < b.first->get_atom_id();
+            if (a.first->get_port_id() != b.first->get_port_id()) return a.first->get_port_id() < b.first->get_port_id();
+            return a.first->get_port_offset() < b.first->get_port_offset();
+        });
+        for (const auto& entry : entries) {
+            const U2B2_LOGICAL_PORT& port = *entry.first;
+            const std::string port_name = port.get_port_id().get_full_name();
+            for (const VGL::UID32 id : *entry.second) {
+                std::string block = "--", name = "--";
+                if (device) {
+                    const BCM_HPATH* path = device->get_port_path(id);
+                    if (path) block = path->get_path("/", true);
+                    name = device->get_port_name(id);
+                }
+                std::fprintf(file, "%u,%s,%u ==> %s/%s\n", port.get_atom_id(), port_name.c_str(),
+                             port.get_port_offset(), block.c_str(), name.c_str());
             }
-            std::fprintf(file.get(), "%u,%s,%u ==> %s/%s\n", port.get_atom_id(), port_name.c_str(),
-                         port.get_port_offset(), block.c_str(), name.c_str());
         }
-    }
+    }, &error);
+    if (!written) u2b2_netlist_debug("Cannot write %s", error.c_str());
 }

@@ -1,12 +1,17 @@
 // The port-map coverage check.
 #include "u2b2_port_mapping_coverage_check_op.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "cellnetlist.h"
 #include "dbcm_bundle.h"
 #include "dbcm_coordinate.h"
 #include "dbcm_device.h"
 #include "diagpost.h"
 #include "regressmode.h"
+#include "filepaths.h"
 #include "startupopts.h"
 #include "u2b2_logical_port.h"
 #include "u2b2_netlist_debug.h"
@@ -17,6 +22,7 @@ U2B2_PORT_MAP_COVERAGE_CHECK_OP::U2B2_PORT_MAP_COVERAGE_CHECK_OP(const DBCM_BUND
 
 U2B2_PORT_MAP_COVERAGE_CHECK_OP::~U2B2_PORT_MAP_COVERAGE_CHECK_OP() {
     if (m_report) std::fclose(m_report);
+    std::free(m_report_text);
 }
 
 const std::pair<unsigned, unsigned>& U2B2_PORT_MAP_COVERAGE_CHECK_OP::get_block_data(const VSYM& type) const {
@@ -84,11 +90,12 @@ void U2B2_PORT_MAP_COVERAGE_CHECK_OP::work(U2B2_PORT_MAP_TYPE_ENUM type) {
     VX_ASSERT_TEXT(m_device != nullptr, "device != NULL");
 
     if (cfg_is_on("u2b2_write_port_map_coverage_report") || tst_is_regtest_mode()) {
-        // The newest report is the one kept open; an earlier one is closed here.
+        // The report is made in memory and written whole at the end.
         if (m_report) std::fclose(m_report);
-        m_report = std::fopen(type == TOP_LEVEL ? "U2B2_TOP_LEVEL_PORT_MAP_COVERAGE_CHECK_STATS.txt"
-                                                : "U2B2_TIMING_PORT_MAP_COVERAGE_CHECK_STATS.txt",
-                              "w");
+        std::free(m_report_text);
+        m_report_text = nullptr;
+        m_report_size = 0;
+        m_report = ::open_memstream(&m_report_text, &m_report_size);
         if (m_report) {
             std::fputs("# U2B 2.0 Port Mapping Coverage Check\n", m_report);
             std::fputs("#\n", m_report);
@@ -116,7 +123,21 @@ void U2B2_PORT_MAP_COVERAGE_CHECK_OP::work(U2B2_PORT_MAP_TYPE_ENUM type) {
             if (check_shareable_maps(type, *t)) ++counts.first;
         }
     }
-    if (m_report) std::fflush(m_report);
+    if (m_report) {
+        const char* name = type == TOP_LEVEL ? "U2B2_TOP_LEVEL_PORT_MAP_COVERAGE_CHECK_STATS.txt"
+                                             : "U2B2_TIMING_PORT_MAP_COVERAGE_CHECK_STATS.txt";
+        const bool made = std::ferror(m_report) == 0;
+        const bool closed = std::fclose(m_report) == 0;
+        m_report = nullptr;
+        std::string error;
+        if (!made || !closed)
+            u2b2_netlist_debug("Cannot write %s: the report could not be made", name);
+        else if (!fio_write_whole_file(name, m_report_text, m_report_size, &error))
+            u2b2_netlist_debug("Cannot write %s", error.c_str());
+        std::free(m_report_text);
+        m_report_text = nullptr;
+        m_report_size = 0;
+    }
 
     u2b2_netlist_debug("Mapping statistics:");
     for (auto it = m_block_data.begin(); !it.is_end(); ++it) {

@@ -53,5 +53,9 @@ private:
     const DBCM_DEVICE* m_device;
     U2B2_PORT_MAP_DB* m_port_map_db;
     BLOCK_DATA m_block_data;
+    // The report of the running work(), made in memory and written whole at
+    // its end.
     std::FILE* m_report = nullptr;
+    char* m_report_text = nullptr;
+    std::size_t m_report_size = 0;
 };

@@ -419,6 +419,10 @@ bool DEV_FAMILY_INFO_MGR_BODY::write_family_data(DEV_FAMILY_ENUM family, DEV_FAM
     }
     if (!written) archive.sprintf("\n### (none of the requested data was loaded - nothing to write) ###");
     archive.close();
+    if (archive.write_failed()) {
+        dev_debug_printf("Cannot write ASCII file %s: %s", path.fullpath().c_str(), archive.write_error().c_str());
+        return false;
+    }
     dev_debug_printf("Wrote ASCII file %s", path.fullpath().c_str());
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include <unistd.h>
@@ -124,10 +125,12 @@ bool DEV_ARCHIVE::open(const FIO_PATH& path, IO_TYPE mode) {
     const char* full = m_path.fullpath().c_str();
 
     if (mode == WRITE) {
-        m_out_file.open(full, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!m_out_file.is_open()) {
+        m_write_error.clear();
+        m_exceptions_at_open = std::uncaught_exceptions();
+        if (!m_out_file.open(m_path.fullpath())) {
             // Nothing can be written: say so instead of pretending.
-            dev_debug_printf("Cannot open file %s for writing.", full);
+            m_write_error = m_out_file.cause();
+            dev_debug_printf("Cannot open file %s for writing: %s", full, m_write_error.c_str());
             m_deflate_failed = true;
             return false;
         }
@@ -301,7 +304,7 @@ bool DEV_ARCHIVE::getline(MEM_STRING* line, int delimiter, bool keep_delimiter) 
 
 void DEV_ARCHIVE::write_pending() {
     const std::size_t pending = COMPRESSED_BUFFER_SIZE - m_compressor.avail_out;
-    if (pending > 0) m_out_file.write(reinterpret_cast<const char*>(m_out_buffer), static_cast<std::streamsize>(pending));
+    if (pending > 0) m_out_file.write(m_out_buffer, pending);
     m_compressor.next_out = m_out_buffer;
     m_compressor.avail_out = COMPRESSED_BUFFER_SIZE;
 }
@@ -313,10 +316,10 @@ void DEV_ARCHIVE::sprintf(const char* format, ...) {
     stl_vsprintf(m_text, format, args);
     va_end(args);
     if (m_compression_level == 0) {
-        m_out_file.write(m_text.data(), static_cast<int32_t>(m_text.size()));
+        if (m_out_file.is_open()) m_out_file.write(m_text.data(), m_text.size());
         return;
     }
-    if (m_deflate_failed) return;
+    if (m_deflate_failed || m_out_file.failed()) return;
     m_compressor.next_in = reinterpret_cast<Bytef*>(&m_text[0]);
     m_compressor.avail_in = static_cast<uInt>(m_text.size());
     while (m_compressor.avail_in > 0) {
@@ -360,9 +363,24 @@ void DEV_ARCHIVE::flush() {
 void DEV_ARCHIVE::close(bool quiet) {
     const char* full = m_path.fullpath().c_str();
     if (m_io_type == WRITE) {
-        flush();
         const bool was_open = m_out_file.is_open();
-        m_out_file.close();
+        if (was_open) {
+            if (std::uncaught_exceptions() > m_exceptions_at_open) {
+                m_out_file.fail("the writer stopped before the end of the file");
+            } else {
+                try {
+                    flush();
+                } catch (...) {
+                    m_out_file.abandon();
+                    throw;
+                }
+            }
+            if (m_deflate_failed) m_out_file.fail("the data could not be compressed");
+            if (!m_out_file.commit()) {
+                m_write_error = m_out_file.cause();
+                dev_debug_printf("Cannot write file %s: %s", full, m_write_error.c_str());
+            }
+        }
         const uLong total_in = m_compressor.total_in;
         const uLong total_out = m_compressor.total_out;
         if (m_compression_level != 0 && was_open) zlib_deflateEnd(&m_compressor);
@@ -405,19 +423,15 @@ void DEV_ARCHIVE::close(bool quiet) {
     reset_stream();
 }
 
-bool dev_archive_write_whole(const std::string& target, int compression_level, const char* text, bool quiet) {
-    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+bool dev_archive_write_whole(const std::string& target, int compression_level, const char* text, bool quiet,
+                             std::string* cause) {
     DEV_ARCHIVE archive(compression_level);
-    if (!archive.open(FIO_PATH(temporary), DEV_ARCHIVE::WRITE)) {
+    if (archive.open(FIO_PATH(target), DEV_ARCHIVE::WRITE)) {
+        archive.sprintf("%s", text);
+        archive.close(quiet);
+    } else {
         archive.close(true);
-        std::remove(temporary.c_str());
-        return false;
     }
-    archive.sprintf("%s", text);
-    archive.close(quiet);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (archive.write_failed() && cause) *cause = archive.write_error();
+    return !archive.write_failed();
 }

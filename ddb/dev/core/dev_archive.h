@@ -31,7 +31,10 @@ public:
 
     // READ: false when the file does not exist (the archive stays in READ
     // until close). WRITE: false when the file cannot be created (the archive
-    // stays in WRITE until close; writes then have no effect).
+    // stays in WRITE until close; writes then have no effect). A file opened
+    // for WRITE is written beside its target and put in place by close only
+    // when every write succeeded (FIO_FILE_WRITER), so a failed write leaves
+    // the previous file as it was.
     bool open(const FIO_PATH& path, IO_TYPE mode);
 
     bool good();
@@ -45,8 +48,14 @@ public:
 
     void sprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Finishes the file; unless quiet, writes the timing line.
+    // Finishes the file; unless quiet, writes the timing line. A file
+    // written while an exception propagates is dropped, not put in place.
     void close(bool quiet = false);
+    // After closing a file opened for WRITE, until the next open: true and
+    // the system's error text when the file could not be written (the target
+    // is then as it was before the open).
+    bool write_failed() const { return !m_write_error.empty(); }
+    const std::string& write_error() const { return m_write_error; }
 
     int compression_level() const { return m_compression_level; }
     IO_TYPE io_type() const { return m_io_type; }
@@ -71,7 +80,7 @@ private:
     int32_t m_compression_level;
     IO_TYPE m_io_type;
     bool m_end_of_stream;
-    std::ofstream m_out_file;
+    FIO_FILE_WRITER m_out_file;
     std::ifstream m_in_file;
     int64_t m_start_time;
     unsigned char m_out_buffer[COMPRESSED_BUFFER_SIZE];
@@ -91,12 +100,18 @@ private:
     bool m_stream_error;
     // Set when deflate failed while writing: nothing more is compressed.
     bool m_deflate_failed;
+    // Why the last file opened for WRITE was not written ("" when it was).
+    std::string m_write_error;
+    // Exceptions in flight at the open for WRITE: more at close means the
+    // writer is being unwound and its file is incomplete.
+    int m_exceptions_at_open = 0;
 };
 
 // Writes `text` whole to `target`, plain or zlib-compressed at
 // `compression_level`: into a temporary file beside the target, renamed over it
 // when complete, so a failed write leaves the previous file as it was. False
-// (and no temporary left) when the file cannot be written. `quiet` is the
-// archive's close flag (true: no timing line).
+// (and no temporary left) when the file cannot be written; `cause` then gets
+// the system's error text. `quiet` is the archive's close flag (true: no
+// timing line).
 VX_EXPORT bool dev_archive_write_whole(const std::string& target, int compression_level, const char* text,
-                                       bool quiet = false);
+                                       bool quiet = false, std::string* cause = nullptr);

@@ -537,8 +537,7 @@ void DEV_HDR_PARSER::write_file(const FIO_PATH& path, int compression_level) {
         dev_grammar_write_block_end(out);
     }
 
-    DEV_ARCHIVE archive(compression_level);
-    archive.open(path, DEV_ARCHIVE::WRITE);
-    archive.sprintf("%s", out.c_str());
-    archive.close(true);
+    std::string cause;
+    if (!dev_archive_write_whole(path.fullpath(), compression_level, out.c_str(), true, &cause))
+        dev_debug_printf("Cannot write HDR file %s: %s", path.fullpath().c_str(), cause.c_str());
 }

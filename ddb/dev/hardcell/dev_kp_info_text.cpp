@@ -205,7 +205,7 @@ bool DEV_KP_INFO_BODY::write_kp_info_file(const FIO_PATH& path, int compression_
         out.sprintf("end\n\n");
     }
     out.close(true);
-    return true;
+    return !out.write_failed();
 }
 
 void DEV_KP_INFO_BODY::read_library_file(const FIO_PATH& path) {
@@ -262,9 +262,9 @@ bool DEV_KP_INFO_BODY::write_libraries(const FIO_PATH& path, int compression_lev
         for (DEV_KP_LIBRARY* lib : m_libs)
             if (lib) lib->write_library(&out, m_family);
         out.close(true);
-        return true;
+        return !out.write_failed();
     }
-    // Every file is tried; the answer is false when any fails to open.
+    // Every file is tried; the answer is false when any cannot be written.
     bool all_opened = true;
     for (DEV_KP_LIBRARY* lib : m_libs) {
         if (lib == nullptr) continue;
@@ -282,6 +282,7 @@ bool DEV_KP_INFO_BODY::write_libraries(const FIO_PATH& path, int compression_lev
         write_library_header(out);
         lib->write_library(&out, m_family);
         out.close(true);
+        if (out.write_failed()) all_opened = false;
     }
     return all_opened;
 }

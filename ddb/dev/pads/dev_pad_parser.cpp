@@ -669,8 +669,10 @@ void DEV_PAD_PARSER::write(const FIO_PATH& file, int compression_level) const {
     // Written beside the target and renamed over it when complete: a failed
     // write leaves the previous file as it was.
     const std::string target = file.fullpath();
-    if (!dev_archive_write_whole(target, compression_level, out.c_str()))
-        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PAD file %s for writing", target.c_str());
+    std::string cause;
+    if (!dev_archive_write_whole(target, compression_level, out.c_str(), false, &cause))
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PAD file %s for writing: %s", target.c_str(),
+                                    cause.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     dev_debug_printf("Spent %.0f secs writing \"%s\"", seconds, target.c_str());
 }

@@ -300,8 +300,10 @@ void dev_write_pkg_file(const DEV_PKG_INFO_BODY* pkg_info, const FIO_PATH& file,
 
     // Written beside the target and renamed over it when complete.
     const std::string target = file.fullpath();
-    if (!dev_archive_write_whole(target, compression_level, out.c_str()))
-        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing", target.c_str());
+    std::string cause;
+    if (!dev_archive_write_whole(target, compression_level, out.c_str(), false, &cause))
+        MSG_INTERNAL_ERROR::reportf("DEV", k_parser_source, __LINE__, "Cannot open PKG file %s for writing: %s", target.c_str(),
+                                    cause.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     dev_debug_printf("Spent %.0f secs writing \"%s\"", seconds, target.c_str());
 }

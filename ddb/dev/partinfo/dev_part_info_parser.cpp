@@ -154,6 +154,7 @@ void dev_write_part_info_file(const DEV_PART_INFO_BODY* part_info, const FIO_PAT
 
     // Written beside the target, renamed over it when complete.
     const std::string target = path.fullpath();
-    if (!dev_archive_write_whole(target, compression_level, out.c_str()))
-        dev_debug_printf("Cannot write PART_INFO file %s", target.c_str());
+    std::string cause;
+    if (!dev_archive_write_whole(target, compression_level, out.c_str(), false, &cause))
+        dev_debug_printf("Cannot write PART_INFO file %s: %s", target.c_str(), cause.c_str());
 }

@@ -491,8 +491,7 @@ void DEV_RSI_PARSER::write_file(const FIO_PATH& path, int compression_level) {
     VX_ASSERT(this->m_routing_switch_info != NULL);
     DEV_STRING text;
     write_listing(*m_routing_switch_info, text);
-    DEV_ARCHIVE output(compression_level);
-    output.open(FIO_PATH(path.fullpath()), DEV_ARCHIVE::WRITE);
-    output.sprintf("%s", text.c_str());
-    output.close(false);
+    std::string cause;
+    if (!dev_archive_write_whole(path.fullpath(), compression_level, text.c_str(), false, &cause))
+        dev_debug_printf("Cannot write RSI file %s: %s", path.fullpath().c_str(), cause.c_str());
 }

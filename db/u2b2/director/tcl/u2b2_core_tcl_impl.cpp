@@ -1,10 +1,6 @@
 // The commands of ::vornexa::u2b2_core: make and destroy the mapping Tcl
 // interface object, and run the mapping director over the chip database
 // entry it holds, writing the chips to the project database.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,23 +32,16 @@ int fail(Tcl_Interp* interp, const std::string& text) {
     return TCL_ERROR;
 }
 
-// Why the archive `file` was not written: the cause its write posted
-// ("Cannot write archive FILE: CAUSE"), else what stands in the way of its
-// directory, else the posted texts as they are.
-std::string write_cause(const std::string& file, const std::vector<MSG_POSTED>& posted) {
-    const std::string lead = "Cannot write archive " + file + ": ";
-    for (const MSG_POSTED& m : posted) {
-        const std::string::size_type at = m.text.find(lead);
-        if (at != std::string::npos) return m.text.substr(at + lead.size());
+// Why the archive `file` was not written: the cause that follows the file in
+// the archive's message ("Cannot open archive FILE for writing: CAUSE",
+// "Cannot write archive FILE: CAUSE"), else that message as it is.
+std::string write_cause(const std::string& file, const std::string& error) {
+    for (const std::string& lead :
+         {"Cannot open archive " + file + " for writing: ", "Cannot write archive " + file + ": "}) {
+        const std::string::size_type at = error.find(lead);
+        if (at != std::string::npos && error.size() > at + lead.size()) return error.substr(at + lead.size());
     }
-    const std::string::size_type slash = file.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    struct stat st;
-    if (::stat(directory.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
-    std::string all;
-    for (const MSG_POSTED& m : posted) all += (all.empty() ? "" : "; ") + m.text;
-    return all.empty() ? "the archive could not be written" : all;
+    return error.empty() ? "the archive could not be written" : error;
 }
 
 int set_one(Tcl_Interp* interp) {
@@ -106,9 +95,10 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
     // error's, not posted apart.
     std::vector<MSG_POSTED> posted;
     const MSG_POST_SINK previous = msg_set_post_sink([&](const MSG_POSTED& m) { posted.push_back(m); });
+    std::string error, file;
     bool written = false;
     try {
-        written = DBCM_DB_MANAGER::write_bcm_db_manager();
+        written = DBCM_DB_MANAGER::write_bcm_db_manager(&error, &file);
     } catch (...) {
         msg_set_post_sink(previous);
         throw;
@@ -117,8 +107,7 @@ int u2b2_core_tcl_u2b2_run_prototype(ClientData, Tcl_Interp* interp, int argc, c
     if (written)
         for (const MSG_POSTED& m : posted) msg_post_record(m);
     if (!written) {
-        const std::string file = DBCM_DB_MANAGER::get_database_file();
-        fail(interp, "Could not write the chips to \"" + ktcl_echo_text(file) + "\": " + write_cause(file, posted));
+        fail(interp, "Could not write the chips to \"" + ktcl_echo_text(file) + "\": " + write_cause(file, error));
         ktcl_set_error_code(KTCL_ERR_FILE, file.c_str());
         return TCL_ERROR;
     }
