@@ -189,7 +189,9 @@ protected:
             ::signal(SIGXFSZ, SIG_IGN);
             ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
             struct stat st {};
-            if (c.sized != nullptr) ASSERT_EQ(::stat((dir + "/" + c.sized).c_str(), &st), 0);
+            if (c.sized != nullptr) {
+                ASSERT_EQ(::stat((dir + "/" + c.sized).c_str(), &st), 0);
+            }
             rlimit small = saved_limit;
             small.rlim_cur = static_cast<rlim_t>(st.st_size + c.amount);
             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);

@@ -332,8 +332,10 @@ TEST_F(FileSystem, OnlyRegularFilesAreRead) {
         refused = !c.refused;
         EXPECT_EQ(fio_read_whole_file(FIO_PATH(c.path), &text, FIO_MAX_LINE_BYTES, &cause, &refused), reads);
         EXPECT_EQ(text, reads ? "x\n" : "");
-        if (!reads) EXPECT_EQ(cause, c.cause);
-        if (!reads) EXPECT_EQ(refused, c.refused);
+        if (!reads) {
+            EXPECT_EQ(cause, c.cause);
+            EXPECT_EQ(refused, c.refused);
+        }
         std::FILE* f = fio_fopen_for_read(FIO_PATH(c.path), &cause);
         EXPECT_EQ(f != nullptr, reads);
         if (f) std::fclose(f);
