@@ -1,9 +1,9 @@
 // startupopts stand-in: the ini file of switches.
 //
 // The file is `vornexa.ini` in the working directory, read once on first use:
-// `key = value` lines, `#` comments, keys compared without regard to case.
-// A missing key means off or the caller's default. The system reads no
-// environment variables.
+// `key = value` lines, whole-line `#` comments (a later `#` belongs to the
+// value), keys compared without regard to case. A missing key means off or
+// the caller's default. The system reads no environment variables.
 #pragma once
 
 #include <cstdint>
