@@ -12,20 +12,15 @@
 // namespace of the test's own; it and the immutable file need root, and
 // their cases are skipped with a note without it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +28,7 @@
 #include "projectpkg.h"
 #include "scriptbind.h"
 #include "startupopts.h"
+#include "vx_test_faults.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -125,17 +121,6 @@ std::map<std::string, std::string> disk_of(const std::string& dir) {
     return out;
 }
 
-bool set_immutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
-
 class ProjectCommandFaults : public ::testing::TestWithParam<FAULT_CASE> {
 protected:
     void SetUp() override {
@@ -151,13 +136,12 @@ protected:
         const FAULT fault = GetParam().fault;
         if (fault == FULL_DISK || fault == FEW_INODES) {
             // The test's own mount namespace: the tmpfs is seen by this process only.
-            if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
-                ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                GTEST_SKIP() << "a tmpfs of the test's own needs root and a mount namespace";
+            std::string why;
+            if (::geteuid() != 0 || !vxtest::PRIVATE_TMPFS::enter_namespace(&why))
+                GTEST_SKIP() << "a tmpfs of the test's own needs root and a mount namespace" << (why.empty() ? "" : ": ") << why;
             dir = root + "/mnt";
             ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-            ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4m,nr_inodes=64"), 0) << std::strerror(errno);
-            mounted = true;
+            ASSERT_TRUE(tmpfs.mount(dir, k_tmpfs_options, &why)) << why;
             // A page in use, so that a disk the size of what it holds is full.
             vxtest::write_file(dir + "/filler", std::string(4096, 'f'));
         }
@@ -166,7 +150,7 @@ protected:
     void TearDown() override {
         disarm();
         if (interp != nullptr) Tcl_Eval(interp, "catch project_close");
-        if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+        tmpfs.unmount();
         cfg_test_clear_value("acf_commit_in_write_unlock");
     }
     int run(const std::string& script) { return Tcl_Eval(interp, substituted(script, dir).c_str()); }
@@ -186,16 +170,12 @@ protected:
         const FAULT_CASE& c = GetParam();
         switch (c.fault) {
         case FILE_SIZE_LIMIT: {
-            ::signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
             struct stat st {};
             if (c.sized != nullptr) {
                 ASSERT_EQ(::stat((dir + "/" + c.sized).c_str(), &st), 0);
             }
-            rlimit small = saved_limit;
-            small.rlim_cur = static_cast<rlim_t>(st.st_size + c.amount);
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-            limited = true;
+            size_limit.emplace(static_cast<rlim_t>(st.st_size + c.amount));
+            ASSERT_TRUE(size_limit->set()) << std::strerror(errno);
             break;
         }
         case FULL_DISK:
@@ -207,13 +187,12 @@ protected:
             const std::string options =
                 c.fault == FULL_DISK ? "size=" + std::to_string(used_blocks * fs.f_bsize)
                                      : "nr_inodes=" + std::to_string(used_inodes + c.amount);
-            ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0)
-                << options << ": " << std::strerror(errno);
+            ASSERT_TRUE(tmpfs.remount(options)) << options << ": " << std::strerror(errno);
             break;
         }
         case IMMUTABLE:
             immutable = dir + "/" + c.sized;
-            if (!set_immutable(immutable, true)) {
+            if (!vxtest::set_immutable(immutable, true)) {
                 immutable.clear();
                 GTEST_SKIP() << "the file system of the build tree takes no immutable flag";
             }
@@ -223,17 +202,17 @@ protected:
         }
     }
     void disarm() {
-        if (limited) ::setrlimit(RLIMIT_FSIZE, &saved_limit);
-        limited = false;
-        if (!immutable.empty()) set_immutable(immutable, false);
+        size_limit.reset();
+        if (!immutable.empty()) vxtest::set_immutable(immutable, false);
         immutable.clear();
-        if (mounted) ::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, "size=4m,nr_inodes=64");
+        if (tmpfs.mounted()) tmpfs.remount(k_tmpfs_options);
     }
 
+    static constexpr const char* k_tmpfs_options = "size=4m,nr_inodes=64";
     Tcl_Interp* interp = nullptr;
     std::string root, dir, immutable;
-    bool mounted = false, limited = false;
-    rlimit saved_limit{};
+    vxtest::PRIVATE_TMPFS tmpfs;
+    std::optional<vxtest::FILE_SIZE_LIMIT> size_limit;
 };
 
 TEST_P(ProjectCommandFaults, FailsNamingTheFileAndLeavesTheDiskAsItWas) {
@@ -279,10 +258,10 @@ TEST(ProjectCommandFaultsOpenProject, TheOpenRevisionStaysWithItsChange) {
     ASSERT_EQ(Tcl_Eval(interp, ("project_new " + dir + "/p -revision r1").c_str()), TCL_OK);
     ASSERT_EQ(Tcl_Eval(interp, "set_global_assignment -name SEARCH_PATH unsaved"), TCL_OK);
     const std::map<std::string, std::string> before = disk_of(dir);
-    if (!set_immutable(vpf, true)) GTEST_SKIP() << "the file system of the build tree takes no immutable flag";
+    if (!vxtest::set_immutable(vpf, true)) GTEST_SKIP() << "the file system of the build tree takes no immutable flag";
     const int rc = Tcl_Eval(interp, ("project_new " + dir + "/p -revision r2").c_str());
     const std::string message = Tcl_GetStringResult(interp);
-    set_immutable(vpf, false);
+    vxtest::set_immutable(vpf, false);
     EXPECT_EQ(rc, TCL_ERROR) << message;
     EXPECT_EQ(disk_of(dir), before);
     ASSERT_TRUE(prj_get_project_handler()->prj_is_open());

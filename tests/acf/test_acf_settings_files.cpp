@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "basicutil.h"
 #include "diagpost.h"
 #include "filepaths.h"
+#include "vx_test_faults.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -132,15 +131,9 @@ protected:
     // The answer of `write` while no file may grow beyond 16 bytes.
     template <class F>
     static bool with_tiny_files(F write) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit old_limit;
-        ::getrlimit(RLIMIT_FSIZE, &old_limit);
-        struct rlimit small = old_limit;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        const bool answer = write();
-        ::setrlimit(RLIMIT_FSIZE, &old_limit);
-        return answer;
+        const vxtest::FILE_SIZE_LIMIT tiny(16);
+        EXPECT_TRUE(tiny.set());
+        return write();
     }
     std::vector<std::string> ids(const MSG_CAPTURE& capture) {
         std::vector<std::string> out;

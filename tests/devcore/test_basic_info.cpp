@@ -3,10 +3,8 @@
 // (round trip, damaged archives, failed writes).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 
 #include <functional>
@@ -20,6 +18,7 @@
 #include "dev_catalogue_enums.h"
 #include "dev_pdb_archive.h"
 #include "devcore_test_support.h"
+#include "vx_test_faults.h"
 #include "pdb_sys.h"
 #include "persiststore.h"
 
@@ -393,15 +392,13 @@ TEST_F(BasicInfoFiles, LoadAndWriteRefusals) {
     BODY big;
     big.read_hdr_file(FIO_PATH(fixture_path("basic.hdr")));
     big.set_string_data(k_part_name, std::string(1 << 16, 'x').c_str());
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit, small;
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    small = limit;
-    small.rlim_cur = 512;
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
     MSG_CAPTURE capture;
-    const bool written = big.write_hdr_to_pdb(FIO_PATH(path), 1);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool written = true;
+    {
+        const vxtest::FILE_SIZE_LIMIT small(512);
+        ASSERT_TRUE(small.set());
+        written = big.write_hdr_to_pdb(FIO_PATH(path), 1);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(capture.posted().empty());
     EXPECT_EQ(old, vxtest::read_file(path));

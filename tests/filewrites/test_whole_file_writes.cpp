@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,14 +15,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../devcore/devcore_test_support.h"
+#include "../vx_test_faults.h"
 #include "../vx_test_support.h"
 #include "dev_archive.h"
 #include "dev_pad_info.h"
@@ -196,44 +196,6 @@ std::vector<std::string> listing(const std::string& dir) {
 
 bool is_root() { return ::geteuid() == 0; }
 
-// A small tmpfs of the test's own in a mount namespace of its own (each test
-// runs in its own process); false, with the reason, where that is not
-// permitted.
-class PRIVATE_TMPFS {
-public:
-    ~PRIVATE_TMPFS() {
-        if (m_mounted) ::umount2(m_dir.c_str(), MNT_DETACH);
-    }
-    bool mount(const std::string& dir, const std::string& options, std::string* why) {
-        static bool unshared = false;
-        if (!unshared) {
-            if (::unshare(CLONE_NEWNS) != 0) {
-                *why = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-                return false;
-            }
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-                *why = std::string("making / private: ") + std::strerror(errno);
-                return false;
-            }
-            unshared = true;
-        }
-        if (::mount("vx_test", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            *why = std::string("mounting a tmpfs: ") + std::strerror(errno);
-            return false;
-        }
-        m_dir = dir;
-        m_mounted = true;
-        return true;
-    }
-    bool remount(const std::string& options) {
-        return ::mount("vx_test", m_dir.c_str(), "tmpfs", MS_REMOUNT, options.c_str()) == 0;
-    }
-
-private:
-    std::string m_dir;
-    bool m_mounted = false;
-};
-
 enum FAULT { FSIZE_AT_ZERO, FSIZE_HALF_WAY, DISK_FULL_HALF_WAY, NO_INODE_LEFT };
 const char* const k_fault_names[] = {"fsize_at_zero", "fsize_half_way", "disk_full_half_way", "no_inode_left"};
 
@@ -251,29 +213,6 @@ std::vector<FAULT_CASE> all_fault_cases() {
     return cases;
 }
 
-// The file-size limit while it lives (SIGXFSZ ignored, so that the write
-// answers EFBIG instead of ending the process); the old limit comes back.
-class FILE_SIZE_LIMIT {
-public:
-    explicit FILE_SIZE_LIMIT(rlim_t bytes) {
-        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FILE_SIZE_LIMIT() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_old_handler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_old_handler)(int) = nullptr;
-    bool m_set = false;
-};
-
 class WholeFileWrites : public ::testing::TestWithParam<FAULT_CASE> {};
 
 TEST_P(WholeFileWrites, FailureKeepsThePreviousFileAndLeavesNothingBeside) {
@@ -288,7 +227,7 @@ TEST_P(WholeFileWrites, FailureKeepsThePreviousFileAndLeavesNothingBeside) {
     ASSERT_FALSE(expected.empty());
 
     const std::string dir = vxtest::make_temp_dir("faults");
-    PRIVATE_TMPFS tmpfs;
+    vxtest::PRIVATE_TMPFS tmpfs;
     if (c.fault == DISK_FULL_HALF_WAY || c.fault == NO_INODE_LEFT) {
         if (!is_root()) GTEST_SKIP() << "a full disk and an inode limit need a tmpfs of the test's own (root only)";
         std::string why;
@@ -311,7 +250,7 @@ TEST_P(WholeFileWrites, FailureKeepsThePreviousFileAndLeavesNothingBeside) {
     std::string reported;
     if (c.fault == FSIZE_AT_ZERO || c.fault == FSIZE_HALF_WAY) {
         const rlim_t limit = c.fault == FSIZE_AT_ZERO ? 0 : expected.size() / 2;
-        FILE_SIZE_LIMIT hold(limit);
+        vxtest::FILE_SIZE_LIMIT hold(limit);
         ASSERT_TRUE(hold.set());
         reported = writer.write(target);
     } else if (c.fault == DISK_FULL_HALF_WAY) {
@@ -369,7 +308,7 @@ struct NODE {
 // made in a tmpfs of the test's own, so that a writer that wrongly replaced
 // one would never touch the system's /dev; otherwise /dev's own (which a
 // user cannot replace) and a FIFO in the build tree.
-bool make_nodes(PRIVATE_TMPFS& tmpfs, const std::string& dir, NODE* null_node, NODE* full_node, NODE* fifo,
+bool make_nodes(vxtest::PRIVATE_TMPFS& tmpfs, const std::string& dir, NODE* null_node, NODE* full_node, NODE* fifo,
                 const char* file_name, std::string* why) {
     const std::string extension = FIO_PATH(file_name).extension();
     const std::string suffix = extension.empty() ? "" : "." + extension;
@@ -406,7 +345,7 @@ mode_t type_of(const std::string& path) {
 TEST_P(SpecialTargets, AreWrittenInPlaceOrRefusedNeverReplaced) {
     const WRITER_CASE& writer = writers()[GetParam()];
     const std::string dir = vxtest::make_temp_dir("special");
-    PRIVATE_TMPFS tmpfs;
+    vxtest::PRIVATE_TMPFS tmpfs;
     NODE null_node, full_node, fifo;
     std::string why;
     if (!make_nodes(tmpfs, dir, &null_node, &full_node, &fifo, writer.file_name, &why)) GTEST_SKIP() << why;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@
 #include "heapsvc.h"
 #include "test_graph.h"
 #include "test_persist__pdb_auto.h"
+#include "vx_test_faults.h"
 #include "vx_test_support.h"
 
 namespace {
@@ -1201,19 +1200,16 @@ TEST_F(PersistTest, FailedWritesLeaveThePreviousArchive) {
     EXPECT_EQ(list_dir(m_dir), std::vector<std::string>{"graph.ddb"});
 
     // The file system refuses the bytes midway.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit small = old_limit;
-    small.rlim_cur = 512;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string text;
-    try {
-        write_graph(graph);
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        text = e.text();
+    {
+        const vxtest::FILE_SIZE_LIMIT small(512);
+        ASSERT_TRUE(small.set());
+        try {
+            write_graph(graph);
+        } catch (const PDB_DATABASE_EXCEPTION& e) {
+            text = e.text();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old_limit);
     EXPECT_NE(text.find("Cannot write archive"), std::string::npos) << text;
     EXPECT_EQ(read_file(m_path), before);
     EXPECT_EQ(list_dir(m_dir), std::vector<std::string>{"graph.ddb"});
@@ -2051,19 +2047,16 @@ TEST_F(PersistTest, SegmentsStreamedToTheFileMakeTheFileAPlainWriteMakes) {
     expect_file(*larger, true);
 
     // The file refuses the bytes.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit small = old_limit;
-    small.rlim_cur = 1u << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string text;
-    try {
-        write("b", large.get());
-    } catch (const PDB_DATABASE_EXCEPTION& e) {
-        text = e.text();
+    {
+        const vxtest::FILE_SIZE_LIMIT small(1u << 20);
+        ASSERT_TRUE(small.set());
+        try {
+            write("b", large.get());
+        } catch (const PDB_DATABASE_EXCEPTION& e) {
+            text = e.text();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old_limit);
     EXPECT_NE(text.find("Cannot write archive"), std::string::npos) << text;
     expect_file(*larger, true);
     // A damaged segment to keep: the file is written anew, with the one

@@ -4,21 +4,17 @@
 // survive the archive; a later run of the director without a bundle, over
 // the stored chips, maps again.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +35,7 @@
 #include "u2b2_director.h"
 #include "u2b2_module.h"
 #include "u2b2_mapping_test_support.h"
+#include "vx_test_faults.h"
 
 namespace {
 
@@ -238,17 +235,6 @@ TEST(MapdirectorSample, FailedLaterReadKeepsNothingOfTheEarlierDesign) {
     EXPECT_EQ("1", eval(interp, "::vornexa::u2b2_core::u2b2_uninitialize"));
 }
 
-bool set_immutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // The names and bytes of the files of a directory.
 std::map<std::string, std::string> files_of(const std::string& dir) {
     std::map<std::string, std::string> out;
@@ -282,18 +268,15 @@ TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
                  {IMMUTABLE, EPERM},
                  {DATABASE_PLACE_TAKEN, ENOTDIR},
                  {DATABASE_BELOW_A_FILE, ENOTDIR}};
-    ::signal(SIGXFSZ, SIG_IGN);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fault) + ": " + std::strerror(c.cause));
         // The archive the run writes: another one while the database's folder lies below a file.
         std::string target = archive;
-        rlimit saved{};
-        ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+        std::optional<vxtest::FILE_SIZE_LIMIT> size_limit;
         if (c.fault == FILE_SIZE_LIMIT) {
-            rlimit small = saved;
-            small.rlim_cur = 4096;
-            ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
-        } else if (c.fault == IMMUTABLE && (::geteuid() != 0 || !set_immutable(archive, true))) {
+            size_limit.emplace(4096);
+            ASSERT_TRUE(size_limit->set()) << std::strerror(errno);
+        } else if (c.fault == IMMUTABLE && (::geteuid() != 0 || !vxtest::set_immutable(archive, true))) {
             std::cout << "note: the immutable archive needs root and a file system that takes the flag\n";
             continue;
         } else if (c.fault == DATABASE_PLACE_TAKEN) {
@@ -308,8 +291,8 @@ TEST(MapdirectorSample, ChipsThatCannotBeWrittenNameTheArchive) {
         const int rc = Tcl_EvalEx(interp, "::vornexa::u2b2_core::u2b2_run_prototype", -1, TCL_EVAL_GLOBAL);
         const std::string message = Tcl_GetStringResult(interp);
         const std::string code = Tcl_GetVar(interp, "errorCode", TCL_GLOBAL_ONLY);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        if (c.fault == IMMUTABLE) set_immutable(archive, false);
+        size_limit.reset();
+        if (c.fault == IMMUTABLE) vxtest::set_immutable(archive, false);
         if (c.fault == DATABASE_PLACE_TAKEN) {
             EXPECT_EQ("not a directory", vxtest::read_file(db));
             std::remove(db.c_str());
