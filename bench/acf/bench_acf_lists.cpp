@@ -2,15 +2,19 @@
 // own, all under one key) through the four stages of a revision's life: set
 // through the revision manager, written, reopened (the first lock reads the
 // file) and removed one by one by their values. Each stage's time per entry
-// at 10^5 entries is held against the same stage at 10^4 entries of the same
-// run (the stage must not grow with the list) and against 10^5 pin
-// assignments, which have a key each (the list must cost no more than keys
-// of their own); the growth of the pin assignments from 10^4 to 10^5 is
-// printed beside, as the floor of what more objects cost in the caches.
+// at 10^5 entries is held against the same stage at 10^4 entries (the stage
+// must not grow with the list) and against 10^5 pin assignments, which have a
+// key each (the list must cost no more than keys of their own); the growth of
+// the pin assignments from 10^4 to 10^5 is printed beside, as the floor of
+// what more objects cost in the caches. The four cases run interleaved, stage
+// by stage, each timed on the thread's CPU clock, and each ratio is the median
+// of the per-round ratios: timed in runs of their own, the sides drifted apart
+// with the shared machine's load.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <map>
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,27 +31,33 @@ namespace {
 enum STAGE { SET, WRITE, REOPEN, REMOVE, STAGES };
 const char* const k_stage_names[STAGES] = {"set", "write", "reopen", "remove"};
 
-// The fastest time per entry of each stage of each case, over every run.
-std::map<std::string, double>& fastest() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-void keep(const std::string& name, double per_entry) {
-    auto it = fastest().find(name);
-    if (it == fastest().end() || per_entry < it->second) fastest()[name] = per_entry;
+// The cases of a round, in side order.
+enum CASE { LIST_SMALL, LIST_LARGE, PINS_SMALL, PINS_LARGE, CASES };
+constexpr bool k_list[CASES] = {true, true, false, false};
+constexpr int k_small = 10000;
+constexpr int k_large = 100000;
+constexpr int k_entries[CASES] = {k_small, k_large, k_small, k_large};
+
+using ROWS = std::vector<std::array<double, CASES>>;
+
+// Of each stage, one row per round of every run: the seconds of each case.
+std::array<ROWS, STAGES>& rows() {
+    static std::array<ROWS, STAGES> rows;
+    return rows;
 }
 
 // One revision of its own per case, in the process scratch directory.
 struct REVISION {
     std::unique_ptr<ACF_MANAGER_STORAGE_REAL> storage;
     std::unique_ptr<ACF_REVISION_MANAGER> manager;
+    bool locked = false;
     REVISION(const std::string& dir, const std::string& name) {
         storage.reset(new ACF_MANAGER_STORAGE_REAL((dir + "/chip_top.vpf").c_str(), name.c_str(), nullptr, true));
         manager.reset(new ACF_REVISION_MANAGER(storage.get()));
-        storage->write_lock(false);
+        locked = storage->write_lock(false);
     }
     ~REVISION() {
-        storage->write_unlock();
+        if (locked) storage->write_unlock();
         manager.reset();
         storage.reset();
     }
@@ -91,86 +101,102 @@ bool remove_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<
     return all;
 }
 
-// The four stages of one case, each timed on the thread's CPU clock.
-void run_case(benchmark::State& state, bool list) {
-    const int n = static_cast<int>(state.range(0));
+// One case's revision and entries.
+struct CASE_RUN {
+    bool list = false;
+    std::string name;
+    std::vector<std::string> entries;
+    std::unique_ptr<REVISION> revision;
+};
+
+// Each iteration is a round: the four stages in turn, each run for every
+// case, the case going first rotating from round to round (over every run of
+// the program), each timed on the thread's CPU clock.
+void BM_ListsAndPinsInterleaved(benchmark::State& state) {
     acftest::setup_without_project();
     vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("acf_lists");
-    const std::string name = std::string(list ? "list_" : "pins_") + std::to_string(n);
-    scratch.path(name + ".vsf");
-    std::vector<std::string> entries;
-    entries.reserve(n);
-    for (int i = 0; i < n; ++i) entries.push_back(entry(list, i));
+    std::array<CASE_RUN, CASES> cases;
+    for (int c = 0; c < CASES; ++c) {
+        CASE_RUN& run = cases[c];
+        run.list = k_list[c];
+        run.name = std::string(run.list ? "list_" : "pins_") + std::to_string(k_entries[c]);
+        scratch.path(run.name + ".vsf");
+        run.entries.reserve(k_entries[c]);
+        for (int i = 0; i < k_entries[c]; ++i) run.entries.push_back(entry(run.list, i));
+    }
+    bool ok = true;
+    auto set = [](CASE_RUN& run) { set_entries(run.revision->manager.get(), run.list, run.entries); };
+    auto write = [&ok](CASE_RUN& run) { ok = run.revision->storage->write_settings_files(true, true) && ok; };
+    auto open = [&](CASE_RUN& run) { run.revision.reset(new REVISION(scratch.dir(), run.name)); };
+    auto remove = [&ok](CASE_RUN& run) {
+        ok = remove_entries(run.revision->manager.get(), run.list, run.entries) && ok;
+    };
+    auto sides = [&](const std::function<void(CASE_RUN&)>& stage) {
+        std::array<std::function<void()>, CASES> each;
+        for (int c = 0; c < CASES; ++c) each[c] = [stage, &cases, c] { stage(cases[c]); };
+        return each;
+    };
+    static std::size_t first = 0;
     for (auto _ : state) {
-        double seconds[STAGES] = {0, 0, 0, 0};
-        {
-            auto* r = new REVISION(scratch.dir(), name);
+        std::array<std::array<double, CASES>, STAGES> seconds;
+        for (CASE_RUN& run : cases) {
+            open(run);
             // The set goes into a bare index: what the first lock read goes.
-            r->storage->reset_storage(false, true);
-            double t0 = vx_bench_thread_seconds();
-            set_entries(r->manager.get(), list, entries);
-            seconds[SET] = vx_bench_thread_seconds() - t0;
-            t0 = vx_bench_thread_seconds();
-            const bool written = r->storage->write_settings_files(true, true);
-            seconds[WRITE] = vx_bench_thread_seconds() - t0;
-            delete r;
-            if (!written) {
-                state.SkipWithError("the write failed");
-                return;
-            }
+            run.revision->storage->reset_storage(false, true);
         }
-        double t0 = vx_bench_thread_seconds();
-        auto* r = new REVISION(scratch.dir(), name);
-        seconds[REOPEN] = vx_bench_thread_seconds() - t0;
-        t0 = vx_bench_thread_seconds();
-        const bool removed = remove_entries(r->manager.get(), list, entries);
-        seconds[REMOVE] = vx_bench_thread_seconds() - t0;
-        state.PauseTiming();
-        // Nothing is committed: the file stays for the next round's reopen.
-        r->storage->clear_change_list();
-        delete r;
-        state.ResumeTiming();
-        if (!removed) {
+        for (const CASE_RUN& run : cases) ok = ok && run.revision->locked;
+        if (!ok) {
+            state.SkipWithError("a revision could not be locked");
+            return;
+        }
+        seconds[SET] = vx_bench_interleaved_round<CASES>(sides(set), first);
+        seconds[WRITE] = vx_bench_interleaved_round<CASES>(sides(write), first);
+        for (CASE_RUN& run : cases) run.revision.reset();
+        if (!ok) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+        seconds[REOPEN] = vx_bench_interleaved_round<CASES>(sides(open), first);
+        seconds[REMOVE] = vx_bench_interleaved_round<CASES>(sides(remove), first);
+        for (CASE_RUN& run : cases) {
+            // Nothing is committed: the file stays for the next round's reopen.
+            run.revision->storage->clear_change_list();
+            run.revision.reset();
+        }
+        if (!ok) {
             state.SkipWithError("an entry read back was not there to remove");
             return;
         }
-        for (int s = 0; s < STAGES; ++s) keep(name + "/" + k_stage_names[s], seconds[s] / n);
+        first = (first + 1) % CASES;
+        for (int s = 0; s < STAGES; ++s) rows()[s].push_back(seconds[s]);
     }
-    state.SetItemsProcessed(state.iterations() * n);
 }
+// Six rounds over the program's two rounds of runs, some 25 s.
+BENCHMARK(BM_ListsAndPinsInterleaved)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-void BM_VerilogFileList(benchmark::State& state) { run_case(state, true); }
-BENCHMARK(BM_VerilogFileList)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_PinAssignments(benchmark::State& state) { run_case(state, false); }
-BENCHMARK(BM_PinAssignments)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-double per_entry(const std::string& name) {
-    auto it = fastest().find(name);
-    return it == fastest().end() ? 0 : it->second;
+// Case a's time per entry to case b's: the median over the stage's rows.
+double per_entry_ratio(int stage, CASE a, CASE b) {
+    return vx_bench_median_ratio(rows()[stage], a, b) * k_entries[b] / k_entries[a];
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER&) {
+    if (rows()[SET].empty()) return;
     for (int s = 0; s < STAGES; ++s) {
         const std::string stage = k_stage_names[s];
-        const double large = per_entry("list_100000/" + stage);
-        const double small = per_entry("list_10000/" + stage);
-        const double pins = per_entry("pins_100000/" + stage);
+        const double growth = per_entry_ratio(s, LIST_LARGE, LIST_SMALL);
+        const double against_pins = per_entry_ratio(s, LIST_LARGE, PINS_LARGE);
         // The same growth of pin assignments, whose keys are their own: what
         // ten times the objects costs in the caches alone (report only). Where
         // it lies above the goal, the list's growth is held by the goal line
         // against the pins instead.
-        const double pins_small = per_entry("pins_10000/" + stage);
-        const double floor = pins > 0 && pins_small > 0 ? pins / pins_small : 0;
-        const std::string against_pins = "VERILOG_FILE list " + stage + " per entry / 10^5 pin assignments";
-        if (large > 0 && small > 0)
-            VX_BENCH_RATIO_REPORTER::print_value_over_floor(
-                ("VERILOG_FILE list " + stage + " per entry 10^5 / 10^4").c_str(), large / small, 1.5, floor,
-                against_pins.c_str());
+        const double floor = per_entry_ratio(s, PINS_LARGE, PINS_SMALL);
+        const std::string pins_label = "VERILOG_FILE list " + stage + " per entry / 10^5 pin assignments";
+        VX_BENCH_RATIO_REPORTER::print_value_over_floor(
+            ("VERILOG_FILE list " + stage + " per entry 10^5 / 10^4").c_str(), growth, 1.5, floor,
+            pins_label.c_str());
         VX_BENCH_RATIO_REPORTER::print_value(
             ("floor: pin assignments " + stage + " per entry 10^5 / 10^4 (report only)").c_str(), floor);
-        if (large > 0 && pins > 0)
-            VX_BENCH_RATIO_REPORTER::print_value(against_pins.c_str(), large / pins, 2.0);
+        VX_BENCH_RATIO_REPORTER::print_value(pins_label.c_str(), against_pins, 2.0);
     }
 }
 
