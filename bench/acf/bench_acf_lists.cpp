@@ -6,10 +6,13 @@
 // must not grow with the list) and against 10^5 pin assignments, which have a
 // key each (the list must cost no more than keys of their own); the growth of
 // the pin assignments from 10^4 to 10^5 is printed beside, as the floor of
-// what more objects cost in the caches. The four cases run interleaved, stage
-// by stage, each timed on the thread's CPU clock, and each ratio is the median
-// of the per-round ratios: timed in runs of their own, the sides drifted apart
-// with the shared machine's load.
+// what more objects cost in the caches. The 10^4 side is ten revisions of
+// 10^4 entries, so that both sides handle 10^5 entries. The sides run
+// interleaved, stage by stage, each timed on the thread's CPU clock (the set
+// and the removal piece by piece: a revision of 10^4 entries, then the next
+// 10^4 entries of the large one), and each ratio is the median of the
+// per-round ratios: timed in runs of their own, the sides drifted apart with
+// the shared machine's load.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -31,16 +34,17 @@ namespace {
 enum STAGE { SET, WRITE, REOPEN, REMOVE, STAGES };
 const char* const k_stage_names[STAGES] = {"set", "write", "reopen", "remove"};
 
-// The cases of a round, in side order.
+// The sides of a round, in side order: a small side is k_pieces revisions of
+// k_small entries, a large side one revision of k_pieces * k_small entries.
 enum CASE { LIST_SMALL, LIST_LARGE, PINS_SMALL, PINS_LARGE, CASES };
 constexpr bool k_list[CASES] = {true, true, false, false};
+constexpr bool k_small_side[CASES] = {true, false, true, false};
 constexpr int k_small = 10000;
-constexpr int k_large = 100000;
-constexpr int k_entries[CASES] = {k_small, k_large, k_small, k_large};
+constexpr int k_pieces = 10;
 
 using ROWS = std::vector<std::array<double, CASES>>;
 
-// Of each stage, one row per round of every run: the seconds of each case.
+// Of each stage, one row per round of every run: the seconds of each side.
 std::array<ROWS, STAGES>& rows() {
     static std::array<ROWS, STAGES> rows;
     return rows;
@@ -68,10 +72,12 @@ std::string entry(bool list, int i) {
     return list ? "src/core/unit_" + std::to_string(i) + ".v" : "top|core|data_bus[" + std::to_string(i) + "]";
 }
 
-void set_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<std::string>& entries) {
+// Entries [begin, end) of `entries`.
+void set_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<std::string>& entries, size_t begin,
+                 size_t end) {
     ACF_MGR_INPUT_PARAMETERS p;
     p.set_variable_type(list ? ACF_VARIABLE_TYPE_VERILOG_FILE : ACF_VARIABLE_TYPE_LOCATION);
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         if (list) {
             p.set_value_string(entries[i].c_str());
             manager->set_global_assignment(&p);
@@ -83,11 +89,13 @@ void set_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<std
     }
 }
 
-// False when an entry was not there to remove.
-bool remove_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<std::string>& entries) {
+// Entries [begin, end) of `entries`; false when one was not there to remove.
+bool remove_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<std::string>& entries, size_t begin,
+                    size_t end) {
     ACF_MGR_INPUT_PARAMETERS p;
     bool all = true;
-    for (const std::string& e : entries) {
+    for (size_t i = begin; i < end; ++i) {
+        const std::string& e = entries[i];
         p.reset();
         p.set_variable_type(list ? ACF_VARIABLE_TYPE_VERILOG_FILE : ACF_VARIABLE_TYPE_LOCATION);
         if (list) {
@@ -101,17 +109,19 @@ bool remove_entries(ACF_REVISION_MANAGER* manager, bool list, const std::vector<
     return all;
 }
 
-// One case's revision and entries.
+// One side's revisions (k_pieces of a small side, one of a large side) and
+// entries (k_small of a small side, which each revision takes in full).
 struct CASE_RUN {
     bool list = false;
-    std::string name;
+    std::vector<std::string> names;
     std::vector<std::string> entries;
-    std::unique_ptr<REVISION> revision;
+    std::vector<std::unique_ptr<REVISION>> revisions;
 };
 
 // Each iteration is a round: the four stages in turn, each run for every
-// case, the case going first rotating from round to round (over every run of
-// the program), each timed on the thread's CPU clock.
+// side, the side going first rotating (over every run of the program), each
+// timed on the thread's CPU clock. The set and the removal go in k_pieces
+// steps: a small side's next revision, a large side's next k_small entries.
 void BM_ListsAndPinsInterleaved(benchmark::State& state) {
     acftest::setup_without_project();
     vxtest::PROCESS_SCRATCH& scratch = vxtest::PROCESS_SCRATCH::get("acf_lists");
@@ -119,50 +129,85 @@ void BM_ListsAndPinsInterleaved(benchmark::State& state) {
     for (int c = 0; c < CASES; ++c) {
         CASE_RUN& run = cases[c];
         run.list = k_list[c];
-        run.name = std::string(run.list ? "list_" : "pins_") + std::to_string(k_entries[c]);
-        scratch.path(run.name + ".vsf");
-        run.entries.reserve(k_entries[c]);
-        for (int i = 0; i < k_entries[c]; ++i) run.entries.push_back(entry(run.list, i));
+        const int n = k_small_side[c] ? k_small : k_small * k_pieces;
+        const std::string name = std::string(run.list ? "list_" : "pins_") + std::to_string(n);
+        for (int k = 0; k < (k_small_side[c] ? k_pieces : 1); ++k) {
+            run.names.push_back(k_small_side[c] ? name + "_" + std::to_string(k) : name);
+            scratch.path(run.names.back() + ".vsf");
+        }
+        run.revisions.resize(run.names.size());
+        run.entries.reserve(n);
+        for (int i = 0; i < n; ++i) run.entries.push_back(entry(run.list, i));
     }
     bool ok = true;
-    auto set = [](CASE_RUN& run) { set_entries(run.revision->manager.get(), run.list, run.entries); };
-    auto write = [&ok](CASE_RUN& run) { ok = run.revision->storage->write_settings_files(true, true) && ok; };
-    auto open = [&](CASE_RUN& run) { run.revision.reset(new REVISION(scratch.dir(), run.name)); };
-    auto remove = [&ok](CASE_RUN& run) {
-        ok = remove_entries(run.revision->manager.get(), run.list, run.entries) && ok;
+    auto open = [&](CASE_RUN& run) {
+        for (size_t r = 0; r < run.names.size(); ++r) run.revisions[r].reset(new REVISION(scratch.dir(), run.names[r]));
+    };
+    auto write = [&ok](CASE_RUN& run) {
+        for (auto& r : run.revisions) ok = r->storage->write_settings_files(true, true) && ok;
+    };
+    // Step k of the set or the removal of a side.
+    auto set = [](CASE_RUN& run, int k) {
+        if (run.revisions.size() > 1)
+            set_entries(run.revisions[k]->manager.get(), run.list, run.entries, 0, run.entries.size());
+        else
+            set_entries(run.revisions[0]->manager.get(), run.list, run.entries, k * k_small, (k + 1) * k_small);
+    };
+    auto remove = [&ok](CASE_RUN& run, int k) {
+        if (run.revisions.size() > 1)
+            ok = remove_entries(run.revisions[k]->manager.get(), run.list, run.entries, 0, run.entries.size()) && ok;
+        else
+            ok = remove_entries(run.revisions[0]->manager.get(), run.list, run.entries, k * k_small,
+                                (k + 1) * k_small) &&
+                 ok;
     };
     auto sides = [&](const std::function<void(CASE_RUN&)>& stage) {
         std::array<std::function<void()>, CASES> each;
         for (int c = 0; c < CASES; ++c) each[c] = [stage, &cases, c] { stage(cases[c]); };
         return each;
     };
+    // The side going first in the round's first step.
     static std::size_t first = 0;
+    // The k_pieces steps of a stage, the sides' seconds summed.
+    auto stepped = [&](const std::function<void(CASE_RUN&, int)>& stage) {
+        std::array<double, CASES> sum{};
+        for (int k = 0; k < k_pieces; ++k) {
+            const auto step = vx_bench_interleaved_round<CASES>(
+                sides([&stage, k](CASE_RUN& run) { stage(run, k); }), (first + k) % CASES);
+            for (int c = 0; c < CASES; ++c) sum[c] += step[c];
+        }
+        return sum;
+    };
     for (auto _ : state) {
         std::array<std::array<double, CASES>, STAGES> seconds;
         for (CASE_RUN& run : cases) {
             open(run);
             // The set goes into a bare index: what the first lock read goes.
-            run.revision->storage->reset_storage(false, true);
+            for (auto& r : run.revisions) {
+                r->storage->reset_storage(false, true);
+                ok = ok && r->locked;
+            }
         }
-        for (const CASE_RUN& run : cases) ok = ok && run.revision->locked;
         if (!ok) {
             state.SkipWithError("a revision could not be locked");
             return;
         }
-        seconds[SET] = vx_bench_interleaved_round<CASES>(sides(set), first);
+        seconds[SET] = stepped(set);
         seconds[WRITE] = vx_bench_interleaved_round<CASES>(sides(write), first);
-        for (CASE_RUN& run : cases) run.revision.reset();
+        for (CASE_RUN& run : cases)
+            for (auto& r : run.revisions) r.reset();
         if (!ok) {
             state.SkipWithError("the write failed");
             return;
         }
         seconds[REOPEN] = vx_bench_interleaved_round<CASES>(sides(open), first);
-        seconds[REMOVE] = vx_bench_interleaved_round<CASES>(sides(remove), first);
-        for (CASE_RUN& run : cases) {
-            // Nothing is committed: the file stays for the next round's reopen.
-            run.revision->storage->clear_change_list();
-            run.revision.reset();
-        }
+        seconds[REMOVE] = stepped(remove);
+        for (CASE_RUN& run : cases)
+            for (auto& r : run.revisions) {
+                // Nothing is committed: the file stays for the next round's reopen.
+                r->storage->clear_change_list();
+                r.reset();
+            }
         if (!ok) {
             state.SkipWithError("an entry read back was not there to remove");
             return;
@@ -171,13 +216,12 @@ void BM_ListsAndPinsInterleaved(benchmark::State& state) {
         for (int s = 0; s < STAGES; ++s) rows()[s].push_back(seconds[s]);
     }
 }
-// Six rounds over the program's two rounds of runs, some 25 s.
-BENCHMARK(BM_ListsAndPinsInterleaved)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond);
+// Four rounds over the program's two rounds of runs, some 30 s.
+BENCHMARK(BM_ListsAndPinsInterleaved)->Iterations(2)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-// Case a's time per entry to case b's: the median over the stage's rows.
-double per_entry_ratio(int stage, CASE a, CASE b) {
-    return vx_bench_median_ratio(rows()[stage], a, b) * k_entries[b] / k_entries[a];
-}
+// Side a's time per entry to side b's (both handle the same number of
+// entries): the median over the stage's rows.
+double per_entry_ratio(int stage, CASE a, CASE b) { return vx_bench_median_ratio(rows()[stage], a, b); }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER&) {
     if (rows()[SET].empty()) return;
