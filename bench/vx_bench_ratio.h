@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -200,6 +202,48 @@ inline double vx_bench_median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One round of the sides of an interleaved ratio: every side once, `first`
+// going first and the others after it in turn, each timed on the thread's
+// CPU clock. The sides' seconds, in side order.
+template <std::size_t N>
+std::array<double, N> vx_bench_interleaved_round(const std::array<std::function<void()>, N>& sides,
+                                                 std::size_t first) {
+    std::array<double, N> seconds{};
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t side = (first + k) % N;
+        const double t0 = vx_bench_thread_seconds();
+        sides[side]();
+        seconds[side] = vx_bench_thread_seconds() - t0;
+    }
+    return seconds;
+}
+
+// The sides of a ratio interleaved, so that a busy spell of the shared
+// machine tilts no side: each iteration of `state` is one round of
+// vx_bench_interleaved_round(), the side going first rotating. One row per
+// iteration holds the sides' seconds, in side order.
+template <std::size_t N>
+std::vector<std::array<double, N>> vx_bench_interleaved_seconds(benchmark::State& state,
+                                                                const std::array<std::function<void()>, N>& sides) {
+    std::vector<std::array<double, N>> rows;
+    std::size_t first = 0;
+    for (auto _ : state) {
+        rows.push_back(vx_bench_interleaved_round<N>(sides, first));
+        first = (first + 1) % N;
+    }
+    return rows;
+}
+
+// The median over the rows of side a's time to side b's (rows where b took
+// no measurable time left out).
+template <std::size_t N>
+double vx_bench_median_ratio(const std::vector<std::array<double, N>>& rows, std::size_t a, std::size_t b) {
+    std::vector<double> ratios;
+    for (const auto& seconds : rows)
+        if (seconds[b] > 0) ratios.push_back(seconds[a] / seconds[b]);
+    return vx_bench_median(ratios);
 }
 
 // An archive load and the steps of its floor (read and inflate, the build

@@ -303,12 +303,12 @@ void BM_8b10b_interleaved(benchmark::State& state) {
                 benchmark::DoNotOptimize(out.data());
             }
     };
-    const auto rows = rbctest::interleaved_seconds<4>(state, {[&] { through(getters[0]); },
+    const auto rows = vx_bench_interleaved_seconds<4>(state, {[&] { through(getters[0]); },
                                                               [&] { through(getters[1]); },
                                                               [&] { through(getters[2]); }, inline_switch});
-    state.counters["getter"] = rbctest::median_ratio(rows, 0, 3);
-    state.counters["floor"] = rbctest::median_ratio(rows, 1, 3);
-    state.counters["floor_other_library"] = rbctest::median_ratio(rows, 2, 3);
+    state.counters["getter"] = vx_bench_median_ratio(rows, 0, 3);
+    state.counters["floor"] = vx_bench_median_ratio(rows, 1, 3);
+    state.counters["floor_other_library"] = vx_bench_median_ratio(rows, 2, 3);
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {

@@ -197,11 +197,11 @@ void BM_accessor_interleaved(benchmark::State& state) {
         for (int r = 0; r < 2000; ++r)
             for (int i = 0; i < 57; ++i) benchmark::DoNotOptimize(get(i));
     };
-    const auto rows = rbctest::interleaved_seconds<3>(
+    const auto rows = vx_bench_interleaved_seconds<3>(
         state, {[&] { calls(accessor_get); }, [&] { calls(local); }, [&] { calls(floor_get); }});
-    state.counters["accessor"] = rbctest::median_ratio(rows, 0, 1);
-    state.counters["floor_other_library"] = rbctest::median_ratio(rows, 2, 1);
-    state.counters["accessor_vs_floor"] = rbctest::median_ratio(rows, 0, 2);
+    state.counters["accessor"] = vx_bench_median_ratio(rows, 0, 1);
+    state.counters["floor_other_library"] = vx_bench_median_ratio(rows, 2, 1);
+    state.counters["accessor_vs_floor"] = vx_bench_median_ratio(rows, 0, 2);
 }
 
 // 500 limits of the current device.
@@ -295,7 +295,7 @@ void BM_timing_limit_interleaved(benchmark::State& state) {
     DMGR_UTILITY::set_current_device(limits.device.get());
     const LIMIT_MAP map = limit_map();
     BIG_TIME out;
-    const auto rows = rbctest::interleaved_seconds<3>(
+    const auto rows = vx_bench_interleaved_seconds<3>(
         state, {[&] {
                     for (int r = 0; r < 200; ++r) timing_limits(&out);
                 },
@@ -305,8 +305,8 @@ void BM_timing_limit_interleaved(benchmark::State& state) {
                 [&] {
                     for (int r = 0; r < 200; ++r) timing_limit_floor(&out);
                 }});
-    state.counters["limit"] = rbctest::median_ratio(rows, 0, 1);
-    state.counters["floor"] = rbctest::median_ratio(rows, 2, 1);
+    state.counters["limit"] = vx_bench_median_ratio(rows, 0, 1);
+    state.counters["floor"] = vx_bench_median_ratio(rows, 2, 1);
     DMGR_UTILITY::set_current_device(nullptr);
 }
 

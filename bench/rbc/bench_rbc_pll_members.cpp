@@ -199,8 +199,8 @@ void BM_cast_4097_interleaved(benchmark::State& state) {
             benchmark::DoNotOptimize(v.data());
         }
     };
-    const auto rows = rbctest::interleaved_seconds<2>(state, {cast, insert});
-    state.counters["cast"] = rbctest::median_ratio(rows, 0, 1);
+    const auto rows = vx_bench_interleaved_seconds<2>(state, {cast, insert});
+    state.counters["cast"] = vx_bench_median_ratio(rows, 0, 1);
 }
 
 void print_ratios(const VX_BENCH_RATIO_REPORTER& rep) {

@@ -142,8 +142,8 @@ void BM_pll_type_interleaved(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
     };
-    const auto rows = rbctest::interleaved_seconds<2>(state, {[&] { calls(true); }, [&] { calls(false); }});
-    state.counters["getter_vs_solver"] = rbctest::median_ratio(rows, 0, 1);
+    const auto rows = vx_bench_interleaved_seconds<2>(state, {[&] { calls(true); }, [&] { calls(false); }});
+    state.counters["getter_vs_solver"] = vx_bench_median_ratio(rows, 0, 1);
 }
 
 // ---- signal detect: record w0 hint, time at 8, w24 mode; valid at 28 -----------
@@ -272,11 +272,11 @@ void BM_signal_detect_interleaved(benchmark::State& state) {
                 benchmark::DoNotOptimize(out.data());
             }
     };
-    const auto rows = rbctest::interleaved_seconds<3>(
+    const auto rows = vx_bench_interleaved_seconds<3>(
         state, {[&] { through(getters[0]); }, [&] { through(getters[1]); }, plain});
-    state.counters["getter"] = rbctest::median_ratio(rows, 0, 2);
-    state.counters["floor"] = rbctest::median_ratio(rows, 1, 2);
-    state.counters["getter_vs_floor"] = rbctest::median_ratio(rows, 0, 1);
+    state.counters["getter"] = vx_bench_median_ratio(rows, 0, 2);
+    state.counters["floor"] = vx_bench_median_ratio(rows, 1, 2);
+    state.counters["getter_vs_floor"] = vx_bench_median_ratio(rows, 0, 1);
 }
 
 // ---- pre-tap rule 2: record termination, VOD, first post-tap; valid at 12 -------

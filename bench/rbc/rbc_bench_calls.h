@@ -1,7 +1,7 @@
 // The call loop of the getter benchmarks: k_calls calls an iteration, each on
-// the emptied reserved container; the check, before the timing, that a
-// baseline gives the getter's answers; and the interleaved timing of a goal's
-// sides.
+// the emptied reserved container; and the check, before the timing, that a
+// baseline gives the getter's answers. (The interleaved timing of a goal's
+// sides is vx_bench_interleaved_seconds() of vx_bench_ratio.h.)
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -46,39 +46,6 @@ bool same_calls(benchmark::State& state, GOT got_call, EXPECTED expected_call) {
     }
     if (!any) state.SkipWithError("the getter gave nothing on any record");
     return any;
-}
-
-// The sides of a ratio interleaved, so that a busy spell of the shared
-// machine tilts no side: each iteration of `state` runs every side once, the
-// one going first rotating, each timed on the thread's CPU clock. One row per
-// iteration holds the sides' seconds, in side order.
-template <std::size_t N>
-std::vector<std::array<double, N>> interleaved_seconds(benchmark::State& state,
-                                                       const std::array<std::function<void()>, N>& sides) {
-    std::vector<std::array<double, N>> rows;
-    std::size_t first = 0;
-    for (auto _ : state) {
-        std::array<double, N> seconds{};
-        for (std::size_t k = 0; k < N; ++k) {
-            const std::size_t side = (first + k) % N;
-            const double t0 = vx_bench_thread_seconds();
-            sides[side]();
-            seconds[side] = vx_bench_thread_seconds() - t0;
-        }
-        first = (first + 1) % N;
-        rows.push_back(seconds);
-    }
-    return rows;
-}
-
-// The median over the rows of side a's time to side b's (rows where b took
-// no measurable time left out).
-template <std::size_t N>
-double median_ratio(const std::vector<std::array<double, N>>& rows, std::size_t a, std::size_t b) {
-    std::vector<double> ratios;
-    for (const auto& seconds : rows)
-        if (seconds[b] > 0) ratios.push_back(seconds[a] / seconds[b]);
-    return vx_bench_median(ratios);
 }
 
 }  // namespace rbctest
