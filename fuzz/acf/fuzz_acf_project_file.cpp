@@ -1,8 +1,9 @@
 // Arbitrary bytes read as a project file and, after a 0x1D byte, as its
 // workspace file. Every name read must be a usable revision name (not empty,
-// no quote, no '/', no line break, listed once ignoring case); the list
-// written back and read again must be the same list; the active revision
-// must be one of the list or come from the workspace file.
+// no '/', no line break, listed once ignoring case; a double quote is a
+// legal character); the list written back and read again must be the same
+// list; the active revision must be one of the list or come from the
+// workspace file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::list<std::string> names;
     manager.get_list_of_revisions_for_project(vpf.c_str(), &names);
     for (auto a = names.begin(); a != names.end(); ++a) {
-        if (a->empty() || a->find_first_of("\"/\n") != std::string::npos) std::abort();
+        if (a->empty() || a->find_first_of("/\n") != std::string::npos) std::abort();
         for (auto b = std::next(a); b != names.end(); ++b)
             if (ACF_MANAGER::same_revision_name(a->c_str(), b->c_str())) std::abort();
     }

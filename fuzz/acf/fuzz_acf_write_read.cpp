@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string want = acftest::expected_record(a, storage.top_level_entity);
     const std::string got = acftest::record_text(*reader.get_lines_begin());
-    if (want != got) {
+    if (!acftest::is_expected_record(a, storage.top_level_entity, got)) {
         std::fprintf(stderr, "line: %s\nwant: %s\ngot:  %s\n", line.c_str(), want.c_str(), got.c_str());
         std::abort();
     }

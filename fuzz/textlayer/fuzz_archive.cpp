@@ -84,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[(data[1] * 7919u) % bytes.size()] ^= static_cast<char>(data[1] | 1);
         break;
     }
-    const std::string& path = input_file().path();
+    // The archive writes a real file (a temporary beside it, renamed into
+    // place), which a memory file's /proc path cannot take.
+    static const std::string written = vxtest::PROCESS_SCRATCH::get("fuzz_textlayer_archive").path("written.txt");
+    const std::string& path = mode == 4 ? written : input_file().path();
     if (path.empty()) return 0;
     if (mode == 4) {
         // Written by the archive itself, in chunks.

@@ -14,15 +14,18 @@
 namespace acftest {
 
 // The record the line reader must give for the assignment's line: the
-// texts the assignment holds, as Tcl reads them back (an entity equal to the
-// top-level entity is left out of the line).
-inline std::string expected_record(const ACF_ASSIGNMENT* a, const std::string& top_level_entity) {
+// texts the assignment holds, as Tcl reads them back. An entity equal to the
+// top-level entity is left out of the line, unless `top_level_written`: the
+// writer keeps it where a reader would not give a line without it the
+// top-level entity (whether it reads back is the entity-context tests' job).
+inline std::string expected_record(const ACF_ASSIGNMENT* a, const std::string& top_level_entity,
+                                   bool top_level_written = false) {
     using acftest::as_read;
     std::string out = "kw=" + as_read(a->get_variable_string());
     if (*a->get_source()) out += " from=" + as_read(a->get_source());
     if (*a->get_target()) out += " to=" + as_read(a->get_target());
     out += std::string(" val=") + as_read(ACF_ASSIGNMENT_TEST_ACCESS::get_actual_value(a));
-    if (a->get_entity_name() && top_level_entity != a->get_entity_name())
+    if (a->get_entity_name() && (top_level_written || top_level_entity != a->get_entity_name()))
         out += " ent=" + as_read(a->get_entity_name());
     if (a->get_section_identifier()) out += " sec=" + as_read(a->get_section_identifier());
     if (*a->get_comments()) out += " cmt=" + as_read(a->get_comments());
@@ -32,6 +35,14 @@ inline std::string expected_record(const ACF_ASSIGNMENT* a, const std::string& t
         if (value && *value) out += " arg" + std::to_string(type) + ":" + as_read(value);
     }
     return out;
+}
+
+// Whether `got` is the record of the assignment's line, with the top-level
+// entity left out or written.
+inline bool is_expected_record(const ACF_ASSIGNMENT* a, const std::string& top_level_entity, const std::string& got) {
+    return got == expected_record(a, top_level_entity) ||
+           (a->get_entity_name() && top_level_entity == a->get_entity_name() &&
+            got == expected_record(a, top_level_entity, true));
 }
 
 // The fields of an assignment line's record, in the order of expected_record.

@@ -68,8 +68,11 @@ private:
 };
 
 // The words a freeform assignment's line must give, from what it holds; an
-// entity equal to the top-level entity is left out.
-inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a, const std::string& top_level_entity) {
+// entity equal to the top-level entity is left out unless
+// `top_level_written` (the writer keeps it where a line without it would not
+// read back with the top-level entity).
+inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a, const std::string& top_level_entity,
+                                               bool top_level_written = false) {
     std::vector<std::string> w;
     w.push_back(a->get_variable_tcl_set_function());
     w.push_back("-name");
@@ -82,7 +85,8 @@ inline std::vector<std::string> expected_words(const ACF_ASSIGNMENT* a, const st
     };
     if (*a->get_source()) option("-from", a->get_source());
     if (*a->get_target()) option("-to", a->get_target());
-    if (a->get_entity_name() && top_level_entity != a->get_entity_name()) option("-entity", a->get_entity_name());
+    if (a->get_entity_name() && (top_level_written || top_level_entity != a->get_entity_name()))
+        option("-entity", a->get_entity_name());
     option("-section_id", a->get_section_identifier());
     if (*a->get_comments()) option("-comment", a->get_comments());
     const char* hdl = a->get_argument_value(ACF_ARGUMENT_TYPE_HDL_VERSION);
@@ -110,8 +114,9 @@ inline bool round_trip(ACF_TEST_STORAGE& storage, TCL_RECORDER& tcl, const ROUND
         *why += " in: " + line;
         return false;
     }
+    const bool top_level = a->get_entity_name() && storage.top_level_entity == a->get_entity_name();
     const std::vector<std::string> want = expected_words(a, storage.top_level_entity);
-    if (words != want) {
+    if (words != want && !(top_level && words == expected_words(a, storage.top_level_entity, true))) {
         *why = "words differ in: " + line;
         for (std::size_t i = 0; i < std::max(words.size(), want.size()); ++i) {
             const std::string got = i < words.size() ? words[i] : "(none)";

@@ -83,7 +83,8 @@ TEST(AcfTclRoundTrip, TheLineReaderReadsWhatTclReads) {
     auto it = reader.get_lines_begin();
     for (const ACF_ASSIGNMENT* a : made) {
         ASSERT_NE(reader.get_lines_end(), it);
-        EXPECT_EQ(acftest::expected_record(a, storage.top_level_entity), acftest::record_text(*it)) << (*it)->raw_text;
+        EXPECT_TRUE(acftest::is_expected_record(a, storage.top_level_entity, acftest::record_text(*it)))
+            << (*it)->raw_text << "\nwant: " << acftest::expected_record(a, storage.top_level_entity);
         ++it;
     }
     EXPECT_EQ(reader.get_lines_end(), it);
