@@ -189,28 +189,28 @@ run_target() {
     local t=$1 result_file=$out/fuzz_results/$1.line
     local log=$out/fuzz_logs/$t.log corpus=$out/corpus/${t#fuzz_}
     local failures=$out/fuzz_failures/$t/ work=$out/fuzz_work/$t seeds=$out/fuzz_seeds/$t
-    local specs dirs=() missing=()
-    specs=$(seed_table | awk -v t="$t" '$1 == t { $1 = ""; print; found = 1 } END { exit !found }') || {
+    local entries dirs=() missing=()
+    entries=$(seed_table | awk -v t="$t" '$1 == t { $1 = ""; print; found = 1 } END { exit !found }') || {
         printf '%-32s runs %10s  FAILED: not in the seed table of %s\n' "$t" - "tools/run_fuzz_targets.sh" >"$result_file"
         return
     }
     rm -rf "$seeds" "$work"
     mkdir -p "$corpus" "$failures" "$work"
-    for spec in $specs; do
-        case $spec in
+    for entry in $entries; do
+        case $entry in
             -) ;;
-            src:*) [[ -d $src/${spec#src:} ]] && dirs+=("$src/${spec#src:}") || missing+=("$spec") ;;
-            build:*) [[ -d $out/${spec#build:} ]] && dirs+=("$out/${spec#build:}") || missing+=("$spec") ;;
-            tests:*) [[ -d $seed_tree/${spec#tests:} ]] && dirs+=("$seed_tree/${spec#tests:}") || missing+=("$spec") ;;
+            src:*) [[ -d $src/${entry#src:} ]] && dirs+=("$src/${entry#src:}") || missing+=("$entry") ;;
+            build:*) [[ -d $out/${entry#build:} ]] && dirs+=("$out/${entry#build:}") || missing+=("$entry") ;;
+            tests:*) [[ -d $seed_tree/${entry#tests:} ]] && dirs+=("$seed_tree/${entry#tests:}") || missing+=("$entry") ;;
             db:*)
                 local files
-                mapfile -t files < <(cd "$out/devicedb" 2>/dev/null && compgen -G "${spec#db:}" | sort | head -n 16)
+                mapfile -t files < <(cd "$out/devicedb" 2>/dev/null && compgen -G "${entry#db:}" | sort | head -n 16)
                 if ((${#files[@]})); then
                     mkdir -p "$seeds"
                     (cd "$out/devicedb" && cp -- "${files[@]}" "$seeds/")
                     [[ " ${dirs[*]-} " == *" $seeds "* ]] || dirs+=("$seeds")
                 else
-                    missing+=("$spec")
+                    missing+=("$entry")
                 fi ;;
         esac
     done
