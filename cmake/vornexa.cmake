@@ -85,6 +85,9 @@ function(vx_add_fuzzer name)
   target_compile_definitions(${name} PRIVATE VX_MODULE_TAG="FUZZ" VX_PROCESS_SCRATCH_ROOT="${CMAKE_BINARY_DIR}/fuzz_tmp")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/h ${VX_GEN_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # (Run by hand or by tools/run_fuzz_targets.sh, never by ctest.)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/vx_asan_defaults.c)
+  target_compile_definitions(${name} PRIVATE VX_ASAN_OPTIONS="${VX_ASAN_OPTIONS}")
 endfunction()
 
 # The runner of the build's own tool steps (tools/build_step.py): the tool
@@ -167,4 +170,26 @@ if(VORNEXA_SANITIZE OR VORNEXA_FUZZ)
   endif()
   set(VX_TCLSH_ENV "LD_PRELOAD=${_vx_preload}"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tcl/lsan_tclsh.supp")
+endif()
+
+# The AddressSanitizer options every instrumented process of the suite runs
+# with (empty in a plain build): the test suite sets them in ctest's own
+# environment (tests/CMakeLists.txt), the fuzz targets carry them as their
+# defaults (fuzz/vx_asan_defaults.c).
+#
+# intercept_tls_get_addr=0: the runtimes of g++ 12 and clang 14 record each
+# dynamic thread-local block a process takes (a library loaded with dlopen
+# that has thread_local data, as every Tcl package of ours is in tclsh) and
+# guess its bounds from the 16 bytes before it when it starts 16 bytes into a
+# page, a layout of glibc 2.19 to 2.24. glibc 2.25 and later take the block
+# with malloc, so those bytes are the allocator's chunk header, whose second
+# word is the id of the allocating stack: the leak checker then scans from an
+# address near zero and its tracer dies ("Tracer caught signal 11:
+# addr=0x..."), in a process whose heap happens to put the block there.
+# Every other such block is recorded with size 0 and never scanned, and the
+# blocks stay reachable through glibc's own table of them, so leaving them
+# unrecorded loses no leak check (tests/sanitizer shows both).
+set(VX_ASAN_OPTIONS "")
+if(VORNEXA_SANITIZE OR VORNEXA_FUZZ)
+  set(VX_ASAN_OPTIONS "intercept_tls_get_addr=0")
 endif()

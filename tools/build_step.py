@@ -10,9 +10,8 @@ usage: build_step.py [--output PATH]... [--stamp PATH] -- COMMAND [ARG]...
                     all there), removed otherwise
 
 The tool runs without the leak checker (ASAN_OPTIONS gains detect_leaks=0):
-the build's own steps keep the address and undefined-behaviour checks, but a
-fault of the leak checker's tracer at the tool's exit cannot fail the build.
-The test suite runs its programs with leak detection on.
+the build's own steps keep the address and undefined-behaviour checks, and
+leave leaks to the test suite, which runs its programs with leak detection on.
 
 Ninja alone does not make such a step safe: a tool that writes its output and
 then exits with another status fails the build, but when the output was
